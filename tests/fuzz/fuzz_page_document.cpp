@@ -35,7 +35,7 @@ public:
     CModeData* CreateModeData(int) override { return nullptr; }
     BOOL ReadModeData(CModeData&, IAttrSet*, BOOL, int) override { return FALSE; }
     BOOL WriteModeData(CModeData&, IAttrSet*, int) override { return FALSE; }
-    BOOL IsModeHidden(int mode) override { return mode == 5 || mode == 14 || mode == 16 || mode == 17; }
+    BOOL IsModeHidden(int mode) override { return mode == 5 || mode == 14 || mode == 17; }
     void ReadEmbeddedLists(IAttrSet*) override {}
     BOOL WritePaneList(const CPaneRecord&, IAttrSet*, CMapStringToPtr*, BOOL) override { return FALSE; }
 };
