@@ -5,6 +5,7 @@
 #include "chart/toolmgr.h"
 #include "common/paint/colorset.h"
 #include "common/stock/stockmgr.h"
+#include "pages/view/frametools.h"
 #include "dizi/fontref.h"
 #include "panes/bidask/bidaskchart.h"
 #include "panes/bidask/bidaskmodedata.h"
@@ -422,7 +423,10 @@ LRESULT CBidAskPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam)
         }
         m_split->OnQuoteNotify(kind);
     }
-    if (CBidAskChart* chart = GetChart(); chart && settings->GetShowChart())
+    // The inspector follows the newest row while the page's active pane is
+    // on show.
+    CPaneWnd* active = GetActivePaneOfPage();
+    if (CBidAskChart* chart = GetChart(); chart && settings->GetShowChart() && active && active->IsWindowVisible())
         if (CToolMgr* tools = GetToolMgr(); tools && tools->GetCurrentToolID() == 13 && tools->IsToolOn(chart))
             chart->RefreshInspector();
     return mine;
@@ -544,6 +548,9 @@ BOOL CBidAskPaneWnd::ApplySettings(CBidAskModeData* current, const CBidAskModeDa
         if (!current->GetShowChart())
             if (CBidAskChart* chart = GetChart(); chart && GetToolMgr()) {
                 GetToolMgr()->SetPaneAttached(chart, FALSE);
+                // The data window tool's bar goes with the chart.
+                if (IFrameTools* frame = GetFrameToolsOfWnd(this))
+                    frame->HideToolOptionBar(FALSE);
                 chart->SendMessage(WM_CANCELMODE, 0, 0);
             }
         ReconcileParts(oldChart, oldTable);
