@@ -170,6 +170,9 @@ void CBidAskPaneWnd::OnSettings()
     const INT_PTR result = qvDoModal(&sheet, 0, 1, 0);
     if (result == IDOK && ApplySettings(settings, sheet.GetRecord())) {
         m_split->RefreshPanes();
+        // The reloaded chart ends the drawing tool's update on its new series.
+        if (CBidAskChart* chart = GetChart())
+            chart->EndToolUpdate(TRUE);
         Invalidate();
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
     }
