@@ -495,4 +495,8 @@ TEST_F(BidAskPane, MenuAndCommandsOfThePane) {
     ASSERT_EQ(freq, 105);
     pane->SendMessage(WM_COMMAND, 8512, 0);
     EXPECT_EQ(settings->GetFreq(), pane->GetToolMgr() ? 101 : freq);
+
+    // The pane's quick codes (set 5) are taken; others are left to the page.
+    for (const auto& [code, taken] : {std::pair{"*71", TRUE}, std::pair{"*79", TRUE}, std::pair{"*72", FALSE}})
+        EXPECT_EQ(pane->RunQuickCode(code), taken) << code;
 }

@@ -4,6 +4,7 @@
 #include "common/base/appwnd.h"
 #include "chart/toolmgr.h"
 #include "common/paint/colorset.h"
+#include "common/symbol/chartquickcode.h"
 #include "common/stock/stockmgr.h"
 #include "pages/view/frametools.h"
 #include "dizi/fontref.h"
@@ -132,6 +133,8 @@ int CBidAskPaneWnd::OnCreate(LPCREATESTRUCT lpcs)
     if (!m_split->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this,
                          kSplitId))
         return -1;
+    m_quickCodes = std::make_unique<ChartQuickCodeMap>();
+    m_quickCodes->Load(5, 0);
     return 0;
 }
 
@@ -461,15 +464,13 @@ void CBidAskPaneWnd::OnFontChanged()
 
 BOOL CBidAskPaneWnd::RunQuickCode(const CString& code)
 {
-    // "*71" the data window's cross-hair, "*79" the first drawing tool.
-    UINT command = 0;
-    if (code == "*71")
-        command = 7163;
-    else if (code == "*79")
-        command = 7150;
-    else
+    // Code set 5: 0 the data window's cross-hair ("*71"), 1 the first
+    // drawing tool ("*79"); a number the pane does not know sends nothing.
+    int number = -1;
+    if (!m_quickCodes || !m_quickCodes->Lookup(code, number))
         return FALSE;
-    if (CWnd* frame = GetMainFrame())
+    const UINT command = number == 0 ? 7163 : number == 1 ? 7150 : 0;
+    if (CWnd* frame = GetMainFrame(); frame && command)
         frame->SendMessage(WM_COMMAND, command, 0);
     return TRUE;
 }

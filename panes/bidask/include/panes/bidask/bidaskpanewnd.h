@@ -26,9 +26,11 @@
 #include "qvstock/stockkey.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class CBidAskModeData;
+class ChartQuickCodeMap;
 class CBidAskChart;
 class CBidAskQuoteTable;
 class CBidAskSplitWnd;
@@ -176,4 +178,6 @@ private:
     std::vector<Row> m_rows;
     BOOL m_fallback = FALSE;
     BOOL m_settingsOpen = FALSE;
+    // The pane's quick codes (code set 5), made with the window.
+    std::unique_ptr<ChartQuickCodeMap> m_quickCodes;
 };
