@@ -126,6 +126,14 @@ CBidAskQuoteTable* CBidAskPaneWnd::GetTable() const
 
 CWnd* CBidAskPaneWnd::GetToolWnd() { return GetChart(); }
 
+void CBidAskPaneWnd::OnPaneActivate(BOOL active)
+{
+    CPaneWnd::OnPaneActivate(active);
+    CToolMgr* tools = GetToolMgr();
+    if (CBidAskChart* chart = GetChart(); chart && tools && tools->GetCurrentToolID() == 13)
+        chart->Invalidate(FALSE);
+}
+
 int CBidAskPaneWnd::OnCreate(LPCREATESTRUCT lpcs)
 {
     if (CPaneWnd::OnCreate(lpcs) == -1)

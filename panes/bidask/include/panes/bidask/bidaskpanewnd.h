@@ -58,6 +58,9 @@ public:
     void DrawBackground(CDC* pDC) override;
     void DrawContent(CDC* pDC, int scale) override;
     void ApplyModeData(CModeData* data) override;
+    // The pane base's drawing-tool hand-over; the chart is repainted while
+    // the data window tool (13) is the current one.
+    void OnPaneActivate(BOOL active) override;
     void GetPaneTitle(CString* out, BOOL withSymbol) override;
     // Hiding the pane's tab drops the subscription; showing it again
     // subscribes and rebuilds the rows from the ticks.
