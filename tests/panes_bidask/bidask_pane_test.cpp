@@ -13,6 +13,12 @@
 #include "qvstock/qvdefs.h"
 #include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarscontrols.h"
+#include "win32/wndtest.h"
+
+#include <cstdlib>
+#include <filesystem>
 
 #include <map>
 #include <string>
@@ -426,3 +432,71 @@ TEST_F(BidAskPane, ShowsTheMarketsStatisticsOverTheDay) {
 }
 
 } // namespace
+
+// The pane's menu offers the chart types of the settings' list; its commands
+// switch the title strip, the chart type and the interval.
+TEST_F(BidAskPane, MenuAndCommandsOfThePane) {
+    CScriptedBidAskPane* pane = Scripted([](CBidAskModeData& data) {
+        CUIntArray types;
+        for (UINT t : {0u, 2u, 4u}) types.Add(t);
+        data.SetChartID(types);
+        data.SetType(3);
+    });
+    ASSERT_TRUE(pane);
+    CBidAskModeData* settings = pane->GetSettings();
+    int shown = 0;
+    BOOL open = FALSE;
+    std::vector<UINT> offered;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        ++shown;
+        open = pane->IsMenuOpen();
+        for (UINT id = 8515; id <= 8524; ++id)
+            if (popup->FindControl(xtpControlError, static_cast<int>(id), FALSE, TRUE)) offered.push_back(id);
+        if (const char* folder = std::getenv("SORVIK_PICTURES"); folder && *folder) {
+            std::filesystem::create_directories(folder);
+            popup->UpdateWindow();
+            EXPECT_TRUE(win32ui::RenderWindowToPng(popup->GetSafeHwnd(), (std::string(folder) + "/bidask-menu.png").c_str()));
+        }
+        return 0;
+    });
+    CRect window;
+    pane->GetWindowRect(&window);
+    const CPoint at = window.CenterPoint();
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(at.x, at.y));
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(open);
+    EXPECT_FALSE(pane->IsMenuOpen());
+    EXPECT_EQ(offered, (std::vector<UINT>{8515, 8517, 8519}));
+
+    // The title strip off and on again: the split window takes its place.
+    const int title = pane->GetTitleHeight();
+    ASSERT_GT(title, 0);
+    auto splitTop = [&] {
+        CRect r;
+        pane->GetSplit().GetWindowRect(&r);
+        pane->ScreenToClient(&r);
+        return r.top;
+    };
+    EXPECT_EQ(splitTop(), title);
+    pane->SendMessage(WM_COMMAND, CBidAskPaneWnd::kCmdToggleTitle, 0);
+    EXPECT_EQ(settings->GetShowTitle(), 0);
+    EXPECT_EQ(splitTop(), 0);
+    pane->SendMessage(WM_COMMAND, CBidAskPaneWnd::kCmdToggleTitle, 0);
+    EXPECT_EQ(splitTop(), title);
+
+    // Chart types by command.
+    pane->SendMessage(WM_COMMAND, 8519, 0);
+    EXPECT_EQ(settings->GetType(), 5);
+
+    // The interval moves the drawing tools with it: without a tool manager
+    // the commands do nothing.
+    const int freq = settings->GetFreq();
+    ASSERT_EQ(freq, 105);
+    pane->SendMessage(WM_COMMAND, 8512, 0);
+    EXPECT_EQ(settings->GetFreq(), pane->GetToolMgr() ? 101 : freq);
+
+    // The pane's quick codes (set 5) are taken; others are left to the page.
+    for (const auto& [code, taken] : {std::pair{"*71", TRUE}, std::pair{"*79", TRUE}, std::pair{"*72", FALSE}})
+        EXPECT_EQ(pane->RunQuickCode(code), taken) << code;
+}

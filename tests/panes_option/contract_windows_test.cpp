@@ -438,17 +438,12 @@ TEST_F(QuotePanelTest, QuotePanesAcceptAnEmptySymbolAndNeverMarkThePage) {
     callPane.SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>(""), 0);
     EXPECT_EQ(callPane.GetStockKey(), nullptr);
     EXPECT_TRUE(callPane.GetOwnSettings().GetSymbolID().IsEmpty());
-    // Symbol menus: the call pane's has a separator before "add to list", the put pane's none.
+    // Symbol menus are the main frame's (quotepanes_menu_test.cpp): without
+    // one there is none.
     const CString put = FirstContract(FALSE);
     callPane.SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>(put.GetString()), 0);
-    std::unique_ptr<CMenu> callMenu(callPane.BuildTitleMenu());
-    std::unique_ptr<CMenu> putMenu(pane->GetPutQuotePane().BuildTitleMenu());
-    ASSERT_TRUE(callMenu && putMenu);
-    const int nc = callMenu->GetMenuItemCount(), np = putMenu->GetMenuItemCount();
-    EXPECT_EQ(nc, np + 1);
-    EXPECT_EQ(callMenu->GetMenuItemID(nc - 1), 6118u);
-    EXPECT_EQ(callMenu->GetMenuItemID(nc - 2), 0u) << "a separator";
-    EXPECT_EQ(putMenu->GetMenuItemID(np - 1), 6118u);
+    ASSERT_NE(callPane.GetStockKey(), nullptr);
+    EXPECT_EQ(callPane.BuildTitleMenu(), nullptr);
     // Font size 0: the default faces; a later size takes effect.
     callPane.SetPaneFont(0, "Face", "Digits");
     EXPECT_TRUE(callPane.GetOwnSettings().GetTextFontFace().IsEmpty());

@@ -4,7 +4,9 @@
 #include "common/base/appwnd.h"
 #include "chart/toolmgr.h"
 #include "common/paint/colorset.h"
+#include "common/symbol/chartquickcode.h"
 #include "common/stock/stockmgr.h"
+#include "pages/view/frametools.h"
 #include "dizi/fontref.h"
 #include "panes/bidask/bidaskchart.h"
 #include "panes/bidask/bidaskmodedata.h"
@@ -124,6 +126,14 @@ CBidAskQuoteTable* CBidAskPaneWnd::GetTable() const
 
 CWnd* CBidAskPaneWnd::GetToolWnd() { return GetChart(); }
 
+void CBidAskPaneWnd::OnPaneActivate(BOOL active)
+{
+    CPaneWnd::OnPaneActivate(active);
+    CToolMgr* tools = GetToolMgr();
+    if (CBidAskChart* chart = GetChart(); chart && tools && tools->GetCurrentToolID() == 13)
+        chart->Invalidate(FALSE);
+}
+
 int CBidAskPaneWnd::OnCreate(LPCREATESTRUCT lpcs)
 {
     if (CPaneWnd::OnCreate(lpcs) == -1)
@@ -131,6 +141,8 @@ int CBidAskPaneWnd::OnCreate(LPCREATESTRUCT lpcs)
     if (!m_split->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this,
                          kSplitId))
         return -1;
+    m_quickCodes = std::make_unique<ChartQuickCodeMap>();
+    m_quickCodes->Load(5, 0);
     return 0;
 }
 
@@ -422,7 +434,10 @@ LRESULT CBidAskPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam)
         }
         m_split->OnQuoteNotify(kind);
     }
-    if (CBidAskChart* chart = GetChart(); chart && settings->GetShowChart())
+    // The inspector follows the newest row while the page's active pane is
+    // on show.
+    CPaneWnd* active = GetActivePaneOfPage();
+    if (CBidAskChart* chart = GetChart(); chart && settings->GetShowChart() && active && active->IsWindowVisible())
         if (CToolMgr* tools = GetToolMgr(); tools && tools->GetCurrentToolID() == 13 && tools->IsToolOn(chart))
             chart->RefreshInspector();
     return mine;
@@ -457,15 +472,13 @@ void CBidAskPaneWnd::OnFontChanged()
 
 BOOL CBidAskPaneWnd::RunQuickCode(const CString& code)
 {
-    // "*71" the data window's cross-hair, "*79" the first drawing tool.
-    UINT command = 0;
-    if (code == "*71")
-        command = 7163;
-    else if (code == "*79")
-        command = 7150;
-    else
+    // Code set 5: 0 the data window's cross-hair ("*71"), 1 the first
+    // drawing tool ("*79"); a number the pane does not know sends nothing.
+    int number = -1;
+    if (!m_quickCodes || !m_quickCodes->Lookup(code, number))
         return FALSE;
-    if (CWnd* frame = GetMainFrame())
+    const UINT command = number == 0 ? 7163 : number == 1 ? 7150 : 0;
+    if (CWnd* frame = GetMainFrame(); frame && command)
         frame->SendMessage(WM_COMMAND, command, 0);
     return TRUE;
 }
@@ -544,6 +557,9 @@ BOOL CBidAskPaneWnd::ApplySettings(CBidAskModeData* current, const CBidAskModeDa
         if (!current->GetShowChart())
             if (CBidAskChart* chart = GetChart(); chart && GetToolMgr()) {
                 GetToolMgr()->SetPaneAttached(chart, FALSE);
+                // The data window tool's bar goes with the chart.
+                if (IFrameTools* frame = GetFrameToolsOfWnd(this))
+                    frame->HideToolOptionBar(FALSE);
                 chart->SendMessage(WM_CANCELMODE, 0, 0);
             }
         ReconcileParts(oldChart, oldTable);

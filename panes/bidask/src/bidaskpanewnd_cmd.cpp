@@ -40,6 +40,8 @@ void CBidAskPaneWnd::OnContextMenu(CWnd*, CPoint point)
     m_menuOpen = TRUE;
     FilterContextMenu(popup);
     AppendPanePrefMenuItem(popup);
+    // The items the login's mode does not offer.
+    TrimMenuForSimpleMode(popup);
     HWND self = m_hWnd;
     const UINT chosen =
         CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, this);
@@ -125,10 +127,11 @@ void CBidAskPaneWnd::OnFrequency(UINT id)
 {
     CBidAskModeData* settings = GetSettings();
     CToolMgr* tools = GetToolMgr();
-    if (!settings)
+    // The interval moves the drawing tools with it: nothing without them.
+    if (!settings || !tools)
         return;
     CBidAskChart* chart = GetChart();
-    const BOOL toolOn = chart && tools && tools->IsToolOn(chart);
+    const BOOL toolOn = chart && tools->IsToolOn(chart);
     if (toolOn)
         chart->CancelTool();
     RebuildRows();
@@ -167,6 +170,9 @@ void CBidAskPaneWnd::OnSettings()
     const INT_PTR result = qvDoModal(&sheet, 0, 1, 0);
     if (result == IDOK && ApplySettings(settings, sheet.GetRecord())) {
         m_split->RefreshPanes();
+        // The reloaded chart ends the drawing tool's update on its new series.
+        if (CBidAskChart* chart = GetChart())
+            chart->EndToolUpdate(TRUE);
         Invalidate();
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
     }

@@ -3,6 +3,7 @@
 #include "panes/option/optionquotepanes.h"
 
 #include "common/base/appwnd.h"
+#include "common/frame/framesymbolentry.h"
 #include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
 #include "kit/xtpcommandbars.h"
@@ -126,17 +127,13 @@ void CCallQuotePaneWnd::ApplyPaneFont() {
 }
 
 void CCallQuotePaneWnd::InitialUpdate() {
+    // The fixed settings first, then the tick pane's steps that do not stand
+    // on a page: the pool under the shared name when not ready, the symbol,
+    // the emptied benchmark list, the indicator of the symbol's type, the
+    // children of layout 1, the timers, the tab strip's rotation flag, the
+    // watch list; the pane is marked ready last.
     ApplyFixedSettings();
-    if (!IsReady()) CTickPaneWnd::InitialUpdate();   // the pool under the shared name, the children
-    if (!GetStockKey()) SubscribeSymbol(FALSE);
-    LoadBenchmarkLists(&m_modeData, GetStockKey(), FALSE);
-    SelectChildren(m_modeData.GetLayout());
-    CClientDC dc(this);
-    ArrangeChildren(&dc, m_modeData.GetLayout());
-    StartRotateTimer();
-    if (m_modeData.GetSymbolRotate()) StartSymbolRotateTimer();
-    m_modeData.ReloadWatchList();
-    InvalidateRect(nullptr, TRUE);
+    RunInitialUpdate(FALSE);
 }
 
 void CCallQuotePaneWnd::OnPaint() {
@@ -169,30 +166,14 @@ LRESULT CCallQuotePaneWnd::OnSetContract(WPARAM wParam, LPARAM lParam) {
     return result;
 }
 
-CRect CCallQuotePaneWnd::GetTitleTextRect() {
-    CRect title = GetTitleRect();
-    if (title.IsRectEmpty()) return title;
-    CString caption;
-    if (CStockKey* key = GetStockKey()) {
-        caption = key->GetName();
-        if (m_modeData.GetShowSymbolID()) caption = key->GetID(TRUE) + " " + caption;
-    } else {
-        caption = m_modeData.GetSymbolID();
-    }
-    CFontRef* font = m_modeData.GetLargerFont(0);
-    if (!font || caption.IsEmpty()) return CRect(title.left, title.top, title.left, title.bottom);
-    CClientDC dc(this);
-    const CSize size = font->CalcTextSizeCached(&dc, caption);
-    return CRect(title.left, title.top, std::min(static_cast<int>(title.right), title.left + 2 + static_cast<int>(size.cx)),
-                 title.bottom);
-}
+CRect CCallQuotePaneWnd::GetTitleTextRect() { return GetTitleRect(m_modeData.GetLayout(), TRUE); }
 
 CMenu* CCallQuotePaneWnd::BuildTitleMenu() {
     CStockKey* key = GetStockKey();
     if (!key) return nullptr;
-    auto menu = std::make_unique<CMenu>();
-    if (!menu->CreatePopupMenu()) return nullptr;
-    AppendSymbolCmdMenuItem(menu.get());
+    // The main frame's menu of the symbol; none without a main frame.
+    std::unique_ptr<CMenu> menu(BuildSymbolMenu(key));
+    if (!menu) return nullptr;
     if (IsCallSide()) menu->AppendMenu(MF_SEPARATOR, 0, nullptr);
     CString text;
     text.LoadString(kAddToListText);
@@ -211,23 +192,31 @@ void CCallQuotePaneWnd::OnContextMenu(CWnd*, CPoint point) {
         return;
     }
     CStockKey* key = GetStockKey();
-    if (!key || !GetMainFrameOfWnd(this)) return;
+    if (!key) return;
     std::unique_ptr<CMenu> menu(BuildTitleMenu());
     if (!menu) return;
     SetCurrentSymbol(key, m_modeData.GetListID(0), CString());
+    // "Add to list" takes the pane's symbol.
+    SetMenuSymbol(CString());
     CPoint at(text.left, text.bottom);
     ClientToScreen(&at);
     HWND self = m_hWnd;
+    SetMenuBusy(TRUE);
     const UINT chosen = CXTPCommandBars::TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, this);
     if (!::IsWindow(self)) return;
+    SetMenuBusy(FALSE);
+    // The pane owns the menu: the symbol's commands go on to the main frame
+    // through the pane's own map.
     if (chosen != 0) SendMessage(WM_COMMAND, chosen, 0);
 }
 
 BOOL CCallQuotePaneWnd::OpenTitleSymbol(CPoint point) {
-    CStockKey* key = GetStockKey();
-    if (!key || !GetTitleTextRect().PtInRect(point)) return FALSE;
-    if (m_modeData.GetSymbolID().IsEmpty() || !GetMainFrameOfWnd(this)) return FALSE;
-    return SendSymbolIdToMainFrame(key);
+    if (!GetStockKey() || !GetTitleTextRect().PtInRect(point)) return FALSE;
+    const CString symbol = m_modeData.GetSymbolID();
+    IFrameSymbolEntry* entry = GetFrameSymbolEntryOfWnd(this);
+    if (symbol.IsEmpty() || !entry) return FALSE;
+    entry->ShowSymbolInputStr(symbol, FALSE, 0, -1);
+    return TRUE;
 }
 
 void CCallQuotePaneWnd::OnLButtonDown(UINT flags, CPoint point) {
@@ -247,8 +236,10 @@ void CCallQuotePaneWnd::OnMainFrameCommand(UINT id) {
 void CCallQuotePaneWnd::OnAddToSymbolList() {
     CStockKey* key = GetStockKey();
     if (!key) return;
-    // The list of the pane's own record, not of the option pane's.
-    AddSymbolToList(key->GetID(), &m_modeData);
+    // The menu's symbol when one was named, else the pane's; the list of the
+    // pane's own record, not of the option pane's.
+    const CString symbol = GetMenuSymbol().IsEmpty() ? CString(key->GetID()) : GetMenuSymbol();
+    AddSymbolToList(symbol, &m_modeData);
 }
 
 // ---- the report quote windows ----

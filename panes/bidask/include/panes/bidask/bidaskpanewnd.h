@@ -26,9 +26,11 @@
 #include "qvstock/stockkey.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class CBidAskModeData;
+class ChartQuickCodeMap;
 class CBidAskChart;
 class CBidAskQuoteTable;
 class CBidAskSplitWnd;
@@ -56,6 +58,9 @@ public:
     void DrawBackground(CDC* pDC) override;
     void DrawContent(CDC* pDC, int scale) override;
     void ApplyModeData(CModeData* data) override;
+    // The pane base's drawing-tool hand-over; the chart is repainted while
+    // the data window tool (13) is the current one.
+    void OnPaneActivate(BOOL active) override;
     void GetPaneTitle(CString* out, BOOL withSymbol) override;
     // Hiding the pane's tab drops the subscription; showing it again
     // subscribes and rebuilds the rows from the ticks.
@@ -176,4 +181,6 @@ private:
     std::vector<Row> m_rows;
     BOOL m_fallback = FALSE;
     BOOL m_settingsOpen = FALSE;
+    // The pane's quick codes (code set 5), made with the window.
+    std::unique_ptr<ChartQuickCodeMap> m_quickCodes;
 };

@@ -39,6 +39,8 @@ public:
     void InitialUpdate() override;
     CTickModeData* GetTickModeData(int index = 1) override;
     void MarkPageModified(int) override {}
+    // The panes never hold their painting for a split bar of the page.
+    BOOL GetPageSplitState() const override { return FALSE; }
     CRuntimeClass* GetChildClass(int kind) override;
     BOOL CreateChildObjects() override;
     BOOL LoadBenchmarkLists(CTickModeData* data, CStockKey* key, BOOL reload) override;
@@ -55,8 +57,9 @@ public:
     int GetPaneFontSize() const { return m_nFontSize; }
     // The rectangle of the title's symbol text (client coordinates).
     CRect GetTitleTextRect();
-    // The symbol menu of the title: symbol commands, a separator (call pane
-    // only) and "add to list"; null without a stock key. The caller owns it.
+    // The symbol menu of the title: the main frame's menu of the symbol, a
+    // separator (call pane only) and "add to list"; null without a stock key
+    // or a main frame. The caller owns it.
     CMenu* BuildTitleMenu();
 
 protected:

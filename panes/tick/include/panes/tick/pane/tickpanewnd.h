@@ -263,6 +263,8 @@ public:
     // chart alone at position 0, 1 for any other child alone.
     int GetLayoutShape() const;
     BOOL IsMenuBusy() const { return m_menuBusy; }
+    // Set while a menu of the pane (or of a pane built on it) is open.
+    void SetMenuBusy(BOOL busy) { m_menuBusy = busy; }
     BOOL IsRotateOn() const { return m_rotateOn; }
 
     // ---- title (tickpanewnd_title.cpp) ----
