@@ -637,6 +637,50 @@ TEST_F(NewsPane, PrintedPageHoldsTheListAndTheStory) {
                                    std::filesystem::copy_options::overwrite_existing);
 }
 
+// The print preview shows the same page as the print, on as many pages as
+// the list and the story take; the control made for it goes with it.
+TEST_F(NewsPane, PreviewShowsThePrintedPage) {
+    ASSERT_TRUE(MakePane(2, 1, 1, 1, 600, 400));
+    int pages = 0;
+    SIZE size{};
+    auto old = CQVHtmlCtrl::SetPreviewResponder([&](HWND wnd, HDC dc, int count) {
+        EXPECT_TRUE(::IsWindow(wnd));
+        pages = count;
+        EXPECT_TRUE(win32::print::PreviewPageSize(dc, 0, &size));
+        if (const char* folder = std::getenv("SORVIK_NEWS_PICTURES"); folder && *folder)
+            win32ui::RenderWindowToPng(wnd, (std::string(folder) + "/news_preview.png").c_str());
+    });
+    EXPECT_TRUE(pane->PreviewOwnContent());  // what the view's preview command calls
+    CQVHtmlCtrl::SetPreviewResponder(old);
+    EXPECT_GE(pages, 1);
+    EXPECT_GT(size.cy, size.cx) << "a portrait page";
+    EXPECT_EQ(pane->GetDlgItem(9084), nullptr) << "the print control is gone";
+}
+
+// The page count follows the story's document height at the scale: with
+// paging the whole pages plus 2, else 1; the remainder stays beside it.
+TEST_F(NewsPane, PrintPageCountFollowsTheStory) {
+    ASSERT_TRUE(MakePane(2, 1, 1, 1, 600, 400));
+    CNewsDetailWnd* detail = pane->GetSplit().GetDetailWnd();
+    ASSERT_TRUE(detail && detail->GetHtml());
+    win32ui::PumpMessagesUntil([&] { return detail->GetHtml()->IsDocumentComplete() && detail->GetCurrentIndex() >= 0; },
+                               3000);
+    const int h = detail->GetHtml()->GetHtmlDocHeight();
+    ASSERT_GT(h, 0);
+    // scale, area height, paging -> pages, remainder
+    const struct { int scale, area, paging, pages, rest; } cases[] = {
+        {1, h, 1, 3, 0}, {3, h, 1, 5, 0}, {1, 2 * h, 1, 2, h}, {2, h, 0, 1, 0}, {1, 0, 1, 1, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(pane->PreparePrint(c.scale, 0, 100, 500, 100 + c.area, c.paging, 0), c.pages)
+            << c.scale << " " << c.area << " " << c.paging;
+        EXPECT_EQ(pane->GetPrintRemainder(), c.rest);
+    }
+    DropPaneFrame();
+    ASSERT_TRUE(MakePane(1, 0, 1, 1, 600, 400));  // no story: an empty document
+    EXPECT_EQ(pane->PreparePrint(1, 0, 0, 500, 300, 1, 0), 2);
+    EXPECT_EQ(pane->GetPrintRemainder(), 0);
+}
+
 // A right click on the ticker's empty tape opens the pane menu, with the
 // ticker held while it is open; a chosen command reaches the pane.
 TEST_F(NewsPane, TickerTapeOpensThePaneMenu) {

@@ -49,6 +49,14 @@ public:
     void OnViewShow(BOOL shown) override;
     // Printing the pane alone: the list and the story through the browser.
     void PrintOwnContent() override;
+    // The same page in the browser's print preview.
+    BOOL PreviewOwnContent() override;
+    // The page count of the story's document for a printable area (left,
+    // top, right, bottom) at a scale: with `paging` the scaled height over
+    // the area's height plus 2, else 1; GetPrintRemainder then gives what
+    // the last whole page leaves over (0 without an area).
+    BOOL PreparePrint(int scale, int left, int top, int right, int bottom, int paging, int) override;
+    int GetPrintRemainder() const { return m_printRemainder; }
     BOOL CopyOwnSelection() override;
 
     // ---- what the news windows ask ----
@@ -87,6 +95,9 @@ public:
     // Prints the page through a temporary browser control; FALSE when the
     // control cannot be made or the print did not happen.
     BOOL PrintHtml();
+    // The same page in the browser's print preview; FALSE when the control
+    // cannot be made or the preview could not be shown.
+    BOOL PrintPreviewHtml();
     // The watch list of the symbol filter (null when the filter is off or
     // the list cannot be made).
     CStockList* GetWatchList() const { return m_watchList; }
@@ -141,4 +152,5 @@ private:
     // The pinned story's headline kept over a reload of the news.
     NewsHeadlineRecord m_keptStory{};
     BOOL m_hasKeptStory = FALSE;
+    int m_printRemainder = 0;
 };
