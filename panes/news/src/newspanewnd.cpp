@@ -330,6 +330,7 @@ void CNewsPaneWnd::ShowContextMenu(CWnd*, int x, int y) {
     }
     FilterContextMenu(popup);
     AppendPanePrefMenuItem(popup);
+    TrimMenuForSimpleMode(popup);
     HWND self = m_hWnd;
     const BOOL held = m_ticker.SetBusy(TRUE);
     const UINT chosen = CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, this);

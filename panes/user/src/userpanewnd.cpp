@@ -229,8 +229,10 @@ CMenu* CUserPaneWnd::BuildContextMenu(CMenu& holder)
     if (!holder.LoadMenu(kMenu))
         return nullptr;
     CMenu* popup = holder.GetSubMenu(0);
-    if (popup)
+    if (popup) {
         FilterContextMenu(popup);
+        TrimMenuForSimpleMode(popup);
+    }
     return popup;
 }
 
