@@ -33,6 +33,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <vector>
 #include <string>
 
@@ -334,6 +336,44 @@ TEST_F(NewsPane, ProviderFilterOfGoneProvidersIsSwitchedOff) {
     ASSERT_GT(pane->GetHeadlineList()->GetCount(), 0);
     for (int i = 0; i < pane->GetHeadlineList()->GetCount(); ++i)
         EXPECT_STREQ(pane->GetHeadlineList()->GetEntry(i)->ProviderCode(), "CO");
+}
+
+// Under a category filter the chosen categories decide: the chosen
+// providers do not narrow them.
+TEST_F(NewsPane, CategoryFilterIsNotNarrowedByTheProviders) {
+    ASSERT_TRUE(MakePane(1, 0, 1, 1, 600, 400));
+    // A category and a provider with no headline in it.
+    std::map<std::string, std::set<std::string>> byCategory;
+    std::set<std::string> allProviders;
+    for (int i = 0; i < pane->GetHeadlineList()->GetCount(); ++i) {
+        const CNewsTitleItem* item = pane->GetHeadlineList()->GetEntry(i);
+        allProviders.insert(item->ProviderCode().GetString());
+        std::string codes = item->CategoriesText.GetString();
+        for (size_t at = 0; at <= codes.size();) {
+            const size_t end = std::min(codes.find(',', at), codes.size());
+            if (end > at) byCategory[codes.substr(at, end - at)].insert(item->ProviderCode().GetString());
+            at = end + 1;
+        }
+    }
+    std::string category, other;
+    for (const auto& [code, providers] : byCategory)
+        for (const std::string& p : allProviders)
+            if (category.empty() && !providers.count(p)) category = code, other = p;
+    ASSERT_FALSE(category.empty()) << "a category that one provider has no headline in";
+    CStringArray categories;
+    categories.Add(category.c_str());
+    settings->SetCategoryList(categories);
+    settings->SetFilterCat(1);
+    pane->ApplySettings();
+    const int inCategory = pane->GetHeadlineList()->GetCount();
+    ASSERT_GT(inCategory, 0);
+    CStringArray one;
+    one.Add(other.c_str());
+    settings->SetProviderList(one);
+    settings->SetFilterProvider(1);
+    pane->ApplySettings();
+    EXPECT_EQ(settings->GetFilterProvider(), 1);
+    EXPECT_EQ(pane->GetHeadlineList()->GetCount(), inCategory);
 }
 
 // A pinned story stays while the selection moves; opening a headline

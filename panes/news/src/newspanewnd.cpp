@@ -200,6 +200,8 @@ BOOL CNewsPaneWnd::QueryHeadlines() {
             fresh->Release();
             return FALSE;
         }
+        // the chosen categories decide: the providers do not narrow them
+        filter.SetProviderFilter(FALSE);
     }
     if (!fresh->QueryTitles(haveFilter ? &filter : nullptr, &symbols, &categories, "", "", -1)) {
         fresh->Release();
@@ -217,7 +219,10 @@ int CNewsPaneWnd::MergeHeadline(const void* notify) {
     CStringArray symbols, categories;
     CollectWatchSymbols(m_list, symbols);
     SortNewsTexts(symbols);
-    if (haveFilter && filter.IsCategoryFilter()) m_list->GetCheckedCategories(&filter, categories);
+    if (haveFilter && filter.IsCategoryFilter()) {
+        m_list->GetCheckedCategories(&filter, categories);
+        filter.SetProviderFilter(FALSE);
+    }
     return m_list->QueryTitlesEx(static_cast<const NewsNotifyRecord*>(notify), haveFilter ? &filter : nullptr,
                                  &symbols, &categories, "", "", -1);
 }
