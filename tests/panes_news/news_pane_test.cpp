@@ -297,6 +297,27 @@ TEST_F(NewsPane, NewHeadlineEntersOnTopKeepingTheSelection) {
     Picture("news_type1.png");
 }
 
+// A synchronisation that brings no new headline keeps the pane's list as
+// it is; a failed query (no category chosen under the category filter)
+// counts as an empty list and empties it.
+TEST_F(NewsPane, SynchronisationWithoutNewHeadlinesChangesNothing) {
+    ASSERT_TRUE(MakePane(1, 0, 1, 1, 600, 400));
+    CNewsTitleList* before = pane->GetHeadlineList();
+    ASSERT_TRUE(before && before->GetCount() > 0);
+    pane->GetSplit().GetTitleWnd()->Select(3);
+    for (int kind : {VDS_NEWS, VDS_NEWS_SYNC, VDS_NEWS_DAYS, VDS_NEWS_HEADLINES}) {
+        pane->SendMessage(WM_QUOTE_NOTIFY, static_cast<WPARAM>(kind), 0);
+        EXPECT_EQ(pane->GetHeadlineList(), before) << kind;
+    }
+    EXPECT_EQ(pane->GetSplit().GetTitleWnd()->GetSelected(), 3);
+    settings->SetFilterCat(1);
+    settings->SetCategoryList(CStringArray());
+    pane->SendMessage(WM_QUOTE_NOTIFY, VDS_NEWS, 0);
+    EXPECT_EQ(pane->GetHeadlineList(), nullptr);
+    pane->SendMessage(WM_QUOTE_NOTIFY, VDS_NEWS, 0);  // nothing before, nothing now
+    EXPECT_EQ(pane->GetHeadlineList(), nullptr);
+}
+
 TEST_F(NewsPane, TickerRunsTheNewestHeadlines) {
     ASSERT_TRUE(MakePane(3, 0, 1, 1, 700, 30));
     CNewsMarqueeWnd& ticker = pane->GetTicker();

@@ -185,10 +185,10 @@ BOOL CNewsPaneWnd::FillFilterList(CNewsFilterList* filter) {
     return TRUE;
 }
 
-BOOL CNewsPaneWnd::QueryHeadlines() {
-    if (!g_pStockMgr) return FALSE;
+CNewsTitleList* CNewsPaneWnd::NewHeadlineList() {
+    if (!g_pStockMgr) return nullptr;
     CNewsTitleList* fresh = g_pStockMgr->NewNewsTitleList();
-    if (!fresh) return FALSE;
+    if (!fresh) return nullptr;
     CNewsFilterList filter;
     const BOOL haveFilter = FillFilterList(&filter);
     CStringArray symbols, categories;
@@ -198,15 +198,21 @@ BOOL CNewsPaneWnd::QueryHeadlines() {
         fresh->GetCheckedCategories(&filter, categories);
         if (categories.GetSize() == 0) {
             fresh->Release();
-            return FALSE;
+            return nullptr;
         }
         // the chosen categories decide: the providers do not narrow them
         filter.SetProviderFilter(FALSE);
     }
     if (!fresh->QueryTitles(haveFilter ? &filter : nullptr, &symbols, &categories, "", "", -1)) {
         fresh->Release();
-        return FALSE;
+        return nullptr;
     }
+    return fresh;
+}
+
+BOOL CNewsPaneWnd::QueryHeadlines() {
+    CNewsTitleList* fresh = NewHeadlineList();
+    if (!fresh) return FALSE;
     if (m_list) m_list->Release();
     m_list = fresh;
     return TRUE;
@@ -364,18 +370,18 @@ LRESULT CNewsPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     case VDS_NEWS_DAYS:
     case VDS_NEWS_HEADLINES: {
         if (settings->GetFilterSymbol()) CreateWatchListObject();
-        const int before = m_list ? m_list->GetCount() : -1;
-        if (!QueryHeadlines()) {
-            // a failed query counts as an empty list
-            if (m_list) m_list->Release();
-            m_list = nullptr;
+        // A failed query counts as an empty list; as many headlines as
+        // before change nothing.
+        CNewsTitleList* fresh = NewHeadlineList();
+        if ((m_list ? m_list->GetCount() : 0) == (fresh ? fresh->GetCount() : 0)) {
+            if (fresh) fresh->Release();
+            break;
         }
-        const int after = m_list ? m_list->GetCount() : -1;
+        if (m_list) m_list->Release();
+        m_list = fresh;
         m_ticker.AddHeadlines(m_list);
-        if (before != after || !m_list) {
-            CNewsTitleWnd* titles = m_split.GetTitleWnd();
-            m_split.TitleListChanged(titles && titles->GetTop() == 0);
-        }
+        CNewsTitleWnd* titles = m_split.GetTitleWnd();
+        m_split.TitleListChanged(titles && titles->GetTop() == 0);
         break;
     }
     case VDS_NEWS_HEADLINE:

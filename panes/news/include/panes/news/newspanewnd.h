@@ -74,6 +74,9 @@ public:
     // A new headline list for the settings; FALSE (old list kept) when
     // there is no news service or a category filter has no category chosen.
     BOOL QueryHeadlines();
+    // The headline list of the settings, made beside the pane's (the
+    // caller's); null when the query failed as above.
+    CNewsTitleList* NewHeadlineList();
     // Shows the windows of the settings' Type.
     void Arrange();
     // The settings after the user changed them (copied in by the caller):
