@@ -1,6 +1,7 @@
 // The news pane.
 #include "panes/news/newspanewnd.h"
 
+#include "common/base/appwnd.h"
 #include "common/stock/stocklist.h"
 #include "pages/view/paneframe.h"
 #include "pages/view/paneservices.h"
@@ -347,7 +348,15 @@ void CNewsPaneWnd::ShowContextMenu(CWnd*, int x, int y) {
     const UINT chosen = CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, this);
     if (!::IsWindow(self)) return;
     m_ticker.SetBusy(held);
-    if (chosen != 0) SendMessage(WM_COMMAND, chosen, 0);
+    if (chosen != 0) RunMenuCommand(chosen);
+}
+
+void CNewsPaneWnd::RunMenuCommand(UINT id) {
+    // The pane's own commands run here; the others (the page commands a
+    // system page adds) take the main frame's command routing.
+    AFX_CMDHANDLERINFO handler{nullptr, nullptr};
+    if (OnCmdMsg(id, CN_COMMAND, nullptr, &handler)) SendMessage(WM_COMMAND, id, 0);
+    else if (CWnd* main = GetMainFrameOfWnd(this)) main->SendMessage(WM_COMMAND, id, 0);
 }
 
 LRESULT CNewsPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
