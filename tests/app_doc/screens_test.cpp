@@ -790,9 +790,11 @@ TEST_F(ScreensTest, ZoomedNewsPanePreviewsItselfAndPassesPageCommandsOn)
     Pump();
     ASSERT_TRUE(view->NewsPrintsItself());
     int previews = 0;
-    auto old = CQVHtmlCtrl::SetPreviewResponder([&](HWND, HDC, int count) {
+    auto old = CQVHtmlCtrl::SetPreviewResponder([&](HWND wnd, HDC, int count) {
         ++previews;
         EXPECT_GE(count, 1);
+        if (const char* folder = std::getenv("SORVIK_PICTURES"))
+            win32ui::RenderWindowToPng(wnd, (std::string(folder) + "/preview-news.png").c_str());
     });
     view->SendMessage(WM_COMMAND, 6007, 0);
     Pump();
