@@ -36,10 +36,14 @@
 #include "win32/app.h"
 #include "win32/print.h"
 #include "win32/wndtest.h"
+#include "web/qvhtmlctrl.h"
+#include "kit/xtpcommandbars.h"
+#include "panes/news/newspanewnd.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -749,6 +753,75 @@ TEST_F(ScreensTest, PrintAndPreviewByModule)
         EXPECT_EQ(view->PrintsItself() != FALSE, c.prints) << c.address;
         EXPECT_EQ(view->PreviewsItself() != FALSE, c.previews) << c.address;
     }
+}
+
+// A zoomed news pane previews its own page: the view's preview command shows
+// the browser's preview of the pane's list and story instead of printing it,
+// and the view's own preview does not open. Its menu's page commands go on
+// to the main frame.
+TEST_F(ScreensTest, ZoomedNewsPanePreviewsItselfAndPassesPageCommandsOn)
+{
+    CqvDoc* doc = tmpl_->OpenPage("module://4", 0, 0);
+    ASSERT_TRUE(doc);
+    CPageSetRecord set;
+    CPageLayout layout;
+    layout.SetSize(1000, 1000);
+    layout.SetPaneCount(2);
+    layout.SetPaneRect(0, CRect(1, 1, 499, 999));
+    layout.SetPaneRect(1, CRect(501, 1, 999, 999));
+    auto* page = new CPageRecord;
+    page->InitFromLayout(layout);
+    CPaneRecord* news = page->GetActivePaneRecord(0);
+    ASSERT_TRUE(news);
+    news->SetModeNo(CqvView::kNewsMode);
+    news->CreateModeData(CqvView::kNewsMode);
+    set.AddPage(-1, page);
+    set.m_nSystem = 1;  // a delivered page: its pane menus carry the page commands
+    set.m_nActive = 0;
+    ASSERT_EQ(tmpl_->OpenCopyOfPageSet(set), doc);
+    main_->SetWindowPos(nullptr, 0, 0, 1000, 700, SWP_NOZORDER | SWP_NOACTIVATE);
+    main_->ShowWindow(SW_SHOW);
+    Pump();
+    auto* view = dynamic_cast<CqvView*>(main_->GetActiveViewWnd());
+    ASSERT_TRUE(view);
+    auto* pv = dynamic_cast<CPageViewWnd*>(view->GetChildWnd());
+    ASSERT_TRUE(pv && pv->GetFrame(0));
+    pv->GetCurrentSplit()->ZoomPane(pv->GetFrame(0), TRUE);
+    Pump();
+    ASSERT_TRUE(view->NewsPrintsItself());
+    int previews = 0;
+    auto old = CQVHtmlCtrl::SetPreviewResponder([&](HWND wnd, HDC, int count) {
+        ++previews;
+        EXPECT_GE(count, 1);
+        if (const char* folder = std::getenv("SORVIK_PICTURES"))
+            win32ui::RenderWindowToPng(wnd, (std::string(folder) + "/preview-news.png").c_str());
+    });
+    view->SendMessage(WM_COMMAND, 6007, 0);
+    Pump();
+    CQVHtmlCtrl::SetPreviewResponder(old);
+    EXPECT_EQ(previews, 1);
+    EXPECT_FALSE(view->IsInPreview()) << "the view's own preview stays closed";
+    EXPECT_EQ(view->GetPrintMode(), 1);
+
+    // A page command chosen in the pane's menu (a system page adds them)
+    // reaches the main frame: "new page" opens its dialog.
+    ASSERT_TRUE(dynamic_cast<CNewsPaneWnd*>(pv->GetFrame(0)->GetActivePaneWnd()));
+    int dialogs = 0;
+    sorvik::test::ScopedResponder<win32ui::DialogResponder> answer(
+        win32ui::SetDialogResponder, [&](const win32ui::DialogEvent& e) {
+            ++dialogs;
+            win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+        });
+    int menus = 0;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar*) { ++menus; return 6001; });
+    CPaneWnd* pane = pv->GetFrame(0)->GetActivePaneWnd();
+    CRect r;
+    pane->GetWindowRect(&r);
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(r.left + 20, r.top + 20));
+    Pump();
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(dialogs, 1);
 }
 
 // Print set-up from the preview of a page whose active pane is a news pane:

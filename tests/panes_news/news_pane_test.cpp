@@ -34,6 +34,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <vector>
 #include <string>
 
@@ -296,6 +298,27 @@ TEST_F(NewsPane, NewHeadlineEntersOnTopKeepingTheSelection) {
     Picture("news_type1.png");
 }
 
+// A synchronisation that brings no new headline keeps the pane's list as
+// it is; a failed query (no category chosen under the category filter)
+// counts as an empty list and empties it.
+TEST_F(NewsPane, SynchronisationWithoutNewHeadlinesChangesNothing) {
+    ASSERT_TRUE(MakePane(1, 0, 1, 1, 600, 400));
+    CNewsTitleList* before = pane->GetHeadlineList();
+    ASSERT_TRUE(before && before->GetCount() > 0);
+    pane->GetSplit().GetTitleWnd()->Select(3);
+    for (int kind : {VDS_NEWS, VDS_NEWS_SYNC, VDS_NEWS_DAYS, VDS_NEWS_HEADLINES}) {
+        pane->SendMessage(WM_QUOTE_NOTIFY, static_cast<WPARAM>(kind), 0);
+        EXPECT_EQ(pane->GetHeadlineList(), before) << kind;
+    }
+    EXPECT_EQ(pane->GetSplit().GetTitleWnd()->GetSelected(), 3);
+    settings->SetFilterCat(1);
+    settings->SetCategoryList(CStringArray());
+    pane->SendMessage(WM_QUOTE_NOTIFY, VDS_NEWS, 0);
+    EXPECT_EQ(pane->GetHeadlineList(), nullptr);
+    pane->SendMessage(WM_QUOTE_NOTIFY, VDS_NEWS, 0);  // nothing before, nothing now
+    EXPECT_EQ(pane->GetHeadlineList(), nullptr);
+}
+
 TEST_F(NewsPane, TickerRunsTheNewestHeadlines) {
     ASSERT_TRUE(MakePane(3, 0, 1, 1, 700, 30));
     CNewsMarqueeWnd& ticker = pane->GetTicker();
@@ -367,6 +390,44 @@ TEST_F(NewsPane, ProviderFilterOfGoneProvidersIsSwitchedOff) {
     ASSERT_GT(pane->GetHeadlineList()->GetCount(), 0);
     for (int i = 0; i < pane->GetHeadlineList()->GetCount(); ++i)
         EXPECT_STREQ(pane->GetHeadlineList()->GetEntry(i)->ProviderCode(), "CO");
+}
+
+// Under a category filter the chosen categories decide: the chosen
+// providers do not narrow them.
+TEST_F(NewsPane, CategoryFilterIsNotNarrowedByTheProviders) {
+    ASSERT_TRUE(MakePane(1, 0, 1, 1, 600, 400));
+    // A category and a provider with no headline in it.
+    std::map<std::string, std::set<std::string>> byCategory;
+    std::set<std::string> allProviders;
+    for (int i = 0; i < pane->GetHeadlineList()->GetCount(); ++i) {
+        const CNewsTitleItem* item = pane->GetHeadlineList()->GetEntry(i);
+        allProviders.insert(item->ProviderCode().GetString());
+        std::string codes = item->CategoriesText.GetString();
+        for (size_t at = 0; at <= codes.size();) {
+            const size_t end = std::min(codes.find(',', at), codes.size());
+            if (end > at) byCategory[codes.substr(at, end - at)].insert(item->ProviderCode().GetString());
+            at = end + 1;
+        }
+    }
+    std::string category, other;
+    for (const auto& [code, providers] : byCategory)
+        for (const std::string& p : allProviders)
+            if (category.empty() && !providers.count(p)) category = code, other = p;
+    ASSERT_FALSE(category.empty()) << "a category that one provider has no headline in";
+    CStringArray categories;
+    categories.Add(category.c_str());
+    settings->SetCategoryList(categories);
+    settings->SetFilterCat(1);
+    pane->ApplySettings();
+    const int inCategory = pane->GetHeadlineList()->GetCount();
+    ASSERT_GT(inCategory, 0);
+    CStringArray one;
+    one.Add(other.c_str());
+    settings->SetProviderList(one);
+    settings->SetFilterProvider(1);
+    pane->ApplySettings();
+    EXPECT_EQ(settings->GetFilterProvider(), 1);
+    EXPECT_EQ(pane->GetHeadlineList()->GetCount(), inCategory);
 }
 
 // A pinned story stays while the selection moves; opening a headline
@@ -668,6 +729,50 @@ TEST_F(NewsPane, PrintedPageHoldsTheListAndTheStory) {
     if (const char* folder = std::getenv("SORVIK_NEWS_PICTURES"); folder && *folder)
         std::filesystem::copy_file(printed[0], std::filesystem::path(folder) / "news_printed.pdf",
                                    std::filesystem::copy_options::overwrite_existing);
+}
+
+// The print preview shows the same page as the print, on as many pages as
+// the list and the story take; the control made for it goes with it.
+TEST_F(NewsPane, PreviewShowsThePrintedPage) {
+    ASSERT_TRUE(MakePane(2, 1, 1, 1, 600, 400));
+    int pages = 0;
+    SIZE size{};
+    auto old = CQVHtmlCtrl::SetPreviewResponder([&](HWND wnd, HDC dc, int count) {
+        EXPECT_TRUE(::IsWindow(wnd));
+        pages = count;
+        EXPECT_TRUE(win32::print::PreviewPageSize(dc, 0, &size));
+        if (const char* folder = std::getenv("SORVIK_NEWS_PICTURES"); folder && *folder)
+            win32ui::RenderWindowToPng(wnd, (std::string(folder) + "/news_preview.png").c_str());
+    });
+    EXPECT_TRUE(pane->PreviewOwnContent());  // what the view's preview command calls
+    CQVHtmlCtrl::SetPreviewResponder(old);
+    EXPECT_GE(pages, 1);
+    EXPECT_GT(size.cy, size.cx) << "a portrait page";
+    EXPECT_EQ(pane->GetDlgItem(9084), nullptr) << "the print control is gone";
+}
+
+// The page count follows the story's document height at the scale: with
+// paging the whole pages plus 2, else 1; the remainder stays beside it.
+TEST_F(NewsPane, PrintPageCountFollowsTheStory) {
+    ASSERT_TRUE(MakePane(2, 1, 1, 1, 600, 400));
+    CNewsDetailWnd* detail = pane->GetSplit().GetDetailWnd();
+    ASSERT_TRUE(detail && detail->GetHtml());
+    win32ui::PumpMessagesUntil([&] { return detail->GetHtml()->IsDocumentComplete() && detail->GetCurrentIndex() >= 0; },
+                               3000);
+    const int h = detail->GetHtml()->GetHtmlDocHeight();
+    ASSERT_GT(h, 0);
+    // scale, area height, paging -> pages, remainder
+    const struct { int scale, area, paging, pages, rest; } cases[] = {
+        {1, h, 1, 3, 0}, {3, h, 1, 5, 0}, {1, 2 * h, 1, 2, h}, {2, h, 0, 1, 0}, {1, 0, 1, 1, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(pane->PreparePrint(c.scale, 0, 100, 500, 100 + c.area, c.paging, 0), c.pages)
+            << c.scale << " " << c.area << " " << c.paging;
+        EXPECT_EQ(pane->GetPrintRemainder(), c.rest);
+    }
+    DropPaneFrame();
+    ASSERT_TRUE(MakePane(1, 0, 1, 1, 600, 400));  // no story: an empty document
+    EXPECT_EQ(pane->PreparePrint(1, 0, 0, 500, 300, 1, 0), 2);
+    EXPECT_EQ(pane->GetPrintRemainder(), 0);
 }
 
 // A right click on the ticker's empty tape opens the pane menu, with the

@@ -148,6 +148,50 @@ TEST_F(TimeSalesPane, MenusSwitchTheTitleAndKeepTheRowSymbol) {
     xtpkit::SetPopupBarResponder(nullptr);
 }
 
+// A right click on a trade's name in a grid opens the trade's menu at the
+// name cell's top-left corner; the underline stays while the menu is open
+// and the hover timer fires; a click elsewhere opens the pane menu.
+TEST_F(TimeSalesPane, GridNamesOpenTheTradeMenuAtTheirCell) {
+    RAZPaneWnd* pane = MakePane(1, 1);
+    ASSERT_NE(pane, nullptr);
+    Run(60);
+    RAZGridWnd& grid = pane->GetGrid(0);
+    int nameColumn = -1;
+    for (int c = 0; c < grid.GetColumnCount() && nameColumn < 0; ++c)
+        if (grid.GetColumnFieldId(c) == 2 || grid.GetColumnFieldId(c) == 1) nameColumn = c;
+    ASSERT_GE(nameColumn, 0);
+    RECT cell{};
+    ASSERT_TRUE(grid.GetCellRect(0, nameColumn, &cell));
+    CPoint onName(cell.left + 3, (cell.top + cell.bottom) / 2);
+    int rowId = -1, columnId = -1;
+    CString id;
+    ASSERT_TRUE(grid.HitNameCell(onName, &rowId, &columnId, nullptr, nullptr, &id)) << "a trade in the first row";
+    grid.ClientToScreen(&onName);
+    CPoint corner(cell.left, cell.top);
+    grid.ClientToScreen(&corner);
+    CRect menuAt;
+    int menus = 0;
+    bool markKept = false;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        ++menus;
+        popup->GetWindowRect(&menuAt);
+        grid.SendMessage(WM_TIMER, RAZGridWnd::kHoverTimer, 0);  // the pointer is on the menu now
+        markKept = grid.GetHoverRow() == 0;
+        return 0;
+    });
+    grid.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(grid.m_hWnd), MAKELPARAM(onName.x, onName.y));
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(pane->GetMenuSymbol(), id);
+    EXPECT_EQ(menuAt.TopLeft(), corner);
+    EXPECT_TRUE(markKept);
+    CPoint empty(cell.right - 1, cell.bottom - 1);
+    grid.ClientToScreen(&empty);
+    grid.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(grid.m_hWnd), MAKELPARAM(empty.x, empty.y));
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_EQ(menus, 2);
+    EXPECT_EQ(grid.GetHoverRow(), -1);
+}
+
 // On the ticker a right click on a trade's name opens that trade's symbol
 // menu, one on the empty tape the pane menu.
 TEST_F(TimeSalesPane, TickerNamesOpenTheTradeMenuAndTheTapeThePaneMenu) {

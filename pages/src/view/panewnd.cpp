@@ -107,6 +107,7 @@ void CPaneWnd::DrawBackground(CDC*) {}
 void CPaneWnd::PrintInRect(CDC* pDC, int scale, int, RECT, int, int) { DrawContent(pDC, scale); }
 void CPaneWnd::DrawContent(CDC* pDC, int) { DrawBackground(pDC); }
 void CPaneWnd::PrintOwnContent() {}
+BOOL CPaneWnd::PreviewOwnContent() { return FALSE; }
 BOOL CPaneWnd::PreparePrint(int, int, int, int, int, int, int) { return TRUE; }
 
 BOOL CPaneWnd::GetPrintScale(int* scale)

@@ -472,9 +472,13 @@ void CqvView::OnFilePrintPreview()
             page->PreviewPage();
         return;
     }
-    // A news pane that prints itself does so instead of a preview.
-    if (PrintNewsItself())
+    // A news pane that prints itself previews its own pages.
+    if (NewsPrintsItself()) {
+        if (CPaneWnd* pane = ActivePagePane())
+            pane->PreviewOwnContent();
+        m_nPrintMode = 1;
         return;
+    }
     delete m_pPreviewState;
     m_pPreviewState = new CPrintPreviewState;
     m_bPreview = TRUE;

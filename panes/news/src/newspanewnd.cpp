@@ -1,6 +1,7 @@
 // The news pane.
 #include "panes/news/newspanewnd.h"
 
+#include "common/base/appwnd.h"
 #include "common/stock/stocklist.h"
 #include "pages/view/paneframe.h"
 #include "pages/view/paneservices.h"
@@ -185,10 +186,10 @@ BOOL CNewsPaneWnd::FillFilterList(CNewsFilterList* filter) {
     return TRUE;
 }
 
-BOOL CNewsPaneWnd::QueryHeadlines() {
-    if (!g_pStockMgr) return FALSE;
+CNewsTitleList* CNewsPaneWnd::NewHeadlineList() {
+    if (!g_pStockMgr) return nullptr;
     CNewsTitleList* fresh = g_pStockMgr->NewNewsTitleList();
-    if (!fresh) return FALSE;
+    if (!fresh) return nullptr;
     CNewsFilterList filter;
     const BOOL haveFilter = FillFilterList(&filter);
     CStringArray symbols, categories;
@@ -198,13 +199,21 @@ BOOL CNewsPaneWnd::QueryHeadlines() {
         fresh->GetCheckedCategories(&filter, categories);
         if (categories.GetSize() == 0) {
             fresh->Release();
-            return FALSE;
+            return nullptr;
         }
+        // the chosen categories decide: the providers do not narrow them
+        filter.SetProviderFilter(FALSE);
     }
     if (!fresh->QueryTitles(haveFilter ? &filter : nullptr, &symbols, &categories, "", "", -1)) {
         fresh->Release();
-        return FALSE;
+        return nullptr;
     }
+    return fresh;
+}
+
+BOOL CNewsPaneWnd::QueryHeadlines() {
+    CNewsTitleList* fresh = NewHeadlineList();
+    if (!fresh) return FALSE;
     if (m_list) m_list->Release();
     m_list = fresh;
     return TRUE;
@@ -217,7 +226,10 @@ int CNewsPaneWnd::MergeHeadline(const void* notify) {
     CStringArray symbols, categories;
     CollectWatchSymbols(m_list, symbols);
     SortNewsTexts(symbols);
-    if (haveFilter && filter.IsCategoryFilter()) m_list->GetCheckedCategories(&filter, categories);
+    if (haveFilter && filter.IsCategoryFilter()) {
+        m_list->GetCheckedCategories(&filter, categories);
+        filter.SetProviderFilter(FALSE);
+    }
     return m_list->QueryTitlesEx(static_cast<const NewsNotifyRecord*>(notify), haveFilter ? &filter : nullptr,
                                  &symbols, &categories, "", "", -1);
 }
@@ -330,12 +342,21 @@ void CNewsPaneWnd::ShowContextMenu(CWnd*, int x, int y) {
     }
     FilterContextMenu(popup);
     AppendPanePrefMenuItem(popup);
+    TrimMenuForSimpleMode(popup);
     HWND self = m_hWnd;
     const BOOL held = m_ticker.SetBusy(TRUE);
     const UINT chosen = CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, this);
     if (!::IsWindow(self)) return;
     m_ticker.SetBusy(held);
-    if (chosen != 0) SendMessage(WM_COMMAND, chosen, 0);
+    if (chosen != 0) RunMenuCommand(chosen);
+}
+
+void CNewsPaneWnd::RunMenuCommand(UINT id) {
+    // The pane's own commands run here; the others (the page commands a
+    // system page adds) take the main frame's command routing.
+    AFX_CMDHANDLERINFO handler{nullptr, nullptr};
+    if (OnCmdMsg(id, CN_COMMAND, nullptr, &handler)) SendMessage(WM_COMMAND, id, 0);
+    else if (CWnd* main = GetMainFrameOfWnd(this)) main->SendMessage(WM_COMMAND, id, 0);
 }
 
 LRESULT CNewsPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
@@ -358,18 +379,18 @@ LRESULT CNewsPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     case VDS_NEWS_DAYS:
     case VDS_NEWS_HEADLINES: {
         if (settings->GetFilterSymbol()) CreateWatchListObject();
-        const int before = m_list ? m_list->GetCount() : -1;
-        if (!QueryHeadlines()) {
-            // a failed query counts as an empty list
-            if (m_list) m_list->Release();
-            m_list = nullptr;
+        // A failed query counts as an empty list; as many headlines as
+        // before change nothing.
+        CNewsTitleList* fresh = NewHeadlineList();
+        if ((m_list ? m_list->GetCount() : 0) == (fresh ? fresh->GetCount() : 0)) {
+            if (fresh) fresh->Release();
+            break;
         }
-        const int after = m_list ? m_list->GetCount() : -1;
+        if (m_list) m_list->Release();
+        m_list = fresh;
         m_ticker.AddHeadlines(m_list);
-        if (before != after || !m_list) {
-            CNewsTitleWnd* titles = m_split.GetTitleWnd();
-            m_split.TitleListChanged(titles && titles->GetTop() == 0);
-        }
+        CNewsTitleWnd* titles = m_split.GetTitleWnd();
+        m_split.TitleListChanged(titles && titles->GetTop() == 0);
         break;
     }
     case VDS_NEWS_HEADLINE:

@@ -12,6 +12,7 @@
 #include "resources/strings.h"
 #include "web/qvhtmlctrl.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -22,6 +23,7 @@ constexpr UINT kCmdSpeedBase = 9051;
 constexpr int kServiceKindOffset = 72;   // the kind field of a login-service record
 constexpr int kUserListsChanged = 4;
 constexpr UINT kPrintCtrlId = 9084;
+constexpr DWORD kPrintLoadWaitMs = 5000;
 constexpr UINT kStrPrintHeader = 47024;   // "%s - news"
 constexpr UINT kStrPrintFooter = 47023;
 
@@ -266,8 +268,12 @@ std::unique_ptr<CQVHtmlCtrl> MakePrintCtrl(CWnd* parent, const CString& html) {
     ctrl->Set3DBorder(TRUE);
     ctrl->SetContextMenu(FALSE);
     ctrl->SetSelection(FALSE);
+    // The blank page loads first, so that it cannot replace the page given
+    // after it; the page is then laid out before it is printed.
     ctrl->Navigate("about:blank");
+    ctrl->WaitForDocComplete(kPrintLoadWaitMs);
     ctrl->SetHTML(html);
+    ctrl->WaitForDocComplete(kPrintLoadWaitMs);
     return ctrl;
 }
 
@@ -281,4 +287,28 @@ BOOL CNewsPaneWnd::PrintHtml() {
     return printed;
 }
 
+BOOL CNewsPaneWnd::PrintPreviewHtml() {
+    std::unique_ptr<CQVHtmlCtrl> ctrl = MakePrintCtrl(this, BuildPrintHtml());
+    if (!ctrl) return FALSE;
+    const BOOL shown =
+        ctrl->IEDefaultPrintPreview(BuildPrintHeader(), CStrUtil::LoadResourceString(kStrPrintFooter));
+    ctrl->DestroyWindow();
+    return shown;
+}
+
 void CNewsPaneWnd::PrintOwnContent() { PrintHtml(); }
+
+BOOL CNewsPaneWnd::PreviewOwnContent() { return PrintPreviewHtml(); }
+
+BOOL CNewsPaneWnd::PreparePrint(int scale, int, int top, int, int bottom, int paging, int) {
+    // The story's document decides; without a story the page is empty.
+    int docHeight = 0;
+    if (CNewsDetailWnd* detail = m_split.GetSafeHwnd() ? m_split.GetDetailWnd() : nullptr)
+        if (CQVHtmlCtrl* html = detail->GetHtml(); html && html->GetSafeHwnd())
+            docHeight = std::max(0, html->GetHtmlDocHeight());
+    const long long scaled = static_cast<long long>(scale) * docHeight;
+    const int area = bottom - top;
+    m_printRemainder = area > 0 ? static_cast<int>(scaled % area) : 0;
+    if (!paging || area <= 0) return 1;
+    return static_cast<int>(scaled / area) + 2;
+}

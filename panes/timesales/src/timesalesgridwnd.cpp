@@ -539,7 +539,9 @@ void RAZGridWnd::OnTimer(UINT_PTR id)
 {
     if (id != kHoverTimer)
         return;
-    if (m_hoverRow < 0 || m_paused)
+    // The mark stays while the pane is paused or one of its menus is open.
+    const auto* pane = dynamic_cast<RAZPaneWnd*>(GetParent());
+    if (m_hoverRow < 0 || m_paused || (pane && pane->IsMenuBusy()))
         return;
     POINT cursor{};
     ::GetCursorPos(&cursor);
@@ -596,11 +598,15 @@ void RAZGridWnd::OnContextMenu(CWnd* /*pWnd*/, CPoint point)
     int row = -1, column = -1;
     CString id;
     auto* pane = dynamic_cast<RAZPaneWnd*>(GetParent());
-    if (HitNameCell(client, &row, &column, nullptr, nullptr, &id)) {
+    RECT cell{};
+    if (HitNameCell(client, &row, &column, &cell, nullptr, &id)) {
         m_menuSymbol = id;
         SetHover(row, column);
+        // The row's menu opens at the name cell's top-left corner.
+        CPoint corner(cell.left, cell.top);
+        ClientToScreen(&corner);
         if (pane)
-            pane->ShowRecordMenu(point, id);
+            pane->ShowRecordMenu(corner, id);
     } else {
         SetHover(-1, -1);
         if (pane)

@@ -65,6 +65,9 @@ public:
     virtual void PrintInRect(CDC* pDC, int scale, int page, RECT rect, int dx, int dy);
     virtual void DrawContent(CDC* pDC, int scale);
     virtual void PrintOwnContent();
+    // A pane that prints itself shows the same pages in its own preview;
+    // FALSE when it has none (the base).
+    virtual BOOL PreviewOwnContent();
     virtual BOOL PreparePrint(int a, int b, int c, int d, int e, int f, int g);
     virtual BOOL GetPrintScale(int* scale);
     virtual BOOL FindSymbolTarget(const char* symbol, CPaneWnd** target);

@@ -49,6 +49,14 @@ public:
     void OnViewShow(BOOL shown) override;
     // Printing the pane alone: the list and the story through the browser.
     void PrintOwnContent() override;
+    // The same page in the browser's print preview.
+    BOOL PreviewOwnContent() override;
+    // The page count of the story's document for a printable area (left,
+    // top, right, bottom) at a scale: with `paging` the scaled height over
+    // the area's height plus 2, else 1; GetPrintRemainder then gives what
+    // the last whole page leaves over (0 without an area).
+    BOOL PreparePrint(int scale, int left, int top, int right, int bottom, int paging, int) override;
+    int GetPrintRemainder() const { return m_printRemainder; }
     BOOL CopyOwnSelection() override;
 
     // ---- what the news windows ask ----
@@ -66,6 +74,9 @@ public:
     // A new headline list for the settings; FALSE (old list kept) when
     // there is no news service or a category filter has no category chosen.
     BOOL QueryHeadlines();
+    // The headline list of the settings, made beside the pane's (the
+    // caller's); null when the query failed as above.
+    CNewsTitleList* NewHeadlineList();
     // Shows the windows of the settings' Type.
     void Arrange();
     // The settings after the user changed them (copied in by the caller):
@@ -79,6 +90,9 @@ public:
     // The pane menu at a screen point (also for the ticker's empty space);
     // the ticker is held while the menu is open.
     void ShowContextMenu(CWnd* wnd, int x, int y);
+    // A command chosen in the pane menu: the pane's own here, any other
+    // through the main frame.
+    void RunMenuCommand(UINT id);
     // The page printed: the headline list (with its title line when shown)
     // and the story as one HTML document.
     CString BuildPrintHtml() const;
@@ -87,6 +101,9 @@ public:
     // Prints the page through a temporary browser control; FALSE when the
     // control cannot be made or the print did not happen.
     BOOL PrintHtml();
+    // The same page in the browser's print preview; FALSE when the control
+    // cannot be made or the preview could not be shown.
+    BOOL PrintPreviewHtml();
     // The watch list of the symbol filter (null when the filter is off or
     // the list cannot be made).
     CStockList* GetWatchList() const { return m_watchList; }
@@ -141,4 +158,5 @@ private:
     // The pinned story's headline kept over a reload of the news.
     NewsHeadlineRecord m_keptStory{};
     BOOL m_hasKeptStory = FALSE;
+    int m_printRemainder = 0;
 };
