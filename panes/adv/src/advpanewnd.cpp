@@ -1076,7 +1076,21 @@ CMenu* CAdvPaneWnd::BuildContextMenu(CMenu& holder)
         return nullptr;
     FilterContextMenu(popup);
     AppendPanePrefMenuItem(popup);
+    TrimMenuForSimpleMode(popup);
     return popup;
+}
+
+void CAdvPaneWnd::RunMenuCommand(UINT id)
+{
+    // The pane's own commands go to the pane; the page commands a system
+    // page adds (save as the user's page, a new page) belong to the main
+    // frame's routing.
+    CWnd* main = GetMainFrameOfWnd(this);
+    AFX_CMDHANDLERINFO handler{};
+    if (!main || OnCmdMsg(id, CN_COMMAND, nullptr, &handler))
+        SendMessage(WM_COMMAND, id, 0);
+    else
+        main->SendMessage(WM_COMMAND, id, 0);
 }
 
 void CAdvPaneWnd::OnContextMenu(CWnd*, CPoint point)
@@ -1094,10 +1108,13 @@ void CAdvPaneWnd::OnContextMenu(CWnd*, CPoint point)
         point = r.TopLeft();
     }
     HWND self = m_hWnd;
+    // Owned by the main frame: the items' states come through its command
+    // routing, which ends at this pane, the active one of its page.
+    CWnd* main = GetMainFrameOfWnd(this);
     const UINT chosen =
-        CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, this);
+        CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, main ? main : this);
     if (::IsWindow(self) && chosen != 0)
-        SendMessage(WM_COMMAND, chosen, 0);
+        RunMenuCommand(chosen);
 }
 
 void CAdvPaneWnd::OnToggleTitle()

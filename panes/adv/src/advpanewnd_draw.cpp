@@ -4,6 +4,7 @@
 
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
+#include "common/paint/dccopy.h"
 #include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
 #include "pages/modes/advmodedata.h"
@@ -105,13 +106,18 @@ void CAdvPaneWnd::DrawToDC(CDC* pDC)
     EnsureBackBitmap();
     CRect client;
     GetClientRect(&client);
-    CDC* shared = GetSharedMemDC(client.Width(), client.Height(), GetActiveChildView() ? FALSE : TRUE);
+    // A view that prints or previews takes the picture in tiles.
+    const BOOL printing = GetActiveViewPrintState(this) != 0;
+    // One off-screen context for every pane of this kind, for the life of
+    // the process.
+    static CMemDC s_offscreen;
+    CDC* shared = s_offscreen.GetDC(client.Size(), !printing);
     if (!shared || !m_memDC || !m_back.GetSafeHandle()) {
         OnDraw(pDC);
         return;
     }
     OnDraw(shared);
-    pDC->BitBlt(0, 0, client.Width(), client.Height(), shared, 0, 0, SRCCOPY);
+    CopyDCRegion(pDC, shared, client.left, client.top, client.right, client.bottom, !printing);
 }
 
 void CAdvPaneWnd::DrawContent(CDC* pDC, int) { DrawToDC(pDC); }
@@ -343,11 +349,12 @@ void CAdvPaneWnd::DrawTitleBar(CDC* dc, const CRect& box)
     for (size_t i = 0; i < pieces.size(); ++i) {
         const Piece& p = pieces[i];
         const int w = Measure(dc, p.font, p.text) + p.extra;
-        if (x + w > box.right)
+        // the title always shows (cut at the box); the later pieces only whole
+        if (i > 0 && x + w > box.right)
             break;
         CFont* old = dc->SelectObject(p.font->GetFont());
         dc->SetTextColor(p.color);
-        CRect r(x, box.top, x + w, box.bottom);
+        CRect r(x, box.top, std::min<int>(x + w, box.right), box.bottom);
         dc->DrawText(p.text, &r, kTitle | DT_NOPREFIX);
         dc->SelectObject(old);
         x += w;
@@ -606,6 +613,22 @@ void CAdvPaneWnd::DrawSessionValueGrid(CDC* dc, int part, const CRect& area, int
 
 // ---- curves ----
 
+void CAdvPaneWnd::GetCompanionPositions(int* slots, int* first) const
+{
+    const int width = m_rightArea.Width(), count = m_compCount;
+    int n = m_compSlots, from = 0;
+    // a narrow chart: AdvID 1 a slot a pixel, the others at least 20 slots
+    if (width < 80)
+        n = GetAdvID() == 1 ? std::max(width, count) : std::max(count, 20);
+    // more points than pixels: the newest `width` of them
+    if (count > width && width > 0) {
+        n = count;
+        from = count - width;
+    }
+    *slots = n;
+    *first = from;
+}
+
 int CAdvPaneWnd::BaseX(int curve, int i) const
 {
     const AdvKinds* k = KindsOf(GetAdvID());
@@ -638,16 +661,8 @@ void CAdvPaneWnd::DrawSeries(CDC* dc, BOOL left)
     // the right chart's positions
     int slots = m_compSlots, first = 0;
     const int count = m_compCount;
-    if (!left && area.Width() < 80) {
-        if (adv == 1)
-            slots = std::max<int>(area.Width(), count);
-        else
-            slots = count >= 20 ? count : 20;
-    }
-    if (!left && count > area.Width()) {
-        slots = count;
-        first = count - area.Width();
-    }
+    if (!left)
+        GetCompanionPositions(&slots, &first);
     for (int curve = 0; curve < m_curves; ++curve) {
         const int width = curve == 1 && adv == 1 ? 1 : std::max(1, settings->GetLineWidth());
         CPen pen;

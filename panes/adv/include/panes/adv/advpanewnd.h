@@ -122,6 +122,9 @@ public:
     BOOL ApplySettings(const CAdvModeData& edited);
     // The context menu as shown (the caller owns the holder); null without settings.
     CMenu* BuildContextMenu(CMenu& holder);
+    // A command chosen in the context menu, to the pane or, when the pane
+    // has no handler for it, to the main frame.
+    void RunMenuCommand(UINT id);
 
     // ---- what the tests and the painters read ----
     CStockKey* GetBaseKey() const { return m_baseKey; }
@@ -162,6 +165,10 @@ public:
     int GetSessionEnd(BOOL plus300) const;
     int GetSlotCount() const;
     int GetChangeBarLength(double change, double minimum, double maximum, const RECT& area) const;
+    // The right chart's positions as drawn and hit: the slot count of
+    // PosToX and the first point shown (the companion slots and 0, but a
+    // chart narrower than 80 pixels or than its point count fits them).
+    void GetCompanionPositions(int* slots, int* first) const;
 
     // ---- companion store operations ----
     void AppendCompanionPoint();
