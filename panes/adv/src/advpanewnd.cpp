@@ -7,6 +7,7 @@
 #include "pages/modes/advmodedata.h"
 #include "pages/view/paneservices.h"
 #include "panes/adv/advmodesheet.h"
+#include "qvstock/qvdefs.h"
 #include "resources/strings.h"
 #include "zirevu/dbchecker.h"
 
@@ -952,7 +953,7 @@ int CAdvPaneWnd::HandleCompanion(WPARAM kind, LPARAM data)
         if (block) {
             int32_t count = 0;
             std::memcpy(&count, block + 20, sizeof count);
-            for (int32_t i = 0; i < count && i < 22 && !listed; ++i) {
+            for (int32_t i = 0; i < count && i < QV_NOTIFY_MAX_KINDS && !listed; ++i) {
                 int16_t listedKind = 0;
                 std::memcpy(&listedKind, block + 24 + 2 * i, sizeof listedKind);
                 listed = listedKind == k->r || listedKind == k->s;

@@ -66,12 +66,14 @@ void CAdvPaneWnd::EnsureBackBitmap()
     GetClientRect(&client);
     if (client.Width() <= m_backW && client.Height() <= m_backH && m_back.GetSafeHandle())
         return;
+    // grown to the client in the direction it grew, never shrunk
+    const int w = std::max<int>({1, client.Width(), m_backW}), h = std::max<int>({1, client.Height(), m_backH});
     m_back.DeleteObject();
     m_backW = m_backH = 0;
     CClientDC window(this);
-    if (m_back.CreateCompatibleBitmap(&window, std::max<int>(1, client.Width()), std::max<int>(1, client.Height()))) {
-        m_backW = client.Width();
-        m_backH = client.Height();
+    if (m_back.CreateCompatibleBitmap(&window, w, h)) {
+        m_backW = w;
+        m_backH = h;
     }
 }
 
@@ -344,7 +346,8 @@ void CAdvPaneWnd::DrawTitleBar(CDC* dc, const CRect& box)
     CString whole;
     for (const Piece& p : pieces)
         whole += p.text;
-    const int gap = std::clamp((box.Width() - Measure(dc, largeDigit, whole)) / 3, 0, 8);
+    // at least 3 pixels, so that a narrow bar keeps its pieces apart
+    const int gap = std::clamp((box.Width() - Measure(dc, largeDigit, whole)) / 3, 3, 8);
     int x = box.left + 4;
     for (size_t i = 0; i < pieces.size(); ++i) {
         const Piece& p = pieces[i];

@@ -150,6 +150,7 @@ public:
     double GetBaseReference() const { return m_baseRef; }
     double GetCompanionReference() const { return m_compRef; }
     int GetPercentSpan() const { return m_percentSpan; }
+    CSize GetBackBitmapSize() const { return CSize(m_backW, m_backH); }
     // Tool tip texts of the left and right charts ("" when none).
     CString GetBaseTipText(int curve, int i) const;
     CString GetCompanionTipText(int series, int i) const;
