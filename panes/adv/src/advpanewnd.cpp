@@ -232,7 +232,8 @@ void CAdvPaneWnd::OnFontChanged()
         return;
     RescaleAxes();
     Invalidate(FALSE);
-    SetPageModified(2, 1, 0);
+    // level 2, not forced, and the document refreshes its frame counts
+    SetPageModified(2, 0, 1);
 }
 
 CString CAdvPaneWnd::GetTitleText() const

@@ -462,6 +462,7 @@ void CAdvPaneWnd::DrawValueGrid(CDC* dc, int part, const CRect& area, int count,
     const int kk = count - 1;
     if (kk < 1)
         return;
+    CString previousText;
     for (int n = 0; n < count; ++n) {
         const int offset = (zone.bottom - zone.top) * n / kk;
         const CRect box(labelLeft, zone.bottom - h / 2 - offset, labelRight, zone.bottom - h / 2 - offset + h);
@@ -502,8 +503,12 @@ void CAdvPaneWnd::DrawValueGrid(CDC* dc, int part, const CRect& area, int count,
             else
                 s.Format("%.2f%%", value);
         }
-        if (!blank)
+        // a label that only repeats the one below it (whole counts over a
+        // narrow range) stays blank; its line is drawn
+        if (!blank && s != previousText)
             label(s, box, color);
+        if (!blank)
+            previousText = s;
         const int y = zone.bottom - offset;
         if (y > zone.top) {
             if (part == 1 && blank)
