@@ -416,6 +416,58 @@ TEST_F(AdvPane, BackBitmapOnlyGrows) {
     EXPECT_EQ(grown.cy, first.cy);
 }
 
+// Type 2 cuts the left chart out of the band after the left axis: 200
+// pixels from a band of 305, else the right chart keeps its last 100
+// pixels, and below 125 the two halves; 4 pixels between them.
+TEST_F(AdvPane, TypeTwoCutsTheLeftChartOutOfTheBand) {
+    CAdvPaneWnd* pane = Make(2, 2, 700, 260);
+    ASSERT_TRUE(pane);
+    int seen = 0;
+    for (int width : {700, 330, 150}) {
+        pane->SetWindowPos(nullptr, 0, 0, width, 260, SWP_NOZORDER | SWP_NOMOVE);
+        Paint(pane);
+        const CRect left = pane->GetLeftArea(), right = pane->GetRightArea();
+        const int band = right.right - left.left;
+        if (band >= 305) {
+            seen |= 1;
+            EXPECT_EQ(left.Width(), 200) << width;
+            EXPECT_EQ(right.left, left.left + 204) << width;
+        } else if (band >= 125) {
+            seen |= 2;
+            EXPECT_EQ(right.Width(), 100) << width;
+        } else {
+            seen |= 4;
+            EXPECT_EQ(right.left, 4 + (right.right - 4) / 2) << width;
+        }
+        EXPECT_EQ(left.right, right.left - 4) << width;
+        EXPECT_EQ(left.top, right.top);
+        EXPECT_EQ(left.bottom, right.bottom);
+    }
+    EXPECT_EQ(seen, 7);
+}
+
+// Printing draws through the off-screen context and copies the picture
+// into the given one.
+TEST_F(AdvPane, PrintCopiesThePicture) {
+    CAdvPaneWnd* pane = Make(1, 2, 400, 260);
+    ASSERT_TRUE(pane);
+    Paint(pane);
+    CRect client;
+    pane->GetClientRect(&client);
+    CClientDC window(pane);
+    CDC target;
+    ASSERT_TRUE(target.CreateCompatibleDC(&window));
+    CBitmap bits;
+    ASSERT_TRUE(bits.CreateCompatibleBitmap(&window, client.Width(), client.Height()));
+    CBitmap* old = target.SelectObject(&bits);
+    target.FillSolidRect(&client, RGB(1, 2, 3));
+    pane->Print(&target, CPoint());
+    const CRect right = pane->GetRightArea();
+    EXPECT_EQ(target.GetPixel(right.CenterPoint().x, right.bottom - 3), scheme.get()->GetColor(41));
+    EXPECT_EQ(target.GetPixel(client.right - 1, 1), scheme.get()->GetColor(20));
+    target.SelectObject(old);
+}
+
 TEST_F(AdvPane, PicturesWithLiveData) {
     const std::tuple<int, int, const char*> cases[] = {
         {1, 2, "adv-pane-1.png"}, {2, 2, "adv-pane-2.png"}, {6, 1, "adv-pane-6-type1.png"},
