@@ -2,6 +2,7 @@
 // areas with their grids and labels, the curves and bars.
 #include "panes/adv/advpanewnd.h"
 
+#include "common/base/appservices.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "common/paint/dccopy.h"
@@ -10,9 +11,11 @@
 #include "pages/modes/advmodedata.h"
 #include "pages/view/paneservices.h"
 #include "resources/strings.h"
+#include "qvlog/qvlog.h"
 #include "ridaravir/drawfunc.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -31,6 +34,21 @@ constexpr UINT kRight = DT_RIGHT | DT_VCENTER;
 constexpr UINT kTitle = DT_SINGLELINE | DT_VCENTER;
 
 BOOL IsMissingInt(int v) { return v == static_cast<int>(0x80000000); }
+
+// With LogPerformance set a paint slower than this is logged (level 64).
+constexpr long long kAdvSlowPaintMs = 10;
+
+BOOL AdvPaneLogsPerformance()
+{
+    IAppServices* app = GetAppServices();
+    return app && app->GetSettings().nLogPerformance != 0;
+}
+
+CQVLog& AdvPaneLog()
+{
+    static CQVLog log("AdvPaneWnd");
+    return log;
+}
 
 CString Clock(int secs)
 {
@@ -78,6 +96,21 @@ void CAdvPaneWnd::EnsureBackBitmap()
 }
 
 void CAdvPaneWnd::OnPaint()
+{
+    if (!AdvPaneLogsPerformance()) {
+        PaintThroughBackBitmap();
+        return;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    PaintThroughBackBitmap();
+    const long long ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+    if (ms > kAdvSlowPaintMs)
+        AdvPaneLog().Write(64, "AdvPaneWnd OnPaint AdvID %d over elapse(%d millisecs)!", GetAdvID(),
+                           static_cast<int>(ms));
+}
+
+void CAdvPaneWnd::PaintThroughBackBitmap()
 {
     CPaintDC paint(this);
     EnsureBackBitmap();

@@ -240,6 +240,7 @@ private:
     int GetRightAxisWidth(CDC* dc);
     int GetLeftAxisWidth(CDC* dc);
     void EnsureBackBitmap();
+    void PaintThroughBackBitmap();
     void DottedLine(CDC* dc, int x1, int y1, int x2, int y2);
     int Measure(CDC* dc, CFontRef* font, const CString& text) const;
     // tips
