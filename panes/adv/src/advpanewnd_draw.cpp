@@ -10,8 +10,8 @@
 #include "dizi/fontref.h"
 #include "pages/modes/advmodedata.h"
 #include "pages/view/paneservices.h"
-#include "resources/strings.h"
 #include "qvlog/qvlog.h"
+#include "resources/strings.h"
 #include "ridaravir/drawfunc.h"
 
 #include <algorithm>
