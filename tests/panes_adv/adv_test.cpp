@@ -17,6 +17,7 @@
 
 namespace {
 
+using sorvik::test::AskState;
 using sorvik::test::PaneFrameFixture;
 
 std::string S(const CString& s) { return s.GetString(); }
@@ -336,6 +337,135 @@ TEST_F(AdvPane, TipsNameTheChartTimeAndValue) {
     EXPECT_EQ(both.find(Str(44017)), 0u) << both;
     EXPECT_NE(both.find(" \r\n" + Str(44015)), std::string::npos) << both;
     EXPECT_NE(S(sh->GetToolText(CAdvPaneWnd::kHitLeft1 + 0)).find(Str(39101)), std::string::npos);
+}
+
+// The context menu offers the title switch, the font steps and the
+// settings (the restore command only on a system page); a chosen command
+// reaches the pane's own handler.
+TEST_F(AdvPane, ContextMenuCommandsReachThePane) {
+    CAdvPaneWnd* pane = Make(1);
+    ASSERT_TRUE(pane);
+    CMenu holder;
+    CMenu* popup = pane->BuildContextMenu(holder);
+    ASSERT_TRUE(popup);
+    std::vector<UINT> ids;
+    for (int i = 0; i < popup->GetMenuItemCount(); ++i)
+        if (const UINT id = popup->GetMenuItemID(i); id != 0) ids.push_back(id);
+    EXPECT_EQ(ids, (std::vector<UINT>{7502, 6105, 6106, 6107, 6115}));
+
+    CAdvModeData* settings = pane->GetAdvModeData();
+    const int title = settings->GetShowTitle();
+    pane->RunMenuCommand(CAdvPaneWnd::kCmdToggleTitle);
+    EXPECT_NE(settings->GetShowTitle(), title);
+    EXPECT_EQ(AskState(pane, CAdvPaneWnd::kCmdToggleTitle).checked, settings->GetShowTitle() ? 1 : 0);
+    const int size = settings->GetFontSize();
+    pane->RunMenuCommand(6105);
+    EXPECT_GT(settings->GetFontSize(), size);
+    pane->RunMenuCommand(6106);
+    EXPECT_EQ(settings->GetFontSize(), size);
+}
+
+// A right chart narrower than 80 pixels fits its points: AdvID 2 with 25
+// points draws and hits them over 25 slots. Nothing is hit on the way from
+// the client's corner to the first point, where no line is drawn.
+TEST_F(AdvPane, NarrowRightChartHitsItsPointsWhereDrawn) {
+    CAdvPaneWnd* pane = Make(2, 1, 120, 220);
+    ASSERT_TRUE(pane);
+    AdvCompanionStore::Series* s = AdvCompanionStore::Get().SeriesOf(2);
+    for (int i = 0; i < 25; ++i) AdvCompanionStore::At(*s, i) = {10 * 3600 + i, 40.0 + (i % 5), 60.0 - (i % 3)};
+    s->count = 25;
+    pane->RefreshCompanionCopy();
+    Paint(pane);
+    const CRect area = pane->GetRightArea();
+    ASSERT_LT(area.Width(), 80);
+    ASSERT_GT(area.Width(), 25);
+    int slots = 0, first = -1;
+    pane->GetCompanionPositions(&slots, &first);
+    EXPECT_EQ(slots, 25);
+    EXPECT_EQ(first, 0);
+    double lo = 0, hi = 0;
+    pane->GetCompanionRange(&lo, &hi);
+    // a point's own segment runs from the point before it
+    auto at = [&](int i) {
+        return CPoint(CAdvPaneWnd::PosToX(i, 0, slots, area),
+                      CAdvPaneWnd::ValueToY(pane->GetCompanionValue(1, i), lo, hi, area));
+    };
+    EXPECT_EQ(pane->OnToolHitTest(at(24), nullptr), CAdvPaneWnd::kHitRight1 + 24);
+    for (int i : {1, 12, 23}) {
+        const CPoint mid((at(i - 1).x + at(i).x) / 2, (at(i - 1).y + at(i).y) / 2);
+        EXPECT_EQ(pane->OnToolHitTest(mid, nullptr), CAdvPaneWnd::kHitRight1 + i) << i;
+    }
+    const CPoint p0(CAdvPaneWnd::PosToX(0, 0, slots, area),
+                    CAdvPaneWnd::ValueToY(pane->GetCompanionValue(0, 0), lo, hi, area));
+    ASSERT_GT(p0.y, 20);
+    EXPECT_EQ(pane->OnToolHitTest(CPoint(p0.x / 2, p0.y / 2), nullptr), -1);
+    SavePicture(pane->m_hWnd, "adv-pane-2-narrow.png");
+}
+
+// The back bitmap grows with the client in each direction and never shrinks.
+TEST_F(AdvPane, BackBitmapOnlyGrows) {
+    CAdvPaneWnd* pane = Make(3, 2, 400, 300);
+    ASSERT_TRUE(pane);
+    Paint(pane);
+    const CSize first = pane->GetBackBitmapSize();
+    EXPECT_GE(first.cx, 400 - 8);
+    pane->SetWindowPos(nullptr, 0, 0, first.cx + 100, first.cy - 100, SWP_NOZORDER | SWP_NOMOVE);
+    Paint(pane);
+    const CSize grown = pane->GetBackBitmapSize();
+    EXPECT_EQ(grown.cx, first.cx + 100);
+    EXPECT_EQ(grown.cy, first.cy);
+}
+
+// Type 2 cuts the left chart out of the band after the left axis: 200
+// pixels from a band of 305, else the right chart keeps its last 100
+// pixels, and below 125 the two halves; 4 pixels between them.
+TEST_F(AdvPane, TypeTwoCutsTheLeftChartOutOfTheBand) {
+    CAdvPaneWnd* pane = Make(2, 2, 700, 260);
+    ASSERT_TRUE(pane);
+    int seen = 0;
+    for (int width : {700, 330, 150}) {
+        pane->SetWindowPos(nullptr, 0, 0, width, 260, SWP_NOZORDER | SWP_NOMOVE);
+        Paint(pane);
+        const CRect left = pane->GetLeftArea(), right = pane->GetRightArea();
+        const int band = right.right - left.left;
+        if (band >= 305) {
+            seen |= 1;
+            EXPECT_EQ(left.Width(), 200) << width;
+            EXPECT_EQ(right.left, left.left + 204) << width;
+        } else if (band >= 125) {
+            seen |= 2;
+            EXPECT_EQ(right.Width(), 100) << width;
+        } else {
+            seen |= 4;
+            EXPECT_EQ(right.left, 4 + (right.right - 4) / 2) << width;
+        }
+        EXPECT_EQ(left.right, right.left - 4) << width;
+        EXPECT_EQ(left.top, right.top);
+        EXPECT_EQ(left.bottom, right.bottom);
+    }
+    EXPECT_EQ(seen, 7);
+}
+
+// Printing draws through the off-screen context and copies the picture
+// into the given one.
+TEST_F(AdvPane, PrintCopiesThePicture) {
+    CAdvPaneWnd* pane = Make(1, 2, 400, 260);
+    ASSERT_TRUE(pane);
+    Paint(pane);
+    CRect client;
+    pane->GetClientRect(&client);
+    CClientDC window(pane);
+    CDC target;
+    ASSERT_TRUE(target.CreateCompatibleDC(&window));
+    CBitmap bits;
+    ASSERT_TRUE(bits.CreateCompatibleBitmap(&window, client.Width(), client.Height()));
+    CBitmap* old = target.SelectObject(&bits);
+    target.FillSolidRect(&client, RGB(1, 2, 3));
+    pane->Print(&target, CPoint());
+    const CRect right = pane->GetRightArea();
+    EXPECT_EQ(target.GetPixel(right.CenterPoint().x, right.bottom - 3), scheme.get()->GetColor(41));
+    EXPECT_EQ(target.GetPixel(client.right - 1, 1), scheme.get()->GetColor(20));
+    target.SelectObject(old);
 }
 
 TEST_F(AdvPane, PicturesWithLiveData) {

@@ -7,6 +7,7 @@
 #include "pages/modes/advmodedata.h"
 #include "pages/view/paneservices.h"
 #include "panes/adv/advmodesheet.h"
+#include "qvstock/qvdefs.h"
 #include "resources/strings.h"
 #include "zirevu/dbchecker.h"
 
@@ -231,7 +232,8 @@ void CAdvPaneWnd::OnFontChanged()
         return;
     RescaleAxes();
     Invalidate(FALSE);
-    SetPageModified(2, 1, 0);
+    // level 2, not forced, and the document refreshes its frame counts
+    SetPageModified(2, 0, 1);
 }
 
 CString CAdvPaneWnd::GetTitleText() const
@@ -952,7 +954,7 @@ int CAdvPaneWnd::HandleCompanion(WPARAM kind, LPARAM data)
         if (block) {
             int32_t count = 0;
             std::memcpy(&count, block + 20, sizeof count);
-            for (int32_t i = 0; i < count && i < 22 && !listed; ++i) {
+            for (int32_t i = 0; i < count && i < QV_NOTIFY_MAX_KINDS && !listed; ++i) {
                 int16_t listedKind = 0;
                 std::memcpy(&listedKind, block + 24 + 2 * i, sizeof listedKind);
                 listed = listedKind == k->r || listedKind == k->s;
@@ -1076,7 +1078,21 @@ CMenu* CAdvPaneWnd::BuildContextMenu(CMenu& holder)
         return nullptr;
     FilterContextMenu(popup);
     AppendPanePrefMenuItem(popup);
+    TrimMenuForSimpleMode(popup);
     return popup;
+}
+
+void CAdvPaneWnd::RunMenuCommand(UINT id)
+{
+    // The pane's own commands go to the pane; the page commands a system
+    // page adds (save as the user's page, a new page) belong to the main
+    // frame's routing.
+    CWnd* main = GetMainFrameOfWnd(this);
+    AFX_CMDHANDLERINFO handler{};
+    if (!main || OnCmdMsg(id, CN_COMMAND, nullptr, &handler))
+        SendMessage(WM_COMMAND, id, 0);
+    else
+        main->SendMessage(WM_COMMAND, id, 0);
 }
 
 void CAdvPaneWnd::OnContextMenu(CWnd*, CPoint point)
@@ -1094,10 +1110,13 @@ void CAdvPaneWnd::OnContextMenu(CWnd*, CPoint point)
         point = r.TopLeft();
     }
     HWND self = m_hWnd;
+    // Owned by the main frame: the items' states come through its command
+    // routing, which ends at this pane, the active one of its page.
+    CWnd* main = GetMainFrameOfWnd(this);
     const UINT chosen =
-        CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, this);
+        CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, main ? main : this);
     if (::IsWindow(self) && chosen != 0)
-        SendMessage(WM_COMMAND, chosen, 0);
+        RunMenuCommand(chosen);
 }
 
 void CAdvPaneWnd::OnToggleTitle()

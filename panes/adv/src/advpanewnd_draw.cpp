@@ -2,16 +2,20 @@
 // areas with their grids and labels, the curves and bars.
 #include "panes/adv/advpanewnd.h"
 
+#include "common/base/appservices.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
+#include "common/paint/dccopy.h"
 #include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
 #include "pages/modes/advmodedata.h"
 #include "pages/view/paneservices.h"
+#include "qvlog/qvlog.h"
 #include "resources/strings.h"
 #include "ridaravir/drawfunc.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -30,6 +34,21 @@ constexpr UINT kRight = DT_RIGHT | DT_VCENTER;
 constexpr UINT kTitle = DT_SINGLELINE | DT_VCENTER;
 
 BOOL IsMissingInt(int v) { return v == static_cast<int>(0x80000000); }
+
+// With LogPerformance set a paint slower than this is logged (level 64).
+constexpr long long kAdvSlowPaintMs = 10;
+
+BOOL AdvPaneLogsPerformance()
+{
+    IAppServices* app = GetAppServices();
+    return app && app->GetSettings().nLogPerformance != 0;
+}
+
+CQVLog& AdvPaneLog()
+{
+    static CQVLog log("AdvPaneWnd");
+    return log;
+}
 
 CString Clock(int secs)
 {
@@ -65,16 +84,33 @@ void CAdvPaneWnd::EnsureBackBitmap()
     GetClientRect(&client);
     if (client.Width() <= m_backW && client.Height() <= m_backH && m_back.GetSafeHandle())
         return;
+    // grown to the client in the direction it grew, never shrunk
+    const int w = std::max<int>({1, client.Width(), m_backW}), h = std::max<int>({1, client.Height(), m_backH});
     m_back.DeleteObject();
     m_backW = m_backH = 0;
     CClientDC window(this);
-    if (m_back.CreateCompatibleBitmap(&window, std::max<int>(1, client.Width()), std::max<int>(1, client.Height()))) {
-        m_backW = client.Width();
-        m_backH = client.Height();
+    if (m_back.CreateCompatibleBitmap(&window, w, h)) {
+        m_backW = w;
+        m_backH = h;
     }
 }
 
 void CAdvPaneWnd::OnPaint()
+{
+    if (!AdvPaneLogsPerformance()) {
+        PaintThroughBackBitmap();
+        return;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    PaintThroughBackBitmap();
+    const long long ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+    if (ms > kAdvSlowPaintMs)
+        AdvPaneLog().Write(64, "AdvPaneWnd OnPaint AdvID %d over elapse(%d millisecs)!", GetAdvID(),
+                           static_cast<int>(ms));
+}
+
+void CAdvPaneWnd::PaintThroughBackBitmap()
 {
     CPaintDC paint(this);
     EnsureBackBitmap();
@@ -105,13 +141,18 @@ void CAdvPaneWnd::DrawToDC(CDC* pDC)
     EnsureBackBitmap();
     CRect client;
     GetClientRect(&client);
-    CDC* shared = GetSharedMemDC(client.Width(), client.Height(), GetActiveChildView() ? FALSE : TRUE);
+    // A view that prints or previews takes the picture in tiles.
+    const BOOL printing = GetActiveViewPrintState(this) != 0;
+    // One off-screen context for every pane of this kind, for the life of
+    // the process.
+    static CMemDC s_offscreen;
+    CDC* shared = s_offscreen.GetDC(client.Size(), !printing);
     if (!shared || !m_memDC || !m_back.GetSafeHandle()) {
         OnDraw(pDC);
         return;
     }
     OnDraw(shared);
-    pDC->BitBlt(0, 0, client.Width(), client.Height(), shared, 0, 0, SRCCOPY);
+    CopyDCRegion(pDC, shared, client.left, client.top, client.right, client.bottom, !printing);
 }
 
 void CAdvPaneWnd::DrawContent(CDC* pDC, int) { DrawToDC(pDC); }
@@ -338,16 +379,18 @@ void CAdvPaneWnd::DrawTitleBar(CDC* dc, const CRect& box)
     CString whole;
     for (const Piece& p : pieces)
         whole += p.text;
-    const int gap = std::clamp((box.Width() - Measure(dc, largeDigit, whole)) / 3, 0, 8);
+    // at least 3 pixels, so that a narrow bar keeps its pieces apart
+    const int gap = std::clamp((box.Width() - Measure(dc, largeDigit, whole)) / 3, 3, 8);
     int x = box.left + 4;
     for (size_t i = 0; i < pieces.size(); ++i) {
         const Piece& p = pieces[i];
         const int w = Measure(dc, p.font, p.text) + p.extra;
-        if (x + w > box.right)
+        // the title always shows (cut at the box); the later pieces only whole
+        if (i > 0 && x + w > box.right)
             break;
         CFont* old = dc->SelectObject(p.font->GetFont());
         dc->SetTextColor(p.color);
-        CRect r(x, box.top, x + w, box.bottom);
+        CRect r(x, box.top, std::min<int>(x + w, box.right), box.bottom);
         dc->DrawText(p.text, &r, kTitle | DT_NOPREFIX);
         dc->SelectObject(old);
         x += w;
@@ -452,6 +495,7 @@ void CAdvPaneWnd::DrawValueGrid(CDC* dc, int part, const CRect& area, int count,
     const int kk = count - 1;
     if (kk < 1)
         return;
+    CString previousText;
     for (int n = 0; n < count; ++n) {
         const int offset = (zone.bottom - zone.top) * n / kk;
         const CRect box(labelLeft, zone.bottom - h / 2 - offset, labelRight, zone.bottom - h / 2 - offset + h);
@@ -492,8 +536,12 @@ void CAdvPaneWnd::DrawValueGrid(CDC* dc, int part, const CRect& area, int count,
             else
                 s.Format("%.2f%%", value);
         }
-        if (!blank)
+        // a label that only repeats the one below it (whole counts over a
+        // narrow range) stays blank; its line is drawn
+        if (!blank && s != previousText)
             label(s, box, color);
+        if (!blank)
+            previousText = s;
         const int y = zone.bottom - offset;
         if (y > zone.top) {
             if (part == 1 && blank)
@@ -606,6 +654,22 @@ void CAdvPaneWnd::DrawSessionValueGrid(CDC* dc, int part, const CRect& area, int
 
 // ---- curves ----
 
+void CAdvPaneWnd::GetCompanionPositions(int* slots, int* first) const
+{
+    const int width = m_rightArea.Width(), count = m_compCount;
+    int n = m_compSlots, from = 0;
+    // a narrow chart: AdvID 1 a slot a pixel, the others at least 20 slots
+    if (width < 80)
+        n = GetAdvID() == 1 ? std::max(width, count) : std::max(count, 20);
+    // more points than pixels: the newest `width` of them
+    if (count > width && width > 0) {
+        n = count;
+        from = count - width;
+    }
+    *slots = n;
+    *first = from;
+}
+
 int CAdvPaneWnd::BaseX(int curve, int i) const
 {
     const AdvKinds* k = KindsOf(GetAdvID());
@@ -638,16 +702,8 @@ void CAdvPaneWnd::DrawSeries(CDC* dc, BOOL left)
     // the right chart's positions
     int slots = m_compSlots, first = 0;
     const int count = m_compCount;
-    if (!left && area.Width() < 80) {
-        if (adv == 1)
-            slots = std::max<int>(area.Width(), count);
-        else
-            slots = count >= 20 ? count : 20;
-    }
-    if (!left && count > area.Width()) {
-        slots = count;
-        first = count - area.Width();
-    }
+    if (!left)
+        GetCompanionPositions(&slots, &first);
     for (int curve = 0; curve < m_curves; ++curve) {
         const int width = curve == 1 && adv == 1 ? 1 : std::max(1, settings->GetLineWidth());
         CPen pen;

@@ -2,6 +2,7 @@
 // cursor, and its text.
 #include "panes/adv/advpanewnd.h"
 
+#include "common/base/threadtooltip.h"
 #include "pages/modes/advmodedata.h"
 #include "resources/strings.h"
 #include "win32/commctrl.h"
@@ -158,7 +159,9 @@ BOOL CAdvPaneWnd::OnNeedToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult)
 {
     if (!pNMHDR)
         return FALSE;
-    ::SendMessage(pNMHDR->hwndFrom, TTM_SETMAXTIPWIDTH, 0, 500);
+    // the thread's tool tip wraps at 500 pixels, the asking one not at all
+    if (HWND thread = GetThreadToolTip())
+        ::SendMessage(thread, TTM_SETMAXTIPWIDTH, 0, 500);
     ::SendMessage(pNMHDR->hwndFrom, TTM_SETMAXTIPWIDTH, 0, 32767);
     const CString text = GetToolText(pNMHDR->idFrom);
     const std::string_view utf8(text.GetString(), static_cast<size_t>(text.GetLength()));
@@ -215,8 +218,9 @@ CRect CAdvPaneWnd::CompanionMainArea() const
 namespace {
 
 // The point's box (size 3 or 5) limited to the client's top, right and
-// bottom; the winner's box in *box.
-BOOL HitPoint(CPoint p, CPoint q, int size, const CRect& client, CPoint cursor, CRect* box)
+// bottom, then the segment from the previous drawn point (none for the
+// first point: nothing is drawn before it); the winner's box in *box.
+BOOL HitPoint(CPoint p, const CPoint* q, int size, const CRect& client, CPoint cursor, CRect* box)
 {
     const CRect cursorBox = CursorBox(cursor);
     CRect own(p.x - size / 2, p.y - size / 2, p.x - size / 2 + size, p.y - size / 2 + size);
@@ -228,12 +232,14 @@ BOOL HitPoint(CPoint p, CPoint q, int size, const CRect& client, CPoint cursor, 
         *box = own;
         return TRUE;
     }
-    if (CAdvPaneWnd::SegmentHitsRect(q.x, q.y, p.x, p.y, cursorBox)) {
+    if (q && CAdvPaneWnd::SegmentHitsRect(q->x, q->y, p.x, p.y, cursorBox)) {
         *box = cursorBox;
         return TRUE;
     }
     return FALSE;
 }
+
+BOOL IsDrawnValue(double v) { return v != CAdvPaneWnd::kMissing && v > 0; }
 
 } // namespace
 
@@ -242,11 +248,20 @@ int CAdvPaneWnd::HitBaseLine(CPoint point, CRect* box) const
     const CRect area = BaseMainArea();
     CRect client;
     GetClientRect(&client);
-    for (int i = m_base0Count - 1; i >= 0; --i) {
-        const CPoint p(BaseX(0, i), ValueToY(GetBaseValue(0, i), m_baseMin, m_baseMax, area));
-        const CPoint q = i == 0 ? CPoint(0, 0)
-                                : CPoint(BaseX(0, i - 1), ValueToY(GetBaseValue(0, i - 1), m_baseMin, m_baseMax, area));
-        if (HitPoint(p, q, 3, client, point, box))
+    // the points as the line joins them: missing values and ticks left of
+    // the area are not drawn
+    auto drawn = [&](int i) { return IsDrawnValue(GetBaseValue(0, i)) && BaseX(0, i) >= area.left; };
+    auto at = [&](int i) { return CPoint(BaseX(0, i), ValueToY(GetBaseValue(0, i), m_baseMin, m_baseMax, area)); };
+    int previous = m_base0Count - 1;
+    while (previous >= 0 && !drawn(previous))
+        --previous;
+    while (previous >= 0) {
+        const int i = previous;
+        do
+            --previous;
+        while (previous >= 0 && !drawn(previous));
+        const CPoint q = previous >= 0 ? at(previous) : CPoint();
+        if (HitPoint(at(i), previous >= 0 ? &q : nullptr, 3, client, point, box))
             return i;
     }
     return -1;
@@ -272,10 +287,12 @@ int CAdvPaneWnd::HitBaseBar(CPoint point, CRect* box) const
 int CAdvPaneWnd::HitCompanionLine(CPoint point, CRect* box) const
 {
     const CRect area = CompanionMainArea();
-    const int n = std::min(m_compSlots, m_compCount);
-    for (int i = 0; i < n; ++i) {
-        const int x = PosToX(i, 0, m_compSlots, m_rightArea);
-        const int x2 = i + 1 < n ? PosToX(i + 1, 0, m_compSlots, m_rightArea) : x + 5;
+    int slots = 0, first = 0;
+    GetCompanionPositions(&slots, &first);
+    const int n = std::min(slots, m_compCount);
+    for (int i = first; i < n; ++i) {
+        const int x = PosToX(i, 0, slots, m_rightArea);
+        const int x2 = i + 1 < n ? PosToX(i + 1, 0, slots, m_rightArea) : x + 5;
         const int y = ValueToY(GetCompanionValue(0, i), m_compMin, m_compMax, area);
         const CRect cell(x, y - 10, x2, y + 10);
         if (cell.PtInRect(point)) {
@@ -290,11 +307,13 @@ int CAdvPaneWnd::HitCompanionBar(CPoint point, CRect* box) const
 {
     CRect lower = m_rightArea;
     lower.top = m_rightArea.bottom - m_rightArea.Height() / 3;
-    const int n = std::min(m_compSlots, m_compCount);
-    for (int i = 0; i < n; ++i) {
-        const int x = PosToX(i, 0, m_compSlots, m_rightArea);
-        const int before = i == 0 ? m_rightArea.left : (x + PosToX(i - 1, 0, m_compSlots, m_rightArea)) / 2;
-        const int after = (x + PosToX(i + 1, 0, m_compSlots, m_rightArea)) / 2;
+    int slots = 0, first = 0;
+    GetCompanionPositions(&slots, &first);
+    const int n = std::min(slots, m_compCount);
+    for (int i = first; i < n; ++i) {
+        const int x = PosToX(i, 0, slots, m_rightArea);
+        const int before = i == first ? m_rightArea.left : (x + PosToX(i - 1, 0, slots, m_rightArea)) / 2;
+        const int after = (x + PosToX(i + 1, 0, slots, m_rightArea)) / 2;
         const CRect column(before, ValueToY(GetCompanionValue(1, i), 0, m_compLowMax, lower), after, m_rightArea.bottom);
         if (column.PtInRect(point)) {
             *box = column;
@@ -308,14 +327,17 @@ int CAdvPaneWnd::HitSeriesLine(CPoint point, BOOL companion, int series, CRect* 
 {
     const CRect area = companion ? m_rightArea : m_leftArea;
     const double minimum = companion ? m_compMin : m_baseMin, maximum = companion ? m_compMax : m_baseMax;
-    const int n = companion ? std::min(m_compSlots, m_compCount) : (series == 0 ? m_base0Count : m_base1Count);
+    int slots = 0, first = 0;
+    if (companion)
+        GetCompanionPositions(&slots, &first);
+    const int n = companion ? std::min(slots, m_compCount) : (series == 0 ? m_base0Count : m_base1Count);
     const CRect cursorBox = CursorBox(point);
     auto at = [&](int i) {
         const double v = companion ? GetCompanionValue(series, i) : GetBaseValue(series, i);
-        const int x = companion ? PosToX(i, 0, m_compSlots, area) : BaseX(series, i);
+        const int x = companion ? PosToX(i, 0, slots, area) : BaseX(series, i);
         return CPoint(x, ValueToY(v, minimum, maximum, area));
     };
-    for (int i = n - 1; i >= 0; --i) {
+    for (int i = n - 1; i >= first; --i) {
         const double v = companion ? GetCompanionValue(series, i) : GetBaseValue(series, i);
         if (v == 0 || v == kMissing)
             continue;
@@ -326,8 +348,12 @@ int CAdvPaneWnd::HitSeriesLine(CPoint point, BOOL companion, int series, CRect* 
             *box = own;
             return i;
         }
-        if (i != n - 1) {
-            const CPoint q = i == 0 ? CPoint(0, 0) : at(i - 1);
+        // the segment from the previous drawn point (none before the first)
+        int j = i - 1;
+        while (j >= first && !IsDrawnValue(companion ? GetCompanionValue(series, j) : GetBaseValue(series, j)))
+            --j;
+        if (i != n - 1 && j >= first) {
+            const CPoint q = at(j);
             if (SegmentHitsRect(q.x, q.y, p.x, p.y, cursorBox)) {
                 *box = cursorBox;
                 return i;
@@ -349,9 +375,18 @@ int CAdvPaneWnd::HitMinuteLine(CPoint point, BOOL second, CRect* box) const
                       ValueToY(second ? r.second : r.index, m_baseMin, m_baseMax, area));
     };
     const int n = std::min<int>(m_baseCount, static_cast<int>(m_minutes.size()));
+    auto value = [&](int i) {
+        const AdvMinuteRecord& r = m_minutes[static_cast<size_t>(i)];
+        return second ? r.second : r.index;
+    };
     for (int i = n - 1; i >= 0; --i) {
-        const CPoint q = i == 0 ? CPoint(0, 0) : at(i - 1);
-        if (HitPoint(at(i), q, 5, client, point, box))
+        if (!IsDrawnValue(value(i)))
+            continue;
+        int j = i - 1;
+        while (j >= 0 && !IsDrawnValue(value(j)))
+            --j;
+        const CPoint q = j >= 0 ? at(j) : CPoint();
+        if (HitPoint(at(i), j >= 0 ? &q : nullptr, 5, client, point, box))
             return i;
     }
     return -1;
@@ -392,11 +427,13 @@ INT_PTR CAdvPaneWnd::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
         }
     };
     if (adv == 1 || (adv >= 7 && adv <= 10)) {
+        // AdvID 7 to 10 draw no lower bars (one curve, the second series
+        // held at 0): a bar test there would only hide the line's tip
         if (left) {
             take(HitBaseLine(point, &box), kHitLeft0);
             if (adv == 1)
                 take(HitBaseBar(point, &box), kHitLeft1);
-        } else if (m_rightArea.PtInRect(point)) {
+        } else {
             take(HitCompanionLine(point, &box), kHitRight0);
             if (adv == 1)
                 take(HitCompanionBar(point, &box), kHitRight1);
@@ -405,7 +442,7 @@ INT_PTR CAdvPaneWnd::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
         if (left) {
             take(HitSeriesLine(point, FALSE, 0, &box), kHitLeft0);
             take(HitSeriesLine(point, FALSE, 1, &box), kHitLeft1);
-        } else if (m_rightArea.PtInRect(point)) {
+        } else {
             take(HitSeriesLine(point, TRUE, 0, &box), kHitRight0);
             take(HitSeriesLine(point, TRUE, 1, &box), kHitRight1);
         }

@@ -122,6 +122,9 @@ public:
     BOOL ApplySettings(const CAdvModeData& edited);
     // The context menu as shown (the caller owns the holder); null without settings.
     CMenu* BuildContextMenu(CMenu& holder);
+    // A command chosen in the context menu, to the pane or, when the pane
+    // has no handler for it, to the main frame.
+    void RunMenuCommand(UINT id);
 
     // ---- what the tests and the painters read ----
     CStockKey* GetBaseKey() const { return m_baseKey; }
@@ -147,6 +150,7 @@ public:
     double GetBaseReference() const { return m_baseRef; }
     double GetCompanionReference() const { return m_compRef; }
     int GetPercentSpan() const { return m_percentSpan; }
+    CSize GetBackBitmapSize() const { return CSize(m_backW, m_backH); }
     // Tool tip texts of the left and right charts ("" when none).
     CString GetBaseTipText(int curve, int i) const;
     CString GetCompanionTipText(int series, int i) const;
@@ -162,6 +166,10 @@ public:
     int GetSessionEnd(BOOL plus300) const;
     int GetSlotCount() const;
     int GetChangeBarLength(double change, double minimum, double maximum, const RECT& area) const;
+    // The right chart's positions as drawn and hit: the slot count of
+    // PosToX and the first point shown (the companion slots and 0, but a
+    // chart narrower than 80 pixels or than its point count fits them).
+    void GetCompanionPositions(int* slots, int* first) const;
 
     // ---- companion store operations ----
     void AppendCompanionPoint();
@@ -232,6 +240,7 @@ private:
     int GetRightAxisWidth(CDC* dc);
     int GetLeftAxisWidth(CDC* dc);
     void EnsureBackBitmap();
+    void PaintThroughBackBitmap();
     void DottedLine(CDC* dc, int x1, int y1, int x2, int y2);
     int Measure(CDC* dc, CFontRef* font, const CString& text) const;
     // tips
