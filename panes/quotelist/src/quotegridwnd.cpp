@@ -153,50 +153,13 @@ void CQuoteGridWnd::RefreshColumnTitles(int subTitle) {
 
 void CQuoteGridWnd::LayoutColumns() {
     if (!m_owner || !m_owner->GetTitleRef()) return;
-    if (GetLayoutMode() != GRID_LAYOUT_LEFT) {
-        CGridBaseWnd::LayoutColumns();
-        return;
-    }
-    CRect header;
-    GetHeaderRect(&header);
-    auto place = [&](Column& c, int left, int right) { c.rect = {left, 0, right, header.bottom}; };
-    int x = header.left;
-    for (int i = 0; i < m_nFixedColumns && i < m_nColumnCount; ++i) {
-        Column& c = m_columns[i];
-        if (!c.shown) {
-            ::SetRectEmpty(&c.rect);
-            continue;
-        }
-        const int left = x;
-        if (c.width > 0) x += c.width;
-        c.visible = left < header.right;
-        c.fullyVisible = x <= header.right;
-        x = std::min<int>(x, header.right);
-        place(c, left, x);
-    }
-    for (int i = std::max(m_nFixedColumns, 0); i < m_nColumnCount; ++i)
-        m_columns[i].visible = m_columns[i].fullyVisible = FALSE;
-    if (m_nColumnCount < 2) return;
-    // A scrolled column may end one pixel past the client area and still fit.
-    const int limit = header.right + 1;
+    // With one column not fixed, the left-aligned layout starts there
+    // wherever the scroll column was left.
     const int fixed = std::max(m_nFixedColumns, 0);
-    const int first = m_nColumnCount - fixed == 1 ? fixed : std::max(m_nScrollColumn, 0);
-    for (int k = first; k < m_nColumnCount; ++k) {
-        Column& c = m_columns[k];
-        if (!c.shown) {
-            ::SetRectEmpty(&c.rect);
-            continue;
-        }
-        const int right = x + c.width;
-        if (right > limit) {
-            place(c, x, limit);
-            c.visible = c.fullyVisible = x <= limit;
-            break;
-        }
-        place(c, x, right);
-        c.visible = c.fullyVisible = TRUE;
-        x = right;
-    }
+    const int scroll = m_nScrollColumn;
+    if (GetLayoutMode() == GRID_LAYOUT_LEFT && m_nColumnCount - fixed == 1) m_nScrollColumn = fixed;
+    CGridBaseWnd::LayoutColumns();
+    m_nScrollColumn = scroll;
 }
 
 BOOL CQuoteGridWnd::SetRowCount(int count) {

@@ -179,9 +179,8 @@ public:
 
     // ---- the base's virtual operations ----
     // Nothing is laid out without a column set; the left-aligned layout
-    // starts at the only scrolled column when just one is not fixed, and a
-    // column that starts past the right edge is neither partly nor fully
-    // visible. The other layouts are the base's.
+    // starts at the only scrolled column when just one is not fixed; the
+    // rest is the base's layout.
     void LayoutColumns() override;
     void DrawHeaderCell(int column, const RECT* cell, CDC* pDC) override;
     void DrawBackground(CDC* pDC, const RECT* area) override;
