@@ -323,7 +323,7 @@ TEST_F(QuoteTable, RangesOfTheBarColumnsAlwaysContainZero) {
     model.RemoveAllRows();
     EXPECT_EQ(model.GetRowCount(), 0);
     CQuoteTableModel other;
-    EXPECT_EQ(other.Update161(key), ratio != 0 ? TRUE : FALSE);
+    EXPECT_EQ(other.TrackColumn161Range(key), ratio != 0 ? TRUE : FALSE);
     int largest = 0, smallest = 0;
     ASSERT_TRUE(other.GetColumnRange(79, largest, smallest));
     EXPECT_EQ(largest, std::max(ratio, 0));

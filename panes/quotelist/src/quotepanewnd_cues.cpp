@@ -286,7 +286,7 @@ void CQuotePaneWnd::RefreshVisibleRows() {
                 }
             UpdateCues(index, key, data, TRUE);
             UpdateSnapshot(index, key);
-            if (bars161) m_pTableModel->Update161(key);
+            if (bars161) m_pTableModel->TrackColumn161Range(key);
             if (bars160) m_pTableModel->Update160(key, static_cast<UINT>(index));
         }
     }

@@ -231,7 +231,6 @@ public:
     // Widen column 161's range to the key's change ratio (quote field 79,
     // ignored when missing); TRUE when a bound moved.
     BOOL TrackColumn161Range(CStockKey* key);
-    BOOL Update161(CStockKey* key) { return TrackColumn161Range(key); }
     // Raise column 160's maximum to the key's own field 160 (its double
     // value truncated toward zero); TRUE when it moved.
     BOOL TrackColumn160Max(CStockKey* key);
