@@ -74,11 +74,6 @@ CQuoteModeData* CMiniTradeQuotePaneWnd::GetQuoteModeData() {
     return data;
 }
 
-void CMiniTradeQuotePaneWnd::NotifyPageSymbol(const CString& symbol, int) {
-    // No page: the symbol stays the grid's own.
-    if (CQuoteModeData* data = GetQuoteModeData(); data && !symbol.IsEmpty()) data->SetSymbol(symbol, TRUE, FALSE);
-}
-
 void CMiniTradeQuotePaneWnd::OnLinkOpen(CStockKey* key, CStockList*) {
     if (key) OpenSymbol(key->GetID());
 }

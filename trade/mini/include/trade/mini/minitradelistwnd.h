@@ -42,7 +42,6 @@ public:
     int GetPageSplitState() override { return 0; }
     // A link click: the symbol in the quote tab.
     void OnLinkOpen(CStockKey* key, CStockList* list) override;
-    void NotifyPageSymbol(const CString& symbol, int kind) override;
     // A double click on a price cell: an order at that price for the host.
     BOOL OpenOrderEntry(CStockKey* key, int field, BOOL probe) override;
 
