@@ -526,6 +526,20 @@ BOOL CPaneWnd::DispatchSymbolCommand(UINT id, CStockAttr* attr)
     return TRUE;
 }
 
+void CPaneWnd::RunMenuCommand(UINT chosen)
+{
+    if (chosen == 0 || !::IsWindow(m_hWnd))
+        return;
+    HWND self = m_hWnd;
+    if (OnCommand(chosen, 0))
+        return;
+    // The pane may have gone while it looked the command up.
+    if (!::IsWindow(self))
+        return;
+    if (CWnd* main = GetMainFrameOfWnd(this))
+        main->SendMessage(WM_COMMAND, chosen, 0);
+}
+
 BOOL CPaneWnd::SendSymbolIdToMainFrame(CStockAttr* attr)
 {
     if (!attr)

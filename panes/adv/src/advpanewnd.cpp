@@ -1076,6 +1076,7 @@ CMenu* CAdvPaneWnd::BuildContextMenu(CMenu& holder)
         return nullptr;
     FilterContextMenu(popup);
     AppendPanePrefMenuItem(popup);
+    TrimMenuForSimpleMode(popup);
     return popup;
 }
 
@@ -1096,8 +1097,8 @@ void CAdvPaneWnd::OnContextMenu(CWnd*, CPoint point)
     HWND self = m_hWnd;
     const UINT chosen =
         CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, this);
-    if (::IsWindow(self) && chosen != 0)
-        SendMessage(WM_COMMAND, chosen, 0);
+    if (::IsWindow(self))
+        RunMenuCommand(chosen);
 }
 
 void CAdvPaneWnd::OnToggleTitle()

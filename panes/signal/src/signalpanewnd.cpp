@@ -611,6 +611,7 @@ void CSignalPaneWnd::ShowPaneMenu(CPoint screen)
     const BOOL held = m_marquee.SetBusy(TRUE);
     FilterContextMenu(popup);
     AppendPanePrefMenuItem(popup);
+    TrimMenuForSimpleMode(popup);
     HWND self = m_hWnd;
     const UINT chosen =
         CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x, screen.y, this);
@@ -618,8 +619,7 @@ void CSignalPaneWnd::ShowPaneMenu(CPoint screen)
         return;
     --m_menuOpen;
     m_marquee.SetBusy(held);
-    if (chosen != 0)
-        SendMessage(WM_COMMAND, chosen, 0);
+    RunMenuCommand(chosen);
 }
 
 void CSignalPaneWnd::ShowSymbolMenu(CPoint screen, const CString& id)

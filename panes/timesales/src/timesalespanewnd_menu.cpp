@@ -37,6 +37,7 @@ void RAZPaneWnd::ShowPaneMenu(CPoint screen)
     m_marquee.PauseThread(TRUE);
     FilterContextMenu(popup);
     AppendPanePrefMenuItem(popup);
+    TrimMenuForSimpleMode(popup);
     HWND self = m_hWnd;
     const UINT chosen =
         CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x, screen.y, this);
@@ -44,8 +45,7 @@ void RAZPaneWnd::ShowPaneMenu(CPoint screen)
         return;
     m_busy = busy;
     m_marquee.PauseThread(paused);
-    if (chosen != 0)
-        SendMessage(WM_COMMAND, chosen, 0);
+    RunMenuCommand(chosen);
 }
 
 void RAZPaneWnd::ShowRecordMenu(CPoint screen, const CString& id)

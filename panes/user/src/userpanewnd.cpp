@@ -244,6 +244,6 @@ void CUserPaneWnd::OnContextMenu(CWnd*, CPoint point)
     CPaneActivator activator(this);
     HWND self = m_hWnd;
     const UINT chosen = CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, this);
-    if (::IsWindow(self) && chosen != 0)
-        SendMessage(WM_COMMAND, chosen, 0);
+    if (::IsWindow(self))
+        RunMenuCommand(chosen);
 }

@@ -198,6 +198,11 @@ public:
     static BOOL WantsCompanionItems(CStockKey* key);
     void FilterContextMenu(CMenu* menu);
     BOOL DispatchSymbolCommand(UINT id, CStockAttr* attr);
+    // A command chosen in one of the pane's own context menus: the pane
+    // carries it out when it takes it (OnCommand answers TRUE), else it goes
+    // to the main frame (or frame manager) that holds the pane, where the
+    // page's and the program's commands are routed. Nothing for 0.
+    void RunMenuCommand(UINT chosen);
     BOOL SendSymbolIdToMainFrame(CStockAttr* attr);
     void PostPageCommand();
     BOOL OnUpdatePaneCmd(CCmdUI* pCmdUI);
