@@ -29,6 +29,8 @@
 #include "ridaravir/drawfunc.h"
 #include "zirevu/exchauth.h"
 
+#include <memory>
+
 CString JoinSymbolAndList(const CString& symbol, const CString& list)
 {
     if (symbol.IsEmpty())
@@ -538,6 +540,25 @@ void CPaneWnd::RunMenuCommand(UINT chosen)
         return;
     if (CWnd* main = GetMainFrameOfWnd(this))
         main->SendMessage(WM_COMMAND, chosen, 0);
+}
+
+CMenu* CPaneWnd::BuildRowSymbolMenu(CStockKey* key, UINT addCommand)
+{
+    std::unique_ptr<CMenu> menu(key ? BuildSymbolMenu(key) : nullptr);
+    if (!menu) {
+        menu = std::make_unique<CMenu>();
+        if (!menu->CreatePopupMenu())
+            return nullptr;
+    }
+    if (menu->GetMenuItemCount() > 0)
+        menu->AppendMenu(MF_SEPARATOR);
+    CString add;
+    add.LoadString(40031);
+    menu->AppendMenu(MF_STRING, addCommand, add);
+    AppendSymbolCmdMenuItem(menu.get());
+    if (key && WantsCompanionItems(key))
+        AppendCompanionMenuItems(menu.get());
+    return menu.release();
 }
 
 BOOL CPaneWnd::SendSymbolIdToMainFrame(CStockAttr* attr)

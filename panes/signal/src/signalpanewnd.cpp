@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -624,19 +625,21 @@ void CSignalPaneWnd::ShowPaneMenu(CPoint screen)
 
 void CSignalPaneWnd::ShowSymbolMenu(CPoint screen, const CString& id)
 {
-    CMenu menu;
-    if (id.IsEmpty() || !menu.CreatePopupMenu())
+    if (id.IsEmpty())
         return;
-    m_menuSymbol = id;
-    menu.AppendMenu(MF_STRING, kCmdAddSymbol, CStrUtil::LoadResourceString(40031));
-    menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
-    AppendSymbolCmdMenuItem(&menu);
+    // The symbol's own commands of the main frame, then the pane's.
     CStockKey key;
     key.Setup(id.GetString());
+    CStockKey* shown = m_pool.GetPoolStockKey(id.GetString());
+    std::unique_ptr<CMenu> menu(BuildRowSymbolMenu(shown ? shown : &key, kCmdAddSymbol));
+    if (!menu)
+        return;
+    m_menuSymbol = id;
+    SetCurrentSymbol(&key, nullptr, CString());
     HWND self = m_hWnd;
     ++m_menuOpen;
     const BOOL held = m_marquee.SetBusy(TRUE);
-    const UINT chosen = CXTPCommandBars::TrackPopupMenu(&menu, TPM_RETURNCMD, screen.x, screen.y, this);
+    const UINT chosen = CXTPCommandBars::TrackPopupMenu(menu.get(), TPM_RETURNCMD, screen.x, screen.y, this);
     if (!::IsWindow(self))
         return;
     --m_menuOpen;
