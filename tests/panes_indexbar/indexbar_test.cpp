@@ -306,14 +306,14 @@ TEST_F(IndexBarPane, SheetBarPage) {
     EXPECT_EQ(Vec(pane->GetBarModeData()->GetSelectList()), (std::vector<UINT>{11}));
 }
 
-// An index bar pane whose menu gets a page-editing command (copy the area,
-// 6124) just before the simplified interface's trim, to show that the trim
-// runs on the menu that is shown.
+// An index bar pane whose menu gets a page-editing command (a new tab in the
+// area, 6124) just before the simplified interface's trim, to show that the
+// trim runs on the menu that is shown.
 class CTrimProbeBarPane : public CBarPaneWnd {
     DECLARE_DYNCREATE(CTrimProbeBarPane)
 public:
     void TrimMenuForSimpleMode(CMenu* menu) override {
-        if (menu) menu->AppendMenu(MF_STRING, 6124, "copy");
+        if (menu) menu->AppendMenu(MF_STRING, 6124, "tab");
         CBarPaneWnd::TrimMenuForSimpleMode(menu);
     }
 };
@@ -329,8 +329,8 @@ LRESULT CALLBACK RecordHostCommand(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 // A command chosen in the pane's menu runs in the pane when the pane takes it
 // (the title switch) and goes to the frame that holds the pane otherwise (the
-// page view's copy of the area); in the simplified interface the menu loses
-// the page-editing commands.
+// area's new tab); in the simplified interface the menu loses the
+// page-editing commands.
 TEST_F(IndexBarPane, MenuCommandsThePaneDoesNotTakeGoToItsFrame) {
     CPaneFrame::SetPaneClassOf(2, RUNTIME_CLASS(CTrimProbeBarPane));
     CBarPaneWnd* pane = Make();
