@@ -431,8 +431,7 @@ BOOL CF10ProfileView::IsTextField(int field)
 
 BOOL CF10ProfileView::IsLabelField(int field)
 {
-    static const int fields[] = {1, 2, 155, 156, 157, 164};
-    return std::find(std::begin(fields), std::end(fields), field) != std::end(fields);
+    return ::IsLabelField(field) != 0;
 }
 
 BOOL CF10ProfileView::IsOwnColorField(int field)

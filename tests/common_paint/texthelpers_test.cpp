@@ -388,4 +388,19 @@ TEST(InfoTables, NamesByCodeAndTheFirstCode) {
     qv::SetQuoteSource(previous);
 }
 
+// The symbol's id and names are label fields; prices, volumes and the other
+// text fields are not.
+TEST(FieldKinds, LabelFieldsAreTheIdAndTheNames) {
+    const struct {
+        int field;
+        int label;
+        int text;
+    } cases[] = {{1, 1, 1}, {2, 1, 1}, {155, 1, 1}, {156, 1, 1}, {157, 1, 1}, {164, 1, 1},
+                 {81, 0, 1}, {208, 0, 1}, {48, 0, 0}, {51, 0, 0}, {0, 0, 0}, {-1, 0, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsLabelField(c.field), c.label) << c.field;
+        EXPECT_EQ(IsTextField(c.field), c.text) << c.field;
+    }
+}
+
 } // namespace

@@ -16,9 +16,14 @@
 #include "win32/wndtest.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
+#include "kit/xtpcommandbarscontrols.h"
 
 namespace {
 
@@ -350,6 +355,90 @@ TEST_F(IndexBarPane, SheetBarPage) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], CStrUtil::LoadResourceString(43502).GetString());
     EXPECT_EQ(Vec(pane->GetBarModeData()->GetSelectList()), (std::vector<UINT>{11}));
+}
+
+// An index bar pane whose menu gets a page-editing command (a new tab in the
+// area, 6124) just before the simplified interface's trim, to show that the
+// trim runs on the menu that is shown.
+class CTrimProbeBarPane : public CBarPaneWnd {
+    DECLARE_DYNCREATE(CTrimProbeBarPane)
+public:
+    void TrimMenuForSimpleMode(CMenu* menu) override {
+        if (menu) menu->AppendMenu(MF_STRING, 6124, "tab");
+        CBarPaneWnd::TrimMenuForSimpleMode(menu);
+    }
+};
+IMPLEMENT_DYNCREATE(CTrimProbeBarPane, CBarPaneWnd)
+
+// The menu commands that reach the frame manager's window.
+std::vector<UINT>* g_hostCommands = nullptr;
+WNDPROC g_hostProc = nullptr;
+LRESULT CALLBACK RecordHostCommand(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_COMMAND && lp == 0 && g_hostCommands) g_hostCommands->push_back(LOWORD(wp));
+    return ::CallWindowProc(g_hostProc, h, msg, wp, lp);
+}
+
+// A command chosen in the pane's menu runs in the pane when the pane takes it
+// (the title switch) and goes to the frame that holds the pane otherwise (the
+// area's new tab); in the simplified interface the menu loses the
+// page-editing commands.
+TEST_F(IndexBarPane, MenuCommandsThePaneDoesNotTakeGoToItsFrame) {
+    CPaneFrame::SetPaneClassOf(2, RUNTIME_CLASS(CTrimProbeBarPane));
+    CBarPaneWnd* pane = Make();
+    CPaneFrame::SetPaneClassOf(2, nullptr);
+    ASSERT_TRUE(dynamic_cast<CTrimProbeBarPane*>(pane));
+    auto* host = dynamic_cast<CFrameMgr*>(CWnd::FromHandle(hostHwnd));
+    ASSERT_TRUE(host);
+    // The frame manager is found as the application's main window.
+    std::unique_ptr<CWinApp> ownApp;
+    if (!AfxGetApp()) ownApp = std::make_unique<CWinApp>();
+    CWinApp* app = AfxGetApp();
+    ASSERT_TRUE(app);
+    CWnd* savedMain = app->m_pMainWnd;
+    app->m_pMainWnd = host;
+    std::vector<UINT> reached;
+    g_hostCommands = &reached;
+    g_hostProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtr(hostHwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordHostCommand)));
+
+    struct Case {
+        int simple;
+        UINT chosen;
+        int showTitle;                 // afterwards
+        std::vector<UINT> reached;     // by the frame
+        bool copyOffered;
+    } const cases[] = {
+        {0, 7502, 0, {}, true},
+        {0, 6124, 0, {6124}, true},
+        {1, 7502, 1, {}, false},
+        {1, 6124, 1, {}, false},   // not offered: nothing chosen
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "simple " << c.simple << " chosen " << c.chosen);
+        host->SetSimpleMode(c.simple);
+        reached.clear();
+        bool copyOffered = false;
+        xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+            copyOffered = popup->FindControl(6124) != nullptr;
+            return static_cast<int>(c.chosen);
+        });
+        CRect r;
+        pane->GetWindowRect(&r);
+        pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(r.left + 5, r.top + 5));
+        xtpkit::SetPopupBarResponder(nullptr);
+        EXPECT_EQ(copyOffered, c.copyOffered);
+        EXPECT_EQ(reached, c.reached);
+        EXPECT_EQ(pane->GetBarModeData()->GetShowTitle(), c.showTitle);
+    }
+    // Nothing chosen, nothing run.
+    reached.clear();
+    pane->RunMenuCommand(0);
+    EXPECT_TRUE(reached.empty());
+
+    host->SetSimpleMode(0);
+    ::SetWindowLongPtr(hostHwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_hostProc));
+    g_hostCommands = nullptr;
+    app->m_pMainWnd = savedMain;
 }
 
 } // namespace

@@ -95,6 +95,15 @@ int IsTextField(int field) {
     }
 }
 
+int IsLabelField(int field) {
+    switch (field) {
+    case 1: case 2: case 155: case 156: case 157: case 164:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 void FitTextToCell(CDC* dc, CFontRef* font, CString* text, int* align, RECT cell, int field) {
     if (!text) return;
     const int cellWidth = cell.right - cell.left;

@@ -29,6 +29,8 @@
 #include "ridaravir/drawfunc.h"
 #include "zirevu/exchauth.h"
 
+#include <memory>
+
 CString JoinSymbolAndList(const CString& symbol, const CString& list)
 {
     if (symbol.IsEmpty())
@@ -524,6 +526,39 @@ BOOL CPaneWnd::DispatchSymbolCommand(UINT id, CStockAttr* attr)
     if (CWnd* main = GetMainFrame())
         main->SendMessage(WM_COMMAND, id, 0);
     return TRUE;
+}
+
+void CPaneWnd::RunMenuCommand(UINT chosen)
+{
+    if (chosen == 0 || !::IsWindow(m_hWnd))
+        return;
+    HWND self = m_hWnd;
+    if (OnCommand(chosen, 0))
+        return;
+    // The pane may have gone while it looked the command up.
+    if (!::IsWindow(self))
+        return;
+    if (CWnd* main = GetMainFrameOfWnd(this))
+        main->SendMessage(WM_COMMAND, chosen, 0);
+}
+
+CMenu* CPaneWnd::BuildRowSymbolMenu(CStockKey* key, UINT addCommand)
+{
+    std::unique_ptr<CMenu> menu(key ? BuildSymbolMenu(key) : nullptr);
+    if (!menu) {
+        menu = std::make_unique<CMenu>();
+        if (!menu->CreatePopupMenu())
+            return nullptr;
+    }
+    if (menu->GetMenuItemCount() > 0)
+        menu->AppendMenu(MF_SEPARATOR);
+    CString add;
+    add.LoadString(40031);
+    menu->AppendMenu(MF_STRING, addCommand, add);
+    AppendSymbolCmdMenuItem(menu.get());
+    if (key && WantsCompanionItems(key))
+        AppendCompanionMenuItems(menu.get());
+    return menu.release();
 }
 
 BOOL CPaneWnd::SendSymbolIdToMainFrame(CStockAttr* attr)

@@ -1082,19 +1082,6 @@ CMenu* CAdvPaneWnd::BuildContextMenu(CMenu& holder)
     return popup;
 }
 
-void CAdvPaneWnd::RunMenuCommand(UINT id)
-{
-    // The pane's own commands go to the pane; the page commands a system
-    // page adds (save as the user's page, a new page) belong to the main
-    // frame's routing.
-    CWnd* main = GetMainFrameOfWnd(this);
-    AFX_CMDHANDLERINFO handler{};
-    if (!main || OnCmdMsg(id, CN_COMMAND, nullptr, &handler))
-        SendMessage(WM_COMMAND, id, 0);
-    else
-        main->SendMessage(WM_COMMAND, id, 0);
-}
-
 void CAdvPaneWnd::OnContextMenu(CWnd*, CPoint point)
 {
     if (!GetAdvModeData())

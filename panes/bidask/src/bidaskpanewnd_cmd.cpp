@@ -48,8 +48,7 @@ void CBidAskPaneWnd::OnContextMenu(CWnd*, CPoint point)
     if (!::IsWindow(self))
         return;
     m_menuOpen = FALSE;
-    if (chosen != 0)
-        SendMessage(WM_COMMAND, chosen, 0);
+    RunMenuCommand(chosen);
 }
 
 void CBidAskPaneWnd::OnToggleTitle()

@@ -497,6 +497,7 @@ CMenu* CBarPaneWnd::BuildContextMenu(CMenu& holder)
                       CStrUtil::LoadResourceString(kStrItemsPopup));
     FilterContextMenu(popup);
     AppendPanePrefMenuItem(popup);
+    TrimMenuForSimpleMode(popup);
     return popup;
 }
 
@@ -511,8 +512,8 @@ void CBarPaneWnd::OnContextMenu(CWnd*, CPoint point)
         return;
     HWND self = m_hWnd;
     const UINT chosen = CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, this);
-    if (::IsWindow(self) && chosen != 0)
-        SendMessage(WM_COMMAND, chosen, 0);
+    if (::IsWindow(self))
+        RunMenuCommand(chosen);
 }
 
 void CBarPaneWnd::OnToggleTitle()

@@ -372,11 +372,8 @@ void CMultiChartPaneWnd::OnContextMenu(CWnd*, CPoint point)
         CWnd* main = GetMainFrameOfWnd(this);
         const UINT chosen = CXTPCommandBars::TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y,
                                                             main ? main : this);
-        // What the pane does not take itself (the page commands of a
-        // system page) goes on to the main frame.
-        if (chosen != 0 && ::IsWindow(self) && !OnCommand(chosen, 0))
-            if (CWnd* frame = GetMainFrameOfWnd(this))
-                frame->SendMessage(WM_COMMAND, chosen, 0);
+        if (::IsWindow(self))
+            RunMenuCommand(chosen);
     } else {
         const UINT chosen =
             CXTPCommandBars::TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, this);

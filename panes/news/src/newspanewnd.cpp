@@ -348,15 +348,7 @@ void CNewsPaneWnd::ShowContextMenu(CWnd*, int x, int y) {
     const UINT chosen = CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, this);
     if (!::IsWindow(self)) return;
     m_ticker.SetBusy(held);
-    if (chosen != 0) RunMenuCommand(chosen);
-}
-
-void CNewsPaneWnd::RunMenuCommand(UINT id) {
-    // The pane's own commands run here; the others (the page commands a
-    // system page adds) take the main frame's command routing.
-    AFX_CMDHANDLERINFO handler{nullptr, nullptr};
-    if (OnCmdMsg(id, CN_COMMAND, nullptr, &handler)) SendMessage(WM_COMMAND, id, 0);
-    else if (CWnd* main = GetMainFrameOfWnd(this)) main->SendMessage(WM_COMMAND, id, 0);
+    RunMenuCommand(chosen);
 }
 
 LRESULT CNewsPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {

@@ -301,7 +301,7 @@ void CQuotePaneWnd::OnContextMenu(CWnd* pWnd, CPoint point) {
     if (!::IsWindow(self)) return;
     m_bMenuOpen = false;
     m_menuDisabled.clear();
-    if (chosen != 0) SendMessage(WM_COMMAND, chosen, 0);
+    RunMenuCommand(chosen);
 }
 
 // ---- view commands ----------------------------------------------------------------------

@@ -535,6 +535,7 @@ void CSectorPaneWnd::OnContextMenu(CWnd*, CPoint point)
     ++m_rotationPause;
     AppendPanePrefMenuItem(popup);
     FilterContextMenu(popup);
+    TrimMenuForSimpleMode(popup);
     HWND self = m_hWnd;
     // The pane owns the menu: its update handlers check the switches and its
     // commands stay enabled.
@@ -543,8 +544,7 @@ void CSectorPaneWnd::OnContextMenu(CWnd*, CPoint point)
         return;
     --m_rotationPause;
     // The pane's own commands run here; the others go the usual way.
-    if (chosen != 0)
-        SendMessage(WM_COMMAND, chosen, 0);
+    RunMenuCommand(chosen);
 }
 
 void CSectorPaneWnd::ShowSymbolMenu(CWnd*, CPoint at, int display, BOOL fromList)

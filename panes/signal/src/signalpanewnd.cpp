@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -611,6 +612,7 @@ void CSignalPaneWnd::ShowPaneMenu(CPoint screen)
     const BOOL held = m_marquee.SetBusy(TRUE);
     FilterContextMenu(popup);
     AppendPanePrefMenuItem(popup);
+    TrimMenuForSimpleMode(popup);
     HWND self = m_hWnd;
     const UINT chosen =
         CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x, screen.y, this);
@@ -618,25 +620,26 @@ void CSignalPaneWnd::ShowPaneMenu(CPoint screen)
         return;
     --m_menuOpen;
     m_marquee.SetBusy(held);
-    if (chosen != 0)
-        SendMessage(WM_COMMAND, chosen, 0);
+    RunMenuCommand(chosen);
 }
 
 void CSignalPaneWnd::ShowSymbolMenu(CPoint screen, const CString& id)
 {
-    CMenu menu;
-    if (id.IsEmpty() || !menu.CreatePopupMenu())
+    if (id.IsEmpty())
         return;
-    m_menuSymbol = id;
-    menu.AppendMenu(MF_STRING, kCmdAddSymbol, CStrUtil::LoadResourceString(40031));
-    menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
-    AppendSymbolCmdMenuItem(&menu);
+    // The symbol's own commands of the main frame, then the pane's.
     CStockKey key;
     key.Setup(id.GetString());
+    CStockKey* shown = m_pool.GetPoolStockKey(id.GetString());
+    std::unique_ptr<CMenu> menu(BuildRowSymbolMenu(shown ? shown : &key, kCmdAddSymbol));
+    if (!menu)
+        return;
+    m_menuSymbol = id;
+    SetCurrentSymbol(&key, nullptr, CString());
     HWND self = m_hWnd;
     ++m_menuOpen;
     const BOOL held = m_marquee.SetBusy(TRUE);
-    const UINT chosen = CXTPCommandBars::TrackPopupMenu(&menu, TPM_RETURNCMD, screen.x, screen.y, this);
+    const UINT chosen = CXTPCommandBars::TrackPopupMenu(menu.get(), TPM_RETURNCMD, screen.x, screen.y, this);
     if (!::IsWindow(self))
         return;
     --m_menuOpen;

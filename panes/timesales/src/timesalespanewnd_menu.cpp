@@ -10,6 +10,8 @@
 #include "resources/strings.h"
 #include "zirevu/dbchecker.h"
 
+#include <memory>
+
 namespace {
 
 constexpr UINT kPaneMenu = 9001;
@@ -37,6 +39,7 @@ void RAZPaneWnd::ShowPaneMenu(CPoint screen)
     m_marquee.PauseThread(TRUE);
     FilterContextMenu(popup);
     AppendPanePrefMenuItem(popup);
+    TrimMenuForSimpleMode(popup);
     HWND self = m_hWnd;
     const UINT chosen =
         CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x, screen.y, this);
@@ -44,28 +47,29 @@ void RAZPaneWnd::ShowPaneMenu(CPoint screen)
         return;
     m_busy = busy;
     m_marquee.PauseThread(paused);
-    if (chosen != 0)
-        SendMessage(WM_COMMAND, chosen, 0);
+    RunMenuCommand(chosen);
 }
 
 void RAZPaneWnd::ShowRecordMenu(CPoint screen, const CString& id)
 {
-    CMenu menu;
-    if (id.IsEmpty() || !menu.CreatePopupMenu())
+    if (id.IsEmpty())
         return;
-    m_menuSymbol = id;
-    menu.AppendMenu(MF_STRING, kCmdAddSymbol, CStrUtil::LoadResourceString(40031));
-    menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
-    AppendSymbolCmdMenuItem(&menu);
+    // The symbol's own commands of the main frame, then the pane's.
     CStockKey key;
     key.Setup(id.GetString());
+    CStockKey* shown = m_pool.GetPoolStockKey(id.GetString());
+    std::unique_ptr<CMenu> menu(BuildRowSymbolMenu(shown ? shown : &key, kCmdAddSymbol));
+    if (!menu)
+        return;
+    m_menuSymbol = id;
+    SetCurrentSymbol(&key, GetSettings() ? GetSettings()->GetListID(1) : nullptr, CString());
     const BOOL busy = m_busy;
     const BOOL paused = m_marquee.IsPaused();
     m_busy = TRUE;
     m_marquee.PauseThread(TRUE);
     HWND self = m_hWnd;
     const UINT chosen =
-        CXTPCommandBars::TrackPopupMenu(&menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, this);
+        CXTPCommandBars::TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, this);
     if (!::IsWindow(self))
         return;
     m_busy = busy;

@@ -246,13 +246,6 @@ void CUserPaneWnd::OnContextMenu(CWnd*, CPoint point)
     CPaneActivator activator(this);
     HWND self = m_hWnd;
     const UINT chosen = CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, this);
-    if (!::IsWindow(self) || chosen == 0)
-        return;
-    // The pane's own commands run here; the others (the page commands a
-    // system page adds) take the main frame's command routing.
-    AFX_CMDHANDLERINFO handler{nullptr, nullptr};
-    if (OnCmdMsg(chosen, CN_COMMAND, nullptr, &handler))
-        SendMessage(WM_COMMAND, chosen, 0);
-    else if (CWnd* main = GetMainFrameOfWnd(this))
-        main->SendMessage(WM_COMMAND, chosen, 0);
+    if (::IsWindow(self))
+        RunMenuCommand(chosen);
 }

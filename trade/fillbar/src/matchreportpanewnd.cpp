@@ -559,11 +559,7 @@ void CMatchReportPaneWnd::OnContextMenu(CWnd*, CPoint point) {
     const UINT chosen = CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, this);
     if (!::IsWindow(self)) return;
     if (m_ticker && m_ticker->m_hWnd) m_ticker->SetBusy(busy);
-    if (chosen == 0) return;
-    // The pane's own commands here; the page's (a system page's copy or new
-    // page) go to the main frame's routing.
-    if (OnCmdMsg(chosen, CN_COMMAND, nullptr, nullptr)) return;
-    if (CWnd* main = GetMainFrame(); main && ::IsWindow(self)) main->SendMessage(WM_COMMAND, chosen, 0);
+    RunMenuCommand(chosen);
 }
 
 BOOL CMatchReportPaneWnd::PreCreateWindow(CREATESTRUCT& cs) {

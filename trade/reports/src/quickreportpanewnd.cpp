@@ -301,11 +301,12 @@ void CQuickReportPaneWnd::OnContextMenu(CWnd*, CPoint point) {
         return;
     ActivateInPage();
     FilterContextMenu(popup);
+    TrimMenuForSimpleMode(popup);
     HWND self = m_hWnd;
     // The pane owns the menu, so its items show the pane's own states.
     const UINT chosen = CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, this);
-    if (::IsWindow(self) && chosen != 0)
-        SendMessage(WM_COMMAND, chosen, 0);
+    if (::IsWindow(self))
+        RunMenuCommand(chosen);
 }
 
 void CQuickReportPaneWnd::OnUpdateSyncType(CCmdUI* cmd) {

@@ -24,6 +24,9 @@ void TruncateDecimals(CString& text, int places);
 // 1 for the quote fields that grids draw as left-aligned text (names, codes,
 // notes ...), 0 for numbers.
 int IsTextField(int field);
+// 1 for the fields that name a symbol (its id 1, name 2 and the names 155,
+// 156, 157 and 164), 0 otherwise.
+int IsLabelField(int field);
 // Empties the text that cannot be shown in the cell and sets the alignment
 // (0 left, 2 right) for number and text fields.
 void FitTextToCell(CDC* dc, CFontRef* font, CString* text, int* align, RECT cell, int field);

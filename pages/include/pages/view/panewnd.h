@@ -201,6 +201,17 @@ public:
     static BOOL WantsCompanionItems(CStockKey* key);
     void FilterContextMenu(CMenu* menu);
     BOOL DispatchSymbolCommand(UINT id, CStockAttr* attr);
+    // A command chosen in one of the pane's own context menus: the pane
+    // carries it out when it takes it (OnCommand answers TRUE), else it goes
+    // to the main frame (or frame manager) that holds the pane, where the
+    // page's and the program's commands are routed. Nothing for 0.
+    void RunMenuCommand(UINT chosen);
+    // The symbol menu of a list pane's row: the main frame's menu of the
+    // symbol (an empty pop-up without one), a separator, `addCommand` (add
+    // the symbol to a list, string 40031), the symbol-id item 6426 and, where
+    // the companion shows the symbol, its two items. The caller owns it; null
+    // only when no pop-up can be made.
+    CMenu* BuildRowSymbolMenu(CStockKey* key, UINT addCommand);
     BOOL SendSymbolIdToMainFrame(CStockAttr* attr);
     void PostPageCommand();
     BOOL OnUpdatePaneCmd(CCmdUI* pCmdUI);

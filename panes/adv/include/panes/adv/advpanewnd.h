@@ -122,9 +122,6 @@ public:
     BOOL ApplySettings(const CAdvModeData& edited);
     // The context menu as shown (the caller owns the holder); null without settings.
     CMenu* BuildContextMenu(CMenu& holder);
-    // A command chosen in the context menu, to the pane or, when the pane
-    // has no handler for it, to the main frame.
-    void RunMenuCommand(UINT id);
 
     // ---- what the tests and the painters read ----
     CStockKey* GetBaseKey() const { return m_baseKey; }

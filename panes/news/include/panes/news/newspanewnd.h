@@ -90,9 +90,6 @@ public:
     // The pane menu at a screen point (also for the ticker's empty space);
     // the ticker is held while the menu is open.
     void ShowContextMenu(CWnd* wnd, int x, int y);
-    // A command chosen in the pane menu: the pane's own here, any other
-    // through the main frame.
-    void RunMenuCommand(UINT id);
     // The page printed: the headline list (with its title line when shown)
     // and the story as one HTML document.
     CString BuildPrintHtml() const;
