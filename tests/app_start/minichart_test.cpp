@@ -1,18 +1,14 @@
 // The floating symbol window of mini mode: where it opens, how it fades, its
 // caption, and the way there from the mini window on the simulated market.
 #include "app/framemgr/framemgr.h"
-#include "app/mainframe/menuconfigservices.h"
 #include "app/framemgr/minichartpopup.h"
 #include "panes/tick/quote/tickquotelayout.h"
 #include "qvtrade/order.h"
 #include "trade/mini/minitradedlg.h"
 #include "app/mainframe/mainframe.h"
-#include "common/menu/menuconfig.h"
 #include "app/managers/mgrvd.h"
 #include "app/managers/qvcmgr.h"
-#include "app/startup/sorvikapp.h"
-#include "common/paint/fontmgr.h"
-#include "common/stock/stockmgr.h"
+#include "main_frame_fixture.h"
 #include "pane_test_env.h"
 #include "qvminiapp/miniwnd.h"
 #include "resources/strings.h"
@@ -120,38 +116,13 @@ TEST(FloatingSymbolQuoteTable, RowsAndValueWidths) {
     }
 }
 
-class MiniApp : public CSorvikApp {
-public:
-    MiniApp() {
-        SetRegistryKey("Velmora\\MiniChartTest");
-        m_pszProfileName = "SORVIKTEST";
-    }
-};
-
 // A frame manager with one main frame on the simulated market, in mini mode.
-class FloatingSymbolWindow : public ::testing::Test {
+class FloatingSymbolWindow : public sorvik::test::MainFrameFixture {
 protected:
+    FloatingSymbolWindow() : MainFrameFixture("Velmora\\MiniChartTest", 10 * 3600) {}
+
     void SetUp() override {
-        RegisterProgramMenuServices();
-        win32ui::EnsureTestApplication();
-        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
-        sorvik::res::InstallResourceLoaders();
-        ASSERT_TRUE(scheme.ok());
-        app = std::make_unique<MiniApp>();
-        GetMenuConfig()->Load();
-        g_pFontMgr->Init();
-        win32::Clock::SetTestTime(clock.NowMs() * 1000);
-        mgr = new CFrameMgr;
-        ASSERT_TRUE(mgr->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
-        mgrHwnd = mgr->m_hWnd;
-        app->m_pMainWnd = mgr;
-        ASSERT_TRUE(sorvik::test::StartSimQuotes(sorvik::test::kSimDate, sorvik::test::kSimDate, &clock,
-                                                 &sorvik::test::RelayQuoteToStockMgr, nullptr));
-        ASSERT_NO_FATAL_FAILURE(sorvik::test::StartStockMgr(stocks, mgr, home.str().c_str()));
-        ASSERT_TRUE(mgr->CreateMainFrames(1, 0));
-        main = mgr->GetMainFrame(0);
-        ASSERT_TRUE(main);
-        win32ui::PumpPendingMessages();
+        ASSERT_NO_FATAL_FAILURE(MainFrameFixture::SetUp());
         GetMgrVD()->SetConnState(3);
         mgr->SendMessage(WM_COMMAND, CFrameMgr::kCmdMiniMode, 0);
         mini = mgr->GetMiniWindow();
@@ -160,27 +131,7 @@ protected:
 
     void TearDown() override {
         GetMgrVD()->SetConnState(5);
-        if (::IsWindow(mgrHwnd)) {
-            mgr->SetClosing(TRUE);
-            std::vector<HWND> frames;
-            for (int i = 0; i < mgr->GetMainFrameCount(); ++i) frames.push_back(mgr->GetMainFrame(i)->m_hWnd);
-            for (HWND h : frames)
-                if (::IsWindow(h)) ::SendMessage(h, WM_CLOSE, 0, 0);
-        }
-        win32ui::PumpPendingMessages();
-        if (stocks && g_pStockMgr == stocks) {
-            g_pStockMgr = nullptr;
-            stocks->Fini();
-            delete stocks;
-        }
-        stocks = nullptr;
-        if (::IsWindow(mgrHwnd)) ::DestroyWindow(mgrHwnd);
-        win32ui::PumpPendingMessages();
-        sorvik::test::StopSimQuotes();
-        win32::Clock::ClearTestTime();
-        if (app) app->m_pMainWnd = nullptr;
-        GetMenuConfig()->Clear();
-        app.reset();
+        MainFrameFixture::TearDown();
     }
 
     // The user clicks row `row` of the mini window.
@@ -194,14 +145,6 @@ protected:
         win32ui::PumpMessagesUntil([] { return false; }, 50);
     }
 
-    sorvik::test::TempHome home;
-    sim::ManualClock clock{sim::ExchangeMs(sorvik::test::kSimDate, 10 * 3600)};
-    sorvik::test::TestColorScheme scheme;
-    std::unique_ptr<MiniApp> app;
-    CFrameMgr* mgr = nullptr;
-    HWND mgrHwnd = nullptr;
-    CStockMgr* stocks = nullptr;
-    CMainFrame* main = nullptr;
     IMiniTarvel* mini = nullptr;
 };
 

@@ -6,19 +6,14 @@
 #include "app/doc/qvdoc.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfigservices.h"
-#include "app/startup/sorvikapp.h"
 #include "chart/datawindowtool.h"
 #include "chart/toolmgr.h"
-#include "common/menu/menuconfig.h"
-#include "common/paint/fontmgr.h"
-#include "common/stock/stockmgr.h"
-#include "pages/records/pagesetrecord.h"
 #include "pages/records/panerecord.h"
 #include "pages/view/pageviewwnd.h"
 #include "pages/view/paneframe.h"
 #include "pages/view/paneservices.h"
 #include "pane_fixtures.h"
+#include "main_frame_fixture.h"
 #include "pane_test_env.h"
 #include "panes/effect/effectcomparewnd.h"
 #include "panes/effect/effectmodedata.h"
@@ -32,50 +27,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-class EffectToolApp : public CSorvikApp {
-public:
-    EffectToolApp()
-    {
-        SetRegistryKey("Velmora\\EffectToolTest");
-        m_pszProfileName = "SORVIKTEST";
-    }
-};
-
-class EffectTools : public ::testing::Test {
+class EffectTools : public sorvik::test::MainFrameFixture {
     // Commands of the main frame run only for a logged-in user.
     sorvik::test::LoggedInSession loggedIn_;
 
 protected:
+    EffectTools() : MainFrameFixture("Velmora\\EffectToolTest", 11 * 3600) {}
+
     void SetUp() override
     {
-        RegisterProgramMenuServices();
-        win32ui::EnsureTestApplication();
-        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
-        sorvik::res::InstallResourceLoaders();
-        ASSERT_TRUE(scheme.ok());
-        app = std::make_unique<EffectToolApp>();
-        GetMenuConfig()->Load();
-        g_pFontMgr->Init();
-        win32::Clock::SetTestTime(clock.NowMs() * 1000);
-        mgr = new CFrameMgr;
-        ASSERT_TRUE(mgr->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
-        mgrHwnd = mgr->m_hWnd;
-        app->m_pMainWnd = mgr;
-        ASSERT_TRUE(sorvik::test::StartSimQuotes(sorvik::test::kSimDate, sorvik::test::kSimDate, &clock,
-                                                 &sorvik::test::RelayQuoteToStockMgr, nullptr));
-        ASSERT_NO_FATAL_FAILURE(sorvik::test::StartStockMgr(stocks, mgr, home.str().c_str()));
-        ASSERT_TRUE(mgr->CreateMainFrames(1, 0));
-        main = mgr->GetMainFrame(0);
-        ASSERT_TRUE(main);
-        ASSERT_TRUE(main->GetToolMgr());
-        win32ui::PumpPendingMessages();
+        ASSERT_NO_FATAL_FAILURE(MainFrameFixture::SetUp());
         ASSERT_NO_FATAL_FAILURE(OpenPage());
     }
 
@@ -87,33 +54,7 @@ protected:
         records.clear();
         delete record;
         record = nullptr;
-        if (CToolMgr* tools = main ? main->GetToolMgr() : nullptr)
-            tools->SetCurrentTool(0);
-        if (::IsWindow(mgrHwnd)) {
-            mgr->SetClosing(TRUE);
-            std::vector<HWND> frames;
-            for (int i = 0; i < mgr->GetMainFrameCount(); ++i)
-                frames.push_back(mgr->GetMainFrame(i)->m_hWnd);
-            for (HWND h : frames)
-                if (::IsWindow(h))
-                    ::SendMessage(h, WM_CLOSE, 0, 0);
-        }
-        win32ui::PumpPendingMessages();
-        if (stocks && g_pStockMgr == stocks) {
-            g_pStockMgr = nullptr;
-            stocks->Fini();
-            delete stocks;
-        }
-        stocks = nullptr;
-        if (::IsWindow(mgrHwnd))
-            ::DestroyWindow(mgrHwnd);
-        win32ui::PumpPendingMessages();
-        sorvik::test::StopSimQuotes();
-        win32::Clock::ClearTestTime();
-        if (app)
-            app->m_pMainWnd = nullptr;
-        GetMenuConfig()->Clear();
-        app.reset();
+        MainFrameFixture::TearDown();
     }
 
     // A page of the main frame (a quote list), and in its view a pane frame
@@ -122,17 +63,7 @@ protected:
     // code makes it.
     void OpenPage()
     {
-        const std::string body =
-            "<Pages Index=\"0\"><Param Size=\"900,600\" Active=\"0\" PaneNo=\"1\" Zoom=\"0\" Inherit=\"0\"/>"
-            "<PageRule/><Pane Index=\"0\" ModeNo=\"1\" Active=\"0\"><Modes Index=\"0\"><Param "
-            "Rect=\"1,1,899,599\" Mode=\"4\" SyncID=\"-1\"/></Modes></Pane></Pages></Page>";
-        const std::string head = "<Page Version=\"116\" PageNo=\"1\" Active=\"0\"";
-        const CString sum = ComputePageCheckSum(CString((head + ">" + body).c_str()));
-        const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + head + " CheckSum=\"" +
-                                std::string(sum.GetString()) + "\">" + body + "\n";
-        const std::string path = (home.path() / "effect tools.xml").string();
-        std::ofstream(path, std::ios::binary) << xml;
-        doc = main->GetPageTemplate()->OpenPage(("page://" + path).c_str(), 0, 0);
+        doc = OpenPageFile(OnePanePage(4, 900, 600), "effect tools.xml");
         ASSERT_TRUE(doc) << qvGetErrText();
         auto* view = dynamic_cast<CPageViewWnd*>(doc->GetViewWindow());
         ASSERT_TRUE(view);
@@ -175,14 +106,6 @@ protected:
     {
         return dynamic_cast<CInspectorTool*>(Tools()->GetTool(CToolMgr::kInspector).get());
     }
-    sorvik::test::TempHome home;
-    sorvik::test::TestColorScheme scheme;
-    sim::ManualClock clock{sim::ExchangeMs(sorvik::test::kSimDate, 11 * 3600)};
-    std::unique_ptr<EffectToolApp> app;
-    CFrameMgr* mgr = nullptr;
-    HWND mgrHwnd = nullptr;
-    CStockMgr* stocks = nullptr;
-    CMainFrame* main = nullptr;
     CqvDoc* doc = nullptr;
     CPaneRecord* record = nullptr;
     CPaneRecordList records;

@@ -8,25 +8,22 @@
 #include "app/doc/qvdoc.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
-#include "common/menu/menuconfig.h"
-#include "app/startup/sorvikapp.h"
 #include "chart/chartcommand.h"
 #include "chart/kchartmodedata.h"
 #include "chart/tabasewnd.h"
 #include "chart/taobj.h"
 #include "chart/toolmgr.h"
-#include "common/paint/fontmgr.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"
 #include "common/stock/quotecheck.h"
 #include "common/stock/stockmgr.h"
-#include "pages/records/pagesetrecord.h"
 #include "pages/view/pageviewwnd.h"
 #include "pages/view/paneframe.h"
 #include "pages/records/panerecord.h"
 #include "common/base/sysparam.h"
 #include "pane_fixtures.h"
+#include "main_frame_fixture.h"
 #include "pane_test_env.h"
 #include "panes/kchart/choicelistdlg.h"
 #include "panes/kchart/indicatordlg.h"
@@ -49,7 +46,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,40 +56,15 @@ namespace {
 
 using sorvik::test::AskState;
 
-class KeysApp : public CSorvikApp {
-public:
-    KeysApp() {
-        SetRegistryKey("Velmora\\KChartKeysTest");
-        m_pszProfileName = "SORVIKTEST";
-    }
-};
-
-class KChartKeys : public ::testing::Test {
+class KChartKeys : public sorvik::test::MainFrameFixture {
     // Commands of the main frame run only for a logged-in user.
     sorvik::test::LoggedInSession loggedIn_;
 
 protected:
+    KChartKeys() : MainFrameFixture("Velmora\\KChartKeysTest", 13 * 3600) {}
+
     void SetUp() override {
-        win32ui::EnsureTestApplication();
-        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
-        sorvik::res::InstallResourceLoaders();
-        ASSERT_TRUE(scheme.ok());
-        app = std::make_unique<KeysApp>();
-        GetMenuConfig()->Load();
-        g_pFontMgr->Init();
-        win32::Clock::SetTestTime(clock.NowMs() * 1000);
-        mgr = new CFrameMgr;
-        ASSERT_TRUE(mgr->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
-        mgrHwnd = mgr->m_hWnd;
-        app->m_pMainWnd = mgr;
-        ASSERT_TRUE(sorvik::test::StartSimQuotes(sorvik::test::kSimDate, sorvik::test::kSimDate, &clock,
-                                                 &sorvik::test::RelayQuoteToStockMgr, nullptr));
-        ASSERT_NO_FATAL_FAILURE(sorvik::test::StartStockMgr(stocks, mgr, home.str().c_str()));
-        ASSERT_TRUE(mgr->CreateMainFrames(1, 0));
-        main = mgr->GetMainFrame(0);
-        ASSERT_TRUE(main);
-        ASSERT_TRUE(main->GetToolMgr());
-        win32ui::PumpPendingMessages();
+        ASSERT_NO_FATAL_FAILURE(MainFrameFixture::SetUp());
         savedKeyBoard = g_pSysParam->GetKeyBoardType();
         ASSERT_NO_FATAL_FAILURE(OpenPage());
     }
@@ -101,46 +72,13 @@ protected:
     void TearDown() override {
         win32ui::SetDialogResponder(nullptr);
         g_pSysParam->SetKeyBoardType(savedKeyBoard);
-        if (CToolMgr* tools = main ? main->GetToolMgr() : nullptr) tools->SetCurrentTool(0);
-        if (::IsWindow(mgrHwnd)) {
-            mgr->SetClosing(TRUE);
-            std::vector<HWND> frames;
-            for (int i = 0; i < mgr->GetMainFrameCount(); ++i) frames.push_back(mgr->GetMainFrame(i)->m_hWnd);
-            for (HWND h : frames)
-                if (::IsWindow(h)) ::SendMessage(h, WM_CLOSE, 0, 0);
-        }
-        win32ui::PumpPendingMessages();
-        // The frame manager ends the stock manager when its last main frame
-        // closes; one still there is ended here.
-        if (stocks && g_pStockMgr == stocks) {
-            g_pStockMgr = nullptr;
-            stocks->Fini();
-            delete stocks;
-        }
-        stocks = nullptr;
-        if (::IsWindow(mgrHwnd)) ::DestroyWindow(mgrHwnd);
-        win32ui::PumpPendingMessages();
-        sorvik::test::StopSimQuotes();
-        win32::Clock::ClearTestTime();
-        if (app) app->m_pMainWnd = nullptr;
-        GetMenuConfig()->Clear();
-        app.reset();
+        MainFrameFixture::TearDown();
     }
 
     // A page of one area holding one K-line pane, opened in the main frame
     // and showing the day chart of 2330.TW.
     void OpenPage() {
-        const std::string body =
-            "<Pages Index=\"0\"><Param Size=\"900,640\" Active=\"0\" PaneNo=\"1\" Zoom=\"0\" Inherit=\"0\"/>"
-            "<PageRule/><Pane Index=\"0\" ModeNo=\"1\" Active=\"0\"><Modes Index=\"0\"><Param "
-            "Rect=\"1,1,899,639\" Mode=\"10\" SyncID=\"-1\"/></Modes></Pane></Pages></Page>";
-        const std::string head = "<Page Version=\"116\" PageNo=\"1\" Active=\"0\"";
-        const CString sum = ComputePageCheckSum(CString((head + ">" + body).c_str()));
-        const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + head + " CheckSum=\"" +
-                                std::string(sum.GetString()) + "\">" + body + "\n";
-        const std::string path = (home.path() / "kchart keys.xml").string();
-        std::ofstream(path, std::ios::binary) << xml;
-        doc = main->GetPageTemplate()->OpenPage(("page://" + path).c_str(), 0, 0);
+        doc = OpenPageFile(OnePanePage(10, 900, 640), "kchart keys.xml");
         ASSERT_TRUE(doc) << qvGetErrText();
         view = dynamic_cast<CPageViewWnd*>(doc->GetViewWindow());
         ASSERT_TRUE(view);
@@ -211,14 +149,6 @@ protected:
     std::vector<UINT> shown;
     int savedKeyBoard = 0;
 
-    sorvik::test::TempHome home;
-    sorvik::test::TestColorScheme scheme;
-    sim::ManualClock clock{sim::ExchangeMs(sorvik::test::kSimDate, 13 * 3600)};
-    std::unique_ptr<KeysApp> app;
-    CFrameMgr* mgr = nullptr;
-    HWND mgrHwnd = nullptr;
-    CStockMgr* stocks = nullptr;
-    CMainFrame* main = nullptr;
     CqvDoc* doc = nullptr;
     CPageViewWnd* view = nullptr;
     CPaneFrame* frame = nullptr;

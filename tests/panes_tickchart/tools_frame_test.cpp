@@ -3,25 +3,21 @@
 // over the chart; the data inspector fills the data bar's rows, shows the
 // value windows, steps by trades with the arrow keys and takes the
 // time-and-sales list beside the chart along.
-#include "app/mainframe/menuconfigservices.h"
 #include "logged_in_session.h"
 #include "app/doc/pagedoctemplate.h"
 #include "app/doc/qvdoc.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
-#include "common/menu/menuconfig.h"
-#include "app/startup/sorvikapp.h"
 #include "chart/datawindowtool.h"
 #include "chart/toolmgr.h"
 #include "chart/toolyvaluewnd.h"
-#include "common/paint/fontmgr.h"
-#include "common/stock/stockmgr.h"
 #include "pages/records/pagesetrecord.h"
 #include "pages/view/pageviewwnd.h"
 #include "pages/view/paneframe.h"
 #include "pages/records/panerecord.h"
 #include "pages/view/paneservices.h"
 #include "pane_fixtures.h"
+#include "main_frame_fixture.h"
 #include "pane_test_env.h"
 #include "chart/taobj.h"
 #include "panes/tick/bidask/tickbachartwnd.h"
@@ -50,72 +46,22 @@
 
 namespace {
 
-class ToolFrameApp : public CSorvikApp {
-public:
-    ToolFrameApp() {
-        SetRegistryKey("Velmora\\TickToolTest");
-        m_pszProfileName = "SORVIKTEST";
-    }
-};
-
-class TickChartFrameTools : public ::testing::Test {
+class TickChartFrameTools : public sorvik::test::MainFrameFixture {
     // Commands of the main frame run only for a logged-in user.
     sorvik::test::LoggedInSession loggedIn_;
 
 protected:
-    void SetUp() override {
-        RegisterProgramMenuServices();
-        win32ui::EnsureTestApplication();
-        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
-        sorvik::res::InstallResourceLoaders();
-        ASSERT_TRUE(scheme.ok());
-        app = std::make_unique<ToolFrameApp>();
-        GetMenuConfig()->Load();
-        g_pFontMgr->Init();
-        win32::Clock::SetTestTime(clock.NowMs() * 1000);
-        mgr = new CFrameMgr;
-        ASSERT_TRUE(mgr->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
-        mgrHwnd = mgr->m_hWnd;
-        app->m_pMainWnd = mgr;
-        ASSERT_TRUE(sorvik::test::StartSimQuotes(sorvik::test::kSimDate, sorvik::test::kSimDate, &clock,
-                                                 &sorvik::test::RelayQuoteToStockMgr, nullptr));
-        ASSERT_NO_FATAL_FAILURE(sorvik::test::StartStockMgr(stocks, mgr, home.str().c_str()));
-        ASSERT_TRUE(mgr->CreateMainFrames(1, 0));
-        main = mgr->GetMainFrame(0);
-        ASSERT_TRUE(main && main->GetToolMgr());
-        win32ui::PumpPendingMessages();
-        ASSERT_NO_FATAL_FAILURE(OpenPage());
-    }
+    TickChartFrameTools() : MainFrameFixture("Velmora\\TickToolTest", 12 * 3600) {}
 
-    void TearDown() override {
-        if (CToolMgr* tools = main ? main->GetToolMgr() : nullptr) tools->SetCurrentTool(0);
-        if (::IsWindow(mgrHwnd)) {
-            mgr->SetClosing(TRUE);
-            std::vector<HWND> frames;
-            for (int i = 0; i < mgr->GetMainFrameCount(); ++i) frames.push_back(mgr->GetMainFrame(i)->m_hWnd);
-            for (HWND h : frames)
-                if (::IsWindow(h)) ::SendMessage(h, WM_CLOSE, 0, 0);
-        }
-        win32ui::PumpPendingMessages();
-        if (stocks && g_pStockMgr == stocks) {
-            g_pStockMgr = nullptr;
-            stocks->Fini();
-            delete stocks;
-        }
-        stocks = nullptr;
-        if (::IsWindow(mgrHwnd)) ::DestroyWindow(mgrHwnd);
-        win32ui::PumpPendingMessages();
-        sorvik::test::StopSimQuotes();
-        win32::Clock::ClearTestTime();
-        if (app) app->m_pMainWnd = nullptr;
-        GetMenuConfig()->Clear();
-        app.reset();
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(MainFrameFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(OpenPage());
     }
 
     // A page of one area holding a tick pane on 2330.TW: the tick chart with
     // the time-and-sales list in the sub-chart place.
     void OpenPage(const char* symbol = "2330.TW", bool priceDiff = false, const char* file = "tick tools.xml") {
-        doc = OpenPageFile(file);
+        doc = OpenTickPageFile(file);
         ASSERT_TRUE(doc) << qvGetErrText();
         view = dynamic_cast<CPageViewWnd*>(doc->GetViewWindow());
         ASSERT_TRUE(view);
@@ -142,19 +88,7 @@ protected:
         FinishPane(data);
     }
     // Opens a page file of one tick pane in the frame (it becomes the active page).
-    CqvDoc* OpenPageFile(const char* name) {
-        const std::string body =
-            "<Pages Index=\"0\"><Param Size=\"900,640\" Active=\"0\" PaneNo=\"1\" Zoom=\"0\" Inherit=\"0\"/>"
-            "<PageRule/><Pane Index=\"0\" ModeNo=\"1\" Active=\"0\"><Modes Index=\"0\"><Param "
-            "Rect=\"1,1,899,639\" Mode=\"1\" SyncID=\"-1\"/></Modes></Pane></Pages></Page>";
-        const std::string head = "<Page Version=\"116\" PageNo=\"1\" Active=\"0\"";
-        const CString sum = ComputePageCheckSum(CString((head + ">" + body).c_str()));
-        const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + head + " CheckSum=\"" +
-                                std::string(sum.GetString()) + "\">" + body + "\n";
-        const std::string path = (home.path() / name).string();
-        std::ofstream(path, std::ios::binary) << xml;
-        return main->GetPageTemplate()->OpenPage(("page://" + path).c_str(), 0, 0);
-    }
+    CqvDoc* OpenTickPageFile(const char* name) { return OpenPageFile(OnePanePage(1, 900, 640), name); }
     void FinishPane(CTickModeData* data) {
         pane->InitialUpdate();
         CUIntArray kinds;
@@ -210,14 +144,6 @@ protected:
         }
     }
 
-    sorvik::test::TempHome home;
-    sorvik::test::TestColorScheme scheme;
-    sim::ManualClock clock{sim::ExchangeMs(sorvik::test::kSimDate, 12 * 3600)};
-    std::unique_ptr<ToolFrameApp> app;
-    CFrameMgr* mgr = nullptr;
-    HWND mgrHwnd = nullptr;
-    CStockMgr* stocks = nullptr;
-    CMainFrame* main = nullptr;
     CqvDoc* doc = nullptr;
     CPageViewWnd* view = nullptr;
     CPaneFrame* frame = nullptr;
@@ -634,7 +560,7 @@ TEST_F(TickChartFrameTools, APageOpensWithThePointerButKeepsTheDataWindowTool) {
         }
         ASSERT_EQ(Tools()->GetCurrentToolID(), c.tool);
         ASSERT_EQ(Tools()->GetToolPane(), chart);
-        ASSERT_TRUE(OpenPageFile(c.tool == 13 ? "second b.xml" : "second a.xml"));
+        ASSERT_TRUE(OpenTickPageFile(c.tool == 13 ? "second b.xml" : "second a.xml"));
         win32ui::PumpPendingMessages();
         EXPECT_EQ(Tools()->GetCurrentToolID(), c.after) << c.tool;
         if (c.after == 0) EXPECT_EQ(Tools()->GetToolPane(), nullptr);
