@@ -71,6 +71,9 @@ CNewsPaneWnd::~CNewsPaneWnd() {
 
 BOOL CNewsPaneWnd::PreCreateWindow(CREATESTRUCT& cs) {
     cs.style |= WS_CLIPCHILDREN;
+    // A class of its own without cursor, brush or icon: the parts paint and
+    // set the cursor over the whole pane.
+    if (!cs.lpszClass) cs.lpszClass = AfxRegisterWndClass(0);
     return CPaneWnd::PreCreateWindow(cs);
 }
 
