@@ -184,6 +184,11 @@ TEST_F(IndexBarPane, DefaultBarMenuAndToggles) {
     std::vector<bool> checked;
     EXPECT_EQ(MenuItems(items, &checked), std::vector<std::string>{CStrUtil::LoadResourceString(43003).GetString()});
     EXPECT_EQ(checked, std::vector<bool>{true});
+    // the page's fonts back to their defaults is offered beside the font sizes
+    bool resetFonts = false;
+    for (int i = 0; i < menu->GetMenuItemCount(); ++i)
+        resetFonts = resetFonts || menu->GetMenuItemID(i) == 6198;
+    EXPECT_TRUE(resetFonts);
 
     pane->SendMessage(WM_COMMAND, CBarPaneWnd::kCmdFirstItem, 0);
     EXPECT_EQ(Vec(pane->GetBarModeData()->GetSelectList()), std::vector<UINT>{3});
@@ -234,6 +239,16 @@ TEST_F(IndexBarPane, LayoutsOfTheRows) {
         const CSize glyph = pane->GetBarModeData()->GetFont(0)->CalcTextSizeCached(nullptr, "國");
         if (!c.showTitle)
             EXPECT_EQ(r[0].rect.left, glyph.cx + 2);
+        // side by side, the titles' column holds the widest label whole and
+        // little more (a Chinese character counts as two single-byte cells)
+        if (c.showTitle && c.layout == CBarPaneWnd::kSideBySide) {
+            CFontRef* font = pane->GetBarModeData()->GetFont(0);
+            const int column = r[0].rect.left - glyph.cx * 3 / 2 - 2;
+            const int widest = std::max(font->CalcTextSizeCached(nullptr, CStrUtil::LoadResourceString(43001)).cx,
+                                        font->CalcTextSizeCached(nullptr, CStrUtil::LoadResourceString(43002)).cx);
+            EXPECT_GE(column, widest);
+            EXPECT_LE(column, widest + 3 * font->CalcTextSizeCached(nullptr, "0").cx);
+        }
         // stacked under its title: from the title's bottom + 2 to the title's bottom + the glyph's height
         if (c.showTitle && c.layout == CBarPaneWnd::kStacked)
             EXPECT_EQ(r[0].rect.bottom - r[0].rect.top, glyph.cy - 2) << c.width;
