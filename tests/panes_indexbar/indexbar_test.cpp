@@ -3,6 +3,8 @@
 // on the market (bars, tips, the item menu and toggles, the layouts) with its
 // picture, and the settings sheet's bar page.
 #include "pane_fixtures.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
 #include "dizi/fontref.h"
 #include "pages/modes/barmodedata.h"
 #include "pages/modes/modeclasstable.h"
@@ -315,6 +317,26 @@ TEST_F(IndexBarPane, PictureWithLiveData) {
     Paint(pane);
     for (const BarItemRecord& r : pane->GetItemRecords()) EXPECT_GT(r.rect.right, r.rect.left);
     SavePicture(pane->m_hWnd, "indexbar-pane.png");
+
+    // printed, every bar is in the picture at its place
+    CRect client;
+    pane->GetClientRect(&client);
+    CClientDC screen(pane);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(&client, RGB(1, 2, 3));
+    pane->DrawContent(&dc, 1);
+    const COLORREF back = GetColorSetOfWnd(pane)->GetColor(20);
+    for (const BarItemRecord& r : pane->GetItemRecords()) {
+        const COLORREF mid = dc.GetPixel((r.rect.left + r.rect.right) / 2, (r.rect.top + r.rect.bottom) / 2);
+        EXPECT_NE(mid, back);
+        EXPECT_NE(mid, RGB(1, 2, 3));
+    }
+    EXPECT_EQ(dc.GetPixel(client.right - 1, client.bottom - 1), back);
+    dc.SelectObject(old);
 }
 
 // The bar page: the default record, the refusals and what OK writes.
