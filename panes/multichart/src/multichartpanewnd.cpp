@@ -15,6 +15,7 @@
 #include "panes/multichart/multichartsheet.h"
 #include "qvcommon/qvcommon.h"
 #include "qvstock/qvdefs.h"
+#include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"
 #include "zirevu/dbchecker.h"
 #include "panes/quotelist/tradeorderentry.h"
