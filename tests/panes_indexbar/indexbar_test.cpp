@@ -6,6 +6,7 @@
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "dizi/fontref.h"
+#include "kit/xtpcommandbars.h"
 #include "pages/modes/barmodedata.h"
 #include "pages/modes/modeclasstable.h"
 #include "panes/indexbar/barmodesheet.h"
@@ -17,6 +18,7 @@
 #include "win32/msgbox.h"
 #include "win32/wndtest.h"
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -213,6 +215,24 @@ TEST_F(IndexBarPane, DefaultBarMenuAndToggles) {
     EXPECT_EQ(r[3].rect.right, 0);
     pane->SendMessage(WM_COMMAND, CBarPaneWnd::kCmdFirstItem + 1, 0);   // 3 off
     EXPECT_EQ(Vec(settings->GetSelectList()), (std::vector<UINT>{50, 11, 13}));
+
+    // a right click shows the menu; its title switch reaches the pane
+    const int title = settings->GetShowTitle();
+    int shown = 0;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        ++shown;
+        EXPECT_TRUE(popup->GetControls()->FindControl(6198));
+        if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir && popup->GetSafeHwnd())
+            win32ui::RenderWindowToPng(popup->GetSafeHwnd(), (std::string(dir) + "/indexbar-menu.png").c_str());
+        return static_cast<int>(CBarPaneWnd::kCmdToggleTitle);
+    });
+    CPoint at(10, 10);
+    pane->ClientToScreen(&at);
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(at.x, at.y));
+    win32ui::PumpPendingMessages();
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_EQ(shown, 1);
+    EXPECT_NE(settings->GetShowTitle(), title);
 }
 
 // Rows side by side h + 4 apart, stacked 2 (h + 2) apart under a narrow
