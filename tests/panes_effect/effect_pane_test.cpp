@@ -226,6 +226,19 @@ TEST_F(EffectPane, FrequencyAndPeriodCommands)
     pane->SendMessage(WM_COMMAND, CEffectPaneWnd::kCmdHidePrice, 0);
     EXPECT_EQ(Settings()->GetHidePrice(), 1);
     Picture("effect-pane-monthly.png");
+
+    // 8595..8600 give frequencies 8..13; an adjusted one falls back to the
+    // plain one of its kind when the symbol has no adjusted data
+    CStockKey* key = pane->GetMainStockKey();
+    ASSERT_NE(key, nullptr);
+    const int plain[] = {8, 9, 10, 8, 9, 10}, adjusted[] = {8, 9, 10, 11, 12, 13};
+    for (int type = 0; type < 6; ++type) {
+        pane->SendMessage(WM_COMMAND, 8595 + type, 0);
+        EXPECT_EQ(Settings()->GetFreqType(), type);
+        EXPECT_EQ(pane->GetFrequency(key, Settings()), key->IsAdjustDataAvailable() ? adjusted[type] : plain[type]);
+    }
+    EXPECT_EQ(pane->GetFrequency(nullptr, Settings()), 8);
+    EXPECT_EQ(pane->GetFrequency(key, nullptr), 8);
 }
 
 TEST_F(EffectPane, WithoutSymbolTheEmptyChartShowsTheRange)

@@ -758,6 +758,29 @@ TEST_F(MultiChartPane, PictureFourByTwoWithBenchmark) {
     SavePicture(row->m_hWnd, "multichart-4x2-mark.png");
 }
 
+// Only the line width changed: the page and its charts' data stay as they were.
+TEST_F(MultiChartPane, OnlyTheLineWidthChangedKeepsThePageAndItsData) {
+    CMultiChartPaneWnd* pane = Make(FirstStocks(20), 3, 3, [](CMultiChartModeData& d) { d.SetScreenStart(9); });
+    ASSERT_TRUE(pane);
+    Run(60, 5);
+    CMultiChartBase& grid = pane->GetGrid();
+    CMultiChartModeData* data = pane->GetMultiChartModeData();
+    const int start = Start(pane);
+    ASSERT_GT(start, 0);
+    CStockKey* key = grid.GetCellKey(0);
+    ASSERT_NE(key, nullptr);
+    const int high = grid.GetItem(0).GetHigh();
+    CMultiChartModeData edited;
+    edited.Assign(*data);
+    edited.CopyFrom(*data);
+    edited.SetLineWidth(data->GetLineWidth() + 1);
+    EXPECT_TRUE(pane->ApplySettings(data, edited));
+    EXPECT_EQ(data->GetLineWidth(), edited.GetLineWidth());
+    EXPECT_EQ(Start(pane), start);
+    EXPECT_EQ(grid.GetCellKey(0), key);
+    EXPECT_EQ(grid.GetItem(0).GetHigh(), high);
+}
+
 // The sheet: the record's values shown, cycling enabling its interval, the
 // benchmark refused without a symbol, and what OK changes in the pane.
 TEST_F(MultiChartPane, SettingsSheet) {
