@@ -187,6 +187,22 @@ TEST_F(PageFrameTest, ThePerformancePaneIsOfferedAndTakenLikeTheOtherModes)
     xtpkit::SetPopupBarResponder(nullptr);
     EXPECT_EQ(menus, 1);
     EXPECT_NE(pane->GetEffectModeData()->GetDrawTitle(), title);
+
+    // Its settings sheet opens only while the page is not locked.
+    CPageSetRecord* set = doc->GetPageSet();
+    ASSERT_TRUE(set);
+    int sheets = 0;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        ++sheets;
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    });
+    set->m_nLock = 1;
+    pane->SendMessage(WM_COMMAND, 6115, 0);
+    EXPECT_EQ(sheets, 0) << "locked page";
+    set->m_nLock = 0;
+    pane->SendMessage(WM_COMMAND, 6115, 0);
+    win32ui::SetDialogResponder(nullptr);
+    EXPECT_EQ(sheets, 1);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // returns of its symbols on one date axis, the title's latest bar, the
 // compared symbols' rules, and the frequency and period commands.
 #include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
 #include "common/paint/fontmgr.h"
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
@@ -225,6 +226,19 @@ TEST_F(EffectPane, FrequencyAndPeriodCommands)
     pane->SendMessage(WM_COMMAND, CEffectPaneWnd::kCmdHidePrice, 0);
     EXPECT_EQ(Settings()->GetHidePrice(), 1);
     Picture("effect-pane-monthly.png");
+
+    // 8595..8600 give frequencies 8..13; an adjusted one falls back to the
+    // plain one of its kind when the symbol has no adjusted data
+    CStockKey* key = pane->GetMainStockKey();
+    ASSERT_NE(key, nullptr);
+    const int plain[] = {8, 9, 10, 8, 9, 10}, adjusted[] = {8, 9, 10, 11, 12, 13};
+    for (int type = 0; type < 6; ++type) {
+        pane->SendMessage(WM_COMMAND, 8595 + type, 0);
+        EXPECT_EQ(Settings()->GetFreqType(), type);
+        EXPECT_EQ(pane->GetFrequency(key, Settings()), key->IsAdjustDataAvailable() ? adjusted[type] : plain[type]);
+    }
+    EXPECT_EQ(pane->GetFrequency(nullptr, Settings()), 8);
+    EXPECT_EQ(pane->GetFrequency(key, nullptr), 8);
 }
 
 TEST_F(EffectPane, WithoutSymbolTheEmptyChartShowsTheRange)
@@ -543,6 +557,52 @@ TEST_F(EffectPane, ANarrowTitleShowsTheItemsThatFit)
     ASSERT_FALSE(caption.IsRectEmpty());
     EXPECT_LE(caption.right, pane->GetTitleRect().right);
     Picture("effect-pane-narrow.png");
+}
+
+// Printed, the pane gives its whole picture: the title strip, the chart at
+// its place and the range bar in the bottom strip.
+TEST_F(EffectPane, PrintedPictureHoldsTitleChartAndRangeBar)
+{
+    ASSERT_TRUE(MakePane("2330.TW", {"2317.TW"}));
+    pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    CRect client;
+    pane->GetClientRect(&client);
+    CClientDC screen(pane);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(&client, RGB(1, 2, 3));
+    pane->DrawContent(&dc, 1);
+    const COLORREF back = GetColorSetOfWnd(pane)->GetColor(20);
+    auto drawn = [&](const CRect& r) {
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (dc.GetPixel(x, y) != back && dc.GetPixel(x, y) != RGB(1, 2, 3))
+                    return true;
+        return false;
+    };
+    auto untouched = [&](const CRect& r) {
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (dc.GetPixel(x, y) == RGB(1, 2, 3))
+                    return true;
+        return false;
+    };
+    CRect chart, bar;
+    pane->GetChart()->GetWindowRect(&chart);
+    pane->GetRangeBar().GetWindowRect(&bar);
+    pane->ScreenToClient(&chart);
+    pane->ScreenToClient(&bar);
+    EXPECT_TRUE(drawn(pane->GetTitleRect()));
+    EXPECT_TRUE(drawn(chart));
+    EXPECT_TRUE(drawn(bar));
+    EXPECT_FALSE(untouched(client));
+    dc.SelectObject(old);
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir)
+        win32ui::SaveBitmapToPng(static_cast<HBITMAP>(bitmap.GetSafeHandle()),
+                                 (std::string(dir) + "/effect-printed.png").c_str());
 }
 
 // With a stock manager, whose symbol-list manager makes the watch list's

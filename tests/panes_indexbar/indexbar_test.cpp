@@ -3,7 +3,10 @@
 // on the market (bars, tips, the item menu and toggles, the layouts) with its
 // picture, and the settings sheet's bar page.
 #include "pane_fixtures.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
 #include "dizi/fontref.h"
+#include "kit/xtpcommandbars.h"
 #include "pages/modes/barmodedata.h"
 #include "pages/modes/modeclasstable.h"
 #include "panes/indexbar/barmodesheet.h"
@@ -15,6 +18,7 @@
 #include "win32/msgbox.h"
 #include "win32/wndtest.h"
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -189,6 +193,11 @@ TEST_F(IndexBarPane, DefaultBarMenuAndToggles) {
     std::vector<bool> checked;
     EXPECT_EQ(MenuItems(items, &checked), std::vector<std::string>{CStrUtil::LoadResourceString(43003).GetString()});
     EXPECT_EQ(checked, std::vector<bool>{true});
+    // the page's fonts back to their defaults is offered beside the font sizes
+    bool resetFonts = false;
+    for (int i = 0; i < menu->GetMenuItemCount(); ++i)
+        resetFonts = resetFonts || menu->GetMenuItemID(i) == 6198;
+    EXPECT_TRUE(resetFonts);
 
     pane->SendMessage(WM_COMMAND, CBarPaneWnd::kCmdFirstItem, 0);
     EXPECT_EQ(Vec(pane->GetBarModeData()->GetSelectList()), std::vector<UINT>{3});
@@ -211,6 +220,24 @@ TEST_F(IndexBarPane, DefaultBarMenuAndToggles) {
     EXPECT_EQ(r[3].rect.right, 0);
     pane->SendMessage(WM_COMMAND, CBarPaneWnd::kCmdFirstItem + 1, 0);   // 3 off
     EXPECT_EQ(Vec(settings->GetSelectList()), (std::vector<UINT>{50, 11, 13}));
+
+    // a right click shows the menu; its title switch reaches the pane
+    const int title = settings->GetShowTitle();
+    int shown = 0;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        ++shown;
+        EXPECT_TRUE(popup->GetControls()->FindControl(6198));
+        if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir && popup->GetSafeHwnd())
+            win32ui::RenderWindowToPng(popup->GetSafeHwnd(), (std::string(dir) + "/indexbar-menu.png").c_str());
+        return static_cast<int>(CBarPaneWnd::kCmdToggleTitle);
+    });
+    CPoint at(10, 10);
+    pane->ClientToScreen(&at);
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(at.x, at.y));
+    win32ui::PumpPendingMessages();
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_EQ(shown, 1);
+    EXPECT_NE(settings->GetShowTitle(), title);
 }
 
 // Rows side by side h + 4 apart, stacked 2 (h + 2) apart under a narrow
@@ -239,6 +266,16 @@ TEST_F(IndexBarPane, LayoutsOfTheRows) {
         const CSize glyph = pane->GetBarModeData()->GetFont(0)->CalcTextSizeCached(nullptr, "國");
         if (!c.showTitle)
             EXPECT_EQ(r[0].rect.left, glyph.cx + 2);
+        // side by side, the titles' column holds the widest label whole and
+        // little more (a Chinese character counts as two single-byte cells)
+        if (c.showTitle && c.layout == CBarPaneWnd::kSideBySide) {
+            CFontRef* font = pane->GetBarModeData()->GetFont(0);
+            const int column = r[0].rect.left - glyph.cx * 3 / 2 - 2;
+            const int widest = std::max(font->CalcTextSizeCached(nullptr, CStrUtil::LoadResourceString(43001)).cx,
+                                        font->CalcTextSizeCached(nullptr, CStrUtil::LoadResourceString(43002)).cx);
+            EXPECT_GE(column, widest);
+            EXPECT_LE(column, widest + 3 * font->CalcTextSizeCached(nullptr, "0").cx);
+        }
         // stacked under its title: from the title's bottom + 2 to the title's bottom + the glyph's height
         if (c.showTitle && c.layout == CBarPaneWnd::kStacked)
             EXPECT_EQ(r[0].rect.bottom - r[0].rect.top, glyph.cy - 2) << c.width;
@@ -305,6 +342,26 @@ TEST_F(IndexBarPane, PictureWithLiveData) {
     Paint(pane);
     for (const BarItemRecord& r : pane->GetItemRecords()) EXPECT_GT(r.rect.right, r.rect.left);
     SavePicture(pane->m_hWnd, "indexbar-pane.png");
+
+    // printed, every bar is in the picture at its place
+    CRect client;
+    pane->GetClientRect(&client);
+    CClientDC screen(pane);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(&client, RGB(1, 2, 3));
+    pane->DrawContent(&dc, 1);
+    const COLORREF back = GetColorSetOfWnd(pane)->GetColor(20);
+    for (const BarItemRecord& r : pane->GetItemRecords()) {
+        const COLORREF mid = dc.GetPixel((r.rect.left + r.rect.right) / 2, (r.rect.top + r.rect.bottom) / 2);
+        EXPECT_NE(mid, back);
+        EXPECT_NE(mid, RGB(1, 2, 3));
+    }
+    EXPECT_EQ(dc.GetPixel(client.right - 1, client.bottom - 1), back);
+    dc.SelectObject(old);
 }
 
 // The bar page: the default record, the refusals and what OK writes.

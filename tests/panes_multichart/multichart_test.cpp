@@ -19,6 +19,7 @@
 #include "resources/strings.h"
 #include "win32/msgbox.h"
 #include "zirevu/exchauth.h"
+#include "win32/dlg.h"
 #include "win32/wndtest.h"
 
 #include <cstdio>
@@ -413,7 +414,7 @@ TEST_F(MultiChartPane, NameLinksMenusAndTips) {
     ASSERT_TRUE(own);
     EXPECT_EQ(cell, -1);
     const std::vector<UINT> ownIds = MenuIds(own);
-    for (UINT id : {6105u, 6106u, 6107u, 6120u, 6115u})
+    for (UINT id : {6105u, 6106u, 6107u, 6198u, 6120u, 6115u})
         EXPECT_NE(std::find(ownIds.begin(), ownIds.end(), id), ownIds.end()) << id;
 
     const RECT title = grid.GetItem(1).GetTitleRect();
@@ -430,6 +431,23 @@ TEST_F(MultiChartPane, NameLinksMenusAndTips) {
     EXPECT_EQ(grid.BuildContextMenu(&hovered, &under), nullptr);
     EXPECT_EQ(hovered, 1);
     EXPECT_EQ(grid.GetContextCell(), 1);
+    // 加入自選股 there opens the add dialog for that chart's symbol (not the
+    // page's first), on the user's default list
+    int dialogs = 0;
+    CString named;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        ++dialogs;
+        EXPECT_EQ(e.templateId, 9103u);
+        ::GetDlgItemText(e.hDlg, 1000, named.GetBuffer(256), 256);
+        named.ReleaseBuffer();
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    });
+    pane->SendMessage(WM_COMMAND, CMultiChartPaneWnd::kCmdAddToList, 0);
+    win32ui::SetDialogResponder(nullptr);
+    EXPECT_EQ(dialogs, 1);
+    ASSERT_NE(grid.GetCellKey(1), nullptr);
+    EXPECT_GE(named.Find(grid.GetCellKey(1)->GetName()), 0) << named.GetString();
+    EXPECT_LT(named.Find(grid.GetCellKey(0)->GetName()), 0) << named.GetString();
     CPoint expected(title.left, title.bottom);
     grid.ClientToScreen(&expected);
     EXPECT_EQ(CPoint(under), expected);
@@ -738,6 +756,29 @@ TEST_F(MultiChartPane, PictureFourByTwoWithBenchmark) {
     row->GetGrid().Rebuild();
     Paint(row);
     SavePicture(row->m_hWnd, "multichart-4x2-mark.png");
+}
+
+// Only the line width changed: the page and its charts' data stay as they were.
+TEST_F(MultiChartPane, OnlyTheLineWidthChangedKeepsThePageAndItsData) {
+    CMultiChartPaneWnd* pane = Make(FirstStocks(20), 3, 3, [](CMultiChartModeData& d) { d.SetScreenStart(9); });
+    ASSERT_TRUE(pane);
+    Run(60, 5);
+    CMultiChartBase& grid = pane->GetGrid();
+    CMultiChartModeData* data = pane->GetMultiChartModeData();
+    const int start = Start(pane);
+    ASSERT_GT(start, 0);
+    CStockKey* key = grid.GetCellKey(0);
+    ASSERT_NE(key, nullptr);
+    const int high = grid.GetItem(0).GetHigh();
+    CMultiChartModeData edited;
+    edited.Assign(*data);
+    edited.CopyFrom(*data);
+    edited.SetLineWidth(data->GetLineWidth() + 1);
+    EXPECT_TRUE(pane->ApplySettings(data, edited));
+    EXPECT_EQ(data->GetLineWidth(), edited.GetLineWidth());
+    EXPECT_EQ(Start(pane), start);
+    EXPECT_EQ(grid.GetCellKey(0), key);
+    EXPECT_EQ(grid.GetItem(0).GetHigh(), high);
 }
 
 // The sheet: the record's values shown, cycling enabling its interval, the

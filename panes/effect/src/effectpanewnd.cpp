@@ -4,7 +4,9 @@
 #include "common/frame/framesymbolentry.h"
 
 #include "common/base/appwnd.h"
+#include "common/base/threadtooltip.h"
 #include "common/paint/colorset.h"
+#include "common/paint/dccopy.h"
 #include "common/paint/quoteformat.h"
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
@@ -278,8 +280,9 @@ void CEffectPaneWnd::DrawContent(CDC* pDC, int)
         m_rangeBar.Printing(target, 1);
         target->SetViewportOrg(origin);
     }
+    // A view that prints or previews takes the picture in tiles.
     if (mem)
-        pDC->BitBlt(0, 0, client.Width(), client.Height(), mem, 0, 0, SRCCOPY);
+        CopyDCRegion(pDC, mem, client.left, client.top, client.right, client.bottom, GetActiveChildView() ? FALSE : TRUE);
 }
 
 // ---- layout ----
@@ -636,10 +639,20 @@ BOOL CEffectPaneWnd::OnNeedToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult)
         *pResult = 0;
     if (!pNMHDR || pNMHDR->idFrom != 1)
         return FALSE;
-    if (CWnd* tip = CWnd::FromHandle(pNMHDR->hwndFrom)) {
-        tip->SendMessage(TTM_SETMAXTIPWIDTH, 0, 500);
-        tip->ModifyStyle(0, TTS_NOPREFIX);
-        tip->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // The thread's tip control shows the text: wide enough, '&' kept, and on
+    // top of the pane's children before and after the text is given.
+    HWND threadTip = GetThreadToolTip();
+    if (!threadTip)
+        threadTip = pNMHDR->hwndFrom;
+    auto raiseTip = [threadTip] {
+        if (threadTip)
+            ::SetWindowPos(threadTip, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    };
+    if (threadTip) {
+        ::SendMessage(threadTip, TTM_SETMAXTIPWIDTH, 0, 500);
+        if (CWnd* tip = CWnd::FromHandle(threadTip))
+            tip->ModifyStyle(0, TTS_NOPREFIX);
+        raiseTip();
     }
     // The main symbol's status mark here or in the chart's legend.
     CPoint pt;
@@ -665,6 +678,7 @@ BOOL CEffectPaneWnd::OnNeedToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult)
             info->szText[i] = wide[i];
         info->szText[n] = 0;
     }
+    raiseTip();
     return TRUE;
 }
 
@@ -927,6 +941,8 @@ CString CEffectPaneWnd::TakeSymbolBoxSymbol(BOOL)
 // Cancel takes the copy back and the comparison is made again.
 void CEffectPaneWnd::OnSettings()
 {
+    if (IsPageLocked())
+        return;
     CSingleDBChecker gate;
     if (!gate.Check(this))
         return;

@@ -339,11 +339,13 @@ BOOL CEffectPaneWnd::ApplySymbolText(const CString& text, BOOL force)
         return FALSE;
     if (m_mainKey && !force && text.CompareNoCase(settings->GetSymbolText()) == 0)
         return FALSE;
-    settings->SetSymbolID(text, TRUE, TRUE);
+    const BOOL stored = settings->SetSymbolID(text, TRUE, TRUE);
     CPaneRecord* record = GetPaneRecord();
     if (!record)
         return FALSE;
     record->SetToolKey(text);
+    if (!stored)
+        return FALSE;
     LoadMainSymbol();
     LoadOtherSymbols();
     SetPageModified(1, 1, 0);

@@ -5,6 +5,7 @@
 #include "common/base/appwnd.h"
 #include "common/base/threadtooltip.h"
 #include "common/paint/colorset.h"
+#include "common/paint/dccopy.h"
 #include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
 #include "kit/xtpcommandbars.h"
@@ -73,6 +74,22 @@ const FamilyRow* FamilyOf(UINT id)
             if (x == id)
                 return &row;
     return nullptr;
+}
+
+// A label's length in the bytes of the terminal's double-byte code page:
+// one per single-byte character, two per Chinese character (whatever its
+// UTF-8 length), which is the width the label takes in single-byte cells.
+int IndexBarLabelBytes(const CString& label)
+{
+    int bytes = 0;
+    for (int i = 0; i < label.GetLength(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(label[i]);
+        if (c < 0x80)
+            ++bytes;
+        else if (c >= 0xC0)
+            bytes += 2;
+    }
+    return bytes;
 }
 
 BOOL Contains(const CUIntArray& list, UINT id)
@@ -337,7 +354,8 @@ void CBarPaneWnd::DrawToDC(CDC* pDC)
         return;
     }
     OnDraw(mem);
-    pDC->BitBlt(0, 0, client.Width(), client.Height(), mem, 0, 0, SRCCOPY);
+    // A view that prints or previews takes the picture in tiles.
+    CopyDCRegion(pDC, mem, client.left, client.top, client.right, client.bottom, GetActiveChildView() ? FALSE : TRUE);
 }
 
 void CBarPaneWnd::DrawContent(CDC* pDC, int) { DrawToDC(pDC); }
@@ -379,7 +397,7 @@ int CBarPaneWnd::MeasureLabels(CDC* dc, int clientWidth)
         const CUIntArray& select = settings->GetSelectList();
         for (INT_PTR i = 0; i < select.GetSize(); ++i) {
             const CString label = CStrUtil::LoadResourceString(GetItemLabelID(select[i]));
-            widest = std::max(widest, label.GetLength() * w);
+            widest = std::max(widest, IndexBarLabelBytes(label) * w);
         }
     }
     m_layout = clientWidth >= 22 * w + widest ? kSideBySide : kStacked;

@@ -15,6 +15,7 @@
 #include "panes/multichart/multichartsheet.h"
 #include "qvcommon/qvcommon.h"
 #include "qvstock/qvdefs.h"
+#include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"
 #include "zirevu/dbchecker.h"
 #include "panes/quotelist/tradeorderentry.h"
@@ -414,17 +415,25 @@ void CMultiChartPaneWnd::OnResetFontsCmd()
         main->PostMessage(WM_COMMAND, kCmdMainResetFonts, 0);
 }
 
+// 6120: the symbol of the chart the menu was opened on (else the list's
+// first) into one of the user's lists; the add dialog opens over the grid on
+// the user's default list.
 void CMultiChartPaneWnd::OnAddToList()
 {
-    CMultiChartModeData* data = GetMultiChartModeData();
     CStockList* list = m_grid.GetList();
-    if (!data || !list || list->GetCount() == 0)
+    if (!list || list->GetCount() == 0 || !g_pStockMgr || !m_grid.m_hWnd)
+        return;
+    CSingleDBChecker gate;
+    if (!gate.Check(&m_grid))
         return;
     const int cell = m_grid.GetContextCell();
     const int at = cell >= 0 ? m_grid.GetScreenStart() + cell : 0;
     CString id;
     list->GetSymbolIdString(at, id, FALSE);
-    AddSymbolToList(id, data);
+    if (id.IsEmpty())
+        return;
+    CQVSymbolListMgr::DoSymbolAddUI(g_pStockMgr->GetSymbolListMgr(), g_pStockMgr->GetSymbolTableMgr(), m_grid.m_hWnd,
+                                    id.GetString(), "");
 }
 
 void CMultiChartPaneWnd::OnSettings()
