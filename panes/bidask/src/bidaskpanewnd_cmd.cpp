@@ -3,6 +3,7 @@
 #include "panes/bidask/bidaskpanewnd.h"
 
 #include "chart/toolmgr.h"
+#include "common/base/appwnd.h"
 #include "kit/xtpcommandbars.h"
 #include "panes/bidask/bidaskchart.h"
 #include "panes/bidask/bidaskmodedata.h"
@@ -43,13 +44,29 @@ void CBidAskPaneWnd::OnContextMenu(CWnd*, CPoint point)
     // The items the login's mode does not offer.
     TrimMenuForSimpleMode(popup);
     HWND self = m_hWnd;
+    // Owned by the main frame: the items' states come through its command
+    // routing, which ends at this pane, the active one of its page.
+    CWnd* main = GetMainFrameOfWnd(this);
     const UINT chosen =
-        CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, this);
+        CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, main ? main : this);
     if (!::IsWindow(self))
         return;
     m_menuOpen = FALSE;
     if (chosen != 0)
-        SendMessage(WM_COMMAND, chosen, 0);
+        RunMenuCommand(chosen);
+}
+
+void CBidAskPaneWnd::RunMenuCommand(UINT id)
+{
+    // The pane's own commands go to the pane; the page commands that a
+    // system page adds (save as the user's page, a new page) belong to the
+    // main frame's routing.
+    CWnd* main = GetMainFrameOfWnd(this);
+    AFX_CMDHANDLERINFO handler{};
+    if (!main || OnCmdMsg(id, CN_COMMAND, nullptr, &handler))
+        SendMessage(WM_COMMAND, id, 0);
+    else
+        main->SendMessage(WM_COMMAND, id, 0);
 }
 
 void CBidAskPaneWnd::OnToggleTitle()
@@ -166,8 +183,13 @@ void CBidAskPaneWnd::OnSettings()
     CBidAskModeSheet sheet(this);
     sheet.GetRecord().Assign(*settings);
     sheet.GetRecord() = *settings;
+    // The chart keeps still while the sheet is open.
     m_settingsOpen = TRUE;
+    m_menuOpen = TRUE;
+    HWND self = m_hWnd;
     const INT_PTR result = qvDoModal(&sheet, 0, 1, 0);
+    if (!::IsWindow(self))
+        return;
     if (result == IDOK && ApplySettings(settings, sheet.GetRecord())) {
         m_split->RefreshPanes();
         // The reloaded chart ends the drawing tool's update on its new series.
@@ -177,6 +199,7 @@ void CBidAskPaneWnd::OnSettings()
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
     }
     m_settingsOpen = FALSE;
+    m_menuOpen = FALSE;
 }
 
 void CBidAskPaneWnd::OnKeyDown(UINT ch, UINT repeat, UINT flags)

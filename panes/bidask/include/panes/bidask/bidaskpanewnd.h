@@ -57,6 +57,12 @@ public:
     void InitialUpdate() override;
     void DrawBackground(CDC* pDC) override;
     void DrawContent(CDC* pDC, int scale) override;
+    // The pane into a DC through the program's shared memory DC: the title,
+    // then each part at its place in the pane (offset 1) or at the origin
+    // (offset 0). Print is the same.
+    void DrawToDC(CDC* pDC, BOOL offset);
+    void Print(CDC* pDC, BOOL offset) { DrawToDC(pDC, offset); }
+    void DrawPaneInto(CDC* pDC, BOOL offset, int scale);
     void ApplyModeData(CModeData* data) override;
     // The pane base's drawing-tool hand-over; the chart is repainted while
     // the data window tool (13) is the current one.
@@ -153,6 +159,8 @@ protected:
     void OnFrequency(UINT id);
     void OnUpdateFrequency(CCmdUI* pCmdUI);
     void OnRestorePage();
+    // A command chosen in the pane's menu: the pane's own, or the main frame's.
+    void RunMenuCommand(UINT id);
     // Runs the settings sheet on a copy of the settings and takes it on OK.
     void OnSettings();
     LRESULT OnSetSymbol(WPARAM wParam, LPARAM);
