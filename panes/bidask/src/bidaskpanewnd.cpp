@@ -160,17 +160,8 @@ void CBidAskPaneWnd::InitialUpdate()
 {
     m_pool.Init("BidAskPane");
     CBidAskModeData* settings = GetSettings();
-    if (!IsReady() && settings && m_split->GetSafeHwnd()) {
-        if (!settings->GetShowChart() && !settings->GetShowTable())
-            settings->SetShowTable(1);
-        CRect client;
-        GetClientRect(&client);
-        const int title = GetTitleHeight();
-        // The bar may go anywhere between the parts' least heights.
-        m_split->SetMaxResize(0);
-        m_split->MoveWindow(0, title, client.Width(), std::max<int>(client.Height() - title, 0), FALSE);
-        m_split->CreateParts(client.Width(), std::max<int>(client.Height() - title, 0));
-    }
+    if (!IsReady())
+        CreateSplitLayout();
     if (settings) {
         m_dataType = settings->GetDataType();
         SetDataTypes(m_dataType);
@@ -183,6 +174,23 @@ void CBidAskPaneWnd::InitialUpdate()
         m_split->RefreshPanes();
     }
     CPaneWnd::InitialUpdate();
+}
+
+BOOL CBidAskPaneWnd::CreateSplitLayout()
+{
+    CBidAskModeData* settings = GetSettings();
+    if (!settings || !m_split->GetSafeHwnd())
+        return FALSE;
+    // The pane never shows nothing.
+    if (!settings->GetShowChart() && !settings->GetShowTable())
+        settings->SetShowTable(1);
+    CRect client;
+    GetClientRect(&client);
+    const int title = GetTitleHeight();
+    // The bar may go anywhere between the parts' least heights.
+    m_split->SetMaxResize(0);
+    m_split->MoveWindow(0, title, client.Width(), std::max<int>(client.Height() - title, 0), FALSE);
+    return m_split->CreateParts(client.Width(), std::max<int>(client.Height() - title, 0));
 }
 
 int CBidAskPaneWnd::GetTitleHeight()

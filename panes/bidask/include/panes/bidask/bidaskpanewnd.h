@@ -83,6 +83,8 @@ public:
     // The class of split part i: 0 the chart, 1 the table, else none.
     static CRuntimeClass* GetPartClass(int i);
     BOOL IsMenuOpen() const { return m_menuOpen; }
+    // A command chosen in the pane's menu: the pane's own, or the main frame's.
+    void RunMenuCommand(UINT id);
     // While the context menu or the settings sheet is open.
     BOOL IsMenuOrDialogOpen() const { return m_menuOpen || m_settingsOpen; }
 
@@ -132,6 +134,9 @@ public:
     BOOL SetFrequency(UINT id);
     // Shows or merges the chart and table as the settings ask.
     void ReconcileParts(BOOL oldChart, BOOL oldTable);
+    // The first layout of the split window: the chart above the table in
+    // the settings' shares of the height, or one of them alone.
+    BOOL CreateSplitLayout();
     int GetTitleHeight();
     // The colour entry of the title text: 21, or 25 while the market's
     // exchange gives no real-time data.
@@ -159,8 +164,6 @@ protected:
     void OnFrequency(UINT id);
     void OnUpdateFrequency(CCmdUI* pCmdUI);
     void OnRestorePage();
-    // A command chosen in the pane's menu: the pane's own, or the main frame's.
-    void RunMenuCommand(UINT id);
     // Runs the settings sheet on a copy of the settings and takes it on OK.
     void OnSettings();
     LRESULT OnSetSymbol(WPARAM wParam, LPARAM);
