@@ -133,40 +133,38 @@ void CMultiChartBase::OnMouseMove(UINT flags, CPoint point)
     CMultiChartModeData* data = GetModeData();
     if (!data)
         return;
-    {
-        const int h = GetHoverCell();
-        const int c = HitCell(point.x, point.y);
-        const RECT T = c >= 0 ? m_items[c].GetTitleRect() : RECT{};
-        const RECT S = c >= 0 ? m_items[c].GetSecondRect() : RECT{};
-        const CRect P(h >= 0 ? m_items[h].GetTitleRect() : RECT{});
-        if (!EmptyRect(T) && !EmptyRect(S)) {
-            if (CRect(T).PtInRect(point)) {
-                if (CStockKey* key = GetCellKey(c)) {
-                    CClientDC dc(this);
-                    CFontRef* font = data->GetLargerFont(0);
-                    const CString caption = GetSymbolCaption(key->GetID(), CString(), data->GetShowSymbolID() != 0);
-                    const int w = font ? font->CalcTextSize(&dc, caption).cx : 0;
-                    CRect name(T);
-                    name.right = std::min<int>(T.right, T.left + w);
-                    const int before = m_items[c].GetNameHover();
-                    const int now = name.PtInRect(point) ? 1 : 0;
-                    if (now && h >= 0 && h != c)
-                        m_items[h].SetNameHover(0);
-                    m_items[c].SetNameHover(now);
-                    if (before != now) {
-                        InvalidateRect(&name, FALSE);
-                        UpdateWindow();
-                    }
-                    if (c != h && h >= 0)
-                        InvalidateRect(&P, FALSE);
-                } else if (h >= 0) {
+    const int h = GetHoverCell();
+    const int c = HitCell(point.x, point.y);
+    const RECT T = c >= 0 ? m_items[c].GetTitleRect() : RECT{};
+    const RECT S = c >= 0 ? m_items[c].GetSecondRect() : RECT{};
+    const CRect P(h >= 0 ? m_items[h].GetTitleRect() : RECT{});
+    if (!EmptyRect(T) && !EmptyRect(S)) {
+        if (CRect(T).PtInRect(point)) {
+            if (CStockKey* key = GetCellKey(c)) {
+                CClientDC dc(this);
+                CFontRef* font = data->GetLargerFont(0);
+                const CString caption = GetSymbolCaption(key->GetID(), CString(), data->GetShowSymbolID() != 0);
+                const int w = font ? font->CalcTextSize(&dc, caption).cx : 0;
+                CRect name(T);
+                name.right = std::min<int>(T.right, T.left + w);
+                const int before = m_items[c].GetNameHover();
+                const int now = name.PtInRect(point) ? 1 : 0;
+                if (now && h >= 0 && h != c)
                     m_items[h].SetNameHover(0);
-                    InvalidateRect(&P, FALSE);
+                m_items[c].SetNameHover(now);
+                if (before != now) {
+                    InvalidateRect(&name, FALSE);
+                    UpdateWindow();
                 }
+                if (c != h && h >= 0)
+                    InvalidateRect(&P, FALSE);
             } else if (h >= 0) {
                 m_items[h].SetNameHover(0);
                 InvalidateRect(&P, FALSE);
             }
+        } else if (h >= 0) {
+            m_items[h].SetNameHover(0);
+            InvalidateRect(&P, FALSE);
         }
     }
     CMultiChartPaneWnd* pane = GetPane();
