@@ -46,7 +46,7 @@ void CBidAskPaneWnd::OnContextMenu(CWnd*, CPoint point)
     HWND self = m_hWnd;
     // Owned by the main frame: the items' states come through its command
     // routing, which ends at this pane, the active one of its page.
-    CWnd* main = GetMainFrameOfWnd(this);
+    CWnd* main = RoutingMainFrame();
     const UINT chosen =
         CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, main ? main : this);
     if (!::IsWindow(self))
@@ -56,12 +56,20 @@ void CBidAskPaneWnd::OnContextMenu(CWnd*, CPoint point)
         RunMenuCommand(chosen);
 }
 
+CWnd* CBidAskPaneWnd::RoutingMainFrame()
+{
+    // A pane held by the frame manager's own window (no main frame above it)
+    // keeps its menu to itself: that window's routing does not reach it.
+    CWnd* main = GetMainFrameOfWnd(this);
+    return main && IsMainFrameWnd(main) ? main : nullptr;
+}
+
 void CBidAskPaneWnd::RunMenuCommand(UINT id)
 {
     // The pane's own commands go to the pane; the page commands that a
     // system page adds (save as the user's page, a new page) belong to the
     // main frame's routing.
-    CWnd* main = GetMainFrameOfWnd(this);
+    CWnd* main = RoutingMainFrame();
     AFX_CMDHANDLERINFO handler{};
     if (!main || OnCmdMsg(id, CN_COMMAND, nullptr, &handler))
         SendMessage(WM_COMMAND, id, 0);

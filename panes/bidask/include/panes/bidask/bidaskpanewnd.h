@@ -164,6 +164,8 @@ protected:
     void OnFrequency(UINT id);
     void OnUpdateFrequency(CCmdUI* pCmdUI);
     void OnRestorePage();
+    // The main frame whose command routing ends at this pane; null outside one.
+    CWnd* RoutingMainFrame();
     // Runs the settings sheet on a copy of the settings and takes it on OK.
     void OnSettings();
     LRESULT OnSetSymbol(WPARAM wParam, LPARAM);
