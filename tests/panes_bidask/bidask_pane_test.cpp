@@ -503,8 +503,8 @@ TEST_F(BidAskPane, MenuAndCommandsOfThePane) {
         EXPECT_EQ(pane->RunQuickCode(code), taken) << code;
 }
 
-// A command chosen in the menu reaches the pane's own handler; the menu is
-// tracked with the main frame as its owner.
+// A command chosen in the menu reaches the pane's own handler (outside a main
+// frame the pane owns its menu; under one, the reach walk checks it).
 TEST_F(BidAskPane, ChosenMenuCommandsReachThePane) {
     CScriptedBidAskPane* pane = Scripted();
     ASSERT_TRUE(pane);
