@@ -9,6 +9,7 @@
 #include "panes/bidask/bidaskpanewnd.h"
 #include "panes/bidask/bidaskquotetable.h"
 #include "panes/bidask/bidasksplitwnd.h"
+#include "common/paint/colorset.h"
 #include "common/stock/stockmgr.h"
 #include "qvstock/qvdefs.h"
 #include "qvsymbol/qvsymbol.h"
@@ -17,6 +18,7 @@
 #include "kit/xtpcommandbarscontrols.h"
 #include "win32/wndtest.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -499,4 +501,70 @@ TEST_F(BidAskPane, MenuAndCommandsOfThePane) {
     // The pane's quick codes (set 5) are taken; others are left to the page.
     for (const auto& [code, taken] : {std::pair{"*71", TRUE}, std::pair{"*79", TRUE}, std::pair{"*72", FALSE}})
         EXPECT_EQ(pane->RunQuickCode(code), taken) << code;
+}
+
+// A command chosen in the menu reaches the pane's own handler (outside a main
+// frame the pane owns its menu; under one, the reach walk checks it).
+TEST_F(BidAskPane, ChosenMenuCommandsReachThePane) {
+    CScriptedBidAskPane* pane = Scripted();
+    ASSERT_TRUE(pane);
+    CBidAskModeData* settings = pane->GetSettings();
+    ASSERT_NE(settings->GetType(), 7);
+    xtpkit::SetPopupBarResponder([](CXTPPopupBar*) { return 8521; });
+    CRect window;
+    pane->GetWindowRect(&window);
+    const CPoint at = window.CenterPoint();
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(at.x, at.y));
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_EQ(settings->GetType(), 7);
+    EXPECT_FALSE(pane->IsMenuOpen());
+    const int title = settings->GetShowTitle();
+    pane->RunMenuCommand(CBidAskPaneWnd::kCmdToggleTitle);
+    EXPECT_NE(settings->GetShowTitle(), title);
+}
+
+// Drawing into a DC goes through the shared off-screen context: the title
+// strip's background and the parts at their places in the pane; with the
+// offset flag 0 the parts are drawn at the origin, over the title.
+TEST_F(BidAskPane, DrawToDCCopiesThePaneWithItsParts) {
+    CBidAskPaneWnd* pane = Make(nullptr, nullptr, 600, 420);
+    ASSERT_TRUE(pane);
+    Run(60, 5);
+    win32ui::PumpMessagesUntil([] { return false; }, 100);
+    CRect client;
+    pane->GetClientRect(&client);
+    const int title = pane->GetTitleHeight();
+    ASSERT_GT(title, 4);
+    CClientDC window(pane);
+    CDC target;
+    ASSERT_TRUE(target.CreateCompatibleDC(&window));
+    CBitmap bits;
+    ASSERT_TRUE(bits.CreateCompatibleBitmap(&window, client.Width(), client.Height()));
+    CBitmap* old = target.SelectObject(&bits);
+    const COLORREF blank = RGB(1, 2, 3);
+    target.FillSolidRect(&client, blank);
+    pane->DrawToDC(&target, TRUE);
+    CColorSet* colors = GetColorSetOfWnd(pane);
+    ASSERT_TRUE(colors);
+    // the title strip's right end carries no text
+    EXPECT_EQ(target.GetPixel(client.right - 2, title / 2), colors->GetColor(20));
+    std::vector<COLORREF> atPlace;
+    for (int y = title + 2; y < client.bottom; y += 7)
+        for (int x = 2; x < client.right; x += 7) atPlace.push_back(target.GetPixel(x, y));
+    EXPECT_GT(std::count_if(atPlace.begin(), atPlace.end(), [&](COLORREF c) { return c != blank; }), 0);
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+        std::filesystem::create_directories(dir);
+        target.SelectObject(old);
+        EXPECT_TRUE(win32ui::SaveBitmapToPng(static_cast<HBITMAP>(bits.GetSafeHandle()),
+                                             (std::string(dir) + "/bidask-drawtodc.png").c_str()));
+        target.SelectObject(&bits);
+    }
+    // At the origin the parts move up by the title's height.
+    target.FillSolidRect(&client, blank);
+    pane->Print(&target, FALSE);
+    size_t i = 0, moved = 0;
+    for (int y = title + 2; y < client.bottom; y += 7)
+        for (int x = 2; x < client.right; x += 7) moved += target.GetPixel(x, y) != atPlace[i++];
+    EXPECT_GT(moved, 0u);
+    target.SelectObject(old);
 }

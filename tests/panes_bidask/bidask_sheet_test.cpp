@@ -83,9 +83,16 @@ TEST_F(BidAskSheet, ThePaneCountsItsSheetAsAnOpenDialog) {
     ASSERT_TRUE(pane);
     EXPECT_FALSE(pane->IsMenuOrDialogOpen());
     bool openInside = false;
-    RunSettings(pane, [&](CBidAskModeSheet&, HWND) { openInside = pane->IsMenuOrDialogOpen() != FALSE; });
+    bool menuFlagInside = false;
+    RunSettings(pane, [&](CBidAskModeSheet&, HWND) {
+        openInside = pane->IsMenuOrDialogOpen() != FALSE;
+        // the flag the chart asks while a menu is open
+        menuFlagInside = pane->IsMenuOpen() != FALSE;
+    });
     EXPECT_TRUE(openInside);
+    EXPECT_TRUE(menuFlagInside);
     EXPECT_FALSE(pane->IsMenuOrDialogOpen());
+    EXPECT_FALSE(pane->IsMenuOpen());
 }
 
 // The display page refuses no chart and no table, an empty set choice and no

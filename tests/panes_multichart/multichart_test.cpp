@@ -475,6 +475,44 @@ TEST_F(MultiChartPane, NameLinksMenusAndTips) {
     EXPECT_EQ(both, key->GetName() + "\r\n" + grid.GetMarkKey()->GetName());
 }
 
+// Over a status icon the tip explains the status and wins over a line: the
+// hit test names tool 1 with the icon's rectangle, and the icon's text takes
+// the place of a line's names.
+TEST_F(MultiChartPane, StatusIconTipWinsOverTheLine) {
+    CMultiChartPaneWnd* pane = Make(FirstStocks(4), 2, 2);
+    ASSERT_TRUE(pane);
+    Run(60, 5);
+    CMultiChartBase& grid = pane->GetGrid();
+    CStockKey* key = grid.GetCellKey(0);
+    ASSERT_TRUE(key);
+    auto* store = const_cast<qv::SymbolData*>(key->GetData());
+    const int status = key->GetField(FID_STATUS), mode = key->GetField(FID_TRADE_MODE);
+    struct Case {
+        int field, value;
+        UINT text;
+    };
+    for (const Case c : {Case{FID_STATUS, QVSTATUS_HALTED, 40114u}, Case{FID_TRADE_MODE, '2', 64628u}}) {
+        store->SetField(FID_STATUS, c.field == FID_STATUS ? c.value : status);
+        store->SetField(FID_TRADE_MODE, c.field == FID_TRADE_MODE ? c.value : mode);
+        grid.Invalidate(FALSE);
+        Paint(&grid);
+        const CRect icon(grid.GetItem(0).GetIconRect());
+        ASSERT_FALSE(icon.IsRectEmpty()) << c.text;
+        const CPoint at = icon.CenterPoint();
+        TOOLINFO ti{};
+        ti.cbSize = sizeof(ti);
+        EXPECT_EQ(grid.OnToolHitTest(at, &ti), 1) << c.text;
+        EXPECT_EQ(CRect(ti.rect), icon);
+        EXPECT_EQ(ti.hwnd, grid.m_hWnd);
+        const CString text = CStrUtil::LoadResourceString(c.text);
+        EXPECT_EQ(grid.GetTipText(1, at), text);
+        EXPECT_EQ(grid.GetTipText(101 * 10000 + 1, at), text);
+    }
+    SavePicture(grid.m_hWnd, "multichart-status-icon.png");
+    store->SetField(FID_STATUS, status);
+    store->SetField(FID_TRADE_MODE, mode);
+}
+
 // The pane's own menu reaches the pane's commands; the paging keys stay the
 // pane's while a drawing tool is current; a colour change keeps every chart's
 // data and subscriptions; a symbol change names the charts it concerns.

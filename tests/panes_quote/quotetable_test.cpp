@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <set>
+#include <type_traits>
 
 using namespace quotetest;
 using quotetable::kMissing;
@@ -328,6 +329,26 @@ TEST_F(QuoteTable, RangesOfTheBarColumnsAlwaysContainZero) {
     ASSERT_TRUE(other.GetColumnRange(79, largest, smallest));
     EXPECT_EQ(largest, std::max(ratio, 0));
     EXPECT_EQ(smallest, std::min(ratio, 0));
+}
+
+// An update of a row key without a row leaves the ranges as they were; the
+// option update widens column 161's range with the key's change ratio even
+// then. Cells and rows are deleted through their base.
+TEST_F(QuoteTable, OnlyTheOptionUpdateOfAMissingRowWidensTheRange) {
+    static_assert(std::has_virtual_destructor_v<CQuoteCellValue> && std::has_virtual_destructor_v<CQuoteRowData>);
+    std::vector<int> fields = {161};
+    CStockKey* key = Build("2330.TW", fields);
+    auto* store = const_cast<qv::SymbolData*>(key->GetData());
+    const int ratio = key->GetField(FID_CHANGE_RATIO);
+    store->SetField(FID_CHANGE_RATIO, 150);
+    EXPECT_EQ(model.UpdateRow(key, nullptr, nullptr, CQuoteUpdateContext(), 99, nullptr, FALSE, 0), 0);
+    EXPECT_EQ(model.GetColumn161Max(), 0);
+    EXPECT_EQ(model.GetColumn161Min(), 0);
+    EXPECT_EQ(model.UpdateOptionRow(key, nullptr, 99, nullptr, CQuoteUpdateContext(), FALSE, 0), 0);
+    EXPECT_EQ(model.GetColumn161Max(), 150);
+    EXPECT_EQ(model.GetColumn161Min(), 0);
+    EXPECT_EQ(model.UpdateOptionRow(nullptr, nullptr, 99, nullptr, CQuoteUpdateContext(), FALSE, 0), 0);
+    store->SetField(FID_CHANGE_RATIO, ratio);
 }
 
 TEST_F(QuoteTable, Column160sMaximumOnlyRisesToARowsCell) {

@@ -26,6 +26,7 @@
 #include "app/managers/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarscontrols.h"
 #include "pages/modes/modeclasstable.h"
 #include "common/menu/modehidden.h"
 #include "pages/view/paneframe.h"
@@ -35,6 +36,7 @@
 #include "pages/view/unassignedpanewnd.h"
 #include "pages/modes/multichartmodedata.h"
 #include "panes/multichart/multichartpanewnd.h"
+#include "panes/bidask/bidaskpanewnd.h"
 #include "panes/quotelist/quotegridwnd.h"
 #include "panes/quotelist/quotepanewnd.h"
 #include "panes/tick/pane/tickchildwnd.h"
@@ -590,6 +592,27 @@ void WalkKinds(CTickPaneWnd* tick) {
     }
 }
 
+// The bid/ask pane's right-click menu, owned by the main frame, offers its
+// title switch enabled: the frame's routing reaches the pane.
+bool BidAskMenuIsLive(CBidAskPaneWnd* pane) {
+    bool found = false, live = false;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        if (CXTPControl* title = popup->FindControl(xtpControlError, CBidAskPaneWnd::kCmdToggleTitle, FALSE, TRUE)) {
+            found = true;
+            live = title->GetEnabled() != FALSE;
+        }
+        return 0;
+    });
+    CRect r;
+    pane->GetWindowRect(&r);
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(r.CenterPoint().x, r.CenterPoint().y));
+    xtpkit::SetPopupBarResponder([](CXTPPopupBar*) {
+        if (g_seen) g_seen->Add("pop-up bar");
+        return 0;
+    });
+    return found && live;
+}
+
 // The area the modes were walked on (null when there was none).
 // A list chosen in the multi-chart's settings shows in the list selector of
 // the main frame's bars.
@@ -683,6 +706,8 @@ CPaneFrame* WalkModes(CMainFrame* frame) {
             g_outcome.modeFailures.push_back(tag + ": its pane draws nothing");
         else if (auto* multi = dynamic_cast<CMultiChartPaneWnd*>(pane); multi && !ListReachesTheBars(frame, multi))
             g_outcome.modeFailures.push_back(tag + ": the list chosen in its settings does not show in the bars");
+        else if (auto* bidask = dynamic_cast<CBidAskPaneWnd*>(pane); bidask && !BidAskMenuIsLive(bidask))
+            g_outcome.modeFailures.push_back(tag + ": its right-click menu offers no live title switch");
         else if (auto* t = dynamic_cast<CTickPaneWnd*>(pane); t && !tick) {
             // The kinds a symbol offers: a listed stock, as typed into the pane.
             t->SetSymbol(kTickSymbol, TRUE, TRUE);

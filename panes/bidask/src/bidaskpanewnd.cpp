@@ -4,9 +4,11 @@
 #include "common/base/appwnd.h"
 #include "chart/toolmgr.h"
 #include "common/paint/colorset.h"
+#include "common/paint/dccopy.h"
 #include "common/symbol/chartquickcode.h"
 #include "common/stock/stockmgr.h"
 #include "pages/view/frametools.h"
+#include "pages/view/paneservices.h"
 #include "dizi/fontref.h"
 #include "panes/bidask/bidaskchart.h"
 #include "panes/bidask/bidaskmodedata.h"
@@ -158,17 +160,8 @@ void CBidAskPaneWnd::InitialUpdate()
 {
     m_pool.Init("BidAskPane");
     CBidAskModeData* settings = GetSettings();
-    if (!IsReady() && settings && m_split->GetSafeHwnd()) {
-        if (!settings->GetShowChart() && !settings->GetShowTable())
-            settings->SetShowTable(1);
-        CRect client;
-        GetClientRect(&client);
-        const int title = GetTitleHeight();
-        // The bar may go anywhere between the parts' least heights.
-        m_split->SetMaxResize(0);
-        m_split->MoveWindow(0, title, client.Width(), std::max<int>(client.Height() - title, 0), FALSE);
-        m_split->CreateParts(client.Width(), std::max<int>(client.Height() - title, 0));
-    }
+    if (!IsReady())
+        CreateSplitLayout();
     if (settings) {
         m_dataType = settings->GetDataType();
         SetDataTypes(m_dataType);
@@ -181,6 +174,23 @@ void CBidAskPaneWnd::InitialUpdate()
         m_split->RefreshPanes();
     }
     CPaneWnd::InitialUpdate();
+}
+
+BOOL CBidAskPaneWnd::CreateSplitLayout()
+{
+    CBidAskModeData* settings = GetSettings();
+    if (!settings || !m_split->GetSafeHwnd())
+        return FALSE;
+    // The pane never shows nothing.
+    if (!settings->GetShowChart() && !settings->GetShowTable())
+        settings->SetShowTable(1);
+    CRect client;
+    GetClientRect(&client);
+    const int title = GetTitleHeight();
+    // The bar may go anywhere between the parts' least heights.
+    m_split->SetMaxResize(0);
+    m_split->MoveWindow(0, title, client.Width(), std::max<int>(client.Height() - title, 0), FALSE);
+    return m_split->CreateParts(client.Width(), std::max<int>(client.Height() - title, 0));
 }
 
 int CBidAskPaneWnd::GetTitleHeight()
@@ -280,7 +290,7 @@ void CBidAskPaneWnd::DrawBackground(CDC* pDC)
         DrawTitle(pDC);
 }
 
-void CBidAskPaneWnd::DrawContent(CDC* pDC, int scale)
+void CBidAskPaneWnd::DrawPaneInto(CDC* pDC, BOOL offset, int scale)
 {
     if (!pDC)
         return;
@@ -288,19 +298,51 @@ void CBidAskPaneWnd::DrawContent(CDC* pDC, int scale)
     if (!m_split->GetSafeHwnd())
         return;
     const int s = scale > 0 ? scale : 100;
+    // Each part with the DC's origin moved to its place in the pane (offset
+    // 1), or drawn at the origin (offset 0).
     auto place = [&](CWnd* part, auto draw) {
         CRect r;
         part->GetWindowRect(&r);
         ScreenToClient(&r);
+        const int k = offset ? 1 : 0;
         const CPoint origin = pDC->GetViewportOrg();
-        pDC->SetViewportOrg(origin.x + r.left * s / 100, origin.y + r.top * s / 100);
+        pDC->SetViewportOrg(origin.x + k * r.left * s / 100, origin.y + k * r.top * s / 100);
         draw();
         pDC->SetViewportOrg(origin);
     };
     if (CBidAskChart* chart = m_split->FindChart())
-        place(chart, [&] { chart->PrintTo(pDC, s); });
+        place(chart, [&] { chart->DrawToDC(pDC, s); });
     if (CBidAskQuoteTable* table = m_split->FindTable())
-        place(table, [&] { table->PrintTo(pDC, s); });
+        place(table, [&] { table->DrawToDC(pDC, s); });
+}
+
+void CBidAskPaneWnd::DrawToDC(CDC* pDC, BOOL offset)
+{
+    if (!pDC)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    // The program's one memory DC (the final picture when no child view of
+    // the main frame is active), copied over in tiles into a view's print or
+    // preview; straight into the target when no bitmap can be had.
+    const int finalTarget = GetActiveChildView() ? 0 : 1;
+    CDC* mem = client.IsRectEmpty() ? nullptr : GetSharedMemDC(client.Width(), client.Height(), finalTarget);
+    if (!mem) {
+        DrawPaneInto(pDC, offset, 100);
+        return;
+    }
+    DrawPaneInto(mem, offset, 100);
+    CopyDCRegion(pDC, mem, client.left, client.top, client.right, client.bottom, finalTarget);
+}
+
+void CBidAskPaneWnd::DrawContent(CDC* pDC, int scale)
+{
+    // At its own size through the memory DC; a scaled print draws each part
+    // at its scaled place.
+    if (scale <= 0 || scale == 100)
+        DrawToDC(pDC, TRUE);
+    else
+        DrawPaneInto(pDC, TRUE, scale);
 }
 
 void CBidAskPaneWnd::GetPaneTitle(CString* out, BOOL withSymbol)
@@ -375,8 +417,13 @@ LRESULT CBidAskPaneWnd::OnColorSchemeChanged(WPARAM, LPARAM)
 
 void CBidAskPaneWnd::RefreshData()
 {
-    if (m_split->GetSafeHwnd())
+    if (m_split->GetSafeHwnd()) {
         m_split->ReattachTools();
+        // The reloaded chart's inspector follows the newest row again.
+        CBidAskChart* chart = m_split->FindChart();
+        if (CToolMgr* tools = chart ? chart->GetToolMgr() : nullptr; tools && tools->IsToolOn(chart))
+            chart->SetFollowLatest(TRUE);
+    }
     if (m_key) {
         m_key->ClearBuffer(1);
         m_key->UpdateQuote();
@@ -400,11 +447,11 @@ LRESULT CBidAskPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam)
     SetDataTypes(settings->GetDataType());
     const int kind = static_cast<int>(wParam);
     if (kind == VDS_SYMBOL_TABLE) {
+        // Every subscription again; the new key then judges the notice.
         ForgetKey();
         Subscribe();
         RebuildRows();
         m_split->OnQuoteNotify(kind);
-        return 0;
     }
     if (!m_key)
         return 0;
@@ -435,9 +482,10 @@ LRESULT CBidAskPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam)
         m_split->OnQuoteNotify(kind);
     }
     // The inspector follows the newest row while the page's active pane is
-    // on show.
+    // on show, unless the user has moved it away from the newest row.
     CPaneWnd* active = GetActivePaneOfPage();
-    if (CBidAskChart* chart = GetChart(); chart && settings->GetShowChart() && active && active->IsWindowVisible())
+    if (CBidAskChart* chart = GetChart();
+        chart && settings->GetShowChart() && chart->IsFollowLatest() && active && active->IsWindowVisible())
         if (CToolMgr* tools = GetToolMgr(); tools && tools->GetCurrentToolID() == 13 && tools->IsToolOn(chart))
             chart->RefreshInspector();
     return mine;
@@ -455,9 +503,10 @@ void CBidAskPaneWnd::SetSubscribed(BOOL subscribed)
     Subscribe();
     RebuildRows();
     // Shown again: the parts at the newest row, the current tool at the
-    // newest point.
+    // newest point, then the pane brought up to date as when first shown.
     if (m_split->GetSafeHwnd())
         m_split->RefreshAndFeed();
+    InitialUpdate();
 }
 
 void CBidAskPaneWnd::OnFontChanged()

@@ -3,6 +3,7 @@
 #include "panes/bidask/bidaskpanewnd.h"
 
 #include "chart/toolmgr.h"
+#include "common/base/appwnd.h"
 #include "kit/xtpcommandbars.h"
 #include "panes/bidask/bidaskchart.h"
 #include "panes/bidask/bidaskmodedata.h"
@@ -43,12 +44,23 @@ void CBidAskPaneWnd::OnContextMenu(CWnd*, CPoint point)
     // The items the login's mode does not offer.
     TrimMenuForSimpleMode(popup);
     HWND self = m_hWnd;
+    // Owned by the main frame: the items' states come through its command
+    // routing, which ends at this pane, the active one of its page.
+    CWnd* main = RoutingMainFrame();
     const UINT chosen =
-        CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, this);
+        CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, main ? main : this);
     if (!::IsWindow(self))
         return;
     m_menuOpen = FALSE;
     RunMenuCommand(chosen);
+}
+
+CWnd* CBidAskPaneWnd::RoutingMainFrame()
+{
+    // A pane held by the frame manager's own window (no main frame above it)
+    // keeps its menu to itself: that window's routing does not reach it.
+    CWnd* main = GetMainFrameOfWnd(this);
+    return main && IsMainFrameWnd(main) ? main : nullptr;
 }
 
 void CBidAskPaneWnd::OnToggleTitle()
@@ -165,8 +177,13 @@ void CBidAskPaneWnd::OnSettings()
     CBidAskModeSheet sheet(this);
     sheet.GetRecord().Assign(*settings);
     sheet.GetRecord() = *settings;
+    // The chart keeps still while the sheet is open.
     m_settingsOpen = TRUE;
+    m_menuOpen = TRUE;
+    HWND self = m_hWnd;
     const INT_PTR result = qvDoModal(&sheet, 0, 1, 0);
+    if (!::IsWindow(self))
+        return;
     if (result == IDOK && ApplySettings(settings, sheet.GetRecord())) {
         m_split->RefreshPanes();
         // The reloaded chart ends the drawing tool's update on its new series.
@@ -176,6 +193,7 @@ void CBidAskPaneWnd::OnSettings()
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
     }
     m_settingsOpen = FALSE;
+    m_menuOpen = FALSE;
 }
 
 void CBidAskPaneWnd::OnKeyDown(UINT ch, UINT repeat, UINT flags)

@@ -2,7 +2,6 @@
 // symbol's menu, the tool tips of the lines and status icons, and the host
 // operations through which the drawing tools read the charts.
 #include "panes/multichart/multichartbase.h"
-#include "common/frame/framesymbolentry.h"
 
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
@@ -132,40 +131,40 @@ void CMultiChartBase::OnMouseMove(UINT flags, CPoint point)
         m_tracking = ::TrackMouseEvent(&track);
     }
     CMultiChartModeData* data = GetModeData();
-    if (data) {
-        const int h = GetHoverCell();
-        const int c = HitCell(point.x, point.y);
-        const RECT T = c >= 0 ? m_items[c].GetTitleRect() : RECT{};
-        const RECT S = c >= 0 ? m_items[c].GetSecondRect() : RECT{};
-        const CRect P(h >= 0 ? m_items[h].GetTitleRect() : RECT{});
-        if (!EmptyRect(T) && !EmptyRect(S)) {
-            if (CRect(T).PtInRect(point)) {
-                if (CStockKey* key = GetCellKey(c)) {
-                    CClientDC dc(this);
-                    CFontRef* font = data->GetLargerFont(0);
-                    const CString caption = GetSymbolCaption(key->GetID(), CString(), data->GetShowSymbolID() != 0);
-                    const int w = font ? font->CalcTextSize(&dc, caption).cx : 0;
-                    CRect name(T);
-                    name.right = std::min<int>(T.right, T.left + w);
-                    const int before = m_items[c].GetNameHover();
-                    const int now = name.PtInRect(point) ? 1 : 0;
-                    if (now && h >= 0 && h != c)
-                        m_items[h].SetNameHover(0);
-                    m_items[c].SetNameHover(now);
-                    if (before != now) {
-                        InvalidateRect(&name, FALSE);
-                        UpdateWindow();
-                    }
-                    if (c != h && h >= 0)
-                        InvalidateRect(&P, FALSE);
-                } else if (h >= 0) {
+    if (!data)
+        return;
+    const int h = GetHoverCell();
+    const int c = HitCell(point.x, point.y);
+    const RECT T = c >= 0 ? m_items[c].GetTitleRect() : RECT{};
+    const RECT S = c >= 0 ? m_items[c].GetSecondRect() : RECT{};
+    const CRect P(h >= 0 ? m_items[h].GetTitleRect() : RECT{});
+    if (!EmptyRect(T) && !EmptyRect(S)) {
+        if (CRect(T).PtInRect(point)) {
+            if (CStockKey* key = GetCellKey(c)) {
+                CClientDC dc(this);
+                CFontRef* font = data->GetLargerFont(0);
+                const CString caption = GetSymbolCaption(key->GetID(), CString(), data->GetShowSymbolID() != 0);
+                const int w = font ? font->CalcTextSize(&dc, caption).cx : 0;
+                CRect name(T);
+                name.right = std::min<int>(T.right, T.left + w);
+                const int before = m_items[c].GetNameHover();
+                const int now = name.PtInRect(point) ? 1 : 0;
+                if (now && h >= 0 && h != c)
                     m_items[h].SetNameHover(0);
-                    InvalidateRect(&P, FALSE);
+                m_items[c].SetNameHover(now);
+                if (before != now) {
+                    InvalidateRect(&name, FALSE);
+                    UpdateWindow();
                 }
+                if (c != h && h >= 0)
+                    InvalidateRect(&P, FALSE);
             } else if (h >= 0) {
                 m_items[h].SetNameHover(0);
                 InvalidateRect(&P, FALSE);
             }
+        } else if (h >= 0) {
+            m_items[h].SetNameHover(0);
+            InvalidateRect(&P, FALSE);
         }
     }
     CMultiChartPaneWnd* pane = GetPane();
@@ -204,9 +203,7 @@ void CMultiChartBase::OnLButtonDblClk(UINT, CPoint)
     CListID* list = nullptr;
     if (CMultiChartModeData* data = GetModeData())
         list = data->GetListID(0);
-    const CString text = pane->BuildSymbolText(key, list, TRUE);
-    if (auto* main = dynamic_cast<IFrameSymbolEntry*>(pane->GetMainFrame()))
-        main->PostSymbolCommand(51, text.GetString());
+    pane->RequestMainFrameAction(51, pane->BuildSymbolText(key, list, TRUE));
 }
 
 BOOL CMultiChartBase::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
@@ -220,7 +217,7 @@ BOOL CMultiChartBase::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
     if (CToolPaneBase::OnSetCursor(wnd, hitTest, message))
         return TRUE;
     ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
-    return TRUE;
+    return CWnd::OnSetCursor(wnd, hitTest, message);
 }
 
 CMenu* CMultiChartBase::BuildContextMenu(int* cell, POINT* screenPoint)
@@ -262,8 +259,8 @@ INT_PTR CMultiChartBase::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
     if (code != -1)
         id = static_cast<UINT_PTR>(code) * 10000 + ((point.y / 3) % 100) * 100 + ((point.x / 3) % 100);
     RECT icon{};
-    const int iconCell = HitIcon(point.x, point.y, &icon);
-    if (iconCell >= 0 && self->GetCellKey(iconCell)) {
+    // The icon wins over a line; its text is asked for when the tip shows.
+    if (HitIcon(point.x, point.y, &icon) >= 0) {
         id = 1;
         rect = icon;
     }

@@ -68,6 +68,13 @@ int HasSymbolTableEntry(CStockKey* key);
 // One cell. Copied by value.
 class CQuoteCellValue {
 public:
+    CQuoteCellValue() = default;
+    CQuoteCellValue(const CQuoteCellValue&) = default;
+    CQuoteCellValue(CQuoteCellValue&&) noexcept = default;
+    CQuoteCellValue& operator=(const CQuoteCellValue&) = default;
+    CQuoteCellValue& operator=(CQuoteCellValue&&) noexcept = default;
+    virtual ~CQuoteCellValue() = default;
+
     // Equal when value, field id and text are equal (texts byte by byte).
     bool operator==(const CQuoteCellValue& other) const {
         return m_value == other.m_value && m_fieldId == other.m_fieldId && m_text == other.m_text;
@@ -135,6 +142,9 @@ private:
 class CQuoteRowData {
 public:
     explicit CQuoteRowData(UINT key = 0) : m_key(key) {}
+    CQuoteRowData(const CQuoteRowData&) = delete;
+    CQuoteRowData& operator=(const CQuoteRowData&) = delete;
+    virtual ~CQuoteRowData() = default;
 
     // Fills `cell` for one field of a key (the column table of the
     // formatter); `related` is the underlying or related key, `third` an

@@ -57,6 +57,12 @@ public:
     void InitialUpdate() override;
     void DrawBackground(CDC* pDC) override;
     void DrawContent(CDC* pDC, int scale) override;
+    // The pane into a DC through the program's shared memory DC: the title,
+    // then each part at its place in the pane (offset 1) or at the origin
+    // (offset 0). Print is the same.
+    void DrawToDC(CDC* pDC, BOOL offset);
+    void Print(CDC* pDC, BOOL offset) { DrawToDC(pDC, offset); }
+    void DrawPaneInto(CDC* pDC, BOOL offset, int scale);
     void ApplyModeData(CModeData* data) override;
     // The pane base's drawing-tool hand-over; the chart is repainted while
     // the data window tool (13) is the current one.
@@ -126,6 +132,9 @@ public:
     BOOL SetFrequency(UINT id);
     // Shows or merges the chart and table as the settings ask.
     void ReconcileParts(BOOL oldChart, BOOL oldTable);
+    // The first layout of the split window: the chart above the table in
+    // the settings' shares of the height, or one of them alone.
+    BOOL CreateSplitLayout();
     int GetTitleHeight();
     // The colour entry of the title text: 21, or 25 while the market's
     // exchange gives no real-time data.
@@ -153,6 +162,8 @@ protected:
     void OnFrequency(UINT id);
     void OnUpdateFrequency(CCmdUI* pCmdUI);
     void OnRestorePage();
+    // The main frame whose command routing ends at this pane; null outside one.
+    CWnd* RoutingMainFrame();
     // Runs the settings sheet on a copy of the settings and takes it on OK.
     void OnSettings();
     LRESULT OnSetSymbol(WPARAM wParam, LPARAM);
