@@ -16,6 +16,7 @@
 #include "quote/vdapi.h"
 #include "resources/strings.h"
 #include "sim/exchange.h"
+#include "client_picture.h"
 #include "pane_test_env.h"
 #include "qvcommon/qvcommon.h"
 #include "win32/msgbox.h"
@@ -33,6 +34,8 @@
 #include <vector>
 
 namespace {
+
+using sorvik::test::ClientPicture;
 
 constexpr uint64_t kSeed = 20240605;
 constexpr int kDate = sorvik::test::kSimDate;
@@ -565,28 +568,20 @@ TEST_F(EffectPane, PrintedPictureHoldsTitleChartAndRangeBar)
 {
     ASSERT_TRUE(MakePane("2330.TW", {"2317.TW"}));
     pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    CRect client;
-    pane->GetClientRect(&client);
-    CClientDC screen(pane);
-    CDC dc;
-    dc.CreateCompatibleDC(&screen);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
-    CBitmap* old = dc.SelectObject(&bitmap);
-    dc.FillSolidRect(&client, RGB(1, 2, 3));
-    pane->DrawContent(&dc, 1);
+    ClientPicture picture(pane, RGB(1, 2, 3));
+    pane->DrawContent(&picture.dc(), 1);
     const COLORREF back = GetColorSetOfWnd(pane)->GetColor(20);
     auto drawn = [&](const CRect& r) {
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x)
-                if (dc.GetPixel(x, y) != back && dc.GetPixel(x, y) != RGB(1, 2, 3))
+                if (picture.Pixel(x, y) != back && picture.Pixel(x, y) != RGB(1, 2, 3))
                     return true;
         return false;
     };
     auto untouched = [&](const CRect& r) {
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x)
-                if (dc.GetPixel(x, y) == RGB(1, 2, 3))
+                if (picture.Pixel(x, y) == RGB(1, 2, 3))
                     return true;
         return false;
     };
@@ -598,11 +593,9 @@ TEST_F(EffectPane, PrintedPictureHoldsTitleChartAndRangeBar)
     EXPECT_TRUE(drawn(pane->GetTitleRect()));
     EXPECT_TRUE(drawn(chart));
     EXPECT_TRUE(drawn(bar));
-    EXPECT_FALSE(untouched(client));
-    dc.SelectObject(old);
+    EXPECT_FALSE(untouched(picture.client()));
     if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir)
-        win32ui::SaveBitmapToPng(static_cast<HBITMAP>(bitmap.GetSafeHandle()),
-                                 (std::string(dir) + "/effect-printed.png").c_str());
+        picture.SavePng(std::string(dir) + "/effect-printed.png");
 }
 
 // With a stock manager, whose symbol-list manager makes the watch list's

@@ -3,6 +3,7 @@
 // on the market (bars, tips, the item menu and toggles, the layouts) with its
 // picture, and the settings sheet's bar page.
 #include "pane_fixtures.h"
+#include "client_picture.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "dizi/fontref.h"
@@ -31,6 +32,7 @@
 
 namespace {
 
+using sorvik::test::ClientPicture;
 using sorvik::test::PaneFrameFixture;
 
 CUIntArray Ids(std::initializer_list<UINT> ids)
@@ -344,24 +346,16 @@ TEST_F(IndexBarPane, PictureWithLiveData) {
     SavePicture(pane->m_hWnd, "indexbar-pane.png");
 
     // printed, every bar is in the picture at its place
-    CRect client;
-    pane->GetClientRect(&client);
-    CClientDC screen(pane);
-    CDC dc;
-    dc.CreateCompatibleDC(&screen);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
-    CBitmap* old = dc.SelectObject(&bitmap);
-    dc.FillSolidRect(&client, RGB(1, 2, 3));
-    pane->DrawContent(&dc, 1);
+    ClientPicture picture(pane, RGB(1, 2, 3));
+    pane->DrawContent(&picture.dc(), 1);
     const COLORREF back = GetColorSetOfWnd(pane)->GetColor(20);
     for (const BarItemRecord& r : pane->GetItemRecords()) {
-        const COLORREF mid = dc.GetPixel((r.rect.left + r.rect.right) / 2, (r.rect.top + r.rect.bottom) / 2);
+        const COLORREF mid = picture.Pixel((r.rect.left + r.rect.right) / 2, (r.rect.top + r.rect.bottom) / 2);
         EXPECT_NE(mid, back);
         EXPECT_NE(mid, RGB(1, 2, 3));
     }
-    EXPECT_EQ(dc.GetPixel(client.right - 1, client.bottom - 1), back);
-    dc.SelectObject(old);
+    const CRect& client = picture.client();
+    EXPECT_EQ(picture.Pixel(client.right - 1, client.bottom - 1), back);
 }
 
 // The bar page: the default record, the refusals and what OK writes.

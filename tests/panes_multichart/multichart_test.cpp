@@ -3,6 +3,7 @@
 // the shared scale, repaints, linked symbols and lists, hiding the tab, the
 // name links, menus and tips) with its pictures, and the settings sheet.
 #include "pane_fixtures.h"
+#include "client_picture.h"
 #include "common/base/appwnd.h"
 #include "common/stock/stocklist.h"
 #include "dizi/fontref.h"
@@ -30,6 +31,7 @@
 
 namespace {
 
+using sorvik::test::ClientPicture;
 using sorvik::test::PaneFrameFixture;
 
 constexpr int H(int h, int m = 0) { return h * 3600 + m * 60; }
@@ -619,16 +621,8 @@ TEST_F(MultiChartPane, PrintedPictureAndAutoPagingButton) {
     Run(60, 5);
     CMultiChartBase& grid = pane->GetGrid();
     grid.Rebuild();
-    CRect client;
-    pane->GetClientRect(&client);
-    CClientDC screen(pane);
-    CDC dc;
-    dc.CreateCompatibleDC(&screen);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
-    CBitmap* old = dc.SelectObject(&bitmap);
-    dc.FillSolidRect(&client, RGB(1, 2, 3));
-    pane->DrawContent(&dc, 1);
+    ClientPicture picture(pane, RGB(1, 2, 3));
+    pane->DrawContent(&picture.dc(), 1);
     CRect button, bar;
     grid.GetCycleButton().GetWindowRect(&button);
     grid.GetVScroll().GetWindowRect(&bar);
@@ -638,16 +632,14 @@ TEST_F(MultiChartPane, PrintedPictureAndAutoPagingButton) {
     auto drawn = [&](const CRect& r) {
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x)
-                if (dc.GetPixel(x, y) != back && dc.GetPixel(x, y) != RGB(1, 2, 3)) return true;
+                if (picture.Pixel(x, y) != back && picture.Pixel(x, y) != RGB(1, 2, 3)) return true;
         return false;
     };
     EXPECT_TRUE(drawn(button));
     EXPECT_TRUE(drawn(bar));
     EXPECT_TRUE(drawn(CRect(grid.GetItem(4).GetPriceRect())));
-    dc.SelectObject(old);
     if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir)
-        win32ui::SaveBitmapToPng(static_cast<HBITMAP>(bitmap.GetSafeHandle()),
-                                 (std::string(dir) + "/multichart-printed.png").c_str());
+        picture.SavePng(std::string(dir) + "/multichart-printed.png");
 
     CMultiChartModeData* data = pane->GetMultiChartModeData();
     ASSERT_EQ(data->GetCycleMode(), 0);
@@ -679,20 +671,13 @@ TEST_F(MultiChartPane, EndOfDayExchangeShowsItsNotice) {
     ASSERT_NE(grid.GetCellKey(0)->GetExchID(), future->GetExchID());
     CExchAuthUtil::SetRight(future->GetExchID(), CExchAuthUtil::Right{CExchAuthUtil::kEndOfDay, 0});
     grid.Rebuild();
-    CRect client;
-    pane->GetClientRect(&client);
-    CClientDC screen(pane);
-    CDC dc;
-    dc.CreateCompatibleDC(&screen);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
-    CBitmap* old = dc.SelectObject(&bitmap);
-    pane->DrawContent(&dc, 1);
+    ClientPicture picture(pane);
+    pane->DrawContent(&picture.dc(), 1);
     CColorSet* colors = GetColorSetOfWnd(&grid);
     auto count = [&](const RECT& r, COLORREF c) {
         int n = 0;
         for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x) n += dc.GetPixel(x, y) == c;
+            for (int x = r.left; x < r.right; ++x) n += picture.Pixel(x, y) == c;
         return n;
     };
     // the border (colour 70) and the hour axis only round the chart that draws
@@ -706,10 +691,8 @@ TEST_F(MultiChartPane, EndOfDayExchangeShowsItsNotice) {
     EXPECT_GT(count(eod, colors->GetColor(21)), 0);
     EXPECT_GT(count(dayItem.GetLayout().m_axis, colors->GetColor(74)), 0);
     EXPECT_EQ(count(eodItem.GetLayout().m_axis, colors->GetColor(74)), 0);
-    dc.SelectObject(old);
     if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir)
-        win32ui::SaveBitmapToPng(static_cast<HBITMAP>(bitmap.GetSafeHandle()),
-                                 (std::string(dir) + "/multichart-eod.png").c_str());
+        picture.SavePng(std::string(dir) + "/multichart-eod.png");
     CExchAuthUtil::ClearRights();
 }
 

@@ -18,6 +18,7 @@
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "sim/exchange.h"
+#include "client_picture.h"
 #include "pane_test_env.h"
 #include "test_home.h"
 #include "win32/timeutil.h"
@@ -28,12 +29,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
+
+using sorvik::test::ClientPicture;
 
 class QuotePanelMouseTest : public optiontest::OptionFixture {
 protected:
@@ -65,25 +67,6 @@ protected:
             if (c && atm != c->key.szStrike) return i;
         }
         return 0;
-    }
-
-    // The pane's image (DrawImage) in a bitmap of the client's size.
-    struct Image {
-        CDC dc;
-        CBitmap bitmap;
-        CBitmap* old = nullptr;
-        ~Image() {
-            if (old) dc.SelectObject(old);
-        }
-    };
-    void Render(Image& image, const std::function<void(CDC*)>& draw) {
-        CRect client;
-        pane->GetClientRect(&client);
-        CClientDC screen(pane);
-        image.dc.CreateCompatibleDC(&screen);
-        image.bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
-        image.old = image.dc.SelectObject(&image.bitmap);
-        draw(&image.dc);
     }
 
     void Picture(const char* name) { SavePicture(pane->m_hWnd, name); }
@@ -127,9 +110,9 @@ TEST_F(QuotePanelMouseTest, MiddleCellsHoverPressAndClickShowTheRow) {
     ASSERT_NE(light, dark);
     const CPoint topLeft(cell.left + 1, cell.top + 1), bottomRight(cell.right - 2, cell.bottom - 2);
     auto corners = [&]() {
-        Image image;
-        Render(image, [&](CDC* dc) { pane->DrawImage(dc); });
-        return std::make_pair(image.dc.GetPixel(topLeft), image.dc.GetPixel(bottomRight));
+        ClientPicture image(pane);
+        pane->DrawImage(&image.dc());
+        return std::make_pair(image.Pixel(topLeft), image.Pixel(bottomRight));
     };
     const auto plain = corners();
     EXPECT_FALSE(plain.first == light && plain.second == dark) << "no frame on a cell without the mouse";
@@ -335,15 +318,16 @@ TEST_F(QuotePanelMouseTest, PaneImageIncludesTheQuotePanel) {
     CCallQuotePaneWnd& callPane = pane->GetCallQuotePane();
     const CRect r = ChildRect(callPane);
     ASSERT_FALSE(r.IsRectEmpty());
-    Image whole, alone;
-    Render(whole, [&](CDC* dc) { pane->DrawImage(dc); });
-    Render(alone, [&](CDC* dc) { callPane.DrawToDC(dc, 1); });
+    ClientPicture whole(pane);
+    pane->DrawImage(&whole.dc());
+    ClientPicture alone(pane);
+    callPane.DrawToDC(&alone.dc(), 1);
     int differing = 0, inked = 0;
-    const COLORREF back = alone.dc.GetPixel(1, 1);
+    const COLORREF back = alone.Pixel(1, 1);
     for (int y = 0; y < r.Height(); y += 3)
         for (int x = 0; x < r.Width(); x += 3) {
-            const COLORREF want = alone.dc.GetPixel(x, y);
-            if (whole.dc.GetPixel(r.left + x, r.top + y) != want) ++differing;
+            const COLORREF want = alone.Pixel(x, y);
+            if (whole.Pixel(r.left + x, r.top + y) != want) ++differing;
             if (want != back) ++inked;
         }
     EXPECT_GT(inked, 0) << "the call pane draws something";
@@ -383,21 +367,21 @@ TEST_F(QuotePanelMouseTest, TheTitleNameUnderTheMouseIsUnderlined) {
     // The search above lit the name: the mouse leaves it first.
     pane->SendMessage(WM_MOUSELEAVE, 0, 0);
     ASSERT_EQ(pane->GetHotName(), 0);
-    Image plain;
-    Render(plain, [&](CDC* dc) { pane->DrawImage(dc); });
+    ClientPicture plain(pane);
+    pane->DrawImage(&plain.dc());
     Mouse(WM_MOUSEMOVE, onName);
     EXPECT_EQ(pane->GetHotName(), 1);
     EXPECT_EQ(pane->GetCellMenuID(), 500);
     const CRect name = pane->GetHotNameRect();
     ASSERT_FALSE(name.IsRectEmpty());
-    Image hot;
-    Render(hot, [&](CDC* dc) { pane->DrawImage(dc); });
+    ClientPicture hot(pane);
+    pane->DrawImage(&hot.dc());
     // One line of pixels under the name changes, nothing outside the name.
     int changedRows = 0, changedOutside = 0;
     for (int y = 0; y < client.Height() && y < 60; ++y) {
         bool rowChanged = false;
         for (int x = 0; x < client.Width(); x += 1) {
-            if (plain.dc.GetPixel(x, y) == hot.dc.GetPixel(x, y)) continue;
+            if (plain.Pixel(x, y) == hot.Pixel(x, y)) continue;
             if (name.PtInRect(CPoint(x, y))) rowChanged = true;
             else ++changedOutside;
         }

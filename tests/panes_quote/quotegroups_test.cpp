@@ -4,6 +4,7 @@
 // the pane refuses while groups are chosen, the stacked field rows of a
 // column set and the pane-frame caption.
 #include "quotepane_fixture.h"
+#include "client_picture.h"
 
 #include "common/stock/stocklist.h"
 #include "dizi/multidoctabctrl.h"
@@ -25,6 +26,7 @@
 namespace panetest {
 namespace {
 
+using sorvik::test::ClientPicture;
 using QuoteGroups = QuotePaneFixture;
 
 struct Group {
@@ -416,31 +418,22 @@ TEST_F(QuoteGroups, ThePicturesTitleBarShowsTheListCaption) {
     ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
     ASSERT_GT(pane->GetListCombo()->GetCount(), 0) << "on screen the combo shows the list";
     ASSERT_FALSE(pane->GetListCaption().IsEmpty());
-    CRect client;
-    pane->GetClientRect(&client);
     const int bar = pane->GetTitleBarHeight(FALSE);
     ASSERT_GT(bar, 0);
-    CClientDC screen(pane);
-    CDC dc;
-    dc.CreateCompatibleDC(&screen);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
-    CBitmap* old = dc.SelectObject(&bitmap);
-    pane->DrawContent(&dc, 1);
+    ClientPicture picture(pane);
+    pane->DrawContent(&picture.dc(), 1);
     // Text colour in the combo's place of the title bar.
-    const COLORREF back = dc.GetPixel(client.Width() / 2, 1);
+    const COLORREF back = picture.Pixel(picture.client().Width() / 2, 1);
     int marked = 0;
     for (int x = 2; x < 150; ++x)
         for (int y = 2; y < bar - 2; ++y)
-            if (dc.GetPixel(x, y) != back) ++marked;
+            if (picture.Pixel(x, y) != back) ++marked;
     EXPECT_GT(marked, 20) << "the caption is drawn";
     const char* wanted = std::getenv("SORVIK_PICTURES");
     if (wanted && *wanted) {
         std::filesystem::create_directories(wanted);
-        win32ui::SaveBitmapToPng(static_cast<HBITMAP>(bitmap.GetSafeHandle()),
-                                 (std::string(wanted) + "/quote_picture_caption.png").c_str());
+        picture.SavePng(std::string(wanted) + "/quote_picture_caption.png");
     }
-    dc.SelectObject(old);
 }
 
 } // namespace

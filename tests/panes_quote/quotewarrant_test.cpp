@@ -2,6 +2,7 @@
 // the warrants of a base symbol as rows, the condition text and its values,
 // the layout of panel, grids and chart, and the warrant curves.
 #include "quotepane_fixture.h"
+#include "client_picture.h"
 
 #include "panes/quotelist/conditionsetdlg.h"
 #include "panes/quotelist/effectchartwnd.h"
@@ -19,6 +20,8 @@
 
 namespace panetest {
 namespace {
+
+using sorvik::test::ClientPicture;
 
 constexpr double kNone = -2147483648.0;
 
@@ -411,16 +414,8 @@ TEST_F(QuoteWarrant, ThePaneMenuOfTheAnalysisEnablesItsItemsByPosition) {
 TEST_F(QuoteWarrant, ThePictureHoldsThePanelAndTheChart) {
     ASSERT_NE(MakeWarrantPane(base, 900), nullptr);
     Run(1);
-    CRect client;
-    pane->GetClientRect(&client);
-    CClientDC screen(pane);
-    CDC dc;
-    dc.CreateCompatibleDC(&screen);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
-    CBitmap* old = dc.SelectObject(&bitmap);
-    dc.FillSolidRect(0, 0, client.Width(), client.Height(), RGB(255, 0, 255));
-    pane->DrawContent(&dc, 1);
+    ClientPicture picture(pane, RGB(255, 0, 255));
+    pane->DrawContent(&picture.dc(), 1);
     for (CWnd* child : {static_cast<CWnd*>(pane->GetConditionDlg()), static_cast<CWnd*>(pane->GetWarrantChart())}) {
         ASSERT_TRUE(child && child->GetSafeHwnd());
         CRect place;
@@ -429,7 +424,7 @@ TEST_F(QuoteWarrant, ThePictureHoldsThePanelAndTheChart) {
         int left = 0;
         for (int x = place.left + 2; x < place.right - 2; x += 5)
             for (int y = place.top + 2; y < place.bottom - 2; y += 5)
-                if (dc.GetPixel(x, y) == RGB(255, 0, 255)) ++left;
+                if (picture.Pixel(x, y) == RGB(255, 0, 255)) ++left;
         EXPECT_EQ(left, 0);
     }
     // The panel's boxes show their values as on screen.
@@ -443,16 +438,14 @@ TEST_F(QuoteWarrant, ThePictureHoldsThePanelAndTheChart) {
         box->ClientToScreen(&inside);
         pane->ScreenToClient(&inside);
         int inked = 0;
-        const COLORREF back = dc.GetPixel(inside.left + 1, inside.bottom - 2);
+        const COLORREF back = picture.Pixel(inside.left + 1, inside.bottom - 2);
         for (int x = inside.left; x < inside.right; ++x)
             for (int y = inside.top; y < inside.bottom; ++y)
-                if (dc.GetPixel(x, y) != back) ++inked;
+                if (picture.Pixel(x, y) != back) ++inked;
         EXPECT_GT(inked, 0) << text.GetString();
     }
     if (const char* wanted = std::getenv("SORVIK_PICTURES"); wanted && *wanted)
-        win32ui::SaveBitmapToPng(static_cast<HBITMAP>(bitmap.GetSafeHandle()),
-                                 (std::string(wanted) + "/quote_warrant_picture.png").c_str());
-    dc.SelectObject(old);
+        picture.SavePng(std::string(wanted) + "/quote_warrant_picture.png");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 #include "tick_pane_fixture.h"
+#include "client_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@ namespace ticktest {
 namespace {
 
 using namespace tickquote;
+using sorvik::test::ClientPicture;
 using W = CTickQuoteExWnd;
 using Pairs = std::vector<std::pair<int, int>>;
 
@@ -97,16 +99,8 @@ protected:
     }
     W* Show(const char* symbol) { return dynamic_cast<W*>(ShowSubKind(symbol, W::kKind, 4)); }
     static void Paint(W* w) {
-        CClientDC screen(w);
-        CRect client;
-        w->GetClientRect(&client);
-        CDC dc;
-        dc.CreateCompatibleDC(&screen);
-        CBitmap bitmap;
-        bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
-        CBitmap* old = dc.SelectObject(&bitmap);
-        w->DrawToDC(&dc, 1);
-        dc.SelectObject(old);
+        ClientPicture picture(w);
+        w->DrawToDC(&picture.dc(), 1);
     }
     static std::string Text(W* w, int field) {
         const auto* cell = w->FindPaintedCell(field);

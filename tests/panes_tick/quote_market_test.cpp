@@ -5,6 +5,7 @@
 #include "qvstock/store.h"
 #include "resources/strings.h"
 #include "tick_pane_fixture.h"
+#include "client_picture.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace ticktest {
+
+using sorvik::test::ClientPicture;
 
 // A quote table that notes the order entries asked of it.
 class CRecordingQuoteWnd : public CTickQuoteWnd {
@@ -68,16 +71,8 @@ protected:
     CTickQuoteWnd* Paint() {
         auto* table = dynamic_cast<CTickQuoteWnd*>(pane->GetChildAt(1));
         if (!table) return nullptr;
-        CClientDC screen(table);
-        CRect client;
-        table->GetClientRect(&client);
-        CDC dc;
-        dc.CreateCompatibleDC(&screen);
-        CBitmap bitmap;
-        bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
-        CBitmap* old = dc.SelectObject(&bitmap);
-        table->DrawToDC(&dc, 1);
-        dc.SelectObject(old);
+        ClientPicture picture(table);
+        table->DrawToDC(&picture.dc(), 1);
         return table;
     }
 };
@@ -258,23 +253,15 @@ TEST_F(QuoteTableMouse, TheBookHeaderShowsTheTradeSideArrow) {
     // Pixels of an entry in the header row between the two header values.
     auto count = [&](int side, int entry) {
         data->SetField(12, side);
-        CClientDC screen(table);
-        CRect client;
-        table->GetClientRect(&client);
-        CDC dc;
-        dc.CreateCompatibleDC(&screen);
-        CBitmap bitmap;
-        bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
-        CBitmap* old = dc.SelectObject(&bitmap);
-        table->DrawToDC(&dc, 1);
+        ClientPicture picture(table);
+        table->DrawToDC(&picture.dc(), 1);
         int n = 0;
         const CTickQuoteWnd::PaintedCell* bidVol = table->FindPaintedCell(106);
         const CTickQuoteWnd::PaintedCell* askVol = table->FindPaintedCell(107);
         if (bidVol && askVol)
             for (int y = bidVol->rect.top; y < bidVol->rect.bottom; ++y)
                 for (int x = bidVol->rect.right; x < askVol->rect.left; ++x)
-                    if (dc.GetPixel(x, y) == colours->GetColor(entry)) ++n;
-        dc.SelectObject(old);
+                    if (picture.Pixel(x, y) == colours->GetColor(entry)) ++n;
         return n;
     };
     EXPECT_EQ(count('0', 28), 0);

@@ -5,6 +5,7 @@
 #include "qvstock/qvstock.h"
 #include "resources/strings.h"
 #include "tick_pane_fixture.h"
+#include "client_picture.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,8 @@
 namespace ticktest {
 namespace {
 
+using sorvik::test::ClientPicture;
+
 // A pioneer-board share: quoted by its dealers, symbol type 27.
 constexpr const char* kDealerQuoted = "7765.TW";
 
@@ -24,16 +27,8 @@ class QuoteProviders : public TickPaneFixture {
 protected:
     CTickQuoteWnd* Table() { return pane ? dynamic_cast<CTickQuoteWnd*>(pane->GetChildAt(1)) : nullptr; }
     void Paint(CTickQuoteWnd* table) {
-        CClientDC screen(table);
-        CRect client;
-        table->GetClientRect(&client);
-        CDC dc;
-        dc.CreateCompatibleDC(&screen);
-        CBitmap bitmap;
-        bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
-        CBitmap* old = dc.SelectObject(&bitmap);
-        table->DrawToDC(&dc, 1);
-        dc.SelectObject(old);
+        ClientPicture picture(table);
+        table->DrawToDC(&picture.dc(), 1);
     }
     // The writable store behind the pane's key, for rows the market would send.
     qv::SymbolData* Store() { return const_cast<qv::SymbolData*>(pane->GetStockKey()->GetData()); }

@@ -2,6 +2,7 @@
 // sharing and sort rules, and the grids of a stock's warrants and industry
 // peers on the simulated market.
 #include "pane_fixtures.h"
+#include "client_picture.h"
 
 #include "common/paint/quotetablemodel.h"
 #include "panes/tick/pane/tickmodedata.h"
@@ -25,6 +26,7 @@
 
 namespace {
 
+using sorvik::test::ClientPicture;
 using G = CTickRelatedGridWnd;
 using Widths = std::array<int, G::kColumnCount>;
 
@@ -288,19 +290,10 @@ TEST_F(RelatedChild, PictureHoldsTheScrollBar) {
     w->GetClientRect(&client);
     ASSERT_TRUE(w->NeedsGridScrollBar(client.Height()));
     ASSERT_TRUE(w->GetScrollBar().GetStyle() & WS_VISIBLE);
-    auto picture = [&](CDC& dc, CBitmap& bitmap) {
-        CClientDC screen(w);
-        dc.CreateCompatibleDC(&screen);
-        bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
-        dc.SelectObject(&bitmap);
-        dc.FillSolidRect(&client, RGB(255, 0, 255));
-    };
-    CDC whole, bar;
-    CBitmap wholeBits, barBits;
-    picture(whole, wholeBits);
-    picture(bar, barBits);
-    w->DrawToDC(&whole, 1);
-    w->GetScrollBar().Printing(&bar);
+    ClientPicture whole(w, RGB(255, 0, 255));
+    ClientPicture bar(w, RGB(255, 0, 255));
+    w->DrawToDC(&whole.dc(), 1);
+    w->GetScrollBar().Printing(&bar.dc());
     CRect at;
     w->GetScrollBar().GetWindowRect(&at);
     w->ScreenToClient(&at);
@@ -308,7 +301,7 @@ TEST_F(RelatedChild, PictureHoldsTheScrollBar) {
     int same = 0;
     for (int y = at.top; y < at.bottom; ++y)
         for (int x = at.left; x < at.right; ++x)
-            if (whole.GetPixel(x, y) == bar.GetPixel(x, y) && bar.GetPixel(x, y) != RGB(255, 0, 255)) ++same;
+            if (whole.Pixel(x, y) == bar.Pixel(x, y) && bar.Pixel(x, y) != RGB(255, 0, 255)) ++same;
     EXPECT_EQ(same, at.Width() * at.Height());
     if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
         host->ShowWindow(SW_SHOW);

@@ -2,6 +2,7 @@
 // lists it offers, the children it tells about quote notifications, the price
 // of its title at the daily limit and its status mark, and its pictures.
 #include "tick_pane_fixture.h"
+#include "client_picture.h"
 
 #include "panes/tick/pane/ticksubmodetab.h"
 #include "panes/tick/quote/tickquotewnd.h"
@@ -22,6 +23,7 @@
 #include <set>
 
 using namespace ticktest;
+using sorvik::test::ClientPicture;
 
 namespace {
 
@@ -318,16 +320,8 @@ TEST_F(TickPane, TheQuoteTableShowsTheStockListAndFiveLevels) {
     auto* table = dynamic_cast<CTickQuoteWnd*>(pane->GetChildAt(1));
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(pane->GetPositionKind(1), 2);
-    CClientDC screen(table);
-    CRect client;
-    table->GetClientRect(&client);
-    CDC dc;
-    dc.CreateCompatibleDC(&screen);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
-    CBitmap* old = dc.SelectObject(&bitmap);
-    table->DrawToDC(&dc, 1);
-    dc.SelectObject(old);
+    ClientPicture picture(table);
+    table->DrawToDC(&picture.dc(), 1);
     // A listed stock: the hand-made list, the bar and the book.
     for (int field : {48, 78, 79, 8, 9, 77, 225, 14, 96, 47, 51, 52, 13, 6, 7, 158, 15, 206, 106, 107})
         EXPECT_NE(table->FindPaintedCell(field), nullptr) << field;
@@ -407,36 +401,30 @@ TEST_F(TickPane, ThePictureHoldsTheTitleTheChildrenAndTheTabStrip) {
     pane->ArrangeChildren(&screen, data->GetLayout());
     const COLORREF back = scheme.get()->GetColor(20);
     // Counts the pixels of a rectangle that are not the background.
-    const auto drawn = [&](CDC& dc, const CRect& r) {
+    const auto drawn = [&](const ClientPicture& picture, const CRect& r) {
         int n = 0;
         for (int y = r.top; y < r.bottom; y += 2)
             for (int x = r.left; x < r.right; x += 2)
-                if (dc.GetPixel(x, y) != back) ++n;
+                if (picture.Pixel(x, y) != back) ++n;
         return n;
     };
     for (const bool content : {false, true}) {
-        CDC mem;
-        mem.CreateCompatibleDC(&screen);
-        CBitmap bitmap;
-        bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
-        CBitmap* old = mem.SelectObject(&bitmap);
-        mem.FillSolidRect(&client, RGB(1, 2, 3));
+        ClientPicture picture(pane, RGB(1, 2, 3));
         if (content)
-            pane->DrawContent(&mem, 1);
+            pane->DrawContent(&picture.dc(), 1);
         else
-            pane->DrawToDC(&mem, 1);
-        EXPECT_GT(drawn(mem, pane->GetTitleRect()), 0) << "title, " << content;
+            pane->DrawToDC(&picture.dc(), 1);
+        EXPECT_GT(drawn(picture, pane->GetTitleRect()), 0) << "title, " << content;
         for (int p = 0; p < 2; ++p) {
             CTickChildWnd* child = pane->GetChildAt(p);
             ASSERT_TRUE(child && child->GetSafeHwnd()) << p;
             CRect r;
             child->GetWindowRect(&r);
             pane->ScreenToClient(&r);
-            EXPECT_GT(drawn(mem, r), 0) << "child " << p << ", " << content;
+            EXPECT_GT(drawn(picture, r), 0) << "child " << p << ", " << content;
         }
         // Nothing of the page under the pane is left: the picture fills it.
-        EXPECT_EQ(mem.GetPixel(client.right - 1, client.bottom - 1) == RGB(1, 2, 3), false) << content;
-        mem.SelectObject(old);
+        EXPECT_EQ(picture.Pixel(client.right - 1, client.bottom - 1) == RGB(1, 2, 3), false) << content;
     }
 }
 

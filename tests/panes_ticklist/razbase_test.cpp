@@ -3,6 +3,7 @@
 // drawn with, so that the window after many partial repaints equals a full
 // paint; a view scrolled back does not move.
 #include "tick_pane_fixture.h"
+#include "client_picture.h"
 
 #include "panes/tick/lists/razbase.h"
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 using namespace ticktest;
+using sorvik::test::ClientPicture;
 
 namespace {
 
@@ -96,36 +98,20 @@ protected:
         return nullptr;
     }
 
-    // A memory DC of the list's size.
-    struct Picture {
-        CDC dc;
-        CBitmap bitmap;
-        CBitmap* old = nullptr;
-        CRect client;
-        Picture(CWnd* wnd) {
-            wnd->GetClientRect(&client);
-            CClientDC screen(wnd);
-            dc.CreateCompatibleDC(&screen);
-            bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
-            old = dc.SelectObject(&bitmap);
-        }
-        ~Picture() { dc.SelectObject(old); }
-    };
-
     // Pixels that differ between two pictures.
-    static int Differences(Picture& a, Picture& b) {
+    static int Differences(const ClientPicture& a, const ClientPicture& b) {
         int n = 0;
-        for (int y = 0; y < a.client.Height(); ++y)
-            for (int x = 0; x < a.client.Width(); ++x)
-                if (a.dc.GetPixel(x, y) != b.dc.GetPixel(x, y)) ++n;
+        for (int y = 0; y < a.client().Height(); ++y)
+            for (int x = 0; x < a.client().Width(); ++x)
+                if (a.Pixel(x, y) != b.Pixel(x, y)) ++n;
         return n;
     }
 
     // Paints what the window left to WM_PAINT into the picture too, then
     // marks the window painted.
-    static void PaintPending(CPictureRAZ* list, Picture& picture) {
+    static void PaintPending(CPictureRAZ* list, ClientPicture& picture) {
         CRect pending;
-        if (list->GetUpdateRect(&pending, FALSE) && !pending.IsRectEmpty()) list->PaintRect(&picture.dc, pending);
+        if (list->GetUpdateRect(&pending, FALSE) && !pending.IsRectEmpty()) list->PaintRect(&picture.dc(), pending);
         list->ValidateRect(nullptr);
     }
 };
@@ -177,10 +163,10 @@ TEST_F(TickListBase, PartialRepaintsEqualAFullPaint) {
         Run(0);
         ASSERT_EQ(list->NeedsScrollBar() == TRUE, c.scrolled) << c.name << " rows " << list->GetRows().GetRowCount();
         ASSERT_GT(list->GetRowHeight(), 0);
-        Picture shown(list);
-        list->PaintRect(&shown.dc, shown.client);
+        ClientPicture shown(list);
+        list->PaintRect(&shown.dc(), shown.client());
         list->ValidateRect(nullptr);
-        list->screen = &shown.dc;
+        list->screen = &shown.dc();
         const int before = list->GetRows().GetRowCount();
         for (int step = 0; step < 6; ++step) {
             Run(c.step);
@@ -198,8 +184,8 @@ TEST_F(TickListBase, PartialRepaintsEqualAFullPaint) {
             }
         }
 
-        Picture full(list);
-        list->PaintRect(&full.dc, full.client);
+        ClientPicture full(list);
+        list->PaintRect(&full.dc(), full.client());
         EXPECT_EQ(Differences(shown, full), 0) << c.name;
         TearDownPane();
     }
@@ -215,8 +201,8 @@ TEST_F(TickListBase, AScrolledBackViewStays) {
     list->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 7), 0);
     ASSERT_EQ(list->GetScrollPosition(), 7);
     list->strips.clear();
-    Picture shown(list);
-    list->screen = &shown.dc;
+    ClientPicture shown(list);
+    list->screen = &shown.dc();
     Run(60);
     list->screen = nullptr;
     EXPECT_EQ(list->GetScrollPosition(), 7);
@@ -235,9 +221,9 @@ TEST_F(TickListBase, PaintingGoesThroughTheSingleSteps) {
     ASSERT_TRUE(list);
     Run(0);
     ASSERT_TRUE(list->NeedsScrollBar());
-    Picture shown(list);
+    ClientPicture shown(list);
     list->count = true;
-    list->PaintRect(&shown.dc, shown.client);
+    list->PaintRect(&shown.dc(), shown.client());
     list->count = false;
     EXPECT_EQ(list->titles, (std::vector<int>{47, 49, 50, 48, 51, 52})) << "a stock's six columns";
     int first = -1;
@@ -259,13 +245,11 @@ TEST_F(TickListBase, PictureHoldsTheScrollBar) {
     Run(0);
     ASSERT_TRUE(list->NeedsScrollBar());
     ASSERT_TRUE(list->GetScrollBar()->GetStyle() & WS_VISIBLE);
-    Picture whole(list);
-    Picture bar(list);
     const COLORREF unpainted = RGB(255, 0, 255);
-    whole.dc.FillSolidRect(&whole.client, unpainted);
-    bar.dc.FillSolidRect(&bar.client, unpainted);
-    list->DrawToDC(&whole.dc, 1);
-    list->GetScrollBar()->Printing(&bar.dc);
+    ClientPicture whole(list, unpainted);
+    ClientPicture bar(list, unpainted);
+    list->DrawToDC(&whole.dc(), 1);
+    list->GetScrollBar()->Printing(&bar.dc());
     CRect place;
     list->GetScrollBar()->GetWindowRect(&place);
     list->ScreenToClient(&place);
@@ -273,11 +257,10 @@ TEST_F(TickListBase, PictureHoldsTheScrollBar) {
     int same = 0;
     for (int y = place.top; y < place.bottom; ++y)
         for (int x = place.left; x < place.right; ++x)
-            if (whole.dc.GetPixel(x, y) == bar.dc.GetPixel(x, y) && bar.dc.GetPixel(x, y) != unpainted) ++same;
+            if (whole.Pixel(x, y) == bar.Pixel(x, y) && bar.Pixel(x, y) != unpainted) ++same;
     EXPECT_EQ(same, place.Width() * place.Height());
     if (const char* folder = std::getenv("SORVIK_PICS"); folder && *folder)
-        EXPECT_TRUE(win32ui::SaveBitmapToPng(static_cast<HBITMAP>(whole.bitmap.GetSafeHandle()),
-                                             (std::string(folder) + "/ticklist-base-picture.png").c_str()));
+        EXPECT_TRUE(whole.SavePng(std::string(folder) + "/ticklist-base-picture.png"));
 }
 
 // A picture of the base window in a tick pane when SORVIK_PICS names a folder.

@@ -3,6 +3,7 @@
 // newest-first switch saved with the page, the limit colours, notifications
 // it must ignore, and its pictures.
 #include "tick_pane_fixture.h"
+#include "client_picture.h"
 
 #include "dizi/flatscrollbar.h"
 #include "dizi/qvtwostatebtn.h"
@@ -18,6 +19,7 @@
 #include <string>
 
 using namespace ticktest;
+using sorvik::test::ClientPicture;
 
 namespace {
 
@@ -364,26 +366,18 @@ TEST_F(TickTS, PriceAtTheLimitIsBoxed) {
     const CRect cell = ts->GetCellRect(3, last - first);
     ASSERT_FALSE(cell.IsRectEmpty());
 
-    CClientDC screen(ts);
-    CDC mem;
-    mem.CreateCompatibleDC(&screen);
-    CRect client;
-    ts->GetClientRect(&client);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
-    CBitmap* old = mem.SelectObject(&bitmap);
-    ts->DrawToDC(&mem, 1);
+    ClientPicture picture(ts);
+    ts->DrawToDC(&picture.dc(), 1);
     int boxed = 0, elsewhere = 0;
     const COLORREF box = scheme.get()->GetColor(31);
     for (int y = cell.top; y < cell.bottom; ++y)
         for (int x = cell.left; x < cell.right; ++x)
-            if (mem.GetPixel(x, y) == box) ++boxed;
+            if (picture.Pixel(x, y) == box) ++boxed;
     // The time column is never boxed.
     const CRect timeCell = ts->GetCellRect(0, last - first);
     for (int y = timeCell.top; y < timeCell.bottom; ++y)
         for (int x = timeCell.left; x < timeCell.right; ++x)
-            if (mem.GetPixel(x, y) == box) ++elsewhere;
-    mem.SelectObject(old);
+            if (picture.Pixel(x, y) == box) ++elsewhere;
     EXPECT_GT(boxed, 0);
     EXPECT_EQ(elsewhere, 0);
 }

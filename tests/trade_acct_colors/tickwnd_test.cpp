@@ -3,6 +3,7 @@
 #include "trade/acct/accttickwnd.h"
 
 #include "pages/view/paneservices.h"
+#include "client_picture.h"
 #include "pane_test_env.h"
 #include "panes/tick/related/tickbenchmark.h"
 #include "qvstock/qvstock.h"
@@ -181,23 +182,12 @@ TEST_F(ReportTickPanes, ChartDrawsOnlyIntoAPaintDC) {
     Run(5);
     auto* chart = dynamic_cast<CReportTickChartWnd*>(left->GetChildAt(0));
     ASSERT_NE(chart, nullptr);
-    CRect client;
-    chart->GetClientRect(&client);
-    CDC screen;
-    screen.Attach(::GetDC(nullptr));
-    CDC dc;
-    dc.CreateCompatibleDC(&screen);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
-    ::ReleaseDC(nullptr, screen.Detach());
-    CBitmap* old = dc.SelectObject(&bitmap);
     constexpr COLORREF kSentinel = RGB(1, 2, 3);
-    dc.FillSolidRect(&client, kSentinel);
-    chart->OnDraw(&dc);
-    EXPECT_EQ(dc.GetPixel(2, 2), kSentinel) << "not a paint DC: nothing drawn";
-    chart->DrawToDC(&dc, 1);
-    EXPECT_EQ(dc.GetPixel(2, 2), scheme.get()->GetColor(20)) << "the pane's picture draws the chart";
-    dc.SelectObject(old);
+    sorvik::test::ClientPicture picture(chart, kSentinel);
+    chart->OnDraw(&picture.dc());
+    EXPECT_EQ(picture.Pixel(2, 2), kSentinel) << "not a paint DC: nothing drawn";
+    chart->DrawToDC(&picture.dc(), 1);
+    EXPECT_EQ(picture.Pixel(2, 2), scheme.get()->GetColor(20)) << "the pane's picture draws the chart";
 }
 
 TEST_F(ReportTickPanes, ClicksAnywhereTellTheViewWhichPane) {
