@@ -192,6 +192,51 @@ TEST_F(Marquee, NameTipSitsOnThePartUnderThePointer) {
     EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(wide.lpszText)), u"無此 ToolTip");
 }
 
+// An item whose tip is longer than a tip shows.
+class LongTipItem : public CMarqueeItem {
+public:
+    CString GetToolTipText(int) const override {
+        CString text;
+        for (int i = 0; i < 100; ++i)
+            text += "臺";
+        return text;
+    }
+};
+
+class LongTipMarquee : public CMarqueeWnd {
+protected:
+    CMarqueeItem* NewItem() override { return new LongTipItem; }
+};
+
+// A tip is cut to 80 characters, never inside a character, in both forms;
+// the narrow text handed out stays whole across a wide request.
+TEST_F(Marquee, TipsAreCutToEightyWholeCharacters) {
+    LongTipMarquee longTape;
+    ASSERT_TRUE(longTape.Create(&host, 9032));
+    longTape.MoveWindow(0, 30, kWidth, 24);
+    longTape.SetActive(TRUE);
+    longTape.Step();
+    ASSERT_TRUE(longTape.IsLoaded());
+    CString eighty;
+    for (int i = 0; i < 80; ++i)
+        eighty += "臺";
+    NMTTDISPINFOA narrow{};
+    narrow.hdr.hwndFrom = longTape.m_hWnd;
+    narrow.hdr.idFrom = 1;
+    narrow.hdr.code = TTN_NEEDTEXTA;
+    longTape.SendMessage(WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&narrow));
+    ASSERT_NE(narrow.lpszText, nullptr);
+    NMTTDISPINFOW wide{};
+    wide.hdr.hwndFrom = longTape.m_hWnd;
+    wide.hdr.idFrom = 1;
+    wide.hdr.code = TTN_NEEDTEXTW;
+    longTape.SendMessage(WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&wide));
+    ASSERT_NE(wide.lpszText, nullptr);
+    EXPECT_STREQ(narrow.lpszText, eighty.GetString());
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(wide.lpszText)), std::u16string(80, u'臺'));
+    longTape.DestroyWindow();
+}
+
 // A right click on an item's part 1 opens the tape menu (9001) with the
 // tape held still; elsewhere nothing opens. The window takes double clicks.
 TEST_F(Marquee, ARightClickOnAnItemOpensTheTapeMenuWhileTheTapeIsHeld) {
