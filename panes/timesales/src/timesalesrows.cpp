@@ -11,6 +11,7 @@
 #include "qvstock/stockkey.h"
 #include "qvsymbol/qvsymbol.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -68,7 +69,15 @@ void FillVolume(const CStockKey* key, int fieldId, int v, int remainder, int& va
             return;
         }
         (void)fieldId;
-        text = GetEmergingStockFormat(key, static_cast<int>(total), static_cast<double>(scale));
+        // The library formats total / scale from an int: a total beyond the
+        // int range is handed over with both parts divided alike.
+        long long shown = total;
+        double divisor = static_cast<double>(scale);
+        while (shown > INT_MAX || shown < INT_MIN) {
+            shown /= 10;
+            divisor /= 10.0;
+        }
+        text = GetEmergingStockFormat(key, static_cast<int>(shown), divisor);
         return;
     }
     value = v;
