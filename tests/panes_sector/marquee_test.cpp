@@ -99,6 +99,7 @@ TEST_F(Marquee, SpeedTableAndFontScale) {
         EXPECT_EQ(data.GetStepPixels(), expected[i]) << i;
     }
     EXPECT_EQ(data.SetSpeed(7), -1);
+    EXPECT_EQ(data.SetSpeed(-1), -1);
     EXPECT_EQ(data.GetSpeed(), 6);
     data.SetSpeed(0);
     data.SetFontSize(18);
@@ -124,6 +125,44 @@ TEST_F(Marquee, TheTapeStandsStillUnderThePointerAndRunsOnWhenItLeaves) {
     EXPECT_EQ(tape.GetHoverCode(), 0);
     tape.Step();
     EXPECT_EQ(tape.GetScrollOffset(), 2);
+}
+
+// Pressed on an item, the hover mark goes while the pointer is off that item
+// and comes back on it; the tape waits until the press ends and the pointer
+// leaves. Emptying the tape lets the next items enter at the right edge, and
+// a narrower window raises an offset that lies below its width.
+TEST_F(Marquee, APressHoldsItsItemAndClearingStartsAtTheRightEdge) {
+    tape.Step();
+    ASSERT_TRUE(tape.IsLoaded());
+    tape.SetScrollOffset(0);
+    const RECT part = tape.GetSegment(0)[0]->GetPartRect(1);
+    int hitY = -1;
+    for (int dy = 0; dy < 24 && hitY < 0; ++dy)
+        if (tape.HitTest(part.left + 2, dy) == 1) hitY = dy;
+    ASSERT_GE(hitY, 0);
+    const int width = tape.GetContentWidth();
+    const int empty = width - 5;  // the segment gap
+    ASSERT_EQ(tape.HitTest(empty, hitY), 0);
+    tape.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(part.left + 2, hitY));
+    EXPECT_EQ(tape.GetPressedCode(), 1);
+    EXPECT_FALSE(tape.IsDragging());
+    tape.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(empty, hitY));
+    EXPECT_EQ(tape.GetHoverCode(), 0);
+    tape.Step();
+    EXPECT_EQ(tape.GetScrollOffset(), 0) << "no scrolling while pressed";
+    tape.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(part.left + 3, hitY));
+    EXPECT_EQ(tape.GetHoverCode(), 1);
+    tape.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(part.left + 3, hitY));
+    EXPECT_EQ(tape.GetPressedCode(), 0);
+    tape.SendMessage(WM_MOUSELEAVE, 0, 0);
+    tape.Step();
+    EXPECT_EQ(tape.GetScrollOffset(), 2);
+
+    tape.ClearItems();
+    EXPECT_EQ(tape.GetContentWidth(), 1);
+    EXPECT_EQ(tape.GetScrollOffset(), -kWidth);  // the host's client width
+    tape.MoveWindow(0, 0, 100, 24);
+    EXPECT_EQ(tape.GetScrollOffset(), -100);
 }
 
 TEST_F(Marquee, DraggingEmptySpaceWrapsBothWays) {
@@ -190,6 +229,51 @@ TEST_F(Marquee, NameTipSitsOnThePartUnderThePointer) {
     tape.SendMessage(WM_NOTIFY, 2, reinterpret_cast<LPARAM>(&wide));
     ASSERT_NE(wide.lpszText, nullptr);
     EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(wide.lpszText)), u"無此 ToolTip");
+}
+
+// An item whose tip is longer than a tip shows.
+class LongTipItem : public CMarqueeItem {
+public:
+    CString GetToolTipText(int) const override {
+        CString text;
+        for (int i = 0; i < 100; ++i)
+            text += "臺";
+        return text;
+    }
+};
+
+class LongTipMarquee : public CMarqueeWnd {
+protected:
+    CMarqueeItem* NewItem() override { return new LongTipItem; }
+};
+
+// A tip is cut to 80 characters, never inside a character, in both forms;
+// the narrow text handed out stays whole across a wide request.
+TEST_F(Marquee, TipsAreCutToEightyWholeCharacters) {
+    LongTipMarquee longTape;
+    ASSERT_TRUE(longTape.Create(&host, 9032));
+    longTape.MoveWindow(0, 30, kWidth, 24);
+    longTape.SetActive(TRUE);
+    longTape.Step();
+    ASSERT_TRUE(longTape.IsLoaded());
+    CString eighty;
+    for (int i = 0; i < 80; ++i)
+        eighty += "臺";
+    NMTTDISPINFOA narrow{};
+    narrow.hdr.hwndFrom = longTape.m_hWnd;
+    narrow.hdr.idFrom = 1;
+    narrow.hdr.code = TTN_NEEDTEXTA;
+    longTape.SendMessage(WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&narrow));
+    ASSERT_NE(narrow.lpszText, nullptr);
+    NMTTDISPINFOW wide{};
+    wide.hdr.hwndFrom = longTape.m_hWnd;
+    wide.hdr.idFrom = 1;
+    wide.hdr.code = TTN_NEEDTEXTW;
+    longTape.SendMessage(WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&wide));
+    ASSERT_NE(wide.lpszText, nullptr);
+    EXPECT_STREQ(narrow.lpszText, eighty.GetString());
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(wide.lpszText)), std::u16string(80, u'臺'));
+    longTape.DestroyWindow();
 }
 
 // A right click on an item's part 1 opens the tape menu (9001) with the

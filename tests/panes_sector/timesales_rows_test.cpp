@@ -257,6 +257,34 @@ TEST_F(TimeSalesRows, ATradeBecomesFormattedCells) {
     EXPECT_EQ(std::string(chosen), decimals == 2 ? "605.50" : "605.5");
 }
 
+// Field 112: the index and name of the symbol's exchange in the quote
+// library's exchange table.
+TEST_F(TimeSalesRows, TheExchangeComesFromTheQuoteLibrarysTable) {
+    CStockKey* key = pool.GetPoolStockKey("2330.TW");
+    ASSERT_NE(key, nullptr);
+    void* records = nullptr;
+    int count = 0;
+    ASSERT_TRUE(VDGetExch(&records, &count, 0));
+    const auto* table = static_cast<const QVExchRecord*>(records);
+    int expected = -1;
+    for (int i = 0; i < count && expected < 0; ++i)
+        if (table[i].exchId == key->GetExchID()) expected = i;
+    ASSERT_GE(expected, 0);
+    const std::string expectedName(table[expected].name);
+    VDFree(records);
+
+    queue.Push(0, Trade(600, 600, 34200), 1);
+    std::unique_ptr<RAZGridRow> row;
+    ASSERT_TRUE(queue.Pop(row));
+    RAZGridRowRing ring;
+    ring.Reset(1);
+    ring.Put(row);
+    CString name;
+    EXPECT_EQ(ring.GetCellText(0, 112, name, -1), expected);
+    EXPECT_EQ(std::string(name), expectedName);
+    EXPECT_FALSE(expectedName.empty());
+}
+
 TEST_F(TimeSalesRows, MissingPricesAndTimesShowAsDashesOrNothing) {
     queue.Push(0, Trade(0, 60000, 0), 1);
     queue.Push(1, Trade(QV_MISSING, QV_MISSING, -5), 1);

@@ -11,6 +11,7 @@
 #include "win32/wnddc.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -25,6 +26,16 @@ int Wrap(int value, int width)
 {
     const int r = value % width;
     return r < 0 ? r + width : r;
+}
+
+// The first `count` characters of a UTF-8 text (never half a character).
+CString MarqueeTipPrefix(const CString& text, int count)
+{
+    const std::string_view bytes(text.GetString(), static_cast<size_t>(text.GetLength()));
+    size_t at = 0;
+    for (int n = 0; n < count && at < bytes.size(); ++n)
+        at += win32::Utf8SeqLen(bytes, at);
+    return CString(bytes.data(), static_cast<int>(std::min(at, bytes.size())));
 }
 
 } // namespace
@@ -730,11 +741,13 @@ BOOL CMarqueeWnd::OnNeedToolText(UINT, NMHDR* header, LRESULT* result)
 {
     if (!header)
         return FALSE;
-    m_tipText = GetTipText(static_cast<int>(header->idFrom)).Left(80);
+    // At most 80 characters; each form keeps the buffer it last handed out.
+    const CString text = MarqueeTipPrefix(GetTipText(static_cast<int>(header->idFrom)), kTipChars);
     if (header->code == TTN_NEEDTEXTW) {
-        m_wideTip = win32::Utf8ToUtf16(std::string_view(m_tipText.GetString(), m_tipText.GetLength()));
+        m_wideTip = win32::Utf8ToUtf16(std::string_view(text.GetString(), static_cast<size_t>(text.GetLength())));
         reinterpret_cast<NMTTDISPINFOW*>(header)->lpszText = reinterpret_cast<WCHAR*>(m_wideTip.data());
     } else {
+        m_tipText = text;
         reinterpret_cast<NMTTDISPINFOA*>(header)->lpszText = const_cast<LPSTR>(m_tipText.GetString());
     }
     ::SetWindowPos(header->hwndFrom, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);

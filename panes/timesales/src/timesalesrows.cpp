@@ -2,26 +2,31 @@
 // the ring of the latest ones.
 #include "panes/timesales/timesalesrows.h"
 
+#include "common/paint/pricetext.h"
 #include "common/stock/quotecheck.h"
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
 #include "common/symbol/symbolinput.h"
-#include "quote/vdapi.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 #include "qvsymbol/qvsymbol.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
 namespace {
 
-// The price text of a value: the symbol's decimals.
+// The price text of a value: the symbol's decimal point, shown with the
+// decimals of the value's tick spread.
 CString PriceText(const CStockKey* key, int value)
 {
+    int shown = 0;
+    key->FindSpread(value, &shown);
     CString text;
-    key->GetPriceString(value, text);
+    FormatScaledPrice(value, 10, key->GetDecimalPt(), shown, text);
     return text;
 }
 
@@ -64,7 +69,15 @@ void FillVolume(const CStockKey* key, int fieldId, int v, int remainder, int& va
             return;
         }
         (void)fieldId;
-        text = GetEmergingStockFormat(key, static_cast<int>(total), static_cast<double>(scale));
+        // The library formats total / scale from an int: a total beyond the
+        // int range is handed over with both parts divided alike.
+        long long shown = total;
+        double divisor = static_cast<double>(scale);
+        while (shown > INT_MAX || shown < INT_MIN) {
+            shown /= 10;
+            divisor /= 10.0;
+        }
+        text = GetEmergingStockFormat(key, static_cast<int>(shown), divisor);
         return;
     }
     value = v;
@@ -91,24 +104,27 @@ int RAZGridRowFiller::FindExchange(const CStockKey* key, CString& name)
 {
     if (!key)
         return QV_MISSING;
-    void* records = nullptr;
+    // The quote library's table: 184-byte entries, the exchange id a signed
+    // 16-bit number at the start, the name a zero-terminated text from the
+    // sixth byte.
+    constexpr size_t kEntry = 184;
+    constexpr size_t kNameAt = 5;
     int count = 0;
-    if (!VDGetExch(&records, &count, 0) || !records)
+    const auto* table = static_cast<const unsigned char*>(CStockKey::GetExchInfo(&count));
+    if (!table)
         return QV_MISSING;
-    const auto* table = static_cast<const QVExchRecord*>(records);
     const int exch = key->GetExchID();
-    int found = QV_MISSING;
     for (int i = 0; i < count; ++i) {
-        if (table[i].exchId == exch) {
-            char buffer[sizeof table[i].name + 1] = {};
-            std::memcpy(buffer, table[i].name, sizeof table[i].name);
-            name = buffer;
-            found = i;
-            break;
-        }
+        const unsigned char* entry = table + static_cast<size_t>(i) * kEntry;
+        int16_t id = 0;
+        std::memcpy(&id, entry, sizeof id);
+        if (id != exch)
+            continue;
+        const char* text = reinterpret_cast<const char*>(entry + kNameAt);
+        name = CString(text, static_cast<int>(strnlen(text, kEntry - kNameAt)));
+        return i;
     }
-    VDFree(records);
-    return found;
+    return QV_MISSING;
 }
 
 BOOL RAZGridRowFiller::FillRow(RAZGridRow* row, const RAZTradeData& trade, int priceKind) const

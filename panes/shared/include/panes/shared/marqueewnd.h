@@ -78,6 +78,7 @@ public:
     static constexpr int kStepPeriodMs = 20;
     static constexpr int kSegments = 9;
     static constexpr int kSegmentGap = 20;
+    static constexpr int kTipChars = 80;
 
     CMarqueeWnd();
     ~CMarqueeWnd() override;
