@@ -45,6 +45,10 @@ public:
         auto f = it->second[static_cast<size_t>(index)].find(fid);
         return f == it->second[static_cast<size_t>(index)].end() ? QV_MISSING : f->second;
     }
+    BOOL HasTickSource() const override { return source; }
+    // Whether the pane has its symbol; new panes take `sourceAtStart`.
+    static inline bool sourceAtStart = true;
+    bool source = sourceAtStart;
     // A tick at a time of day with bid, ask and trade volumes and counts.
     void Add(int kind, int secs, int bid, int ask, int trade, int bidN, int askN, int tradeN) {
         ticks[kind].push_back({{FID_TIME, secs},
@@ -180,6 +184,29 @@ TEST_F(BidAskPane, MarketStatisticsStandInUntilTheSetHasTicks) {
     EXPECT_FALSE(pane->IsFallback());
     ASSERT_EQ(pane->GetRowCount(), 1);
     EXPECT_EQ(pane->GetRowValue(0, 1), 900);
+}
+
+TEST_F(BidAskPane, WithoutTheSymbolNoRowsAndNoStandIn) {
+    // a pane whose symbol the pool did not take
+    CScriptedBidAskPane::sourceAtStart = false;
+    CScriptedBidAskPane* pane = Scripted();
+    CScriptedBidAskPane::sourceAtStart = true;
+    ASSERT_TRUE(pane);
+    pane->Add(2, H(9, 1), 700, 600, 500, 70, 60, 50);
+    pane->RebuildRows();
+    EXPECT_EQ(pane->GetRowCount(), 0);
+    EXPECT_FALSE(pane->IsFallback());
+    // the symbol comes with ticks of the set's own kind: those are read
+    pane->source = true;
+    pane->Add(33, H(9, 2), 900, 800, 700, 90, 80, 70);
+    pane->RebuildRows();
+    EXPECT_FALSE(pane->IsFallback());
+    ASSERT_EQ(pane->GetRowCount(), 1);
+    EXPECT_EQ(pane->GetRowValue(0, 1), 900);
+    // losing the symbol again leaves no rows
+    pane->source = false;
+    pane->RebuildRows();
+    EXPECT_EQ(pane->GetRowCount(), 0);
 }
 
 TEST_F(BidAskPane, SeriesOfTheChartTypes) {

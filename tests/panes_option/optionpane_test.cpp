@@ -786,4 +786,9 @@ TEST_F(OptionPaneTest, DaysToTheLastTradingDate) {
         EXPECT_EQ(pane->ComputeDaysToExpiry(key), c.days);
     }
     EXPECT_EQ(pane->ComputeDaysToExpiry(nullptr), 0);
+    // The spread list counts no days.
+    store->SetField(FID_LAST_TRADING_DATE, dateIn(2));
+    pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdShowSpread, 0);
+    ASSERT_EQ(pane->GetShowType(), 4);
+    EXPECT_EQ(pane->ComputeDaysToExpiry(key), 0);
 }

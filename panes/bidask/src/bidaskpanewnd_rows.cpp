@@ -135,6 +135,12 @@ BOOL CBidAskPaneWnd::LeaveFallback()
 
 void CBidAskPaneWnd::RebuildRows()
 {
+    // Without the symbol there are no rows, and no stand-in statistics are
+    // taken: the sets' own kinds are read once the symbol comes.
+    if (!HasTickSource()) {
+        m_rows.clear();
+        return;
+    }
     int count = QV_MISSING;
     for (int set : m_sets) {
         const int n = TickCount(ReadKind(set));

@@ -1561,7 +1561,8 @@ BOOL COptionPaneWnd::BuildEngines(BOOL rebuild, BOOL allRows)
 
 int COptionPaneWnd::ComputeDaysToExpiry(CStockKey* key) const
 {
-    if (!key)
+    // The spread list shows no days.
+    if (!key || m_nShowType == 4)
         return 0;
     const int last = key->GetField(FID_LAST_TRADING_DATE);
     // Today is the server's date by the frame manager's clock; a pane

@@ -123,6 +123,8 @@ public:
     // ---- what the pane reads of the statistics symbol (tests feed their own) ----
     virtual int TickCount(int kind) const;
     virtual int TickField(int kind, int index, int fid) const;
+    // Whether there is a statistics symbol to read ticks from (its key).
+    virtual BOOL HasTickSource() const { return m_key != nullptr; }
 
     // ---- settings ----
     // Takes the new settings into the current record and brings the pane and

@@ -377,7 +377,7 @@ public:
     int GetDaysValue() const { return m_nDaysValue; }
     // Days from today (the server's date) to the key's last trading date,
     // both counted; 0 without a date, and 0 with a log line for a last date
-    // more than three years ahead.
+    // more than three years ahead; 0 in the spread list.
     int ComputeDaysToExpiry(CStockKey* key) const;
 
     // ---- what the grids ask ----
