@@ -92,6 +92,35 @@ TEST(MultiChartItem, VolumeScaleLineWidthsAndSegmentTests) {
     EXPECT_FALSE(CMultiChartItem::SegmentCrossesRect(0, 0, 20, 0, probe));    // above
 }
 
+// Values run up the price area from its last row to its top row; the way
+// back stays within the bounds; x back to a time spans the first two sessions.
+TEST(MultiChartItem, ValuesToRowsAndPixelsToTimes) {
+    CMultiChartItem item;
+    item.GetLayout().m_price = CRect(0, 10, 100, 111);   // rows 10..110
+    const double top = 110, bottom = 90;
+    const std::pair<double, int> rows[] = {{110, 10}, {90, 110}, {100, 60}, {130, 10}, {50, 110}, {95.1, 84}};
+    for (auto [v, y] : rows) EXPECT_EQ(item.ValueToY(v, &top, &bottom), y) << v;
+    const double flat = 100;
+    EXPECT_EQ(item.ValueToY(100, &flat, &flat), 10);
+    double v = 0;
+    EXPECT_FALSE(item.YToValue(50, &flat, &flat, &v));
+    ASSERT_TRUE(item.YToValue(60, &top, &bottom, &v));
+    EXPECT_DOUBLE_EQ(v, 100);
+    ASSERT_TRUE(item.YToValue(200, &top, &bottom, &v));
+    EXPECT_DOUBLE_EQ(v, 90);
+
+    // 09:00-13:30 and 14:00-15:00 over 331 pixels: 5.5 hours in minutes
+    const int s[4] = {H(9), H(14), 0, 0}, e[4] = {H(13, 30), H(15), 0, 0};
+    item.SetSessions(20261220, 20261220, s, e);
+    const std::pair<double, int> times[] = {{0, H(9)}, {-5, H(9)}, {270, H(13, 30)}, {300, H(14, 30)}, {330, H(15)}};
+    for (auto [x, t] : times) EXPECT_EQ(item.XToTime(x, 0, 331), t) << x;
+    for (int t : {H(9), H(10, 15), H(14, 30), H(15)}) EXPECT_EQ(item.XToTime(item.TimeToX(CRect(0, 0, 331, 9), t, nullptr), 0, 331), t);
+    // a day without a second session ends with the first
+    const int s1[4] = {H(9), 0, 0, 0}, e1[4] = {H(13, 30), 0, 0, 0};
+    item.SetSessions(20261220, 20261220, s1, e1);
+    EXPECT_EQ(item.XToTime(400, 0, 331), H(13, 30));
+}
+
 // ---- the pane on the market ----
 
 class MultiChartPane : public PaneFrameFixture {
@@ -270,6 +299,51 @@ TEST_F(MultiChartPane, GridHoldingEverySymbolDoesNotPage) {
     all->GetMultiChartModeData()->SetCycleMode(1);
     whole.SendMessage(WM_TIMER, CMultiChartBase::kCycleTimer, 0);
     EXPECT_EQ(Start(all), 0);
+}
+
+// The cell's rectangles for the axis font and the title height: the title on
+// top, the hour labels at the bottom, the price area between them with the
+// volume bars in its lower half; a cell too low for both keeps them empty.
+TEST_F(MultiChartPane, ItemLayoutOfTheCellAndItsTooLowForm) {
+    CFontRef* font = CFontRef::Acquire("Arial", 12, FW_NORMAL);
+    ASSERT_TRUE(font);
+    const CSize ext = font->CalcTextSizeCached(nullptr, "00:00");
+    const int lineH = 17;
+    CMultiChartItem item;
+    EXPECT_FALSE(item.Layout(nullptr, font, lineH, TRUE));   // no cell yet
+    item.GetLayout().SetHorzEdges(10, 210);
+    item.GetLayout().SetVertEdges(20, 170);
+    item.SetShowIcon(TRUE);
+    ASSERT_TRUE(item.Layout(nullptr, font, lineH, TRUE));
+    const int left = 11 + ext.cx / 2;
+    EXPECT_EQ(CRect(item.GetIconRect()), CRect(left + 1, 22, left + lineH - 1, 21 + lineH - 1));
+    EXPECT_EQ(CRect(item.GetTitleRect()), CRect(left + lineH, 21, 209, 21 + lineH));
+    const CRect axis(item.GetLayout().m_axis);
+    EXPECT_EQ(axis, CRect(11, 169 - ext.cy, 209, 169));
+    const CRect price(item.GetPriceRect());
+    EXPECT_EQ(price, CRect(left, 21 + lineH + 2, 209, axis.top - ext.cy / 2));
+    EXPECT_EQ(CRect(item.GetSecondRect()), CRect(left, price.top + 1, 209, price.top + 1 + lineH));
+    EXPECT_EQ(CRect(item.GetVolumeRect()), CRect(left, price.bottom - price.Height() / 2, 209, price.bottom));
+    EXPECT_EQ(CRect(item.GetTitleArea(TRUE)), CRect(left, 21, 209, price.top + 1 + lineH));
+
+    // without volume the lower half stays empty; a low cell draws nothing
+    ASSERT_TRUE(item.Layout(nullptr, font, lineH, FALSE));
+    EXPECT_TRUE(CRect(item.GetVolumeRect()).IsRectEmpty());
+    item.GetLayout().SetVertEdges(20, 22 + lineH + 2 * ext.cy - 1);
+    ASSERT_TRUE(item.Layout(nullptr, font, lineH, TRUE));
+    for (const RECT* r : {&item.GetTitleRect(), &item.GetPriceRect(), &item.GetIconRect(), &item.GetSecondRect()})
+        EXPECT_TRUE(CRect(*r).IsRectEmpty());
+    item.GetLayout().SetVertEdges(20, 22 + lineH + 2 * ext.cy);
+    ASSERT_TRUE(item.Layout(nullptr, font, lineH, TRUE));
+    EXPECT_FALSE(CRect(item.GetTitleRect()).IsRectEmpty());
+
+    // Reset keeps the rectangles only when asked to
+    item.Reset(nullptr, TRUE);
+    EXPECT_FALSE(CRect(item.GetCellRect()).IsRectEmpty());
+    item.Reset(nullptr, FALSE);
+    EXPECT_TRUE(CRect(item.GetCellRect()).IsRectEmpty());
+    EXPECT_TRUE(CRect(item.GetTitleRect()).IsRectEmpty());
+    font->Release();
 }
 
 // After trading, every chart sits inside one scale of whole percents, the
