@@ -346,6 +346,44 @@ TEST_F(MultiChartPane, ItemLayoutOfTheCellAndItsTooLowForm) {
     font->Release();
 }
 
+// Across a night session the hours are marked under the price area from 9
+// to 13, from 15 to 24 and on after midnight; the last hour, at the right
+// edge, has no room for its label and gets no mark.
+TEST_F(MultiChartPane, ItemHourMarksAcrossMidnight) {
+    CMultiChartPaneWnd* pane = Make(FirstStocks(4), 2, 2, nullptr, 1300, 200);   // about 68 pixels an hour
+    ASSERT_TRUE(pane);
+    CFontRef* font = CFontRef::Acquire("Arial", 12, FW_NORMAL);
+    ASSERT_TRUE(font);
+    CMultiChartItem item;
+    item.Reset(GetColorSetOfWnd(pane), FALSE);
+    const int ns[4] = {H(8, 45), H(15), 0, 0}, ne[4] = {H(13, 45), H(24), H(5), 0};
+    item.SetSessions(20261219, 20261220, ns, ne);
+    ClientPicture picture(pane, item.Color(20));
+    const CRect client = picture.client();
+    item.GetLayout().SetHorzEdges(0, client.Width());
+    item.GetLayout().SetVertEdges(0, client.Height());
+    ASSERT_TRUE(item.Layout(&picture.dc(), font, 17, FALSE));
+    ASSERT_NE(item.Color(74), item.Color(20));
+    item.DrawTimeAxis(&picture.dc(), font, nullptr);
+    const CRect P(item.GetPriceRect());
+    auto marked = [&](int hour) { return picture.Pixel(item.TimeToX(P, H(hour), nullptr), P.bottom + 2) == item.Color(74); };
+    for (int hour : {9, 10, 13, 15, 20, 24, 1, 4}) EXPECT_TRUE(marked(hour)) << hour;
+    EXPECT_FALSE(marked(5));
+    // no mark between the hours; narrower, every other hour keeps its label
+    EXPECT_NE(picture.Pixel((item.TimeToX(P, H(10), nullptr) + item.TimeToX(P, H(11), nullptr)) / 2, P.bottom + 2),
+              item.Color(74));
+    picture.dc().FillSolidRect(&client, item.Color(20));
+    item.GetLayout().SetHorzEdges(0, client.Width() / 2);
+    ASSERT_TRUE(item.Layout(&picture.dc(), font, 17, FALSE));
+    item.DrawTimeAxis(&picture.dc(), font, nullptr);
+    const CRect Q(item.GetPriceRect());
+    auto markedQ = [&](int hour) { return picture.Pixel(item.TimeToX(Q, H(hour), nullptr), Q.bottom + 2) == item.Color(74); };
+    EXPECT_TRUE(markedQ(9));
+    EXPECT_FALSE(markedQ(10));
+    EXPECT_TRUE(markedQ(11));
+    font->Release();
+}
+
 // After trading, every chart sits inside one scale of whole percents, the
 // smallest that holds the largest move; a tick repaints the cells it
 // touched; the cells' pictures are laid out side by side, one pixel apart.
