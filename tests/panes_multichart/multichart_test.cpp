@@ -384,6 +384,35 @@ TEST_F(MultiChartPane, ItemHourMarksAcrossMidnight) {
     font->Release();
 }
 
+// With a symbol that has traded, a time after the close lies at the right
+// edge, a time before its first trade at the left, and a time in the break
+// after trading began at the start of the next session.
+TEST_F(MultiChartPane, ItemTimesOutsideTheSessionsOfATradedSymbol) {
+    CMultiChartPaneWnd* pane = Make(FirstStocks(4), 2, 2);
+    ASSERT_TRUE(pane);
+    Run(30, 5);
+    CStockKey* key = pane->GetGrid().GetCellKey(0);
+    ASSERT_TRUE(key);
+    ASSERT_GT(key->GetTickCurrentIndex(CMultiChartItem::kMinuteSeries), 0);
+    const int first = key->GetTickField(CMultiChartItem::kMinuteSeries, 0, 47);
+    ASSERT_GE(first, H(9));
+    ASSERT_LT(first, H(10, 30));
+    const RECT area{100, 0, 371, 50};
+    CMultiChartItem day;
+    const int ds[4] = {H(9), 0, 0, 0}, de[4] = {H(13, 30), 0, 0, 0};
+    day.SetSessions(20261220, 20261220, ds, de);
+    EXPECT_EQ(day.TimeToX(area, H(13, 30), key), 370);
+    EXPECT_EQ(day.TimeToX(area, H(14), key), 370);
+    EXPECT_EQ(day.TimeToX(area, H(8, 59), key), 100);
+    // 09:00-10:30 and 12:00-13:30: 12:00 and the break before it share one x
+    CMultiChartItem split;
+    const int ss[4] = {H(9), H(12), 0, 0}, se[4] = {H(10, 30), H(13, 30), 0, 0};
+    split.SetSessions(20261220, 20261220, ss, se);
+    EXPECT_EQ(split.TimeToX(area, H(11), key), 235);
+    EXPECT_EQ(split.TimeToX(area, H(12), key), 235);
+    EXPECT_EQ(split.TimeToX(area, H(11), nullptr), 100);
+}
+
 // After trading, every chart sits inside one scale of whole percents, the
 // smallest that holds the largest move; a tick repaints the cells it
 // touched; the cells' pictures are laid out side by side, one pixel apart.
