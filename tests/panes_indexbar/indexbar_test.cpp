@@ -332,6 +332,83 @@ TEST_F(IndexBarPane, ToolTipsOfBothFormsAndOutOfRange) {
     }
 }
 
+// The values of one line of a tip (each after its name and a colon), before
+// its percentages.
+std::vector<long> TipLineValues(const char* tip, int line)
+{
+    std::string text(tip);
+    for (int i = 0; i < line; ++i) text = text.substr(std::min(text.size(), text.find('\n') + 1));
+    text = text.substr(0, std::min(text.find('\n'), text.find('(')));
+    std::vector<long> out;
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] >= '0' && text[i] <= '9' && i > 0 && text[i - 1] == ':') {
+            size_t end = i;
+            while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+            out.push_back(std::strtol(text.substr(i, end - i).c_str(), nullptr, 10));
+            i = end;
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+// Every family's painter reads its own fields: at the newest timed tick for
+// the current bar and at the tick fifteen minutes before it (or the first
+// tick with data) for the other, the book kinds' second pairs included.
+TEST_F(IndexBarPane, EachFamilyShowsTheFieldsOfItsTicks) {
+    CBarPaneWnd* pane = Make(
+        [](CBarModeData& d) {
+            d.SetBarIDs(Ids({1, 6, 8, 10, 11, 13}));
+            d.SetSelectList(Ids({1, 6, 8, 10, 11, 13}));
+        },
+        560, 330);
+    ASSERT_TRUE(pane);
+    Run(30, 5);
+    Paint(pane);
+    CStockKey* key = pane->GetPool().GetPoolStockKey("TSE.TW");
+    ASSERT_TRUE(key);
+    struct Case {
+        UINT id;
+        int kind;
+        std::vector<int> fields;   // empty: the trade directions
+        std::vector<int> search;
+        int order;
+    };
+    const Case cases[] = {
+        {1, 4, {54, 55}, {55, 54}, 0},      {6, 8, {75, 73}, {73, 75}, 0},
+        {8, 19, {75, 73}, {73, 75}, 0},     {10, 20, {75, 73}, {73, 75}, 0},
+        {11, 6, {60, 57, 58, 56, 59}, {59, 56, 58, 57, 60}, 0}, {13, 1, {}, {}, 1},
+    };
+    const std::vector<BarItemRecord>& records = pane->GetItemRecords();
+    ASSERT_EQ(records.size(), std::size(cases));
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const Case& c = cases[n];
+        const int count = key->GetTickCurrentIndex(c.kind);
+        ASSERT_GT(count, 1) << c.id;
+        const int now = CBarPaneWnd::FindTickMinutesBefore(key, count - 1, c.kind, 0);
+        int then = CBarPaneWnd::FindTickMinutesBefore(key, now, c.kind, 15);
+        if (then == 0 && !c.search.empty()) then = CBarPaneWnd::FindFirstDataTick(key, now, c.kind, c.search);
+        std::vector<long> current, compare;
+        if (c.fields.empty()) {
+            UINT up = 0, down = 0;
+            CBarPaneWnd::SumTradeVolumes(0, now, key, &up, &down);
+            current = {static_cast<long>(down), static_cast<long>(up)};
+            CBarPaneWnd::SumTradeVolumes(then, now, key, &up, &down);
+            compare = {static_cast<long>(down), static_cast<long>(up)};
+            EXPECT_GT(current[0] + current[1], 0);
+        } else {
+            for (int f : c.fields) {
+                current.push_back(pane->GetTickValue(c.kind, f, now, 0));
+                compare.push_back(pane->GetTickValue(c.kind, f, then, 0));
+            }
+        }
+        const char* tip = records[n].tip;
+        EXPECT_EQ(TipLineValues(tip, c.order == 0 ? 1 : 2), current) << c.id << "\n" << tip;
+        EXPECT_EQ(TipLineValues(tip, c.order == 0 ? 2 : 1), compare) << c.id << "\n" << tip;
+    }
+}
+
 TEST_F(IndexBarPane, PictureWithLiveData) {
     CBarPaneWnd* pane = Make(
         [](CBarModeData& d) {

@@ -92,6 +92,35 @@ TEST(MultiChartItem, VolumeScaleLineWidthsAndSegmentTests) {
     EXPECT_FALSE(CMultiChartItem::SegmentCrossesRect(0, 0, 20, 0, probe));    // above
 }
 
+// Values run up the price area from its last row to its top row; the way
+// back stays within the bounds; x back to a time spans the first two sessions.
+TEST(MultiChartItem, ValuesToRowsAndPixelsToTimes) {
+    CMultiChartItem item;
+    item.GetLayout().m_price = CRect(0, 10, 100, 111);   // rows 10..110
+    const double top = 110, bottom = 90;
+    const std::pair<double, int> rows[] = {{110, 10}, {90, 110}, {100, 60}, {130, 10}, {50, 110}, {95.1, 84}};
+    for (auto [v, y] : rows) EXPECT_EQ(item.ValueToY(v, &top, &bottom), y) << v;
+    const double flat = 100;
+    EXPECT_EQ(item.ValueToY(100, &flat, &flat), 10);
+    double v = 0;
+    EXPECT_FALSE(item.YToValue(50, &flat, &flat, &v));
+    ASSERT_TRUE(item.YToValue(60, &top, &bottom, &v));
+    EXPECT_DOUBLE_EQ(v, 100);
+    ASSERT_TRUE(item.YToValue(200, &top, &bottom, &v));
+    EXPECT_DOUBLE_EQ(v, 90);
+
+    // 09:00-13:30 and 14:00-15:00 over 331 pixels: 5.5 hours in minutes
+    const int s[4] = {H(9), H(14), 0, 0}, e[4] = {H(13, 30), H(15), 0, 0};
+    item.SetSessions(20261220, 20261220, s, e);
+    const std::pair<double, int> times[] = {{0, H(9)}, {-5, H(9)}, {270, H(13, 30)}, {300, H(14, 30)}, {330, H(15)}};
+    for (auto [x, t] : times) EXPECT_EQ(item.XToTime(x, 0, 331), t) << x;
+    for (int t : {H(9), H(10, 15), H(14, 30), H(15)}) EXPECT_EQ(item.XToTime(item.TimeToX(CRect(0, 0, 331, 9), t, nullptr), 0, 331), t);
+    // a day without a second session ends with the first
+    const int s1[4] = {H(9), 0, 0, 0}, e1[4] = {H(13, 30), 0, 0, 0};
+    item.SetSessions(20261220, 20261220, s1, e1);
+    EXPECT_EQ(item.XToTime(400, 0, 331), H(13, 30));
+}
+
 // ---- the pane on the market ----
 
 class MultiChartPane : public PaneFrameFixture {
@@ -270,6 +299,118 @@ TEST_F(MultiChartPane, GridHoldingEverySymbolDoesNotPage) {
     all->GetMultiChartModeData()->SetCycleMode(1);
     whole.SendMessage(WM_TIMER, CMultiChartBase::kCycleTimer, 0);
     EXPECT_EQ(Start(all), 0);
+}
+
+// The cell's rectangles for the axis font and the title height: the title on
+// top, the hour labels at the bottom, the price area between them with the
+// volume bars in its lower half; a cell too low for both keeps them empty.
+TEST_F(MultiChartPane, ItemLayoutOfTheCellAndItsTooLowForm) {
+    CFontRef* font = CFontRef::Acquire("Arial", 12, FW_NORMAL);
+    ASSERT_TRUE(font);
+    const CSize ext = font->CalcTextSizeCached(nullptr, "00:00");
+    const int lineH = 17;
+    CMultiChartItem item;
+    EXPECT_FALSE(item.Layout(nullptr, font, lineH, TRUE));   // no cell yet
+    item.GetLayout().SetHorzEdges(10, 210);
+    item.GetLayout().SetVertEdges(20, 170);
+    item.SetShowIcon(TRUE);
+    ASSERT_TRUE(item.Layout(nullptr, font, lineH, TRUE));
+    const int left = 11 + ext.cx / 2;
+    EXPECT_EQ(CRect(item.GetIconRect()), CRect(left + 1, 22, left + lineH - 1, 21 + lineH - 1));
+    EXPECT_EQ(CRect(item.GetTitleRect()), CRect(left + lineH, 21, 209, 21 + lineH));
+    const CRect axis(item.GetLayout().m_axis);
+    EXPECT_EQ(axis, CRect(11, 169 - ext.cy, 209, 169));
+    const CRect price(item.GetPriceRect());
+    EXPECT_EQ(price, CRect(left, 21 + lineH + 2, 209, axis.top - ext.cy / 2));
+    EXPECT_EQ(CRect(item.GetSecondRect()), CRect(left, price.top + 1, 209, price.top + 1 + lineH));
+    EXPECT_EQ(CRect(item.GetVolumeRect()), CRect(left, price.bottom - price.Height() / 2, 209, price.bottom));
+    EXPECT_EQ(CRect(item.GetTitleArea(TRUE)), CRect(left, 21, 209, price.top + 1 + lineH));
+
+    // without volume the lower half stays empty; a low cell draws nothing
+    ASSERT_TRUE(item.Layout(nullptr, font, lineH, FALSE));
+    EXPECT_TRUE(CRect(item.GetVolumeRect()).IsRectEmpty());
+    item.GetLayout().SetVertEdges(20, 22 + lineH + 2 * ext.cy - 1);
+    ASSERT_TRUE(item.Layout(nullptr, font, lineH, TRUE));
+    for (const RECT* r : {&item.GetTitleRect(), &item.GetPriceRect(), &item.GetIconRect(), &item.GetSecondRect()})
+        EXPECT_TRUE(CRect(*r).IsRectEmpty());
+    item.GetLayout().SetVertEdges(20, 22 + lineH + 2 * ext.cy);
+    ASSERT_TRUE(item.Layout(nullptr, font, lineH, TRUE));
+    EXPECT_FALSE(CRect(item.GetTitleRect()).IsRectEmpty());
+
+    // Reset keeps the rectangles only when asked to
+    item.Reset(nullptr, TRUE);
+    EXPECT_FALSE(CRect(item.GetCellRect()).IsRectEmpty());
+    item.Reset(nullptr, FALSE);
+    EXPECT_TRUE(CRect(item.GetCellRect()).IsRectEmpty());
+    EXPECT_TRUE(CRect(item.GetTitleRect()).IsRectEmpty());
+    font->Release();
+}
+
+// Across a night session the hours are marked under the price area from 9
+// to 13, from 15 to 24 and on after midnight; the last hour, at the right
+// edge, has no room for its label and gets no mark.
+TEST_F(MultiChartPane, ItemHourMarksAcrossMidnight) {
+    CMultiChartPaneWnd* pane = Make(FirstStocks(4), 2, 2, nullptr, 1300, 200);   // about 68 pixels an hour
+    ASSERT_TRUE(pane);
+    CFontRef* font = CFontRef::Acquire("Arial", 12, FW_NORMAL);
+    ASSERT_TRUE(font);
+    CMultiChartItem item;
+    item.Reset(GetColorSetOfWnd(pane), FALSE);
+    const int ns[4] = {H(8, 45), H(15), 0, 0}, ne[4] = {H(13, 45), H(24), H(5), 0};
+    item.SetSessions(20261219, 20261220, ns, ne);
+    ClientPicture picture(pane, item.Color(20));
+    const CRect client = picture.client();
+    item.GetLayout().SetHorzEdges(0, client.Width());
+    item.GetLayout().SetVertEdges(0, client.Height());
+    ASSERT_TRUE(item.Layout(&picture.dc(), font, 17, FALSE));
+    ASSERT_NE(item.Color(74), item.Color(20));
+    item.DrawTimeAxis(&picture.dc(), font, nullptr);
+    const CRect P(item.GetPriceRect());
+    auto marked = [&](int hour) { return picture.Pixel(item.TimeToX(P, H(hour), nullptr), P.bottom + 2) == item.Color(74); };
+    for (int hour : {9, 10, 13, 15, 20, 24, 1, 4}) EXPECT_TRUE(marked(hour)) << hour;
+    EXPECT_FALSE(marked(5));
+    // no mark between the hours; narrower, every other hour keeps its label
+    EXPECT_NE(picture.Pixel((item.TimeToX(P, H(10), nullptr) + item.TimeToX(P, H(11), nullptr)) / 2, P.bottom + 2),
+              item.Color(74));
+    picture.dc().FillSolidRect(&client, item.Color(20));
+    item.GetLayout().SetHorzEdges(0, client.Width() / 2);
+    ASSERT_TRUE(item.Layout(&picture.dc(), font, 17, FALSE));
+    item.DrawTimeAxis(&picture.dc(), font, nullptr);
+    const CRect Q(item.GetPriceRect());
+    auto markedQ = [&](int hour) { return picture.Pixel(item.TimeToX(Q, H(hour), nullptr), Q.bottom + 2) == item.Color(74); };
+    EXPECT_TRUE(markedQ(9));
+    EXPECT_FALSE(markedQ(10));
+    EXPECT_TRUE(markedQ(11));
+    font->Release();
+}
+
+// With a symbol that has traded, a time after the close lies at the right
+// edge, a time before its first trade at the left, and a time in the break
+// after trading began at the start of the next session.
+TEST_F(MultiChartPane, ItemTimesOutsideTheSessionsOfATradedSymbol) {
+    CMultiChartPaneWnd* pane = Make(FirstStocks(4), 2, 2);
+    ASSERT_TRUE(pane);
+    Run(30, 5);
+    CStockKey* key = pane->GetGrid().GetCellKey(0);
+    ASSERT_TRUE(key);
+    ASSERT_GT(key->GetTickCurrentIndex(CMultiChartItem::kMinuteSeries), 0);
+    const int first = key->GetTickField(CMultiChartItem::kMinuteSeries, 0, 47);
+    ASSERT_GE(first, H(9));
+    ASSERT_LT(first, H(10, 30));
+    const RECT area{100, 0, 371, 50};
+    CMultiChartItem day;
+    const int ds[4] = {H(9), 0, 0, 0}, de[4] = {H(13, 30), 0, 0, 0};
+    day.SetSessions(20261220, 20261220, ds, de);
+    EXPECT_EQ(day.TimeToX(area, H(13, 30), key), 370);
+    EXPECT_EQ(day.TimeToX(area, H(14), key), 370);
+    EXPECT_EQ(day.TimeToX(area, H(8, 59), key), 100);
+    // 09:00-10:30 and 12:00-13:30: 12:00 and the break before it share one x
+    CMultiChartItem split;
+    const int ss[4] = {H(9), H(12), 0, 0}, se[4] = {H(10, 30), H(13, 30), 0, 0};
+    split.SetSessions(20261220, 20261220, ss, se);
+    EXPECT_EQ(split.TimeToX(area, H(11), key), 235);
+    EXPECT_EQ(split.TimeToX(area, H(12), key), 235);
+    EXPECT_EQ(split.TimeToX(area, H(11), nullptr), 100);
 }
 
 // After trading, every chart sits inside one scale of whole percents, the

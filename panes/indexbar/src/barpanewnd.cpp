@@ -380,7 +380,7 @@ void CBarPaneWnd::DrawItems(CDC* dc)
             continue;
         CString label;
         label.Format("%s", CStrUtil::LoadResourceString(GetItemLabelID(id)).GetString());
-        DrawFamily(dc, client, label, GetItemSymbolIndex(id), id, family);
+        DrawItem(dc, client, label, id);
         ++m_drawn;
     }
 }

@@ -196,9 +196,15 @@ void CBarPaneWnd::DrawKind2RatioItem(CDC* dc, const CRect& client, const CString
 }
 
 void CBarPaneWnd::DrawFieldPairItem(CDC* dc, const CRect& client, const CString& label, int symbolIndex, int kind,
-                                    int firstField, int)
+                                    int firstField, int secondField)
 {
-    const int family = (kind == 8 ? 5 : kind == 19 ? 7 : 9) + (firstField == 73 ? 1 : 0);
+    // (74, 72) is the first pair of each of the three book kinds, (75, 73) the second.
+    if (kind != 8 && kind != 19 && kind != 20)
+        return;
+    const BOOL second = firstField == 75 && secondField == 73;
+    if (!second && !(firstField == 74 && secondField == 72))
+        return;
+    const int family = (kind == 8 ? 5 : kind == 19 ? 7 : 9) + (second ? 1 : 0);
     DrawFamily(dc, client, label, symbolIndex, 0, family);
 }
 
@@ -215,6 +221,27 @@ void CBarPaneWnd::DrawKind7Item(CDC* dc, const CRect& client, const CString& lab
 void CBarPaneWnd::DrawTradeDirectionItem(CDC* dc, const CRect& client, const CString& label, int symbolIndex)
 {
     DrawFamily(dc, client, label, symbolIndex, 0, 13);
+}
+
+void CBarPaneWnd::DrawItem(CDC* dc, const CRect& client, const CString& label, UINT id)
+{
+    const int symbolIndex = GetItemSymbolIndex(id);
+    switch (GetItemFamily(id)) {
+    case 1: DrawKind4Item(dc, client, label, symbolIndex); break;
+    case 2: DrawKind5Item(dc, client, label, symbolIndex); break;
+    case 3: DrawKind2Item(dc, client, label, symbolIndex); break;
+    case 4: DrawKind2RatioItem(dc, client, label, id); break;
+    case 5: DrawFieldPairItem(dc, client, label, symbolIndex, 8, 74, 72); break;
+    case 6: DrawFieldPairItem(dc, client, label, symbolIndex, 8, 75, 73); break;
+    case 7: DrawFieldPairItem(dc, client, label, symbolIndex, 19, 74, 72); break;
+    case 8: DrawFieldPairItem(dc, client, label, symbolIndex, 19, 75, 73); break;
+    case 9: DrawFieldPairItem(dc, client, label, symbolIndex, 20, 74, 72); break;
+    case 10: DrawFieldPairItem(dc, client, label, symbolIndex, 20, 75, 73); break;
+    case 11: DrawKind6Item(dc, client, label, symbolIndex); break;
+    case 12: DrawKind7Item(dc, client, label, symbolIndex); break;
+    case 13: DrawTradeDirectionItem(dc, client, label, symbolIndex); break;
+    default: break;
+    }
 }
 
 void CBarPaneWnd::DrawFamily(CDC* dc, const CRect& client, const CString& label, int symbolIndex, UINT itemId,

@@ -323,9 +323,9 @@ BOOL CMultiChartItem::ComputeVolumeScale(BOOL* changed)
 
 void CMultiChartItem::ResetVolume()
 {
+    // The scale top stays: the next ComputeVolumeScale tells whether it moved.
     ResetVolumeBuckets();
     m_largestVolume = 0;
-    m_volumeTop = 0;
 }
 
 void CMultiChartItem::ResetVolumeBuckets()

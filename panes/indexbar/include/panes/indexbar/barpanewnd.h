@@ -92,6 +92,9 @@ public:
     CRect GetBarRect(const CRect& title, int layout, int clientWidth, CSize glyph) const;
     void DrawItemTitle(CDC* dc, const CRect& r, const CString& label, int symbolIndex);
 
+    // The painter of the item's family draws its row (nothing for an id
+    // outside the catalogue).
+    void DrawItem(CDC* dc, const CRect& client, const CString& label, UINT id);
     void DrawKind4Item(CDC* dc, const CRect& client, const CString& label, int symbolIndex);
     void DrawKind5Item(CDC* dc, const CRect& client, const CString& label, int symbolIndex);
     void DrawKind2Item(CDC* dc, const CRect& client, const CString& label, int symbolIndex);

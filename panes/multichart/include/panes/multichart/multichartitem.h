@@ -88,7 +88,7 @@ public:
     BOOL ComputeVolumeScale(BOOL* changed);
     // The top of the volume scale for the largest minute volume.
     static int VolumeScaleTop(int largest);
-    void ResetVolume();          // the largest minute volume too
+    void ResetVolume();          // the largest minute volume too (the scale top stays)
     void ResetVolumeBuckets();   // the largest minute volume stays
     int GetLargestVolume() const { return m_largestVolume; }
     int GetVolumeTop() const { return m_volumeTop; }
