@@ -20,6 +20,7 @@
 #include "pane_test_env.h"
 #include "qvcommon/qvcommon.h"
 #include "win32/msgbox.h"
+#include "win32/tooltip.h"
 #include "test_home.h"
 #include "win32/wndtest.h"
 
@@ -340,6 +341,49 @@ TEST_F(EffectPane, ToolPointsFollowTheAxisAndTheScale)
     EXPECT_EQ(chart->OnQuoteNotify(2, reinterpret_cast<LPARAM>(block.data()), 0), 0);
     chart->Reload();
     EXPECT_TRUE(chart->FindSeries("2317.TW")) << "reloaded";
+}
+
+// The status marks' tip control is made with the chart and takes the mouse
+// moves before the chart; a tool point mapped back always reports its
+// place as looked up; a point chosen on the chart follows the newest slot;
+// without a tool layer a press changes nothing.
+TEST_F(EffectPane, TheChartRelaysMovesToItsTipsAndTakesChosenPoints)
+{
+    ASSERT_TRUE(MakePane("2330.TW", {"2317.TW"}));
+    CEffectCompareWnd* chart = pane->GetChart();
+    pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ASSERT_TRUE(chart->GetToolTip());
+    EXPECT_TRUE(chart->GetToolTip()->GetSafeHwnd());
+    MSG move{};
+    move.hwnd = chart->m_hWnd;
+    move.message = WM_MOUSEMOVE;
+    move.lParam = MAKELPARAM(chart->GetPlotRect().CenterPoint().x, chart->GetPlotRect().CenterPoint().y);
+    EXPECT_FALSE(chart->PreTranslateMessage(&move)) << "the move goes on to the chart";
+
+    const int count = chart->BuildDateAxis();
+    ASSERT_GT(count, 2);
+    ToolPoint pt{};
+    pt.barIndex = count - 1;
+    POINT at{};
+    BOOL found = FALSE;
+    EXPECT_TRUE(chart->ToolPointToClient(0, &at, &pt, FALSE, &found));
+    EXPECT_TRUE(found);
+    EXPECT_EQ(at.x, chart->IndexToX(count - 1, 0, count - 1));
+
+    chart->SetFollowLatest(FALSE);
+    chart->OnToolObjectSelect(0, 8, chart->GetAxis().back(), 0, 1.0);
+    EXPECT_TRUE(chart->IsFollowLatest());
+
+    if (!chart->GetToolMgr()) {
+        const CPoint inside = chart->GetPlotRect().CenterPoint();
+        chart->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(inside.x, inside.y));
+        EXPECT_NE(::GetCapture(), chart->m_hWnd) << "no tool layer: the press is ignored";
+    }
+
+    chart->ClearSeries();
+    found = FALSE;
+    EXPECT_FALSE(chart->ToolPointToClient(0, &at, &pt, FALSE, &found)) << "an empty axis has no point";
+    EXPECT_TRUE(found);
 }
 
 // A narrow chart: the legend of six compared symbols wraps and pushes the
