@@ -345,7 +345,7 @@ TEST_F(EffectPane, ToolPointsFollowTheAxisAndTheScale)
 
 // The status marks' tip control is made with the chart and takes the mouse
 // moves before the chart; a tool point mapped back always reports its
-// place as looked up; a point chosen on the chart follows the newest slot;
+// place as looked up; a point chosen on the newest slot follows it;
 // without a tool layer a press changes nothing.
 TEST_F(EffectPane, TheChartRelaysMovesToItsTipsAndTakesChosenPoints)
 {
@@ -371,8 +371,10 @@ TEST_F(EffectPane, TheChartRelaysMovesToItsTipsAndTakesChosenPoints)
     EXPECT_EQ(at.x, chart->IndexToX(count - 1, 0, count - 1));
 
     chart->SetFollowLatest(FALSE);
-    chart->OnToolObjectSelect(0, 8, chart->GetAxis().back(), 0, 1.0);
-    EXPECT_TRUE(chart->IsFollowLatest());
+    chart->OnToolObjectSelect(0, 8, chart->GetAxis().back(), count - 1, 1.0);
+    EXPECT_TRUE(chart->IsFollowLatest()) << "chosen on the newest slot";
+    chart->OnToolObjectSelect(0, 8, chart->GetAxis().front(), 0, 1.0);
+    EXPECT_FALSE(chart->IsFollowLatest()) << "chosen further back";
 
     if (!chart->GetToolMgr()) {
         const CPoint inside = chart->GetPlotRect().CenterPoint();

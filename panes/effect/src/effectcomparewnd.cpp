@@ -539,7 +539,13 @@ BOOL CEffectCompareWnd::MoveToolPoint(int, ToolPoint* in, ToolPoint* out, int ba
     return TRUE;
 }
 
-void CEffectCompareWnd::OnToolObjectSelect(int, int, int, int, double) { SetFollowLatest(TRUE); }
+void CEffectCompareWnd::OnToolObjectSelect(int, int, int date, int, double)
+{
+    // A point on the newest slot keeps following it as quotes come in; a
+    // point chosen further back stays where the user put it.
+    const int count = BuildDateAxis();
+    SetFollowLatest(count > 0 && date == m_axis.back() ? TRUE : FALSE);
+}
 
 BOOL CEffectCompareWnd::IsToolPointVisible(ToolPoint* pt, int, int)
 {
@@ -634,16 +640,18 @@ void CEffectCompareWnd::ShowValueCaption(double value, int area, const ToolPoint
     CClientDC dc(this);
     CFont* old = font ? dc.SelectObject(font) : nullptr;
     const int nine = dc.GetTextExtent("9").cx;
-    if (old)
-        dc.SelectObject(old);
     auto place = [&](CToolYValueWnd* tip, const CString& text, int x, int y, bool centred) {
         CString shown;
         tip->GetWindowText(shown);
         tip->SetColorSet(GetColorSetOfWnd(this));
         tip->SetWindowText(text);
+        // The tip paints in the font it measured with; its size comes from
+        // the chart's own context, since a tip not yet shown has no area to
+        // measure in.
         RECT r{};
         tip->CalcTextRect(font, &r);
-        const int w = r.right - r.left + 4, h = r.bottom - r.top;
+        const CSize size = dc.GetTextExtent(text);
+        const int w = static_cast<int>(size.cx) + 4, h = static_cast<int>(size.cy);
         const int left = centred ? x - w / 2 : x;
         const int top = centred ? y : y - h / 2;
         CRect now;
@@ -656,6 +664,8 @@ void CEffectCompareWnd::ShowValueCaption(double value, int area, const ToolPoint
     };
     place(m_valueTip, valueText, m_percentStrip.left, at.y, false);
     place(m_dateTip, dateText, at.x, m_dateStrip.top + nine, true);
+    if (old)
+        dc.SelectObject(old);
     UpdateWindow();
 }
 

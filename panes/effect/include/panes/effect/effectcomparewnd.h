@@ -115,8 +115,8 @@ public:
     void FormatToolPoint(int area, ToolPoint* pt, CString* out) override;
     BOOL FormatValue(int area, double value, CString* out) override;
     void ShowValueCaption(double value, int area, const ToolPoint& pt, COLORREF colour, BOOL flag) override;
-    // The tool's point chosen on the chart: the tool follows the newest slot
-    // again (the base lets go of it).
+    // The tool's point chosen on the chart: on the newest slot the tool
+    // follows it again (the base always lets go), elsewhere it stays.
     void OnToolObjectSelect(int area, int frequency, int date, int time, double value) override;
     BOOL SupportsInspector() override { return TRUE; }
     BOOL ToolQueryFlag() override { return FALSE; }
