@@ -1,6 +1,7 @@
 // The performance pane in a pane frame over the simulated exchange: the
 // returns of its symbols on one date axis, the title's latest bar, the
 // compared symbols' rules, and the frequency and period commands.
+#include "chart/datawindowitem.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "common/paint/fontmgr.h"
@@ -381,6 +382,34 @@ TEST_F(EffectPane, TheChartRelaysMovesToItsTipsAndTakesChosenPoints)
         chart->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(inside.x, inside.y));
         EXPECT_NE(::GetCapture(), chart->m_hWnd) << "no tool layer: the press is ignored";
     }
+
+    // the inspector's lines at the newest slot: the date, then caption,
+    // close, change and return of each symbol in its own colour
+    CColorSet* scheme = GetColorSetOfWnd(chart);
+    ASSERT_TRUE(scheme);
+    pt.tradeDate = chart->GetAxis().back();
+    InspectItem items[16];
+    ASSERT_EQ(chart->InspectAt(0, pt, items, 16), 9);
+    EXPECT_EQ(items[0].Label, CStrUtil::LoadResourceString(39003));
+    EXPECT_EQ(items[0].Value, chart->FormatLongDate(pt.tradeDate));
+    EXPECT_EQ(items[0].Color, scheme->GetColor(21));
+    const UINT labels[] = {39016, 41054, 41065, 40571};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(items[1 + i].Label, CStrUtil::LoadResourceString(labels[i % 4])) << i;
+        EXPECT_EQ(items[1 + i].Color, scheme->GetColor(i < 4 ? 371 : 372)) << i;
+    }
+    EXPECT_EQ(items[4].Value.Right(1), CString("%"));
+    // the point's text: caption, short date, prices and the value
+    CString text;
+    pt.value = 1.25;
+    chart->FormatToolPoint(0, &pt, &text);
+    EXPECT_NE(text.Find(chart->FormatShortDate(pt.tradeDate)), -1) << text.GetString();
+    EXPECT_NE(text.Find("1.25"), -1) << text.GetString();
+    pt.barIndex = -1;
+    text.Empty();
+    chart->FormatToolPoint(0, &pt, &text);
+    EXPECT_TRUE(text.IsEmpty()) << "no text for a negative slot";
+    pt.barIndex = count - 1;
 
     chart->ClearSeries();
     found = FALSE;
