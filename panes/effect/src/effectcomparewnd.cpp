@@ -644,7 +644,8 @@ void CEffectCompareWnd::ShowValueCaption(double value, int area, const ToolPoint
         CString shown;
         tip->GetWindowText(shown);
         tip->SetColorSet(GetColorSetOfWnd(this));
-        tip->SetWindowText(text);
+        if (shown != text)
+            tip->SetWindowText(text);
         // The tip paints in the font it measured with; its size comes from
         // the chart's own context, since a tip not yet shown has no area to
         // measure in.
