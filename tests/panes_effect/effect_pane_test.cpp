@@ -15,6 +15,7 @@
 #include "panes/effect/effectmodesheet.h"
 #include "panes/effect/effectpanewnd.h"
 #include "quote/vdapi.h"
+#include "qvstock/stockkey.h"
 #include "resources/strings.h"
 #include "sim/exchange.h"
 #include "client_picture.h"
@@ -410,6 +411,16 @@ TEST_F(EffectPane, TheChartRelaysMovesToItsTipsAndTakesChosenPoints)
     chart->FormatToolPoint(0, &pt, &text);
     EXPECT_TRUE(text.IsEmpty()) << "no text for a negative slot";
     pt.barIndex = count - 1;
+
+    // a tick notice of the main symbol whose trades did not change is not
+    // taken and repaints nothing
+    CStockKey* mainKey = pane->GetMainStockKey();
+    ASSERT_TRUE(mainKey);
+    mainKey->UpdateTick(1);   // the trades taken: nothing new since
+    ASSERT_FALSE(mainKey->IsTickUpdated(1));
+    chart->ValidateRect(nullptr);
+    EXPECT_EQ(chart->OnQuoteNotify(4, 0, 1), 0);
+    EXPECT_FALSE(chart->GetUpdateRect(nullptr, FALSE));
 
     chart->ClearSeries();
     found = FALSE;
