@@ -348,7 +348,8 @@ TEST_F(EffectPane, ToolPointsFollowTheAxisAndTheScale)
 // The status marks' tip control is made with the chart and takes the mouse
 // moves before the chart; a tool point mapped back always reports its
 // place as looked up; a point chosen on the newest slot follows it;
-// without a tool layer a press changes nothing.
+// without a tool layer a press changes nothing; the inspector's lines and
+// the point's text; a trade notice with no new trades is not taken.
 TEST_F(EffectPane, TheChartRelaysMovesToItsTipsAndTakesChosenPoints)
 {
     ASSERT_TRUE(MakePane("2330.TW", {"2317.TW"}));
