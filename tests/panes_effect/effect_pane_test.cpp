@@ -1,6 +1,7 @@
 // The performance pane in a pane frame over the simulated exchange: the
 // returns of its symbols on one date axis, the title's latest bar, the
 // compared symbols' rules, and the frequency and period commands.
+#include "chart/datawindowitem.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "common/paint/fontmgr.h"
@@ -14,12 +15,14 @@
 #include "panes/effect/effectmodesheet.h"
 #include "panes/effect/effectpanewnd.h"
 #include "quote/vdapi.h"
+#include "qvstock/stockkey.h"
 #include "resources/strings.h"
 #include "sim/exchange.h"
 #include "client_picture.h"
 #include "pane_test_env.h"
 #include "qvcommon/qvcommon.h"
 #include "win32/msgbox.h"
+#include "win32/tooltip.h"
 #include "test_home.h"
 #include "win32/wndtest.h"
 
@@ -340,6 +343,90 @@ TEST_F(EffectPane, ToolPointsFollowTheAxisAndTheScale)
     EXPECT_EQ(chart->OnQuoteNotify(2, reinterpret_cast<LPARAM>(block.data()), 0), 0);
     chart->Reload();
     EXPECT_TRUE(chart->FindSeries("2317.TW")) << "reloaded";
+}
+
+// The status marks' tip control is made with the chart and takes the mouse
+// moves before the chart; a tool point mapped back always reports its
+// place as looked up; a point chosen on the newest slot follows it;
+// without a tool layer a press changes nothing; the inspector's lines and
+// the point's text; a trade notice with no new trades is not taken.
+TEST_F(EffectPane, TheChartRelaysMovesToItsTipsAndTakesChosenPoints)
+{
+    ASSERT_TRUE(MakePane("2330.TW", {"2317.TW"}));
+    CEffectCompareWnd* chart = pane->GetChart();
+    pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ASSERT_TRUE(chart->GetToolTip());
+    EXPECT_TRUE(chart->GetToolTip()->GetSafeHwnd());
+    MSG move{};
+    move.hwnd = chart->m_hWnd;
+    move.message = WM_MOUSEMOVE;
+    move.lParam = MAKELPARAM(chart->GetPlotRect().CenterPoint().x, chart->GetPlotRect().CenterPoint().y);
+    EXPECT_FALSE(chart->PreTranslateMessage(&move)) << "the move goes on to the chart";
+
+    const int count = chart->BuildDateAxis();
+    ASSERT_GT(count, 2);
+    ToolPoint pt{};
+    pt.barIndex = count - 1;
+    POINT at{};
+    BOOL found = FALSE;
+    EXPECT_TRUE(chart->ToolPointToClient(0, &at, &pt, FALSE, &found));
+    EXPECT_TRUE(found);
+    EXPECT_EQ(at.x, chart->IndexToX(count - 1, 0, count - 1));
+
+    chart->SetFollowLatest(FALSE);
+    chart->OnToolObjectSelect(0, 8, chart->GetAxis().back(), count - 1, 1.0);
+    EXPECT_TRUE(chart->IsFollowLatest()) << "chosen on the newest slot";
+    chart->OnToolObjectSelect(0, 8, chart->GetAxis().front(), 0, 1.0);
+    EXPECT_FALSE(chart->IsFollowLatest()) << "chosen further back";
+
+    if (!chart->GetToolMgr()) {
+        const CPoint inside = chart->GetPlotRect().CenterPoint();
+        chart->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(inside.x, inside.y));
+        EXPECT_NE(::GetCapture(), chart->m_hWnd) << "no tool layer: the press is ignored";
+    }
+
+    // the inspector's lines at the newest slot: the date, then caption,
+    // close, change and return of each symbol in its own colour
+    CColorSet* scheme = GetColorSetOfWnd(chart);
+    ASSERT_TRUE(scheme);
+    pt.tradeDate = chart->GetAxis().back();
+    InspectItem items[16];
+    ASSERT_EQ(chart->InspectAt(0, pt, items, 16), 9);
+    EXPECT_EQ(items[0].Label, CStrUtil::LoadResourceString(39003));
+    EXPECT_EQ(items[0].Value, chart->FormatLongDate(pt.tradeDate));
+    EXPECT_EQ(items[0].Color, scheme->GetColor(21));
+    const UINT labels[] = {39016, 41054, 41065, 40571};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(items[1 + i].Label, CStrUtil::LoadResourceString(labels[i % 4])) << i;
+        EXPECT_EQ(items[1 + i].Color, scheme->GetColor(i < 4 ? 371 : 372)) << i;
+    }
+    EXPECT_EQ(items[4].Value.Right(1), CString("%"));
+    // the point's text: caption, short date, prices and the value
+    CString text;
+    pt.value = 1.25;
+    chart->FormatToolPoint(0, &pt, &text);
+    EXPECT_NE(text.Find(chart->FormatShortDate(pt.tradeDate)), -1) << text.GetString();
+    EXPECT_NE(text.Find("1.25"), -1) << text.GetString();
+    pt.barIndex = -1;
+    text.Empty();
+    chart->FormatToolPoint(0, &pt, &text);
+    EXPECT_TRUE(text.IsEmpty()) << "no text for a negative slot";
+    pt.barIndex = count - 1;
+
+    // a tick notice of the main symbol whose trades did not change is not
+    // taken and repaints nothing
+    CStockKey* mainKey = pane->GetMainStockKey();
+    ASSERT_TRUE(mainKey);
+    mainKey->UpdateTick(1);   // the trades taken: nothing new since
+    ASSERT_FALSE(mainKey->IsTickUpdated(1));
+    chart->ValidateRect(nullptr);
+    EXPECT_EQ(chart->OnQuoteNotify(4, 0, 1), 0);
+    EXPECT_FALSE(chart->GetUpdateRect(nullptr, FALSE));
+
+    chart->ClearSeries();
+    found = FALSE;
+    EXPECT_FALSE(chart->ToolPointToClient(0, &at, &pt, FALSE, &found)) << "an empty axis has no point";
+    EXPECT_TRUE(found);
 }
 
 // A narrow chart: the legend of six compared symbols wraps and pushes the

@@ -146,4 +146,45 @@ TEST_F(EffectTools, TheInspectorFollowsTheLastSlot)
     EXPECT_EQ(Inspector()->GetInspected().tradeDate, chart->GetAxis().back());
 }
 
+// The user clicks the inspector back along the axis: the value and date tips
+// beside the strips show its place, and it stays there (no longer following
+// the newest slot) until it is moved to the newest slot again.
+TEST_F(EffectTools, TheInspectorMovedBackStaysWithItsTips)
+{
+    ASSERT_TRUE(Inspector());
+    Tools()->SetCurrentTool(CToolMgr::kInspector);
+    ASSERT_TRUE(chart->FollowLastPoint(1));
+    win32ui::PumpPendingMessages();
+    const CRect plot = chart->GetPlotRect();
+    const int count = chart->BuildDateAxis();
+    ASSERT_GT(count, 10);
+    const int x = chart->IndexToX(5, 0, count - 1);
+    const int y = plot.CenterPoint().y;
+    // the inspector's own step of a click on the chart (the hand-made
+    // frame here is not the page's active one, which clicks need)
+    ASSERT_TRUE(Inspector()->InspectPoint(chart, POINT{x, y}));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(Inspector()->GetInspected().barIndex, 5);
+    EXPECT_FALSE(chart->IsFollowLatest());
+    // both tips shown (the test's main frame itself is never shown) and as
+    // tall as their text
+    int shownTips = 0;
+    for (HWND child = ::GetWindow(chart->m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        RECT r{};
+        ::GetWindowRect(child, &r);
+        if (::GetDlgCtrlID(child) == static_cast<int>(CEffectCompareWnd::kTipId) &&
+            (::GetWindowLong(child, GWL_STYLE) & WS_VISIBLE) && r.bottom - r.top >= 8 && r.right - r.left >= 16)
+            ++shownTips;
+    }
+    EXPECT_EQ(shownTips, 2) << "the value tip and the date tip";
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        win32ui::PumpPendingMessages();
+        EXPECT_TRUE(win32ui::RenderWindowToPng(pane->GetSafeHwnd(), (std::string(dir) + "/effect-inspector-back.png").c_str()));
+    }
+    // a quote of the main symbol does not pull it back
+    chart->OnQuoteNotify(3, 0, 1);
+    EXPECT_EQ(Inspector()->GetInspected().barIndex, 5);
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "chart/datawindowitem.h"
 #include "chart/toolmgr.h"
 #include "chart/toolyvaluewnd.h"
+#include "win32/tooltip.h"
 #include "common/paint/colorset.h"
 #include "common/symbol/symbolinput.h"
 #include "dizi/fontref.h"
@@ -53,6 +54,8 @@ CString LoadText(UINT id)
 CEffectCompareWnd::CEffectCompareWnd() = default;
 CEffectCompareWnd::~CEffectCompareWnd()
 {
+    if (m_toolTip && m_toolTip->GetSafeHwnd())
+        m_toolTip->DestroyWindow();
     if (GetSafeHwnd())
         DestroyWindow();
 }
@@ -80,6 +83,23 @@ int CEffectCompareWnd::GetKeyFrequency(CStockKey* key) const
     return pane ? pane->GetFrequency(key, pane->GetEffectModeData()) : 8;
 }
 
+void CEffectCompareWnd::GetLookupIds(CStringArray* out) const
+{
+    out->RemoveAll();
+    CEffectModeData* settings = GetSettings();
+    if (!settings)
+        return;
+    // The main symbol's series is stored under its key's id.
+    CString main;
+    if (CStockKey* key = GetMainKey())
+        main = key->GetID();
+    else
+        settings->GetSymbolID(main);
+    out->Add(main);
+    for (INT_PTR i = 0; i < settings->GetOthersID().GetSize() && i < 6; ++i)
+        out->Add(settings->GetOthersID()[i]);
+}
+
 CColorSet* CEffectCompareWnd::GetToolColorSet() { return GetColorSetOfWnd(this); }
 
 // ---- what the pane calls ----
@@ -98,14 +118,9 @@ BOOL CEffectCompareWnd::FollowLastPoint(int mode)
     const int count = BuildDateAxis();
     if (count <= 0)
         return FALSE;
-    CEffectModeData* settings = GetSettings();
     const int key = m_axis.back();
     CStringArray ids;
-    if (CStockKey* main = GetMainKey())
-        ids.Add(main->GetID());
-    if (settings)
-        for (INT_PTR i = 0; i < settings->GetOthersID().GetSize() && i < 6; ++i)
-            ids.Add(settings->GetOthersID()[i]);
+    GetLookupIds(&ids);
     for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
         CString id = ids[i];
         id.Trim();
@@ -250,6 +265,13 @@ int CEffectCompareWnd::OnCreate(LPCREATESTRUCT lpcs)
             return -1;
         }
     }
+    try {
+        m_toolTip = std::make_unique<CToolTipCtrl>();
+        m_toolTip->Create(this);
+    } catch (...) {
+        m_toolTip.reset();
+        return -1;
+    }
     EnableToolTips(TRUE);
     return 0;
 }
@@ -307,7 +329,12 @@ void CEffectCompareWnd::OnLButtonDblClk(UINT, CPoint point)
 
 void CEffectCompareWnd::OnMouseMove(UINT flags, CPoint point) { CToolPaneBase::OnMouseMove(flags, point); }
 
-BOOL CEffectCompareWnd::PreTranslateMessage(MSG* pMsg) { return CToolPaneBase::PreTranslateMessage(pMsg); }
+BOOL CEffectCompareWnd::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg && pMsg->message == WM_MOUSEMOVE && m_toolTip && m_toolTip->GetSafeHwnd())
+        m_toolTip->RelayEvent(pMsg);
+    return CToolPaneBase::PreTranslateMessage(pMsg);
+}
 
 INT_PTR CEffectCompareWnd::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
 {
@@ -431,7 +458,7 @@ BOOL CEffectCompareWnd::ToolPointToClient(int area, POINT* out, ToolPoint* in, B
 {
     const BOOL ok = ToolPointToPoint(area, in, out);
     if (found)
-        *found = ok;
+        *found = TRUE;
     return ok;
 }
 
@@ -473,11 +500,7 @@ BOOL CEffectCompareWnd::MoveToolPoint(int, ToolPoint* in, ToolPoint* out, int ba
     const Series* series = nullptr;
     int index = -1;
     CStringArray ids;
-    if (CStockKey* main = GetMainKey())
-        ids.Add(main->GetID());
-    if (CEffectModeData* settings = GetSettings())
-        for (INT_PTR i = 0; i < settings->GetOthersID().GetSize() && i < 6; ++i)
-            ids.Add(settings->GetOthersID()[i]);
+    GetLookupIds(&ids);
     for (INT_PTR i = 0; i < ids.GetSize() && !series; ++i) {
         CString id = ids[i];
         id.Trim();
@@ -514,6 +537,14 @@ BOOL CEffectCompareWnd::MoveToolPoint(int, ToolPoint* in, ToolPoint* out, int ba
         out->value = v;
     }
     return TRUE;
+}
+
+void CEffectCompareWnd::OnToolObjectSelect(int, int, int date, int, double)
+{
+    // A point on the newest slot keeps following it as quotes come in; a
+    // point chosen further back stays where the user put it.
+    const int count = BuildDateAxis();
+    SetFollowLatest(count > 0 && date == m_axis.back() ? TRUE : FALSE);
 }
 
 BOOL CEffectCompareWnd::IsToolPointVisible(ToolPoint* pt, int, int)
@@ -609,16 +640,19 @@ void CEffectCompareWnd::ShowValueCaption(double value, int area, const ToolPoint
     CClientDC dc(this);
     CFont* old = font ? dc.SelectObject(font) : nullptr;
     const int nine = dc.GetTextExtent("9").cx;
-    if (old)
-        dc.SelectObject(old);
     auto place = [&](CToolYValueWnd* tip, const CString& text, int x, int y, bool centred) {
         CString shown;
         tip->GetWindowText(shown);
         tip->SetColorSet(GetColorSetOfWnd(this));
-        tip->SetWindowText(text);
+        if (shown != text)
+            tip->SetWindowText(text);
+        // The tip paints in the font it measured with; its size comes from
+        // the chart's own context, since a tip not yet shown has no area to
+        // measure in.
         RECT r{};
         tip->CalcTextRect(font, &r);
-        const int w = r.right - r.left + 4, h = r.bottom - r.top;
+        const CSize size = dc.GetTextExtent(text);
+        const int w = static_cast<int>(size.cx) + 4, h = static_cast<int>(size.cy);
         const int left = centred ? x - w / 2 : x;
         const int top = centred ? y : y - h / 2;
         CRect now;
@@ -631,6 +665,8 @@ void CEffectCompareWnd::ShowValueCaption(double value, int area, const ToolPoint
     };
     place(m_valueTip, valueText, m_percentStrip.left, at.y, false);
     place(m_dateTip, dateText, at.x, m_dateStrip.top + nine, true);
+    if (old)
+        dc.SelectObject(old);
     UpdateWindow();
 }
 

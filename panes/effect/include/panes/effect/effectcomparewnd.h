@@ -28,6 +28,7 @@ class CEffectModeData;
 class CStockKey;
 class CColorSet;
 class CToolYValueWnd;
+class CToolTipCtrl;
 
 class CEffectCompareWnd : public CToolPaneBase {
     DECLARE_DYNCREATE(CEffectCompareWnd)
@@ -45,14 +46,14 @@ public:
     BOOL FollowLastPoint(int mode);
     BOOL HitSymbolMark(POINT pt, RECT* out) const;
     // Every symbol loaded again (a tool on the chart is put down first).
-    BOOL Reload();
+    virtual BOOL Reload();
     // A quote notification with the pane's result for its main key.
-    LRESULT OnQuoteNotify(WPARAM kind, LPARAM data, LRESULT paneResult);
-    BOOL OnToolChanged(BOOL chosen);
+    virtual LRESULT OnQuoteNotify(WPARAM kind, LPARAM data, LRESULT paneResult);
+    virtual BOOL OnToolChanged(BOOL chosen);
     // The series forgotten until the history arrives again.
-    void ResetSeries();
+    virtual void ResetSeries();
     // Paints the whole chart into a DC.
-    void Draw(CDC* dc);
+    virtual void Draw(CDC* dc);
 
     // ---- the data (effectcomparewnd_data.cpp) ----
     struct Series {
@@ -114,6 +115,9 @@ public:
     void FormatToolPoint(int area, ToolPoint* pt, CString* out) override;
     BOOL FormatValue(int area, double value, CString* out) override;
     void ShowValueCaption(double value, int area, const ToolPoint& pt, COLORREF colour, BOOL flag) override;
+    // The tool's point chosen on the chart: on the newest slot the tool
+    // follows it again (the base always lets go), elsewhere it stays.
+    void OnToolObjectSelect(int area, int frequency, int date, int time, double value) override;
     BOOL SupportsInspector() override { return TRUE; }
     BOOL ToolQueryFlag() override { return FALSE; }
     int InspectAt(int area, const ToolPoint& pt, InspectItem* items, int max) override;
@@ -125,7 +129,9 @@ public:
     CString FormatShortDate(int key) const;
 
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
+    // Mouse moves go to the status marks' tip control first.
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    CToolTipCtrl* GetToolTip() const { return m_toolTip.get(); }
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -145,6 +151,10 @@ private:
     CEffectModeData* GetSettings() const;
     CStockKey* GetMainKey() const;
     int GetKeyFrequency(CStockKey* key) const;
+    // The symbol ids in the order the chart looks for a record: the main
+    // symbol, then the six others (empty ones left in place).
+    void GetLookupIds(CStringArray* out) const;
+
     void MakeTodayBar(CStockKey* key);
     void LoadHistory(CStockKey* key);
     void StoreSeries(const CString& id, std::vector<QVHistData> records);
@@ -187,6 +197,7 @@ private:
     std::vector<int> m_axis;
     CString m_widestLabel;
     int m_earliest = -1;
+    std::unique_ptr<CToolTipCtrl> m_toolTip;   // the status marks' tips, made with the window
     int m_lastFitYear = 0;
     int m_lastFitMonth = 0;
 };
