@@ -77,6 +77,22 @@ TEST_F(Paint, CustomPaintedWindowRendersToPngWithItsPixels) {
     w.DestroyWindow();
 }
 
+// A window that has no area yet gives a DC all the same: text measures in
+// it (a caption sizes itself before it is first shown), drawing goes nowhere.
+TEST_F(Paint, AWindowWithoutAreaMeasuresTextInItsDc) {
+    CPaintedWnd w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "empty", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr));
+    {
+        CClientDC dc(&w);
+        ASSERT_NE(dc.GetSafeHdc(), nullptr);
+        const CSize size = dc.GetTextExtent("88.8");
+        EXPECT_GT(size.cx, 0);
+        EXPECT_GT(size.cy, 0);
+        dc.FillSolidRect(0, 0, 10, 10, RGB(1, 2, 3));
+    }
+    w.DestroyWindow();
+}
+
 TEST_F(Paint, XorLineDrawnTwiceLeavesTheBackground) {
     CPaintedWnd w;
     ASSERT_TRUE(w.CreateEx(0, nullptr, "xor", WS_POPUP, 0, 0, 120, 60, nullptr, nullptr));

@@ -646,13 +646,10 @@ void CEffectCompareWnd::ShowValueCaption(double value, int area, const ToolPoint
         tip->SetColorSet(GetColorSetOfWnd(this));
         if (shown != text)
             tip->SetWindowText(text);
-        // The tip paints in the font it measured with; its size comes from
-        // the chart's own context, since a tip not yet shown has no area to
-        // measure in.
+        // The tip paints in the font it measured with.
         RECT r{};
         tip->CalcTextRect(font, &r);
-        const CSize size = dc.GetTextExtent(text);
-        const int w = static_cast<int>(size.cx) + 4, h = static_cast<int>(size.cy);
+        const int w = r.right - r.left + 4, h = r.bottom - r.top;
         const int left = centred ? x - w / 2 : x;
         const int top = centred ? y : y - h / 2;
         CRect now;

@@ -816,7 +816,14 @@ HDC WindowDC(HWND hWnd, bool whole) {
     {
         std::lock_guard lk(TreeLock());
         EnsureImage(r);
-        if (r->image.isNull()) return nullptr;
+        // A window without an area yet still gives a DC, as it does on the
+        // desktop: text measures in it, and what is drawn goes nowhere.
+        if (r->image.isNull()) {
+            static const QRegion kNothing;
+            HDC dc = win32::gdi::CreateImageDC(&MeasureImage(), QPoint(0, 0), &kNothing, win32::gdi::DcKind::Window);
+            if (dc) win32::gdi::SetDCWindow(dc, hWnd);
+            return dc;
+        }
         // A window of a CS_OWNDC class has one client DC that keeps what was
         // selected into it and its mapping from one GetDC to the next.
         own = !whole && r->cls && (r->cls->wc.style & CS_OWNDC);
