@@ -62,6 +62,14 @@ protected:
             host.DestroyWindow();
         win32ui::PumpPendingMessages();
     }
+    // The first row at which a point just inside an item's part hits the
+    // item (the tape's top margin varies); -1 when none does.
+    int ItemHitRow(const RECT& part) {
+        for (int dy = 0; dy < 24; ++dy)
+            if (tape.HitTest(part.left + 2, dy) == 1)
+                return dy;
+        return -1;
+    }
     sorvik::test::TempHome home;
     CWnd host;
     CountingMarquee tape;
@@ -112,10 +120,7 @@ TEST_F(Marquee, TheTapeStandsStillUnderThePointerAndRunsOnWhenItLeaves) {
     tape.SetScrollOffset(0);
     const RECT part = tape.GetSegment(0)[0]->GetPartRect(1);
     const int y = 1 + (part.top + part.bottom) / 2;  // the top margin is 1..10
-    int hitY = -1;
-    for (int dy = 0; dy < 24 && hitY < 0; ++dy)
-        if (tape.HitTest(part.left + 2, dy) == 1)
-            hitY = dy;
+    const int hitY = ItemHitRow(part);
     ASSERT_GE(hitY, 0) << y;
     tape.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(part.left + 2, hitY));
     EXPECT_EQ(tape.GetHoverCode(), 1);
@@ -136,9 +141,7 @@ TEST_F(Marquee, APressHoldsItsItemAndClearingStartsAtTheRightEdge) {
     ASSERT_TRUE(tape.IsLoaded());
     tape.SetScrollOffset(0);
     const RECT part = tape.GetSegment(0)[0]->GetPartRect(1);
-    int hitY = -1;
-    for (int dy = 0; dy < 24 && hitY < 0; ++dy)
-        if (tape.HitTest(part.left + 2, dy) == 1) hitY = dy;
+    const int hitY = ItemHitRow(part);
     ASSERT_GE(hitY, 0);
     const int width = tape.GetContentWidth();
     const int empty = width - 5;  // the segment gap
@@ -190,9 +193,7 @@ TEST_F(Marquee, NameTipSitsOnThePartUnderThePointer) {
     tape.SetScrollOffset(0);
     const int width = tape.GetContentWidth();
     const RECT part = tape.GetSegment(0)[0]->GetPartRect(1);
-    int hitY = -1;
-    for (int dy = 0; dy < 24 && hitY < 0; ++dy)
-        if (tape.HitTest(part.left + 2, dy) == 1) hitY = dy;
+    const int hitY = ItemHitRow(part);
     ASSERT_GE(hitY, 0);
     ASSERT_LT(part.left + 2 + width, kWidth) << "the content repeats across the tape";
     struct Case {
@@ -286,9 +287,7 @@ TEST_F(Marquee, ARightClickOnAnItemOpensTheTapeMenuWhileTheTapeIsHeld) {
     ASSERT_TRUE(tape.IsLoaded());
     tape.SetScrollOffset(0);
     const RECT part = tape.GetSegment(0)[0]->GetPartRect(1);
-    int hitY = -1;
-    for (int dy = 0; dy < 24 && hitY < 0; ++dy)
-        if (tape.HitTest(part.left + 2, dy) == 1) hitY = dy;
+    const int hitY = ItemHitRow(part);
     ASSERT_GE(hitY, 0);
     int opened = 0;
     BOOL busyInMenu = FALSE;
