@@ -190,7 +190,7 @@ BOOL CMatchReportPaneWnd::IsOwnNotice(const CString& msgId, const CString& msgKe
 
 LRESULT CMatchReportPaneWnd::OnMsgNotify(WPARAM wParam, LPARAM lParam) {
     const auto* symbol = reinterpret_cast<const CMsgSymbol*>(lParam);
-    if (!symbol || !m_grid || !m_grid->m_hWnd) return 0;
+    if (!IsReady() || !GetSettings() || !symbol || !m_grid || !m_grid->m_hWnd) return 0;
     switch (wParam) {
     case 1:
     case 4: {
