@@ -350,4 +350,30 @@ TEST_F(SignalPane, MessageItemColours) {
     }
 }
 
+TEST_F(SignalPane, RecordIsMeasuredOnlyWhenAsked) {
+    CSignalPaneWnd* pane = MakePane({"AL000001.TW"});
+    ASSERT_NE(pane, nullptr);
+    CSignalModeData* settings = pane->GetSignalModeData();
+    CSignalRecord rec;
+    rec.timeText = "10:00:00";
+    rec.caption = "冠霖半導體(2330)";
+    rec.priceText = "110.0";
+    rec.changeText = "10.0";
+    rec.message = "盤中創新高";
+    CMemDC mem;
+    CDC* dc = mem.GetDC(600, 40);
+    ASSERT_NE(dc, nullptr);
+    CSignalMarqueeItem queued;
+    queued.SetRecord(rec, FALSE, dc, settings->GetFont(0), settings->GetFont(1));
+    EXPECT_EQ(queued.m_messageRect.right, 0);
+    EXPECT_EQ(queued.GetRecord().caption, rec.caption);
+    CSignalMarqueeItem measured, reference;
+    measured.SetRecord(rec, TRUE, dc, settings->GetFont(0), settings->GetFont(1));
+    reference.SetRecord(rec);
+    reference.Measure(dc, settings->GetFont(0), settings->GetFont(1));
+    EXPECT_GT(measured.m_messageRect.right, 50);
+    EXPECT_TRUE(EqualRect(&measured.m_messageRect, &reference.m_messageRect));
+    EXPECT_TRUE(EqualRect(&measured.m_captionRect, &reference.m_captionRect));
+}
+
 } // namespace

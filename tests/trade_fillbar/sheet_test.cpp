@@ -247,7 +247,9 @@ TEST_F(FillSheet, SubscriptionsFollowAccountsAndTheLogin) {
         edit(edited);
         EXPECT_TRUE(pane->ApplySettings(edited));
     };
+    pane->GetGrid()->ValidateRect(nullptr);
     apply([](CMatchReportModeData& e) { e.SetSpeed(e.GetSpeed() == 3 ? 1 : 3); });
+    EXPECT_TRUE(pane->GetGrid()->GetUpdateRect(nullptr)) << "a new speed repaints the views, the grid too";
     apply([&](CMatchReportModeData& e) {
         CStringArray reordered;
         reordered.Add("9800002");

@@ -190,7 +190,7 @@ BOOL CMatchReportPaneWnd::IsOwnNotice(const CString& msgId, const CString& msgKe
 
 LRESULT CMatchReportPaneWnd::OnMsgNotify(WPARAM wParam, LPARAM lParam) {
     const auto* symbol = reinterpret_cast<const CMsgSymbol*>(lParam);
-    if (!symbol || !m_grid || !m_grid->m_hWnd) return 0;
+    if (!IsReady() || !GetSettings() || !symbol || !m_grid || !m_grid->m_hWnd) return 0;
     switch (wParam) {
     case 1:
     case 4: {
@@ -461,15 +461,15 @@ BOOL CMatchReportPaneWnd::ApplySettings(CMatchReportModeData& edited) {
     if (settings->GetShowType() != oldType || settings->GetSpeed() != oldSpeed) {
         Layout(client.Width(), client.Height());
         ShowActiveView();
-        if (settings->GetSpeed() != oldSpeed) if (m_ticker) m_ticker->ApplySpeed();
-        Invalidate(FALSE);
+        if (settings->GetSpeed() != oldSpeed && m_ticker) m_ticker->ApplySpeed();
+        RepaintViews();
     }
     if (settings->GetFontSize() != oldSize || settings->GetTextFontFace() != oldText ||
         settings->GetDigitFontFace() != oldDigit)
         RefreshFonts();
     if (settings->GetShowTitle() != oldTitle) {
         Layout(client.Width(), client.Height());
-        Invalidate(FALSE);
+        RepaintViews();
     }
     if (SameSet(oldAccounts, newAccounts) && SameKinds(oldKinds, newKinds)) return TRUE;
 
@@ -493,8 +493,17 @@ BOOL CMatchReportPaneWnd::ApplySettings(CMatchReportModeData& edited) {
             g_pStockMgr->SubscribeAccountReports(nullptr, &oldAccounts, static_cast<int>(oldKinds[i]), FALSE);
         for (INT_PTR i = 0; i < newKinds.GetSize(); ++i)
             g_pStockMgr->SubscribeAccountReports(&selected, nullptr, static_cast<int>(newKinds[i]), FALSE);
+        RepaintViews();
     }
     return TRUE;
+}
+
+// The pane, the grid and the ticker: the pane clips its children, so each
+// view is repainted on its own.
+void CMatchReportPaneWnd::RepaintViews() {
+    if (m_hWnd) Invalidate(FALSE);
+    if (m_grid && m_grid->m_hWnd) m_grid->Invalidate(FALSE);
+    if (m_ticker && m_ticker->m_hWnd) m_ticker->Invalidate();
 }
 
 BOOL CMatchReportPaneWnd::CanOpenSettings(BOOL proposed) {

@@ -29,6 +29,12 @@ public:
     void CopyFrom(const CMarqueeItem& other) override;
 
     void SetRecord(const CSignalRecord& rec) { m_rec = rec; }
+    // Takes the record and, with `measure`, measures it at once (the queue
+    // fills items without: the window measures the segment afterwards).
+    void SetRecord(const CSignalRecord& rec, BOOL measure, CDC* dc, CFontRef* textFont, CFontRef* digitFont) {
+        m_rec = rec;
+        if (measure) Measure(dc, textFont, digitFont);
+    }
     const CSignalRecord& GetRecord() const { return m_rec; }
 
     RECT m_timeRect{0, 0, 0, 0};

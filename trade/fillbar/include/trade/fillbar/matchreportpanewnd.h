@@ -79,6 +79,7 @@ protected:
 
 private:
     void DrawTitle(CDC* dc);
+    void RepaintViews();
 
     CMatchReportPaneGridWnd* m_grid = nullptr;
     CMatchReportMarqueeWnd* m_ticker = nullptr;
