@@ -251,9 +251,10 @@ int CAdvPaneWnd::HitBaseLine(CPoint point, CRect* box) const
     const CRect area = BaseMainArea();
     CRect client;
     GetClientRect(&client);
-    // the points as the line joins them: missing values and ticks left of
-    // the area are not drawn
-    auto drawn = [&](int i) { return IsDrawnValue(GetBaseValue(0, i)) && BaseX(0, i) >= area.left; };
+    // the points as DrawSeries joins them: missing values and ticks left of
+    // the area are not drawn; a 0 (AdvID 7 stores it) is drawn and hit, and
+    // its tip has no text
+    auto drawn = [&](int i) { return GetBaseValue(0, i) != kMissing && BaseX(0, i) >= area.left; };
     auto at = [&](int i) { return CPoint(BaseX(0, i), ValueToY(GetBaseValue(0, i), m_baseMin, m_baseMax, area)); };
     int previous = m_base0Count - 1;
     while (previous >= 0 && !drawn(previous))
