@@ -559,7 +559,8 @@ TEST_F(AdvPane, TheSimplifiedEditionShowsItsOwnTexts) {
 
 // The pointer resting on a point shows its tip the way the user sees it: on
 // AdvID 11 a minute where both lines are hit gives both texts, one a line;
-// the notification answers both forms, cut to the 80-character buffer.
+// the notification answers both forms, cut to the 80-character buffer; a
+// point of AdvID 1's right chart shows its snapshot's time and value.
 TEST_F(AdvPane, ThePointerRestingOnAPointShowsItsTip) {
     CAdvPaneWnd* pane = Make(11);
     ASSERT_TRUE(pane);
@@ -592,20 +593,25 @@ TEST_F(AdvPane, ThePointerRestingOnAPointShowsItsTip) {
         EXPECT_NE(expected.find(" \r\n"), std::string::npos) << expected;
     }
 
-    win32ui::SimulateMouse(pane->m_hWnd, WM_MOUSEMOVE, at.x, at.y);
-    win32ui::SimulateMouse(pane->m_hWnd, WM_MOUSEMOVE, at.x, at.y);
-    HWND tip = nullptr;
-    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] {
-        tip = GetThreadToolTip();
-        return tip && ::IsWindowVisible(tip);
-    }, 5000));
-    ASSERT_NE(tip, nullptr) << found << " at " << at.x << "," << at.y << " " << expected;
-    TOOLINFO info{};
-    info.cbSize = sizeof info;
-    char text[1024] = {};
-    info.lpszText = text;
-    ASSERT_TRUE(::SendMessage(tip, TTM_GETCURRENTTOOL, 0, reinterpret_cast<LPARAM>(&info)));
-    EXPECT_EQ(static_cast<INT_PTR>(info.uId), found);
+    // the thread's tip shown for `id` once the pointer rests at `p`
+    auto hover = [&](CPoint p, INT_PTR id) {
+        win32ui::SimulateMouse(pane->m_hWnd, WM_MOUSEMOVE, p.x, p.y);
+        win32ui::SimulateMouse(pane->m_hWnd, WM_MOUSEMOVE, p.x, p.y);
+        HWND shown = nullptr;
+        EXPECT_TRUE(win32ui::PumpMessagesUntil([&] {
+            shown = GetThreadToolTip();
+            TOOLINFO current{};
+            current.cbSize = sizeof current;
+            char held[1024] = {};
+            current.lpszText = held;
+            return shown && ::IsWindowVisible(shown) &&
+                   ::SendMessage(shown, TTM_GETCURRENTTOOL, 0, reinterpret_cast<LPARAM>(&current)) &&
+                   static_cast<INT_PTR>(current.uId) == id;
+        }, 5000)) << id << " at " << p.x << "," << p.y;
+        return shown;
+    };
+    HWND tip = hover(at, found);
+    ASSERT_NE(tip, nullptr);
     EXPECT_EQ(::SendMessage(tip, TTM_GETMAXTIPWIDTH, 0, 0), 32767);
     CRect tipRect;
     ::GetWindowRect(tip, &tipRect);
@@ -634,6 +640,31 @@ TEST_F(AdvPane, ThePointerRestingOnAPointShowsItsTip) {
         EXPECT_EQ(got, cut.substr(0, got.size())) << code;
         EXPECT_GE(got.size() + 3, std::min<size_t>(cut.size(), 79u)) << "cut before a whole character";
     }
+    // the right chart of AdvID 1: a snapshot point of its line
+    Switch(pane, 1);
+    Run(10);
+    Paint(pane);
+    const CRect right = pane->GetRightArea();
+    CPoint onRight(-1, -1);
+    INT_PTR rightId = -1;
+    for (int x = right.left; x < right.right && rightId < 0; x += 2)
+        for (int y = right.top; y < right.bottom; ++y) {
+            const INT_PTR id = pane->OnToolHitTest(CPoint(x, y), nullptr);
+            if (id >= CAdvPaneWnd::kHitRight0 && id < CAdvPaneWnd::kHitRight1 &&
+                !pane->GetToolText(static_cast<UINT_PTR>(id)).IsEmpty()) {
+                onRight = CPoint(x, y);
+                rightId = id;
+                break;
+            }
+        }
+    ASSERT_GE(rightId, 0);
+    if (HWND shown = hover(onRight, rightId))
+        for (const char* name : {"SORVIK_PICS_DIR", "SORVIK_PICS"})
+            if (const char* dir = std::getenv(name); dir && *dir) {
+                win32ui::RenderWindowToPng(shown, (std::string(dir) + "/adv-pane-1-right-tip.png").c_str());
+                break;
+            }
+
     // an id no chart answers gets an empty text
     NMTTDISPINFOA none{};
     none.hdr.hwndFrom = tip;
