@@ -9,8 +9,13 @@
 #include "panes/adv/advpanewnd.h"
 #include "qvstock/qvdefs.h"
 #include "resources/strings.h"
+#include "common/base/threadtooltip.h"
+#include "win32/commctrl.h"
+#include "win32/encoding.h"
 #include "win32/wndtest.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -549,6 +554,124 @@ TEST_F(AdvPane, TheSimplifiedEditionShowsItsOwnTexts) {
     EXPECT_EQ(S(pane->GetTitleText()), "外盘比重 涨跌家数");
     SavePicture(pane->m_hWnd, "adv-pane-2-cn.png");
     RunSettings(pane, [&](CAdvModeSheet&, HWND h) { SavePicture(h, "adv-sheet-cn.png"); });
+}
+
+
+// The pointer resting on a point shows its tip the way the user sees it: on
+// AdvID 11 a minute where both lines are hit gives both texts, one a line;
+// the notification answers both forms, cut to the 80-character buffer; a
+// point of AdvID 1's right chart shows its snapshot's time and value.
+TEST_F(AdvPane, ThePointerRestingOnAPointShowsItsTip) {
+    CAdvPaneWnd* pane = Make(11);
+    ASSERT_TRUE(pane);
+    Run(25);
+    Paint(pane);
+    const CRect left = pane->GetLeftArea();
+    ASSERT_FALSE(left.IsRectEmpty());
+    // a point where the index line and the equal-weight line are both hit,
+    // else any point of the index line
+    CPoint at(-1, -1);
+    INT_PTR found = -1;
+    for (int x = left.left; x < left.right && found < CAdvPaneWnd::kHitBoth; x += 2)
+        for (int y = left.top; y < left.bottom - left.Height() / 3; ++y) {
+            const INT_PTR id = pane->OnToolHitTest(CPoint(x, y), nullptr);
+            if (id >= CAdvPaneWnd::kHitBoth && id < CAdvPaneWnd::kHitSecond) {
+                at = CPoint(x, y);
+                found = id;
+                break;
+            }
+            if (found < 0 && id >= CAdvPaneWnd::kHitLeft0 && id < CAdvPaneWnd::kHitLeft1 &&
+                !pane->GetToolText(static_cast<UINT_PTR>(id)).IsEmpty()) {
+                at = CPoint(x, y);
+                found = id;
+            }
+        }
+    ASSERT_GE(found, 0);
+    const std::string expected = S(pane->GetToolText(static_cast<UINT_PTR>(found)));
+    ASSERT_FALSE(expected.empty());
+    if (found >= CAdvPaneWnd::kHitBoth) {
+        EXPECT_NE(expected.find(" \r\n"), std::string::npos) << expected;
+    }
+
+    // the thread's tip shown for `id` once the pointer rests at `p`
+    auto hover = [&](CPoint p, INT_PTR id) {
+        win32ui::SimulateMouse(pane->m_hWnd, WM_MOUSEMOVE, p.x, p.y);
+        win32ui::SimulateMouse(pane->m_hWnd, WM_MOUSEMOVE, p.x, p.y);
+        HWND shown = nullptr;
+        EXPECT_TRUE(win32ui::PumpMessagesUntil([&] {
+            shown = GetThreadToolTip();
+            TOOLINFO current{};
+            current.cbSize = sizeof current;
+            char held[1024] = {};
+            current.lpszText = held;
+            return shown && ::IsWindowVisible(shown) &&
+                   ::SendMessage(shown, TTM_GETCURRENTTOOL, 0, reinterpret_cast<LPARAM>(&current)) &&
+                   static_cast<INT_PTR>(current.uId) == id;
+        }, 5000)) << id << " at " << p.x << "," << p.y;
+        return shown;
+    };
+    HWND tip = hover(at, found);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(::SendMessage(tip, TTM_GETMAXTIPWIDTH, 0, 0), 32767);
+    CRect tipRect;
+    ::GetWindowRect(tip, &tipRect);
+    if (found >= CAdvPaneWnd::kHitBoth) {
+        EXPECT_GT(tipRect.Height(), 2 * 12) << "two lines";
+    }
+    for (const char* name : {"SORVIK_PICS_DIR", "SORVIK_PICS"})
+        if (const char* dir = std::getenv(name); dir && *dir) {
+            win32ui::RenderWindowToPng(tip, (std::string(dir) + "/adv-pane-11-tip.png").c_str());
+            break;
+        }
+
+    // both forms of the notification, the text cut whole to 79 characters
+    const std::string cut = expected.substr(0, 79);
+    for (UINT code : {static_cast<UINT>(TTN_NEEDTEXTA), static_cast<UINT>(TTN_NEEDTEXTW)}) {
+        NMTTDISPINFOW disp{};
+        disp.hdr.hwndFrom = tip;
+        disp.hdr.idFrom = static_cast<UINT_PTR>(found);
+        disp.hdr.code = code;
+        pane->SendMessage(WM_NOTIFY, disp.hdr.idFrom, reinterpret_cast<LPARAM>(&disp));
+        ASSERT_NE(disp.lpszText, nullptr) << code;
+        const std::string got = code == TTN_NEEDTEXTA
+                                    ? std::string(reinterpret_cast<NMTTDISPINFOA*>(&disp)->lpszText)
+                                    : win32::Utf16ToUtf8(reinterpret_cast<const char16_t*>(disp.lpszText));
+        EXPECT_LE(got.size(), 79u) << code;
+        EXPECT_EQ(got, cut.substr(0, got.size())) << code;
+        EXPECT_GE(got.size() + 3, std::min<size_t>(cut.size(), 79u)) << "cut before a whole character";
+    }
+    // the right chart of AdvID 1: a snapshot point of its line
+    Switch(pane, 1);
+    Run(10);
+    Paint(pane);
+    const CRect right = pane->GetRightArea();
+    CPoint onRight(-1, -1);
+    INT_PTR rightId = -1;
+    for (int x = right.left; x < right.right && rightId < 0; x += 2)
+        for (int y = right.top; y < right.bottom; ++y) {
+            const INT_PTR id = pane->OnToolHitTest(CPoint(x, y), nullptr);
+            if (id >= CAdvPaneWnd::kHitRight0 && id < CAdvPaneWnd::kHitRight1 &&
+                !pane->GetToolText(static_cast<UINT_PTR>(id)).IsEmpty()) {
+                onRight = CPoint(x, y);
+                rightId = id;
+                break;
+            }
+        }
+    ASSERT_GE(rightId, 0);
+    if (HWND shown = hover(onRight, rightId))
+        for (const char* name : {"SORVIK_PICS_DIR", "SORVIK_PICS"})
+            if (const char* dir = std::getenv(name); dir && *dir) {
+                win32ui::RenderWindowToPng(shown, (std::string(dir) + "/adv-pane-1-right-tip.png").c_str());
+                break;
+            }
+
+    // an id no chart answers gets an empty text
+    NMTTDISPINFOA none{};
+    none.hdr.hwndFrom = tip;
+    none.hdr.idFrom = 35000;
+    none.hdr.code = TTN_NEEDTEXTA;
+    pane->SendMessage(WM_NOTIFY, none.hdr.idFrom, reinterpret_cast<LPARAM>(&none));
+    EXPECT_STREQ(none.szText, "");
 }
 
 } // namespace

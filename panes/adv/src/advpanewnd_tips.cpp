@@ -219,7 +219,8 @@ namespace {
 
 // The point's box (size 3 or 5) limited to the client's top, right and
 // bottom, then the segment from the previous drawn point (none for the
-// first point: nothing is drawn before it); the winner's box in *box.
+// first point: nothing is drawn before it); the winner's box in *box,
+// always holding the cursor.
 BOOL HitPoint(CPoint p, const CPoint* q, int size, const CRect& client, CPoint cursor, CRect* box)
 {
     const CRect cursorBox = CursorBox(cursor);
@@ -229,7 +230,9 @@ BOOL HitPoint(CPoint p, const CPoint* q, int size, const CRect& client, CPoint c
     own.bottom = std::min(own.bottom, client.bottom);
     CRect meet;
     if (meet.IntersectRect(&own, &cursorBox)) {
-        *box = own;
+        // the tip's box holds the pointer too, or the tip would not show
+        // while the pointer rests beside the point
+        box->UnionRect(&own, &cursorBox);
         return TRUE;
     }
     if (q && CAdvPaneWnd::SegmentHitsRect(q->x, q->y, p.x, p.y, cursorBox)) {
@@ -248,9 +251,10 @@ int CAdvPaneWnd::HitBaseLine(CPoint point, CRect* box) const
     const CRect area = BaseMainArea();
     CRect client;
     GetClientRect(&client);
-    // the points as the line joins them: missing values and ticks left of
-    // the area are not drawn
-    auto drawn = [&](int i) { return IsDrawnValue(GetBaseValue(0, i)) && BaseX(0, i) >= area.left; };
+    // the points as DrawSeries joins them: missing values and ticks left of
+    // the area are not drawn; a 0 (AdvID 7 stores it) is drawn and hit, and
+    // its tip has no text
+    auto drawn = [&](int i) { return GetBaseValue(0, i) != kMissing && BaseX(0, i) >= area.left; };
     auto at = [&](int i) { return CPoint(BaseX(0, i), ValueToY(GetBaseValue(0, i), m_baseMin, m_baseMax, area)); };
     int previous = m_base0Count - 1;
     while (previous >= 0 && !drawn(previous))
