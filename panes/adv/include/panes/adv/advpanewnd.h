@@ -278,6 +278,5 @@ private:
     int m_backW = 0, m_backH = 0;
     int m_percentSpan = 0;
     BOOL m_poolReady = FALSE;
-    mutable std::string m_tipA;
     mutable std::u16string m_tipW;
 };
