@@ -156,6 +156,60 @@ TEST_F(QuoteGridTest, TheOnlyScrolledColumnIsLaidOutWhereverTheScrollColumnStand
     EXPECT_EQ(grid.GetColumn(3)->rect.left, 60);
 }
 
+TEST_F(QuoteGridTest, RightAlignedAColumnEndingAtTheFixedAreaIsNotShown) {
+    // Code 64 and name 96 fixed (ending at 160), prices 68 each: from column
+    // 5 leftwards, column 3 starts at the fixed area's end and column 2 would
+    // end exactly there.
+    MakeGrid(160 + 3 * 68, 200);
+    RECT header;
+    grid.GetHeaderRect(&header);
+    ASSERT_EQ(header.right, 160 + 3 * 68);
+    grid.SetLayoutMode(GRID_LAYOUT_RIGHT);
+    grid.SetEndColumn(5);
+    grid.SetScrollColumn(2);
+    grid.RefreshLayout();
+    for (int c = 3; c <= 5; ++c) {
+        EXPECT_TRUE(grid.GetColumn(c)->visible) << c;
+        EXPECT_TRUE(grid.GetColumn(c)->fullyVisible) << c;
+    }
+    EXPECT_EQ(grid.GetColumn(3)->rect.left, 160);
+    EXPECT_EQ(grid.GetColumn(5)->rect.right, 160 + 3 * 68);
+    EXPECT_FALSE(grid.GetColumn(2)->visible) << "wholly inside the fixed area";
+    EXPECT_FALSE(grid.GetColumn(2)->fullyVisible);
+}
+
+TEST_F(QuoteGridTest, AMessageCellTooNarrowForAnyTextStaysBlank) {
+    MakeGrid();
+    CUIntArray widths;
+    for (size_t i = 0; i <= fields.size(); ++i) widths.Add(60);
+    grid.SetColumns(widths);
+    const int column = static_cast<int>(fields.size());
+    ASSERT_EQ(grid.GetColumnField(column), kQuoteMessageField);
+    owner.message = "Ex-dividend today";
+    const int lines = g_pSysParam->GetGridLineType();
+    g_pSysParam->SetGridLineType(0);
+    const COLORREF paper = RGB(1, 2, 3);
+    auto inked = [&](int width) {
+        CClientDC screen(&grid);
+        CDC dc;
+        dc.CreateCompatibleDC(&screen);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&screen, 120, 30);
+        CBitmap* old = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, 120, 30, paper);
+        const RECT cell{10, 0, 10 + width, 24};
+        grid.DrawCell(0, column, &cell, &dc);
+        int count = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 120; ++x) count += dc.GetPixel(x, y) != paper;
+        dc.SelectObject(old);
+        return count;
+    };
+    EXPECT_GT(inked(100), 0) << "the message shows";
+    EXPECT_EQ(inked(4), 0) << "no sliver of a cut text";
+    g_pSysParam->SetGridLineType(lines);
+}
+
 TEST_F(QuoteGridTest, TheTipControlWrapsWideAndComesToTheTop) {
     MakeGrid();
     CToolTipCtrl tips;
