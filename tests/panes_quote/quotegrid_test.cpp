@@ -510,6 +510,15 @@ TEST_F(QuoteGridTest, Pictures) {
     grid.SetScrollColumn(4);
     Picture("quote-grid-lines-caption");
     g_pSysParam->SetGridLineType(lines);
+
+    // The message column after the last field, at the right end.
+    CUIntArray widths;
+    for (int field : fields) widths.Add(field == 2 ? 96 : field == 1 ? 64 : field == 253 ? 40 : 56);
+    widths.Add(120);
+    grid.SetColumns(widths);
+    grid.SetScrollColumn(5);
+    owner.message = "除權息交易日";
+    Picture("quote-grid-message");
 }
 
 } // namespace
