@@ -210,6 +210,44 @@ TEST_F(QuoteGridTest, AMessageCellTooNarrowForAnyTextStaysBlank) {
     g_pSysParam->SetGridLineType(lines);
 }
 
+TEST_F(QuoteGridTest, SelectionSkipsCaptionRowsAndStopsAtTheEnds) {
+    MakeGrid();
+    QuoteDisplayRowList rows(static_cast<size_t>(list->GetCount()) + 1);
+    for (int i = 0, r = 0; r < static_cast<int>(rows.size()); ++r) {
+        if (r == 2) {
+            rows[2].symbolIndex = kQuoteCaptionRowBase;
+            rows[2].caption = "Foods";
+            continue;
+        }
+        rows[static_cast<size_t>(r)].symbolIndex = i++;
+    }
+    grid.SetDisplayRows(rows, static_cast<int>(rows.size()));
+    grid.SetRowCount(static_cast<int>(rows.size()));
+    grid.SetTopRow(0);
+
+    grid.SetSelectionMode(0);
+    EXPECT_TRUE(grid.SelectRow(1));
+    EXPECT_EQ(grid.GetSelectedRow(), -1) << "selection mode 0 selects nothing";
+
+    grid.SetSelectionMode(1);
+    EXPECT_TRUE(grid.SelectRow(2));
+    EXPECT_EQ(grid.GetSelectedRow(), 3) << "forward off the caption row";
+    EXPECT_TRUE(grid.SelectPrevious());
+    EXPECT_EQ(grid.GetSelectedRow(), 1) << "back over the caption row";
+    EXPECT_TRUE(grid.SelectRow(0));
+    EXPECT_FALSE(grid.SelectPrevious()) << "the owner scrolls";
+    EXPECT_EQ(grid.GetSelectedRow(), 0);
+
+    const int last = std::min(grid.GetVisibleRowCount(), static_cast<int>(rows.size())) - 1;
+    ASSERT_GT(last, 3);
+    EXPECT_TRUE(grid.SelectRow(last));
+    EXPECT_FALSE(grid.SelectNext());
+    EXPECT_EQ(grid.GetSelectedRow(), last);
+
+    EXPECT_FALSE(grid.SelectRow(grid.GetVisibleRowCount()));
+    EXPECT_EQ(grid.GetSelectedRow(), -1) << "outside the visible rows clears it";
+}
+
 TEST_F(QuoteGridTest, TheTipControlWrapsWideAndComesToTheTop) {
     MakeGrid();
     CToolTipCtrl tips;
