@@ -60,6 +60,11 @@ public:
     }
     void NotifyPageSymbol(const CString& symbol, int kind) override { pageSymbols.emplace_back(symbol, kind); }
     void OnLinkOpen(CStockKey* key, CStockList*) override { opened.emplace_back(key->GetID()); }
+    BOOL GetSymbolMessage(const CString&, CString& text, int& colour) override {
+        text = message;
+        colour = messageColour;
+        return !message.IsEmpty();
+    }
     void OnSymbolNotify(const CString& symbol, int kind, int flag, const CString& text, int value) override {
         notified.push_back({symbol, kind, flag, text, value});
     }
@@ -72,6 +77,8 @@ public:
     CFontRef* digitFont = nullptr;
     CStockList* list = nullptr;
     int sortField = -1;
+    CString message;         // the message column's text of every symbol
+    int messageColour = 21;
     std::vector<std::pair<CString, int>> orders;
     std::vector<std::pair<CString, int>> pageSymbols;
     std::vector<CString> opened;   // symbols whose page the grid opened

@@ -156,6 +156,98 @@ TEST_F(QuoteGridTest, TheOnlyScrolledColumnIsLaidOutWhereverTheScrollColumnStand
     EXPECT_EQ(grid.GetColumn(3)->rect.left, 60);
 }
 
+TEST_F(QuoteGridTest, RightAlignedAColumnEndingAtTheFixedAreaIsNotShown) {
+    // Code 64 and name 96 fixed (ending at 160), prices 68 each: from column
+    // 5 leftwards, column 3 starts at the fixed area's end and column 2 would
+    // end exactly there.
+    MakeGrid(160 + 3 * 68, 200);
+    RECT header;
+    grid.GetHeaderRect(&header);
+    ASSERT_EQ(header.right, 160 + 3 * 68);
+    grid.SetLayoutMode(GRID_LAYOUT_RIGHT);
+    grid.SetEndColumn(5);
+    grid.SetScrollColumn(2);
+    grid.RefreshLayout();
+    for (int c = 3; c <= 5; ++c) {
+        EXPECT_TRUE(grid.GetColumn(c)->visible) << c;
+        EXPECT_TRUE(grid.GetColumn(c)->fullyVisible) << c;
+    }
+    EXPECT_EQ(grid.GetColumn(3)->rect.left, 160);
+    EXPECT_EQ(grid.GetColumn(5)->rect.right, 160 + 3 * 68);
+    EXPECT_FALSE(grid.GetColumn(2)->visible) << "wholly inside the fixed area";
+    EXPECT_FALSE(grid.GetColumn(2)->fullyVisible);
+}
+
+TEST_F(QuoteGridTest, AMessageCellTooNarrowForAnyTextStaysBlank) {
+    MakeGrid();
+    CUIntArray widths;
+    for (size_t i = 0; i <= fields.size(); ++i) widths.Add(60);
+    grid.SetColumns(widths);
+    const int column = static_cast<int>(fields.size());
+    ASSERT_EQ(grid.GetColumnField(column), kQuoteMessageField);
+    owner.message = "Ex-dividend today";
+    const int lines = g_pSysParam->GetGridLineType();
+    g_pSysParam->SetGridLineType(0);
+    const COLORREF paper = RGB(1, 2, 3);
+    auto inked = [&](int width) {
+        CClientDC screen(&grid);
+        CDC dc;
+        dc.CreateCompatibleDC(&screen);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&screen, 120, 30);
+        CBitmap* old = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, 120, 30, paper);
+        const RECT cell{10, 0, 10 + width, 24};
+        grid.DrawCell(0, column, &cell, &dc);
+        int count = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 120; ++x) count += dc.GetPixel(x, y) != paper;
+        dc.SelectObject(old);
+        return count;
+    };
+    EXPECT_GT(inked(100), 0) << "the message shows";
+    EXPECT_EQ(inked(4), 0) << "no sliver of a cut text";
+    g_pSysParam->SetGridLineType(lines);
+}
+
+TEST_F(QuoteGridTest, SelectionSkipsCaptionRowsAndStopsAtTheEnds) {
+    MakeGrid();
+    QuoteDisplayRowList rows(static_cast<size_t>(list->GetCount()) + 1);
+    for (int i = 0, r = 0; r < static_cast<int>(rows.size()); ++r) {
+        if (r == 2) {
+            rows[2].symbolIndex = kQuoteCaptionRowBase;
+            rows[2].caption = "Foods";
+            continue;
+        }
+        rows[static_cast<size_t>(r)].symbolIndex = i++;
+    }
+    grid.SetDisplayRows(rows, static_cast<int>(rows.size()));
+    grid.SetRowCount(static_cast<int>(rows.size()));
+    grid.SetTopRow(0);
+
+    grid.SetSelectionMode(0);
+    EXPECT_TRUE(grid.SelectRow(1));
+    EXPECT_EQ(grid.GetSelectedRow(), -1) << "selection mode 0 selects nothing";
+
+    grid.SetSelectionMode(1);
+    EXPECT_TRUE(grid.SelectRow(2));
+    EXPECT_EQ(grid.GetSelectedRow(), 3) << "forward off the caption row";
+    EXPECT_TRUE(grid.SelectPrevious());
+    EXPECT_EQ(grid.GetSelectedRow(), 1) << "back over the caption row";
+    EXPECT_TRUE(grid.SelectRow(0));
+    EXPECT_FALSE(grid.SelectPrevious()) << "the owner scrolls";
+    EXPECT_EQ(grid.GetSelectedRow(), 0);
+
+    const int last = std::min(grid.GetVisibleRowCount(), static_cast<int>(rows.size())) - 1;
+    ASSERT_GT(last, 3);
+    EXPECT_TRUE(grid.SelectRow(last));
+    EXPECT_FALSE(grid.SelectNext());
+    EXPECT_EQ(grid.GetSelectedRow(), last);
+
+    EXPECT_FALSE(grid.SelectRow(grid.GetVisibleRowCount()));
+    EXPECT_EQ(grid.GetSelectedRow(), -1) << "outside the visible rows clears it";
+}
+
 TEST_F(QuoteGridTest, TheTipControlWrapsWideAndComesToTheTop) {
     MakeGrid();
     CToolTipCtrl tips;
@@ -456,6 +548,15 @@ TEST_F(QuoteGridTest, Pictures) {
     grid.SetScrollColumn(4);
     Picture("quote-grid-lines-caption");
     g_pSysParam->SetGridLineType(lines);
+
+    // The message column after the last field, at the right end.
+    CUIntArray widths;
+    for (int field : fields) widths.Add(field == 2 ? 96 : field == 1 ? 64 : field == 253 ? 40 : 56);
+    widths.Add(120);
+    grid.SetColumns(widths);
+    grid.SetScrollColumn(5);
+    owner.message = "除權息交易日";
+    Picture("quote-grid-message");
 }
 
 } // namespace

@@ -160,6 +160,17 @@ void CQuoteGridWnd::LayoutColumns() {
     if (GetLayoutMode() == GRID_LAYOUT_LEFT && m_nColumnCount - fixed == 1) m_nScrollColumn = fixed;
     CGridBaseWnd::LayoutColumns();
     m_nScrollColumn = scroll;
+    // Right-aligned, a scrolled column that ends where the fixed area ends
+    // lies wholly inside it: it is not shown.
+    if (GetLayoutMode() == GRID_LAYOUT_RIGHT) {
+        int fixedRight = 0;
+        for (int i = 0; i < fixed && i < m_nColumnCount; ++i)
+            if (m_columns[i].shown) fixedRight = m_columns[i].rect.right;
+        for (int i = fixed; i < m_nColumnCount; ++i) {
+            Column& c = m_columns[i];
+            if (c.visible && c.rect.right <= fixedRight) c.visible = c.fullyVisible = FALSE;
+        }
+    }
 }
 
 BOOL CQuoteGridWnd::SetRowCount(int count) {
@@ -625,6 +636,10 @@ void CQuoteGridWnd::DrawCell(int row, int column, const RECT* cellRect, CDC* pDC
     CString message;
     int colour = 21;
     if (!m_owner->GetSymbolMessage(symbol, message, colour)) return;
+    // A cell too narrow for even a cut text shows nothing.
+    int align = 0;
+    FitTextToCell(pDC, font, &message, &align, text, kQuoteMessageField);
+    if (message.IsEmpty()) return;
     CFont* old = font ? pDC->SelectObject(font->GetFont()) : nullptr;
     const COLORREF oldColour = pDC->SetTextColor(Colour(scheme, colour));
     pDC->DrawText(message, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
