@@ -210,6 +210,24 @@ TEST_F(UserPane, PageWindowNavigatesAndKeepsTheWarrantParameter)
     EXPECT_EQ(menu->GetMenuItemID(0), 6115u);
 }
 
+// The page record's Content picks the page window once, at creation: the
+// warrant page's window (flagged for Hong Kong) or the plain one.
+TEST_F(UserPane, ContentPicksThePageWindow)
+{
+    struct Case { const char* content; int kind; };   // -1: the plain window
+    for (const Case c : {Case{"Warrant_HK", 1}, Case{"Warrant", 0}, Case{"News", -1}}) {
+        SCOPED_TRACE(c.content);
+        auto* data = new CUserPaneModeData;
+        CUserPaneWnd* pane = Open(data, c.content);
+        ASSERT_TRUE(pane && pane->GetSink());
+        auto* warrant = dynamic_cast<CUserHtmlSinkEx*>(pane->GetSink());
+        EXPECT_EQ(warrant ? warrant->GetKind() : -1, c.kind);
+        view->DestroyWindow();
+        view = nullptr;
+        win32ui::PumpPendingMessages();
+    }
+}
+
 // The sheet: an address stored as typed, the scroll box stored at once; OK
 // navigates again even without a change.
 TEST_F(UserPane, SettingsSheetStoresTheAddressAsTyped)
