@@ -76,6 +76,11 @@ protected:
         SetAppWndHooks(hooks);
         g_pStockMgr = new CStockMgr;
         server.SetFallback([](const sim::HttpRequest& req) {
+            if (req.path == "/lists.html")
+                return sim::HttpResponse::Text(200,
+                                               "<html><body><script>var changes = 0;"
+                                               "function OnUserListChange() { changes++; }</script></body></html>",
+                                               "text/html; charset=utf-8");
             if (req.path != "/user.html")
                 return sim::HttpResponse::Text(404, "not here");
             return sim::HttpResponse::Text(
@@ -226,6 +231,23 @@ TEST_F(UserPane, ContentPicksThePageWindow)
         view = nullptr;
         win32ui::PumpPendingMessages();
     }
+}
+
+// A change of the user's lists reaches the page as its script event,
+// whatever the message carries.
+TEST_F(UserPane, ListChangeFiresThePagesEvent)
+{
+    auto* data = new CUserPaneModeData;
+    data->SetLinkAddr(Url("/lists.html").c_str());
+    CUserPaneWnd* pane = Open(data);
+    ASSERT_TRUE(pane && pane->GetSink());
+    ASSERT_TRUE(WaitFor(pane, "/lists.html"));
+    CQVHtmlCtrl* ctrl = pane->GetSink()->GetHtmlCtrl();
+    EXPECT_EQ(pane->SendMessage(CUserPaneWnd::kMsgListsChanged, 0, 0), 0);
+    EXPECT_EQ(pane->SendMessage(CUserPaneWnd::kMsgListsChanged, 3, 12345), 0);
+    CString changes;
+    ASSERT_TRUE(ctrl->ExecScript("String(changes)", &changes));
+    EXPECT_EQ(std::string(changes), "2");
 }
 
 // The sheet: an address stored as typed, the scroll box stored at once; OK
