@@ -821,3 +821,51 @@ TEST_F(NewsPane, HeadlineListOpensThePaneMenu) {
 }
 
 } // namespace
+
+// The service's word that a story's text arrived (kind 20) reads the story
+// under the list again; the story alone (Type 4) is left as it is.
+class NewsPaneArticleData : public NewsPane {
+protected:
+    void Check(int type, bool reread) {
+        ASSERT_TRUE(MakePane(type, 1, 3, 2, 700, 500));
+        CNewsDetailWnd* detail = pane->GetSplit().GetDetailWnd();
+        ASSERT_NE(detail, nullptr);
+        ASSERT_EQ(detail->GetCurrentIndex(), 0);
+        detail->ShowEmptyPage();
+        const CString title = pane->GetHeadlineList()->GetEntry(0)->TitleText();
+        ASSERT_EQ(detail->GetPageHtml().Find(title), -1);
+        EXPECT_EQ(pane->SendMessage(WM_QUOTE_NOTIFY, 20, 0), 0);
+        EXPECT_EQ(detail->GetCurrentIndex(), 0);
+        EXPECT_EQ(detail->GetPageHtml().Find(title) >= 0, reread);
+    }
+};
+TEST_F(NewsPaneArticleData, StoryUnderTheListIsReadAgain) { Check(2, true); }
+TEST_F(NewsPaneArticleData, StoryAloneIsLeft) { Check(4, false); }
+
+// A size change shows the window of the Type and hides the other; a Type the
+// pane does not know shows neither, and Arrange leaves it alone. The focus
+// goes to the split window for Types 1, 2 and 4 only.
+class NewsPaneSize : public NewsPane {
+protected:
+    void Check(int type, bool split, bool ticker) {
+        ASSERT_TRUE(MakePane(type == 7 ? 1 : type, 1, 1, 1, 600, 400));
+        settings->SetType(type);
+        pane->Arrange();
+        pane->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(580, 380));
+        EXPECT_EQ((pane->GetSplit().GetStyle() & WS_VISIBLE) != 0, split);
+        EXPECT_EQ((pane->GetTicker().GetStyle() & WS_VISIBLE) != 0, ticker);
+        CRect r;
+        pane->GetSplit().GetWindowRect(&r);
+        EXPECT_EQ(r.Width(), 580);
+        ::SetFocus(nullptr);
+        pane->SendMessage(WM_SETFOCUS, 0, 0);
+        CWnd* focus = CWnd::GetFocus();
+        const bool inSplit = focus && (focus == &pane->GetSplit() || pane->GetSplit().IsChild(focus));
+        EXPECT_EQ(inSplit, split) << "focus";
+    }
+};
+TEST_F(NewsPaneSize, ListShowsTheSplitWindow) { Check(1, true, false); }
+TEST_F(NewsPaneSize, ListAndStoryShowTheSplitWindow) { Check(2, true, false); }
+TEST_F(NewsPaneSize, TickerShowsTheTicker) { Check(3, false, true); }
+TEST_F(NewsPaneSize, StoryAloneShowsTheSplitWindow) { Check(4, true, false); }
+TEST_F(NewsPaneSize, UnknownTypeShowsNeither) { Check(7, false, false); }

@@ -76,6 +76,11 @@ protected:
         SetAppWndHooks(hooks);
         g_pStockMgr = new CStockMgr;
         server.SetFallback([](const sim::HttpRequest& req) {
+            if (req.path == "/lists.html")
+                return sim::HttpResponse::Text(200,
+                                               "<html><body><script>var changes = 0;"
+                                               "function OnUserListChange() { changes++; }</script></body></html>",
+                                               "text/html; charset=utf-8");
             if (req.path != "/user.html")
                 return sim::HttpResponse::Text(404, "not here");
             return sim::HttpResponse::Text(
@@ -208,6 +213,41 @@ TEST_F(UserPane, PageWindowNavigatesAndKeepsTheWarrantParameter)
     CMenu* menu = pane->BuildContextMenu(holder);
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->GetMenuItemID(0), 6115u);
+}
+
+// The page record's Content picks the page window once, at creation: the
+// warrant page's window (flagged for Hong Kong) or the plain one.
+TEST_F(UserPane, ContentPicksThePageWindow)
+{
+    struct Case { const char* content; int kind; };   // -1: the plain window
+    for (const Case c : {Case{"Warrant_HK", 1}, Case{"Warrant", 0}, Case{"News", -1}}) {
+        SCOPED_TRACE(c.content);
+        auto* data = new CUserPaneModeData;
+        CUserPaneWnd* pane = Open(data, c.content);
+        ASSERT_TRUE(pane && pane->GetSink());
+        auto* warrant = dynamic_cast<CUserHtmlSinkEx*>(pane->GetSink());
+        EXPECT_EQ(warrant ? warrant->GetKind() : -1, c.kind);
+        view->DestroyWindow();
+        view = nullptr;
+        win32ui::PumpPendingMessages();
+    }
+}
+
+// A change of the user's lists reaches the page as its script event,
+// whatever the message carries.
+TEST_F(UserPane, ListChangeFiresThePagesEvent)
+{
+    auto* data = new CUserPaneModeData;
+    data->SetLinkAddr(Url("/lists.html").c_str());
+    CUserPaneWnd* pane = Open(data);
+    ASSERT_TRUE(pane && pane->GetSink());
+    ASSERT_TRUE(WaitFor(pane, "/lists.html"));
+    CQVHtmlCtrl* ctrl = pane->GetSink()->GetHtmlCtrl();
+    EXPECT_EQ(pane->SendMessage(CUserPaneWnd::kMsgListsChanged, 0, 0), 0);
+    EXPECT_EQ(pane->SendMessage(CUserPaneWnd::kMsgListsChanged, 3, 12345), 0);
+    CString changes;
+    ASSERT_TRUE(ctrl->ExecScript("String(changes)", &changes));
+    EXPECT_EQ(std::string(changes), "2");
 }
 
 // The sheet: an address stored as typed, the scroll box stored at once; OK

@@ -28,6 +28,8 @@ constexpr UINT kMsgUserListsChanged = 0x46E;
 constexpr UINT kCmdSpeedFast = 9052;   // Speed 1
 constexpr UINT kCmdSpeedSlow = 9054;   // Speed 3
 constexpr UINT kCmdToggleTitle = 7502;
+// The service delivered the text of a story (quote notification kind 20).
+constexpr int kNewsArticleData = 20;
 
 bool InArray(const CStringArray& texts, const CString& text) {
     for (INT_PTR i = 0; i < texts.GetSize(); ++i)
@@ -112,15 +114,27 @@ void CNewsPaneWnd::InitialUpdate() {
 
 void CNewsPaneWnd::OnSize(UINT type, int cx, int cy) {
     CWnd::OnSize(type, cx, cy);
-    if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0) return;
-    if (m_split.GetSafeHwnd()) m_split.MoveWindow(0, 0, cx, cy, TRUE);
-    if (m_ticker.GetSafeHwnd()) m_ticker.MoveWindow(0, 0, cx, cy, TRUE);
+    if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0 || !IsReady()) return;
+    // The window of the Type covers the pane, the other is hidden; a Type
+    // this pane does not know shows neither.
+    CNewsModeData* settings = GetNewsModeData();
+    const int kind = settings ? settings->GetType() : 0;
+    const bool split = kind == 1 || kind == 2 || kind == 4, ticker = kind == 3;
+    if (m_split.GetSafeHwnd()) {
+        m_split.MoveWindow(0, 0, cx, cy, TRUE);
+        m_split.ShowWindow(split ? SW_SHOW : SW_HIDE);
+    }
+    if (m_ticker.GetSafeHwnd()) {
+        m_ticker.MoveWindow(0, 0, cx, cy, TRUE);
+        m_ticker.ShowWindow(ticker ? SW_SHOW : SW_HIDE);
+    }
 }
 
 void CNewsPaneWnd::OnSetFocus(CWnd*) {
     // The ticker takes no keys: the focus goes to the list or the story.
     CNewsModeData* settings = GetNewsModeData();
-    if (m_split.GetSafeHwnd() && (!settings || settings->GetType() != 3)) m_split.SetFocus();
+    const int kind = settings ? settings->GetType() : 0;
+    if (m_split.GetSafeHwnd() && (kind == 1 || kind == 2 || kind == 4)) m_split.SetFocus();
 }
 
 void CNewsPaneWnd::CreateWatchListObject() {
@@ -241,6 +255,7 @@ void CNewsPaneWnd::Arrange() {
     CNewsModeData* settings = GetNewsModeData();
     if (!settings || !m_split.GetSafeHwnd()) return;
     const int type = settings->GetType();
+    if (type < 1 || type > 4) return;   // a Type this pane does not know changes nothing
     CRect client;
     GetClientRect(&client);
     if (type == 3) {
@@ -395,10 +410,25 @@ LRESULT CNewsPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
             m_split.TitleListChanged(titles && titles->GetTop() == 0);
         }
         break;
+    case kNewsArticleData:
+        ReloadArticle();
+        break;
     default:
         break;
     }
     return 0;
+}
+
+BOOL CNewsPaneWnd::ReloadArticle() {
+    // Only the story under the list: its headline is found again and its
+    // text read anew.
+    if (!m_split.GetSafeHwnd() || m_split.GetAreaCount() != 2 || !m_list) return FALSE;
+    auto* detail = dynamic_cast<CNewsDetailWnd*>(m_split.GetChild(1));
+    if (!detail || detail->GetCurrentIndex() < 0) return FALSE;
+    const NewsHeadlineRecord record = detail->GetCurrentHeadline();
+    const int found = m_list->FindTitle(&record);
+    if (found < 0) return FALSE;
+    return detail->ShowHeadline(found);
 }
 
 LRESULT CNewsPaneWnd::OnRefresh(WPARAM, LPARAM) {

@@ -13,6 +13,8 @@
 #include "panes/user/userpanesheet.h"
 #include "zirevu/dbchecker.h"
 
+#include <exception>
+
 IMPLEMENT_DYNCREATE(CUserPaneWnd, CPaneWnd)
 
 BEGIN_MESSAGE_MAP(CUserPaneWnd, CPaneWnd)
@@ -58,10 +60,15 @@ BOOL CUserPaneWnd::CreateSink()
     // Warrant pages have the page window with the shortcut bar.
     const CString& content = page->GetContent();
     std::unique_ptr<CUserHtmlSink> sink;
-    if (content.Find("Warrant") >= 0)
-        sink = std::make_unique<CUserHtmlSinkEx>(content.Find("Warrant_HK") >= 0 ? 1 : 0);
-    else
-        sink = std::make_unique<CUserHtmlSink>();
+    try {
+        if (content.Find("Warrant") >= 0)
+            sink = std::make_unique<CUserHtmlSinkEx>(content.Find("Warrant_HK") >= 0 ? 1 : 0);
+        else
+            sink = std::make_unique<CUserHtmlSink>();
+    } catch (const std::exception&) {
+        // a page window that cannot be made leaves the pane without one
+        return FALSE;
+    }
     if (!sink->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this,
                       CUserHtmlSink::kControlId))
         return FALSE;

@@ -147,6 +147,10 @@ private:
     void ReloadWatchList();
     void ApplyFonts();
     void ApplyColors();
+    // The story's text arrived: the story under the list shows its
+    // headline again; FALSE when there is no such story or its headline is
+    // no longer listed.
+    BOOL ReloadArticle();
 
     CNewsSplitWnd m_split;
     CNewsMarqueeWnd m_ticker;
