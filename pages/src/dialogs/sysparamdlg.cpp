@@ -1,6 +1,7 @@
 // The system parameter sheet and its three pages.
 #include "pages/dialogs/sysparamdlg.h"
 
+#include "common/base/idlist.h"
 #include "pages/dialogs/pagefiledlg.h"
 #include "pages/view/pagedocument.h"
 #include "common/frame/framepages.h"
@@ -190,16 +191,6 @@ CString JoinIds(const CUIntArray& ids)
     for (INT_PTR i = 0; i < ids.GetSize(); ++i)
         text.AppendFormat(i ? ",%u" : "%u", ids[i]);
     return text;
-}
-
-BOOL SameIds(const CUIntArray& a, const CUIntArray& b)
-{
-    if (a.GetSize() != b.GetSize())
-        return FALSE;
-    for (INT_PTR i = 0; i < a.GetSize(); ++i)
-        if (a[i] != b[i])
-            return FALSE;
-    return TRUE;
 }
 
 }  // namespace
@@ -799,7 +790,7 @@ BOOL CSysparmTab3::OnKillActive()
         }
         CUIntArray before;
         sp.GetUserDefExch(before);
-        const BOOL changed = mode != sp.GetDefExchMode() || !SameIds(before, checked);
+        const BOOL changed = mode != sp.GetDefExchMode() || !SameIdList(before, checked);
         sp.SetDefExchMode(mode);
         sp.SetUserDefExch(checked);
         sp.SetUserDefExchOrder(all);

@@ -2,6 +2,7 @@
 // layout, scrolling and page rotation.
 #include "panes/option/optionpanewnd.h"
 
+#include "common/base/idlist.h"
 #include "common/base/appwnd.h"
 #include "common/frame/framemgrservices.h"
 #include "common/paint/colorset.h"
@@ -294,17 +295,7 @@ void COptionPaneWnd::SetColumnIDs(const CUIntArray& ids, BOOL autoWidth, BOOL re
     }
 }
 
-BOOL COptionPaneWnd::SameIds(const CUIntArray& a, const CUIntArray& b)
-{
-    if (a.GetSize() != b.GetSize())
-        return FALSE;
-    for (INT_PTR i = 0; i < a.GetSize(); ++i)
-        if (a[i] != b[i])
-            return FALSE;
-    return TRUE;
-}
-
-BOOL COptionPaneWnd::ColumnsChanged(const CUIntArray& ids) const { return !SameIds(ids, m_arrEngineCols); }
+BOOL COptionPaneWnd::ColumnsChanged(const CUIntArray& ids) const { return !SameIdList(ids, m_arrEngineCols); }
 
 void COptionPaneWnd::SetTopRow(int top)
 {

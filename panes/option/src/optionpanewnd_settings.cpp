@@ -1,6 +1,7 @@
 // The option T-quote pane's settings command.
 #include "panes/option/optionpanewnd.h"
 
+#include "common/base/idlist.h"
 #include "kit/xtpcommandbars.h"
 #include "panes/option/optionmodedata.h"
 #include "panes/option/optionmodesheet.h"
@@ -47,7 +48,7 @@ BOOL COptionPaneWnd::SettingsChangeThePage(const COptionModeData& before, const 
     const BOOL ascendingAfter = after.m_priceSortType != 2;
     const BOOL arbitrageBefore = before.m_showArbitrage && before.m_showType == 1;
     const BOOL arbitrageAfter = after.m_showArbitrage && after.m_showType == 1;
-    return !SameIds(before.GetTitleID(), after.GetTitleID()) || before.GetType() != after.GetType() ||
+    return !SameIdList(before.GetTitleID(), after.GetTitleID()) || before.GetType() != after.GetType() ||
            before.m_fieldType != after.m_fieldType || before.GetSymbolID().CompareNoCase(after.GetSymbolID()) != 0 ||
            before.GetFontSize() != after.GetFontSize() || before.GetTextFontFace() != after.GetTextFontFace() ||
            before.GetDigitFontFace() != after.GetDigitFontFace() || before.GetCycleMode() != after.GetCycleMode() ||

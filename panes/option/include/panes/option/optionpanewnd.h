@@ -394,8 +394,6 @@ public:
     void SetColumnIDs(const CUIntArray& ids, BOOL autoWidth, BOOL resetScroll);
     // Whether `ids` differs from the engine's quote fields.
     BOOL ColumnsChanged(const CUIntArray& ids) const;
-    // Two id lists hold the same ids in the same order.
-    static BOOL SameIds(const CUIntArray& a, const CUIntArray& b);
     // The shown row set's top row, kept also with its month or strike.
     void SetTopRow(int top);
     CString GetColumnTitle(UINT id) const;
