@@ -8,6 +8,7 @@
 
 #include "common/paint/colorset.h"
 #include "dizi/fontref.h"
+#include "kit/xtpcommandbars.h"
 #include "pane_fixtures.h"
 #include "resources/strings.h"
 #include "ridaravir/drawfunc.h"
@@ -183,6 +184,40 @@ TEST_F(SectorBarChart, TheHoveredNameIsUnderlinedAboutItsCentre) {
     for (int x = label.left - 8; x < label.right + 8; ++x)
         left += dc->GetPixel(x, y) == colour;
     EXPECT_EQ(left, 0);
+}
+
+// A right-click on a name opens the sector's menu below the name, with the
+// sector as the menu's symbol; a right-click beside the names opens the
+// pane's own menu.
+TEST_F(SectorBarChart, RightClickOnANameOpensItsSectorsMenu) {
+    CSectorPaneWnd* pane = MakePane(1200, 520);
+    ASSERT_NE(pane, nullptr);
+    Run(5);
+    CSectorBarChartWnd& chart = pane->GetBarChart();
+    CMemDC mem;
+    CDC* dc = nullptr;
+    Draw(chart, mem, &dc);
+    ASSERT_NE(dc, nullptr);
+    const CRect label = chart.GetLabelRect(3);
+    ASSERT_FALSE(label.IsRectEmpty());
+    int menus = 0;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar*) {
+        ++menus;
+        return 0;
+    });
+    CPoint onName = label.CenterPoint();
+    chart.ClientToScreen(&onName);
+    chart.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(chart.m_hWnd), MAKELPARAM(onName.x, onName.y));
+    EXPECT_EQ(menus, 1);
+    CString id;
+    pane->GetSectorID(3, id);
+    EXPECT_EQ(pane->GetMenuSymbol(), id);
+
+    CPoint beside(label.left, 2);
+    chart.ClientToScreen(&beside);
+    chart.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(chart.m_hWnd), MAKELPARAM(beside.x, beside.y));
+    EXPECT_EQ(menus, 2);
+    xtpkit::SetPopupBarResponder(nullptr);
 }
 
 // The tip control is told to break the text only at its line breaks; the
