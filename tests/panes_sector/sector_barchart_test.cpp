@@ -6,6 +6,7 @@
 #include "panes/sector/sectormodedata.h"
 #include "panes/sector/sectorpanewnd.h"
 
+#include "common/base/threadtooltip.h"
 #include "common/paint/colorset.h"
 #include "dizi/fontref.h"
 #include "kit/xtpcommandbars.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -270,6 +272,44 @@ TEST_F(SectorBarChart, TipsWidenTheirControlAndFitTheBuffer) {
     pane->GetSettings()->SetType(4);
     EXPECT_TRUE(chart.GetTipText(2).IsEmpty());
     tip.DestroyWindow();
+}
+
+// Resting the pointer on a bar shows its tip in two lines: the sector's
+// name, then the value type and the value.
+TEST_F(SectorBarChart, TheTipShowsWhenThePointerRestsOnABar) {
+    CSectorPaneWnd* pane = MakePane(760, 520);
+    ASSERT_NE(pane, nullptr);
+    Run(5);
+    ::ShowWindow(hostHwnd, SW_SHOW);
+    win32ui::PumpPendingMessages();
+    CSectorBarChartWnd& chart = pane->GetBarChart();
+    chart.Invalidate();
+    chart.UpdateWindow();
+    RECT slot;
+    chart.GetSlotRect(4, &slot);
+    ASSERT_FALSE(::IsRectEmpty(&slot));
+    const CPoint at((slot.left + slot.right) / 2, (slot.top + slot.bottom) / 2);
+    win32ui::SimulateMouse(chart.m_hWnd, WM_MOUSEMOVE, at.x, at.y);
+    win32ui::SimulateMouse(chart.m_hWnd, WM_MOUSEMOVE, at.x + 1, at.y);
+    HWND tip = nullptr;
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] {
+        tip = GetThreadToolTip();
+        return tip && ::IsWindowVisible(tip);
+    }, 5000));
+    EXPECT_EQ(::SendMessage(tip, TTM_GETMAXTIPWIDTH, 0, 0), 32767);
+    TOOLINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(::SendMessage(tip, TTM_GETCURRENTTOOL, 0, reinterpret_cast<LPARAM>(&info)));
+    EXPECT_EQ(info.uId, 4u);
+    CRect tipRect;
+    ::GetWindowRect(tip, &tipRect);
+    EXPECT_GT(tipRect.Height(), 2 * 12) << "two lines";
+    for (const char* name : {"SORVIK_PICS_DIR", "SORVIK_PICS"})
+        if (const char* dir = std::getenv(name); dir && *dir) {
+            win32ui::RenderWindowToPng(tip, (std::string(dir) + "/sector-chart-tip.png").c_str());
+            break;
+        }
+    ::ShowWindow(hostHwnd, SW_HIDE);
 }
 
 } // namespace
