@@ -436,6 +436,8 @@ void CSectorBarChartWnd::DrawAxis(CDC* dc, const CRect& area, double minimum, do
     }
     CFont* old = digit ? dc->SelectObject(digit->GetFont()) : nullptr;
     const int mode = dc->SetBkMode(TRANSPARENT);
+    // The caption's colour, also where a low chart leaves the caption out.
+    dc->SetTextColor(Color(kText));
     const int hh = TextHeight(dc, digit);
     const COLORREF pen = Color(kText);
     auto line = [&](int x1, int y1, int x2, int y2) {
