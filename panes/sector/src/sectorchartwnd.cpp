@@ -3,6 +3,8 @@
 #include "panes/sector/sectorchartwnd.h"
 
 #include "common/base/appwnd.h"
+#include "common/base/threadtooltip.h"
+#include "common/paint/dccopy.h"
 #include "common/paint/colorset.h"
 #include "dizi/fontref.h"
 #include "panes/sector/sectormodedata.h"
@@ -15,9 +17,12 @@
 #include "win32/wnddc.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -45,6 +50,31 @@ CString Format1(double v)
 
 int TextHeight(CDC* dc, CFontRef* font) { return font ? font->GetHeight() : dc->GetTextExtent(CString("8")).cy; }
 
+// The length of a text in the double-byte measure the chart's widths are
+// reckoned in: one for an ASCII character, two for any other.
+int SectorChartTextBytes(const CString& text)
+{
+    int bytes = 0;
+    for (const char* s = text.GetString(); *s; ++s) {
+        const auto c = static_cast<unsigned char>(*s);
+        if (c < 0x80)
+            ++bytes;
+        else if ((c & 0xC0) != 0x80)
+            bytes += 2;
+    }
+    return bytes;
+}
+
+// The average character width of a font, from its text metrics.
+int SectorChartAverageWidth(CDC* dc, CFontRef* font)
+{
+    CFont* old = dc->SelectObject(font->GetFont());
+    TEXTMETRIC tm{};
+    dc->GetTextMetrics(&tm);
+    dc->SelectObject(old);
+    return std::max<int>(1, static_cast<int>(tm.tmAveCharWidth));
+}
+
 // The first `chars` characters of a UTF-8 text.
 CString Leading(const CString& text, int chars)
 {
@@ -56,6 +86,15 @@ CString Leading(const CString& text, int chars)
             ++i;
     }
     return CString(s, i);
+}
+
+// A label's width: the larger of its double-byte length in average
+// characters and the width the text font measures (the font selected).
+int SectorChartLabelWidth(CDC* dc, const CString& text, int cw)
+{
+    CRect r(0, 0, 0, 0);
+    dc->DrawText(text, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    return std::max(SectorChartTextBytes(text) * cw, static_cast<int>(r.Width()));
 }
 
 } // namespace
@@ -178,9 +217,10 @@ BOOL CSectorBarChartWnd::Refresh()
                 // The previous day's share, a fraction: times 100 a percent
                 // like the current one.
                 CString before;
-                key->GetFieldString(177, before, 0);
+                const bool read = key->GetFieldString(177, before, 0) != QV_MISSING;
                 before.Trim();
-                const double prev = !before.IsEmpty() && before != "--" ? std::atof(before.GetString()) * 100 : -1;
+                const double prev =
+                    read && !before.IsEmpty() && before != "--" ? std::atof(before.GetString()) * 100 : -1;
                 const double v = now != -1 && prev != -1 ? now - prev : 0;
                 m_values[i] = v;
                 widen(v);
@@ -280,7 +320,7 @@ void CSectorBarChartWnd::DrawTo(CDC* dc)
     if (mem) {
         mem->FillSolidRect(&client, Color(kBack));
         DrawChart(mem, client);
-        dc->BitBlt(0, 0, client.Width(), client.Height(), mem, 0, 0, SRCCOPY);
+        CopyDCRegion(dc, mem, client.left, client.top, client.right, client.bottom, view != nullptr);
     } else {
         dc->FillSolidRect(&client, Color(kBack));
         DrawChart(dc, client);
@@ -299,7 +339,7 @@ void CSectorBarChartWnd::DrawChart(CDC* dc, const CRect& client)
     if (!text)
         return;
     const int h = text->GetHeight();
-    const int cw = std::max(1, text->CalcTextSizeCached(dc, CString("x")).cx);
+    const int cw = SectorChartAverageWidth(dc, text);
     const int tH = text->CalcTextSizeCached(dc, CString("國")).cy;
     const int lines = ValueLines(client.Height(), h);
     if (client.Height() / std::max(h, 1) < 2 || lines == 0)
@@ -368,7 +408,7 @@ void CSectorBarChartWnd::DrawCaption(CDC* dc, const CRect& client, const CRect& 
     const int step = (client.bottom - area.top) / count;
     if ((client.Height() - area.top) / count < h)
         return;
-    const int cw = text->CalcTextSizeCached(dc, CString("x")).cx;
+    const int cw = SectorChartAverageWidth(dc, text);
     CFont* old = dc->SelectObject(text->GetFont());
     const int mode = dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(Color(kText));
@@ -396,6 +436,8 @@ void CSectorBarChartWnd::DrawAxis(CDC* dc, const CRect& area, double minimum, do
     }
     CFont* old = digit ? dc->SelectObject(digit->GetFont()) : nullptr;
     const int mode = dc->SetBkMode(TRANSPARENT);
+    // The caption's colour, also where a low chart leaves the caption out.
+    dc->SetTextColor(Color(kText));
     const int hh = TextHeight(dc, digit);
     const COLORREF pen = Color(kText);
     auto line = [&](int x1, int y1, int x2, int y2) {
@@ -438,17 +480,19 @@ int CSectorBarChartWnd::ChooseLabels(CDC* dc, const CRect& area, int* length)
     const int n = std::min(pane->GetSectorCount(), kCapacity);
     if (n == 0 || !text)
         return 1;
+    const int cw = SectorChartAverageWidth(dc, text);
     CFont* old = dc->SelectObject(text->GetFont());
     const int w = (area.Width() - 6 * n) / n;
     auto slotCentre = [&](int i) { return area.left + i * (w + 6) + w / 2; };
-    auto labelWidth = [&](const CString& s) { return dc->GetTextExtent(s).cx; };
+    auto labelWidth = [&](const CString& s) { return SectorChartLabelWidth(dc, s, cw); };
     // One row: all names side by side fit and no label runs into its neighbour.
     int total = 2 * n;
     bool overlap = false;
     int lastRight = INT_MIN;
     for (int i = 0; i < n; ++i) {
-        const int lw = labelWidth(pane->GetSectorName(i));
-        total += lw;
+        const CString name = pane->GetSectorName(i);
+        total += dc->GetTextExtent(name).cx;
+        const int lw = labelWidth(name);
         const int width = std::max(lw, w);
         const int left = slotCentre(i) - width / 2;
         if (left < lastRight)
@@ -467,7 +511,7 @@ int CSectorBarChartWnd::ChooseLabels(CDC* dc, const CRect& area, int* length)
         for (int i = 0; i < n && fits; ++i) {
             const CString name = chars ? Leading(pane->GetSectorName(i), chars) : pane->GetSectorName(i);
             const int lw = labelWidth(name);
-            rowWidth[i % 2] += lw + 6;
+            rowWidth[i % 2] += SectorChartTextBytes(name) * cw + 6;
             const int left = slotCentre(i) - lw / 2;
             if (left < rowRight[i % 2])
                 fits = false;
@@ -500,6 +544,7 @@ void CSectorBarChartWnd::DrawLabels(CDC* dc, const CRect& area, int rows, int le
         return;  // no length fits: no labels
     const int tH = text->CalcTextSizeCached(dc, CString("國")).cy;
     const int rowHeight = tH + 6;
+    const int cw = SectorChartAverageWidth(dc, text);
     CFont* old = dc->SelectObject(text->GetFont());
     const int mode = dc->SetBkMode(TRANSPARENT);
     const COLORREF oldColour = dc->GetTextColor();
@@ -509,7 +554,7 @@ void CSectorBarChartWnd::DrawLabels(CDC* dc, const CRect& area, int rows, int le
         CString name = pane->GetSectorName(i);
         if (rows == 2 && length > 0)
             name = Leading(name, length);
-        const int lw = dc->GetTextExtent(name).cx;
+        const int lw = SectorChartLabelWidth(dc, name, cw);
         const int centre = m_slots[i].left + w / 2;
         const int top = area.bottom + (rows == 2 && i % 2 ? rowHeight : 0);
         CRect label(centre - lw / 2, top, centre - lw / 2 + lw, top + rowHeight);
@@ -528,8 +573,11 @@ void CSectorBarChartWnd::DrawLabels(CDC* dc, const CRect& area, int rows, int le
         const COLORREF colour = scheme ? GetSymbolNameColor(id, scheme) : Color(kText);
         dc->SetTextColor(colour);
         dc->DrawText(name, &label, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        if (m_hover && ::EqualRect(&m_hoverRect, &label))
-            dc->FillSolidRect(label.left, label.bottom - 2, label.Width(), 1, colour);
+        if (m_hover && ::EqualRect(&m_hoverRect, &label)) {
+            // The underline spans the name's double-byte length about the centre.
+            const int k = SectorChartTextBytes(name) / 2 * cw;
+            dc->FillSolidRect(centre - k, label.bottom - 2, 2 * k, 1, colour);
+        }
     }
     dc->SetTextColor(oldColour);
     dc->SetBkMode(mode);
@@ -654,10 +702,20 @@ BOOL CSectorBarChartWnd::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult)
 {
     if (!pNMHDR)
         return FALSE;
+    // The text breaks only at its own line breaks.
+    if (HWND thread = GetThreadToolTip(); thread && ::IsWindow(thread))
+        ::SendMessage(thread, TTM_SETMAXTIPWIDTH, 0, 500);
+    if (pNMHDR->hwndFrom && ::IsWindow(pNMHDR->hwndFrom))
+        ::SendMessage(pNMHDR->hwndFrom, TTM_SETMAXTIPWIDTH, 0, 32767);
     const CString text = GetTipText(static_cast<int>(pNMHDR->idFrom));
     if (pNMHDR->code == TTN_NEEDTEXTA) {
         auto* info = reinterpret_cast<TOOLTIPTEXTA*>(pNMHDR);
-        std::snprintf(info->szText, sizeof info->szText, "%s", text.GetString());
+        // At most 79 bytes, never half a character.
+        int n = std::min(text.GetLength(), static_cast<int>(sizeof info->szText) - 1);
+        while (n > 0 && n < text.GetLength() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+            --n;
+        std::memcpy(info->szText, text.GetString(), static_cast<size_t>(n));
+        info->szText[n] = '\0';
     } else {
         auto* info = reinterpret_cast<TOOLTIPTEXTW*>(pNMHDR);
         const std::u16string wide = win32::Utf8ToUtf16(text.GetString());
