@@ -7,11 +7,14 @@
 #include "panes/sector/sectorpanewnd.h"
 #include "panes/sector/sectorscatterwnd.h"
 
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
 #include "common/stock/stocklist.h"
 #include "dizi/fontref.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/qvstock.h"
 #include "resources/strings.h"
+#include "ridaravir/drawfunc.h"
 #include "pane_fixtures.h"
 #include "win32/wndtest.h"
 
@@ -251,6 +254,83 @@ TEST_F(SectorScatter, TheSimplifiedEditionsTabs) {
     EXPECT_NE(chart.GetTips().begin()->second.Find("涨跌幅"), -1);
     chart.Invalidate();
     SavePicture(chart.m_hWnd, "sector-scatter-cn-tab3.png");
+}
+
+TEST_F(SectorScatter, LabelsKeepOffTheAxesTheTicksAndEachOther) {
+    CSectorPaneWnd* pane = MakePane("TSE23.TW");
+    ASSERT_NE(pane, nullptr);
+    Run(30);
+    const struct {
+        int tab, width, height;
+    } cases[] = {{0, 640, 420}, {1, 640, 420}, {2, 640, 420}, {3, 640, 420},
+                 {0, 330, 260}, {1, 330, 260}, {2, 420, 340}, {3, 420, 340}};
+    for (const auto& c : cases) {
+        CSectorScatterChartWnd& chart = ShowChart(pane, c.width, c.height);
+        chart.RebuildMembers();
+        SetTab(chart, c.tab);
+        Paint(chart);
+        const RECT plot = chart.GetPlotRect();
+        const int x0 = chart.GetOriginX(), y0 = chart.GetOriginY();
+        const auto& boxes = chart.GetLabelBoxes();
+        EXPECT_GE(boxes.size(), 3u) << c.tab << " " << c.width;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const CRect& b = boxes[i];
+            EXPECT_TRUE(b.left >= plot.left && b.right <= plot.right && b.top >= plot.top && b.bottom <= plot.bottom)
+                << "inside the plot, tab " << c.tab;
+            EXPECT_FALSE(b.left <= x0 && x0 < b.right) << "across the y axis, tab " << c.tab;
+            EXPECT_FALSE(b.top <= y0 && y0 < b.bottom) << "across the x axis, tab " << c.tab;
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                CRect common;
+                EXPECT_FALSE(common.IntersectRect(&b, &boxes[j])) << "labels " << i << " and " << j << ", tab " << c.tab;
+            }
+        }
+        if (c.tab == 0) {
+            // "0%" stands just right of the y axis, below the x axis
+            bool zero = false;
+            for (const CRect& b : boxes) zero = zero || (b.left == x0 + 2 && b.top > y0);
+            EXPECT_TRUE(zero) << c.width;
+        }
+    }
+}
+
+TEST_F(SectorScatter, DrawsItselfAndItsStripIntoAForeignContext) {
+    CSectorPaneWnd* pane = MakePane("TSE23.TW");
+    ASSERT_NE(pane, nullptr);
+    Run(30);
+    CSectorScatterChartWnd& chart = ShowChart(pane, 640, 420);
+    CColorSet* scheme = GetColorSetOfWnd(&chart);
+    ASSERT_NE(scheme, nullptr);
+    CMemDC target;
+    CDC* dc = target.GetDC(640, 420);
+    ASSERT_NE(dc, nullptr);
+    dc->FillSolidRect(CRect(0, 0, 640, 420), RGB(1, 2, 3));
+    chart.DrawToDC(dc, TRUE);
+    auto count = [&](const CRect& r, COLORREF colour, bool equal) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; x += 3) n += (dc->GetPixel(x, y) == colour) == equal;
+        return n;
+    };
+    EXPECT_GT(count(CRect(0, 0, 640, 400), scheme->GetColor(41), true), 0);   // the chart's background
+    EXPECT_EQ(count(CRect(0, 0, 640, 420), RGB(1, 2, 3), true), 0);           // nothing left unpainted
+    EXPECT_GT(count(CRect(0, 402, 640, 420), scheme->GetColor(41), false), 0); // the strip at its place
+    EXPECT_FALSE(chart.GetLabelBoxes().empty());
+}
+
+TEST_F(SectorScatter, QuoteNotificationsAnswerByKind) {
+    CSectorPaneWnd* pane = MakePane("TSE23.TW");
+    ASSERT_NE(pane, nullptr);
+    Run(20);
+    CSectorScatterChartWnd& chart = ShowChart(pane, 640, 420);
+    const struct {
+        WPARAM kind;
+        LPARAM data;
+        LRESULT result;
+    } cases[] = {{1, 0, 0}, {2, 0, 0}, {6, 0, 1}, {6, 1, 1}, {8, 0, 0}, {8, 1, 1}, {7, 0, 0}, {11, 0, 0}};
+    for (const auto& c : cases) EXPECT_EQ(chart.SendMessage(WM_QUOTE_NOTIFY, c.kind, c.data), c.result) << c.kind;
+    // a companion index again after the reload kinds
+    ASSERT_NE(chart.GetCompanionKey(), nullptr);
+    EXPECT_EQ(chart.GetCompanionKey()->GetID(), "OTC.TW");
 }
 
 } // namespace

@@ -131,6 +131,8 @@ public:
     int GetOriginY() const { return m_y0; }
     const std::vector<AxisLabel>& GetXLabels() const { return m_xLabels; }
     const std::vector<AxisLabel>& GetYLabels() const { return m_yLabels; }
+    // The label texts the last paint drew.
+    const std::vector<CRect>& GetLabelBoxes() const { return m_labelBoxes; }
     const std::map<CString, CString>& GetTips() const { return m_tips; }
     const std::map<CString, RECT>& GetBubbleRects() const { return m_rects; }
     static COLORREF BubbleColour(int n);
@@ -171,6 +173,9 @@ private:
     void DrawYLabels(CDC* dc);
     void DrawXLabels(CDC* dc);
     void DrawAxisLabel(CDC* dc, int x, int y, const CString& text, BOOL xAxis);
+    // Whether a label's text box lies inside the plot, off both axes, the
+    // ticks and the labels drawn so far.
+    BOOL LabelFits(const CRect& box) const;
     void DrawPath(CDC* dc);
 
     CSectorScatterTabCtrl m_tabs;
@@ -194,6 +199,7 @@ private:
     int m_x0 = 0, m_y0 = 0;
     std::vector<AxisLabel> m_xLabels;
     std::vector<AxisLabel> m_yLabels;
+    std::vector<CRect> m_labelBoxes;
     std::map<CString, CString> m_tips;
     std::map<CString, RECT> m_rects;
     std::map<HRGN, CString> m_regions;
