@@ -173,6 +173,7 @@ TEST_F(SectorScatter, GeometryBubblesAndPaths) {
     EXPECT_NE(chart.GetTips().at(id).Find(CStrUtil::LoadResourceString(40307)), -1);
     chart.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(centre.x, centre.y));
     EXPECT_EQ(chart.GetChosenSymbol(), id);
+    EXPECT_EQ(CWnd::GetFocus(), &chart);   // its keys now step its tabs
     Paint(chart);
     EXPECT_FALSE(chart.GetPath().empty());
     for (const CPoint& p : chart.GetPath()) {

@@ -377,6 +377,9 @@ void CSectorScatterChartWnd::OnMouseMove(UINT flags, CPoint point)
 
 void CSectorScatterChartWnd::OnLButtonDown(UINT flags, CPoint point)
 {
+    // A click gives the chart the keys that step its tabs.
+    if (GetFocus() != this)
+        SetFocus();
     const CString id = HitTest(point.x, point.y);
     CSectorPaneWnd* pane = GetSectorPane();
     if (pane && !id.IsEmpty())
