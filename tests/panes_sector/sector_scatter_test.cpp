@@ -114,7 +114,9 @@ TEST_F(SectorScatter, TabValuesFollowTheQuotes) {
         int shown = 0;
         for (size_t i = 0; i < items.size(); ++i) {
             const ScatterItem& it = items[i];
-            if (i) EXPECT_GE(items[i - 1].volume, it.volume) << "largest volume first";
+            if (i) {
+                EXPECT_GE(items[i - 1].volume, it.volume) << "largest volume first";
+            }
             CStockKey* key = nullptr;
             for (int m = 0; m < chart.GetMemberCount(); ++m)
                 if (chart.GetMemberKey(m) && chart.GetMemberKey(m)->GetID() == it.id) key = chart.GetMemberKey(m);
@@ -140,7 +142,9 @@ TEST_F(SectorScatter, TabValuesFollowTheQuotes) {
             shown += it.volume > 0;
         }
         EXPECT_GT(shown, 0) << tab;
-        if (tab != 3) EXPECT_DOUBLE_EQ(chart.GetXMax(), 1.5 * largest) << tab;
+        if (tab != 3) {
+            EXPECT_DOUBLE_EQ(chart.GetXMax(), 1.5 * largest) << tab;
+        }
     }
 }
 
@@ -284,6 +288,10 @@ TEST_F(SectorScatter, LabelsKeepOffTheAxesTheTicksAndEachOther) {
                 CRect common;
                 EXPECT_FALSE(common.IntersectRect(&b, &boxes[j])) << "labels " << i << " and " << j << ", tab " << c.tab;
             }
+        }
+        if (c.width == 330) {
+            chart.Invalidate();
+            SavePicture(chart.m_hWnd, ("sector-scatter-small-tab" + std::to_string(c.tab) + ".png").c_str());
         }
         if (c.tab == 0) {
             // "0%" stands just right of the y axis, below the x axis
