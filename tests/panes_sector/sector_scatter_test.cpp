@@ -11,6 +11,7 @@
 #include "common/paint/colorset.h"
 #include "common/stock/stocklist.h"
 #include "dizi/fontref.h"
+#include "dizi/qvtooltip.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/qvstock.h"
 #include "resources/strings.h"
@@ -175,6 +176,17 @@ TEST_F(SectorScatter, GeometryBubblesAndPaths) {
     const CPoint centre((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     ASSERT_EQ(chart.HitTest(centre.x, centre.y), id);
     EXPECT_NE(chart.GetTips().at(id).Find(CStrUtil::LoadResourceString(40307)), -1);
+    // hovering the bubble gives the tip its text; moving off every bubble
+    // takes the tools away
+    CQVToolTip* tip = chart.GetToolTip();
+    ASSERT_NE(tip, nullptr);
+    chart.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(centre.x, centre.y));
+    EXPECT_EQ(tip->GetToolCount(), 1);
+    CString shown;
+    tip->GetText(shown, &chart, reinterpret_cast<UINT_PTR>(chart.m_hWnd));
+    EXPECT_EQ(shown, chart.GetTips().at(id));
+    chart.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    EXPECT_EQ(tip->GetToolCount(), 0);
     chart.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(centre.x, centre.y));
     EXPECT_EQ(chart.GetChosenSymbol(), id);
     EXPECT_EQ(CWnd::GetFocus(), &chart);   // its keys now step its tabs

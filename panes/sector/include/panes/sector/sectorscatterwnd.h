@@ -83,6 +83,8 @@ public:
     int GetTab() const { return m_tab; }
     CSectorScatterTabCtrl& GetTabCtrl() { return m_tabs; }
     const CString& GetChosenSymbol() const { return m_chosen; }
+    // The bubbles' tip control; null when it could not be made.
+    CQVToolTip* GetToolTip() const { return m_pToolTip.get(); }
 
     // ---- data ----
     CSectorPaneWnd* GetSectorPane() const;
