@@ -324,6 +324,16 @@ TEST_F(SectorScatter, DrawsItselfAndItsStripIntoAForeignContext) {
     CMemDC target;
     CDC* dc = target.GetDC(640, 420);
     ASSERT_NE(dc, nullptr);
+    // once higher, to leave the plot's border where the rows between chart
+    // and strip come next in the shared off-screen context
+    chart.MoveWindow(0, 0, 640, 431, TRUE);
+    chart.DrawToDC(dc, TRUE);
+    chart.MoveWindow(0, 0, 640, 420, TRUE);
+    dc->FillSolidRect(CRect(0, 0, 640, 420), RGB(1, 2, 3));
+    chart.DrawToDC(dc, FALSE);
+    // the two rows between the chart and its strip
+    EXPECT_EQ(dc->GetPixel(100, 400), scheme->GetColor(41));
+    EXPECT_EQ(dc->GetPixel(100, 401), scheme->GetColor(41));
     dc->FillSolidRect(CRect(0, 0, 640, 420), RGB(1, 2, 3));
     chart.DrawToDC(dc, TRUE);
     auto count = [&](const CRect& r, COLORREF colour, bool equal) {

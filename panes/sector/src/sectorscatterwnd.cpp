@@ -278,6 +278,10 @@ void CSectorScatterChartWnd::DrawToDC(CDC* dc, BOOL offset)
     static CMemDC s_offscreen;
     CDC* mem = s_offscreen.GetDC(client.Size(), !printing);
     CDC* draw = mem ? mem : dc;
+    // The shared context keeps what it held before: the rows between the
+    // chart and its strip show the background, as on the screen.
+    if (mem)
+        FillBackground(mem, client);
     // Through the off-screen context everything stands at its place;
     // straight into the target only when `offset` asks for it.
     const int f = mem || offset ? 1 : 0;
