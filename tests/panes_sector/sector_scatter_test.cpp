@@ -1,8 +1,10 @@
 // The sector pane's bubble chart over the simulated exchange: its lists and
 // companion index, the values of the four tabs against the quotes, the
-// geometry and bubble sizes, tabs by keys, clicks that choose a path, the
-// data reset of a quote reload, and its picture (the pane keeps the chart
-// hidden; the test shows it on its own).
+// geometry and bubble sizes, tabs by keys, tips and clicks that choose a
+// path, the data reset of a quote reload and the answers by notification
+// kind, axis labels that keep off the axes and each other, drawing into a
+// foreign context, and its picture (the pane keeps the chart hidden; the test
+// shows it on its own).
 #include "panes/sector/sectormodedata.h"
 #include "panes/sector/sectorpanewnd.h"
 #include "panes/sector/sectorscatterwnd.h"
