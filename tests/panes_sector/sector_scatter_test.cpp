@@ -1,17 +1,23 @@
 // The sector pane's bubble chart over the simulated exchange: its lists and
 // companion index, the values of the four tabs against the quotes, the
-// geometry and bubble sizes, tabs by keys, clicks that choose a path, the
-// data reset of a quote reload, and its picture (the pane keeps the chart
-// hidden; the test shows it on its own).
+// geometry and bubble sizes, tabs by keys, tips and clicks that choose a
+// path, the data reset of a quote reload and the answers by notification
+// kind, axis labels that keep off the axes and each other, drawing into a
+// foreign context, and its picture (the pane keeps the chart hidden; the test
+// shows it on its own).
 #include "panes/sector/sectormodedata.h"
 #include "panes/sector/sectorpanewnd.h"
 #include "panes/sector/sectorscatterwnd.h"
 
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
 #include "common/stock/stocklist.h"
 #include "dizi/fontref.h"
+#include "dizi/qvtooltip.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/qvstock.h"
 #include "resources/strings.h"
+#include "ridaravir/drawfunc.h"
 #include "pane_fixtures.h"
 #include "win32/wndtest.h"
 
@@ -111,7 +117,9 @@ TEST_F(SectorScatter, TabValuesFollowTheQuotes) {
         int shown = 0;
         for (size_t i = 0; i < items.size(); ++i) {
             const ScatterItem& it = items[i];
-            if (i) EXPECT_GE(items[i - 1].volume, it.volume) << "largest volume first";
+            if (i) {
+                EXPECT_GE(items[i - 1].volume, it.volume) << "largest volume first";
+            }
             CStockKey* key = nullptr;
             for (int m = 0; m < chart.GetMemberCount(); ++m)
                 if (chart.GetMemberKey(m) && chart.GetMemberKey(m)->GetID() == it.id) key = chart.GetMemberKey(m);
@@ -137,7 +145,9 @@ TEST_F(SectorScatter, TabValuesFollowTheQuotes) {
             shown += it.volume > 0;
         }
         EXPECT_GT(shown, 0) << tab;
-        if (tab != 3) EXPECT_DOUBLE_EQ(chart.GetXMax(), 1.5 * largest) << tab;
+        if (tab != 3) {
+            EXPECT_DOUBLE_EQ(chart.GetXMax(), 1.5 * largest) << tab;
+        }
     }
 }
 
@@ -168,8 +178,20 @@ TEST_F(SectorScatter, GeometryBubblesAndPaths) {
     const CPoint centre((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     ASSERT_EQ(chart.HitTest(centre.x, centre.y), id);
     EXPECT_NE(chart.GetTips().at(id).Find(CStrUtil::LoadResourceString(40307)), -1);
+    // hovering the bubble gives the tip its text; moving off every bubble
+    // takes the tools away
+    CQVToolTip* tip = chart.GetToolTip();
+    ASSERT_NE(tip, nullptr);
+    chart.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(centre.x, centre.y));
+    EXPECT_EQ(tip->GetToolCount(), 1);
+    CString shown;
+    tip->GetText(shown, &chart, reinterpret_cast<UINT_PTR>(chart.m_hWnd));
+    EXPECT_EQ(shown, chart.GetTips().at(id));
+    chart.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    EXPECT_EQ(tip->GetToolCount(), 0);
     chart.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(centre.x, centre.y));
     EXPECT_EQ(chart.GetChosenSymbol(), id);
+    EXPECT_EQ(CWnd::GetFocus(), &chart);   // its keys now step its tabs
     Paint(chart);
     EXPECT_FALSE(chart.GetPath().empty());
     for (const CPoint& p : chart.GetPath()) {
@@ -251,6 +273,97 @@ TEST_F(SectorScatter, TheSimplifiedEditionsTabs) {
     EXPECT_NE(chart.GetTips().begin()->second.Find("涨跌幅"), -1);
     chart.Invalidate();
     SavePicture(chart.m_hWnd, "sector-scatter-cn-tab3.png");
+}
+
+TEST_F(SectorScatter, LabelsKeepOffTheAxesTheTicksAndEachOther) {
+    CSectorPaneWnd* pane = MakePane("TSE23.TW");
+    ASSERT_NE(pane, nullptr);
+    Run(30);
+    const struct {
+        int tab, width, height;
+    } cases[] = {{0, 640, 420}, {1, 640, 420}, {2, 640, 420}, {3, 640, 420},
+                 {0, 330, 260}, {1, 330, 260}, {2, 420, 340}, {3, 420, 340}};
+    for (const auto& c : cases) {
+        CSectorScatterChartWnd& chart = ShowChart(pane, c.width, c.height);
+        chart.RebuildMembers();
+        SetTab(chart, c.tab);
+        Paint(chart);
+        const RECT plot = chart.GetPlotRect();
+        const int x0 = chart.GetOriginX(), y0 = chart.GetOriginY();
+        const auto& boxes = chart.GetLabelBoxes();
+        EXPECT_GE(boxes.size(), 3u) << c.tab << " " << c.width;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const CRect& b = boxes[i];
+            EXPECT_TRUE(b.left >= plot.left && b.right <= plot.right && b.top >= plot.top && b.bottom <= plot.bottom)
+                << "inside the plot, tab " << c.tab;
+            EXPECT_FALSE(b.left <= x0 && x0 < b.right) << "across the y axis, tab " << c.tab;
+            EXPECT_FALSE(b.top <= y0 && y0 < b.bottom) << "across the x axis, tab " << c.tab;
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                CRect common;
+                EXPECT_FALSE(common.IntersectRect(&b, &boxes[j])) << "labels " << i << " and " << j << ", tab " << c.tab;
+            }
+        }
+        if (c.width == 330) {
+            chart.Invalidate();
+            SavePicture(chart.m_hWnd, ("sector-scatter-small-tab" + std::to_string(c.tab) + ".png").c_str());
+        }
+        if (c.tab == 0) {
+            // "0%" stands just right of the y axis, below the x axis
+            bool zero = false;
+            for (const CRect& b : boxes) zero = zero || (b.left == x0 + 2 && b.top > y0);
+            EXPECT_TRUE(zero) << c.width;
+        }
+    }
+}
+
+TEST_F(SectorScatter, DrawsItselfAndItsStripIntoAForeignContext) {
+    CSectorPaneWnd* pane = MakePane("TSE23.TW");
+    ASSERT_NE(pane, nullptr);
+    Run(30);
+    CSectorScatterChartWnd& chart = ShowChart(pane, 640, 420);
+    CColorSet* scheme = GetColorSetOfWnd(&chart);
+    ASSERT_NE(scheme, nullptr);
+    CMemDC target;
+    CDC* dc = target.GetDC(640, 420);
+    ASSERT_NE(dc, nullptr);
+    // once higher, to leave the plot's border where the rows between chart
+    // and strip come next in the shared off-screen context
+    chart.MoveWindow(0, 0, 640, 431, TRUE);
+    chart.DrawToDC(dc, TRUE);
+    chart.MoveWindow(0, 0, 640, 420, TRUE);
+    dc->FillSolidRect(CRect(0, 0, 640, 420), RGB(1, 2, 3));
+    chart.DrawToDC(dc, FALSE);
+    // the two rows between the chart and its strip
+    EXPECT_EQ(dc->GetPixel(100, 400), scheme->GetColor(41));
+    EXPECT_EQ(dc->GetPixel(100, 401), scheme->GetColor(41));
+    dc->FillSolidRect(CRect(0, 0, 640, 420), RGB(1, 2, 3));
+    chart.DrawToDC(dc, TRUE);
+    auto count = [&](const CRect& r, COLORREF colour, bool equal) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; x += 3) n += (dc->GetPixel(x, y) == colour) == equal;
+        return n;
+    };
+    EXPECT_GT(count(CRect(0, 0, 640, 400), scheme->GetColor(41), true), 0);   // the chart's background
+    EXPECT_EQ(count(CRect(0, 0, 640, 420), RGB(1, 2, 3), true), 0);           // nothing left unpainted
+    EXPECT_GT(count(CRect(0, 402, 640, 420), scheme->GetColor(41), false), 0); // the strip at its place
+    EXPECT_FALSE(chart.GetLabelBoxes().empty());
+}
+
+TEST_F(SectorScatter, QuoteNotificationsAnswerByKind) {
+    CSectorPaneWnd* pane = MakePane("TSE23.TW");
+    ASSERT_NE(pane, nullptr);
+    Run(20);
+    CSectorScatterChartWnd& chart = ShowChart(pane, 640, 420);
+    const struct {
+        WPARAM kind;
+        LPARAM data;
+        LRESULT result;
+    } cases[] = {{1, 0, 0}, {2, 0, 0}, {6, 0, 1}, {6, 1, 1}, {8, 0, 0}, {8, 1, 1}, {7, 0, 0}, {11, 0, 0}};
+    for (const auto& c : cases) EXPECT_EQ(chart.SendMessage(WM_QUOTE_NOTIFY, c.kind, c.data), c.result) << c.kind;
+    // a companion index again after the reload kinds
+    ASSERT_NE(chart.GetCompanionKey(), nullptr);
+    EXPECT_EQ(chart.GetCompanionKey()->GetID(), "OTC.TW");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "common/base/appwnd.h"
 #include "common/frame/framebars.h"
 #include "common/paint/colorset.h"
+#include "common/paint/dccopy.h"
 #include "common/paint/splitstring.h"
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
@@ -15,6 +16,7 @@
 #include "quote/vdapi.h"
 #include "qvstock/qvdefs.h"
 #include "resources/strings.h"
+#include "ridaravir/drawfunc.h"
 
 #include <algorithm>
 #include <array>
@@ -264,28 +266,44 @@ void CSectorScatterChartWnd::OnPaint()
 
 void CSectorScatterChartWnd::DrawToDC(CDC* dc, BOOL offset)
 {
-    if (!dc)
+    if (!dc || !GetSafeHwnd())
         return;
-    // Drawn straight into the target: the chart at its place in the DC when
-    // `offset` is set, then the strip.
-    const int f = offset ? 1 : 0;
+    CRect client;
+    GetClientRect(&client);
+    // A view that prints or previews takes the picture in tiles, from an
+    // off-screen context made for it.
+    const BOOL printing = GetActiveViewPrintState(this) != 0;
+    // One off-screen context for every chart of this kind, for the life of
+    // the process.
+    static CMemDC s_offscreen;
+    CDC* mem = s_offscreen.GetDC(client.Size(), !printing);
+    CDC* draw = mem ? mem : dc;
+    // The shared context keeps what it held before: the rows between the
+    // chart and its strip show the background, as on the screen.
+    if (mem)
+        FillBackground(mem, client);
+    // Through the off-screen context everything stands at its place;
+    // straight into the target only when `offset` asks for it.
+    const int f = mem || offset ? 1 : 0;
     CRect window;
     GetWindowRect(&window);
     ScreenToClient(&window);
     window.bottom -= 20;
-    const CPoint origin = dc->GetViewportOrg();
-    dc->SetViewportOrg(origin.x + f * window.left, origin.y + f * window.top);
-    FillBackground(dc, window);
-    PaintChart(dc);
-    dc->SetViewportOrg(origin);
+    const CPoint origin = draw->GetViewportOrg();
+    draw->SetViewportOrg(origin.x + f * window.left, origin.y + f * window.top);
+    FillBackground(draw, window);
+    PaintChart(draw);
+    draw->SetViewportOrg(origin);
     if (m_tabs.GetSafeHwnd()) {
         CRect strip;
         m_tabs.GetWindowRect(&strip);
         ScreenToClient(&strip);
-        dc->SetViewportOrg(origin.x + f * strip.left, origin.y + f * strip.top);
-        m_tabs.PrintTabs(dc);
-        dc->SetViewportOrg(origin);
+        draw->SetViewportOrg(origin.x + f * strip.left, origin.y + f * strip.top);
+        m_tabs.PrintTabs(draw);
+        draw->SetViewportOrg(origin);
     }
+    if (mem)
+        CopyDCRegion(dc, mem, client.left, client.top, client.right, client.bottom, !printing);
 }
 
 void CSectorScatterChartWnd::OnTabChange()
@@ -363,6 +381,9 @@ void CSectorScatterChartWnd::OnMouseMove(UINT flags, CPoint point)
 
 void CSectorScatterChartWnd::OnLButtonDown(UINT flags, CPoint point)
 {
+    // A click gives the chart the keys that step its tabs.
+    if (GetFocus() != this)
+        SetFocus();
     const CString id = HitTest(point.x, point.y);
     CSectorPaneWnd* pane = GetSectorPane();
     if (pane && !id.IsEmpty())

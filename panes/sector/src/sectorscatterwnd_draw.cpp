@@ -136,6 +136,7 @@ void CSectorScatterChartWnd::DrawGrid(CDC* dc)
     const double yStep = step(2.0 * c.cy * (m_yMax - m_yMin), m_plot.bottom - m_plot.top);
     m_xLabels.clear();
     m_yLabels.clear();
+    m_labelBoxes.clear();
     char buf[32];
     for (double v = Nearest(m_yMin); v < m_yMax; v += yStep) {
         const int py = ValueToY(v);
@@ -156,6 +157,30 @@ void CSectorScatterChartWnd::DrawGrid(CDC* dc)
     dc->SelectObject(oldFont);
 }
 
+BOOL CSectorScatterChartWnd::LabelFits(const CRect& box) const
+{
+    if (box.left < m_plot.left || box.top < m_plot.top || box.right > m_plot.right || box.bottom > m_plot.bottom)
+        return FALSE;
+    // Neither axis line runs through a label's text.
+    if ((box.left <= m_x0 && m_x0 < box.right) || (box.top <= m_y0 && m_y0 < box.bottom))
+        return FALSE;
+    auto meets = [&box](const RECT& other) {
+        CRect common;
+        return common.IntersectRect(&box, &other) != FALSE;
+    };
+    for (const CRect& other : m_labelBoxes)
+        if (meets(other))
+            return FALSE;
+    // Nor does a tick of another label.
+    for (const AxisLabel& l : m_yLabels)
+        if (Inside(m_plot, l.x, l.y) && meets(CRect(l.x - 5, l.y, l.x + 6, l.y + 1)))
+            return FALSE;
+    for (const AxisLabel& l : m_xLabels)
+        if (Inside(m_plot, l.x, l.y) && meets(CRect(l.x, l.y - 5, l.x + 1, l.y + 1)))
+            return FALSE;
+    return TRUE;
+}
+
 void CSectorScatterChartWnd::DrawAxisLabel(CDC* dc, int x, int y, const CString& text, BOOL xAxis)
 {
     if (!Inside(m_plot, x, y))
@@ -168,13 +193,29 @@ void CSectorScatterChartWnd::DrawAxisLabel(CDC* dc, int x, int y, const CString&
         dc->LineTo(x + 5, y);
         left = x - size.cx - 10;
         top = y - size.cy / 2;
+        // A text across the x axis moves off it, to the side of its value.
+        if (top <= m_y0 && m_y0 < top + size.cy)
+            top = y <= m_y0 ? m_y0 - size.cy : m_y0 + 1;
     } else {
         dc->MoveTo(x, y - 5);
         dc->LineTo(x, y);
         left = x - size.cx / 2;
         top = y + size.cy / 2;
+        // A text across the y axis moves off it, to the side of its value;
+        // one that would leave the plot at the bottom stands above its tick.
+        if (left <= m_x0 && m_x0 < left + size.cx)
+            left = x >= m_x0 ? m_x0 + 2 : m_x0 - size.cx - 1;
+        if (top + size.cy > m_plot.bottom)
+            top = y - 6 - size.cy;
     }
-    left = std::clamp(left, static_cast<int>(m_plot.left), static_cast<int>(m_plot.right));
+    // The text stays inside the plot; one that would still cross an axis, a
+    // tick or another label is left out (its tick stays).
+    left = std::clamp(left, static_cast<int>(m_plot.left), std::max<int>(m_plot.left, m_plot.right - size.cx));
+    top = std::clamp(top, static_cast<int>(m_plot.top), std::max<int>(m_plot.top, m_plot.bottom - size.cy));
+    const CRect box(left, top, left + size.cx, top + size.cy);
+    if (!LabelFits(box))
+        return;
+    m_labelBoxes.push_back(box);
     dc->TextOut(left, top, text);
 }
 

@@ -83,6 +83,8 @@ public:
     int GetTab() const { return m_tab; }
     CSectorScatterTabCtrl& GetTabCtrl() { return m_tabs; }
     const CString& GetChosenSymbol() const { return m_chosen; }
+    // The bubbles' tip control; null when it could not be made.
+    CQVToolTip* GetToolTip() const { return m_pToolTip.get(); }
 
     // ---- data ----
     CSectorPaneWnd* GetSectorPane() const;
@@ -131,6 +133,8 @@ public:
     int GetOriginY() const { return m_y0; }
     const std::vector<AxisLabel>& GetXLabels() const { return m_xLabels; }
     const std::vector<AxisLabel>& GetYLabels() const { return m_yLabels; }
+    // The label texts the last paint drew.
+    const std::vector<CRect>& GetLabelBoxes() const { return m_labelBoxes; }
     const std::map<CString, CString>& GetTips() const { return m_tips; }
     const std::map<CString, RECT>& GetBubbleRects() const { return m_rects; }
     static COLORREF BubbleColour(int n);
@@ -171,6 +175,9 @@ private:
     void DrawYLabels(CDC* dc);
     void DrawXLabels(CDC* dc);
     void DrawAxisLabel(CDC* dc, int x, int y, const CString& text, BOOL xAxis);
+    // Whether a label's text box lies inside the plot, off both axes, the
+    // ticks and the labels drawn so far.
+    BOOL LabelFits(const CRect& box) const;
     void DrawPath(CDC* dc);
 
     CSectorScatterTabCtrl m_tabs;
@@ -194,6 +201,7 @@ private:
     int m_x0 = 0, m_y0 = 0;
     std::vector<AxisLabel> m_xLabels;
     std::vector<AxisLabel> m_yLabels;
+    std::vector<CRect> m_labelBoxes;
     std::map<CString, CString> m_tips;
     std::map<CString, RECT> m_rects;
     std::map<HRGN, CString> m_regions;
