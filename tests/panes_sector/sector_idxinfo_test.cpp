@@ -211,6 +211,46 @@ TEST_F(SectorIdxInfo, DerivedColumnsOfTheSecondTab) {
     SavePicture(fi.m_hWnd, "sector-idxinfo-tab1.png");
 }
 
+// The week, month and quarter change ratios (199-201) of the first tab of
+// the upper window and the third tab of the lower one come from the feed:
+// every member's cell shows its key's own text, in percent, signed colours.
+TEST_F(SectorIdxInfo, PeriodChangeColumnsShowTheFeedsValues) {
+    CSectorPaneWnd* pane = MakePane();
+    ASSERT_NE(pane, nullptr);
+    struct Case {
+        CSectorIdxInfo* window;
+        int tab;
+        std::vector<int> fields;
+    };
+    CSectorIdxInfo& lower = pane->GetIdxInfo();
+    lower.SetTabType(0);
+    const Case cases[] = {{&pane->GetIdxInfoFI(), 0, {199, 200}}, {&lower, 3, {199, 200, 201}}};
+    for (const Case& c : cases) {
+        Show(*c.window, 560, 300);
+        if (c.tab != c.window->GetTabType()) c.window->SelectTab(c.tab);
+        Run(10);
+        const auto& members = c.window->GetMemberIds();
+        ASSERT_FALSE(members.empty()) << c.tab;
+        ASSERT_NE(c.window->GetModel(), nullptr);
+        for (int field : c.fields) {
+            ASSERT_GE(c.window->GetList().FindColumnOfField(field), 0) << field;
+            for (size_t row = 0; row < members.size(); ++row) {
+                CStockKey* key = c.window->GetPool().GetPoolStockKey(members[row].GetString());
+                ASSERT_NE(key, nullptr);
+                CString want, got;
+                EXPECT_NE(key->GetFieldString(field, want, QVFMT_PERCENT), QV_MISSING) << members[row].GetString();
+                c.window->GetModel()->GetCellText(static_cast<UINT>(row), field, got);
+                EXPECT_EQ(got, want) << members[row].GetString() << " " << field;
+                EXPECT_NE(got, "--");
+                EXPECT_EQ(got.Right(1), "%");
+            }
+        }
+        c.window->Invalidate();
+        SavePicture(c.window->m_hWnd, c.tab == 0 ? "sector-idxinfo-periods-upper.png" : "sector-idxinfo-periods-lower.png");
+        c.window->ShowWindow(SW_HIDE);
+    }
+}
+
 TEST_F(SectorIdxInfo, Picture) {
     CSectorPaneWnd* pane = MakePane();
     ASSERT_NE(pane, nullptr);
