@@ -251,6 +251,28 @@ TEST_F(SectorIdxInfo, PeriodChangeColumnsShowTheFeedsValues) {
     }
 }
 
+// A tab picked on the strip (as a click does) stores the column set and
+// switches the columns of each window.
+TEST_F(SectorIdxInfo, APickedTabSwitchesTheColumnSet) {
+    CSectorPaneWnd* pane = MakePane();
+    ASSERT_NE(pane, nullptr);
+    CSectorIdxInfoFI& fi = pane->GetIdxInfoFI();
+    CSectorIdxInfo& lower = pane->GetIdxInfo();
+    fi.SetupTabs(TRUE);
+    lower.SetupTabs(TRUE);
+    Show(fi, 420, 200);
+    Show(lower, 560, 200);
+    Run(5);
+    fi.GetTabCtrl().SetCurSel(1, TRUE);
+    EXPECT_EQ(pane->GetSettings()->GetFITabType(), 1);
+    EXPECT_EQ(fi.GetColumnField(1), 158);
+    lower.GetTabCtrl().SetCurSel(2, TRUE);
+    EXPECT_EQ(pane->GetSettings()->GetCSTabType(), 3);
+    ASSERT_EQ(lower.GetColumnCount(), 6);
+    EXPECT_EQ(lower.GetColumnField(5), 201);
+    EXPECT_EQ(lower.GetList().GetColumnCount(), 6);
+}
+
 TEST_F(SectorIdxInfo, Picture) {
     CSectorPaneWnd* pane = MakePane();
     ASSERT_NE(pane, nullptr);
