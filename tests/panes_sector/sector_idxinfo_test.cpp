@@ -246,7 +246,8 @@ TEST_F(SectorIdxInfo, PeriodChangeColumnsShowTheFeedsValues) {
             }
         }
         c.window->Invalidate();
-        SavePicture(c.window->m_hWnd, c.tab == 0 ? "sector-idxinfo-periods-upper.png" : "sector-idxinfo-periods-lower.png");
+        SavePicture(c.window->m_hWnd,
+                    c.tab == 0 ? "sector-idxinfo-periods-upper.png" : "sector-idxinfo-periods-lower.png");
         c.window->ShowWindow(SW_HIDE);
     }
 }

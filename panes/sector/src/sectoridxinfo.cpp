@@ -1129,8 +1129,8 @@ void CSectorIdxInfo::OnQuoteNotify(UINT kind, LPARAM data)
             return;
         key->UpdateOtherQuote();
         key->UpdateQuote();
-        m_model->UpdateRow(key, key->GetRelatedStockKey(), nullptr, CQuoteUpdateContext(), static_cast<UINT>(it->second), m_cache.get(),
-                           changed, 0);
+        m_model->UpdateRow(key, key->GetRelatedStockKey(), nullptr, CQuoteUpdateContext(),
+                           static_cast<UINT>(it->second), m_cache.get(), changed, 0);
         if (m_cache && m_cache->IsEnabled())
             m_widthCheck = TRUE;
         CSectorPaneWnd* pane = Pane();
