@@ -274,6 +274,50 @@ TEST_F(SectorIdxInfo, APickedTabSwitchesTheColumnSet) {
     EXPECT_EQ(lower.GetList().GetColumnCount(), 6);
 }
 
+// Columns share the width: spare width spread over them when they fit;
+// narrower, columns drop from the right, never the first two.
+TEST_F(SectorIdxInfo, ColumnsDropFromTheRightWhenNarrow) {
+    CSectorPaneWnd* pane = MakePane();
+    ASSERT_NE(pane, nullptr);
+    CSectorIdxInfo& lower = pane->GetIdxInfo();
+    lower.SetTabType(0);
+    Show(lower, 900, 400);
+    lower.SelectTab(1);
+    Run(5);
+    ASSERT_EQ(lower.GetColumnCount(), 8);
+    for (int width : {900, 520, 300, 140, 60}) {
+        lower.MoveWindow(0, 0, width, 400, TRUE);
+        CRect client;
+        lower.GetClientRect(&client);
+        const int bar = lower.NeedsScrollBar(client.Height()) ? CSectorIdxInfo::kScrollWidth : 0;
+        const int available = client.Width() - bar;
+        int total = 0, shown = 0;
+        bool gap = false;
+        for (int i = 0; i < 8; ++i) {
+            const int w = static_cast<int>(lower.GetColumnWidths()[i]);
+            total += w;
+            if (w > 0) {
+                EXPECT_FALSE(gap) << width << ": column " << i << " shown after a dropped one";
+                ++shown;
+            } else {
+                gap = true;
+            }
+        }
+        const int first = static_cast<int>(lower.GetColumnWidths()[0]);
+        EXPECT_GT(first, 0) << width;
+        if (first < available) {
+            // the first two stay and the columns fill the width exactly
+            EXPECT_GE(shown, 2) << width;
+            EXPECT_EQ(total, available) << width;
+        } else {
+            // the name alone is wider: the second column gets what is left, none
+            EXPECT_EQ(static_cast<int>(lower.GetColumnWidths()[1]), 0) << width;
+        }
+        if (width == 900) EXPECT_EQ(shown, 8);
+        if (width == 140) EXPECT_LT(shown, 8);
+    }
+}
+
 TEST_F(SectorIdxInfo, Picture) {
     CSectorPaneWnd* pane = MakePane();
     ASSERT_NE(pane, nullptr);
