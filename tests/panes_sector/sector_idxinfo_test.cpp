@@ -211,6 +211,113 @@ TEST_F(SectorIdxInfo, DerivedColumnsOfTheSecondTab) {
     SavePicture(fi.m_hWnd, "sector-idxinfo-tab1.png");
 }
 
+// The week, month and quarter change ratios (199-201) of the first tab of
+// the upper window and the third tab of the lower one come from the feed:
+// every member's cell shows its key's own text, in percent, signed colours.
+TEST_F(SectorIdxInfo, PeriodChangeColumnsShowTheFeedsValues) {
+    CSectorPaneWnd* pane = MakePane();
+    ASSERT_NE(pane, nullptr);
+    struct Case {
+        CSectorIdxInfo* window;
+        int tab;
+        std::vector<int> fields;
+    };
+    CSectorIdxInfo& lower = pane->GetIdxInfo();
+    lower.SetTabType(0);
+    const Case cases[] = {{&pane->GetIdxInfoFI(), 0, {199, 200}}, {&lower, 3, {199, 200, 201}}};
+    for (const Case& c : cases) {
+        Show(*c.window, 560, 300);
+        if (c.tab != c.window->GetTabType()) c.window->SelectTab(c.tab);
+        Run(10);
+        const auto& members = c.window->GetMemberIds();
+        ASSERT_FALSE(members.empty()) << c.tab;
+        ASSERT_NE(c.window->GetModel(), nullptr);
+        for (int field : c.fields) {
+            ASSERT_GE(c.window->GetList().FindColumnOfField(field), 0) << field;
+            for (size_t row = 0; row < members.size(); ++row) {
+                CStockKey* key = c.window->GetPool().GetPoolStockKey(members[row].GetString());
+                ASSERT_NE(key, nullptr);
+                CString want, got;
+                EXPECT_NE(key->GetFieldString(field, want, QVFMT_PERCENT), QV_MISSING) << members[row].GetString();
+                c.window->GetModel()->GetCellText(static_cast<UINT>(row), field, got);
+                EXPECT_EQ(got, want) << members[row].GetString() << " " << field;
+                EXPECT_NE(got, "--");
+                EXPECT_EQ(got.Right(1), "%");
+            }
+        }
+        c.window->Invalidate();
+        SavePicture(c.window->m_hWnd,
+                    c.tab == 0 ? "sector-idxinfo-periods-upper.png" : "sector-idxinfo-periods-lower.png");
+        c.window->ShowWindow(SW_HIDE);
+    }
+}
+
+// A tab picked on the strip (as a click does) stores the column set and
+// switches the columns of each window.
+TEST_F(SectorIdxInfo, APickedTabSwitchesTheColumnSet) {
+    CSectorPaneWnd* pane = MakePane();
+    ASSERT_NE(pane, nullptr);
+    CSectorIdxInfoFI& fi = pane->GetIdxInfoFI();
+    CSectorIdxInfo& lower = pane->GetIdxInfo();
+    fi.SetupTabs(TRUE);
+    lower.SetupTabs(TRUE);
+    Show(fi, 420, 200);
+    Show(lower, 560, 200);
+    Run(5);
+    fi.GetTabCtrl().SetCurSel(1, TRUE);
+    EXPECT_EQ(pane->GetSettings()->GetFITabType(), 1);
+    EXPECT_EQ(fi.GetColumnField(1), 158);
+    lower.GetTabCtrl().SetCurSel(2, TRUE);
+    EXPECT_EQ(pane->GetSettings()->GetCSTabType(), 3);
+    ASSERT_EQ(lower.GetColumnCount(), 6);
+    EXPECT_EQ(lower.GetColumnField(5), 201);
+    EXPECT_EQ(lower.GetList().GetColumnCount(), 6);
+}
+
+// Columns share the width: spare width spread over them when they fit;
+// narrower, columns drop from the right, never the first two.
+TEST_F(SectorIdxInfo, ColumnsDropFromTheRightWhenNarrow) {
+    CSectorPaneWnd* pane = MakePane();
+    ASSERT_NE(pane, nullptr);
+    CSectorIdxInfo& lower = pane->GetIdxInfo();
+    lower.SetTabType(0);
+    Show(lower, 900, 400);
+    lower.SelectTab(1);
+    Run(5);
+    ASSERT_EQ(lower.GetColumnCount(), 8);
+    for (int width : {900, 520, 300, 140, 60}) {
+        lower.MoveWindow(0, 0, width, 400, TRUE);
+        CRect client;
+        lower.GetClientRect(&client);
+        const int bar = lower.NeedsScrollBar(client.Height()) ? CSectorIdxInfo::kScrollWidth : 0;
+        const int available = client.Width() - bar;
+        int total = 0, shown = 0;
+        bool gap = false;
+        for (int i = 0; i < 8; ++i) {
+            const int w = static_cast<int>(lower.GetColumnWidths()[i]);
+            total += w;
+            if (w > 0) {
+                EXPECT_FALSE(gap) << width << ": column " << i << " shown after a dropped one";
+                ++shown;
+            } else {
+                gap = true;
+            }
+        }
+        const int first = static_cast<int>(lower.GetColumnWidths()[0]);
+        EXPECT_GT(first, 0) << width;
+        if (first < available) {
+            // the first two stay and the columns fill the width exactly
+            EXPECT_GE(shown, 2) << width;
+            EXPECT_EQ(total, available) << width;
+        } else {
+            // the name alone is wider: the second column gets what is left, none
+            EXPECT_EQ(static_cast<int>(lower.GetColumnWidths()[1]), 0) << width;
+        }
+        if (width == 900) EXPECT_EQ(shown, 8);
+        if (width == 140) EXPECT_LT(shown, 8);
+    }
+}
+
 TEST_F(SectorIdxInfo, Picture) {
     CSectorPaneWnd* pane = MakePane();
     ASSERT_NE(pane, nullptr);

@@ -35,6 +35,46 @@ TEST_F(QuoteFields, AverageTradeSizeAndVolumeRatio) {
         << "market statistics average their own trades";
 }
 
+// The last price against the close of the last trading day before the
+// week, the month and the quarter began, from the daily history.
+TEST_F(QuoteFields, WeekMonthAndQuarterChangeRatios) {
+    auto closeBefore = [](CStockKey& key, int start) {
+        QVHistData* raw = nullptr;
+        const int n = key.GetNewHistData(FREQ_DAY, -1, 0, 120, 0, &raw);
+        std::unique_ptr<QVHistData[]> days(raw);
+        int close = QV_MISSING;
+        for (int i = 0; i < n; ++i)
+            if (days[i].tradeDate < start) close = days[i].close;
+        return close;
+    };
+    struct Case {
+        int today, monday, monthStart, quarterStart;
+    };
+    // a Wednesday whose week began in the month, then a Tuesday of the next week
+    const Case cases[] = {{20240605, 20240603, 20240601, 20240401}, {20240611, 20240610, 20240601, 20240401}};
+    for (const Case& c : cases) {
+        if (c.today != kDate) clock.Advance(static_cast<int64_t>(6) * 86400 * 1000);
+        for (const char* id : {"2330.TW", "TSE.TW"}) {
+            CStockKey key(id);
+            Run(60);
+            const int price = key.GetField(FID_PRICE);
+            ASSERT_NE(price, QV_MISSING) << id << " " << c.today;
+            const std::pair<int, int> want[] = {{FID_WEEK_CHANGE_RATIO, c.monday},
+                                                {FID_MONTH_CHANGE_RATIO, c.monthStart},
+                                                {FID_QUARTER_CHANGE_RATIO, c.quarterStart}};
+            for (const auto& [fid, start] : want) {
+                const int base = closeBefore(key, start);
+                ASSERT_GT(base, 0) << id << " " << fid;
+                EXPECT_EQ(key.GetField(fid), static_cast<int>(static_cast<int64_t>(price - base) * 10000 / base))
+                    << id << " " << c.today << " " << fid;
+                CString text;
+                key.GetFieldString(fid, text, QVFMT_PERCENT);
+                EXPECT_TRUE(text.Right(1) == "%" && text.Find('.') == text.GetLength() - 4) << text.GetString();
+            }
+        }
+    }
+}
+
 TEST_F(QuoteFields, FuturesMinuteSeriesCarriesTheBasis) {
     CStockKey fut("TX00.TF"), index("TSE.TW");
     Run(60);

@@ -112,7 +112,11 @@ int CSectorIdxInfo::OnCreate(LPCREATESTRUCT lpcs)
     if (!m_tabs.Create(0x50000000, CRect(0, 0, 0, 0), this, kTabId))
         return -1;
     m_list.SetOwnerWnd(GetParent());
-    m_cache = std::make_unique<CDerivedValueCache>();
+    try {
+        m_cache = std::make_unique<CDerivedValueCache>();
+    } catch (...) {
+        m_cache.reset();   // the window works on without the width cache
+    }
     m_ticks = 2;
     m_widthCheck = TRUE;
     SetTimer(kTimer, 3000, nullptr);
@@ -510,6 +514,8 @@ void CSectorIdxInfo::IndexConstituents()
         m_constituentTable[id] = i;
         ids += (ids.IsEmpty() ? "" : ",") + id;
     }
+    // the list's own id table answers which notifications concern its items
+    m_constituents->BuildIdTable();
     m_constituents->SubscribeQuotes(ids.GetString(), TRUE);
     m_constituents->FetchQuotes(nullptr, 0, TRUE);
     m_constituents->Release();
@@ -1123,8 +1129,8 @@ void CSectorIdxInfo::OnQuoteNotify(UINT kind, LPARAM data)
             return;
         key->UpdateOtherQuote();
         key->UpdateQuote();
-        m_model->UpdateRow(key, nullptr, nullptr, CQuoteUpdateContext(), static_cast<UINT>(it->second), m_cache.get(),
-                           changed, 0);
+        m_model->UpdateRow(key, key->GetRelatedStockKey(), nullptr, CQuoteUpdateContext(),
+                           static_cast<UINT>(it->second), m_cache.get(), changed, 0);
         if (m_cache && m_cache->IsEnabled())
             m_widthCheck = TRUE;
         CSectorPaneWnd* pane = Pane();
@@ -1148,20 +1154,15 @@ void CSectorIdxInfo::OnQuoteNotify(UINT kind, LPARAM data)
 
 void CSectorIdxInfoFI::OnQuoteNotify(UINT kind, LPARAM data)
 {
-    if (kind == 3)
-        if (CStockKey* index = GetIndexKey())
-            index->UpdateDBData(37, "");
+    // the base renews item 37 of the sector on kind 3 (this window's members item)
     CSectorIdxInfo::OnQuoteNotify(kind, data);
-    if (!m_constituents || kind < 3 || kind > 6)
+    if (!m_constituents)
+        return;
+    CUIntArray affected;
+    if (!m_constituents->MatchNotify(static_cast<int>(kind), data, &affected, nullptr))
         return;
     m_constituents->AddRef();
-    BOOL concerned = FALSE;
-    if (data) {
-        char id[20] = {};
-        std::memcpy(id, reinterpret_cast<const char*>(data), 19);
-        concerned = m_constituentTable.count(CString(id)) != 0;
-    }
-    BOOL go = concerned;
+    BOOL go = kind >= 3 && kind <= 6 && data;
     if (go && kind == 5) {
         int n = 0;
         std::memcpy(&n, reinterpret_cast<const char*>(data) + 20, sizeof n);
@@ -1169,14 +1170,27 @@ void CSectorIdxInfoFI::OnQuoteNotify(UINT kind, LPARAM data)
         go = FALSE;
         for (int i = 0; i < std::min(n, 22); ++i)
             go = go || fields[i] == 1;
+    } else if (go && kind == 6) {
+        int16_t first = 0;
+        std::memcpy(&first, reinterpret_cast<const char*>(data) + 20, sizeof first);
+        go = first == 1;
     }
     if (go) {
-        m_constituents->FetchQuotes(nullptr, 0, TRUE);
-        const int share = m_list.FindColumnOfField(159);
-        const int change = m_list.FindColumnOfField(-1034);
+        // one fetch renews every item the notification named
+        if (affected.GetSize() > 0)
+            m_constituents->FetchQuotes(nullptr, 0, TRUE);
+        const int share = m_list.FindColumnOfField(CSectorIdxListWnd::kDerivedShare);
+        const int change = m_list.FindColumnOfField(CSectorIdxListWnd::kDerivedChange);
         if (share >= 0 || change >= 0) {
             m_list.MarkDerivedChanges();
-            m_list.Invalidate(FALSE);
+            // every member row's derived cells: a constituent may belong to any row
+            const int rows = m_list.GetVisibleRowCount(0) + 1;
+            for (int r = 0; r < rows && r + m_list.GetTopRow() < static_cast<int>(m_members.size()); ++r) {
+                if (share >= 0)
+                    m_list.InvalidateCell(r, share);
+                if (change >= 0)
+                    m_list.InvalidateCell(r, change);
+            }
         }
     }
     m_constituents->Release();
@@ -1184,9 +1198,32 @@ void CSectorIdxInfoFI::OnQuoteNotify(UINT kind, LPARAM data)
 
 void CSectorIdxInfo::FitCheck()
 {
-    if (!m_cache || !m_cache->IsEnabled())
+    if (!m_cache || !m_cache->IsEnabled() || !GetSafeHwnd())
         return;
-    Relayout();
+    CRect client;
+    GetClientRect(&client);
+    const int available = client.Width() - (NeedsScrollBar(client.Height()) ? kScrollWidth : 0);
+    int total = 0;
+    for (int i = 0; i < static_cast<int>(m_fields.size()) && i < m_widths.GetSize(); ++i) {
+        const int width = static_cast<int>(m_widths[i]);
+        if (width == 0)
+            continue;
+        CString text;
+        if (!m_cache->Lookup(static_cast<UINT>(m_fields[static_cast<size_t>(i)]), text)) {
+            total += width;
+            continue;
+        }
+        const int measured = m_list.MeasureColumnWidth(m_fields[static_cast<size_t>(i)], text);
+        if (measured > width)
+            m_list.SetColumnWidthValue(i, width);
+        total += std::max(measured, width);
+    }
+    if (total > available) {
+        Relayout();
+    } else {
+        m_list.RefreshLayout();
+        m_list.Invalidate(FALSE);
+    }
 }
 
 void CSectorIdxInfo::OnTimer(UINT_PTR id)

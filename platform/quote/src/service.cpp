@@ -715,6 +715,22 @@ void QuoteService::SetupDay(Feed& f, int td) {
         }
         f.up.SetAverageVolume5(days == 5 ? sum / 5 : 0);
     }
+    {
+        // the bases of the week's, month's and quarter's change ratios: the
+        // close of the last trading day before the period began (Monday, the
+        // first of the month, the first of the quarter's first month)
+        auto closeBefore = [&](int start) -> int32_t {
+            if (!pd.date) return QV_MISSING;
+            const int day = ex.PrevTradingDay(f.index, start);
+            if (day <= 0 || !ex.IsListed(f.index, day)) return QV_MISSING;
+            const market::DailyBar bar = ex.Daily(f.index, day);
+            return bar.date && bar.close != market::kNone ? bar.close : QV_MISSING;
+        };
+        const int monday = market::AddDays(td, -((market::Weekday(td) + 6) % 7));
+        const int month = td / 100 % 100;
+        f.up.SetPeriodCloses(closeBefore(monday), closeBefore(td / 100 * 100 + 1),
+                             closeBefore(td / 10000 * 10000 + ((month - 1) / 3 * 3 + 1) * 100 + 1));
+    }
     d.SetField(FID_PREV_HIGH, pd.date ? pd.high : QV_MISSING);
     d.SetField(FID_PREV_LOW, pd.date ? pd.low : QV_MISSING);
     // Volumes are kept in the units they are shown in (lots of Taiwan stocks,

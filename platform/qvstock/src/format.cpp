@@ -23,7 +23,8 @@ FieldClass ClassOf(int fid) {
         return FieldClass::UnderlyingPrice;
     case 78: case 479: case 518:
         return FieldClass::Change;
-    case 79: case 80: case 117: case 118: case 119: case 159: case 185: case 255: case 270: case 480:
+    case 79: case 80: case 117: case 118: case 119: case 159: case 185: case 199: case 200: case 201: case 255:
+    case 270: case 480:
         return FieldClass::Hundredths;
     case 269:
         return FieldClass::Change;

@@ -26,6 +26,7 @@ uint64_t Bit(int kind) { return 1ULL << static_cast<unsigned>(kind); }
 
 void QuoteUpdater::StartDay(int tradeDate) {
     basis_ = QV_MISSING;
+    periodClose_[0] = periodClose_[1] = periodClose_[2] = QV_MISSING;
     tradeDate_ = tradeDate;
     volume_ = side1_ = side2_ = priced_ = 0;
     trades_ = 0;
@@ -518,6 +519,18 @@ void QuoteUpdater::Derive(int elapsedSeconds, int sessionSeconds) {
         d.SetField(FID_CHANGE_RATIO, ref ? static_cast<int32_t>(static_cast<int64_t>(price - ref) * 10000 / ref) : QV_MISSING);
     }
     d.SetField(FID_ORDER_PRICE, price != QV_MISSING ? price : ref);
+    {
+        // the period change ratios: the last price, or the previous close
+        // before the day's first trade, against each period's base close
+        const int32_t now = price != QV_MISSING ? price : ref;
+        const int fields[3] = {FID_WEEK_CHANGE_RATIO, FID_MONTH_CHANGE_RATIO, FID_QUARTER_CHANGE_RATIO};
+        for (int i = 0; i < 3; ++i) {
+            const int32_t base = periodClose_[i];
+            d.SetField(fields[i], now == QV_MISSING || base == QV_MISSING || base <= 0
+                                      ? QV_MISSING
+                                      : static_cast<int32_t>(static_cast<int64_t>(now - base) * 10000 / base));
+        }
+    }
     if (volume_ > 0) {
         d.SetField(FID_AVG_PRICE, static_cast<int32_t>((priced_ + volume_ / 2) / volume_));
         // in thousands; a Taiwan index's is its volume, its members' amount in 10^4

@@ -50,6 +50,10 @@ enum QVField : int {
     FID_EMG_VOLUME_UNIT = 176, FID_PREV_FOREIGN_RATIO = 177, FID_COMMODITY = 184, FID_RATE = 185,
     FID_IMPLIED_BID = 193, FID_IMPLIED_BID_VOLUME = 194, FID_IMPLIED_ASK = 195, FID_IMPLIED_ASK_VOLUME = 196,
     FID_NOTE_TEXT = 197, FID_NOTE_TRADE = 198,
+    // change ratios over the week, the month and the quarter so far: the last
+    // price (the reference before the day's first trade) against the close of
+    // the last trading day before the period began, hundredths of a percent
+    FID_WEEK_CHANGE_RATIO = 199, FID_MONTH_CHANGE_RATIO = 200, FID_QUARTER_CHANGE_RATIO = 201,
     FID_RIGHT = 207, FID_UNDERLYING = 208, FID_STRIKE = 210, FID_LAST_TRADING_DATE = 211,
     FID_UNDERLYING_VOL = 219, FID_MARKET_CATEGORY = 225,
     // trade ticks of the bills market's deal series: deal number, kind (1-5), class (1-2), days to

@@ -47,6 +47,14 @@ public:
     // The average day volume of the five trading days before this one (0 when
     // unknown): the base of the volume ratio, field 160.
     void SetAverageVolume5(int64_t volume) { avgVolume5_ = volume; }
+    // The closes of the last trading day before this week, month and quarter
+    // began (QV_MISSING when unknown): the bases of the period change ratios,
+    // fields 199, 200 and 201.
+    void SetPeriodCloses(int32_t week, int32_t month, int32_t quarter) {
+        periodClose_[0] = week;
+        periodClose_[1] = month;
+        periodClose_[2] = quarter;
+    }
     // The basis (futures price less the underlying's) at the next trade: it
     // goes into the trade (field 66) and into the minute series (tick kind 50).
     void SetBasis(int32_t basis) { basis_ = basis; }
@@ -66,6 +74,7 @@ private:
     int64_t volume_ = 0, side1_ = 0, side2_ = 0, priced_ = 0;
     int32_t trades_ = 0;
     int64_t avgVolume5_ = 0;
+    int32_t periodClose_[3] = {QV_MISSING, QV_MISSING, QV_MISSING};
     int32_t basis_ = QV_MISSING;
     std::unordered_map<int64_t, int> levelRow_;
     char glyphs_[6] = {0};
