@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <vector>
@@ -162,6 +163,67 @@ TEST_F(SectorIdxMemberList, DerivedColumnsSortByTheirTextsAndTheirHighlightEnds)
     list.MarkDerivedChanges();
     list.SetTopRow(0);
     EXPECT_FALSE(list.IsDerivedMarked(first, 159));
+}
+
+} // namespace
+
+namespace {
+
+// The sector pane's own member list (8421) as the user reaches it.
+class SectorMemberListReach : public sorvik::test::PaneFrameFixture {
+protected:
+    SectorMemberListReach() : PaneFrameFixture({.afterConnect = false}) {}
+    CSectorPaneWnd* MakeSectorPane() {
+        auto* data = new CSectorModeData;
+        data->SetInit(1);
+        data->SetFontSize(14);
+        data->SetTextFontFace(CStrUtil::LoadResourceString(36021));
+        data->SetDigitFontFace(CStrUtil::LoadResourceString(36022));
+        data->SetGroupIdx("1");
+        data->SetGroupSubIdx("1,1");
+        data->SetLayout(2);
+        return PaneFrameFixture::MakePane<CSectorPaneWnd>(9, data, 760, 520, "sector pane");
+    }
+    // The ids of the menu a right-click at a client point of the list opens.
+    static std::vector<int> MenuAt(CSectorMemberListWnd& list, CPoint at) {
+        std::vector<int> ids;
+        xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+            for (int i = 0; i < popup->GetControlCount(); ++i) ids.push_back(popup->GetControl(i)->GetID());
+            return 0;
+        });
+        list.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+        list.ClientToScreen(&at);
+        list.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list.m_hWnd), MAKELPARAM(at.x, at.y));
+        xtpkit::SetPopupBarResponder(nullptr);
+        return ids;
+    }
+    static bool Has(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+};
+
+TEST_F(SectorMemberListReach, TheRightButtonOnANameGivesTheSymbolsMenuElsewhereThePanes) {
+    CSectorPaneWnd* pane = MakeSectorPane();
+    ASSERT_NE(pane, nullptr);
+    Run(5);
+    CSectorMemberListWnd& list = pane->GetMemberList();
+    ASSERT_GT(list.GetRowCount(), 3);
+    RECT name{}, price{};
+    ASSERT_TRUE(list.GetCellRect(1, 0, &name));
+    ASSERT_TRUE(list.GetCellRect(1, 2, &price));
+    const std::vector<int> symbol = MenuAt(list, CPoint((name.left + name.right) / 2, (name.top + name.bottom) / 2));
+    EXPECT_TRUE(Has(symbol, 6120));   // add to a list
+    EXPECT_TRUE(Has(symbol, 6426));   // the symbol id
+    EXPECT_FALSE(Has(symbol, 6115));
+    const std::vector<int> paneMenu = MenuAt(list, CPoint(price.right - 4, (price.top + price.bottom) / 2));
+    EXPECT_TRUE(Has(paneMenu, 6115));   // the pane's settings
+    EXPECT_FALSE(Has(paneMenu, 6426));
+    // a press on the price is no link: the selection stays
+    const int selected = list.GetSelectedRow();
+    list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(price.right - 4, (price.top + price.bottom) / 2));
+    list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(price.right - 4, (price.top + price.bottom) / 2));
+    EXPECT_EQ(list.GetSelectedRow(), selected);
+    list.Invalidate();
+    Run(0);
+    SavePicture(pane->m_hWnd, "sector-memberlist.png");
 }
 
 } // namespace
