@@ -778,7 +778,7 @@ void CSectorMemberListWnd::DrawCell(int row, int column, const RECT* cellRect, C
     const int lines = GridLineType();
     if (lines == 1 || lines == 2) {
         const bool last = column == GetColumnCount() - 1;
-        pDC->FillSolidRect(last ? cellRect->right - 1 : cellRect->right - 1, cellRect->top, 1,
+        pDC->FillSolidRect(last ? cellRect->right - 1 : cellRect->right, cellRect->top, 1,
                            cellRect->bottom - cellRect->top, kGridLine);
         if (column == 0)
             pDC->FillSolidRect(cellRect->left, cellRect->top, 1, cellRect->bottom - cellRect->top, kGridLine);
