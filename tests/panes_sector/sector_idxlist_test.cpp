@@ -109,6 +109,19 @@ TEST_F(SectorIdxMemberList, TheNameIsTheLinkAndNoOtherCell) {
     xtpkit::SetPopupBarResponder(nullptr);
     EXPECT_EQ(menus, 1);
     EXPECT_EQ(ids, (std::vector<int>{6120, 6426}));
+    // off the name the right button goes up to the pane's own menu
+    ids.clear();
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        for (int i = 0; i < popup->GetControlCount(); ++i) ids.push_back(popup->GetControl(i)->GetID());
+        return 0;
+    });
+    CPoint off(ratio.left + 4, (ratio.top + ratio.bottom) / 2);
+    list.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(off.x, off.y));
+    list.ClientToScreen(&off);
+    list.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list.m_hWnd), MAKELPARAM(off.x, off.y));
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_NE(std::find(ids.begin(), ids.end(), 6115), ids.end());
+    EXPECT_EQ(std::find(ids.begin(), ids.end(), 6426), ids.end());
 
     // tips answer over names, without a text
     TOOLINFO info{};
