@@ -433,11 +433,11 @@ void CSectorIdxListWnd::DrawHeaderCell(int column, const RECT* cellRect, CDC* pD
     }
     if (title.right - title.left < ellipsis)
         text = "...";
-    const int oldMode = pDC->SetBkMode(TRANSPARENT);
+    pDC->SetBkMode(TRANSPARENT);
     pDC->SetTextColor(scheme->GetColor(56));
     pDC->DrawText(text, &title, kCellFormat | (IsTextField(GetColumnFieldId(column)) ? DT_LEFT : DT_RIGHT));
     pDC->SetTextColor(scheme->GetColor(20));
-    pDC->SetBkMode(oldMode == TRANSPARENT ? OPAQUE : oldMode);
+    pDC->SetBkMode(OPAQUE);
     pDC->SelectObject(oldFont);
 }
 
