@@ -239,4 +239,61 @@ TEST_F(SectorMemberListReach, TheRightButtonOnANameGivesTheSymbolsMenuElsewhereT
     SavePicture(pane->m_hWnd, "sector-memberlist.png");
 }
 
+TEST_F(SectorMemberListReach, TheCycleButtonBelowTheScrollBarSwitchesPaging) {
+    CSectorPaneWnd* pane = MakeSectorPane();
+    ASSERT_NE(pane, nullptr);
+    Run(5);
+    CSectorMemberListWnd& list = pane->GetMemberList();
+    // fewer rows than sectors: the scroll bar and the cycle button show
+    CRect r;
+    list.GetWindowRect(&r);
+    list.GetParent()->ScreenToClient(&r);
+    list.MoveWindow(r.left, r.top, r.Width(), list.GetHeaderHeight() + 5 * list.GetRowHeight(), TRUE);
+    ASSERT_TRUE(list.NeedsScrollBar());
+    CWnd* button = list.GetDlgItem(CSectorMemberListWnd::kCycleButtonId);
+    CWnd* bar = list.GetDlgItem(CSectorMemberListWnd::kScrollBarId);
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(button->IsWindowVisible());
+    CRect b, s, client;
+    button->GetWindowRect(&b);
+    bar->GetWindowRect(&s);
+    list.GetClientRect(&client);
+    EXPECT_EQ(b.top, s.bottom);   // the button right under the bar
+    EXPECT_EQ(b.Width(), 16);
+    // the columns end left of the bar
+    list.ScreenToClient(&s);
+    for (int c = 0; c < list.GetColumnCount(); ++c) {
+        RECT cell{};
+        if (list.IsColumnShown(c) && list.GetCellRect(0, c, &cell)) EXPECT_LE(cell.right, s.left) << c;
+    }
+    list.Invalidate();
+    Run(0);
+    SavePicture(list.m_hWnd, "sector-memberlist-scrolling.png");
+    // a click on it pages on a timer and keeps the switch in the settings
+    const BOOL before = list.IsCycling();
+    list.SendMessage(WM_COMMAND, MAKEWPARAM(CSectorMemberListWnd::kCycleButtonId, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(button->m_hWnd));
+    EXPECT_NE(list.IsCycling(), before);
+    EXPECT_EQ(pane->GetSettings()->GetCycleMode(), list.IsCycling() ? 1 : 0);
+    EXPECT_EQ(button->SendMessage(BM_GETCHECK, 0, 0), list.IsCycling() ? 1 : 0);
+    const int top = list.GetTopRow();
+    list.SendMessage(WM_TIMER, CSectorMemberListWnd::kCycleTimer, 0);
+    if (list.IsCycling())
+        EXPECT_NE(list.GetTopRow(), top);
+    // the right button pauses cycling while its menu is open and restores it
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar*) {
+        EXPECT_FALSE(list.IsCycling());
+        return 0;
+    });
+    RECT name{};
+    ASSERT_TRUE(list.GetCellRect(1, 0, &name));
+    CPoint at((name.left + name.right) / 2, (name.top + name.bottom) / 2);
+    list.ClientToScreen(&at);
+    const BOOL cycling = list.IsCycling();
+    list.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list.m_hWnd), MAKELPARAM(at.x, at.y));
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_EQ(list.IsCycling(), cycling);
+}
+
 } // namespace
