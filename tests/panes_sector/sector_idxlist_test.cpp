@@ -73,6 +73,13 @@ TEST_F(SectorIdxMemberList, TheNameIsTheLinkAndNoOtherCell) {
     const CPoint name = OnName(list, 2);
     list.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(name.x, name.y));
     EXPECT_EQ(list.GetHoverRow(), 2);
+    // right of the name's text, still in its cell: no link
+    RECT nameCell{};
+    ASSERT_TRUE(list.GetCellRect(2, 0, &nameCell));
+    list.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(nameCell.right - 2, name.y));
+    EXPECT_EQ(list.GetHoverRow(), -1);
+    list.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(name.x, name.y));
+    EXPECT_EQ(list.GetHoverRow(), 2);
     RECT ratio{};
     ASSERT_TRUE(list.GetCellRect(2, 1, &ratio));
     list.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(ratio.left + 4, (ratio.top + ratio.bottom) / 2));
