@@ -627,13 +627,13 @@ struct VolumeCase {
 
 class SectorVolumeText : public ::testing::TestWithParam<VolumeCase> {};
 
-TEST_P(SectorVolumeText, RoundsHalfAwayFromZero) {
+TEST_P(SectorVolumeText, AddsHalfAHundredthAndTruncatesTowardZero) {
     EXPECT_EQ(CSectorMemberListWnd::FormatVolume(GetParam().value), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SectorVolumeText,
-                         ::testing::Values(VolumeCase{12345, "1.23"}, VolumeCase{-12345, "-1.23"},
-                                           VolumeCase{12355, "1.24"}, VolumeCase{-12355, "-1.24"},
+                         ::testing::Values(VolumeCase{12345, "1.23"}, VolumeCase{-12345, "-1.22"},
+                                           VolumeCase{12355, "1.24"}, VolumeCase{-12355, "-1.23"},
                                            VolumeCase{0, "0.00"}, VolumeCase{49, "0.00"}, VolumeCase{50, "0.01"},
                                            VolumeCase{static_cast<int>(0x80000000), "--"}));
 

@@ -9,6 +9,9 @@
 #include "common/paint/colorset.h"
 #include "common/paint/quotecell.h"
 #include "common/paint/texthelpers.h"
+#include "common/symbol/symbolinput.h"
+#include "pages/modes/modedata.h"
+#include "ridaravir/drawfunc.h"
 #include "dizi/fontref.h"
 #include "kit/xtpcommandbars.h"
 #include "common/base/sysparam.h"
@@ -22,14 +25,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 
 namespace {
 
 constexpr UINT kCellFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
 constexpr UINT kCmdAddToList = 6120;
-constexpr UINT kIdsAddToList = 40031;
 constexpr UINT kDefaultTitles[4] = {62679, 62681, 62683, 62684};
 constexpr double kMissingDbl = -2147483648.0;
+constexpr COLORREF kGridLineColour = RGB(119, 120, 123);
 
 CString Format2(double v)
 {
@@ -58,15 +62,34 @@ void CSectorIdxTabCtrl::Fill(BOOL three)
 
 // ---- list ----
 
+// Every message has its handler here: the tick grid's handlers (links on
+// the code, symbol tips, the tick pane's menus) do not apply to this list.
 BEGIN_MESSAGE_MAP(CSectorIdxListWnd, CSymbolPoolGridWnd)
+    ON_WM_SIZE()
     ON_WM_PAINT()
+    ON_WM_MOUSEMOVE()
+    ON_WM_SETCURSOR()
+    ON_WM_TIMER()
     ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
     ON_WM_LBUTTONDBLCLK()
     ON_WM_CONTEXTMENU()
+    ON_WM_MOUSEWHEEL()
+    ON_WM_MOUSELEAVE()
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipText)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
 
 CSectorIdxListWnd::CSectorIdxListWnd() = default;
 CSectorIdxListWnd::~CSectorIdxListWnd() = default;
+
+int CSectorIdxListWnd::Create(CWnd* parent, const RECT& rect, UINT id, int columns)
+{
+    if (CSymbolPoolGridWnd::Create(parent, rect, id, columns) != 0)
+        return -1;
+    SetResizable(FALSE);
+    return 0;
+}
 
 CSectorPaneWnd* CSectorIdxListWnd::GetSectorPane() const { return dynamic_cast<CSectorPaneWnd*>(m_owner); }
 
@@ -201,10 +224,55 @@ void CSectorIdxListWnd::MarkDerivedChanges()
         CStockKey* key = GetStockKeyOf(symbols[static_cast<size_t>(b)]);
         if (!key)
             continue;
+        // The model holds no derived columns: the list keeps their highlight.
         for (int field : {kDerivedShare, kDerivedChange})
-            if (FindColumnOfField(field) >= 0 && UpdateDerivedText(key, field))
-                model->SetRowChanged(static_cast<UINT>(b), 1);
+            if (FindColumnOfField(field) >= 0 && UpdateDerivedText(key, field)) {
+                auto& ends = m_derivedMarks.try_emplace(key->GetID(), std::array<long long, 2>{0, 0}).first->second;
+                ends[field == kDerivedShare ? 0 : 1] = static_cast<long long>(std::time(nullptr)) + 1;
+            }
     }
+}
+
+BOOL CSectorIdxListWnd::IsDerivedMarked(const CString& id, int field) const
+{
+    if (field != kDerivedShare && field != kDerivedChange)
+        return FALSE;
+    auto it = m_derivedMarks.find(id);
+    return it != m_derivedMarks.end() && it->second[field == kDerivedShare ? 0 : 1] != 0;
+}
+
+BOOL CSectorIdxListWnd::ExpireDerivedMarks(long long now)
+{
+    BOOL any = FALSE;
+    const int visible = GetSafeHwnd() ? GetVisibleRowCount() : 0;
+    for (auto it = m_derivedMarks.begin(); it != m_derivedMarks.end();) {
+        BOOL ended = FALSE;
+        for (long long& end : it->second)
+            if (end != 0 && end < now) {
+                end = 0;
+                ended = TRUE;
+            }
+        if (ended)
+            for (int r = 0; r < visible; ++r)
+                if (GetRowSymbol(GetTopRow() + r) == it->first) {
+                    CSectorPaneWnd* pane = GetSectorPane();
+                    if (!(pane && pane->IsPageSplitBusy()))
+                        InvalidateRow(r, TRUE);
+                    any = TRUE;
+                }
+        it = it->second[0] == 0 && it->second[1] == 0 ? m_derivedMarks.erase(it) : std::next(it);
+    }
+    return any;
+}
+
+void CSectorIdxListWnd::ClearShownDerivedMarks()
+{
+    if (m_derivedMarks.empty() || !GetSafeHwnd())
+        return;
+    const int visible = GetVisibleRowCount();
+    for (int r = 0; r < visible; ++r)
+        if (m_derivedMarks.erase(GetRowSymbol(GetTopRow() + r)))
+            InvalidateRow(r, TRUE);
 }
 
 // ---- sort and scroll protocol ----
@@ -214,6 +282,7 @@ void CSectorIdxListWnd::SetTopRow(int row)
     if (CSectorIdxInfo* info = Info())
         info->SaveTopRow(row);
     CSymbolPoolGridWnd::SetTopRow(row);
+    ClearShownDerivedMarks();
 }
 
 void CSectorIdxListWnd::ResetSortStates()
@@ -309,32 +378,236 @@ void CSectorIdxListWnd::DrawDerivedCell(CDC* dc, CFontRef* font, CStockKey* key,
     dc->SelectObject(old);
 }
 
+BOOL CSectorIdxListWnd::GetOwnSortCell(CStockKey* key, int field, double& value, CString& text)
+{
+    if (field != kDerivedShare && field != kDerivedChange)
+        return FALSE;
+    text = GetDerivedFieldText(key, field);
+    value = text.CompareNoCase("--") == 0 ? kMissingDbl : std::atof(text.GetString());
+    return TRUE;
+}
+
+int CSectorIdxListWnd::GetTextHeight()
+{
+    CSectorModeData* settings = GetModeData();
+    CFontRef* font = settings ? settings->GetFont(0) : nullptr;
+    return font ? font->GetHeight() : 0;
+}
+
+void CSectorIdxListWnd::DrawHeaderCell(int column, const RECT* cellRect, CDC* pDC)
+{
+    RECT cell{cellRect->left + 1, cellRect->top + 1, cellRect->right - 1, cellRect->bottom - 1};
+    CColorSet* scheme = GetColorSetOfWnd(this);
+    CSectorModeData* settings = GetModeData();
+    CFontRef* font = settings ? settings->GetFont(0) : nullptr;
+    if (!font || !scheme || column < 0 || column >= m_nColumnCount)
+        return;
+    CFont* oldFont = pDC->SelectObject(font->GetFont());
+    const int ellipsis = static_cast<int>(font->CalcTextSizeCached(pDC, CString("國...")).cx);
+    const int charWidth = static_cast<int>(font->CalcTextSizeCached(pDC, CString("8")).cx);
+    pDC->FillSolidRect(&cell, scheme->GetColor(50));
+    CString text = m_columns[column].title;
+    RECT title = cell;
+    const int state = GetSortOrder();
+    const bool sorted = column == GetSortColumn() && state != 0;
+    if (m_columns[column].pressed && column == m_nPressedColumn) {
+        pDC->Draw3dRect(&cell, scheme->GetColor(53), scheme->GetColor(52));
+        if (sorted) {
+            RECT mark{cell.left, cell.top + 2, cell.right - 3, cell.bottom - 5};
+            mark.left = mark.right - charWidth;
+            CDrawFunc::Draw3DTriangle(pDC, mark, state == 1 ? 0 : 1);
+            title.right -= mark.right - mark.left + 6;
+            title.bottom += 1;
+        }
+    } else {
+        pDC->Draw3dRect(&cell, scheme->GetColor(52), scheme->GetColor(53));
+        if (sorted) {
+            RECT mark{cell.left, cell.top + 2, cell.right - 3, cell.bottom - 7};
+            mark.left = mark.right - charWidth;
+            if (mark.left > cell.left)
+                CDrawFunc::Draw3DTriangle(pDC, mark, state == 1 ? 0 : 1);
+            title.right -= mark.right - mark.left + 8;
+            title.top += 2;
+            title.bottom -= 1;
+        }
+    }
+    if (title.right - title.left < ellipsis)
+        text = "...";
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(scheme->GetColor(56));
+    pDC->DrawText(text, &title, kCellFormat | (IsTextField(GetColumnFieldId(column)) ? DT_LEFT : DT_RIGHT));
+    pDC->SetTextColor(scheme->GetColor(20));
+    pDC->SetBkMode(OPAQUE);
+    pDC->SelectObject(oldFont);
+}
+
+void CSectorIdxListWnd::DrawRowCells(int row, const RECT* rowRect, CDC* pDC)
+{
+    const int visible = GetSafeHwnd() ? GetVisibleRowCount() : 0;
+    if (GetSymbols().empty() || row < 0 || row >= visible || GetTopRow() < 0 || GetTopRow() + row >= GetRowCount())
+        return;
+    CColorSet* scheme = GetColorSetOfWnd(this);
+    // Odd rows on the background, as in the other quote grids of the program
+    // (entry 59 is the schemes' light highlight, under which texts do not read).
+    pDC->FillSolidRect(rowRect, scheme ? scheme->GetColor(row % 2 == 0 ? 58 : 20) : RGB(0, 0, 0));
+    CSectorModeData* settings = GetModeData();
+    CFontRef* font = settings ? settings->GetFont(0) : nullptr;
+    if (!font)
+        return;
+    CFont* oldFont = pDC->SelectObject(font->GetFont());
+    if (g_pSysParam && g_pSysParam->GetGridLineType() == 1) {
+        const int width = rowRect->right - rowRect->left;
+        if (row == 0)
+            pDC->FillSolidRect(rowRect->left, rowRect->top, width, 1, kGridLineColour);
+        pDC->FillSolidRect(rowRect->left, std::max<int>(rowRect->bottom - 1, 0), width, 1, kGridLineColour);
+    }
+    CGridBaseWnd::DrawRowCells(row, rowRect, pDC);
+    pDC->SelectObject(oldFont);
+}
+
 void CSectorIdxListWnd::DrawCell(int row, int column, const RECT* cell, CDC* pDC)
 {
-    const int field = GetColumnFieldId(column);
-    if (field != kDerivedShare && field != kDerivedChange) {
-        CSymbolPoolGridWnd::DrawCell(row, column, cell, pDC);
-        return;
-    }
+    CRect client;
+    GetClientRect(&client);
     CSectorModeData* settings = GetModeData();
-    CFontRef* font = settings ? settings->GetFont(1) : nullptr;
+    const int field = GetColumnFieldId(column);
+    CFontRef* font = settings ? settings->GetFont(field == 1 || field == 2 ? 0 : 1) : nullptr;
+    if (cell->right > client.right || !font || (cell->left == 0 && cell->right <= 1))
+        return;
+    CColorSet* scheme = GetColorSetOfWnd(this);
+    const int lines = g_pSysParam ? g_pSysParam->GetGridLineType() : 0;
+    int last = 0;
+    for (int c = 0; c < m_nColumnCount; ++c)
+        if (m_columns[c].shown && m_columns[c].visible)
+            last = c;
+    if (lines == 1 || lines == 2) {
+        const int height = cell->bottom - cell->top;
+        if (column == 0)
+            pDC->FillSolidRect(cell->left, cell->top, 1, height, kGridLineColour);
+        // outside the cell, on its last pixel for the last column
+        pDC->FillSolidRect(column == last ? cell->right - 1 : cell->right, cell->top, 1, height, kGridLineColour);
+    }
+    RECT text{cell->left + 1, cell->top + 1, cell->right - 1, cell->bottom - 1};
+    RECT content{cell->left + 1, cell->top + 1, cell->right, cell->bottom - 1};
+    if (lines == 1 && row != 0)
+        content.top = cell->top;
+    if (column == last)
+        content.right -= 1;
+    const int oldMode = pDC->SetBkMode(TRANSPARENT);
     const int display = GetTopRow() + row;
     const int model = GetRowModelIndex(display);
-    if (!font || model < 0)
+    if (GetSymbols().empty() || display < 0 || display >= static_cast<int>(GetSymbols().size()) || model < 0) {
+        pDC->SetBkMode(oldMode);
         return;
-    CStockKey* key = GetStockKeyOf(GetRowSymbol(display));
-    const int lines = g_pSysParam ? g_pSysParam->GetGridLineType() : 0;
-    if (lines == 1 || lines == 2)
-        pDC->FillSolidRect(cell->right - 1, cell->top, 1, cell->bottom - cell->top, RGB(119, 120, 123));
-    RECT content{cell->left + 1, cell->top + 1, cell->right - 2, cell->bottom - 1};
-    const int changed = GetModel() ? GetModel()->GetCellState(static_cast<UINT>(model), field) : 0;
-    CColorSet* scheme = GetColorSetOfWnd(this);
-    const BOOL fill = g_pSysParam ? g_pSysParam->GetShowDataUpdateBkClr() : TRUE;
-    if (changed && fill && scheme)
-        pDC->FillSolidRect(&content, scheme->GetColor(35));
-    const int oldMode = pDC->SetBkMode(TRANSPARENT);
-    DrawDerivedCell(pDC, font, key, content, field);
+    }
+    const CString id = GetRowSymbol(display);
+    CStockKey* key = GetStockKeyOf(id);
+    const BOOL bare = IsFullScreenBare(this);
+    // the row mark of the selected row
+    if (column == 0) {
+        const CString mark = GetRowMarkText(this);
+        const BOOL selected = GetSelectedAbsRow() >= 0 && GetSelectedAbsRow() < static_cast<int>(GetSymbols().size()) &&
+                              GetRowModelIndex(GetSelectedAbsRow()) == model;
+        CFont* old = pDC->SelectObject(font->GetFont());
+        const int markWidth = mark.IsEmpty() ? 0 : static_cast<int>(font->CalcTextSizeCached(pDC, mark).cx);
+        if (selected && !bare && !mark.IsEmpty() && scheme) {
+            RECT at{text.left, text.top, text.left + markWidth, text.bottom};
+            const COLORREF oldColour = pDC->SetTextColor(scheme->GetColor(57));
+            pDC->DrawText(mark, &at, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+            pDC->SetTextColor(oldColour);
+        }
+        text.left += markWidth;
+        pDC->SelectObject(old);
+    }
+    if (field == kDerivedShare || field == kDerivedChange) {
+        CFont* old = pDC->SelectObject(font->GetFont());
+        const BOOL changed = IsDerivedMarked(id, field);
+        const BOOL fill = g_pSysParam ? g_pSysParam->GetShowDataUpdateBkClr() : TRUE;
+        if (changed && fill && scheme)
+            pDC->FillSolidRect(&content, scheme->GetColor(35));
+        DrawDerivedCell(pDC, font, key, content, field);
+        if (changed && !fill && scheme) {
+            CString shown = GetDerivedText(field, key);
+            if (field == kDerivedChange && std::atof(shown.GetString()) > 0)
+                shown = "+" + shown;
+            const int width = static_cast<int>(font->CalcTextSizeCached(pDC, shown).cx);
+            RECT frame{std::max<int>(text.right - width - 2, text.left), text.top, text.right, text.bottom};
+            CBrush brush(scheme->GetColor(60));
+            pDC->FrameRect(&frame, &brush);
+        }
+        pDC->SelectObject(old);
+        pDC->SetBkMode(oldMode);
+        return;
+    }
+    CString shown;
+    QuoteCellPaint paint;
+    paint.pWnd = this;
+    paint.pDC = pDC;
+    paint.pColorSet = scheme;
+    paint.nField = field;
+    paint.nDataRow = std::min(model, GetModel() ? std::max(GetModel()->GetRowCount() - 1, 0) : model);
+    paint.pKey = key;
+    paint.pRowIds = &GetSymbols();
+    paint.rcText = text;
+    paint.pFont = font;
+    paint.rcCell = content;
+    paint.nColumn = column;
+    paint.nVisibleRow = row;
+    paint.bSelected = row == GetSelectedRow();
+    paint.pText = &shown;
+    paint.pModel = GetModel();
+    paint.bChangeTriangle = m_upDown;
+    paint.bStatusMark = TRUE;
+    paint.nHighlightStyle = g_pSysParam && !g_pSysParam->GetShowDataUpdateBkClr() ? 1 : 0;
+    DrawQuoteFieldCell(paint);
+    // the underline of the hovered name
+    if (field == 2 && row == GetHoverRow() && scheme) {
+        CFont* old = pDC->SelectObject(font->GetFont());
+        if (shown.IsEmpty())
+            shown = key ? CString(key->GetName()) : GetSymbolCaption(id);
+        const int width = std::min<int>(static_cast<int>(font->CalcTextSizeCached(pDC, shown).cx), text.right - text.left);
+        pDC->FillSolidRect(text.left, text.bottom - 1, width, 1, GetSymbolNameColor(id, scheme));
+        pDC->SelectObject(old);
+    }
     pDC->SetBkMode(oldMode);
+}
+
+INT_PTR CSectorIdxListWnd::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
+{
+    auto* self = const_cast<CSectorIdxListWnd*>(this);
+    if (GetSymbols().empty() || point.y < self->GetHeaderHeight())
+        return -1;
+    int row = -1, column = -1;
+    RECT cell{};
+    if (!self->HitTest(point, &row, &column, &cell))
+        return -1;
+    const int field = GetColumnFieldId(column);
+    if (field != 1 && field != 2)
+        return -1;
+    const int height = std::max(self->GetRowHeight(), 1);
+    const int header = self->GetHeaderHeight();
+    const int visible = self->GetVisibleRowCount();
+    for (int r = 0; r < visible; ++r) {
+        RECT at{cell.left, header + r * height, cell.right, header + (r + 1) * height};
+        if (!::PtInRect(&at, point) || GetTopRow() + r >= static_cast<int>(GetSymbols().size()))
+            continue;
+        if (pTI) {
+            pTI->hwnd = m_hWnd;
+            pTI->uId = static_cast<UINT_PTR>(100 + r);
+            pTI->rect = at;
+            pTI->lpszText = LPSTR_TEXTCALLBACK;
+        }
+        return 100 + r;
+    }
+    return -1;
+}
+
+BOOL CSectorIdxListWnd::OnToolTipText(UINT, NMHDR*, LRESULT* pResult)
+{
+    // Answered, without a text: the member list shows no tips.
+    if (pResult)
+        *pResult = 0;
+    return TRUE;
 }
 
 void CSectorIdxListWnd::OnPaint()
@@ -345,7 +618,119 @@ void CSectorIdxListWnd::OnPaint()
     CGridBaseWnd::OnPaint();
 }
 
+void CSectorIdxListWnd::OnSize(UINT type, int cx, int cy)
+{
+    CGridBaseWnd::OnSize(type, cx, cy);
+    if (type != SIZE_MINIMIZED && cx > 0 && cy > 0) {
+        ClearVisibleFlashes();
+        ClearShownDerivedMarks();
+    }
+}
+
+void CSectorIdxListWnd::OnTimer(UINT_PTR id)
+{
+    CQuoteTableModel* model = GetModel();
+    CSectorPaneWnd* pane = GetSectorPane();
+    if (id == kFlashTimer && model) {
+        const CTime now = CTime::GetCurrentTime();
+        const int visible = GetVisibleRowCount();
+        for (int r = 0; r < visible && GetTopRow() >= 0 && GetTopRow() + r < model->GetRowCount(); ++r) {
+            const int index = GetRowModelIndex(GetTopRow() + r);
+            if (index < 0 || index >= model->GetRowCount() || !model->FindRow(static_cast<UINT>(index)))
+                break;
+            BOOL cleared = FALSE;
+            for (int c = 0; c < m_nColumnCount && c < kMaxFields; ++c) {
+                const int field = GetColumnFieldId(c);
+                CQuoteCellValue cell;
+                if (model->GetCellMark(static_cast<UINT>(index), field) != 1 ||
+                    !model->GetCell(static_cast<UINT>(index), field, cell) || cell.m_changeTime > now)
+                    continue;
+                cleared = model->ClearCellMarks(static_cast<UINT>(index), model->FindColumn(field)) || cleared;
+            }
+            if (!pane)
+                break;
+            if (cleared && !pane->IsPageSplitBusy())
+                InvalidateRow(r, TRUE);
+        }
+    }
+    if (id == kFlashTimer)
+        ExpireDerivedMarks(static_cast<long long>(std::time(nullptr)));
+    CWnd::OnTimer(id);
+}
+
 // ---- mouse ----
+
+BOOL CSectorIdxListWnd::HitNameText(CPoint point, const RECT& cell, int row)
+{
+    const CString id = GetRowSymbol(GetTopRow() + row);
+    CSectorModeData* settings = GetModeData();
+    CFontRef* font = settings ? settings->GetFont(0) : nullptr;
+    if (GetSymbols().empty() || id.IsEmpty() || !font || !GetSafeHwnd())
+        return FALSE;
+    CClientDC dc(this);
+    const CString caption = GetSymbolCaption(id);
+    const int start = cell.left + 1 + static_cast<int>(font->CalcTextSizeCached(&dc, GetRowMarkText(this)).cx);
+    const int end = std::min<int>(cell.right, start + static_cast<int>(font->CalcTextSizeCached(&dc, caption).cx));
+    return point.x >= start && point.x < end && point.y >= cell.top && point.y < cell.bottom;
+}
+
+void CSectorIdxListWnd::OnMouseMove(UINT flags, CPoint point)
+{
+    TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 1};
+    ::TrackMouseEvent(&track);
+    int row = -1, column = -1;
+    RECT cell{};
+    if (HitTest(point, &row, &column, &cell) && GetRowCount() > 0) {
+        const BOOL onName = GetColumnFieldId(column) == 2 && HitNameText(point, cell, row);
+        if (onName && GetTopRow() + row < GetRowCount())
+            SetHover(row, column);
+        else
+            SetHover(-1, -1);
+        if (onName)
+            SetHeaderHover(-1);
+        return;
+    }
+    if (PtInHeader(point)) {
+        SetHover(-1, -1);
+        int header = -1;
+        RECT rect{};
+        SetHeaderHover(HeaderHitTest(point, &header, &rect) ? header : -1);
+    }
+    CGridBaseWnd::OnMouseMove(flags, point);
+}
+
+void CSectorIdxListWnd::OnMouseLeave()
+{
+    CPoint at;
+    ::GetCursorPos(&at);
+    if (GetHoverRow() >= 0 && GetRowCount() > 0 && CWnd::WindowFromPoint(at) != this)
+        SetHover(-1, -1);
+    SetHeaderHover(-1);
+}
+
+BOOL CSectorIdxListWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
+{
+    CPoint point;
+    ::GetCursorPos(&point);
+    ScreenToClient(&point);
+    int row = -1, column = -1;
+    RECT cell{};
+    if (HitTest(point, &row, &column, &cell) && column < kMaxFields && GetRowModelIndex(GetTopRow() + row) >= 0)
+        if (CStockKey* key = GetStockKeyOf(GetRowSymbol(GetTopRow() + row)))
+            if (auto* frame = dynamic_cast<IFrameOrderEntry*>(GetMainFrameOfWnd(this));
+                frame && frame->OpenOrderEntry(key, GetColumnFieldId(column), TRUE))
+                return TRUE;
+    return CGridBaseWnd::OnSetCursor(wnd, hitTest, message);
+}
+
+BOOL CSectorIdxListWnd::OnMouseWheel(UINT, short delta, CPoint)
+{
+    CWnd* parent = GetParent();
+    if (!parent)
+        return FALSE;
+    parent->SendMessage(WM_VSCROLL, delta < 0 ? SB_PAGEDOWN : SB_PAGEUP, 0);
+    return TRUE;
+}
 
 void CSectorIdxListWnd::OnLButtonDown(UINT flags, CPoint point)
 {
@@ -359,9 +744,12 @@ void CSectorIdxListWnd::OnLButtonDown(UINT flags, CPoint point)
         return;
     }
     // only the name link acts
-    if (column != 0 || GetHoverRow() != row || GetSymbols().empty() || GetTopRow() + row >= GetRowCount())
+    const int display = GetTopRow() + std::max(row, 0);
+    if (GetSymbols().empty() || column != 0 || GetHoverRow() < 0 || GetHoverRow() != row ||
+        display >= static_cast<int>(GetSymbols().size()))
         return;
-    const CString id = GetRowSymbol(GetTopRow() + std::max(row, 0)).TrimRight();
+    SetSelectedRow(row);
+    const CString id = GetRowSymbol(display).TrimRight();
     if (!IsFullScreenBare(this))
         pane->NotifyPageSymbol(id, FALSE, TRUE, CString(), -1);
     if (CSectorIdxInfo* info = Info()) {
@@ -369,6 +757,18 @@ void CSectorIdxListWnd::OnLButtonDown(UINT flags, CPoint point)
         info->OnActiveSymbolChanged(id);
     }
     CGridBaseWnd::OnLButtonDown(flags, point);
+}
+
+void CSectorIdxListWnd::OnLButtonUp(UINT flags, CPoint point)
+{
+    // The pressed header column becomes the sort column; the grid then tells
+    // the information window, which sorts.
+    int column = -1;
+    RECT rect{};
+    if (IsHeaderPressed() && m_nPressedColumn >= 0 && m_nPressedColumn < m_nColumnCount &&
+        m_columns[m_nPressedColumn].pressed && HeaderHitTest(point, &column, &rect) && column == m_nPressedColumn)
+        CSymbolPoolGridWnd::SetSortState(column, GetSortOrder());
+    CGridBaseWnd::OnLButtonUp(flags, point);
 }
 
 void CSectorIdxListWnd::OnLButtonDblClk(UINT flags, CPoint point)
@@ -383,12 +783,12 @@ void CSectorIdxListWnd::OnLButtonDblClk(UINT flags, CPoint point)
     if (!pane)
         return;
     const int display = GetTopRow() + row;
-    if (!GetSymbols().empty() && column == 0 && GetHoverRow() == row) {
+    if (!GetSymbols().empty() && column == 0 && GetHoverRow() >= 0 && GetHoverRow() == row) {
         if (!IsFullScreenBare(this))
             pane->NotifyPageSymbol(GetRowSymbol(display).TrimRight(), TRUE, TRUE, CString(), 0);
         return;
     }
-    CStockKey* key = GetStockKeyOf(GetRowSymbol(display));
+    CStockKey* key = GetRowModelIndex(display) >= 0 ? GetStockKeyOf(GetRowSymbol(display)) : nullptr;
     if (auto* frame = dynamic_cast<IFrameOrderEntry*>(GetMainFrameOfWnd(this)); frame && key && column < kMaxFields)
         frame->OpenOrderEntry(key, GetColumnFieldId(column), FALSE);
     CGridBaseWnd::OnLButtonDblClk(flags, point);
@@ -406,29 +806,38 @@ void CSectorIdxListWnd::OnContextMenu(CWnd* wnd, CPoint point)
     const BOOL onCell = HitTest(local, &row, &column, &cell);
     if (!onCell && !PtInHeader(local))
         return;
-    if (!onCell || GetTopRow() + row >= GetRowCount() || GetHoverRow() < 0 || GetHoverRow() != row || column != 0) {
-        if (CWnd* parent = GetParent())
-            parent->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(wnd ? wnd->GetSafeHwnd() : m_hWnd),
-                                MAKELPARAM(point.x, point.y));
+    if (!onCell || GetTopRow() + row >= GetRowCount() || GetHoverRow() < 0) {
+        CWnd::OnContextMenu(wnd, point);   // the information window's menu
         return;
     }
-    CStockKey* key = GetStockKeyOf(GetRowSymbol(GetTopRow() + row));
-    CMenu menu;
-    if (!key || !menu.CreatePopupMenu())
+    if (GetHoverRow() != row || column != 0 || GetRowCount() <= 0)
         return;
-    pane->SetMenuSymbol(key->GetID());
+    CStockKey* key = GetStockKeyOf(GetRowSymbol(GetTopRow() + row));
+    if (!key)
+        return;
+    // The main frame's commands of the symbol, then adding it to a list.
+    std::unique_ptr<CMenu> menu(pane->BuildRowSymbolMenu(key, kCmdAddToList));
+    const CString id = key->GetID();
+    pane->SetMenuSymbol(id);
+    if (!menu)
+        return;
     pane->SetCurrentSymbol(key, nullptr, CString());
-    menu.AppendMenu(MF_STRING, kCmdAddToList, CStrUtil::LoadResourceString(kIdsAddToList));
-    menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
-    pane->AppendSymbolCmdMenuItem(&menu);
     CPoint at(cell.left, cell.bottom);
     ClientToScreen(&at);
     HWND self = m_hWnd;
-    const UINT chosen = CXTPCommandBars::TrackPopupMenu(&menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, pane);
-    if (!::IsWindow(self))
+    HWND paneWnd = pane->GetSafeHwnd();
+    const UINT chosen = CXTPCommandBars::TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, pane);
+    if (!::IsWindow(self) || !::IsWindow(paneWnd) || chosen == 0)
         return;
-    if (chosen == kCmdAddToList)
-        pane->SendMessage(WM_COMMAND, kCmdAddToList, 0);
-    else if (chosen != 0)
-        pane->DispatchSymbolCommand(chosen, key);
+    if (chosen == kCmdAddToList) {
+        // the pane adds the menu's symbol to its list
+        pane->SetMenuSymbol(id);
+        pane->RunMenuCommand(chosen);
+        return;
+    }
+    CStockKey* still = GetStockKeyOf(id);
+    if (still && still->GetID() == id)
+        pane->DispatchSymbolCommand(chosen, still);
+    else
+        pane->RunMenuCommand(chosen);
 }

@@ -66,6 +66,7 @@ CSectorMemberRow::CSectorMemberRow()
 }
 
 BEGIN_MESSAGE_MAP(CSectorMemberListWnd, CGridBaseWnd)
+    ON_WM_PAINT()
     ON_WM_SIZE()
     ON_WM_SETCURSOR()
     ON_WM_MOUSEMOVE()
@@ -102,6 +103,17 @@ int CSectorMemberListWnd::Create(CWnd* parent, const RECT& rect, UINT id)
     SetTimer(kMarkTimer, 100, nullptr);
     SetTimer(kCycleTimer, 3000, nullptr);
     return 0;
+}
+
+void CSectorMemberListWnd::OnPaint()
+{
+    // While the pane drags a splitter the list does not paint itself.
+    CSectorPaneWnd* pane = GetPane();
+    if (pane && pane->IsSplitterDragging()) {
+        ValidateRect(nullptr);
+        return;
+    }
+    CGridBaseWnd::OnPaint();
 }
 
 BOOL CSectorMemberListWnd::PreTranslateMessage(MSG* pMsg)
@@ -300,9 +312,9 @@ void CSectorMemberListWnd::FillField177Column()
         // The previous day's share as a fraction: times 100 it is a percent
         // like column 6's.
         CString text;
-        key->GetFieldString(177, text, 0);
+        const int got = key->GetFieldString(177, text, 0);
         text.Trim();
-        if (!text.IsEmpty() && text != "--")
+        if (got != 0 && !text.IsEmpty() && text != "--")
             m_values[1][static_cast<size_t>(i)] = std::atof(text.GetString()) * 100;
     }
 }
@@ -656,7 +668,7 @@ void CSectorMemberListWnd::DrawHeaderCell(int column, const RECT* cell, CDC* pDC
     }
     const int narrow = pDC->GetTextExtent(CString("8")).cx;
     const int width = cell->right - cell->left;
-    if (width > 2 * narrow && m_columns[column].pressed)
+    if (width > 2 * narrow && m_columns[column].pressed && column == m_nPressedColumn)
         pDC->Draw3dRect(cell, Color(kHeaderDark), Color(kHeaderLight));
     else if (width > narrow)
         pDC->Draw3dRect(cell, Color(kHeaderLight), Color(kHeaderDark));
@@ -702,9 +714,9 @@ CString CSectorMemberListWnd::FormatVolume(int value)
 {
     if (value == kMissing)
         return "--";
-    // Hundredths of ten-thousands, rounded half away from zero.
-    const long long v = value;
-    const long long hundredths = v >= 0 ? (v + 50) / 100 : (v - 50) / 100;
+    // Hundredths of ten-thousands: half a hundredth added, the integer
+    // division truncating toward zero (-12345 gives -1.22).
+    const long long hundredths = (static_cast<long long>(value) + 50) / 100;
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(hundredths) * 0.01);
     return buf;
@@ -766,7 +778,7 @@ void CSectorMemberListWnd::DrawCell(int row, int column, const RECT* cellRect, C
     const int lines = GridLineType();
     if (lines == 1 || lines == 2) {
         const bool last = column == GetColumnCount() - 1;
-        pDC->FillSolidRect(last ? cellRect->right - 1 : cellRect->right - 1, cellRect->top, 1,
+        pDC->FillSolidRect(last ? cellRect->right - 1 : cellRect->right, cellRect->top, 1,
                            cellRect->bottom - cellRect->top, kGridLine);
         if (column == 0)
             pDC->FillSolidRect(cellRect->left, cellRect->top, 1, cellRect->bottom - cellRect->top, kGridLine);
@@ -774,8 +786,7 @@ void CSectorMemberListWnd::DrawCell(int row, int column, const RECT* cellRect, C
     const BOOL marked = r->marks[column].on;
     if (MarkFilled() && marked && column >= 2 && column <= 8)
         pDC->FillSolidRect(&cell, Color(kMarkFill));
-    const int oldMode = pDC->SetBkMode(TRANSPARENT);
-    const COLORREF oldColour = pDC->GetTextColor();
+    pDC->SetBkMode(TRANSPARENT);
     auto* scheme = dynamic_cast<CColorSet*>(GetColorSet());
     CFontRef* font = column == 0 ? text : digit;
     CFont* oldFont = font ? pDC->SelectObject(font->GetFont()) : nullptr;
@@ -869,8 +880,8 @@ void CSectorMemberListWnd::DrawCell(int row, int column, const RECT* cellRect, C
         CDrawFunc::DrawChartBorder(pDC, *cellRect, Color(kMarkFrame));
     if (oldFont)
         pDC->SelectObject(oldFont);
-    pDC->SetTextColor(oldColour);
-    pDC->SetBkMode(oldMode);
+    pDC->SetTextColor(Color(kBack));
+    pDC->SetBkMode(OPAQUE);
 }
 
 void CSectorMemberListWnd::PrintTo(CDC* dc, int factor)

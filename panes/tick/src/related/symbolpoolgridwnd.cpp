@@ -240,7 +240,9 @@ void CSymbolPoolGridWnd::BuildSortBuffer() {
             record.fields[static_cast<size_t>(j)] = field;
             CString text;
             double value = kNoValue;
-            if (key->GetSymbolType() == 12 && (field == 51 || field == 52)) {
+            if (GetOwnSortCell(key, field, value, text)) {
+                value = ParseSortValue(field, value, text);
+            } else if (key->GetSymbolType() == 12 && (field == 51 || field == 52)) {
                 const double unit = GetQuoteScale(key);
                 const int a = key->GetField(field);
                 const int b = key->GetField(field == 52 ? 1001 : 229);

@@ -21,6 +21,7 @@
 #include "panes/tick/related/symbolpoolgridwnd.h"
 #include "qvstock/stockkey.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
@@ -50,6 +51,9 @@ public:
     CSectorIdxListWnd();
     ~CSectorIdxListWnd() override;
 
+    // The grid with tips, `columns` field slots and timer 1; its columns
+    // are not resizable. 0, or -1 on failure.
+    int Create(CWnd* parent, const RECT& rect, UINT id, int columns);
     void SetOwnerWnd(CWnd* owner) { m_owner = owner; }
     CWnd* GetOwnerWnd() const { return m_owner; }
     void SetUpDownSymbol(int on) { m_upDown = on; }
@@ -81,28 +85,54 @@ public:
     void LoadSortState(int& column, int& order, int subMode) override;
     void SetSortState(int column, int order) override;
     int MeasureColumnWidth(int field, const CString& text) override;
+    void DrawHeaderCell(int column, const RECT* cell, CDC* pDC) override;
+    int GetTextHeight() override;
+    void DrawRowCells(int row, const RECT* rowRect, CDC* pDC) override;
     void DrawCell(int row, int column, const RECT* cell, CDC* pDC) override;
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
+
+    // TRUE when the point lies on the row mark and name caption of a shown
+    // row's name cell (the hover link).
+    BOOL HitNameText(CPoint point, const RECT& cell, int row);
+    // The change highlight of a derived cell (until its end, whole seconds).
+    BOOL IsDerivedMarked(const CString& id, int field) const;
+    // Ends the derived highlights whose end lies before `now`; TRUE when one
+    // of a shown row ended (that row is repainted).
+    BOOL ExpireDerivedMarks(long long now);
 
     CSectorModeData* GetModeData() const;
     CSectorPaneWnd* GetSectorPane() const;
 
 protected:
     CModeData* GetFontModeData() const override;
+    BOOL GetOwnSortCell(CStockKey* key, int field, double& value, CString& text) override;
+    void OnSize(UINT type, int cx, int cy);
+    void OnPaint();
+    void OnMouseMove(UINT flags, CPoint point);
+    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    void OnTimer(UINT_PTR id);
     void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
     void OnLButtonDblClk(UINT flags, CPoint point);
     void OnContextMenu(CWnd* wnd, CPoint point);
-    void OnPaint();
+    BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+    void OnMouseLeave();
+    BOOL OnToolTipText(UINT id, NMHDR* pNMHDR, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 
 private:
     CSectorIdxInfo* Info() const;
     void DrawDerivedCell(CDC* dc, CFontRef* font, CStockKey* key, const RECT& rect, int field);
+    void ClearShownDerivedMarks();
 
     CWnd* m_owner = nullptr;
     int m_upDown = 1;
     int m_lastSorted = -1;
     std::map<CString, CString> m_texts159;
     std::map<CString, CString> m_texts1034;
+    // Highlight ends (whole seconds) of the derived cells: symbol id to the
+    // end of field 159 and of field -1034 (0: none).
+    std::map<CString, std::array<long long, 2>> m_derivedMarks;
 };
 
 class CSectorIdxInfo : public CWnd {

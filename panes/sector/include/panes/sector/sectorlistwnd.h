@@ -128,6 +128,7 @@ public:
     void DrawHeader(const RECT* header, CDC* pDC, RECT update) override;
 
 protected:
+    void OnPaint();
     void OnSize(UINT nType, int cx, int cy);
     BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     void OnMouseMove(UINT nFlags, CPoint point);

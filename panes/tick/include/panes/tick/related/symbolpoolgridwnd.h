@@ -141,6 +141,12 @@ protected:
     // the host tick pane's.
     virtual CModeData* GetFontModeData() const;
     CStockKey* KeyOfDisplay(int display) const;
+    // A sort cell that a subclass computes itself (its own columns): TRUE
+    // with the value and text filled; FALSE leaves the model's cell.
+    virtual BOOL GetOwnSortCell(CStockKey* key, int field, double& value, CString& text) {
+        (void)key, (void)field, (void)value, (void)text;
+        return FALSE;
+    }
     void KeepSelectionVisible();
     void RebuildOrderText();
     void SetHover(int row, int column);
