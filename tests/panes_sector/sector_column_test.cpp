@@ -6,6 +6,7 @@
 // main frame's commands before the pane's own.
 #include "panes/sector/sectormodedata.h"
 #include "panes/sector/sectorpanewnd.h"
+#include "panes/sector/sectorsheet.h"
 
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -344,6 +346,34 @@ TEST_F(SectorColumn, NoRotationWhileTheSettingsSheetIsOpen) {
     EXPECT_TRUE(paused);
     EXPECT_EQ(typeDuringSheet, 1);
     EXPECT_FALSE(pane->IsRotationPaused());  // cleared after a cancel too
+}
+
+TEST_F(SectorColumn, TheSettingsSheetSwitchesTheColumn) {
+    CSectorPaneWnd* pane = MakePane(0, 0);
+    ASSERT_NE(pane, nullptr);
+    bool shownUnchecked = false;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        auto* sheet = dynamic_cast<CSectorModeSheet*>(ev.dialog);
+        ASSERT_NE(sheet, nullptr);
+        CSectorGeneralPage& page = sheet->GetGeneralPage();
+        shownUnchecked = page.IsDlgButtonChecked(1215) == BST_UNCHECKED && page.IsDlgButtonChecked(1216) == BST_UNCHECKED &&
+                         page.GetDlgItem(1215)->IsWindowEnabled();
+        win32ui::ClickDlgItem(page.m_hWnd, 1215);
+        win32ui::ClickDlgItem(page.m_hWnd, 1216);
+        const char* dir = std::getenv("SORVIK_PICS");
+        if (dir && *dir)
+            win32ui::RenderWindowToPng(ev.hDlg, (std::string(dir) + "/sector-sheet-column.png").c_str());
+        win32ui::ClickDlgItem(ev.hDlg, IDOK);
+    });
+    pane->SendMessage(WM_COMMAND, 6115, 0);
+    win32ui::SetDialogResponder(nullptr);
+    EXPECT_TRUE(shownUnchecked);
+    EXPECT_EQ(pane->GetSettings()->GetShowIdxInfo(), 1);
+    EXPECT_EQ(pane->GetSettings()->GetShowScatter(), 1);
+    EXPECT_TRUE(pane->GetIdxInfoFI().IsWindowVisible());
+    EXPECT_TRUE(pane->GetIdxInfoFI().IsReady());
+    EXPECT_TRUE(pane->GetScatterChart().IsWindowVisible());
+    EXPECT_FALSE(pane->GetSplitterRect(2).IsRectEmpty());
 }
 
 } // namespace
