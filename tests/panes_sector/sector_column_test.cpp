@@ -165,6 +165,9 @@ TEST_F(SectorColumn, OnlyTheChosenWindowsShowAndWithoutTheKeysThePaneLooksAsBefo
         }
         if (c.upper || c.chart)
             EXPECT_EQ(list.right, pane->GetSplitterRect(0).left) << at;
+        Run(2);
+        const std::string picture = std::string("sector-column-") + (c.upper ? "i" : "") + (c.chart ? "s" : "") + ".png";
+        PaneFrameFixture::SavePicture(pane->m_hWnd, picture.c_str());
     }
     EXPECT_EQ(Saved(*pane->GetSettings(), "ShowIdxInfo"), "<none>");
     EXPECT_EQ(Saved(*pane->GetSettings(), "ShowScatter"), "<none>");
