@@ -581,8 +581,6 @@ CRect CSectorPaneWnd::GetSplitterRect(int i) const
     return i >= 0 && i < kSplitterCount ? m_splitRect[i] : CRect();
 }
 
-double CSectorPaneWnd::GetSplitRatio(int i) const { return i >= 0 && i < kSplitterCount ? m_ratio[i] : 0.0; }
-
 void CSectorPaneWnd::LoadSplitRatios()
 {
     CSectorModeData* settings = GetSettings();
@@ -661,7 +659,6 @@ void CSectorPaneWnd::RecalcLayout(int cx, int cy)
         w = std::clamp(static_cast<int>(cx * m_ratio[0] + 0.5), minimum, std::max(minimum, cx - kSplitterWidth - minimum));
         m_splitRect[0].SetRect(w, 0, w + kSplitterWidth, cy);
         m_splitExtent[0] = cx;
-        m_splitOrigin[0] = 0;
         const int x = w + kSplitterWidth;
         const int width = cx - x;
         int infoHeight = 0;
@@ -671,7 +668,6 @@ void CSectorPaneWnd::RecalcLayout(int cx, int cy)
                                     std::max(0, room - std::min(room / 4, 6 * h)));
             m_splitRect[2].SetRect(x, infoHeight, cx, infoHeight + kSplitterWidth);
             m_splitExtent[2] = cy;
-            m_splitOrigin[2] = 0;
             place(m_scatter, x, infoHeight + kSplitterWidth, width, cy - infoHeight - kSplitterWidth);
         } else if (m_showIdxInfo) {
             infoHeight = cy;
@@ -686,7 +682,6 @@ void CSectorPaneWnd::RecalcLayout(int cx, int cy)
             place(m_idxInfoFI, x, 0, width, upper);
             m_splitRect[1].SetRect(x, upper, cx, upper + kSplitterWidth);
             m_splitExtent[1] = room;
-            m_splitOrigin[1] = 0;
             place(m_idxInfo, x, upper + kSplitterWidth, width, room - upper);
         } else {
             hide(m_idxInfoFI);

@@ -580,7 +580,8 @@ void CSectorPaneWnd::OnSettings()
 
 void CSectorPaneWnd::OnContextMenu(CWnd*, CPoint point)
 {
-    EndSplitterDrag(FALSE);
+    // A drag ends where the bar stands.
+    EndSplitterDrag();
     CPaneActivator activator(this);
     CMenu menu;
     if (!menu.LoadMenu(kMenuId))
@@ -862,7 +863,7 @@ int CSectorPaneWnd::HitSplitter(CPoint point) const
     return -1;
 }
 
-void CSectorPaneWnd::EndSplitterDrag(BOOL keep)
+void CSectorPaneWnd::EndSplitterDrag()
 {
     const int splitter = m_dragSplitter;
     const BOOL moved = m_dragMoved;
@@ -872,10 +873,8 @@ void CSectorPaneWnd::EndSplitterDrag(BOOL keep)
         ReleaseCapture();
     if (splitter < 0 || !moved)
         return;
-    if (keep) {
-        SaveSplitRatios();
-        SetPageModified(2, 0, 0);
-    }
+    SaveSplitRatios();
+    SetPageModified(2, 0, 0);
     // The children painted nothing while the bar moved.
     RelayoutClient();
     Invalidate();
@@ -915,7 +914,7 @@ void CSectorPaneWnd::OnMouseMove(UINT flags, CPoint point)
     if (extent <= 0)
         return;
     // The bar follows the pointer; the layout keeps every window its least size.
-    const int pos = (i == 0 ? point.x : point.y) - m_dragGrab - m_splitOrigin[i];
+    const int pos = (i == 0 ? point.x : point.y) - m_dragGrab;
     m_ratio[i] = std::clamp(static_cast<double>(pos) / extent, 0.05, 0.95);
     RelayoutClient();
     Invalidate();
@@ -923,14 +922,14 @@ void CSectorPaneWnd::OnMouseMove(UINT flags, CPoint point)
 
 void CSectorPaneWnd::OnLButtonUp(UINT flags, CPoint point)
 {
-    EndSplitterDrag(TRUE);
+    EndSplitterDrag();
     CWnd::OnLButtonUp(flags, point);
 }
 
 void CSectorPaneWnd::OnCaptureChanged(CWnd* pWnd)
 {
     if (m_dragSplitter >= 0 && pWnd != this)
-        EndSplitterDrag(TRUE);
+        EndSplitterDrag();
     CWnd::OnCaptureChanged(pWnd);
 }
 

@@ -106,7 +106,6 @@ public:
     BOOL IsSplitterDragging() const { return m_dragSplitter >= 0 && m_dragMoved; }
     // A splitter bar's place in client coordinates (empty when not shown).
     CRect GetSplitterRect(int i) const;
-    double GetSplitRatio(int i) const;
     // Whether the right-hand column shows its index windows / its chart.
     BOOL IsIdxInfoShown() const { return m_showIdxInfo != 0; }
     BOOL IsScatterShown() const { return m_showScatter != 0; }
@@ -212,7 +211,8 @@ private:
     void LoadSplitRatios();
     void SaveSplitRatios();
     int HitSplitter(CPoint point) const;
-    void EndSplitterDrag(BOOL keep);
+    // Ends a drag; a moved bar keeps its place in the settings.
+    void EndSplitterDrag();
     BOOL HasRightColumn() const { return m_showIdxInfo || m_showScatter; }
 
     CSectorMemberListWnd m_memberList;
@@ -243,7 +243,6 @@ private:
     double m_ratio[kSplitterCount] = {0.5, 0.5, 0.66};
     CRect m_splitRect[kSplitterCount];
     int m_splitExtent[kSplitterCount] = {0, 0, 0};
-    int m_splitOrigin[kSplitterCount] = {0, 0, 0};
     int m_dragSplitter = -1;
     BOOL m_dragMoved = FALSE;
     CPoint m_dragStart;
