@@ -177,17 +177,22 @@ TEST(SectorModeData, AccessorsGuardTheirIndexes) {
     EXPECT_FALSE(data.HasShownField());
 }
 
-TEST(SectorModeData, HiddenColumnSwitchesReadAsZeroAndAreThenNotWritten) {
+TEST(SectorModeData, ColumnSwitchesKeepTheirValueAndAreWrittenOnlyWhenOn) {
     sorvik::test::TempHome home;
     CSectorModeData data;
-    data.SetShowIdxInfo(1);
-    data.SetShowScatter(1);
-    EXPECT_NE(Attr(SaveToXml(data), "ShowIdxInfo"), "<none>");
-    EXPECT_EQ(data.GetShowIdxInfo(), 0);
-    EXPECT_EQ(data.GetShowScatter(), 0);
-    const std::string xml = SaveToXml(data);
+    std::string xml = SaveToXml(data);
     EXPECT_EQ(Attr(xml, "ShowIdxInfo"), "<none>");
     EXPECT_EQ(Attr(xml, "ShowScatter"), "<none>");
+    data.SetShowIdxInfo(1);
+    data.SetShowScatter(1);
+    EXPECT_EQ(data.GetShowIdxInfo(), 1);
+    EXPECT_EQ(data.GetShowScatter(), 1);
+    xml = SaveToXml(data);
+    EXPECT_EQ(Attr(xml, "ShowIdxInfo"), "1");
+    EXPECT_EQ(Attr(xml, "ShowScatter"), "1");
+    EXPECT_EQ(data.GetShowIdxInfo(), 1);  // reading does not clear it
+    data.SetShowIdxInfo(0);
+    EXPECT_EQ(Attr(SaveToXml(data), "ShowIdxInfo"), "<none>");
 }
 
 TEST(SectorModeData, CopiesCarryTheFieldsAndOnlyCopyFromTheSwitches) {

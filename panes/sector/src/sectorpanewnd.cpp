@@ -136,9 +136,9 @@ void CSectorPaneWnd::InitialUpdate()
     m_memberList.UpdateTextHeight();
     m_memberList.LoadCycleSettings();
     m_scatter.Init();
-    if (!settings->GetShowScatter())
-        m_scatter.Reload(FALSE);
-    m_showIdxInfo = settings->GetShowIdxInfo();
+    m_showScatter = settings->GetShowScatter() ? 1 : 0;
+    m_scatter.Reload(m_showScatter ? TRUE : FALSE);
+    m_showIdxInfo = settings->GetShowIdxInfo() ? 1 : 0;
     m_memberList.SetTopRow(start);
     if (CFontRef* font = settings->GetFont(0))
         m_tabs.SetTabFont(font->GetFont(), FALSE);
@@ -152,6 +152,7 @@ void CSectorPaneWnd::InitialUpdate()
     }
     m_memberList.SelectSymbol(settings->GetActiveSymbolID(0));
     ApplyIdxInfoSettings();
+    LoadSplitRatios();
     CRect client;
     GetClientRect(&client);
     RecalcLayout(client.Width(), client.Height());
@@ -302,9 +303,17 @@ void CSectorPaneWnd::SetSubscribed(BOOL subscribed)
         return;
     if (!subscribed) {
         StopSectorData();
+        if (m_showIdxInfo) {
+            m_idxInfoFI.SetLive(FALSE);
+            m_idxInfo.SetLive(FALSE);
+        }
         return;
     }
     StartSectorData();
+    if (m_showIdxInfo) {
+        m_idxInfoFI.SetLive(TRUE);
+        m_idxInfo.SetLive(TRUE);
+    }
     // The group may have changed meanwhile: its order and rows start over.
     if (static_cast<int>(m_order.GetItems().size()) != GetSectorCount()) {
         ResetSectorOrder();
@@ -396,13 +405,31 @@ void CSectorPaneWnd::SetActiveSectorIndex(int display)
     CString id;
     GetSectorID(display, id);
     settings->SetActiveSymbolID(0, id);
+    NotifyActiveSectorChanged();
     SetPageModified(2, 0, 0);
 }
 
 void CSectorPaneWnd::UpdateActiveSector()
 {
-    if (CSectorModeData* settings = GetSettings())
-        m_memberList.SelectSymbol(settings->GetActiveSymbolID(0));
+    CSectorModeData* settings = GetSettings();
+    if (!settings)
+        return;
+    m_memberList.SelectSymbol(settings->GetActiveSymbolID(0));
+    // The selection may have told the column already.
+    if (settings->GetActiveSymbolID(0).CompareNoCase(m_notifiedSector) != 0)
+        NotifyActiveSectorChanged();
+}
+
+void CSectorPaneWnd::NotifyActiveSectorChanged()
+{
+    CSectorModeData* settings = GetSettings();
+    m_notifiedSector = settings ? settings->GetActiveSymbolID(0) : CString();
+    if (m_showIdxInfo) {
+        m_idxInfoFI.Reload();
+        m_idxInfo.Reload();
+    }
+    if (m_showScatter)
+        m_scatter.RebuildMembers();
 }
 
 // ---- order ----
@@ -549,12 +576,65 @@ void CSectorPaneWnd::RebuildListColumns()
     m_memberList.RefreshLayout();
 }
 
+CRect CSectorPaneWnd::GetSplitterRect(int i) const
+{
+    return i >= 0 && i < kSplitterCount ? m_splitRect[i] : CRect();
+}
+
+void CSectorPaneWnd::LoadSplitRatios()
+{
+    CSectorModeData* settings = GetSettings();
+    if (!settings)
+        return;
+    // Pairs (position + 1, extent + 2 or the client width): the left
+    // column's width of the client width, the upper index window's height of
+    // both windows', both windows' height of the column's.
+    const CUIntArray& stored = settings->GetSeparateRate();
+    auto ratio = [&](int pair, int posBias, int extentBias, double& out) {
+        const int at = pair * 2;
+        if (stored.GetSize() < at + 2)
+            return;
+        const double pos = static_cast<double>(stored[at]) - posBias;
+        const double extent = static_cast<double>(stored[at + 1]) - extentBias;
+        if (extent > 0 && pos > 0 && pos < extent)
+            out = pos / extent;
+    };
+    ratio(0, 1, 0, m_ratio[0]);
+    ratio(1, 1, 2, m_ratio[1]);
+    ratio(2, 1, 2, m_ratio[2]);
+}
+
+void CSectorPaneWnd::SaveSplitRatios()
+{
+    CSectorModeData* settings = GetSettings();
+    if (!settings)
+        return;
+    CUIntArray stored;
+    stored.Copy(settings->GetSeparateRate());
+    if (stored.GetSize() < 6)
+        stored.SetSize(6);
+    const int bias[kSplitterCount][2] = {{1, 0}, {1, 2}, {1, 2}};
+    for (int i = 0; i < kSplitterCount; ++i) {
+        const int extent = m_splitExtent[i] > 0 ? m_splitExtent[i] : 1000;
+        const int pos = static_cast<int>(m_ratio[i] * extent + 0.5);
+        stored[i * 2] = static_cast<UINT>(pos + bias[i][0]);
+        stored[i * 2 + 1] = static_cast<UINT>(extent + bias[i][1]);
+    }
+    settings->SetSeparateRate(stored);
+}
+
+void CSectorPaneWnd::RelayoutClient()
+{
+    CRect client;
+    GetClientRect(&client);
+    RecalcLayout(client.Width(), client.Height());
+}
+
 void CSectorPaneWnd::RecalcLayout(int cx, int cy)
 {
     CSectorModeData* settings = GetSettings();
     if (!settings || !GetSafeHwnd())
         return;
-    const int w = cx;
     const int t = GetTitleHeight();
     CFontRef* font = settings->GetFont(0);
     const int h = font ? font->GetHeight() : 12;
@@ -569,10 +649,49 @@ void CSectorPaneWnd::RecalcLayout(int cx, int cy)
         wnd.MoveWindow(x, y, std::max(width, 0), std::max(height, 0), TRUE);
         wnd.ShowWindow(SW_SHOW);
     };
-    // The right-hand column stays hidden.
-    m_idxInfoFI.ShowWindow(SW_HIDE);
-    m_idxInfo.ShowWindow(SW_HIDE);
-    m_scatter.ShowWindow(SW_HIDE);
+    // The right-hand column: the index windows over the scatter chart,
+    // splitter bars between them and between the columns.
+    for (CRect& r : m_splitRect)
+        r.SetRectEmpty();
+    int w = cx;
+    if (HasRightColumn() && cx > 4 * kSplitterWidth) {
+        const int minimum = std::min(cx / 4, 8 * h);
+        w = std::clamp(static_cast<int>(cx * m_ratio[0] + 0.5), minimum, std::max(minimum, cx - kSplitterWidth - minimum));
+        m_splitRect[0].SetRect(w, 0, w + kSplitterWidth, cy);
+        m_splitExtent[0] = cx;
+        const int x = w + kSplitterWidth;
+        const int width = cx - x;
+        int infoHeight = 0;
+        if (m_showIdxInfo && m_showScatter) {
+            const int room = cy - kSplitterWidth;
+            infoHeight = std::clamp(static_cast<int>(cy * m_ratio[2] + 0.5), std::min(room / 4, 6 * h),
+                                    std::max(0, room - std::min(room / 4, 6 * h)));
+            m_splitRect[2].SetRect(x, infoHeight, cx, infoHeight + kSplitterWidth);
+            m_splitExtent[2] = cy;
+            place(m_scatter, x, infoHeight + kSplitterWidth, width, cy - infoHeight - kSplitterWidth);
+        } else if (m_showIdxInfo) {
+            infoHeight = cy;
+            hide(m_scatter);
+        } else {
+            place(m_scatter, x, 0, width, cy);
+        }
+        if (m_showIdxInfo) {
+            const int room = infoHeight - kSplitterWidth;
+            const int least = std::min(room / 4, 4 * h);
+            const int upper = std::clamp(static_cast<int>(room * m_ratio[1] + 0.5), least, std::max(least, room - least));
+            place(m_idxInfoFI, x, 0, width, upper);
+            m_splitRect[1].SetRect(x, upper, cx, upper + kSplitterWidth);
+            m_splitExtent[1] = room;
+            place(m_idxInfo, x, upper + kSplitterWidth, width, room - upper);
+        } else {
+            hide(m_idxInfoFI);
+            hide(m_idxInfo);
+        }
+    } else {
+        m_idxInfoFI.ShowWindow(SW_HIDE);
+        m_idxInfo.ShowWindow(SW_HIDE);
+        m_scatter.ShowWindow(SW_HIDE);
+    }
     if (chart && settings->GetShowTab() && !IsFullScreenBare(this)) {
         cy -= kTabHeight;
         place(m_tabs, 0, cy, w, kTabHeight);
@@ -633,12 +752,28 @@ void CSectorPaneWnd::DrawBackground(CDC* pDC)
     CSectorModeData* settings = GetSettings();
     if (!settings)
         return;
+    // The splitter bars: a grid line down their middle.
+    for (const CRect& bar : m_splitRect) {
+        if (bar.IsRectEmpty())
+            continue;
+        const BOOL across = bar.Width() > bar.Height();
+        CRect line = bar;
+        if (across) {
+            line.top = bar.top + bar.Height() / 2;
+            line.bottom = line.top + 1;
+        } else {
+            line.left = bar.left + bar.Width() / 2;
+            line.right = line.left + 1;
+        }
+        pDC->FillSolidRect(&line, RGB(119, 120, 123));
+    }
     if (settings->GetShowTitle()) {
         CFontRef* font = settings->GetLargerFont(0);
         CFont* old = font ? pDC->SelectObject(font->GetFont()) : nullptr;
         const int mode = pDC->SetBkMode(TRANSPARENT);
         const COLORREF colour = pDC->SetTextColor(Colour(this, kTitleText));
-        CRect strip(2, 0, client.right, GetTitleHeight());
+        const int right = m_splitRect[0].IsRectEmpty() ? client.right : m_splitRect[0].left;
+        CRect strip(2, 0, right, GetTitleHeight());
         pDC->DrawText(m_title, &strip, DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         pDC->SetTextColor(colour);
         pDC->SetBkMode(mode);
@@ -675,6 +810,15 @@ void CSectorPaneWnd::DrawContent(CDC* pDC, int scale)
     }
     if (settings->GetShowTab() && settings->GetShowChart() && m_tabs.IsWindowVisible())
         placeAt(m_tabs, [&] { m_tabs.PrintTabs(pDC); });
+    // The right-hand column where it is shown.
+    if (m_showIdxInfo) {
+        if (m_idxInfoFI.IsWindowVisible())
+            placeAt(m_idxInfoFI, [&] { m_idxInfoFI.Print(pDC, scale); });
+        if (m_idxInfo.IsWindowVisible())
+            placeAt(m_idxInfo, [&] { m_idxInfo.Print(pDC, scale); });
+    }
+    if (m_showScatter && m_scatter.IsWindowVisible())
+        placeAt(m_scatter, [&] { m_scatter.DrawToDC(pDC, FALSE); });
 }
 
 void CSectorPaneWnd::GetPaneTitle(CString* out, BOOL withSymbol)

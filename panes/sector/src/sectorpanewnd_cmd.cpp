@@ -8,6 +8,7 @@
 #include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
 #include "kit/xtpcommandbars.h"
+#include "pages/view/paneactivator.h"
 #include "pages/modes/modedata.h"
 #include "panes/sector/sectormodedata.h"
 #include "panes/sector/sectorsheet.h"
@@ -16,7 +17,9 @@
 #include "resources/strings.h"
 #include "zirevu/dbchecker.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -54,6 +57,11 @@ BEGIN_MESSAGE_MAP(CSectorPaneWnd, CPaneWnd)
     ON_WM_KEYDOWN()
     ON_WM_MOUSEWHEEL()
     ON_WM_CONTEXTMENU()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_MOUSEMOVE()
+    ON_WM_SETCURSOR()
+    ON_WM_CAPTURECHANGED()
     ON_COMMAND(7502, OnToggleTitle)
     ON_COMMAND(7503, OnToggleHeader)
     ON_COMMAND(7505, OnToggleUpDown)
@@ -62,6 +70,10 @@ BEGIN_MESSAGE_MAP(CSectorPaneWnd, CPaneWnd)
     ON_UPDATE_COMMAND_UI(7503, OnUpdateToggle)
     ON_UPDATE_COMMAND_UI(7505, OnUpdateToggle)
     ON_UPDATE_COMMAND_UI(7506, OnUpdateToggle)
+    ON_COMMAND(CSectorPaneWnd::kCmdShowIdxInfo, OnToggleIdxInfo)
+    ON_COMMAND(CSectorPaneWnd::kCmdShowScatter, OnToggleScatter)
+    ON_UPDATE_COMMAND_UI(CSectorPaneWnd::kCmdShowIdxInfo, OnUpdateColumnSwitch)
+    ON_UPDATE_COMMAND_UI(CSectorPaneWnd::kCmdShowScatter, OnUpdateColumnSwitch)
     ON_COMMAND_RANGE(6105, 6107, OnFontSize)
     ON_COMMAND(6120, OnAddToList)
     ON_COMMAND(6121, OnRestorePage)
@@ -188,6 +200,7 @@ LRESULT CSectorPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam)
         m_barChart.Refresh();
         UpdateActiveSector();
         RepaintViews();
+        NotifyColumnOfQuotes(kind, lParam);
         return 0;
     }
     if ((kind == VDS_GROUP_TYPE || kind == VDS_GROUP) && (!m_list || !m_list->IsCurrent())) {
@@ -202,6 +215,7 @@ LRESULT CSectorPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam)
         RecalcLayout(client.Width(), client.Height());
         RepaintViews();
         Invalidate();
+        NotifyColumnOfQuotes(kind, lParam);
         return 0;
     }
     if (!m_list || !(m_benchmarks[0] || m_noBenchmark))
@@ -236,8 +250,20 @@ LRESULT CSectorPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam)
     } else if (kind != VDS_QUOTE && kind != VDS_QUOTE_TICK && kind != VDS_TICK && kind != VDS_TICK_RELOAD) {
         BenchmarkStep(kind, lParam);
     }
+    NotifyColumnOfQuotes(kind, lParam);
     list->Release();
     return 0;
+}
+
+void CSectorPaneWnd::NotifyColumnOfQuotes(int kind, LPARAM data)
+{
+    // The index windows, with a group and its benchmark (or a group without one).
+    if (!m_showIdxInfo || !m_list || !(m_benchmarks[0] || m_noBenchmark))
+        return;
+    if (m_idxInfoFI.GetSafeHwnd())
+        m_idxInfoFI.OnQuoteNotify(static_cast<UINT>(kind), data);
+    if (m_idxInfo.GetSafeHwnd())
+        m_idxInfo.OnQuoteNotify(static_cast<UINT>(kind), data);
 }
 
 LRESULT CSectorPaneWnd::OnServiceNotify(WPARAM kind, LPARAM data)
@@ -246,6 +272,11 @@ LRESULT CSectorPaneWnd::OnServiceNotify(WPARAM kind, LPARAM data)
         return 0;
     int code = 0;
     std::memcpy(&code, reinterpret_cast<const char*>(data) + kServiceCodeOffset, sizeof code);
+    if (code == 18 && m_showIdxInfo) {
+        for (CWnd* wnd : {static_cast<CWnd*>(&m_idxInfoFI), static_cast<CWnd*>(&m_idxInfo), static_cast<CWnd*>(&m_scatter)})
+            if (wnd->GetSafeHwnd())
+                wnd->SendMessage(WM_SESSION_NOTIFY, 3, data);
+    }
     if (code == 28 || code == 29)
         Invalidate();
     return 0;
@@ -270,6 +301,10 @@ LRESULT CSectorPaneWnd::OnReloadQuotes(WPARAM, LPARAM)
     m_memberList.RefreshAll(TRUE);
     m_barChart.Reset();
     m_barChart.Refresh();
+    if (m_showIdxInfo) {
+        m_idxInfoFI.ResetAndRefresh();
+        m_idxInfo.ResetAndRefresh();
+    }
     const int top = m_memberList.GetTopRow();
     if (m_scatter.GetSafeHwnd())
         m_scatter.SendMessage(0x605, 0, 0);
@@ -289,6 +324,10 @@ LRESULT CSectorPaneWnd::OnColorSetChange(WPARAM wParam, LPARAM lParam)
     m_memberList.SetColorSet(GetColorSetOfWnd(&m_memberList));
     m_memberList.ApplyColorSetChange();
     m_tabs.ApplyScheme();
+    if (m_showIdxInfo) {
+        m_idxInfoFI.OnColorSetChange();
+        m_idxInfo.OnColorSetChange();
+    }
     Invalidate();
     m_memberList.Invalidate(FALSE);
     m_barChart.Invalidate(FALSE);
@@ -370,6 +409,10 @@ void CSectorPaneWnd::OnKeyDown(UINT ch, UINT repeat, UINT flags)
 {
     (void)repeat;
     (void)flags;
+    if (CWnd* target = GetKeyTarget()) {
+        target->SendMessage(WM_KEYDOWN, ch, 0);
+        return;
+    }
     switch (ch) {
     case VK_BACK:
     case VK_SPACE:
@@ -483,6 +526,10 @@ void CSectorPaneWnd::OnFontChanged()
     m_memberList.UpdateTextHeight();
     if (CFontRef* font = settings->GetFont(0))
         m_tabs.SetTabFont(font->GetFont(), TRUE);
+    if (m_showIdxInfo) {
+        m_idxInfoFI.Relayout();
+        m_idxInfo.Relayout();
+    }
     if (m_scatter.GetSafeHwnd())
         m_scatter.SendMessage(0x609, 0, 0);
     CRect client;
@@ -515,17 +562,27 @@ void CSectorPaneWnd::OnSettings()
     CSectorModeSheet sheet(this);
     sheet.GetRecord().Assign(*settings);
     sheet.GetRecord() = *settings;
-    if (qvDoModal(&sheet, 0, 1, 0) != IDOK)
+    // No rotation while the sheet is open.
+    ++m_rotationPause;
+    HWND self = m_hWnd;
+    const INT_PTR answer = qvDoModal(&sheet, 0, 1, 0);
+    if (!::IsWindow(self))
         return;
-    ApplyModeData(&sheet.GetRecord());
-    SetPageModified(2, TRUE, 0);
-    Invalidate();
+    if (answer == IDOK) {
+        ApplyModeData(&sheet.GetRecord());
+        SetPageModified(2, TRUE, 0);
+        Invalidate();
+    }
+    --m_rotationPause;
 }
 
 // ---- menus ----
 
 void CSectorPaneWnd::OnContextMenu(CWnd*, CPoint point)
 {
+    // A drag ends where the bar stands.
+    EndSplitterDrag();
+    CPaneActivator activator(this);
     CMenu menu;
     if (!menu.LoadMenu(kMenuId))
         return;
@@ -547,25 +604,32 @@ void CSectorPaneWnd::OnContextMenu(CWnd*, CPoint point)
     RunMenuCommand(chosen);
 }
 
-void CSectorPaneWnd::ShowSymbolMenu(CWnd*, CPoint at, int display, BOOL fromList)
+void CSectorPaneWnd::ShowSymbolMenu(CWnd* wnd, CPoint at, int display, BOOL fromList)
 {
     CString id;
     GetSectorID(display, id);
-    CMenu menu;
-    if (id.IsEmpty() || !menu.CreatePopupMenu())
-        return;
-    m_menuSymbol = id;
-    menu.AppendMenu(MF_STRING, kCmdAddToList, CStrUtil::LoadResourceString(40031));
-    menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
-    AppendSymbolCmdMenuItem(&menu);
     CStockKey* key = GetSectorKey(display);
+    if (id.IsEmpty() || !key) {
+        OnContextMenu(wnd, at);
+        return;
+    }
+    // The main frame's commands of the sector, then the pane's.
+    std::unique_ptr<CMenu> menu(BuildRowSymbolMenu(key, kCmdAddToList));
+    if (!menu) {
+        OnContextMenu(wnd, at);
+        return;
+    }
+    m_menuSymbol = id;
+    CSectorModeData* settings = GetSettings();
+    SetCurrentSymbol(key, fromList && settings ? settings->GetListID(1) : nullptr, CString());
     HWND self = m_hWnd;
     ++m_rotationPause;
     const UINT flags = TPM_RETURNCMD | (fromList ? TPM_RIGHTBUTTON : 0);
-    const UINT chosen = CXTPCommandBars::TrackPopupMenu(&menu, flags, at.x, at.y, this);
+    const UINT chosen = CXTPCommandBars::TrackPopupMenu(menu.get(), flags, at.x, at.y, this);
     if (!::IsWindow(self))
         return;
     --m_rotationPause;
+    menu.reset();
     if (chosen == kCmdAddToList)
         OnAddToList();
     else if (chosen != 0)
@@ -580,6 +644,10 @@ void CSectorPaneWnd::ShowSectorMenu(CWnd* wnd, CPoint screen, int display, const
     }
     CPoint corner(label.left, label.bottom);
     wnd->ClientToScreen(&corner);
+    if (!GetSectorKey(display)) {
+        OnContextMenu(wnd, screen);
+        return;
+    }
     ShowSymbolMenu(wnd, corner, display, FALSE);
 }
 
@@ -591,6 +659,10 @@ void CSectorPaneWnd::ShowRowMenu(CWnd* wnd, CPoint screen, int row, int column, 
     }
     CPoint corner(cell.left, cell.bottom);
     wnd->ClientToScreen(&corner);
+    if (!GetSectorKey(row)) {
+        OnContextMenu(wnd, screen);
+        return;
+    }
     ShowSymbolMenu(wnd, corner, row, TRUE);
 }
 
@@ -639,6 +711,10 @@ BOOL CSectorPaneWnd::ApplySettings(const CSectorModeData& edited)
         m_memberList.UpdateTextHeight();
         if (CFontRef* font = settings->GetFont(0))
             m_tabs.SetTabFont(font->GetFont(), TRUE);
+        if (m_showIdxInfo) {
+            m_idxInfoFI.Relayout();
+            m_idxInfo.Relayout();
+        }
     }
     const BOOL groupChanged = old.GetGroupIdx() != settings->GetGroupIdx() ||
                               old.GetGroupSubIdx().CompareNoCase(settings->GetGroupSubIdx()) != 0;
@@ -656,6 +732,9 @@ BOOL CSectorPaneWnd::ApplySettings(const CSectorModeData& edited)
         settings->SetScreenStart(0, 0);
         m_memberList.SelectSymbol(CString());
         SetActiveSectorIndex(0);
+        SyncListToGroup();
+        if (old.GetGroupIdx() != settings->GetGroupIdx() && m_showScatter)
+            m_scatter.Reload(TRUE);
         RefreshFrameTabs();
     }
     if (old.GetType() != settings->GetType()) {
@@ -663,6 +742,12 @@ BOOL CSectorPaneWnd::ApplySettings(const CSectorModeData& edited)
         m_tabs.SelectTypeTab();
     }
     m_memberList.SetHeaderShown(settings->GetShowHeader());
+    if (old.GetShowHeader() != settings->GetShowHeader() || old.GetShowUpDownSymbol() != settings->GetShowUpDownSymbol())
+        for (CSectorIdxInfo* info : {static_cast<CSectorIdxInfo*>(&m_idxInfoFI), &m_idxInfo}) {
+            info->SetShowHeader(settings->GetShowHeader());
+            info->SetShowUpDownSymbol(settings->GetShowUpDownSymbol());
+        }
+    ApplyColumnSwitches(m_showIdxInfo, m_showScatter);
     // Everything that changes what is shown or where: lay out and repaint.
     relayout();
     m_memberList.RefreshAll(TRUE);
@@ -704,4 +789,186 @@ void CSectorPaneWnd::ApplyIdxInfoSettings()
             info->Activate(TRUE);
         info->SetupTabs(TRUE);
     }
+}
+
+// ---- the right-hand column ----
+
+void CSectorPaneWnd::ApplyColumnSwitches(int oldIdxInfo, int oldScatter)
+{
+    CSectorModeData* settings = GetSettings();
+    if (!settings)
+        return;
+    m_showIdxInfo = settings->GetShowIdxInfo() ? 1 : 0;
+    m_showScatter = settings->GetShowScatter() ? 1 : 0;
+    if (!IsReady())
+        return;
+    if (m_showIdxInfo != (oldIdxInfo ? 1 : 0)) {
+        if (m_showIdxInfo) {
+            ApplyIdxInfoSettings();
+            m_idxInfoFI.SetLive(TRUE);
+            m_idxInfo.SetLive(TRUE);
+        } else {
+            m_idxInfoFI.SetLive(FALSE);
+            m_idxInfo.SetLive(FALSE);
+            m_idxInfoFI.Activate(FALSE);
+            m_idxInfo.Activate(FALSE);
+        }
+    }
+    if (m_showScatter != (oldScatter ? 1 : 0))
+        m_scatter.Reload(m_showScatter ? TRUE : FALSE);
+    if (m_keyTarget && !HasRightColumn())
+        m_keyTarget = nullptr;
+    RelayoutClient();
+    Invalidate();
+}
+
+void CSectorPaneWnd::OnToggleIdxInfo()
+{
+    CSectorModeData* settings = GetSettings();
+    if (!settings)
+        return;
+    const int oldIdx = m_showIdxInfo;
+    const int oldScatter = m_showScatter;
+    settings->SetShowIdxInfo(settings->GetShowIdxInfo() ? 0 : 1);
+    ApplyColumnSwitches(oldIdx, oldScatter);
+    SetPageModified(2, 0, 0);
+}
+
+void CSectorPaneWnd::OnToggleScatter()
+{
+    CSectorModeData* settings = GetSettings();
+    if (!settings)
+        return;
+    const int oldIdx = m_showIdxInfo;
+    const int oldScatter = m_showScatter;
+    settings->SetShowScatter(settings->GetShowScatter() ? 0 : 1);
+    ApplyColumnSwitches(oldIdx, oldScatter);
+    SetPageModified(2, 0, 0);
+}
+
+void CSectorPaneWnd::OnUpdateColumnSwitch(CCmdUI* pCmdUI)
+{
+    if (CSectorModeData* settings = GetSettings()) {
+        const int on = pCmdUI->m_nID == kCmdShowIdxInfo ? settings->GetShowIdxInfo() : settings->GetShowScatter();
+        pCmdUI->SetCheck(on ? 1 : 0);
+    }
+    OnUpdatePaneCmd(pCmdUI);
+}
+
+int CSectorPaneWnd::HitSplitter(CPoint point) const
+{
+    for (int i = 0; i < kSplitterCount; ++i)
+        if (!m_splitRect[i].IsRectEmpty() && m_splitRect[i].PtInRect(point))
+            return i;
+    return -1;
+}
+
+void CSectorPaneWnd::EndSplitterDrag()
+{
+    const int splitter = m_dragSplitter;
+    const BOOL moved = m_dragMoved;
+    m_dragSplitter = -1;
+    m_dragMoved = FALSE;
+    if (GetCapture() == this)
+        ReleaseCapture();
+    if (splitter < 0 || !moved)
+        return;
+    SaveSplitRatios();
+    SetPageModified(2, 0, 0);
+    // The children painted nothing while the bar moved.
+    RelayoutClient();
+    Invalidate();
+    for (CWnd* wnd : {static_cast<CWnd*>(&m_memberList), static_cast<CWnd*>(&m_barChart),
+                      static_cast<CWnd*>(&m_idxInfoFI), static_cast<CWnd*>(&m_idxInfo), static_cast<CWnd*>(&m_scatter)})
+        if (wnd->GetSafeHwnd() && wnd->IsWindowVisible())
+            wnd->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+void CSectorPaneWnd::OnLButtonDown(UINT flags, CPoint point)
+{
+    const int splitter = HitSplitter(point);
+    if (splitter >= 0) {
+        m_dragSplitter = splitter;
+        m_dragMoved = FALSE;
+        m_dragStart = point;
+        // The bar keeps the place under the pointer where it was taken.
+        const CRect& bar = m_splitRect[splitter];
+        m_dragGrab = splitter == 0 ? point.x - bar.left : point.y - bar.top;
+        SetCapture();
+        return;
+    }
+    CWnd::OnLButtonDown(flags, point);
+}
+
+void CSectorPaneWnd::OnMouseMove(UINT flags, CPoint point)
+{
+    if (m_dragSplitter < 0 || GetCapture() != this) {
+        CWnd::OnMouseMove(flags, point);
+        return;
+    }
+    if (point == m_dragStart && !m_dragMoved)
+        return;
+    m_dragMoved = TRUE;
+    const int i = m_dragSplitter;
+    const int extent = m_splitExtent[i];
+    if (extent <= 0)
+        return;
+    // The bar follows the pointer; the layout keeps every window its least size.
+    const int pos = (i == 0 ? point.x : point.y) - m_dragGrab;
+    m_ratio[i] = std::clamp(static_cast<double>(pos) / extent, 0.05, 0.95);
+    RelayoutClient();
+    Invalidate();
+}
+
+void CSectorPaneWnd::OnLButtonUp(UINT flags, CPoint point)
+{
+    EndSplitterDrag();
+    CWnd::OnLButtonUp(flags, point);
+}
+
+void CSectorPaneWnd::OnCaptureChanged(CWnd* pWnd)
+{
+    if (m_dragSplitter >= 0 && pWnd != this)
+        EndSplitterDrag();
+    CWnd::OnCaptureChanged(pWnd);
+}
+
+BOOL CSectorPaneWnd::OnSetCursor(CWnd* pWnd, UINT hitTest, UINT message)
+{
+    CPoint point;
+    ::GetCursorPos(&point);
+    ScreenToClient(&point);
+    const int splitter = m_dragSplitter >= 0 ? m_dragSplitter : HitSplitter(point);
+    if (pWnd == this && splitter >= 0) {
+        ::SetCursor(::LoadCursor(nullptr, splitter == 0 ? IDC_SIZEWE : IDC_SIZENS));
+        return TRUE;
+    }
+    return CPaneWnd::OnSetCursor(pWnd, hitTest, message);
+}
+
+BOOL CSectorPaneWnd::PreTranslateMessage(MSG* pMsg)
+{
+    if (CPaneWnd::PreTranslateMessage(pMsg))
+        return TRUE;
+    if (pMsg && (pMsg->message == WM_LBUTTONDOWN || pMsg->message == WM_LBUTTONDBLCLK ||
+                 pMsg->message == WM_RBUTTONDOWN || pMsg->message == WM_RBUTTONDBLCLK)) {
+        // A click in a right-hand window hands it the keys; elsewhere the pane keeps them.
+        m_keyTarget = nullptr;
+        for (CWnd* wnd : {static_cast<CWnd*>(&m_idxInfoFI), static_cast<CWnd*>(&m_idxInfo), static_cast<CWnd*>(&m_scatter)})
+            if (HWND hwnd = wnd->GetSafeHwnd();
+                hwnd && wnd->IsWindowVisible() && (pMsg->hwnd == hwnd || ::IsChild(hwnd, pMsg->hwnd)))
+                m_keyTarget = hwnd;
+    }
+    return CWnd::PreTranslateMessage(pMsg);
+}
+
+CWnd* CSectorPaneWnd::GetKeyTarget() const
+{
+    if (!m_keyTarget || !::IsWindow(m_keyTarget) || !::IsWindowVisible(m_keyTarget))
+        return nullptr;
+    for (const CWnd* wnd : {static_cast<const CWnd*>(&m_idxInfoFI), static_cast<const CWnd*>(&m_idxInfo),
+                            static_cast<const CWnd*>(&m_scatter)})
+        if (wnd->GetSafeHwnd() == m_keyTarget)
+            return const_cast<CWnd*>(wnd);
+    return nullptr;
 }

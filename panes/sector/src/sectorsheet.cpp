@@ -47,6 +47,8 @@ BEGIN_MESSAGE_MAP(CSectorGeneralPage, CModePropertyPage)
     ON_BN_CLICKED(1203, OnRotateClicked)
     ON_BN_CLICKED(1205, OnHeaderClicked)
     ON_BN_CLICKED(1206, OnUpDownClicked)
+    ON_BN_CLICKED(1215, OnColumnSwitchClicked)
+    ON_BN_CLICKED(1216, OnColumnSwitchClicked)
 END_MESSAGE_MAP()
 
 CSectorGeneralPage::CSectorGeneralPage() : CModePropertyPage(kTemplate) {}
@@ -336,6 +338,13 @@ void CSectorGeneralPage::ClearIndexOnlyFlags()
         record->SetShowIdxInfo(0);
         record->SetShowScatter(0);
     }
+    // The right-hand column's windows: not for a national index.
+    if (GetSafeHwnd() && record) {
+        CheckDlgButton(1215, record->GetShowIdxInfo() ? BST_CHECKED : BST_UNCHECKED);
+        CheckDlgButton(1216, record->GetShowScatter() ? BST_CHECKED : BST_UNCHECKED);
+        Enable(1215, m_national ? FALSE : TRUE);
+        Enable(1216, m_national ? FALSE : TRUE);
+    }
 }
 
 // ---- controls from the record ----
@@ -476,6 +485,14 @@ void CSectorGeneralPage::OnUpDownClicked()
 {
     if (CSectorModeData* record = Record())
         record->SetShowUpDownSymbol(Checked(1206) ? 1 : 0);
+}
+
+void CSectorGeneralPage::OnColumnSwitchClicked()
+{
+    if (CSectorModeData* record = Record()) {
+        record->SetShowIdxInfo(Checked(1215) ? 1 : 0);
+        record->SetShowScatter(Checked(1216) ? 1 : 0);
+    }
 }
 
 void CSectorGeneralPage::OnFontSizeChanged()

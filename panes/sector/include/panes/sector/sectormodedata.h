@@ -11,9 +11,9 @@
 // Nothing is clamped here: values are stored as given and the pane and its
 // children decide what an odd value means.
 //
-// ShowIdxInfo and ShowScatter are read back as 0 whatever was stored: the
-// pane keeps its right-hand column hidden, and reading them clears them so
-// that the next save drops the keys.
+// ShowIdxInfo and ShowScatter switch the pane's right-hand column on: the
+// two index information windows and the scatter chart (0, the default, keeps
+// it hidden and the keys unwritten).
 #include "pages/modes/modedata.h"
 #include "qvsymbol/qvsymbol.h"
 #include "win32/afxcoll.h"
@@ -79,9 +79,9 @@ public:
     void SetChartCycleTime(int v) { m_chartCycleTime = v; }
 
     // Always 0 (and the stored value becomes 0): the column stays hidden.
-    int GetShowIdxInfo() { return m_showIdxInfo = 0; }
+    int GetShowIdxInfo() const { return m_showIdxInfo; }
     void SetShowIdxInfo(int v) { m_showIdxInfo = v; }
-    int GetShowScatter() { return m_showScatter = 0; }
+    int GetShowScatter() const { return m_showScatter; }
     void SetShowScatter(int v) { m_showScatter = v; }
 
     CString GetGroupID() const { return m_groupId; }

@@ -12,11 +12,14 @@
 // rotation of the value type (timer 4, ChartCycleTime seconds), and relays
 // notifications, commands and settings changes to its children.
 //
-// The whole client area belongs to the title line, the member list, the bar
-// chart and the tab strip. The pane also creates a right-hand column (the
-// index information windows 8029 and 8030 and the scatter chart 8031) that
-// its layout keeps hidden: the settings' switches for that column always
-// read 0, so the column's windows get none of the calls made only with them.
+// The left column holds the title line, the member list, the bar chart and
+// the tab strip. The settings' switches ShowIdxInfo and ShowScatter add a
+// right-hand column: the index information windows 8029 (members of the
+// current sector) over 8030 (members of the row chosen above) and the
+// scatter chart 8031 below them, with draggable splitter bars between the
+// columns and between the column's windows (their places are kept in the
+// settings' SeparateRate). With both switches off the column's windows stay
+// hidden and get none of the calls made only with them.
 #include "dizi/qvcolortabctrl.h"
 #include "pages/view/panewnd.h"
 #include "panes/sector/sectorchartwnd.h"
@@ -55,6 +58,12 @@ public:
     static constexpr UINT kIdxInfoId = 8030;
     static constexpr UINT kRotationTimer = 4;
     static constexpr int kTabHeight = 18;
+    static constexpr UINT kCmdShowIdxInfo = 7504;
+    static constexpr UINT kCmdShowScatter = 7507;
+    // The splitter bars: 0 between the columns, 1 between the two index
+    // windows, 2 above the scatter chart.
+    static constexpr int kSplitterCount = 3;
+    static constexpr int kSplitterWidth = 4;
 
     CSectorPaneWnd();
     ~CSectorPaneWnd() override;
@@ -75,6 +84,8 @@ public:
     void HoldRepaint(BOOL hold) override;
     // A typed space steps the value type instead of starting symbol entry.
     BOOL WantsMessage(MSG* pMsg) override;
+    // Remembers which right-hand window a click fell into: keys then go there.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     CSectorModeData* GetSettings() const;
 
@@ -91,7 +102,15 @@ public:
     CString GetMarket() const { return m_market; }
     void SetMenuSymbol(const CString& id) { m_menuSymbol = id; }
     const CString& GetMenuSymbol() const { return m_menuSymbol; }
-    BOOL IsSplitterDragging() const { return FALSE; }
+    // TRUE while a splitter bar is pressed and has been moved.
+    BOOL IsSplitterDragging() const { return m_dragSplitter >= 0 && m_dragMoved; }
+    // A splitter bar's place in client coordinates (empty when not shown).
+    CRect GetSplitterRect(int i) const;
+    // Whether the right-hand column shows its index windows / its chart.
+    BOOL IsIdxInfoShown() const { return m_showIdxInfo != 0; }
+    BOOL IsScatterShown() const { return m_showScatter != 0; }
+    // The right-hand window that takes the keys (after a click in it), or null.
+    CWnd* GetKeyTarget() const;
     BOOL IsPageSplitBusy() const { return GetPageSplitState(); }
     void SelectSector(const CString& id);
     void SetActiveSectorIndex(int display);
@@ -101,6 +120,8 @@ public:
     void OnScatterSymbolClicked(const CString& id);
     // Reloads the lower index window (the upper one's selection changed).
     void ReloadIndexInfo();
+    // ActiveSymbolID[0] changed: the right-hand column follows it.
+    void NotifyActiveSectorChanged();
     // Both index windows: header and up/down switches, column sets, tabs;
     // activated only with the index-information switch.
     void ApplyIdxInfoSettings();
@@ -155,6 +176,14 @@ protected:
     void OnToggleUpDown();
     void OnToggleSuttle();
     void OnUpdateToggle(CCmdUI* pCmdUI);
+    void OnToggleIdxInfo();
+    void OnToggleScatter();
+    void OnUpdateColumnSwitch(CCmdUI* pCmdUI);
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    void OnMouseMove(UINT flags, CPoint point);
+    BOOL OnSetCursor(CWnd* pWnd, UINT hitTest, UINT message);
+    void OnCaptureChanged(CWnd* pWnd);
     void OnFontSize(UINT id);
     void OnAddToList();
     void OnRestorePage();
@@ -168,12 +197,23 @@ private:
     void AfterTypeChange(BOOL tabChange);
     void BenchmarkStep(int kind, LPARAM data);
     void RowStep(int listIndex);
+    void NotifyColumnOfQuotes(int kind, LPARAM data);
     void StopSectorData();
     void LoadSectorNames();
     void UpdateActiveSector();
     void RebuildListColumns();
     CString JoinIds(const std::vector<CString>& ids) const;
     void ShowSymbolMenu(CWnd* wnd, CPoint at, int display, BOOL fromList);
+    // The column's switches from the settings took new values: the windows
+    // start or stop, the layout follows.
+    void ApplyColumnSwitches(int oldIdxInfo, int oldScatter);
+    void RelayoutClient();
+    void LoadSplitRatios();
+    void SaveSplitRatios();
+    int HitSplitter(CPoint point) const;
+    // Ends a drag; a moved bar keeps its place in the settings.
+    void EndSplitterDrag();
+    BOOL HasRightColumn() const { return m_showIdxInfo || m_showScatter; }
 
     CSectorMemberListWnd m_memberList;
     CSectorBarChartWnd m_barChart;
@@ -196,5 +236,19 @@ private:
     int m_rotationPause = 0;
     int m_noBenchmark = 0;
     int m_showIdxInfo = 0;
+    int m_showScatter = 0;
+    // The splitters: share of the client width for the left column, of the
+    // index windows' height for the upper one, of the column's height for
+    // both index windows.
+    double m_ratio[kSplitterCount] = {0.5, 0.5, 0.66};
+    CRect m_splitRect[kSplitterCount];
+    int m_splitExtent[kSplitterCount] = {0, 0, 0};
+    int m_dragSplitter = -1;
+    BOOL m_dragMoved = FALSE;
+    CPoint m_dragStart;
+    int m_dragGrab = 0;
+    HWND m_keyTarget = nullptr;
+    // The sector the column was last told about.
+    CString m_notifiedSector;
     CSectorGroupTables m_tables;
 };

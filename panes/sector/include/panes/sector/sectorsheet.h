@@ -53,6 +53,7 @@ protected:
     void OnRotateClicked();
     void OnHeaderClicked();
     void OnUpDownClicked();
+    void OnColumnSwitchClicked();
     DECLARE_MESSAGE_MAP()
 
 private:
