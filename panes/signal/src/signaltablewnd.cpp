@@ -5,10 +5,12 @@
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "common/stock/stocklist.h"
+#include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
 #include "panes/signal/signalmodedata.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
+#include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"
 #include "win32/wnddc.h"
 
@@ -26,6 +28,9 @@ constexpr int kHeaderLight = 52;
 constexpr int kHeaderDark = 53;
 constexpr int kHeaderText = 56;
 constexpr int kEvenRow = 58;
+// Odd rows keep the background: entry 59 of the schemes is a light grey on
+// which the white and coloured row texts cannot be read.
+constexpr int kOddRow = kBack;
 constexpr int kLimitUpText = 347;
 constexpr int kLimitDownText = 348;
 constexpr UINT kTitleBase = 42051;
@@ -51,6 +56,7 @@ BEGIN_MESSAGE_MAP(CSignalTableWnd, CGridBaseWnd)
     ON_WM_MOUSELEAVE()
     ON_WM_SETCURSOR()
     ON_WM_TIMER()
+    ON_WM_VSCROLL()
     ON_WM_DESTROY()
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnNeedToolText)
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnNeedToolText)
@@ -161,15 +167,41 @@ void CSignalTableWnd::StoreColumnWidth(int position, int width)
     CSignalModeData* settings = Settings();
     if (!settings || position < 0 || position >= kFieldCount || position >= GetColumnCount())
         return;
-    CUIntArray widths;
-    for (int k = 0; k < kFieldCount && k < GetColumnCount(); ++k) {
-        int w = IsColumnShown(k) ? m_columns[k].width : 0;
-        if (k == position && IsColumnShown(k))
-            w = width < 0 ? AutoWidth(FieldAt(k)) : std::max(width, static_cast<int>(kMinColumnWidth));
-        widths.Add(static_cast<UINT>(w));
+    if (width < 0) {
+        ResetColumnWidth(position);
+    } else {
+        if (IsColumnShown(position))
+            SetColumnWidthValue(position, std::max(width, static_cast<int>(kMinColumnWidth)));
+        // the widths of columns 0-7 in order replace the tab's set
+        CUIntArray widths;
+        for (int k = 0; k < kFieldCount && k < GetColumnCount(); ++k)
+            widths.Add(static_cast<UINT>(IsColumnShown(k) ? m_columns[k].width : 0));
+        settings->SetColumnWidths(m_tab, widths);
     }
-    settings->SetColumnWidths(m_tab, widths);
     AfterRowsChanged();
+}
+
+void CSignalTableWnd::ResetColumnWidth(int position)
+{
+    CSignalModeData* settings = Settings();
+    if (!settings || position < 0 || position >= kFieldCount)
+        return;
+    CUIntArray autos;
+    for (int k = 0; k < kFieldCount; ++k)
+        autos.Add(static_cast<UINT>(k < GetColumnCount() && IsColumnShown(k) ? AutoWidth(FieldAt(k)) : 0));
+    std::vector<CUIntArray> sets = settings->GetColumnWidthSets();
+    if (m_tab < static_cast<int>(sets.size()) && sets[static_cast<size_t>(m_tab)].GetSize() == kFieldCount) {
+        sets[static_cast<size_t>(m_tab)][position] = autos[position];
+        settings->SetColumnWidthSets(sets);
+    } else {
+        settings->SetColumnWidths(m_tab, autos);
+    }
+}
+
+void CSignalTableWnd::SetColumnWidthValue(int position, int width)
+{
+    if (position >= 0 && position < kFieldCount && position < GetColumnCount())
+        m_columns[position].width = width;
 }
 
 void CSignalTableWnd::UpdateRowTextHeight()
@@ -191,17 +223,29 @@ int CSignalTableWnd::GetTextHeight()
 
 int CSignalTableWnd::GetRowHeight() { return CGridBaseWnd::GetRowHeight() + 2; }
 
+void CSignalTableWnd::UpdateLayout()
+{
+    CSignalPaneWnd* pane = Pane();
+    // the pane's layout moves the table, whose size handler lays out again
+    if (!pane || m_inLayout)
+        return;
+    m_inLayout = TRUE;
+    CRect client;
+    pane->GetClientRect(&client);
+    pane->LayoutViews(client.Width(), client.Height());
+    m_inLayout = FALSE;
+    if (!RowsExceedView() || IsFullScreenBare(pane)) {
+        m_top = 0;
+    } else {
+        KeepTopRowValid();
+        UpdateScrollBar();
+    }
+}
+
 void CSignalTableWnd::AfterRowsChanged()
 {
     LayoutColumns();
-    if (!RowsExceedView())
-        m_top = 0;
-    KeepTopRowValid();
-    if (CSignalPaneWnd* pane = Pane()) {
-        CRect client;
-        pane->GetClientRect(&client);
-        pane->LayoutViews(client.Width(), client.Height());
-    }
+    UpdateLayout();
     Invalidate(FALSE);
 }
 
@@ -231,6 +275,8 @@ void CSignalTableWnd::Reset()
     m_top = 0;
     RebuildColumns();
     AfterRowsChanged();
+    if (GetSafeHwnd())
+        UpdateWindow();
 }
 
 void CSignalTableWnd::OnTabChanged(int tab)
@@ -384,8 +430,7 @@ void CSignalTableWnd::DrawRowCells(int row, const RECT* rowRect, CDC* pDC)
 {
     CColorSet* scheme = GetColorSetOfWnd(this);
     if (scheme) {
-        // odd rows on the background, as in the other quote grids
-        pDC->FillSolidRect(rowRect, scheme->GetColor(row % 2 == 0 ? kEvenRow : kBack));
+        pDC->FillSolidRect(rowRect, scheme->GetColor(row % 2 == 0 ? kEvenRow : kOddRow));
     }
     if (m_top + row >= m_source.GetRowCount())
         return;
@@ -417,10 +462,20 @@ void CSignalTableWnd::CompleteRow(int index)
     }
     if (rec.total != -1)
         rec.totalText.Format("%d", rec.total);
-    if (signalmsg::LocalDateOf(target.GetField(FID_TRADE_DATE)) == rec.date) {
-        const int up = target.GetField(FID_LIMIT_UP), down = target.GetField(FID_LIMIT_DOWN);
-        rec.limitUp = up == kMissing ? 0 : up;
-        rec.limitDown = down == kMissing ? 0 : down;
+    // the day's limits: the symbol table's when it holds them for the row's
+    // date, else the live quote's of that date
+    CSymbolTableMgr* table = g_pStockMgr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
+    long day = 0, up = 0, down = 0;
+    if (table && table->LookUpSymbolGetValue(169, rec.targetId, "", &day)) {
+        if (day == rec.date && table->LookUpSymbolGetValue(170, rec.targetId, "", &up) &&
+            table->LookUpSymbolGetValue(171, rec.targetId, "", &down)) {
+            rec.limitUp = up == kMissing ? 0 : static_cast<int>(up);
+            rec.limitDown = down == kMissing ? 0 : static_cast<int>(down);
+        }
+    } else if (signalmsg::LocalDateOf(target.GetField(FID_TRADE_DATE)) == rec.date) {
+        const int qup = target.GetField(FID_LIMIT_UP), qdown = target.GetField(FID_LIMIT_DOWN);
+        rec.limitUp = qup == kMissing ? 0 : qup;
+        rec.limitDown = qdown == kMissing ? 0 : qdown;
     }
     m_source.SetRow(index, rec);
 }
@@ -610,9 +665,14 @@ void CSignalTableWnd::OnTimer(UINT_PTR id)
         ScreenToClient(&point);
         if (NameRowAt(point) != m_top + m_hoverRow)
             ClearHover();
-        return;
     }
     CGridBaseWnd::OnTimer(id);
+}
+
+void CSignalTableWnd::OnVScroll(UINT code, UINT position, CScrollBar* bar)
+{
+    (void)bar;
+    OnScrollBar(code, static_cast<int>(position));
 }
 
 void CSignalTableWnd::OnDestroy()
@@ -642,19 +702,18 @@ void CSignalTableWnd::OnLButtonDblClk(UINT flags, CPoint point)
 
 void CSignalTableWnd::OnKeyDown(UINT ch, UINT repeat, UINT flags)
 {
-    (void)repeat;
-    (void)flags;
-    if (!RowsExceedView())
-        return;
-    switch (ch) {
-    case VK_PRIOR: Scroll(3, 0); break;
-    case VK_NEXT: Scroll(4, 0); break;
-    case VK_END: Scroll(12, 0); break;
-    case VK_HOME: Scroll(11, 0); break;
-    case VK_UP: Scroll(1, 0); break;
-    case VK_DOWN: Scroll(2, 0); break;
-    default: break;
+    if (RowsExceedView()) {
+        switch (ch) {
+        case VK_PRIOR: Scroll(3, 0); break;
+        case VK_NEXT: Scroll(4, 0); break;
+        case VK_END: Scroll(12, 0); break;
+        case VK_HOME: Scroll(11, 0); break;
+        case VK_UP: Scroll(1, 0); break;
+        case VK_DOWN: Scroll(2, 0); break;
+        default: break;
+        }
     }
+    CGridBaseWnd::OnKeyDown(ch, repeat, flags);
 }
 
 BOOL CSignalTableWnd::OnMouseWheel(UINT flags, short delta, CPoint point)
@@ -680,10 +739,16 @@ void CSignalTableWnd::OnContextMenu(CWnd* wnd, CPoint point)
     CPoint client = point;
     ScreenToClient(&client);
     const int index = NameRowAt(client);
-    if (index >= 0)
-        pane->ShowSymbolMenu(point, m_source.GetRow(index).targetId);
-    else
+    int row = -1, column = -1;
+    RECT cell;
+    if (index >= 0 && HitTest(client, &row, &column, &cell)) {
+        // the symbol's menu opens under its name cell
+        CPoint corner(cell.left, cell.bottom);
+        ClientToScreen(&corner);
+        pane->ShowSymbolMenu(corner, m_source.GetRow(index).targetId);
+    } else {
         pane->ShowPaneMenu(point);
+    }
 }
 
 void CSignalTableWnd::OnSize(UINT type, int cx, int cy)
@@ -691,6 +756,7 @@ void CSignalTableWnd::OnSize(UINT type, int cx, int cy)
     CGridBaseWnd::OnSize(type, cx, cy);
     if (type == SIZE_MINIMIZED || cx == 0 || cy == 0)
         return;
-    KeepTopRowValid();
     Invalidate(FALSE);
+    KeepTopRowValid();
+    UpdateLayout();
 }
