@@ -537,8 +537,14 @@ void CSignalTableWnd::DrawCell(int row, int column, const RECT* cell, CDC* pDC)
     } else {
         r.left += 2;
     }
-    if (!text.IsEmpty() && pDC->GetTextExtent(CString("國...")).cx > r.right - r.left)
-        text = "...";
+    // a cell narrower than "國..." in the text font shows only "..."
+    if (!text.IsEmpty()) {
+        CFontRef* textFont = settings->GetFont(0);
+        const int least = textFont ? static_cast<int>(textFont->CalcTextSize(pDC, CString("國...")).cx)
+                                   : static_cast<int>(pDC->GetTextExtent(CString("國...")).cx);
+        if (least > r.right - r.left)
+            text = "...";
+    }
     const COLORREF oldColour = pDC->SetTextColor(colour);
     pDC->DrawText(text, &r, kTextFormat | (IsTextField(field) ? DT_LEFT : DT_RIGHT));
     pDC->SetTextColor(oldColour);
