@@ -41,7 +41,8 @@ constexpr UINT kTextFormat = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_N
 const char* const kDigitSample[] = {"99:99:990", "", "0000.00", "+00.00", "-00.000", "9999.", "999999.", ""};
 const char* const kTextSample[] = {"", "股票名.(8888)", "成交...", "漲跌...", "漲幅%...", "單量...", "總量...", "訊息訊息"};
 
-BOOL IsTextField(int field) { return field == 0 || field == 1 || field == 7; }
+// Fields drawn left-aligned: the time, the stock and the message.
+BOOL IsSignalTextColumn(int field) { return field == 0 || field == 1 || field == 7; }
 
 } // namespace
 
@@ -419,7 +420,7 @@ void CSignalTableWnd::DrawHeaderCell(int column, const RECT* cell, CDC* pDC)
         text = "...";
     const int oldMode = pDC->SetBkMode(TRANSPARENT);
     const COLORREF oldColour = pDC->SetTextColor(scheme->GetColor(kHeaderText));
-    pDC->DrawText(text, &title, kTextFormat | (IsTextField(FieldAt(column)) ? DT_LEFT : DT_RIGHT));
+    pDC->DrawText(text, &title, kTextFormat | (IsSignalTextColumn(FieldAt(column)) ? DT_LEFT : DT_RIGHT));
     pDC->SetTextColor(oldColour);
     pDC->SetBkMode(oldMode);
     if (oldFont)
@@ -488,7 +489,7 @@ void CSignalTableWnd::DrawCell(int row, int column, const RECT* cell, CDC* pDC)
         return;
     const CSignalRecord& rec = m_source.GetRow(m_top + row);
     const int field = FieldAt(column);
-    CFontRef* font = settings->GetFont(IsTextField(field) && field != 0 ? 0 : 1);
+    CFontRef* font = settings->GetFont(IsSignalTextColumn(field) && field != 0 ? 0 : 1);
     CFont* oldFont = font ? pDC->SelectObject(font->GetFont()) : nullptr;
     const int oldMode = pDC->SetBkMode(TRANSPARENT);
     COLORREF colour = scheme->GetColor(kText);
@@ -531,7 +532,7 @@ void CSignalTableWnd::DrawCell(int row, int column, const RECT* cell, CDC* pDC)
     }
     default: break;
     }
-    if (!IsTextField(field)) {
+    if (!IsSignalTextColumn(field)) {
         r.left += 1;
         r.right -= 2;
     } else {
@@ -546,7 +547,7 @@ void CSignalTableWnd::DrawCell(int row, int column, const RECT* cell, CDC* pDC)
             text = "...";
     }
     const COLORREF oldColour = pDC->SetTextColor(colour);
-    pDC->DrawText(text, &r, kTextFormat | (IsTextField(field) ? DT_LEFT : DT_RIGHT));
+    pDC->DrawText(text, &r, kTextFormat | (IsSignalTextColumn(field) ? DT_LEFT : DT_RIGHT));
     pDC->SetTextColor(oldColour);
     if (field == 1 && row == m_hoverRow && !text.IsEmpty()) {
         // the name under the pointer: a line under its text, in its colour
