@@ -111,6 +111,35 @@ TEST_F(SignalTable, RowsAlternateTheirTwoColours) {
     SavePicture(pane, "signal-table-rows.png");
 }
 
+// Each row text is made on its own when it is empty: a row that already has
+// its price text still gets its volumes, and painting again neither redoes
+// them nor multiplies the volume by the lot size again.
+TEST_F(SignalTable, RowTextsAreMadeOnceEach) {
+    CSignalPaneWnd* pane = MakePane({"AL000001.TW", "AL000002.TW"}, 900, 420);
+    ASSERT_NE(pane, nullptr);
+    Run(60);
+    CSignalTableWnd& table = pane->GetTable();
+    CSignalTableSource& rows = table.GetSource();
+    ASSERT_GT(rows.GetRowCount(), 0);
+    CSignalRecord rec = rows.GetRow(0);
+    rec.priceText = "10.00";
+    rec.volumeText.Empty();
+    rec.totalText.Empty();
+    rec.volume = 7;
+    rec.total = 1234;
+    rows.SetRow(0, rec);
+    const long lot = std::max(1L, rows.LotSize(rec.targetId));
+    CMemDC mem;
+    CRect client;
+    table.GetClientRect(&client);
+    for (int paint = 0; paint < 3; ++paint) table.PrintTo(mem.GetDC(client.Width(), client.Height()));
+    const CSignalRecord& painted = rows.GetRow(0);
+    EXPECT_EQ(painted.priceText, "10.00");
+    EXPECT_EQ(painted.volumeText, "7");
+    EXPECT_EQ(painted.volume, static_cast<int>(7 * lot));
+    EXPECT_EQ(painted.totalText, "1234");
+}
+
 // A right click on a stock name opens that symbol's menu; on the blank part
 // of the name cell, the pane's menu.
 TEST_F(SignalTable, RightClickOnANameOpensItsSymbolMenu) {

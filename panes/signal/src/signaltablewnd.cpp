@@ -447,38 +447,61 @@ void CSignalTableWnd::DrawRowCells(int row, const RECT* rowRect, CDC* pDC)
 
 void CSignalTableWnd::CompleteRow(int index)
 {
+    // Each text is made once, when it is still empty; one that cannot be made
+    // yet stays empty and is tried again at the next paint.
     CSignalRecord rec = m_source.GetRow(index);
-    if (!rec.priceText.IsEmpty() || rec.targetId.IsEmpty())
+    if (rec.targetId.IsEmpty())
         return;
+    BOOL changed = FALSE;
     CStockKey target;
-    if (!target.Setup(rec.targetId.GetString()))
-        return;
-    target.GetPriceString(rec.price, rec.priceText);
-    rec.changeSign = target.GetPriceChangeString(rec.price, rec.ref, rec.changeText, QVFMT_SIGNED);
-    rec.ratioSign = target.GetPriceChangeRatioString(rec.price, rec.ref, rec.ratioText, 0);
-    if (rec.volume != -1) {
-        // the single volume in shares: lots times the lot size
-        rec.volume = static_cast<int>(rec.volume * m_source.LotSize(rec.targetId));
-        rec.volumeText.Format("%d", rec.volume / static_cast<int>(std::max(1L, m_source.LotSize(rec.targetId))));
-    }
-    if (rec.total != -1)
-        rec.totalText.Format("%d", rec.total);
-    // the day's limits: the symbol table's when it holds them for the row's
-    // date, else the live quote's of that date
-    CSymbolTableMgr* table = g_pStockMgr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
-    long day = 0, up = 0, down = 0;
-    if (table && table->LookUpSymbolGetValue(169, rec.targetId, "", &day)) {
-        if (day == rec.date && table->LookUpSymbolGetValue(170, rec.targetId, "", &up) &&
-            table->LookUpSymbolGetValue(171, rec.targetId, "", &down)) {
-            rec.limitUp = up == kMissing ? 0 : static_cast<int>(up);
-            rec.limitDown = down == kMissing ? 0 : static_cast<int>(down);
+    const BOOL known = target.Setup(rec.targetId.GetString());
+    if (known) {
+        if (rec.priceText.IsEmpty()) {
+            target.GetPriceString(rec.price, rec.priceText);
+            changed = TRUE;
         }
-    } else if (signalmsg::LocalDateOf(target.GetField(FID_TRADE_DATE)) == rec.date) {
-        const int qup = target.GetField(FID_LIMIT_UP), qdown = target.GetField(FID_LIMIT_DOWN);
-        rec.limitUp = qup == kMissing ? 0 : qup;
-        rec.limitDown = qdown == kMissing ? 0 : qdown;
+        if (rec.changeText.IsEmpty()) {
+            rec.changeSign = target.GetPriceChangeString(rec.price, rec.ref, rec.changeText, QVFMT_SIGNED);
+            changed = TRUE;
+        }
+        if (rec.ratioText.IsEmpty()) {
+            rec.ratioSign = target.GetPriceChangeRatioString(rec.price, rec.ref, rec.ratioText, 0);
+            changed = TRUE;
+        }
     }
-    m_source.SetRow(index, rec);
+    if (rec.volumeText.IsEmpty() && rec.volume != -1 && rec.volume != kMissing) {
+        // the single volume kept in shares (lots times the lot size), shown in lots
+        const long lot = std::max(1L, m_source.LotSize(rec.targetId));
+        const int lots = rec.volume;
+        rec.volume = static_cast<int>(lots * lot);
+        rec.volumeText.Format("%d", lots);
+        changed = TRUE;
+    }
+    if (rec.totalText.IsEmpty() && rec.total != -1 && rec.total != kMissing) {
+        rec.totalText.Format("%d", rec.total);
+        changed = TRUE;
+    }
+    if (known && (rec.limitUp == 0 || rec.limitDown == 0)) {
+        // the day's limits: the symbol table's when it holds them for the
+        // row's date, else the live quote's of that date
+        CSymbolTableMgr* table = g_pStockMgr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
+        long day = 0, up = 0, down = 0;
+        if (table && table->LookUpSymbolGetValue(169, rec.targetId, "", &day)) {
+            if (day == rec.date && table->LookUpSymbolGetValue(170, rec.targetId, "", &up) &&
+                table->LookUpSymbolGetValue(171, rec.targetId, "", &down)) {
+                rec.limitUp = up == kMissing ? 0 : static_cast<int>(up);
+                rec.limitDown = down == kMissing ? 0 : static_cast<int>(down);
+                changed = TRUE;
+            }
+        } else if (signalmsg::LocalDateOf(target.GetField(FID_TRADE_DATE)) == rec.date) {
+            const int qup = target.GetField(FID_LIMIT_UP), qdown = target.GetField(FID_LIMIT_DOWN);
+            rec.limitUp = qup == kMissing ? 0 : qup;
+            rec.limitDown = qdown == kMissing ? 0 : qdown;
+            changed = TRUE;
+        }
+    }
+    if (changed)
+        m_source.SetRow(index, rec);
 }
 
 void CSignalTableWnd::DrawCell(int row, int column, const RECT* cell, CDC* pDC)
