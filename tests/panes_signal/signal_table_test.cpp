@@ -3,6 +3,7 @@
 #include "panes/signal/signalmodedata.h"
 #include "panes/signal/signalpanewnd.h"
 
+#include "common/base/threadtooltip.h"
 #include "common/paint/colorset.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -138,6 +141,37 @@ TEST_F(SignalTable, RowTextsAreMadeOnceEach) {
     EXPECT_EQ(painted.volumeText, "7");
     EXPECT_EQ(painted.volume, static_cast<int>(7 * lot));
     EXPECT_EQ(painted.totalText, "1234");
+}
+
+// The pointer resting on a row shows the thread's tip with the row's lines;
+// the tip breaks only where the text does.
+TEST_F(SignalTable, ThePointerOnARowShowsItsTip) {
+    CSignalPaneWnd* pane = MakePane({"AL000001.TW", "AL000002.TW"}, 900, 420);
+    ASSERT_NE(pane, nullptr);
+    Run(60);
+    CSignalTableWnd& table = pane->GetTable();
+    ASSERT_GT(table.GetSource().GetRowCount(), 1);
+    RECT cell;
+    ASSERT_TRUE(table.GetCellRect(1, 0, &cell));
+    const CPoint at(cell.left + 6, (cell.top + cell.bottom) / 2);
+    HWND shown = nullptr;
+    TOOLINFO current{};
+    win32ui::SimulateMouse(table.m_hWnd, WM_MOUSEMOVE, at.x, at.y);
+    win32ui::SimulateMouse(table.m_hWnd, WM_MOUSEMOVE, at.x, at.y);
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] {
+        shown = GetThreadToolTip();
+        current = TOOLINFO{};
+        current.cbSize = sizeof current;
+        return shown && ::IsWindowVisible(shown) &&
+               ::SendMessage(shown, TTM_GETCURRENTTOOL, 0, reinterpret_cast<LPARAM>(&current)) && current.uId == 1000;
+    }, 5000));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(::SendMessage(shown, TTM_GETMAXTIPWIDTH, 0, 0), 32767);
+    CRect tipRect;
+    ::GetWindowRect(shown, &tipRect);
+    EXPECT_GT(tipRect.Height(), 4 * 12) << "one line per shown column";
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir)
+        win32ui::RenderWindowToPng(shown, (std::string(dir) + "/signal-table-row-tip.png").c_str());
 }
 
 // A right click on a stock name opens that symbol's menu; on the blank part
