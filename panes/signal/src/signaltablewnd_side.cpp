@@ -458,8 +458,8 @@ BOOL CSignalTableWnd::OnNeedToolText(UINT, NMHDR* header, LRESULT* result)
     HWND threadTip = GetThreadToolTip();
     if (!header || !Settings() || !threadTip)
         return FALSE;
-    // the framework's tip wraps at 500 pixels; the asking control breaks
-    // only where the text does
+    // the framework's tip first wraps at 500 pixels; the asking tip (as a
+    // rule the same control) then breaks only where the text does
     ::SendMessage(threadTip, TTM_SETMAXTIPWIDTH, 0, kTipWidth);
     ::SendMessage(header->hwndFrom, TTM_SETMAXTIPWIDTH, 0, kWideTipWidth);
     const int row = static_cast<int>(header->idFrom / kTipCode);
