@@ -246,6 +246,25 @@ TEST_F(RelatedChild, RightClickOnACodeGivesItsMenu) {
     EXPECT_STREQ(pane->GetMenuSymbol().GetString(), list.GetRowSymbol(0).GetString());
 }
 
+// The owner sets the widths: a border drag resizes nothing. A negative row
+// count is refused; a field's column is found among the columns made.
+TEST_F(RelatedChild, OwnerKeepsWidthsRowsAndFieldColumns) {
+    G* w = Show("2330.TW", CTickDerivedWnd::kKind);
+    ASSERT_NE(w, nullptr);
+    Run(30);
+    CSymbolPoolGridWnd& list = w->GetList();
+    EXPECT_FALSE(list.IsResizable());
+    const int rows = list.GetRowCount();
+    EXPECT_FALSE(list.SetRowCount(-1));
+    EXPECT_EQ(list.GetRowCount(), rows);
+    const int field = list.GetColumnFieldId(0);
+    ASSERT_NE(field, 0);
+    EXPECT_EQ(list.FindColumn(field), 0);
+    EXPECT_EQ(list.FindColumn(-12345), -1);
+    CSymbolPoolGridWnd bare;
+    EXPECT_EQ(bare.FindColumn(0), -1) << "no columns made";
+}
+
 // The tip of a row's code: nine lines of label and value, on a tip window
 // that breaks lines and shows "&" as it stands.
 TEST_F(RelatedChild, CodeTipHasNineLines) {

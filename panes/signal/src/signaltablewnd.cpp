@@ -5,10 +5,12 @@
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "common/stock/stocklist.h"
+#include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
 #include "panes/signal/signalmodedata.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
+#include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"
 #include "win32/wnddc.h"
 
@@ -26,6 +28,9 @@ constexpr int kHeaderLight = 52;
 constexpr int kHeaderDark = 53;
 constexpr int kHeaderText = 56;
 constexpr int kEvenRow = 58;
+// Odd rows keep the background: entry 59 of the schemes is a light grey on
+// which the white and coloured row texts cannot be read.
+constexpr int kOddRow = kBack;
 constexpr int kLimitUpText = 347;
 constexpr int kLimitDownText = 348;
 constexpr UINT kTitleBase = 42051;
@@ -36,7 +41,8 @@ constexpr UINT kTextFormat = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_N
 const char* const kDigitSample[] = {"99:99:990", "", "0000.00", "+00.00", "-00.000", "9999.", "999999.", ""};
 const char* const kTextSample[] = {"", "股票名.(8888)", "成交...", "漲跌...", "漲幅%...", "單量...", "總量...", "訊息訊息"};
 
-BOOL IsTextField(int field) { return field == 0 || field == 1 || field == 7; }
+// Fields drawn left-aligned: the time, the stock and the message.
+BOOL IsSignalTextColumn(int field) { return field == 0 || field == 1 || field == 7; }
 
 } // namespace
 
@@ -51,6 +57,7 @@ BEGIN_MESSAGE_MAP(CSignalTableWnd, CGridBaseWnd)
     ON_WM_MOUSELEAVE()
     ON_WM_SETCURSOR()
     ON_WM_TIMER()
+    ON_WM_VSCROLL()
     ON_WM_DESTROY()
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnNeedToolText)
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnNeedToolText)
@@ -161,15 +168,41 @@ void CSignalTableWnd::StoreColumnWidth(int position, int width)
     CSignalModeData* settings = Settings();
     if (!settings || position < 0 || position >= kFieldCount || position >= GetColumnCount())
         return;
-    CUIntArray widths;
-    for (int k = 0; k < kFieldCount && k < GetColumnCount(); ++k) {
-        int w = IsColumnShown(k) ? m_columns[k].width : 0;
-        if (k == position && IsColumnShown(k))
-            w = width < 0 ? AutoWidth(FieldAt(k)) : std::max(width, static_cast<int>(kMinColumnWidth));
-        widths.Add(static_cast<UINT>(w));
+    if (width < 0) {
+        ResetColumnWidth(position);
+    } else {
+        if (IsColumnShown(position))
+            SetColumnWidthValue(position, std::max(width, static_cast<int>(kMinColumnWidth)));
+        // the widths of columns 0-7 in order replace the tab's set
+        CUIntArray widths;
+        for (int k = 0; k < kFieldCount && k < GetColumnCount(); ++k)
+            widths.Add(static_cast<UINT>(IsColumnShown(k) ? m_columns[k].width : 0));
+        settings->SetColumnWidths(m_tab, widths);
     }
-    settings->SetColumnWidths(m_tab, widths);
     AfterRowsChanged();
+}
+
+void CSignalTableWnd::ResetColumnWidth(int position)
+{
+    CSignalModeData* settings = Settings();
+    if (!settings || position < 0 || position >= kFieldCount)
+        return;
+    CUIntArray autos;
+    for (int k = 0; k < kFieldCount; ++k)
+        autos.Add(static_cast<UINT>(k < GetColumnCount() && IsColumnShown(k) ? AutoWidth(FieldAt(k)) : 0));
+    std::vector<CUIntArray> sets = settings->GetColumnWidthSets();
+    if (m_tab < static_cast<int>(sets.size()) && sets[static_cast<size_t>(m_tab)].GetSize() == kFieldCount) {
+        sets[static_cast<size_t>(m_tab)][position] = autos[position];
+        settings->SetColumnWidthSets(sets);
+    } else {
+        settings->SetColumnWidths(m_tab, autos);
+    }
+}
+
+void CSignalTableWnd::SetColumnWidthValue(int position, int width)
+{
+    if (position >= 0 && position < kFieldCount && position < GetColumnCount())
+        m_columns[position].width = width;
 }
 
 void CSignalTableWnd::UpdateRowTextHeight()
@@ -191,17 +224,29 @@ int CSignalTableWnd::GetTextHeight()
 
 int CSignalTableWnd::GetRowHeight() { return CGridBaseWnd::GetRowHeight() + 2; }
 
+void CSignalTableWnd::UpdateLayout()
+{
+    CSignalPaneWnd* pane = Pane();
+    // the pane's layout moves the table, whose size handler lays out again
+    if (!pane || m_inLayout)
+        return;
+    m_inLayout = TRUE;
+    CRect client;
+    pane->GetClientRect(&client);
+    pane->LayoutViews(client.Width(), client.Height());
+    m_inLayout = FALSE;
+    if (!RowsExceedView() || IsFullScreenBare(pane)) {
+        m_top = 0;
+    } else {
+        KeepTopRowValid();
+        UpdateScrollBar();
+    }
+}
+
 void CSignalTableWnd::AfterRowsChanged()
 {
     LayoutColumns();
-    if (!RowsExceedView())
-        m_top = 0;
-    KeepTopRowValid();
-    if (CSignalPaneWnd* pane = Pane()) {
-        CRect client;
-        pane->GetClientRect(&client);
-        pane->LayoutViews(client.Width(), client.Height());
-    }
+    UpdateLayout();
     Invalidate(FALSE);
 }
 
@@ -231,6 +276,8 @@ void CSignalTableWnd::Reset()
     m_top = 0;
     RebuildColumns();
     AfterRowsChanged();
+    if (GetSafeHwnd())
+        UpdateWindow();
 }
 
 void CSignalTableWnd::OnTabChanged(int tab)
@@ -373,7 +420,7 @@ void CSignalTableWnd::DrawHeaderCell(int column, const RECT* cell, CDC* pDC)
         text = "...";
     const int oldMode = pDC->SetBkMode(TRANSPARENT);
     const COLORREF oldColour = pDC->SetTextColor(scheme->GetColor(kHeaderText));
-    pDC->DrawText(text, &title, kTextFormat | (IsTextField(FieldAt(column)) ? DT_LEFT : DT_RIGHT));
+    pDC->DrawText(text, &title, kTextFormat | (IsSignalTextColumn(FieldAt(column)) ? DT_LEFT : DT_RIGHT));
     pDC->SetTextColor(oldColour);
     pDC->SetBkMode(oldMode);
     if (oldFont)
@@ -384,8 +431,7 @@ void CSignalTableWnd::DrawRowCells(int row, const RECT* rowRect, CDC* pDC)
 {
     CColorSet* scheme = GetColorSetOfWnd(this);
     if (scheme) {
-        // odd rows on the background, as in the other quote grids
-        pDC->FillSolidRect(rowRect, scheme->GetColor(row % 2 == 0 ? kEvenRow : kBack));
+        pDC->FillSolidRect(rowRect, scheme->GetColor(row % 2 == 0 ? kEvenRow : kOddRow));
     }
     if (m_top + row >= m_source.GetRowCount())
         return;
@@ -401,28 +447,61 @@ void CSignalTableWnd::DrawRowCells(int row, const RECT* rowRect, CDC* pDC)
 
 void CSignalTableWnd::CompleteRow(int index)
 {
+    // Each text is made once, when it is still empty; one that cannot be made
+    // yet stays empty and is tried again at the next paint.
     CSignalRecord rec = m_source.GetRow(index);
-    if (!rec.priceText.IsEmpty() || rec.targetId.IsEmpty())
+    if (rec.targetId.IsEmpty())
         return;
+    BOOL changed = FALSE;
     CStockKey target;
-    if (!target.Setup(rec.targetId.GetString()))
-        return;
-    target.GetPriceString(rec.price, rec.priceText);
-    rec.changeSign = target.GetPriceChangeString(rec.price, rec.ref, rec.changeText, QVFMT_SIGNED);
-    rec.ratioSign = target.GetPriceChangeRatioString(rec.price, rec.ref, rec.ratioText, 0);
-    if (rec.volume != -1) {
-        // the single volume in shares: lots times the lot size
-        rec.volume = static_cast<int>(rec.volume * m_source.LotSize(rec.targetId));
-        rec.volumeText.Format("%d", rec.volume / static_cast<int>(std::max(1L, m_source.LotSize(rec.targetId))));
+    const BOOL known = target.Setup(rec.targetId.GetString());
+    if (known) {
+        if (rec.priceText.IsEmpty()) {
+            target.GetPriceString(rec.price, rec.priceText);
+            changed = TRUE;
+        }
+        if (rec.changeText.IsEmpty()) {
+            rec.changeSign = target.GetPriceChangeString(rec.price, rec.ref, rec.changeText, QVFMT_SIGNED);
+            changed = TRUE;
+        }
+        if (rec.ratioText.IsEmpty()) {
+            rec.ratioSign = target.GetPriceChangeRatioString(rec.price, rec.ref, rec.ratioText, 0);
+            changed = TRUE;
+        }
     }
-    if (rec.total != -1)
+    if (rec.volumeText.IsEmpty() && rec.volume != -1 && rec.volume != kMissing) {
+        // the single volume kept in shares (lots times the lot size), shown in lots
+        const long lot = std::max(1L, m_source.LotSize(rec.targetId));
+        const int lots = rec.volume;
+        rec.volume = static_cast<int>(lots * lot);
+        rec.volumeText.Format("%d", lots);
+        changed = TRUE;
+    }
+    if (rec.totalText.IsEmpty() && rec.total != -1 && rec.total != kMissing) {
         rec.totalText.Format("%d", rec.total);
-    if (signalmsg::LocalDateOf(target.GetField(FID_TRADE_DATE)) == rec.date) {
-        const int up = target.GetField(FID_LIMIT_UP), down = target.GetField(FID_LIMIT_DOWN);
-        rec.limitUp = up == kMissing ? 0 : up;
-        rec.limitDown = down == kMissing ? 0 : down;
+        changed = TRUE;
     }
-    m_source.SetRow(index, rec);
+    if (known && (rec.limitUp == 0 || rec.limitDown == 0)) {
+        // the day's limits: the symbol table's when it holds them for the
+        // row's date, else the live quote's of that date
+        CSymbolTableMgr* table = g_pStockMgr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
+        long day = 0, up = 0, down = 0;
+        if (table && table->LookUpSymbolGetValue(169, rec.targetId, "", &day)) {
+            if (day == rec.date && table->LookUpSymbolGetValue(170, rec.targetId, "", &up) &&
+                table->LookUpSymbolGetValue(171, rec.targetId, "", &down)) {
+                rec.limitUp = up == kMissing ? 0 : static_cast<int>(up);
+                rec.limitDown = down == kMissing ? 0 : static_cast<int>(down);
+                changed = TRUE;
+            }
+        } else if (signalmsg::LocalDateOf(target.GetField(FID_TRADE_DATE)) == rec.date) {
+            const int qup = target.GetField(FID_LIMIT_UP), qdown = target.GetField(FID_LIMIT_DOWN);
+            rec.limitUp = qup == kMissing ? 0 : qup;
+            rec.limitDown = qdown == kMissing ? 0 : qdown;
+            changed = TRUE;
+        }
+    }
+    if (changed)
+        m_source.SetRow(index, rec);
 }
 
 void CSignalTableWnd::DrawCell(int row, int column, const RECT* cell, CDC* pDC)
@@ -433,7 +512,7 @@ void CSignalTableWnd::DrawCell(int row, int column, const RECT* cell, CDC* pDC)
         return;
     const CSignalRecord& rec = m_source.GetRow(m_top + row);
     const int field = FieldAt(column);
-    CFontRef* font = settings->GetFont(IsTextField(field) && field != 0 ? 0 : 1);
+    CFontRef* font = settings->GetFont(IsSignalTextColumn(field) && field != 0 ? 0 : 1);
     CFont* oldFont = font ? pDC->SelectObject(font->GetFont()) : nullptr;
     const int oldMode = pDC->SetBkMode(TRANSPARENT);
     COLORREF colour = scheme->GetColor(kText);
@@ -476,16 +555,22 @@ void CSignalTableWnd::DrawCell(int row, int column, const RECT* cell, CDC* pDC)
     }
     default: break;
     }
-    if (!IsTextField(field)) {
+    if (!IsSignalTextColumn(field)) {
         r.left += 1;
         r.right -= 2;
     } else {
         r.left += 2;
     }
-    if (!text.IsEmpty() && pDC->GetTextExtent(CString("國...")).cx > r.right - r.left)
-        text = "...";
+    // a cell narrower than "國..." in the text font shows only "..."
+    if (!text.IsEmpty()) {
+        CFontRef* textFont = settings->GetFont(0);
+        const int least = textFont ? static_cast<int>(textFont->CalcTextSize(pDC, CString("國...")).cx)
+                                   : static_cast<int>(pDC->GetTextExtent(CString("國...")).cx);
+        if (least > r.right - r.left)
+            text = "...";
+    }
     const COLORREF oldColour = pDC->SetTextColor(colour);
-    pDC->DrawText(text, &r, kTextFormat | (IsTextField(field) ? DT_LEFT : DT_RIGHT));
+    pDC->DrawText(text, &r, kTextFormat | (IsSignalTextColumn(field) ? DT_LEFT : DT_RIGHT));
     pDC->SetTextColor(oldColour);
     if (field == 1 && row == m_hoverRow && !text.IsEmpty()) {
         // the name under the pointer: a line under its text, in its colour
@@ -610,9 +695,14 @@ void CSignalTableWnd::OnTimer(UINT_PTR id)
         ScreenToClient(&point);
         if (NameRowAt(point) != m_top + m_hoverRow)
             ClearHover();
-        return;
     }
     CGridBaseWnd::OnTimer(id);
+}
+
+void CSignalTableWnd::OnVScroll(UINT code, UINT position, CScrollBar* bar)
+{
+    (void)bar;
+    OnScrollBar(code, static_cast<int>(position));
 }
 
 void CSignalTableWnd::OnDestroy()
@@ -642,19 +732,18 @@ void CSignalTableWnd::OnLButtonDblClk(UINT flags, CPoint point)
 
 void CSignalTableWnd::OnKeyDown(UINT ch, UINT repeat, UINT flags)
 {
-    (void)repeat;
-    (void)flags;
-    if (!RowsExceedView())
-        return;
-    switch (ch) {
-    case VK_PRIOR: Scroll(3, 0); break;
-    case VK_NEXT: Scroll(4, 0); break;
-    case VK_END: Scroll(12, 0); break;
-    case VK_HOME: Scroll(11, 0); break;
-    case VK_UP: Scroll(1, 0); break;
-    case VK_DOWN: Scroll(2, 0); break;
-    default: break;
+    if (RowsExceedView()) {
+        switch (ch) {
+        case VK_PRIOR: Scroll(3, 0); break;
+        case VK_NEXT: Scroll(4, 0); break;
+        case VK_END: Scroll(12, 0); break;
+        case VK_HOME: Scroll(11, 0); break;
+        case VK_UP: Scroll(1, 0); break;
+        case VK_DOWN: Scroll(2, 0); break;
+        default: break;
+        }
     }
+    CGridBaseWnd::OnKeyDown(ch, repeat, flags);
 }
 
 BOOL CSignalTableWnd::OnMouseWheel(UINT flags, short delta, CPoint point)
@@ -680,10 +769,16 @@ void CSignalTableWnd::OnContextMenu(CWnd* wnd, CPoint point)
     CPoint client = point;
     ScreenToClient(&client);
     const int index = NameRowAt(client);
-    if (index >= 0)
-        pane->ShowSymbolMenu(point, m_source.GetRow(index).targetId);
-    else
+    int row = -1, column = -1;
+    RECT cell;
+    if (index >= 0 && HitTest(client, &row, &column, &cell)) {
+        // the symbol's menu opens under its name cell
+        CPoint corner(cell.left, cell.bottom);
+        ClientToScreen(&corner);
+        pane->ShowSymbolMenu(corner, m_source.GetRow(index).targetId);
+    } else {
         pane->ShowPaneMenu(point);
+    }
 }
 
 void CSignalTableWnd::OnSize(UINT type, int cx, int cy)
@@ -691,6 +786,7 @@ void CSignalTableWnd::OnSize(UINT type, int cx, int cy)
     CGridBaseWnd::OnSize(type, cx, cy);
     if (type == SIZE_MINIMIZED || cx == 0 || cy == 0)
         return;
-    KeepTopRowValid();
     Invalidate(FALSE);
+    KeepTopRowValid();
+    UpdateLayout();
 }

@@ -3,6 +3,7 @@
 #include "panes/signal/signalpanewnd.h"
 
 #include "common/base/appwnd.h"
+#include "common/base/threadtooltip.h"
 #include "common/paint/colorset.h"
 #include "panes/signal/signalmodedata.h"
 #include "resources/strings.h"
@@ -27,6 +28,7 @@ constexpr UINT kTopBitmap = 57;
 constexpr int kTopCell = 9;
 constexpr int kTipCode = 1000;
 constexpr int kTipWidth = 500;
+constexpr int kWideTipWidth = 32767;
 
 int SchemeStyle(CWnd* wnd)
 {
@@ -453,9 +455,13 @@ CString CSignalTableWnd::GetTipText(int visibleRow)
 
 BOOL CSignalTableWnd::OnNeedToolText(UINT, NMHDR* header, LRESULT* result)
 {
-    if (!header || !Settings())
+    HWND threadTip = GetThreadToolTip();
+    if (!header || !Settings() || !threadTip)
         return FALSE;
-    ::SendMessage(header->hwndFrom, TTM_SETMAXTIPWIDTH, 0, kTipWidth);
+    // the framework's tip first wraps at 500 pixels; the asking tip (as a
+    // rule the same control) then breaks only where the text does
+    ::SendMessage(threadTip, TTM_SETMAXTIPWIDTH, 0, kTipWidth);
+    ::SendMessage(header->hwndFrom, TTM_SETMAXTIPWIDTH, 0, kWideTipWidth);
     const int row = static_cast<int>(header->idFrom / kTipCode);
     m_tipText = GetTipText(row);
     if (header->code == TTN_NEEDTEXTW) {

@@ -98,6 +98,7 @@ public:
     void SetHeaderShown(BOOL shown) { m_bHeaderShown = shown; }
     BOOL IsHeaderShown() const { return m_bHeaderShown; }
     void SetResizable(BOOL resizable) { m_bResizable = resizable; }
+    BOOL IsResizable() const { return m_bResizable; }
     BOOL IsDoubleBuffered() const { return m_bDoubleBuffered; }
     void SetDoubleBuffered(BOOL buffered) { m_bDoubleBuffered = buffered; }
     int GetLayoutMode() const { return m_nLayoutMode; }

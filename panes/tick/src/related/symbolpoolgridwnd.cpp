@@ -107,6 +107,8 @@ void CSymbolPoolGridWnd::ResetLastClickedColumn() { g_lastClickedColumn = -1; }
 
 int CSymbolPoolGridWnd::Create(CWnd* parent, const RECT& rect, UINT id, int columns) {
     if (!CreateGrid(parent, rect, id)) return -1;
+    // the owner sets the widths; a border drag changes nothing
+    SetResizable(FALSE);
     EnableToolTips(TRUE);
     m_createdColumns = std::clamp(columns, 0, kMaxFields);
     m_fields.fill(0);
@@ -124,6 +126,12 @@ void CSymbolPoolGridWnd::SetColumnFieldId(int column, int field) {
 
 int CSymbolPoolGridWnd::GetColumnFieldId(int column) const {
     return column >= 0 && column < kMaxFields ? m_fields[static_cast<size_t>(column)] : 0;
+}
+
+int CSymbolPoolGridWnd::FindColumn(int field) const {
+    for (int c = 0; c < m_createdColumns; ++c)
+        if (m_fields[static_cast<size_t>(c)] == field) return c;
+    return -1;
 }
 
 void CSymbolPoolGridWnd::SetColumnWidthValue(int column, int width) {

@@ -37,6 +37,20 @@ public:
     int Create(CWnd* parent, const RECT& rect, UINT id);
     CSignalTableSource& GetSource() { return m_source; }
     void SetQuotePool(CStockkeyPoolMgr* pool) { m_source.SetQuotePool(pool); }
+    // The source alone takes a new alert list (the rows stay until Refresh).
+    void AttachSource(CStockList* alerts) { m_source.Attach(alerts); }
+    // The source reads the ids of the settings' watch list again.
+    BOOL ReloadMemberIds() { return m_source.LoadMemberIds(); }
+    // The source takes the pane's settings (and reloads the watch list's ids).
+    void SetModeDataToSource(CSignalModeData* settings) { m_source.SetModeData(settings); }
+    // Set by the pane while its context menus are open; returns the previous value.
+    BOOL SetMenuFlag(BOOL flag)
+    {
+        const BOOL old = m_menuFlag;
+        m_menuFlag = flag;
+        return old;
+    }
+    BOOL GetMenuFlag() const { return m_menuFlag; }
     void SelectTab(int tab);
     int GetSelectedTab() const { return m_tab; }
     void Attach(CStockList* alerts);
@@ -53,6 +67,7 @@ public:
     int GetTopRow() const { return m_top; }
     void SetTopRow(int row) { if (row >= 0) m_top = row; }
     int GetCursorRow() const { return m_cursor; }
+    void SetCursorRow(int row) { if (row >= 0) m_cursor = row; }
     BOOL RowsExceedView();
     void KeepTopRowValid();
     void RebuildColumns();
@@ -65,6 +80,14 @@ public:
     // Stores the current tab's eight widths with `width` at `position`
     // (`width` -1: the column's automatic width).
     void StoreColumnWidth(int position, int width);
+    // The automatic width of column `position` (0-7) into the current tab's
+    // width set; without a full set, the eight automatic widths become it.
+    void ResetColumnWidth(int position);
+    // The width of column `position` (0-7) in the grid, without a new layout.
+    void SetColumnWidthValue(int position, int width);
+    // The pane lays its views out again for its client size; the top row
+    // goes back to 0 when every row fits or in bare full screen.
+    void UpdateLayout();
     // The row whose stock name is under a client point; -1 for none. Only
     // the caption itself counts, not the blank part of the cell after it.
     int NameRowAt(CPoint point);
@@ -130,6 +153,7 @@ protected:
     void OnMouseLeave();
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
     void OnTimer(UINT_PTR id);
+    void OnVScroll(UINT code, UINT position, CScrollBar* bar);
     void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
@@ -153,6 +177,8 @@ private:
     int m_tab = 0;
     int m_hoverRow = -1;
     BOOL m_trackingLeave = FALSE;
+    BOOL m_menuFlag = FALSE;
+    BOOL m_inLayout = FALSE;
     CSignalScrollBar m_scrollBar;
     CQVIconButton m_topButton;
     CSignalArrowButton m_arrows[2];

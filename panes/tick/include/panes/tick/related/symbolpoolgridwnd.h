@@ -71,10 +71,18 @@ public:
     int AddGridColumn(const CString& title, int width) { return AddColumn(title, width, TRUE); }
     void SetColumnFieldId(int column, int field);
     int GetColumnFieldId(int column) const;
+    // The first column showing `field`; -1 when none (or no columns were made).
+    int FindColumn(int field) const;
     // Stores a width without the base's minimum or repaint (0: hidden at the
     // next layout).
     void SetColumnWidthValue(int column, int width);
-    void SetRowCount(int count) { m_rowCount = count < 0 ? 0 : count; }
+    // A negative count is refused (FALSE) and the rows stay.
+    BOOL SetRowCount(int count)
+    {
+        if (count < 0) return FALSE;
+        m_rowCount = count;
+        return TRUE;
+    }
     int GetRowCount() const { return m_rowCount; }
     void SetSymbols(const std::vector<CString>& symbols) { m_symbols = symbols; }
     const std::vector<CString>& GetSymbols() const { return m_symbols; }
