@@ -83,14 +83,6 @@ END_MESSAGE_MAP()
 CSectorIdxListWnd::CSectorIdxListWnd() = default;
 CSectorIdxListWnd::~CSectorIdxListWnd() = default;
 
-int CSectorIdxListWnd::Create(CWnd* parent, const RECT& rect, UINT id, int columns)
-{
-    if (CSymbolPoolGridWnd::Create(parent, rect, id, columns) != 0)
-        return -1;
-    SetResizable(FALSE);
-    return 0;
-}
-
 CSectorPaneWnd* CSectorIdxListWnd::GetSectorPane() const { return dynamic_cast<CSectorPaneWnd*>(m_owner); }
 
 CSectorModeData* CSectorIdxListWnd::GetModeData() const

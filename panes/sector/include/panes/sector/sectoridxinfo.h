@@ -51,9 +51,6 @@ public:
     CSectorIdxListWnd();
     ~CSectorIdxListWnd() override;
 
-    // The grid with tips, `columns` field slots and timer 1; its columns
-    // are not resizable. 0, or -1 on failure.
-    int Create(CWnd* parent, const RECT& rect, UINT id, int columns);
     void SetOwnerWnd(CWnd* owner) { m_owner = owner; }
     CWnd* GetOwnerWnd() const { return m_owner; }
     void SetUpDownSymbol(int on) { m_upDown = on; }
