@@ -26,8 +26,10 @@ constexpr int kBack = 20;
 constexpr int kText = 21;
 constexpr int kStateConnected = 100;
 constexpr int kStateDisconnected = 101;
-// Column titles: strings 43152..43167.
-constexpr UINT kFirstTitle = 43152;
+// Column titles: strings 42002..42017.
+constexpr UINT kFirstTitle = 42002;
+constexpr UINT_PTR kTimerLoadStep = 123;
+constexpr UINT kLoadStepMs = 50;
 
 struct Column {
     int kind;
@@ -37,8 +39,8 @@ struct Column {
 
 // Kinds 2..11 of the column chooser.
 constexpr Column kKinds[] = {
-    {2, 47, 43154}, {3, 48, 43155}, {4, 78, 43156}, {5, 79, 43157},  {6, 51, 43158},
-    {7, 52, 43159}, {8, 49, 43160}, {9, 50, 43161}, {10, 150, 43162}, {11, 112, 43163},
+    {2, 47, 42004}, {3, 48, 42005}, {4, 78, 42006}, {5, 79, 42007},  {6, 51, 42008},
+    {7, 52, 42009}, {8, 49, 42010}, {9, 50, 42011}, {10, 150, 42012}, {11, 112, 42013},
 };
 
 COLORREF Colour(CWnd* wnd, int entry)
@@ -201,6 +203,9 @@ void RAZPaneWnd::LoadList()
         m_list->BuildIdTable();
         Subscribe(TRUE);
     }
+    m_loadIndex = 0;
+    if (m_list && m_loading && GetSafeHwnd())
+        SetTimer(kTimerLoadStep, kLoadStepMs, nullptr);
     settings->ReloadListID();
 }
 
@@ -221,46 +226,13 @@ void RAZPaneWnd::Rebuild(BOOL reset)
     Layout();
 }
 
-// The rows show the names of the list's symbols and of their exchanges:
-// their columns are as wide as the widest of them (and the cell's inset).
-int RAZPaneWnd::WidestName(CDC* dc, CFontRef* font) const
-{
-    int widest = 0;
-    if (!m_list || !font)
-        return 0;
-    for (int i = 0; i < m_list->GetCount(); ++i) {
-        CString id;
-        m_list->GetSymbolIdString(i, id, FALSE);
-        if (!id.IsEmpty())
-            widest = std::max(widest, font->CalcTextSizeCached(dc, GetSymbolCaption(id, CString(), FALSE, FALSE)).cx);
-    }
-    return widest > 0 ? widest + RAZGridWnd::kCellInset : 0;
-}
-
-int RAZPaneWnd::WidestExchangeName(CDC* dc, CFontRef* font)
-{
-    void* records = nullptr;
-    int count = 0;
-    if (!font || !VDGetExch(&records, &count, 0) || !records)
-        return 0;
-    const auto* table = static_cast<const QVExchRecord*>(records);
-    int widest = 0;
-    for (int i = 0; i < count; ++i) {
-        char buffer[sizeof table[i].name + 1] = {};
-        std::memcpy(buffer, table[i].name, sizeof table[i].name);
-        widest = std::max(widest, font->CalcTextSizeCached(dc, CString(buffer)).cx);
-    }
-    VDFree(records);
-    return widest > 0 ? widest + RAZGridWnd::kCellInset : 0;
-}
-
 void RAZPaneWnd::SetupGridColumns()
 {
     RAZModeData* settings = GetSettings();
     if (!settings)
         return;
     static const int kNameFields[] = {2, 164, 155, 156, 157};
-    static const UINT kNameTitles[] = {43153, 43164, 43165, 43166, 43167};
+    static const UINT kNameTitles[] = {42003, 42014, 42015, 42016, 42017};
     const int nameField = std::clamp(settings->GetNameField(), 0, 4);
     for (RAZGridWnd& grid : m_grids) {
         grid.ResetColumns();
@@ -279,35 +251,92 @@ void RAZPaneWnd::SetupGridColumns()
         grid.SetScrollColumn(grid.GetColumnCount());
         grid.UpdateFonts();
     }
-    // Widths from the titles and sample texts in the grids' fonts.
-    if (!GetSafeHwnd())
+    MeasureColumns();
+}
+
+// A column is at least as wide as its title in the text font and one "國"
+// more; the time column as its sample "88:88:888" in the digit font.
+int RAZPaneWnd::ColumnFloorWidth(CDC* dc, int column) const
+{
+    RAZModeData* settings = GetSettings();
+    const RAZGridWnd& first = m_grids[0];
+    const CGridBaseWnd::Column* c = first.GetColumn(column);
+    CFontRef* text = settings ? settings->GetFont(0) : nullptr;
+    CFontRef* digit = settings ? settings->GetFont(1) : nullptr;
+    if (!c || !text || !digit)
+        return 0;
+    int floor = text->CalcTextSize(dc, c->title).cx + m_wideWidth;
+    if (first.GetColumnFieldId(column) == 47)
+        floor = std::max(floor, digit->CalcTextSize(dc, CString("88:88:888")).cx + m_eightWidth / 2);
+    return floor;
+}
+
+// A trade's text in its column: its extent in the font the grid draws it in,
+// with room for the change's triangle (two "8") or half an "8" for the rest.
+int RAZPaneWnd::ColumnTextWidth(CDC* dc, int column, const RAZGridRow& row) const
+{
+    const RAZGridWnd& first = m_grids[0];
+    const int field = first.GetColumnFieldId(column);
+    if (field == 47 || field == 150)
+        return 0;
+    CFontRef* font = first.GetFontOfField(field);
+    const CString text = first.GetShownText(row, field);
+    if (!font || text.IsEmpty())
+        return 0;
+    return font->CalcTextSize(dc, text).cx + (field == 78 ? 2 * m_eightWidth : m_eightWidth / 2);
+}
+
+void RAZPaneWnd::MeasureColumns()
+{
+    RAZModeData* settings = GetSettings();
+    if (!settings || !GetSafeHwnd())
         return;
     CClientDC dc(this);
     CFontRef* text = settings->GetFont(0);
     CFontRef* digit = settings->GetFont(1);
     if (!text || !digit)
         return;
-    const int eight = digit->CalcTextSize(&dc, CString("8")).cx;
-    const int wide = text->CalcTextSize(&dc, CString("國")).cx;
-    std::vector<int> widths;
+    m_eightWidth = digit->CalcTextSize(&dc, CString("8")).cx;
+    m_wideWidth = text->CalcTextSize(&dc, CString("國")).cx;
     const RAZGridWnd& first = m_grids[0];
+    std::vector<int> widths;
     for (int c = 0; c < first.GetColumnCount(); ++c) {
-        const int field = first.GetColumnFieldId(c);
-        const int title = text->CalcTextSize(&dc, first.GetColumn(c)->title).cx + wide;
-        int sample = 0;
-        switch (field) {
-        case 1: sample = 7 * eight; break;
-        case 2: sample = std::max(5 * wide, WidestName(&dc, text)); break;
-        case 155: case 156: case 157: case 164: sample = 5 * wide; break;
-        case 47: sample = digit->CalcTextSize(&dc, CString("88:88:888")).cx; break;
-        case 78: sample = 7 * eight + 2 * eight; break;
-        case 112: sample = std::max(3 * wide, WidestExchangeName(&dc, text)); break;
-        default: sample = 8 * eight + eight / 2; break;
+        if (first.GetColumnFieldId(c) == 150) {
+            widths.push_back(0);  // created hidden
+            continue;
         }
-        widths.push_back(field == 150 ? 0 : std::max(title, sample));
+        int width = ColumnFloorWidth(&dc, c);
+        for (int slot : m_display.GetOrder())
+            if (const RAZGridRow* row = slot >= 0 ? m_ring.GetRow(slot) : nullptr)
+                width = std::max(width, ColumnTextWidth(&dc, c, *row));
+        widths.push_back(width);
     }
     for (RAZGridWnd& grid : m_grids)
         grid.SetColumnWidths(widths);
+}
+
+void RAZPaneWnd::WidenColumns(const RAZGridRow& row)
+{
+    if (!GetSafeHwnd())
+        return;
+    CClientDC dc(this);
+    const RAZGridWnd& first = m_grids[0];
+    bool wider = false;
+    for (int c = 0; c < first.GetColumnCount(); ++c) {
+        const CGridBaseWnd::Column* column = first.GetColumn(c);
+        if (!column || first.GetColumnFieldId(c) == 150)
+            continue;
+        const int width = ColumnTextWidth(&dc, c, row);
+        if (width <= column->width)
+            continue;
+        for (RAZGridWnd& grid : m_grids)
+            grid.SetColumnWidthAt(c, width);
+        wider = true;
+    }
+    if (wider)
+        for (RAZGridWnd& grid : m_grids)
+            if (grid.GetSafeHwnd())
+                grid.RefreshLayout();
 }
 
 // ---- layout ----
@@ -437,8 +466,15 @@ void RAZPaneWnd::OnTrades(LPARAM data, const CUIntArray& positions)
         CString id;
         m_list->GetSymbolIdString(static_cast<int>(index), id, FALSE);
         CStockKey* key = m_pool.GetPoolStockKey(id.GetString());
-        if (!key)
-            continue;
+        if (!key) {
+            // Not in the pool yet: the list fetches its quotes and the
+            // trade is built from the key that brings.
+            const int at = static_cast<int>(index);
+            m_list->FetchQuotes(&at, 1, FALSE);
+            key = m_pool.GetPoolStockKey(id.GetString());
+            if (!key)
+                continue;
+        }
         RAZTradeData trade;
         trade.refPrice = key->GetField(6);
         trade.price = rec.lastPrice;
@@ -470,8 +506,14 @@ void RAZPaneWnd::DrainQueue()
     if (m_busy)
         return;
     const int lastColumn = m_display.GetLastColumn();
-    if (m_display.Drain(m_queue, m_ring) == 0)
+    const int moved = m_display.Drain(m_queue, m_ring);
+    if (moved == 0)
         return;
+    // The new trades widen the columns their texts do not fit.
+    const int capacity = m_ring.GetCapacity();
+    for (int k = 1; k <= moved && capacity > 0; ++k)
+        if (const RAZGridRow* row = m_ring.GetRow(((m_ring.GetWritePosition() - k) % capacity + capacity) % capacity))
+            WidenColumns(*row);
     m_grids[lastColumn].ClearSelection();
     m_grids[m_display.GetLastColumn()].SelectRow(m_display.GetLastRow());
     RepaintGrids();
@@ -482,14 +524,73 @@ LRESULT RAZPaneWnd::OnStepMessage(WPARAM, LPARAM)
     MSG queued;
     while (::PeekMessage(&queued, GetSafeHwnd(), CMarqueeWnd::kStepMessage, CMarqueeWnd::kStepMessage, PM_REMOVE)) {
     }
+    LoadStep();
     DrainQueue();
     return 1;
 }
 
 void RAZPaneWnd::OnTimer(UINT_PTR id)
 {
+    if (id == kTimerLoadStep) {
+        LoadStep();
+        return;
+    }
     if (id == 9025 && !GetPageSplitState())
         DrainQueue();
+}
+
+void RAZPaneWnd::LoadStep()
+{
+    if (!m_list || !m_loading || m_loadIndex >= m_list->GetCount()) {
+        if (GetSafeHwnd())
+            KillTimer(kTimerLoadStep);
+        return;
+    }
+    CString id;
+    m_list->GetSymbolIdString(m_loadIndex, id, FALSE);
+    if (!id.IsEmpty())
+        m_pool.GetPoolStockKey(id.GetString());
+    ++m_loadIndex;
+}
+
+BOOL RAZPaneWnd::IsTickerShown() const
+{
+    RAZModeData* settings = GetSettings();
+    return settings && (settings->GetType() == 2 || settings->GetType() == 3) ? TRUE : FALSE;
+}
+
+void RAZPaneWnd::OnViewShow(BOOL shown)
+{
+    CPaneWnd::OnViewShow(shown);
+    RAZModeData* settings = GetSettings();
+    if (settings && settings->GetType() == 2)
+        m_marquee.PauseThread(shown ? FALSE : TRUE);
+}
+
+void RAZPaneWnd::HoldRepaint(BOOL hold)
+{
+    CPaneWnd::HoldRepaint(hold);
+    if (hold) {
+        m_marquee.PauseThread(TRUE);
+        return;
+    }
+    if (IsTickerShown() && IsReady())
+        m_marquee.PauseThread(FALSE);
+    if (m_marquee.GetSafeHwnd())
+        m_marquee.Invalidate(FALSE);
+}
+
+void RAZPaneWnd::OnFontChanged()
+{
+    if (!IsReady() || !GetSettings())
+        return;
+    MeasureColumns();
+    Layout();
+    Invalidate();
+    FillDisplay(2);
+    m_marquee.RemeasureAll();
+    m_marquee.Invalidate(FALSE);
+    SetPageModified(2, TRUE, 0);
 }
 
 // ---- painting and titles ----
