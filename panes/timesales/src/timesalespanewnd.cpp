@@ -6,21 +6,69 @@
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
 #include "common/symbol/symbolinput.h"
+#include "pages/view/paneframe.h"
 #include "pages/view/paneservices.h"
 #include "dizi/fontref.h"
 #include "panes/timesales/timesalesmodedata.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/qvdefs.h"
+#include "qvsymbol/qvsymbol.h"
 #include "quote/vdapi.h"
 #include "resources/strings.h"
 #include "win32/wnddc.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
 CQVLog g_log("RAZPaneWnd");
+
+// Set by the first data notice of the process that came before any
+// connection state.
+BOOL g_dataBeforeConnection = FALSE;
+
+// A notice of changed symbols (kind 2): `count` ids of 19 characters each,
+// blank-padded, in the record's text (or one comma-separated text with a
+// count of 1). TRUE when one of them, blanks cut, is the id of an item of
+// the list (case counts).
+BOOL ChangedIdsTouchList(CStockList* list, LPARAM data)
+{
+    VDSExchSymbolChange rec;
+    std::memcpy(&rec, reinterpret_cast<const void*>(data), sizeof rec);
+    std::vector<CString> ids;
+    const std::string text(rec.text, strnlen(rec.text, sizeof rec.text));
+    if (rec.count == 1 && text.find(',') != std::string::npos) {
+        size_t from = 0;
+        for (;;) {
+            const size_t comma = text.find(',', from);
+            ids.emplace_back(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from).c_str());
+            if (comma == std::string::npos)
+                break;
+            from = comma + 1;
+        }
+    } else {
+        const int n = std::min<int>(rec.count, static_cast<int>(sizeof rec.text / 19));
+        for (int k = 0; k < n; ++k) {
+            const char* at = rec.text + static_cast<size_t>(k) * 19;
+            ids.emplace_back(at, static_cast<int>(strnlen(at, 19)));
+        }
+    }
+    for (CString& id : ids) {
+        id.TrimRight(' ');
+        if (id.IsEmpty())
+            continue;
+        for (int i = 0; i < list->GetCount(); ++i) {
+            CString item;
+            list->GetSymbolIdString(i, item, FALSE);
+            if (item == id)
+                return TRUE;
+        }
+    }
+    return FALSE;
+}
 
 constexpr int kBack = 20;
 constexpr int kText = 21;
@@ -425,18 +473,28 @@ LRESULT RAZPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam)
         m_connected = TRUE;
         return 0;
     }
-    if (!m_connected) {
-        // Data before any connection state: the service is connected.
-        m_connected = TRUE;
+    m_connected = TRUE;
+    if (!g_dataBeforeConnection) {
+        // The first data of the process before any connection state: the
+        // service is connected. Later panes wait for an explicit state.
+        g_dataBeforeConnection = TRUE;
         if (!m_subscribedList)
             Subscribe(TRUE);
-        g_log.Write(QVLOG_INFO, "RAZPaneWnd::OnQuoteNotify: data before a connection state");
+        g_log.Write(QVLOG_INFO, "TSGetNotify When NotConnect");
     }
     if (!IsReady())
         return 0;
     if (kind == VDS_SYMBOL_TABLE) {
         Rebuild(TRUE);
         return 1;
+    }
+    if (kind == VDS_GROUP) {
+        // A list change the pane frame finds to concern this pane's list:
+        // its list id is bound again.
+        CPaneFrame* frame = GetPaneFrame();
+        RAZModeData* settings = GetSettings();
+        if (frame && settings && lParam && frame->OnSymbolListChanged(reinterpret_cast<const void*>(lParam)))
+            settings->ReloadListID();
     }
     if (!m_list)
         return 0;
@@ -445,6 +503,11 @@ LRESULT RAZPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam)
     CUIntArray positions;
     const int concerned = list->MatchNotify(kind, lParam, &positions);
     m_pool.DoVDSDataNotify(wParam, lParam);
+    if (concerned && kind == VDS_EXCH_SYMBOL_CHANGE && lParam && ChangedIdsTouchList(list, lParam)) {
+        Rebuild(TRUE);
+        list->Release();
+        return 0;
+    }
     if (concerned && (kind == VDS_TICK || kind == VDS_QUOTE_TICK) && lParam) {
         VDSSymbolRecord rec;
         std::memcpy(&rec, reinterpret_cast<const void*>(lParam), sizeof rec);
@@ -595,11 +658,77 @@ void RAZPaneWnd::OnFontChanged()
 
 // ---- painting and titles ----
 
+namespace {
+
+constexpr UINT kIdsDefaultList = 40039;  // 預設清單
+constexpr UINT kIdsAllSymbols = 46103;   // 全部商品
+
+// The name of the user's default list; empty when there is none.
+CString TimeSalesDefaultListName(CQVSymbolListMgr* lists)
+{
+    int index = -1;
+    CString name;
+    if (!lists || !lists->GetDefaultListIdx(&index) || index < 0)
+        return name;
+    CString id;
+    id.Format("%d", index);
+    if (!lists->GetQVSymbolListName(id.GetString(), name, LISTTYPE_USER))
+        name.Empty();
+    return name;
+}
+
+// The name of a list or group by the list id's kind (empty when unknown);
+// kinds without a name of their own give an empty text.
+CString TimeSalesListName(CQVSymbolListMgr* lists, const CListID& list)
+{
+    CString text;
+    const CString& name = list.GetID();
+    switch (list.GetType()) {
+    case LISTTYPE_USER:
+    case LISTTYPE_TS:
+        if (!lists || name.IsEmpty() || !lists->GetQVSymbolListName(name.GetString(), text, list.GetType()))
+            text.Empty();
+        break;
+    case LISTTYPE_GROUP:
+    case LISTTYPE_SPECIAL:
+    case LISTTYPE_GROUP2: {
+        const int kind = list.GetType() == LISTTYPE_GROUP ? 1 : list.GetType() == LISTTYPE_SPECIAL ? 3 : 101;
+        if (!lists || !lists->GetGroupName(kind, name.GetString(), text, 0))
+            text.Empty();
+        break;
+    }
+    default: break;
+    }
+    return text;
+}
+
+} // namespace
+
 CString RAZPaneWnd::GetListTitle() const
 {
-    if (!m_list)
-        return CString();
-    return m_list->GetListName();
+    RAZModeData* settings = GetSettings();
+    CListID* list = settings ? settings->GetListID(1) : nullptr;
+    if (!list)
+        return m_list ? m_list->GetListName() : CString();
+    CQVSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+    switch (list->GetType()) {
+    case LISTTYPE_USER:
+    case LISTTYPE_TS:
+    case LISTTYPE_GROUP:
+    case LISTTYPE_SPECIAL:
+    case LISTTYPE_GROUP2: {
+        const CString name = TimeSalesListName(lists, *list);
+        return name.IsEmpty() ? list->GetID() : name;
+    }
+    case LISTTYPE_ALL: return CStrUtil::LoadResourceString(kIdsAllSymbols);
+    default: break;
+    }
+    const CString fallback = TimeSalesDefaultListName(lists);
+    if (fallback.IsEmpty())
+        return CStrUtil::LoadResourceString(kIdsAllSymbols);
+    CString both;
+    both.Format("%s(%s)", CStrUtil::LoadResourceString(kIdsDefaultList).GetString(), fallback.GetString());
+    return both;
 }
 
 void RAZPaneWnd::DrawBackground(CDC* pDC)
@@ -679,7 +808,17 @@ void RAZPaneWnd::GetPaneTitle(CString* out, BOOL withSymbol)
     CPaneWnd::GetPaneTitle(out, withSymbol);
     if (!out)
         return;
-    const CString name = GetListTitle();
+    // The list's own name; lists and kinds without one show the default
+    // list's name.
+    RAZModeData* settings = GetSettings();
+    CListID* list = settings ? settings->GetListID(1) : nullptr;
+    CQVSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+    CString name = list ? TimeSalesListName(lists, *list) : CString();
+    const int type = list ? list->GetType() : LISTTYPE_DEFAULT;
+    const bool named = type == LISTTYPE_USER || type == LISTTYPE_TS || type == LISTTYPE_GROUP ||
+                       type == LISTTYPE_SPECIAL || type == LISTTYPE_GROUP2;
+    if (!named || (name.IsEmpty() && (type == LISTTYPE_USER || type == LISTTYPE_TS)))
+        name = TimeSalesDefaultListName(lists);
     if (!name.IsEmpty())
         *out = name + " " + *out;
 }
