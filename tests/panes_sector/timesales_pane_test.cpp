@@ -134,8 +134,11 @@ TEST_F(TimeSalesPane, MenusSwitchTheTitleAndKeepTheRowSymbol) {
     RAZModeData* settings = pane->GetSettings();
     const int title = settings->GetShowTitle();
     bool busyDuringMenu = false;
-    xtpkit::SetPopupBarResponder([&](CXTPPopupBar*) {
+    std::vector<UINT> offered;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* bar) {
         busyDuringMenu = pane->IsMenuBusy() != FALSE;
+        for (int i = 0; bar && i < bar->GetControlCount(); ++i)
+            offered.push_back(static_cast<UINT>(bar->GetControl(i)->GetID()));
         return 7502;
     });
     CRect r;
@@ -144,6 +147,8 @@ TEST_F(TimeSalesPane, MenusSwitchTheTitleAndKeepTheRowSymbol) {
     EXPECT_TRUE(busyDuringMenu);
     EXPECT_FALSE(pane->IsMenuBusy());
     EXPECT_EQ(settings->GetShowTitle(), title ? 0 : 1);   // the chosen command ran
+    for (UINT id : {7502u, 9015u, 6105u, 6107u, 6198u, 6115u})
+        EXPECT_NE(std::find(offered.begin(), offered.end(), id), offered.end()) << id;
 
     xtpkit::SetPopupBarResponder([](CXTPPopupBar*) { return 0; });
     pane->ShowRecordMenu(CPoint(r.left + 5, r.top + 30), "2330.TW");

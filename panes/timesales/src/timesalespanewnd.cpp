@@ -109,6 +109,7 @@ BEGIN_MESSAGE_MAP(RAZPaneWnd, CPaneWnd)
     ON_MESSAGE(WM_QUOTE_NOTIFY, OnQuoteNotify)
     ON_MESSAGE(CMarqueeWnd::kStepMessage, OnStepMessage)
     ON_WM_CONTEXTMENU()
+    ON_WM_SETCURSOR()
     ON_COMMAND(7502, OnToggleTitle)
     ON_UPDATE_COMMAND_UI(7502, OnUpdateToggleTitle)
     ON_COMMAND(6120, OnAddSymbol)
@@ -453,8 +454,22 @@ void RAZPaneWnd::OnSize(UINT type, int cx, int cy)
     if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0)
         return;
     Layout();
+    if (!IsReady())
+        if (RAZModeData* settings = GetSettings())
+            for (RAZGridWnd& grid : m_grids)
+                grid.SetHeaderShown(settings->GetShowHeader());
     FillDisplay(2);
     Invalidate();
+}
+
+BOOL RAZPaneWnd::OnSetCursor(CWnd* pWnd, UINT hitTest, UINT message)
+{
+    HCURSOR drag = nullptr;
+    if (GetDragCursor(&drag) && drag) {
+        ::SetCursor(drag);
+        return TRUE;
+    }
+    return CPaneWnd::OnSetCursor(pWnd, hitTest, message);
 }
 
 // ---- trades ----

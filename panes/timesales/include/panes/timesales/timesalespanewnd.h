@@ -97,6 +97,8 @@ protected:
     LRESULT OnQuoteNotify(WPARAM kind, LPARAM data);
     LRESULT OnStepMessage(WPARAM, LPARAM);
     void OnContextMenu(CWnd* wnd, CPoint point);
+    // The page's drag cursor while the pane is dragged, else the arrow.
+    BOOL OnSetCursor(CWnd* pWnd, UINT hitTest, UINT message);
     void OnToggleTitle();
     void OnUpdateToggleTitle(CCmdUI* pCmdUI);
     void OnAddSymbol();
