@@ -643,6 +643,8 @@ TEST_F(TimeSalesPane, AChangedSymbolOfTheListRebuilds) {
     EXPECT_GT(Trades(pane->GetDisplay()), 0);
     notice(first.c_str());
     EXPECT_EQ(Trades(pane->GetDisplay()), 0);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(pane->GetGrid(i).GetSelectedRow(), -1) << "no row marked after the rebuild";
 }
 
 } // namespace

@@ -263,6 +263,8 @@ void RAZPaneWnd::Rebuild(BOOL reset)
     const BOOL busy = m_busy;
     m_busy = TRUE;
     m_marquee.PauseThread(TRUE);
+    // The mark of the row written last goes with the rows it marked.
+    m_grids[std::clamp(m_display.GetLastColumn(), 0, kGridCount - 1)].ClearSelection();
     if (reset) {
         m_queue.DeleteAll();
         m_marquee.Reset();
