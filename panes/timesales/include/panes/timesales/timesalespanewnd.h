@@ -7,10 +7,11 @@
 // 9032-9036) and the ticker (id 9031).
 //
 // Quote notifications (1124): kind 0 with state 100 / 101 subscribes or
-// unsubscribes; any other kind before the first connection state acts as a
-// connection, once per pane; kind 1 rebuilds; kind 5 trades of the list's
-// symbols (tick kind 1) feed the queue (or the ticker in Type 2) and are
-// drained into the grids at once.
+// unsubscribes; the first data of the process before any connection state
+// acts as a connection (once for all panes); kind 1 rebuilds; kind 2 naming
+// a symbol of the list rebuilds; kind 5 trades of the list's symbols (tick
+// kind 1) feed the queue (or the ticker in Type 2) and are drained into the
+// grids at once, widening the columns their texts need.
 #include "pages/view/panewnd.h"
 #include "panes/timesales/timesalesdisplay.h"
 #include "panes/timesales/timesalesgridwnd.h"
