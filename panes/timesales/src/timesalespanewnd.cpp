@@ -366,10 +366,10 @@ void RAZPaneWnd::MeasureColumns()
         grid.SetColumnWidths(widths);
 }
 
-void RAZPaneWnd::WidenColumns(const RAZGridRow& row)
+bool RAZPaneWnd::WidenColumns(const RAZGridRow& row)
 {
     if (!GetSafeHwnd())
-        return;
+        return false;
     CClientDC dc(this);
     const RAZGridWnd& first = m_grids[0];
     bool wider = false;
@@ -388,6 +388,7 @@ void RAZPaneWnd::WidenColumns(const RAZGridRow& row)
         for (RAZGridWnd& grid : m_grids)
             if (grid.GetSafeHwnd())
                 grid.RefreshLayout();
+    return wider;
 }
 
 // ---- layout ----
@@ -586,17 +587,35 @@ void RAZPaneWnd::DrainQueue()
     if (m_busy)
         return;
     const int lastColumn = m_display.GetLastColumn();
+    const int before = m_display.GetWritePosition();
     const int moved = m_display.Drain(m_queue, m_ring);
     if (moved == 0)
         return;
     // The new trades widen the columns their texts do not fit.
     const int capacity = m_ring.GetCapacity();
+    bool wider = false;
     for (int k = 1; k <= moved && capacity > 0; ++k)
         if (const RAZGridRow* row = m_ring.GetRow(((m_ring.GetWritePosition() - k) % capacity + capacity) % capacity))
-            WidenColumns(*row);
+            wider = WidenColumns(*row) || wider;
     m_grids[lastColumn].ClearSelection();
     m_grids[m_display.GetLastColumn()].SelectRow(m_display.GetLastRow());
-    RepaintGrids();
+    if (wider) {
+        RepaintGrids();
+        return;
+    }
+    // Only the rows written and the separator row after them change.
+    const int size = static_cast<int>(m_display.GetOrder().size());
+    const int rows = m_display.GetRowsPerGrid();
+    if (size <= 0 || rows <= 0) {
+        RepaintGrids();
+        return;
+    }
+    for (int k = 0; k <= std::min(moved, size - 1); ++k) {
+        const int at = (before % size + k) % size;
+        const int grid = at / rows;
+        if (grid < m_display.GetGridCount())
+            m_grids[grid].RepaintRow(at % rows);
+    }
 }
 
 LRESULT RAZPaneWnd::OnStepMessage(WPARAM, LPARAM)

@@ -78,9 +78,9 @@ public:
     void LoadStep();
     int GetLoadIndex() const { return m_loadIndex; }
     // Column widths from the titles and every shown trade's texts; widening
-    // for new trades only grows them.
+    // for new trades only grows them (TRUE when a column grew).
     void MeasureColumns();
-    void WidenColumns(const RAZGridRow& row);
+    bool WidenColumns(const RAZGridRow& row);
 
     // ---- menus (timesalespanewnd_menu.cpp) ----
     // The pane menu (resource 9001: title switch, restore page) at a screen point.
