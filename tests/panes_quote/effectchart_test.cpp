@@ -120,7 +120,7 @@ TEST_F(EffectChart, EachPointOfTheMarkedWarrantHasATip) {
     CString first, last;
     first.Format(EffectStr(40147).GetString(), 90.0, 5 - 10 * 0.2);
     last.Format(EffectStr(40147).GetString(), 110.0, 5 + 10 * 0.2);
-    const CString caption = GetSymbolCaption(a.c_str());
+    const CString caption = GetSymbolCaption(a.c_str(), CString(), TRUE, FALSE);
     EXPECT_EQ(chart.GetTipTexts().front(), caption + " " + first);
     EXPECT_EQ(chart.GetTipTexts().back(), caption + " " + last);
     // Left to right, each 6 pixels square around its point.
@@ -150,8 +150,8 @@ TEST_F(EffectChart, BarsLeaveOutTheUnderlyingAndTheirNamesTakeTheMouse) {
     ASSERT_EQ(chart.GetBarSymbols(), (std::vector<CString>{a.c_str(), b.c_str()}));
     ASSERT_EQ(chart.GetTipTexts().size(), 2u);
     CString withValue, without;
-    withValue.Format(EffectStr(40148).GetString(), GetSymbolCaption(a.c_str()).GetString(), 4.0);
-    without.Format(EffectStr(40150).GetString(), GetSymbolCaption(b.c_str()).GetString());
+    withValue.Format(EffectStr(40148).GetString(), GetSymbolCaption(a.c_str(), CString(), TRUE, FALSE).GetString(), 4.0);
+    without.Format(EffectStr(40150).GetString(), GetSymbolCaption(b.c_str(), CString(), TRUE, FALSE).GetString());
     EXPECT_EQ(chart.GetTipTexts()[0], withValue);
     EXPECT_EQ(chart.GetTipTexts()[1], without);
     ASSERT_EQ(chart.GetBarNameRects().size(), 2u);
@@ -269,6 +269,10 @@ TEST_F(EffectChart, SeriesAreReplacedBySymbolOrRowAndBarsSkipTheExcluded) {
     EXPECT_EQ(chart.GetBarSymbols(), (std::vector<CString>{"X.TW", "E.TW", "F.TW"}));
     ASSERT_EQ(chart.GetTipTexts().size(), 3u);
     EXPECT_NE(chart.GetTipTexts()[0].Find("40.00"), -1) << "the middle of 21 points";
+    // A symbol the table does not hold has an empty caption in its tip.
+    CString unknown;
+    unknown.Format(EffectStr(40148).GetString(), "", 40.0);
+    EXPECT_EQ(chart.GetTipTexts()[0], unknown);
 
     // A click on the second bar reports the second series not excluded.
     ASSERT_EQ(chart.GetBarNameRects().size(), 3u);
@@ -308,13 +312,13 @@ TEST_F(EffectChart, TheSimplifiedEditionsTabsAndTips) {
     chart.SetTab(1);
     Paint();
     ASSERT_EQ(chart.GetTipTexts().size(), 2u);
-    EXPECT_EQ(chart.GetTipTexts()[1], GetSymbolCaption(b.c_str()) + ",获利率为3.00%");
+    EXPECT_EQ(chart.GetTipTexts()[1], GetSymbolCaption(b.c_str(), CString(), TRUE, FALSE) + ",获利率为3.00%");
     if (const char* dir = std::getenv("SORVIK_PICS_DIR"))
         win32ui::RenderWindowToPng(chart.m_hWnd, (std::string(dir) + "/warrant_chart_cn_bars.png").c_str());
     chart.SetTab(0);
     Paint();
     ASSERT_EQ(chart.GetTipTexts().size(), 21u);
-    EXPECT_EQ(chart.GetTipTexts()[10], GetSymbolCaption(b.c_str()) + " 标的价 100.00，获利率 3.00%");
+    EXPECT_EQ(chart.GetTipTexts()[10], GetSymbolCaption(b.c_str(), CString(), TRUE, FALSE) + " 标的价 100.00，获利率 3.00%");
     if (const char* dir = std::getenv("SORVIK_PICS_DIR"))
         win32ui::RenderWindowToPng(chart.m_hWnd, (std::string(dir) + "/warrant_chart_cn_lines.png").c_str());
 }

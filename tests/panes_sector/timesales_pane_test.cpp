@@ -7,6 +7,9 @@
 #include "panes/timesales/timesalespanewnd.h"
 #include "panes/timesales/timesalessheet.h"
 #include "qvcommon/qvcommon.h"
+#include "dizi/fontref.h"
+#include "panes/timesales/timesalesrows.h"
+#include "qvstock/qvdefs.h"
 
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
@@ -131,8 +134,11 @@ TEST_F(TimeSalesPane, MenusSwitchTheTitleAndKeepTheRowSymbol) {
     RAZModeData* settings = pane->GetSettings();
     const int title = settings->GetShowTitle();
     bool busyDuringMenu = false;
-    xtpkit::SetPopupBarResponder([&](CXTPPopupBar*) {
+    std::vector<UINT> offered;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* bar) {
         busyDuringMenu = pane->IsMenuBusy() != FALSE;
+        for (int i = 0; bar && i < bar->GetControlCount(); ++i)
+            offered.push_back(static_cast<UINT>(bar->GetControl(i)->GetID()));
         return 7502;
     });
     CRect r;
@@ -141,6 +147,8 @@ TEST_F(TimeSalesPane, MenusSwitchTheTitleAndKeepTheRowSymbol) {
     EXPECT_TRUE(busyDuringMenu);
     EXPECT_FALSE(pane->IsMenuBusy());
     EXPECT_EQ(settings->GetShowTitle(), title ? 0 : 1);   // the chosen command ran
+    for (UINT id : {7502u, 9015u, 6105u, 6107u, 6198u, 6115u})
+        EXPECT_NE(std::find(offered.begin(), offered.end(), id), offered.end()) << id;
 
     xtpkit::SetPopupBarResponder([](CXTPPopupBar*) { return 0; });
     pane->ShowRecordMenu(CPoint(r.left + 5, r.top + 30), "2330.TW");
@@ -513,6 +521,130 @@ TEST_F(TimeSalesPane, AUserListGoneIsReplacedOnTheListNotice) {
     ASSERT_NE(pane->GetStockList(), nullptr);
     EXPECT_NE(pane->GetSettings()->GetListIDValue().GetID(), CString("TSL")) << "the settings hold the list shown";
     EXPECT_EQ(pane->GetSettings()->GetListIDValue(), pane->GetStockList()->GetActualID());
+}
+
+} // namespace
+
+namespace {
+
+// Every shown trade's text fits its column; the widths only grow as trades
+// arrive; a column the grid's width cuts draws nothing at all.
+TEST_F(TimeSalesPane, ColumnsFitTheTradesAndACutColumnIsLeftOut) {
+    RAZPaneWnd* pane = MakePane(1, 3, 1000);
+    ASSERT_NE(pane, nullptr);
+    RAZGridWnd& grid = pane->GetGrid(0);
+    auto widths = [&] {
+        std::vector<int> w;
+        for (int c = 0; c < grid.GetColumnCount(); ++c)
+            w.push_back(grid.GetColumn(c)->width);
+        return w;
+    };
+    const std::vector<int> before = widths();
+    Run(60);
+    const std::vector<int> after = widths();
+    ASSERT_EQ(before.size(), after.size());
+    for (size_t c = 0; c < after.size(); ++c)
+        EXPECT_GE(after[c], before[c]) << c;
+    CClientDC dc(&grid);
+    const RAZGridRowRing& ring = pane->GetRing();
+    int checked = 0;
+    for (int slot : pane->GetDisplay().GetOrder()) {
+        const RAZGridRow* row = slot >= 0 ? ring.GetRow(slot) : nullptr;
+        if (!row)
+            continue;
+        for (int c = 0; c < grid.GetColumnCount(); ++c) {
+            const int field = grid.GetColumnFieldId(c);
+            CFontRef* font = grid.GetFontOfField(field);
+            const CString text = grid.GetShownText(*row, field);
+            if (field == 150 || !font || text.IsEmpty())
+                continue;
+            EXPECT_LE(font->CalcTextSize(&dc, text).cx, grid.GetColumn(c)->width) << field << " " << text.GetString();
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
+    // The titles are strings 42002 and on (time 42004, price 42005).
+    bool time = false, price = false;
+    for (int c = 0; c < grid.GetColumnCount(); ++c) {
+        time |= grid.GetColumn(c)->title == CStrUtil::LoadResourceString(42004);
+        price |= grid.GetColumn(c)->title == CStrUtil::LoadResourceString(42005);
+    }
+    EXPECT_TRUE(time && price);
+
+    // Three grids of 1000 pixels cut the default column set: the cut column
+    // shows only the rows' backgrounds.
+    int cut = -1;
+    for (int c = 0; c < grid.GetColumnCount() && cut < 0; ++c)
+        if (grid.GetColumn(c)->visible && !grid.GetColumn(c)->fullyVisible)
+            cut = c;
+    ASSERT_GE(cut, 0) << "the default columns fit a third of 1000 pixels";
+    CRect client;
+    grid.GetClientRect(&client);
+    CMemDC mem;
+    CDC* paint = mem.GetDC(client.Width(), client.Height());
+    ASSERT_NE(paint, nullptr);
+    grid.OnDraw(paint);
+    const RECT header = grid.GetColumn(cut)->rect;
+    std::vector<COLORREF> seen;
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = header.left + 1; x < header.right - 1; ++x) {
+            const COLORREF c = paint->GetPixel(x, y);
+            if (std::find(seen.begin(), seen.end(), c) == seen.end())
+                seen.push_back(c);
+        }
+    EXPECT_LE(seen.size(), 5u) << "text drawn in the cut column";
+    SavePicture(pane->m_hWnd, "timesales-three-grids.png");
+}
+
+// The loading step takes one list item a step and stops after the last.
+TEST_F(TimeSalesPane, TheLoadingStepWalksTheListOnce) {
+    RAZPaneWnd* pane = MakePane(1, 1);
+    ASSERT_NE(pane, nullptr);
+    const int count = pane->GetStockList()->GetCount();
+    for (int k = 0; k < count + 2; ++k)
+        pane->SendMessage(WM_TIMER, 123, 0);
+    EXPECT_EQ(pane->GetLoadIndex(), count);
+    pane->Rebuild(TRUE);
+    EXPECT_EQ(pane->GetLoadIndex(), 0);
+}
+
+// The title strip names the list by its kind.
+TEST_F(TimeSalesPane, TheTitleNamesTheListByItsKind) {
+    RAZPaneWnd* pane = MakePane(1, 1, 1000, 420, CListID(LISTTYPE_ALL, ""));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->GetListTitle(), CStrUtil::LoadResourceString(46103));
+    CListID adhocList(LISTTYPE_ADHOC, "2330.TW");
+    pane->GetSettings()->SetListID(adhocList);
+    const CString adhoc = pane->GetListTitle();
+    EXPECT_TRUE(adhoc == CStrUtil::LoadResourceString(46103) ||
+                adhoc.Find(CStrUtil::LoadResourceString(40039)) == 0) << adhoc.GetString();
+}
+
+// A changed-symbol notice (kind 2) naming one of the list's symbols, padded
+// to 19 characters, empties the grids and loads the list again; one naming
+// another symbol changes nothing.
+TEST_F(TimeSalesPane, AChangedSymbolOfTheListRebuilds) {
+    RAZPaneWnd* pane = MakePane(1, 1);
+    ASSERT_NE(pane, nullptr);
+    Run(30);
+    ASSERT_GT(Trades(pane->GetDisplay()), 0);
+    const CStockListItem* item = pane->GetStockList()->GetItem(0);
+    ASSERT_NE(item, nullptr);
+    const std::string first(item->m_info.id, strnlen(item->m_info.id, 19));
+    auto notice = [&](const char* id) {
+        VDSExchSymbolChange rec{};
+        rec.count = 1;
+        std::memset(rec.text, ' ', 19);
+        std::memcpy(rec.text, id, std::strlen(id));
+        rec.exchId = item->m_info.exchId;
+        pane->SendMessage(WM_QUOTE_NOTIFY, VDS_EXCH_SYMBOL_CHANGE, reinterpret_cast<LPARAM>(&rec));
+    };
+    notice("9999.TW");
+    EXPECT_GT(Trades(pane->GetDisplay()), 0);
+    notice(first.c_str());
+    EXPECT_EQ(Trades(pane->GetDisplay()), 0);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(pane->GetGrid(i).GetSelectedRow(), -1) << "no row marked after the rebuild";
 }
 
 } // namespace

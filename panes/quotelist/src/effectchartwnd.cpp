@@ -3,6 +3,7 @@
 #include "panes/quotelist/effectchartwnd.h"
 
 #include "common/base/appwnd.h"
+#include "common/stock/stockmgr.h"
 #include "chart/perfchart.h"
 #include "common/symbol/symbolinput.h"
 #include "dizi/qvtooltip.h"
@@ -395,7 +396,10 @@ bool CEffectChartWnd::PrepareBars(CDC* dc) {
             r.Color = m_crHighlight;
             highlighted = static_cast<int>(bars.size());
         }
-        r.Name = SymbolCaption(s.symbol);
+        // The symbol's name; a symbol the table does not hold keeps its
+        // code, so that its bar still has a name to point at.
+        r.Name = SymbolTableText(2, s.symbol);
+        if (r.Name.IsEmpty()) r.Name = CodeOf(s.symbol);
         labels.push_back(r.Name);
         if (!Missing(r.Value)) values.push_back(r.Value);
         m_barSymbols.push_back(s.symbol);
@@ -427,9 +431,17 @@ void CEffectChartWnd::DrawLayers(CDC* dc) {
 
 // ---- tips ----
 
+CString CEffectChartWnd::SymbolTableText(int kind, const CString& symbol) {
+    CString text;
+    if (g_pStockMgr && !symbol.IsEmpty()) g_pStockMgr->LookUpSymbolText(kind, symbol.GetString(), "", text);
+    return text;
+}
+
 CString CEffectChartWnd::SymbolCaption(const CString& symbol) {
-    const CString name = GetSymbolCaption(symbol);
-    return name.IsEmpty() || name == symbol ? CodeOf(symbol) : name;
+    // A symbol the table does not know keeps its (empty) name; a known one
+    // is shown as "name(id)".
+    if (SymbolTableText(1, symbol).IsEmpty()) return SymbolTableText(2, symbol);
+    return GetSymbolCaption(symbol, CString(), TRUE, FALSE);
 }
 
 bool CEffectChartWnd::IsExcluded(const CString& symbol) const {

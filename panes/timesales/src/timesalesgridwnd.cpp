@@ -249,6 +249,10 @@ void RAZGridWnd::DrawHeaderCell(int column, const RECT* cell, CDC* pDC)
 {
     if (column < 0 || column >= static_cast<int>(m_kinds.size()) || m_kinds[static_cast<size_t>(column)] < 0)
         return;
+    // A column the grid's width cuts is left out whole: a cut number reads
+    // as another number.
+    if (!m_columns[column].fullyVisible)
+        return;
     RECT inner = Inset(*cell);
     pDC->FillSolidRect(&inner, Color(kHeaderBack));
     pDC->Draw3dRect(cell, Color(kHeaderLight), Color(kHeaderDark));
@@ -290,7 +294,8 @@ void RAZGridWnd::DrawCell(int row, int column, const RECT* cell, CDC* pDC)
     const int oldMode = pDC->SetBkMode(TRANSPARENT);
     const COLORREF oldBack = pDC->GetBkColor();
     const COLORREF oldColour = pDC->SetTextColor(Color(kText));
-    if (GetSettings() && m_list && RowAt(row) && GetColumnFieldId(column) != QV_MISSING)
+    const Column* c = GetColumn(column);
+    if (c && c->fullyVisible && GetSettings() && m_list && RowAt(row) && GetColumnFieldId(column) != QV_MISSING)
         DrawCellValue(row, column, *cell, pDC);
     pDC->SetTextColor(oldColour);
     pDC->SetBkColor(oldBack);
@@ -347,6 +352,34 @@ CString RAZGridWnd::FormatVolume(int fieldId, int value, const RAZGridRow& row) 
     FormatQuoteValue(row.symbolId, row.symbolType, std::atoi(row.exchangeName.GetString()), &out, value, fieldId,
                      30000, row.value128, nullptr, 0);
     return out;
+}
+
+CFontRef* RAZGridWnd::GetFontOfField(int fieldId) const
+{
+    return IsNameField(fieldId) || fieldId == 112 ? m_textFont : m_digitFont;
+}
+
+CString RAZGridWnd::GetShownText(const RAZGridRow& r, int fieldId) const
+{
+    switch (fieldId) {
+    case 1: return ShortId(r);
+    case 2: case 155: case 156: case 157: case 164: {
+        const CString& text = fieldId == 2 ? r.name : fieldId == 155 ? r.text155 : fieldId == 156 ? r.text156
+                            : fieldId == 157 ? r.text157 : r.text164;
+        return text.IsEmpty() ? ShortId(r) : text;
+    }
+    case 47: return r.timeText;
+    case 48: return r.price < 1 ? CString("--") : r.priceText;
+    case 49: return r.bid < 1 ? CString("--") : r.bidText;
+    case 50: return r.ask < 1 ? CString("--") : r.askText;
+    case 150: return r.chosenPrice < 1 ? CString("--") : r.chosenPriceText;
+    case 51: return r.symbolType != 12 ? FormatVolume(51, r.volume, r) : r.volumeText;
+    case 52: return r.symbolType != 12 ? FormatVolume(52, r.totalVolume, r) : r.totalVolumeText;
+    case 78: return r.change == QV_MISSING ? CString("--") : r.changeText;
+    case 79: return r.ratioChange == QV_MISSING ? CString("--") : r.ratioText;
+    case 112: return r.exchangeIndex == QV_MISSING ? CString("--") : r.exchangeName;
+    default: return CString();
+    }
 }
 
 void RAZGridWnd::DrawCellValue(int row, int column, const RECT& cellRect, CDC* pDC)

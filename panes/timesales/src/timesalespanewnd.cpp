@@ -6,28 +6,78 @@
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
 #include "common/symbol/symbolinput.h"
+#include "pages/view/paneframe.h"
 #include "pages/view/paneservices.h"
 #include "dizi/fontref.h"
 #include "panes/timesales/timesalesmodedata.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/qvdefs.h"
+#include "qvsymbol/qvsymbol.h"
 #include "quote/vdapi.h"
 #include "resources/strings.h"
 #include "win32/wnddc.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
 CQVLog g_log("RAZPaneWnd");
 
+// Set by the first data notice of the process that came before any
+// connection state.
+BOOL g_dataBeforeConnection = FALSE;
+
+// A notice of changed symbols (kind 2): `count` ids of 19 characters each,
+// blank-padded, in the record's text (or one comma-separated text with a
+// count of 1). TRUE when one of them, blanks cut, is the id of an item of
+// the list (case counts).
+BOOL ChangedIdsTouchList(CStockList* list, LPARAM data)
+{
+    VDSExchSymbolChange rec;
+    std::memcpy(&rec, reinterpret_cast<const void*>(data), sizeof rec);
+    std::vector<CString> ids;
+    const std::string text(rec.text, strnlen(rec.text, sizeof rec.text));
+    if (rec.count == 1 && text.find(',') != std::string::npos) {
+        size_t from = 0;
+        for (;;) {
+            const size_t comma = text.find(',', from);
+            ids.emplace_back(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from).c_str());
+            if (comma == std::string::npos)
+                break;
+            from = comma + 1;
+        }
+    } else {
+        const int n = std::min<int>(rec.count, static_cast<int>(sizeof rec.text / 19));
+        for (int k = 0; k < n; ++k) {
+            const char* at = rec.text + static_cast<size_t>(k) * 19;
+            ids.emplace_back(at, static_cast<int>(strnlen(at, 19)));
+        }
+    }
+    for (CString& id : ids) {
+        id.TrimRight(' ');
+        if (id.IsEmpty())
+            continue;
+        for (int i = 0; i < list->GetCount(); ++i) {
+            CString item;
+            list->GetSymbolIdString(i, item, FALSE);
+            if (item == id)
+                return TRUE;
+        }
+    }
+    return FALSE;
+}
+
 constexpr int kBack = 20;
 constexpr int kText = 21;
 constexpr int kStateConnected = 100;
 constexpr int kStateDisconnected = 101;
-// Column titles: strings 43152..43167.
-constexpr UINT kFirstTitle = 43152;
+// Column titles: strings 42002..42017.
+constexpr UINT kFirstTitle = 42002;
+constexpr UINT_PTR kTimerLoadStep = 123;
+constexpr UINT kLoadStepMs = 50;
 
 struct Column {
     int kind;
@@ -37,8 +87,8 @@ struct Column {
 
 // Kinds 2..11 of the column chooser.
 constexpr Column kKinds[] = {
-    {2, 47, 43154}, {3, 48, 43155}, {4, 78, 43156}, {5, 79, 43157},  {6, 51, 43158},
-    {7, 52, 43159}, {8, 49, 43160}, {9, 50, 43161}, {10, 150, 43162}, {11, 112, 43163},
+    {2, 47, 42004}, {3, 48, 42005}, {4, 78, 42006}, {5, 79, 42007},  {6, 51, 42008},
+    {7, 52, 42009}, {8, 49, 42010}, {9, 50, 42011}, {10, 150, 42012}, {11, 112, 42013},
 };
 
 COLORREF Colour(CWnd* wnd, int entry)
@@ -59,6 +109,7 @@ BEGIN_MESSAGE_MAP(RAZPaneWnd, CPaneWnd)
     ON_MESSAGE(WM_QUOTE_NOTIFY, OnQuoteNotify)
     ON_MESSAGE(CMarqueeWnd::kStepMessage, OnStepMessage)
     ON_WM_CONTEXTMENU()
+    ON_WM_SETCURSOR()
     ON_COMMAND(7502, OnToggleTitle)
     ON_UPDATE_COMMAND_UI(7502, OnUpdateToggleTitle)
     ON_COMMAND(6120, OnAddSymbol)
@@ -201,6 +252,9 @@ void RAZPaneWnd::LoadList()
         m_list->BuildIdTable();
         Subscribe(TRUE);
     }
+    m_loadIndex = 0;
+    if (m_list && m_loading && GetSafeHwnd())
+        SetTimer(kTimerLoadStep, kLoadStepMs, nullptr);
     settings->ReloadListID();
 }
 
@@ -209,6 +263,8 @@ void RAZPaneWnd::Rebuild(BOOL reset)
     const BOOL busy = m_busy;
     m_busy = TRUE;
     m_marquee.PauseThread(TRUE);
+    // The mark of the row written last goes with the rows it marked.
+    m_grids[std::clamp(m_display.GetLastColumn(), 0, kGridCount - 1)].ClearSelection();
     if (reset) {
         m_queue.DeleteAll();
         m_marquee.Reset();
@@ -221,46 +277,13 @@ void RAZPaneWnd::Rebuild(BOOL reset)
     Layout();
 }
 
-// The rows show the names of the list's symbols and of their exchanges:
-// their columns are as wide as the widest of them (and the cell's inset).
-int RAZPaneWnd::WidestName(CDC* dc, CFontRef* font) const
-{
-    int widest = 0;
-    if (!m_list || !font)
-        return 0;
-    for (int i = 0; i < m_list->GetCount(); ++i) {
-        CString id;
-        m_list->GetSymbolIdString(i, id, FALSE);
-        if (!id.IsEmpty())
-            widest = std::max(widest, font->CalcTextSizeCached(dc, GetSymbolCaption(id, CString(), FALSE, FALSE)).cx);
-    }
-    return widest > 0 ? widest + RAZGridWnd::kCellInset : 0;
-}
-
-int RAZPaneWnd::WidestExchangeName(CDC* dc, CFontRef* font)
-{
-    void* records = nullptr;
-    int count = 0;
-    if (!font || !VDGetExch(&records, &count, 0) || !records)
-        return 0;
-    const auto* table = static_cast<const QVExchRecord*>(records);
-    int widest = 0;
-    for (int i = 0; i < count; ++i) {
-        char buffer[sizeof table[i].name + 1] = {};
-        std::memcpy(buffer, table[i].name, sizeof table[i].name);
-        widest = std::max(widest, font->CalcTextSizeCached(dc, CString(buffer)).cx);
-    }
-    VDFree(records);
-    return widest > 0 ? widest + RAZGridWnd::kCellInset : 0;
-}
-
 void RAZPaneWnd::SetupGridColumns()
 {
     RAZModeData* settings = GetSettings();
     if (!settings)
         return;
     static const int kNameFields[] = {2, 164, 155, 156, 157};
-    static const UINT kNameTitles[] = {43153, 43164, 43165, 43166, 43167};
+    static const UINT kNameTitles[] = {42003, 42014, 42015, 42016, 42017};
     const int nameField = std::clamp(settings->GetNameField(), 0, 4);
     for (RAZGridWnd& grid : m_grids) {
         grid.ResetColumns();
@@ -279,35 +302,93 @@ void RAZPaneWnd::SetupGridColumns()
         grid.SetScrollColumn(grid.GetColumnCount());
         grid.UpdateFonts();
     }
-    // Widths from the titles and sample texts in the grids' fonts.
-    if (!GetSafeHwnd())
+    MeasureColumns();
+}
+
+// A column is at least as wide as its title in the text font and one "國"
+// more; the time column as its sample "88:88:888" in the digit font.
+int RAZPaneWnd::ColumnFloorWidth(CDC* dc, int column) const
+{
+    RAZModeData* settings = GetSettings();
+    const RAZGridWnd& first = m_grids[0];
+    const CGridBaseWnd::Column* c = first.GetColumn(column);
+    CFontRef* text = settings ? settings->GetFont(0) : nullptr;
+    CFontRef* digit = settings ? settings->GetFont(1) : nullptr;
+    if (!c || !text || !digit)
+        return 0;
+    int floor = text->CalcTextSize(dc, c->title).cx + m_wideWidth;
+    if (first.GetColumnFieldId(column) == 47)
+        floor = std::max(floor, digit->CalcTextSize(dc, CString("88:88:888")).cx + m_eightWidth / 2);
+    return floor;
+}
+
+// A trade's text in its column: its extent in the font the grid draws it in,
+// with room for the change's triangle (two "8") or half an "8" for the rest.
+int RAZPaneWnd::ColumnTextWidth(CDC* dc, int column, const RAZGridRow& row) const
+{
+    const RAZGridWnd& first = m_grids[0];
+    const int field = first.GetColumnFieldId(column);
+    if (field == 47 || field == 150)
+        return 0;
+    CFontRef* font = first.GetFontOfField(field);
+    const CString text = first.GetShownText(row, field);
+    if (!font || text.IsEmpty())
+        return 0;
+    return font->CalcTextSize(dc, text).cx + (field == 78 ? 2 * m_eightWidth : m_eightWidth / 2);
+}
+
+void RAZPaneWnd::MeasureColumns()
+{
+    RAZModeData* settings = GetSettings();
+    if (!settings || !GetSafeHwnd())
         return;
     CClientDC dc(this);
     CFontRef* text = settings->GetFont(0);
     CFontRef* digit = settings->GetFont(1);
     if (!text || !digit)
         return;
-    const int eight = digit->CalcTextSize(&dc, CString("8")).cx;
-    const int wide = text->CalcTextSize(&dc, CString("國")).cx;
-    std::vector<int> widths;
+    m_eightWidth = digit->CalcTextSize(&dc, CString("8")).cx;
+    m_wideWidth = text->CalcTextSize(&dc, CString("國")).cx;
     const RAZGridWnd& first = m_grids[0];
+    std::vector<int> widths;
     for (int c = 0; c < first.GetColumnCount(); ++c) {
-        const int field = first.GetColumnFieldId(c);
-        const int title = text->CalcTextSize(&dc, first.GetColumn(c)->title).cx + wide;
-        int sample = 0;
-        switch (field) {
-        case 1: sample = 7 * eight; break;
-        case 2: sample = std::max(5 * wide, WidestName(&dc, text)); break;
-        case 155: case 156: case 157: case 164: sample = 5 * wide; break;
-        case 47: sample = digit->CalcTextSize(&dc, CString("88:88:888")).cx; break;
-        case 78: sample = 7 * eight + 2 * eight; break;
-        case 112: sample = std::max(3 * wide, WidestExchangeName(&dc, text)); break;
-        default: sample = 8 * eight + eight / 2; break;
+        if (first.GetColumnFieldId(c) == 150) {
+            widths.push_back(0);  // created hidden
+            continue;
         }
-        widths.push_back(field == 150 ? 0 : std::max(title, sample));
+        int width = ColumnFloorWidth(&dc, c);
+        for (int slot : m_display.GetOrder())
+            if (const RAZGridRow* row = slot >= 0 ? m_ring.GetRow(slot) : nullptr)
+                width = std::max(width, ColumnTextWidth(&dc, c, *row));
+        widths.push_back(width);
     }
     for (RAZGridWnd& grid : m_grids)
         grid.SetColumnWidths(widths);
+}
+
+bool RAZPaneWnd::WidenColumns(const RAZGridRow& row)
+{
+    if (!GetSafeHwnd())
+        return false;
+    CClientDC dc(this);
+    const RAZGridWnd& first = m_grids[0];
+    bool wider = false;
+    for (int c = 0; c < first.GetColumnCount(); ++c) {
+        const CGridBaseWnd::Column* column = first.GetColumn(c);
+        if (!column || first.GetColumnFieldId(c) == 150)
+            continue;
+        const int width = ColumnTextWidth(&dc, c, row);
+        if (width <= column->width)
+            continue;
+        for (RAZGridWnd& grid : m_grids)
+            grid.SetColumnWidthAt(c, width);
+        wider = true;
+    }
+    if (wider)
+        for (RAZGridWnd& grid : m_grids)
+            if (grid.GetSafeHwnd())
+                grid.RefreshLayout();
+    return wider;
 }
 
 // ---- layout ----
@@ -376,8 +457,22 @@ void RAZPaneWnd::OnSize(UINT type, int cx, int cy)
     if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0)
         return;
     Layout();
+    if (!IsReady())
+        if (RAZModeData* settings = GetSettings())
+            for (RAZGridWnd& grid : m_grids)
+                grid.SetHeaderShown(settings->GetShowHeader());
     FillDisplay(2);
     Invalidate();
+}
+
+BOOL RAZPaneWnd::OnSetCursor(CWnd* pWnd, UINT hitTest, UINT message)
+{
+    HCURSOR drag = nullptr;
+    if (GetDragCursor(&drag) && drag) {
+        ::SetCursor(drag);
+        return TRUE;
+    }
+    return CPaneWnd::OnSetCursor(pWnd, hitTest, message);
 }
 
 // ---- trades ----
@@ -396,18 +491,28 @@ LRESULT RAZPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam)
         m_connected = TRUE;
         return 0;
     }
-    if (!m_connected) {
-        // Data before any connection state: the service is connected.
-        m_connected = TRUE;
+    m_connected = TRUE;
+    if (!g_dataBeforeConnection) {
+        // The first data of the process before any connection state: the
+        // service is connected. Later panes wait for an explicit state.
+        g_dataBeforeConnection = TRUE;
         if (!m_subscribedList)
             Subscribe(TRUE);
-        g_log.Write(QVLOG_INFO, "RAZPaneWnd::OnQuoteNotify: data before a connection state");
+        g_log.Write(QVLOG_INFO, "TSGetNotify When NotConnect");
     }
     if (!IsReady())
         return 0;
     if (kind == VDS_SYMBOL_TABLE) {
         Rebuild(TRUE);
         return 1;
+    }
+    if (kind == VDS_GROUP) {
+        // A list change the pane frame finds to concern this pane's list:
+        // its list id is bound again.
+        CPaneFrame* frame = GetPaneFrame();
+        RAZModeData* settings = GetSettings();
+        if (frame && settings && lParam && frame->OnSymbolListChanged(reinterpret_cast<const void*>(lParam)))
+            settings->ReloadListID();
     }
     if (!m_list)
         return 0;
@@ -416,6 +521,11 @@ LRESULT RAZPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam)
     CUIntArray positions;
     const int concerned = list->MatchNotify(kind, lParam, &positions);
     m_pool.DoVDSDataNotify(wParam, lParam);
+    if (concerned && kind == VDS_EXCH_SYMBOL_CHANGE && lParam && ChangedIdsTouchList(list, lParam)) {
+        Rebuild(TRUE);
+        list->Release();
+        return 0;
+    }
     if (concerned && (kind == VDS_TICK || kind == VDS_QUOTE_TICK) && lParam) {
         VDSSymbolRecord rec;
         std::memcpy(&rec, reinterpret_cast<const void*>(lParam), sizeof rec);
@@ -437,8 +547,15 @@ void RAZPaneWnd::OnTrades(LPARAM data, const CUIntArray& positions)
         CString id;
         m_list->GetSymbolIdString(static_cast<int>(index), id, FALSE);
         CStockKey* key = m_pool.GetPoolStockKey(id.GetString());
-        if (!key)
-            continue;
+        if (!key) {
+            // Not in the pool yet: the list fetches its quotes and the
+            // trade is built from the key that brings.
+            const int at = static_cast<int>(index);
+            m_list->FetchQuotes(&at, 1, FALSE);
+            key = m_pool.GetPoolStockKey(id.GetString());
+            if (!key)
+                continue;
+        }
         RAZTradeData trade;
         trade.refPrice = key->GetField(6);
         trade.price = rec.lastPrice;
@@ -470,11 +587,35 @@ void RAZPaneWnd::DrainQueue()
     if (m_busy)
         return;
     const int lastColumn = m_display.GetLastColumn();
-    if (m_display.Drain(m_queue, m_ring) == 0)
+    const int before = m_display.GetWritePosition();
+    const int moved = m_display.Drain(m_queue, m_ring);
+    if (moved == 0)
         return;
+    // The new trades widen the columns their texts do not fit.
+    const int capacity = m_ring.GetCapacity();
+    bool wider = false;
+    for (int k = 1; k <= moved && capacity > 0; ++k)
+        if (const RAZGridRow* row = m_ring.GetRow(((m_ring.GetWritePosition() - k) % capacity + capacity) % capacity))
+            wider = WidenColumns(*row) || wider;
     m_grids[lastColumn].ClearSelection();
     m_grids[m_display.GetLastColumn()].SelectRow(m_display.GetLastRow());
-    RepaintGrids();
+    if (wider) {
+        RepaintGrids();
+        return;
+    }
+    // Only the rows written and the separator row after them change.
+    const int size = static_cast<int>(m_display.GetOrder().size());
+    const int rows = m_display.GetRowsPerGrid();
+    if (size <= 0 || rows <= 0) {
+        RepaintGrids();
+        return;
+    }
+    for (int k = 0; k <= std::min(moved, size - 1); ++k) {
+        const int at = (before % size + k) % size;
+        const int grid = at / rows;
+        if (grid < m_display.GetGridCount())
+            m_grids[grid].RepaintRow(at % rows);
+    }
 }
 
 LRESULT RAZPaneWnd::OnStepMessage(WPARAM, LPARAM)
@@ -482,23 +623,148 @@ LRESULT RAZPaneWnd::OnStepMessage(WPARAM, LPARAM)
     MSG queued;
     while (::PeekMessage(&queued, GetSafeHwnd(), CMarqueeWnd::kStepMessage, CMarqueeWnd::kStepMessage, PM_REMOVE)) {
     }
+    LoadStep();
     DrainQueue();
     return 1;
 }
 
 void RAZPaneWnd::OnTimer(UINT_PTR id)
 {
+    if (id == kTimerLoadStep) {
+        LoadStep();
+        return;
+    }
     if (id == 9025 && !GetPageSplitState())
         DrainQueue();
 }
 
+void RAZPaneWnd::LoadStep()
+{
+    if (!m_list || !m_loading || m_loadIndex >= m_list->GetCount()) {
+        if (GetSafeHwnd())
+            KillTimer(kTimerLoadStep);
+        return;
+    }
+    CString id;
+    m_list->GetSymbolIdString(m_loadIndex, id, FALSE);
+    if (!id.IsEmpty())
+        m_pool.GetPoolStockKey(id.GetString());
+    ++m_loadIndex;
+}
+
+BOOL RAZPaneWnd::IsTickerShown() const
+{
+    RAZModeData* settings = GetSettings();
+    return settings && (settings->GetType() == 2 || settings->GetType() == 3) ? TRUE : FALSE;
+}
+
+void RAZPaneWnd::OnViewShow(BOOL shown)
+{
+    CPaneWnd::OnViewShow(shown);
+    RAZModeData* settings = GetSettings();
+    if (settings && settings->GetType() == 2)
+        m_marquee.PauseThread(shown ? FALSE : TRUE);
+}
+
+void RAZPaneWnd::HoldRepaint(BOOL hold)
+{
+    CPaneWnd::HoldRepaint(hold);
+    if (hold) {
+        m_marquee.PauseThread(TRUE);
+        return;
+    }
+    if (IsTickerShown() && IsReady())
+        m_marquee.PauseThread(FALSE);
+    if (m_marquee.GetSafeHwnd())
+        m_marquee.Invalidate(FALSE);
+}
+
+void RAZPaneWnd::OnFontChanged()
+{
+    if (!IsReady() || !GetSettings())
+        return;
+    MeasureColumns();
+    Layout();
+    Invalidate();
+    FillDisplay(2);
+    m_marquee.RemeasureAll();
+    m_marquee.Invalidate(FALSE);
+    SetPageModified(2, TRUE, 0);
+}
+
 // ---- painting and titles ----
+
+namespace {
+
+constexpr UINT kIdsDefaultList = 40039;  // 預設清單
+constexpr UINT kIdsAllSymbols = 46103;   // 全部商品
+
+// The name of the user's default list; empty when there is none.
+CString TimeSalesDefaultListName(CQVSymbolListMgr* lists)
+{
+    int index = -1;
+    CString name;
+    if (!lists || !lists->GetDefaultListIdx(&index) || index < 0)
+        return name;
+    CString id;
+    id.Format("%d", index);
+    if (!lists->GetQVSymbolListName(id.GetString(), name, LISTTYPE_USER))
+        name.Empty();
+    return name;
+}
+
+// The name of a list or group by the list id's kind (empty when unknown);
+// kinds without a name of their own give an empty text.
+CString TimeSalesListName(CQVSymbolListMgr* lists, const CListID& list)
+{
+    CString text;
+    const CString& name = list.GetID();
+    switch (list.GetType()) {
+    case LISTTYPE_USER:
+    case LISTTYPE_TS:
+        if (!lists || name.IsEmpty() || !lists->GetQVSymbolListName(name.GetString(), text, list.GetType()))
+            text.Empty();
+        break;
+    case LISTTYPE_GROUP:
+    case LISTTYPE_SPECIAL:
+    case LISTTYPE_GROUP2: {
+        const int kind = list.GetType() == LISTTYPE_GROUP ? 1 : list.GetType() == LISTTYPE_SPECIAL ? 3 : 101;
+        if (!lists || !lists->GetGroupName(kind, name.GetString(), text, 0))
+            text.Empty();
+        break;
+    }
+    default: break;
+    }
+    return text;
+}
+
+} // namespace
 
 CString RAZPaneWnd::GetListTitle() const
 {
-    if (!m_list)
-        return CString();
-    return m_list->GetListName();
+    RAZModeData* settings = GetSettings();
+    CListID* list = settings ? settings->GetListID(1) : nullptr;
+    if (!list)
+        return m_list ? m_list->GetListName() : CString();
+    CQVSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+    switch (list->GetType()) {
+    case LISTTYPE_USER:
+    case LISTTYPE_TS:
+    case LISTTYPE_GROUP:
+    case LISTTYPE_SPECIAL:
+    case LISTTYPE_GROUP2: {
+        const CString name = TimeSalesListName(lists, *list);
+        return name.IsEmpty() ? list->GetID() : name;
+    }
+    case LISTTYPE_ALL: return CStrUtil::LoadResourceString(kIdsAllSymbols);
+    default: break;
+    }
+    const CString fallback = TimeSalesDefaultListName(lists);
+    if (fallback.IsEmpty())
+        return CStrUtil::LoadResourceString(kIdsAllSymbols);
+    CString both;
+    both.Format("%s(%s)", CStrUtil::LoadResourceString(kIdsDefaultList).GetString(), fallback.GetString());
+    return both;
 }
 
 void RAZPaneWnd::DrawBackground(CDC* pDC)
@@ -578,7 +844,17 @@ void RAZPaneWnd::GetPaneTitle(CString* out, BOOL withSymbol)
     CPaneWnd::GetPaneTitle(out, withSymbol);
     if (!out)
         return;
-    const CString name = GetListTitle();
+    // The list's own name; lists and kinds without one show the default
+    // list's name.
+    RAZModeData* settings = GetSettings();
+    CListID* list = settings ? settings->GetListID(1) : nullptr;
+    CQVSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+    CString name = list ? TimeSalesListName(lists, *list) : CString();
+    const int type = list ? list->GetType() : LISTTYPE_DEFAULT;
+    const bool named = type == LISTTYPE_USER || type == LISTTYPE_TS || type == LISTTYPE_GROUP ||
+                       type == LISTTYPE_SPECIAL || type == LISTTYPE_GROUP2;
+    if (!named || (name.IsEmpty() && (type == LISTTYPE_USER || type == LISTTYPE_TS)))
+        name = TimeSalesDefaultListName(lists);
     if (!name.IsEmpty())
         *out = name + " " + *out;
 }

@@ -151,7 +151,11 @@ private:
     static void CopyFont(CFont& target, CFont* source);
     CFont* TitleFont();
     CFont* ChartFont();
-    // The caption a tip starts with: the symbol's name, else its code.
+    // A text of the symbol table (kind 1 the id, 2 the name); empty for a
+    // symbol the table does not hold.
+    static CString SymbolTableText(int kind, const CString& symbol);
+    // The caption a tip starts with: "name(id)" for a known symbol, else
+    // the (empty) name the table gives.
     static CString SymbolCaption(const CString& symbol);
     bool IsExcluded(const CString& symbol) const;
     bool IsSelected(const CString& symbol) const;

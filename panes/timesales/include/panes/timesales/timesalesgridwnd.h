@@ -68,6 +68,11 @@ public:
     void SetColumnWidthAt(int column, int width);
     int GetTotalColumnWidth() const;
     int GetColumnFieldId(int column) const;
+    // The text a cell of `row` shows for a field, as it is drawn ("--" for a
+    // missing value), and the font it is drawn in (names and the exchange in
+    // the text font, the rest in the digit font).
+    CString GetShownText(const RAZGridRow& row, int fieldId) const;
+    CFontRef* GetFontOfField(int fieldId) const;
 
     // Repaints one visible row at once.
     void RepaintRow(int row);

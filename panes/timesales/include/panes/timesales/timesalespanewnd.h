@@ -7,10 +7,11 @@
 // 9032-9036) and the ticker (id 9031).
 //
 // Quote notifications (1124): kind 0 with state 100 / 101 subscribes or
-// unsubscribes; any other kind before the first connection state acts as a
-// connection, once per pane; kind 1 rebuilds; kind 5 trades of the list's
-// symbols (tick kind 1) feed the queue (or the ticker in Type 2) and are
-// drained into the grids at once.
+// unsubscribes; the first data of the process before any connection state
+// acts as a connection (once for all panes); kind 1 rebuilds; kind 2 naming
+// a symbol of the list rebuilds; kind 5 trades of the list's symbols (tick
+// kind 1) feed the queue (or the ticker in Type 2) and are drained into the
+// grids at once, widening the columns their texts need.
 #include "pages/view/panewnd.h"
 #include "panes/timesales/timesalesdisplay.h"
 #include "panes/timesales/timesalesgridwnd.h"
@@ -42,6 +43,15 @@ public:
     void ApplyModeData(CModeData* data) override;
     void GetPaneTitle(CString* out, BOOL withSymbol) override;
     void SetSubscribed(BOOL subscribed) override;
+    // The ticker alone (Type 2) runs while the view is shown and stops while
+    // it is hidden.
+    void OnViewShow(BOOL shown) override;
+    // While the split bar is dragged the ticker holds still; let go, it runs
+    // again (when shown) and is repainted.
+    void HoldRepaint(BOOL hold) override;
+    // The fonts changed: widths measured again, laid out, refilled, the
+    // ticker re-measured and the page marked changed.
+    void OnFontChanged() override;
 
     RAZModeData* GetSettings() const;
     // The grids shown (Column clamped to 1..5; 1 without settings).
@@ -63,6 +73,14 @@ public:
     void Layout();
     // Moves waiting trades into the grids (at most ten at a time).
     void DrainQueue();
+    // The loading step (timer 123): the pool's key of the next list item is
+    // taken, so that its quotes arrive before its first trade.
+    void LoadStep();
+    int GetLoadIndex() const { return m_loadIndex; }
+    // Column widths from the titles and every shown trade's texts; widening
+    // for new trades only grows them (TRUE when a column grew).
+    void MeasureColumns();
+    bool WidenColumns(const RAZGridRow& row);
 
     // ---- menus (timesalespanewnd_menu.cpp) ----
     // The pane menu (resource 9001: title switch, restore page) at a screen point.
@@ -80,6 +98,8 @@ protected:
     LRESULT OnQuoteNotify(WPARAM kind, LPARAM data);
     LRESULT OnStepMessage(WPARAM, LPARAM);
     void OnContextMenu(CWnd* wnd, CPoint point);
+    // The page's drag cursor while the pane is dragged, else the arrow.
+    BOOL OnSetCursor(CWnd* pWnd, UINT hitTest, UINT message);
     void OnToggleTitle();
     void OnUpdateToggleTitle(CCmdUI* pCmdUI);
     void OnAddSymbol();
@@ -116,8 +136,11 @@ protected:
 
 private:
     void SetupGridColumns();
-    int WidestName(CDC* dc, CFontRef* font) const;
-    static int WidestExchangeName(CDC* dc, CFontRef* font);
+    // The width a column needs at least (its title; the time's sample) and
+    // the width one trade's text needs in it.
+    int ColumnFloorWidth(CDC* dc, int column) const;
+    int ColumnTextWidth(CDC* dc, int column, const RAZGridRow& row) const;
+    BOOL IsTickerShown() const;
     void FillDisplay(int kind);
     void OnTrades(LPARAM data, const CUIntArray& positions);
     void Subscribe(BOOL on);
@@ -140,4 +163,8 @@ private:
     BOOL m_subscribedList = FALSE;
     BOOL m_connected = FALSE;  // a connection state (or a first data notice) was seen by this pane
     CString m_menuSymbol;      // the symbol of the last row menu (command 6120)
+    int m_loadIndex = 0;       // the next list item of the loading step
+    BOOL m_loading = TRUE;     // the loading step runs
+    int m_eightWidth = 0;      // width of "8" in the digit font
+    int m_wideWidth = 0;       // width of "國" in the text font
 };
