@@ -219,6 +219,12 @@ TEST_F(StockLists, OnlyAUsersListIsEditedAndSaved) {
     }
 }
 
+TEST_F(StockLists, TheAllSymbolsListIsNamedSo) {
+    Held h{Create(LISTTYPE_ALL, "")};
+    ASSERT_NE(h.list, nullptr);
+    EXPECT_EQ(h.list->GetListName(), CString("全部商品"));
+}
+
 TEST_F(StockLists, NumberedListsAreUserListsByNumber) {
     CStockList* list = nullptr;
     ASSERT_TRUE(mgr->CreateNumberedList(7, &list, FALSE));

@@ -19,7 +19,7 @@ IMPLEMENT_DYNCREATE(CStockList, CObject)
 namespace {
 CQVLog g_log("StockList");
 
-constexpr UINT IDS_ALL_SYMBOLS = 46003;
+constexpr UINT IDS_ALL_SYMBOLS = 46103;   // "全部商品"
 constexpr int kIdWidth = 20;   // symbol id field of a record (at most 19 characters)
 
 CString VersionKey() {

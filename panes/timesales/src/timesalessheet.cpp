@@ -101,7 +101,7 @@ CString RAZDisplayPage::ListName(int kind, const CString& name)
         if (lists && lists->GetGroupName(kind == 2 ? 1 : kind == 3 ? 3 : 101, name.GetString(), text, 0))
             return text;
         return name;
-    case 4: return CStrUtil::LoadResourceString(46003);
+    case 4: return CStrUtil::LoadResourceString(46103);
     default: break;
     }
     text = CStrUtil::LoadResourceString(kOtherList);
