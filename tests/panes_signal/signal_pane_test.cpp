@@ -398,8 +398,16 @@ TEST_F(SignalPane, MessageColourFollowsTheAlertsDirection) {
         rec.signalId = c.id;
         EXPECT_EQ(pane->GetMessageColor(rec), scheme.get()->GetColor(c.entry)) << c.id;
     }
-    // the scrolling line's messages take it
+    // the table's rows and the scrolling line's messages take it
     Run(600);
+    CSignalTableSource& rows = pane->GetTable().GetSource();
+    ASSERT_GT(rows.GetRowCount(), 0);
+    for (int i = 0; i < rows.GetRowCount(); ++i) {
+        const CSignalMsgRec& row = rows.GetRow(i);
+        const int entry = row.signalId == "AL000001.TW" ? 28 : row.signalId == "AL000002.TW" ? 29 : 27;
+        ASSERT_EQ(pane->GetMessageColor(row), scheme.get()->GetColor(entry)) << i << " " << row.signalId.GetString();
+    }
+    SavePicture(pane, "signal-table-colours.png");
     CSignalMsgRec rec;
     CSignalMsgSource& source = pane->GetMarquee().GetSource();
     ASSERT_GT(source.GetHistoryCount(), 0);
@@ -491,6 +499,34 @@ TEST_F(SignalPane, LoginEventAndThePagesList) {
     pane->SendMessage(0x602, reinterpret_cast<WPARAM>(&list), 0);
     EXPECT_EQ(settings->GetListID(0)->GetType(), LISTTYPE_ADHOC);
     EXPECT_EQ(settings->GetListID(0)->GetID(), other);
+}
+
+// The page's hold stops the scrolling line; animation runs and pauses only
+// the scrolling view; ShowDB answers only when asked.
+TEST_F(SignalPane, HoldAnimationAndShowDB) {
+    CSignalPaneWnd* pane = MakePane({"AL000001.TW"});
+    ASSERT_NE(pane, nullptr);
+    CSignalModeData* settings = pane->GetSignalModeData();
+    CSignalMarqueeWnd& tape = pane->GetMarquee();
+    pane->EnableAnimation(TRUE);
+    EXPECT_TRUE(tape.IsPaused()) << "the table view has nothing to animate";
+    CSignalModeData edited;
+    edited.Assign(*settings);
+    edited = *settings;
+    edited.SetType(2);
+    pane->ApplyModeData(&edited);
+    EXPECT_FALSE(tape.IsPaused());
+    pane->EnableAnimation(FALSE);
+    EXPECT_TRUE(tape.IsPaused());
+    pane->EnableAnimation(TRUE);
+    EXPECT_FALSE(tape.IsPaused());
+    pane->HoldRepaint(TRUE);
+    EXPECT_TRUE(tape.SetBusy(TRUE)) << "held";
+    pane->HoldRepaint(FALSE);
+    EXPECT_FALSE(tape.SetBusy(FALSE));
+    settings->SetShowDB(1);
+    EXPECT_EQ(pane->QueryShowDB(TRUE), 1);
+    EXPECT_EQ(pane->QueryShowDB(FALSE), 0);
 }
 
 } // namespace

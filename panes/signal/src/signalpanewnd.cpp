@@ -8,6 +8,7 @@
 #include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
 #include "kit/xtpcommandbars.h"
+#include "pages/view/paneframe.h"
 #include "panes/signal/signalmodedata.h"
 #include "panes/signal/signalsheet.h"
 #include "qvlog/qvlog.h"
@@ -93,6 +94,7 @@ BEGIN_MESSAGE_MAP(CSignalPaneWnd, CPaneWnd)
     ON_MESSAGE(WM_SESSION_NOTIFY, OnLoginNotify)
     ON_MESSAGE(0x602, OnLinkedListChange)
     ON_WM_ERASEBKGND()
+    ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
 CSignalPaneWnd::CSignalPaneWnd()
@@ -315,8 +317,12 @@ LRESULT CSignalPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam)
         return 0;
     }
     if (kind == VDS_GROUP)
-        if (CSignalModeData* settings = GetSignalModeData())
-            settings->RebindWatchList();
+        if (CSignalModeData* settings = GetSignalModeData()) {
+            // a list the pane's frame uses changed: the watch list follows it
+            CPaneFrame* frame = GetPaneFrame();
+            if (frame && frame->OnSymbolListChanged(reinterpret_cast<const void*>(lParam)))
+                settings->RebindWatchList();
+        }
     if (!m_list)
         return 0;
     m_list->AddRef();
@@ -446,6 +452,39 @@ LRESULT CSignalPaneWnd::OnLinkedListChange(WPARAM wParam, LPARAM)
 }
 
 BOOL CSignalPaneWnd::OnEraseBkgnd(CDC*) { return TRUE; }
+
+BOOL CSignalPaneWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
+{
+    // the page view's cursor while it drags a pane
+    HCURSOR drag = nullptr;
+    if (GetDragCursor(&drag) && drag) {
+        ::SetCursor(drag);
+        return TRUE;
+    }
+    return CPaneWnd::OnSetCursor(wnd, hitTest, message);
+}
+
+void CSignalPaneWnd::HoldRepaint(BOOL hold)
+{
+    CPaneWnd::HoldRepaint(hold);
+    // the scrolling line stops while the page holds its panes
+    m_marquee.SetBusy(hold);
+    if (!hold)
+        m_marquee.Invalidate(FALSE);
+}
+
+void CSignalPaneWnd::EnableAnimation(BOOL enable)
+{
+    CSignalModeData* settings = GetSignalModeData();
+    if (settings && settings->GetType() == 2)
+        m_marquee.PauseThread(enable ? FALSE : TRUE);
+}
+
+int CSignalPaneWnd::QueryShowDB(BOOL ask) const
+{
+    CSignalModeData* settings = GetSignalModeData();
+    return ask && settings ? settings->GetShowDB() : 0;
+}
 
 void CSignalPaneWnd::RepaintAll()
 {
@@ -774,8 +813,9 @@ void CSignalPaneWnd::OnUpdateSpeed(CCmdUI* pCmdUI)
 
 void CSignalPaneWnd::OpenSymbol(const CString& id)
 {
+    // the main frame opens the stock's first page
     if (!id.IsEmpty())
-        NotifyPageSymbol(id, TRUE, TRUE, CString(), -1);
+        RequestMainFrameAction(51, id);
 }
 
 // ---- fonts and settings -------------------------------------------------------------------------------------

@@ -218,6 +218,12 @@ public:
     void ApplyModeData(CModeData* data) override;
     void SetSubscribed(BOOL subscribed) override;
     void OnFontChanged() override;
+    // The page holds its panes: the scrolling line holds too.
+    void HoldRepaint(BOOL hold) override;
+    // The scrolling view runs (TRUE) or pauses; the table view has nothing to animate.
+    void EnableAnimation(BOOL enable);
+    // The ShowDB setting when asked (non-zero), else 0.
+    int QueryShowDB(BOOL ask) const;
     // Backspace and space step the tabs instead of starting symbol entry.
     BOOL WantsMessage(MSG* pMsg) override;
 
@@ -277,6 +283,7 @@ protected:
     // 0x602: the page's symbol list, taken when SymbolList is set.
     LRESULT OnLinkedListChange(WPARAM wParam, LPARAM lParam);
     BOOL OnEraseBkgnd(CDC* dc);
+    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
     void OnFontSize(UINT id);
     void OnAddSymbol();
     // 6115: the settings sheet.
