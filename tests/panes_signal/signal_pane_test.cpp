@@ -424,6 +424,13 @@ TEST_F(SignalPane, SettingsRedoOnlyWhatChanged) {
     ASSERT_NE(pane, nullptr);
     CSignalTableWnd& table = pane->GetTable();
     CSignalModeData* settings = pane->GetSignalModeData();
+    // the grid's column drag notices set its drag state
+    GRIDNOTIFY drag{table.m_hWnd, static_cast<UINT_PTR>(table.GetDlgCtrlID()), 1};
+    pane->SendMessage(WM_NOTIFY, GN_COLUMNDRAG, reinterpret_cast<LPARAM>(&drag));
+    EXPECT_TRUE(table.IsDragging());
+    drag.code = 0;
+    pane->SendMessage(WM_NOTIFY, GN_COLUMNDRAG, reinterpret_cast<LPARAM>(&drag));
+    EXPECT_FALSE(table.IsDragging());
     const int automatic = table.GetColumn(2)->width;
     GRIDNOTIFY resized{table.m_hWnd, static_cast<UINT_PTR>(automatic + 30), 2};
     pane->SendMessage(WM_NOTIFY, GN_COLUMNRESIZED, reinterpret_cast<LPARAM>(&resized));

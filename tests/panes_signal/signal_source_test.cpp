@@ -308,6 +308,54 @@ TEST_F(SignalSource, MessagesCarryTheDaysLimitPrices) {
     EXPECT_FALSE(table->LookUpSymbolGetValue(170, "AL000001.TW", "", &up));
 }
 
+struct RecordingItem : CSignalMsgItem {
+    CSignalMsgRec rec;
+    CFontRef* fonts[2] = {nullptr, nullptr};
+    int calls = 0;
+    void SetMessage(const CSignalMsgRec& r, CFontRef* text, CFontRef* digits) override {
+        rec = r;
+        fonts[0] = text;
+        fonts[1] = digits;
+        ++calls;
+    }
+};
+
+// The items of the scrolling line: the last one gets the first message
+// taken, an item beyond the messages the status line; nothing at all for
+// no item or a null one.
+TEST_F(SignalSource, FillItemsGivesTheLastItemTheFirstMessage) {
+    clock.Set(sim::ExchangeMs(kSourceDate, 13 * 3600));
+    VDPump();
+    MakeList("AL000001.TW");
+    CSignalMsgSource source;
+    source.SetSymbolList(list);
+    source.SetPoolMgr(&pool);
+    source.SetModeData(&settings);
+    ASSERT_TRUE(source.AddFromTick(0, nullptr, 0, 24));
+    ASSERT_TRUE(source.AddFromTick(0, nullptr, 1, 24));
+    RecordingItem a, b, c;
+    EXPECT_EQ(source.FillItems({}), 0);
+    EXPECT_EQ(source.FillItems({&a, nullptr}), 0);
+    EXPECT_EQ(a.calls, 0);
+    EXPECT_EQ(source.GetQueueCount(), 2);
+    CStockKey* key = pool.GetPoolStockKey("AL000001.TW");
+    CString first, second;
+    key->GetTickFieldString(24, 0, FID_TIME, first);
+    key->GetTickFieldString(24, 1, FID_TIME, second);
+    ASSERT_NE(first, second);
+    EXPECT_EQ(source.FillItems({&a, &b, &c}), 0);
+    EXPECT_EQ(c.calls, 1);
+    EXPECT_EQ(c.rec.timeText, second) << "the newest message first, to the last item";
+    EXPECT_EQ(b.rec.timeText, first);
+    EXPECT_EQ(a.rec.timeText, second) << "the queue used up: the kept messages again from the newest";
+    EXPECT_EQ(c.fonts[0], settings.GetFont(0));
+    EXPECT_EQ(c.fonts[1], settings.GetFont(1));
+    source.Clear();
+    EXPECT_EQ(source.FillItems({&a}), 0);
+    EXPECT_TRUE(a.rec.caption.IsEmpty()) << "nothing kept: the status line";
+    EXPECT_EQ(a.rec.message, CString("尚未連線報價主機"));
+}
+
 // Condition values fill the placeholders of the market's enabled condition
 // for the alert's list entry, "%10" as ten, not as "%1" and "0".
 TEST(SignalConditionValues, FillTheNamesPlaceholders) {

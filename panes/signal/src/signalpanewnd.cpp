@@ -661,13 +661,16 @@ BOOL CSignalPaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     const auto* record = reinterpret_cast<const GRIDNOTIFY*>(lParam);
     if (record && record->hwndFrom == m_table.GetSafeHwnd() && GetSignalModeData()) {
-        if (wParam == GN_COLUMNRESIZED) {
-            m_table.StoreColumnWidth(static_cast<int>(record->code), static_cast<int>(record->idFrom));
-            SetPageModified(2, TRUE, 0);
+        if (wParam == GN_COLUMNDRAG) {
+            // the grid's column-drag state follows its notice (1 begins, 0 ends)
+            m_table.SetDragging(record->code ? TRUE : FALSE);
             return TRUE;
         }
-        if (wParam == GN_BORDERDBLCLK) {
-            m_table.StoreColumnWidth(static_cast<int>(record->code), -1);
+        if (wParam == GN_COLUMNRESIZED || wParam == GN_BORDERDBLCLK) {
+            m_table.StoreColumnWidth(static_cast<int>(record->code),
+                                     wParam == GN_COLUMNRESIZED ? static_cast<int>(record->idFrom) : -1);
+            m_table.UpdateArrowButtons();
+            RepaintAll();
             SetPageModified(2, TRUE, 0);
             return TRUE;
         }
@@ -783,7 +786,10 @@ void CSignalPaneWnd::ShowSymbolMenu(CPoint screen, const CString& id)
     if (!::IsWindow(self))
         return;
     --m_menuOpen;
-    m_marquee.SetBusy(held);
+    // a command that opens another window keeps the scrolling line held
+    // until the page releases its panes (HoldRepaint)
+    if (chosen == 0 || chosen == kCmdAddSymbol || chosen == 6621 || chosen == 6622)
+        m_marquee.SetBusy(held);
     if (chosen == kCmdAddSymbol)
         OnAddSymbol();
     else if (chosen != 0)
