@@ -536,4 +536,32 @@ TEST_F(SignalPane, HoldAnimationAndShowDB) {
     EXPECT_EQ(pane->QueryShowDB(FALSE), 0);
 }
 
+// Each tab starts from its own column when the columns are cut off: a tab
+// left after stepping on comes back at that column, another tab starts at
+// its own; with every column shown a tab starts at its default.
+TEST_F(SignalPane, TabsKeepTheirStartColumns) {
+    CSignalPaneWnd* pane = MakePane({"AL000001.TW", "AL000002.TW"}, 300, 420);
+    ASSERT_NE(pane, nullptr);
+    CSignalTableWnd& table = pane->GetTable();
+    CSignalModeData* settings = pane->GetSignalModeData();
+    ASSERT_TRUE(table.ColumnsExceedWidth());
+    const int first = table.GetScrollColumn();
+    // the page's settings: tab 1 starts from the fifth column
+    const int stepped = first + 2;
+    pane->SaveStartColumn(1, stepped);
+    pane->GetTabCtrl().SetCurSel(1, TRUE);
+    EXPECT_EQ(table.GetScrollColumn(), stepped);
+    pane->GetTabCtrl().SetCurSel(2, TRUE);
+    EXPECT_EQ(table.GetScrollColumn(), static_cast<int>(settings->GetStartColumn()[2]));
+    EXPECT_NE(table.GetScrollColumn(), stepped);
+    pane->GetTabCtrl().SetCurSel(1, TRUE);
+    EXPECT_EQ(table.GetScrollColumn(), stepped);
+    // wide enough: the tab's default, stored
+    pane->GetParent()->MoveWindow(0, 0, 2000, 420, FALSE);
+    pane->MoveWindow(0, 0, 2000, 420, TRUE);
+    ASSERT_FALSE(table.ColumnsExceedWidth());
+    EXPECT_EQ(table.GetScrollColumn(), first);
+    EXPECT_EQ(static_cast<int>(settings->GetStartColumn()[1]), first);
+}
+
 } // namespace

@@ -199,6 +199,8 @@ void CSignalPaneWnd::InitialUpdate()
     m_table.SelectTab(m_tabs.GetCurSel());
     m_table.SetQuotePool(&m_pool);
     m_table.Attach(m_list);
+    m_table.SetScrollColumn(StartColumnOf(0, FALSE));
+    m_table.UpdateArrowButtons();
     m_marquee.SetKeyPool(&m_pool);
     m_marquee.BindStockList(m_list);
     m_marquee.ApplySpeed();
@@ -566,6 +568,8 @@ void CSignalPaneWnd::OnSize(UINT type, int cx, int cy)
         return;
     LayoutViews(cx, cy);
     ShowViews();
+    if (GetSignalModeData())
+        PlaceTabStartColumn(FALSE);
 }
 
 // ---- tabs, rotation and keys ------------------------------------------------------------------------------
@@ -614,8 +618,11 @@ CString CSignalPaneWnd::GetCaptionText() const
 void CSignalPaneWnd::OnTabSelChange()
 {
     const int tab = std::max(m_tabs.GetCurSel(), 0);
+    m_table.SelectTab(tab);
+    PlaceTabStartColumn(TRUE);
     m_table.OnTabChanged(tab);
     RepaintAll();
+    m_table.UpdateArrowButtons();
 }
 
 void CSignalPaneWnd::RotateTab()
@@ -841,6 +848,52 @@ void CSignalPaneWnd::RebuildColumnSets()
     settings->GetDefaultStartColumns(starts);
     settings->SetStartColumns(starts);
     m_table.ApplyFont();
+    m_table.SetLayoutMode(GRID_LAYOUT_LEFT);
+    m_table.SetScrollColumn(StartColumnOf(std::max(m_tabs.GetCurSel(), 0), FALSE));
+    m_table.UpdateArrowButtons();
+}
+
+void CSignalPaneWnd::SaveStartColumn(int tab, int column)
+{
+    CSignalModeData* settings = GetSignalModeData();
+    if (!settings || tab < 0 || column < 0)
+        return;
+    CUIntArray starts;
+    starts.Copy(settings->GetStartColumn());
+    while (starts.GetSize() <= tab)
+        starts.Add(static_cast<UINT>(column));
+    starts[tab] = static_cast<UINT>(column);
+    settings->SetStartColumns(starts);
+}
+
+int CSignalPaneWnd::StartColumnOf(int tab, BOOL useDefault) const
+{
+    CSignalModeData* settings = GetSignalModeData();
+    if (!settings)
+        return 0;
+    CUIntArray defaults;
+    if (useDefault)
+        settings->GetDefaultStartColumns(defaults);
+    const CUIntArray& starts = useDefault ? defaults : settings->GetStartColumn();
+    if (tab >= 0 && tab < starts.GetSize())
+        return static_cast<int>(starts[tab]);
+    return starts.GetSize() > 0 ? static_cast<int>(starts[0]) : m_table.GetFixedColumnCount();
+}
+
+void CSignalPaneWnd::PlaceTabStartColumn(BOOL keepWhenCut)
+{
+    // columns cut off: the tab's stored start column; all shown: its default, stored
+    const int tab = std::max(m_tabs.GetSafeHwnd() ? m_tabs.GetCurSel() : 0, 0);
+    m_table.SetLayoutMode(GRID_LAYOUT_LEFT);
+    if (m_table.ColumnsExceedWidth()) {
+        if (keepWhenCut)
+            m_table.SetScrollColumn(StartColumnOf(tab, FALSE));
+    } else {
+        const int column = StartColumnOf(tab, TRUE);
+        m_table.SetScrollColumn(column);
+        SaveStartColumn(tab, column);
+    }
+    m_table.UpdateArrowButtons();
 }
 
 void CSignalPaneWnd::RefreshFonts()
@@ -853,6 +906,7 @@ void CSignalPaneWnd::RefreshFonts()
         m_tabs.SetTabFont(font->GetFont(), FALSE);
     m_marquee.RemeasureAll();
     RepaintAll();
+    PlaceTabStartColumn(FALSE);
 }
 
 void CSignalPaneWnd::OnFontSize(UINT id)

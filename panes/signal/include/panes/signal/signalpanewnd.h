@@ -266,6 +266,14 @@ public:
     static BOOL HaveColumnsChanged(const CSignalModeData& before, const CSignalModeData& now);
     // One empty width set per tab and the default start columns.
     void RebuildColumnSets();
+    // StartColumn[tab] becomes `column`.
+    void SaveStartColumn(int tab, int column);
+    // The stored (or, with `useDefault`, the default) start column of a tab.
+    int StartColumnOf(int tab, BOOL useDefault) const;
+    // The table scrolls from the current tab's start column: the stored one
+    // when columns are cut off (only with `keepWhenCut`), else the default,
+    // which is stored.
+    void PlaceTabStartColumn(BOOL keepWhenCut);
 
 protected:
     int OnCreate(LPCREATESTRUCT lpcs);
