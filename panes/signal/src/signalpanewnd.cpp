@@ -532,7 +532,8 @@ void CSignalPaneWnd::LayoutViews(int cx, int cy)
         return;
     }
     const int h = GetCaptionHeight();
-    const BOOL tabs = settings->GetShowTab() && m_tabs.GetTabCount() >= 2;
+    // no strip in bare full screen
+    const BOOL tabs = settings->GetShowTab() && m_tabs.GetTabCount() >= 2 && !IsFullScreenBare(this);
     const int strip = tabs ? kTabHeight : 0;
     m_tabs.MoveWindow(0, cy - strip, tabs ? cx : 0, strip, TRUE);
     m_tabs.ShowWindow(tabs ? SW_SHOW : SW_HIDE);
@@ -558,7 +559,8 @@ void CSignalPaneWnd::ShowViews()
     m_marquee.ShowWindow(SW_HIDE);
     m_marquee.PauseThread(TRUE);
     m_table.ShowWindow(SW_SHOW);
-    m_tabs.ShowWindow(settings->GetShowTab() && m_tabs.GetTabCount() >= 2 ? SW_SHOW : SW_HIDE);
+    m_tabs.ShowWindow(settings->GetShowTab() && m_tabs.GetTabCount() >= 2 && !IsFullScreenBare(this) ? SW_SHOW
+                                                                                                     : SW_HIDE);
 }
 
 void CSignalPaneWnd::OnSize(UINT type, int cx, int cy)
