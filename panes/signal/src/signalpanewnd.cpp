@@ -795,10 +795,9 @@ void CSignalPaneWnd::ShowSymbolMenu(CPoint screen, const CString& id)
     if (!::IsWindow(self))
         return;
     --m_menuOpen;
-    // a command that opens another window keeps the scrolling line held
-    // until the page releases its panes (HoldRepaint)
-    if (chosen == 0 || chosen == kCmdAddSymbol || chosen == 6621 || chosen == 6622)
-        m_marquee.SetBusy(held);
+    // the line runs on after every command: this page view releases held
+    // panes only after its own drags, so a hold kept here would stop it
+    m_marquee.SetBusy(held);
     if (chosen == kCmdAddSymbol)
         OnAddSymbol();
     else if (chosen != 0)
