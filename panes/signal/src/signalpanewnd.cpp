@@ -658,7 +658,10 @@ BOOL CSignalPaneWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     if (LOWORD(wParam) == kCmdResetWidths && HIWORD(wParam) == 0) {
         if (CSignalModeData* settings = GetSignalModeData()) {
             settings->SetColumnWidths(m_table.GetSelectedTab(), CUIntArray());
+            m_table.SetLayoutMode(GRID_LAYOUT_LEFT);
             m_table.ApplyFont();
+            m_table.UpdateArrowButtons();
+            RepaintAll();
             SetPageModified(2, TRUE, 0);
         }
         return TRUE;
