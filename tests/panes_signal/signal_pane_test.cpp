@@ -5,6 +5,7 @@
 #include "panes/signal/signalpanewnd.h"
 
 #include "common/paint/colorset.h"
+#include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
 #include "ridaravir/drawfunc.h"
 #include "signal_fixture.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -207,7 +209,7 @@ TEST_F(SignalPane, ScrollingViewShowsTheSignalsAsMessages) {
 // the ratio sign to the tick index match; colour and server text aside.
 // Assignment leaves the target's server text.
 TEST(SignalRecord, EqualityAndAssignment) {
-    CSignalRecord base;
+    CSignalMsgRec base;
     EXPECT_EQ(base.volume, -1);
     EXPECT_EQ(base.total, -1);
     EXPECT_EQ(base.tickIndex, -1);
@@ -221,34 +223,34 @@ TEST(SignalRecord, EqualityAndAssignment) {
     base.serverInfo = "a";
     struct Case {
         const char* what;
-        void (*change)(CSignalRecord&);
+        void (*change)(CSignalMsgRec&);
         BOOL equal;
     } cases[] = {
-        {"same", [](CSignalRecord&) {}, TRUE},
-        {"colour", [](CSignalRecord& r) { r.colour = RGB(1, 2, 3); }, TRUE},
-        {"server text", [](CSignalRecord& r) { r.serverInfo = "b"; }, TRUE},
-        {"time text", [](CSignalRecord& r) { r.timeText = "09:30:01"; }, FALSE},
-        {"source id", [](CSignalRecord& r) { r.signalId = "AL000002.TW"; }, FALSE},
-        {"a longer text", [](CSignalRecord& r) { r.message += " "; }, FALSE},
-        {"ratio sign", [](CSignalRecord& r) { r.ratioSign = 1; }, FALSE},
-        {"price", [](CSignalRecord& r) { r.price = 58100; }, FALSE},
-        {"symbol type", [](CSignalRecord& r) { r.symbolType = 2; }, FALSE},
-        {"tick index", [](CSignalRecord& r) { r.tickIndex = 5; }, FALSE},
+        {"same", [](CSignalMsgRec&) {}, TRUE},
+        {"colour", [](CSignalMsgRec& r) { r.colour = RGB(1, 2, 3); }, TRUE},
+        {"server text", [](CSignalMsgRec& r) { r.serverInfo = "b"; }, TRUE},
+        {"time text", [](CSignalMsgRec& r) { r.timeText = "09:30:01"; }, FALSE},
+        {"source id", [](CSignalMsgRec& r) { r.signalId = "AL000002.TW"; }, FALSE},
+        {"a longer text", [](CSignalMsgRec& r) { r.message += " "; }, FALSE},
+        {"ratio sign", [](CSignalMsgRec& r) { r.ratioSign = 1; }, FALSE},
+        {"price", [](CSignalMsgRec& r) { r.price = 58100; }, FALSE},
+        {"symbol type", [](CSignalMsgRec& r) { r.symbolType = 2; }, FALSE},
+        {"tick index", [](CSignalMsgRec& r) { r.tickIndex = 5; }, FALSE},
     };
     for (const Case& c : cases) {
-        CSignalRecord other(base);
+        CSignalMsgRec other(base);
         EXPECT_EQ(other.serverInfo, CString("a")) << "a copy takes every field";
         c.change(other);
         EXPECT_EQ(base.IsEqual(other), c.equal) << c.what;
         EXPECT_EQ(other.IsEqual(base), c.equal) << c.what;
     }
-    CSignalRecord target;
+    CSignalMsgRec target;
     target.serverInfo = "kept";
     target = base;
     EXPECT_TRUE(target.IsEqual(base));
     EXPECT_EQ(target.serverInfo, CString("kept"));
-    CSignalRecord moved;
-    moved = CSignalRecord(base);
+    CSignalMsgRec moved;
+    moved = CSignalMsgRec(base);
     EXPECT_TRUE(moved.IsEqual(base));
     EXPECT_TRUE(moved.serverInfo.IsEmpty());
 }
@@ -305,7 +307,7 @@ TEST_F(SignalPane, MessageItemColours) {
         {1000, 1000, 1100, 900, 1, "", -1, 28, false},
     };
     for (const Case& c : cases) {
-        CSignalRecord rec;
+        CSignalMsgRec rec;
         rec.timeText = "10:00:00";
         rec.caption = c.caption;
         rec.targetId = "2330.TW";
@@ -354,7 +356,7 @@ TEST_F(SignalPane, RecordIsMeasuredOnlyWhenAsked) {
     CSignalPaneWnd* pane = MakePane({"AL000001.TW"});
     ASSERT_NE(pane, nullptr);
     CSignalModeData* settings = pane->GetSignalModeData();
-    CSignalRecord rec;
+    CSignalMsgRec rec;
     rec.timeText = "10:00:00";
     rec.caption = "冠霖半導體(2330)";
     rec.priceText = "110.0";
@@ -374,6 +376,192 @@ TEST_F(SignalPane, RecordIsMeasuredOnlyWhenAsked) {
     EXPECT_GT(measured.m_messageRect.right, 50);
     EXPECT_TRUE(EqualRect(&measured.m_messageRect, &reference.m_messageRect));
     EXPECT_TRUE(EqualRect(&measured.m_captionRect, &reference.m_captionRect));
+}
+
+} // namespace
+
+namespace {
+
+// A message's colour is the direction of its alert symbol in the signal
+// groups: the new-high alert's rising, the new-low alert's falling, the
+// others' and an unknown alert's flat.
+TEST_F(SignalPane, MessageColourFollowsTheAlertsDirection) {
+    CSignalPaneWnd* pane = MakePane({"AL000001.TW", "AL000002.TW", "AL000134.TW"});
+    ASSERT_NE(pane, nullptr);
+    EXPECT_GT(pane->GetSignalGroupCount(), 0);
+    struct Case {
+        const char* id;
+        int entry;
+    } const cases[] = {{"AL000001.TW", 28}, {"AL000002.TW", 29}, {"AL000134.TW", 27}, {"AL999999.TW", 27}};
+    for (const Case& c : cases) {
+        CSignalMsgRec rec;
+        rec.signalId = c.id;
+        EXPECT_EQ(pane->GetMessageColor(rec), scheme.get()->GetColor(c.entry)) << c.id;
+    }
+    // the table's rows and the scrolling line's messages take it
+    Run(600);
+    CSignalTableSource& rows = pane->GetTable().GetSource();
+    ASSERT_GT(rows.GetRowCount(), 0);
+    for (int i = 0; i < rows.GetRowCount(); ++i) {
+        const CSignalMsgRec& row = rows.GetRow(i);
+        const int entry = row.signalId == "AL000001.TW" ? 28 : row.signalId == "AL000002.TW" ? 29 : 27;
+        ASSERT_EQ(pane->GetMessageColor(row), scheme.get()->GetColor(entry)) << i << " " << row.signalId.GetString();
+    }
+    SavePicture(pane, "signal-table-colours.png");
+    CSignalMsgRec rec;
+    CSignalMsgSource& source = pane->GetMarquee().GetSource();
+    ASSERT_GT(source.GetHistoryCount(), 0);
+    while (source.TakeNext(rec) && rec.signalId != "AL000002.TW") {
+    }
+    ASSERT_EQ(rec.signalId, CString("AL000002.TW"));
+    EXPECT_EQ(rec.colour, scheme.get()->GetColor(29));
+}
+
+// Settings taken back unchanged keep the stored widths and the messages;
+// a new font size drops the widths, a new alert list reloads the lists.
+TEST_F(SignalPane, SettingsRedoOnlyWhatChanged) {
+    CSignalPaneWnd* pane = MakePane({"AL000001.TW", "AL000002.TW"});
+    ASSERT_NE(pane, nullptr);
+    CSignalTableWnd& table = pane->GetTable();
+    CSignalModeData* settings = pane->GetSignalModeData();
+    // the grid's column drag notices set its drag state
+    GRIDNOTIFY drag{table.m_hWnd, static_cast<UINT_PTR>(table.GetDlgCtrlID()), 1};
+    pane->SendMessage(WM_NOTIFY, GN_COLUMNDRAG, reinterpret_cast<LPARAM>(&drag));
+    EXPECT_TRUE(table.IsDragging());
+    drag.code = 0;
+    pane->SendMessage(WM_NOTIFY, GN_COLUMNDRAG, reinterpret_cast<LPARAM>(&drag));
+    EXPECT_FALSE(table.IsDragging());
+    const int automatic = table.GetColumn(2)->width;
+    GRIDNOTIFY resized{table.m_hWnd, static_cast<UINT_PTR>(automatic + 30), 2};
+    pane->SendMessage(WM_NOTIFY, GN_COLUMNRESIZED, reinterpret_cast<LPARAM>(&resized));
+    Run(300);
+    const int messages = pane->GetMarquee().GetSource().GetHistoryCount();
+    ASSERT_GT(messages, 0);
+    const CSignalModeData* before = settings;
+
+    CSignalModeData same;
+    same.Assign(*settings);
+    same = *settings;
+    EXPECT_TRUE(pane->ApplySettings(same));
+    EXPECT_EQ(pane->GetSignalModeData(), before);
+    ASSERT_EQ(settings->GetColumnWidthSets()[0].GetSize(), 8);
+    EXPECT_EQ(static_cast<int>(settings->GetColumnWidthSets()[0][2]), automatic + 30);
+    EXPECT_EQ(table.GetColumn(2)->width, automatic + 30);
+    EXPECT_EQ(pane->GetMarquee().GetSource().GetHistoryCount(), messages);
+
+    CSignalModeData larger;
+    larger.Assign(*settings);
+    larger = *settings;
+    larger.SetFontSize(settings->GetFontSize() + 2);
+    EXPECT_TRUE(pane->ApplySettings(larger));
+    EXPECT_EQ(settings->GetColumnWidthSets()[0].GetSize(), 0);
+    EXPECT_EQ(pane->GetMarquee().GetSource().GetHistoryCount(), messages);
+
+    CSignalModeData one;
+    one.Assign(*settings);
+    one = *settings;
+    CStringArray ids;
+    ids.Add("AL000002.TW");
+    one.SetAlertID(ids);
+    EXPECT_TRUE(pane->ApplySettings(one));
+    EXPECT_EQ(pane->GetTabCtrl().GetTabCount(), 1);
+    EXPECT_EQ(pane->GetMarquee().GetSource().GetHistoryCount(), 0);
+    EXPECT_EQ(pane->GetCaptionText(), CString("盤中創新低(台股)"));
+}
+
+// A new login (kind 3, event 26 at byte 72) starts the signals again;
+// other events leave them. The page's list reaches a pane set to take it.
+TEST_F(SignalPane, LoginEventAndThePagesList) {
+    CSignalPaneWnd* pane = MakePane({"AL000001.TW", "AL000002.TW"});
+    ASSERT_NE(pane, nullptr);
+    Run(300);
+    CSignalMsgSource& source = pane->GetMarquee().GetSource();
+    const int messages = source.GetHistoryCount();
+    ASSERT_GT(messages, 0);
+    const int rows = pane->GetTable().GetSource().GetRowCount();
+    char record[96] = {};
+    int event = 28;
+    std::memcpy(record + 72, &event, sizeof event);
+    pane->SendMessage(WM_SESSION_NOTIFY, 3, reinterpret_cast<LPARAM>(record));
+    EXPECT_EQ(source.GetHistoryCount(), messages);
+    event = 26;
+    std::memcpy(record + 72, &event, sizeof event);
+    pane->SendMessage(WM_SESSION_NOTIFY, 2, reinterpret_cast<LPARAM>(record));
+    EXPECT_EQ(source.GetHistoryCount(), messages);
+    pane->SendMessage(WM_SESSION_NOTIFY, 3, reinterpret_cast<LPARAM>(record));
+    EXPECT_EQ(source.GetHistoryCount(), 0);
+    EXPECT_EQ(pane->GetTable().GetSource().GetRowCount(), rows);   // rebuilt from the same signals
+
+    CSignalModeData* settings = pane->GetSignalModeData();
+    const CListID kept = *settings->GetListID(0);
+    // a list of the page's own symbols
+    const CString other = "2330.TW,2317.TW";
+    CListID list(LISTTYPE_ADHOC, other);
+    pane->SendMessage(0x602, reinterpret_cast<WPARAM>(&list), 0);
+    EXPECT_EQ(settings->GetListID(0)->GetID(), kept.GetID()) << "SymbolList off: the pane keeps its list";
+    settings->SetSymbolList(1);
+    CListID groups(3, "1");
+    pane->SendMessage(0x602, reinterpret_cast<WPARAM>(&groups), 0);
+    EXPECT_EQ(settings->GetListID(0)->GetID(), kept.GetID()) << "a list of groups is not taken";
+    pane->SendMessage(0x602, reinterpret_cast<WPARAM>(&list), 0);
+    EXPECT_EQ(settings->GetListID(0)->GetType(), LISTTYPE_ADHOC);
+    EXPECT_EQ(settings->GetListID(0)->GetID(), other);
+}
+
+// The page's hold stops the scrolling line; animation runs and pauses only
+// the scrolling view; ShowDB answers only when asked.
+TEST_F(SignalPane, HoldAnimationAndShowDB) {
+    CSignalPaneWnd* pane = MakePane({"AL000001.TW"});
+    ASSERT_NE(pane, nullptr);
+    CSignalModeData* settings = pane->GetSignalModeData();
+    CSignalMarqueeWnd& tape = pane->GetMarquee();
+    pane->EnableAnimation(TRUE);
+    EXPECT_TRUE(tape.IsPaused()) << "the table view has nothing to animate";
+    CSignalModeData edited;
+    edited.Assign(*settings);
+    edited = *settings;
+    edited.SetType(2);
+    pane->ApplyModeData(&edited);
+    EXPECT_FALSE(tape.IsPaused());
+    pane->EnableAnimation(FALSE);
+    EXPECT_TRUE(tape.IsPaused());
+    pane->EnableAnimation(TRUE);
+    EXPECT_FALSE(tape.IsPaused());
+    pane->HoldRepaint(TRUE);
+    EXPECT_TRUE(tape.SetBusy(TRUE)) << "held";
+    pane->HoldRepaint(FALSE);
+    EXPECT_FALSE(tape.SetBusy(FALSE));
+    settings->SetShowDB(1);
+    EXPECT_EQ(pane->QueryShowDB(TRUE), 1);
+    EXPECT_EQ(pane->QueryShowDB(FALSE), 0);
+}
+
+// Each tab starts from its own column when the columns are cut off: a tab
+// left after stepping on comes back at that column, another tab starts at
+// its own; with every column shown a tab starts at its default.
+TEST_F(SignalPane, TabsKeepTheirStartColumns) {
+    CSignalPaneWnd* pane = MakePane({"AL000001.TW", "AL000002.TW"}, 300, 420);
+    ASSERT_NE(pane, nullptr);
+    CSignalTableWnd& table = pane->GetTable();
+    CSignalModeData* settings = pane->GetSignalModeData();
+    ASSERT_TRUE(table.ColumnsExceedWidth());
+    const int first = table.GetScrollColumn();
+    // the page's settings: tab 1 starts from the fifth column
+    const int stepped = first + 2;
+    pane->SaveStartColumn(1, stepped);
+    pane->GetTabCtrl().SetCurSel(1, TRUE);
+    EXPECT_EQ(table.GetScrollColumn(), stepped);
+    pane->GetTabCtrl().SetCurSel(2, TRUE);
+    EXPECT_EQ(table.GetScrollColumn(), static_cast<int>(settings->GetStartColumn()[2]));
+    EXPECT_NE(table.GetScrollColumn(), stepped);
+    pane->GetTabCtrl().SetCurSel(1, TRUE);
+    EXPECT_EQ(table.GetScrollColumn(), stepped);
+    // wide enough: the tab's default, stored
+    pane->GetParent()->MoveWindow(0, 0, 2000, 420, FALSE);
+    pane->MoveWindow(0, 0, 2000, 420, TRUE);
+    ASSERT_FALSE(table.ColumnsExceedWidth());
+    EXPECT_EQ(table.GetScrollColumn(), first);
+    EXPECT_EQ(static_cast<int>(settings->GetStartColumn()[1]), first);
 }
 
 } // namespace

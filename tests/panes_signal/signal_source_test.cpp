@@ -99,7 +99,7 @@ TEST_F(SignalSource, OneAlertShowsEverySignalNewestFirst) {
     ASSERT_GT(ticks, 0);
     EXPECT_EQ(source.GetRowCount(), ticks);
     EXPECT_TRUE(Ordered(source));
-    const CSignalRecord& top = source.GetRow(0);
+    const CSignalMsgRec& top = source.GetRow(0);
     EXPECT_EQ(top.tickIndex, ticks - 1);
     EXPECT_EQ(top.signalId, CString("AL000001.TW"));
     EXPECT_EQ(top.message, CString("盤中創新高(台股)"));
@@ -191,7 +191,7 @@ TEST_F(SignalSource, SeveralAlertsMergeUnderTheCap) {
     std::set<std::string> alerts;
     std::set<std::tuple<int, std::string, int, std::string>> seen;
     for (int i = 0; i < source.GetRowCount(); ++i) {
-        const CSignalRecord& r = source.GetRow(i);
+        const CSignalMsgRec& r = source.GetRow(i);
         alerts.insert(r.signalId.GetString());
         EXPECT_TRUE(seen.insert({r.timeValue, r.signalId.GetString(), r.tickIndex, r.targetId.GetString()}).second);
     }
@@ -233,8 +233,8 @@ TEST_F(SignalSource, MessageSourceKeepsTheNewestFifty) {
     clock.Set(sim::ExchangeMs(kSourceDate, 13 * 3600));
     VDPump();
     MakeList("AL000134.TW");
-    CSignalQueue source;
-    CSignalRecord rec;
+    CSignalMsgSource source;
+    CSignalMsgRec rec;
     EXPECT_FALSE(source.AddFromTick(0, nullptr, 0, 24)) << "no list, no pool";
     source.SetSymbolList(list);
     source.SetPoolMgr(&pool);
@@ -266,6 +266,94 @@ TEST_F(SignalSource, MessageSourceKeepsTheNewestFifty) {
     EXPECT_FALSE(source.MakePlaceholder(rec));   // the test has no session login
     EXPECT_TRUE(rec.timeText.IsEmpty());
     EXPECT_EQ(rec.message, CString("尚未連線報價主機"));
+}
+
+// A message carries the stock's limit prices of the signal's day, as the
+// symbol table gives them (the date they are of, then up and down); the
+// limits of another day are not taken.
+TEST_F(SignalSource, MessagesCarryTheDaysLimitPrices) {
+    MakeList("AL000001.TW");
+    CSignalMsgSource source;
+    source.SetSymbolList(list);
+    source.SetPoolMgr(&pool);
+    source.SetModeData(&settings);
+    ASSERT_TRUE(source.AddFromTick(0, nullptr, 0, 24));
+    CSignalMsgRec rec;
+    ASSERT_TRUE(source.TakeNext(rec));
+    EXPECT_EQ(rec.date, kSourceDate);
+    CSymbolTableMgr* table = mgr->GetSymbolTableMgr();
+    ASSERT_NE(table, nullptr);
+    long date = 0, up = 0, down = 0;
+    ASSERT_TRUE(table->LookUpSymbolGetValue(169, rec.targetId.GetString(), "", &date));
+    EXPECT_EQ(date, kSourceDate);
+    ASSERT_TRUE(table->LookUpSymbolGetValue(170, rec.targetId.GetString(), "", &up));
+    ASSERT_TRUE(table->LookUpSymbolGetValue(171, rec.targetId.GetString(), "", &down));
+    EXPECT_GT(down, 0);
+    EXPECT_GT(up, down);
+    EXPECT_EQ(rec.limitUp, up);
+    EXPECT_EQ(rec.limitDown, down);
+    // the quote of the day agrees with the table
+    CStockKey target;
+    ASSERT_TRUE(target.Setup(rec.targetId.GetString()));
+    target.UpdateQuote();
+    EXPECT_EQ(target.GetField(FID_LIMIT_UP), up);
+    EXPECT_EQ(target.GetField(FID_LIMIT_DOWN), down);
+
+    int otherUp = 0, otherDown = 0;
+    EXPECT_FALSE(signalmsg::LookUpDayLimits(rec.targetId, kSourceDate - 1, &otherUp, &otherDown));
+    EXPECT_EQ(otherUp, 0);
+    EXPECT_EQ(otherDown, 0);
+    EXPECT_FALSE(signalmsg::LookUpDayLimits("", kSourceDate, &otherUp, &otherDown));
+    // an alert symbol has no limits
+    EXPECT_FALSE(table->LookUpSymbolGetValue(170, "AL000001.TW", "", &up));
+}
+
+struct RecordingItem : CSignalMsgItem {
+    CSignalMsgRec rec;
+    CFontRef* fonts[2] = {nullptr, nullptr};
+    int calls = 0;
+    void SetMessage(const CSignalMsgRec& r, CFontRef* text, CFontRef* digits) override {
+        rec = r;
+        fonts[0] = text;
+        fonts[1] = digits;
+        ++calls;
+    }
+};
+
+// The items of the scrolling line: the last one gets the first message
+// taken, an item beyond the messages the status line; nothing at all for
+// no item or a null one.
+TEST_F(SignalSource, FillItemsGivesTheLastItemTheFirstMessage) {
+    clock.Set(sim::ExchangeMs(kSourceDate, 13 * 3600));
+    VDPump();
+    MakeList("AL000001.TW");
+    CSignalMsgSource source;
+    source.SetSymbolList(list);
+    source.SetPoolMgr(&pool);
+    source.SetModeData(&settings);
+    ASSERT_TRUE(source.AddFromTick(0, nullptr, 0, 24));
+    ASSERT_TRUE(source.AddFromTick(0, nullptr, 1, 24));
+    RecordingItem a, b, c;
+    EXPECT_EQ(source.FillItems({}), 0);
+    EXPECT_EQ(source.FillItems({&a, nullptr}), 0);
+    EXPECT_EQ(a.calls, 0);
+    EXPECT_EQ(source.GetQueueCount(), 2);
+    CStockKey* key = pool.GetPoolStockKey("AL000001.TW");
+    CString first, second;
+    key->GetTickFieldString(24, 0, FID_TIME, first);
+    key->GetTickFieldString(24, 1, FID_TIME, second);
+    ASSERT_NE(first, second);
+    EXPECT_EQ(source.FillItems({&a, &b, &c}), 0);
+    EXPECT_EQ(c.calls, 1);
+    EXPECT_EQ(c.rec.timeText, second) << "the newest message first, to the last item";
+    EXPECT_EQ(b.rec.timeText, first);
+    EXPECT_EQ(a.rec.timeText, second) << "the queue used up: the kept messages again from the newest";
+    EXPECT_EQ(c.fonts[0], settings.GetFont(0));
+    EXPECT_EQ(c.fonts[1], settings.GetFont(1));
+    source.Clear();
+    EXPECT_EQ(source.FillItems({&a}), 0);
+    EXPECT_TRUE(a.rec.caption.IsEmpty()) << "nothing kept: the status line";
+    EXPECT_EQ(a.rec.message, CString("尚未連線報價主機"));
 }
 
 // Condition values fill the placeholders of the market's enabled condition

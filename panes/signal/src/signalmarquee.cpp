@@ -265,10 +265,7 @@ void CSignalMarqueeWnd::RemeasureAll()
 CSignalMarqueeItem* CSignalMarqueeWnd::MakeItem()
 {
     auto* item = new CSignalMarqueeItem;
-    CSignalRecord rec;
-    if (!m_source.TakeNext(rec))
-        m_source.MakePlaceholder(rec);
-    item->SetRecord(rec);
+    m_source.FillItems({item});
     return item;
 }
 

@@ -2,6 +2,7 @@
 #include "panes/signal/signalmsg.h"
 
 #include "common/base/appwnd.h"
+#include "dizi/fontref.h"
 #include "common/paint/colorset.h"
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
@@ -12,6 +13,7 @@
 #include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -21,7 +23,7 @@
 
 namespace {
 
-void AssignSignalFields(CSignalRecord& to, const CSignalRecord& from)
+void AssignSignalFields(CSignalMsgRec& to, const CSignalMsgRec& from)
 {
     to.timeText = from.timeText;
     to.caption = from.caption;
@@ -57,21 +59,21 @@ bool SameSignalBytes(const CString& a, const CString& b)
 
 } // namespace
 
-CSignalRecord& CSignalRecord::operator=(const CSignalRecord& other)
+CSignalMsgRec& CSignalMsgRec::operator=(const CSignalMsgRec& other)
 {
     if (this != &other)
         AssignSignalFields(*this, other);
     return *this;
 }
 
-CSignalRecord& CSignalRecord::operator=(CSignalRecord&& other)
+CSignalMsgRec& CSignalMsgRec::operator=(CSignalMsgRec&& other)
 {
     if (this != &other)
         AssignSignalFields(*this, other);
     return *this;
 }
 
-BOOL CSignalRecord::IsEqual(const CSignalRecord& o) const
+BOOL CSignalMsgRec::IsEqual(const CSignalMsgRec& o) const
 {
     const CString* const mine[] = {&timeText, &caption, &targetId, &priceText, &changeText,
                                    &ratioText, &volumeText, &totalText, &message, &signalId};
@@ -170,9 +172,24 @@ int LocalDateOf(int timeValue)
     return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
 }
 
+BOOL LookUpDayLimits(const CString& id, int date, int* limitUp, int* limitDown)
+{
+    CSymbolTableMgr* table = g_pStockMgr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
+    long limitDate = 0;
+    if (!table || id.IsEmpty() || !table->LookUpSymbolGetValue(169, id.GetString(), "", &limitDate) ||
+        limitDate != date)
+        return FALSE;
+    long up = 0, down = 0;
+    if (limitUp && table->LookUpSymbolGetValue(170, id.GetString(), "", &up))
+        *limitUp = static_cast<int>(up);
+    if (limitDown && table->LookUpSymbolGetValue(171, id.GetString(), "", &down))
+        *limitDown = static_cast<int>(down);
+    return TRUE;
+}
+
 } // namespace signalmsg
 
-CStockKey* CSignalQueue::GetPoolStockKey(int alert) const
+CStockKey* CSignalMsgSource::GetPoolStockKey(int alert) const
 {
     if (!m_list || !m_pool || alert < 0 || alert >= m_list->GetCount())
         return nullptr;
@@ -182,7 +199,7 @@ CStockKey* CSignalQueue::GetPoolStockKey(int alert) const
     return m_pool->GetPoolStockKey(id.GetString());
 }
 
-BOOL CSignalQueue::BuildMessage(CSignalRecord& out, int alert, int tick, int kind)
+BOOL CSignalMsgSource::BuildMessage(CSignalMsgRec& out, int alert, int tick, int kind)
 {
     CStockKey* key = GetPoolStockKey(alert);
     if (!key)
@@ -210,84 +227,102 @@ BOOL CSignalQueue::BuildMessage(CSignalRecord& out, int alert, int tick, int kin
     CString message = key->GetName();
     int thresholdKind = 0;
     if (signalmsg::LookUpAlertKind(out.signalId, &thresholdKind))
-        signalmsg::FillConditionValues(m_settings, alert, message, signalmsg::GetMarket(out.signalId));
+        FillConditionValues(alert, message, out.signalId, GetMarket(out.signalId), thresholdKind);
     out.message =
         alertcond::AlertListCaption(m_settings ? m_settings->GetConditions() : CAlertConditionList(), out.signalId, message);
     out.changeSign = target.GetPriceChangeString(out.price, out.ref, out.changeText, QVFMT_SIGNED);
     out.ratioSign = target.GetPriceChangeRatioString(out.price, out.ref, out.ratioText, 0);
     out.inOut = key->GetTickField(kind, tick, FID_SIDE);
     out.prevPrice = target.GetField(FID_PREV_PRICE);
-    // the day's limits when the stock's quote is of the signal's date
-    if (signalmsg::LocalDateOf(target.GetField(FID_TRADE_DATE)) == out.date) {
-        const int up = target.GetField(FID_LIMIT_UP);
-        const int down = target.GetField(FID_LIMIT_DOWN);
-        out.limitUp = up == kMissing ? 0 : up;
-        out.limitDown = down == kMissing ? 0 : down;
-    }
+    // the day's limit prices, when the symbol table holds them for the
+    // signal's date
+    signalmsg::LookUpDayLimits(out.targetId, out.date, &out.limitUp, &out.limitDown);
     return TRUE;
 }
 
-BOOL CSignalQueue::PassesFilters(CStockKey& alertKey, CStockKey& target, int tick, int kind) const
+BOOL CSignalMsgSource::FailsPriceFilter(CStockKey& alertKey, int tick, int kind, int slot) const
+{
+    const int threshold = m_settings ? m_settings->GetPriceLimit(slot) / 100 : 0;
+    CString text;
+    const int v = alertKey.GetTickFieldString(kind, tick, FID_PRICE, text);
+    return tick >= 0 && v != kMissing && text != "--" && v > 0 && !text.IsEmpty() &&
+           std::atof(text.GetString()) > threshold;
+}
+
+BOOL CSignalMsgSource::FailsAvgVolFilter(CStockKey& target, int slot) const
+{
+    int value = 0;
+    return target.GetExtAttrIntField(4, "V1", value) && value > 0 && value != kMissing &&
+           (!m_settings || value >= m_settings->GetAvgVolLimit(slot));
+}
+
+BOOL CSignalMsgSource::PassesExchFilter(CStockKey& target) const
+{
+    if (!m_settings)
+        return FALSE;
+    const CUIntArray& exchIds = m_settings->GetExchID();
+    const int exch = target.GetExchID();
+    for (INT_PTR k = 0; k < exchIds.GetSize(); ++k) {
+        const int e = static_cast<int>(exchIds[k]);
+        if (e != exch)
+            continue;
+        if (e != 1)
+            return TRUE;
+        const CString sub = target.GetSubExchange();
+        const char c = sub.IsEmpty() ? 0 : sub[0];
+        if ((c == 'T' && m_settings->GetTSE()) || (c == 'O' && m_settings->GetOTC()))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CSignalMsgSource::PassesFilters(CStockKey& alertKey, CStockKey& target, int tick, int kind) const
 {
     if (!m_settings)
         return TRUE;
+    // every enabled filter of every market slot applies to every signal
     for (int i = 0; i < CSignalModeData::kMarketCount; ++i) {
-        if (m_settings->IsPriceFilterOn(i) > 0) {
-            const int threshold = m_settings->GetPriceLimit(i) / 100;
-            CString text;
-            const int v = alertKey.GetTickFieldString(kind, tick, FID_PRICE, text);
-            if (tick < 0 || v == kMissing || text == "--" || v <= 0 || text.IsEmpty() ||
-                !(std::atof(text.GetString()) > threshold))
-                return FALSE;
-        }
-        if (m_settings->IsAvgVolFilterOn(i) > 0) {
-            int value = 0;
-            if (!target.GetExtAttrIntField(4, "V1", value) || value <= 0 || value == kMissing ||
-                value < m_settings->GetAvgVolLimit(i))
-                return FALSE;
-        }
+        if (m_settings->IsPriceFilterOn(i) > 0 && !FailsPriceFilter(alertKey, tick, kind, i))
+            return FALSE;
+        if (m_settings->IsAvgVolFilterOn(i) > 0 && !FailsAvgVolFilter(target, i))
+            return FALSE;
     }
-    if (m_settings->GetFilterByExch()) {
-        const CUIntArray& exchIds = m_settings->GetExchID();
-        const int exch = target.GetExchID();
-        for (INT_PTR k = 0; k < exchIds.GetSize(); ++k) {
-            const int e = static_cast<int>(exchIds[k]);
-            if (e != exch)
-                continue;
-            if (e != 1)
-                return TRUE;
-            const CString sub = target.GetSubExchange();
-            const char c = sub.IsEmpty() ? 0 : sub[0];
-            if ((c == 'T' && m_settings->GetTSE()) || (c == 'O' && m_settings->GetOTC()))
-                return TRUE;
-        }
-        return FALSE;
-    }
-    return TRUE;
+    return !m_settings->GetFilterByExch() || PassesExchFilter(target);
 }
 
-BOOL CSignalQueue::AddFromTick(int alert, const CSignalColourer* colourer, int tick, int kind)
+int CSignalMsgSource::FillConditionValues(int alert, CString& text, const CString& id, int market,
+                                          int thresholdKind) const
+{
+    (void)id;
+    if (thresholdKind != 0 && thresholdKind != 1)
+        return 0;
+    return signalmsg::FillConditionValues(m_settings, alert, text, market);
+}
+
+BOOL CSignalMsgSource::AddFromTick(int alert, const CSignalColourer* colourer, int tick, int kind)
 {
     if (kind != 24 && kind != 25)
         return FALSE;
-    CSignalRecord rec;
+    CSignalMsgRec rec;
     if (!BuildMessage(rec, alert, tick, kind))
         return FALSE;
     if (colourer)
         rec.colour = colourer->GetMessageColor(rec);
-    if (static_cast<int>(m_queue.size()) >= kLimit)
+    if (static_cast<int>(m_queue.size()) >= m_limit)
         m_queue.pop_back();
-    if (static_cast<int>(m_history.size()) >= kLimit)
+    if (static_cast<int>(m_history.size()) >= m_limit)
         m_history.pop_back();
     m_queue.push_front(rec);
     m_history.push_front(rec);
     return TRUE;
 }
 
-BOOL CSignalQueue::TakeNext(CSignalRecord& out)
+void CSignalMsgSource::RefillQueue() { m_queue.assign(m_history.begin(), m_history.end()); }
+
+BOOL CSignalMsgSource::TakeNext(CSignalMsgRec& out)
 {
     if (m_queue.empty())
-        m_queue.assign(m_history.begin(), m_history.end());
+        RefillQueue();
     if (m_queue.empty())
         return FALSE;
     out = m_queue.front();
@@ -295,10 +330,10 @@ BOOL CSignalQueue::TakeNext(CSignalRecord& out)
     return TRUE;
 }
 
-BOOL CSignalQueue::MakePlaceholder(CSignalRecord& out) const
+BOOL CSignalMsgSource::MakePlaceholder(CSignalMsgRec& out) const
 {
     const BOOL loggedIn = g_pStockMgr ? g_pStockMgr->IsLogin() : FALSE;
-    out = CSignalRecord();
+    out = CSignalMsgRec();
     if (loggedIn) {
         const std::time_t now = std::time(nullptr);
         std::tm tm{};
@@ -314,7 +349,23 @@ BOOL CSignalQueue::MakePlaceholder(CSignalRecord& out) const
     return loggedIn;
 }
 
-void CSignalQueue::Clear()
+CFontRef* CSignalMsgSource::GetFontRef(int kind) const { return m_settings ? m_settings->GetFont(kind) : nullptr; }
+
+int CSignalMsgSource::FillItems(const std::vector<CSignalMsgItem*>& items)
+{
+    if (items.empty() || std::find(items.begin(), items.end(), nullptr) != items.end())
+        return 0;
+    const size_t count = items.size();
+    for (size_t i = 0; i < count; ++i) {
+        CSignalMsgRec rec;
+        if (!TakeNext(rec))
+            MakePlaceholder(rec);
+        items[count - 1 - i]->SetMessage(rec, GetFontRef(0), GetFontRef(1));
+    }
+    return 0;
+}
+
+void CSignalMsgSource::Clear()
 {
     m_queue.clear();
     m_history.clear();

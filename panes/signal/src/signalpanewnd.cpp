@@ -8,11 +8,13 @@
 #include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
 #include "kit/xtpcommandbars.h"
+#include "pages/view/paneframe.h"
 #include "panes/signal/signalmodedata.h"
 #include "panes/signal/signalsheet.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/qvdefs.h"
 #include "qvsymbol/qvsymbol.h"
+#include "quote/vdapi.h"
 #include "resources/strings.h"
 #include "win32/wnddc.h"
 #include "zirevu/dbchecker.h"
@@ -89,15 +91,57 @@ BEGIN_MESSAGE_MAP(CSignalPaneWnd, CPaneWnd)
     ON_MESSAGE(WM_QUOTE_NOTIFY, OnQuoteNotify)
     ON_MESSAGE(0x604, OnColorSetChange)
     ON_MESSAGE(0x605, OnSymbolDataRefresh)
+    ON_MESSAGE(WM_SESSION_NOTIFY, OnLoginNotify)
+    ON_MESSAGE(0x602, OnLinkedListChange)
+    ON_WM_ERASEBKGND()
+    ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
-CSignalPaneWnd::CSignalPaneWnd() = default;
+CSignalPaneWnd::CSignalPaneWnd()
+{
+    // one zeroed entry per signal group, filled by InitialUpdate
+    CQVSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+    const int groups = lists ? lists->GetGroupCount(12, nullptr) : 0;
+    m_groupAttrs.resize(static_cast<size_t>(std::max(groups, 0)));
+}
 
 CSignalPaneWnd::~CSignalPaneWnd()
 {
     if (m_list)
         m_list->Release();
     m_list = nullptr;
+    FreeSignalGroupAttrs();
+}
+
+void CSignalPaneWnd::FreeSignalGroupAttrs()
+{
+    for (SignalGroupAttrs& g : m_groupAttrs) {
+        if (g.records)
+            VDFree(g.records);
+        g = SignalGroupAttrs();
+    }
+}
+
+void CSignalPaneWnd::LoadSignalGroupAttrs()
+{
+    // the first three groups: the alert lists of exchanges 1, 7 and 8
+    static constexpr int kGroupLists[] = {1, 7, 8};
+    static constexpr int kAlertListKind = 21;
+    CQVSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+    if (!lists)
+        return;
+    FreeSignalGroupAttrs();
+    const size_t n = std::min(m_groupAttrs.size(), std::size(kGroupLists));
+    for (size_t i = 0; i < n; ++i) {
+        void* records = nullptr;
+        int count = 0;
+        if (lists->GetBaseAttrs(kGroupLists[i], kAlertListKind, &records, &count, 1) && records) {
+            m_groupAttrs[i].records = static_cast<QVBaseAttr*>(records);
+            m_groupAttrs[i].count = count;
+        } else if (records) {
+            VDFree(records);
+        }
+    }
 }
 
 BOOL CSignalPaneWnd::PreCreateWindow(CREATESTRUCT& cs)
@@ -155,11 +199,14 @@ void CSignalPaneWnd::InitialUpdate()
     m_table.SelectTab(m_tabs.GetCurSel());
     m_table.SetQuotePool(&m_pool);
     m_table.Attach(m_list);
+    m_table.SetScrollColumn(StartColumnOf(0, FALSE));
+    m_table.UpdateArrowButtons();
     m_marquee.SetKeyPool(&m_pool);
     m_marquee.BindStockList(m_list);
     m_marquee.ApplySpeed();
     LayoutViews(client.Width(), client.Height());
     ShowViews();
+    LoadSignalGroupAttrs();
     Invalidate();
 }
 
@@ -267,12 +314,17 @@ LRESULT CSignalPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam)
     const int kind = static_cast<int>(wParam);
     if ((kind == 32 && (lParam == 1 || lParam == 7 || lParam == 8 || lParam == 9)) || kind == VDS_SYMBOL_TABLE) {
         ReloadAlertList(TRUE);
+        ShowViews();
         RepaintAll();
         return 0;
     }
     if (kind == VDS_GROUP)
-        if (CSignalModeData* settings = GetSignalModeData())
-            settings->RebindWatchList();
+        if (CSignalModeData* settings = GetSignalModeData()) {
+            // a list the pane's frame uses changed: the watch list follows it
+            CPaneFrame* frame = GetPaneFrame();
+            if (frame && frame->OnSymbolListChanged(reinterpret_cast<const void*>(lParam)))
+                settings->RebindWatchList();
+        }
     if (!m_list)
         return 0;
     m_list->AddRef();
@@ -356,6 +408,86 @@ LRESULT CSignalPaneWnd::OnSymbolDataRefresh(WPARAM, LPARAM)
     return 0;
 }
 
+LRESULT CSignalPaneWnd::OnLoginNotify(WPARAM kind, LPARAM data)
+{
+    // a new login: the table and the scrolling line start again from the
+    // alert symbols' signals
+    static constexpr size_t kEventOffset = 72;
+    static constexpr int kLoginEvent = 26;
+    if (!IsReady() || kind != 3 || !data)
+        return 0;
+    int event = 0;
+    std::memcpy(&event, reinterpret_cast<const char*>(data) + kEventOffset, sizeof event);
+    if (event != kLoginEvent)
+        return 0;
+    m_table.Reset();
+    m_table.GetSource().Attach(m_list);
+    m_table.SetQuotePool(&m_pool);
+    m_table.SelectTab(std::max(m_tabs.GetCurSel(), 0));
+    m_table.Refresh();
+    m_marquee.SetStockList(m_list);
+    m_marquee.SetKeyPool(&m_pool);
+    m_marquee.Clear();
+    RepaintAll();
+    return 0;
+}
+
+LRESULT CSignalPaneWnd::OnLinkedListChange(WPARAM wParam, LPARAM)
+{
+    // the page hands its symbol list to the linked panes: with SymbolList
+    // set the pane takes it as its list (and the watch list it filters by)
+    CSignalModeData* settings = GetSignalModeData();
+    auto* list = reinterpret_cast<CListID*>(wParam);
+    if (!IsReady() || !settings || !list || !settings->GetSymbolList() || list->GetType() == 3)
+        return 0;
+    CListID* own = settings->GetListID(0);
+    if (own && own->GetType() == list->GetType() && own->GetID() == list->GetID())
+        return 0;
+    CListID taken = *list;
+    settings->SetListID(taken);
+    settings->RebindWatchList();
+    ReloadAlertList(TRUE);
+    ShowViews();
+    RepaintAll();
+    SetPageModified(1, TRUE, 0);
+    return 0;
+}
+
+BOOL CSignalPaneWnd::OnEraseBkgnd(CDC*) { return TRUE; }
+
+BOOL CSignalPaneWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
+{
+    // the page view's cursor while it drags a pane
+    HCURSOR drag = nullptr;
+    if (GetDragCursor(&drag) && drag) {
+        ::SetCursor(drag);
+        return TRUE;
+    }
+    return CPaneWnd::OnSetCursor(wnd, hitTest, message);
+}
+
+void CSignalPaneWnd::HoldRepaint(BOOL hold)
+{
+    CPaneWnd::HoldRepaint(hold);
+    // the scrolling line stops while the page holds its panes
+    m_marquee.SetBusy(hold);
+    if (!hold)
+        m_marquee.Invalidate(FALSE);
+}
+
+void CSignalPaneWnd::EnableAnimation(BOOL enable)
+{
+    CSignalModeData* settings = GetSignalModeData();
+    if (settings && settings->GetType() == 2)
+        m_marquee.PauseThread(enable ? FALSE : TRUE);
+}
+
+int CSignalPaneWnd::QueryShowDB(BOOL ask) const
+{
+    CSignalModeData* settings = GetSignalModeData();
+    return ask && settings ? settings->GetShowDB() : 0;
+}
+
 void CSignalPaneWnd::RepaintAll()
 {
     CRect client;
@@ -400,7 +532,8 @@ void CSignalPaneWnd::LayoutViews(int cx, int cy)
         return;
     }
     const int h = GetCaptionHeight();
-    const BOOL tabs = settings->GetShowTab() && m_tabs.GetTabCount() >= 2;
+    // no strip in bare full screen
+    const BOOL tabs = settings->GetShowTab() && m_tabs.GetTabCount() >= 2 && !IsFullScreenBare(this);
     const int strip = tabs ? kTabHeight : 0;
     m_tabs.MoveWindow(0, cy - strip, tabs ? cx : 0, strip, TRUE);
     m_tabs.ShowWindow(tabs ? SW_SHOW : SW_HIDE);
@@ -426,7 +559,8 @@ void CSignalPaneWnd::ShowViews()
     m_marquee.ShowWindow(SW_HIDE);
     m_marquee.PauseThread(TRUE);
     m_table.ShowWindow(SW_SHOW);
-    m_tabs.ShowWindow(settings->GetShowTab() && m_tabs.GetTabCount() >= 2 ? SW_SHOW : SW_HIDE);
+    m_tabs.ShowWindow(settings->GetShowTab() && m_tabs.GetTabCount() >= 2 && !IsFullScreenBare(this) ? SW_SHOW
+                                                                                                     : SW_HIDE);
 }
 
 void CSignalPaneWnd::OnSize(UINT type, int cx, int cy)
@@ -436,6 +570,8 @@ void CSignalPaneWnd::OnSize(UINT type, int cx, int cy)
         return;
     LayoutViews(cx, cy);
     ShowViews();
+    if (GetSignalModeData())
+        PlaceTabStartColumn(FALSE);
 }
 
 // ---- tabs, rotation and keys ------------------------------------------------------------------------------
@@ -484,8 +620,11 @@ CString CSignalPaneWnd::GetCaptionText() const
 void CSignalPaneWnd::OnTabSelChange()
 {
     const int tab = std::max(m_tabs.GetCurSel(), 0);
+    m_table.SelectTab(tab);
+    PlaceTabStartColumn(TRUE);
     m_table.OnTabChanged(tab);
     RepaintAll();
+    m_table.UpdateArrowButtons();
 }
 
 void CSignalPaneWnd::RotateTab()
@@ -519,7 +658,10 @@ BOOL CSignalPaneWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     if (LOWORD(wParam) == kCmdResetWidths && HIWORD(wParam) == 0) {
         if (CSignalModeData* settings = GetSignalModeData()) {
             settings->SetColumnWidths(m_table.GetSelectedTab(), CUIntArray());
+            m_table.SetLayoutMode(GRID_LAYOUT_LEFT);
             m_table.ApplyFont();
+            m_table.UpdateArrowButtons();
+            RepaintAll();
             SetPageModified(2, TRUE, 0);
         }
         return TRUE;
@@ -531,13 +673,16 @@ BOOL CSignalPaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     const auto* record = reinterpret_cast<const GRIDNOTIFY*>(lParam);
     if (record && record->hwndFrom == m_table.GetSafeHwnd() && GetSignalModeData()) {
-        if (wParam == GN_COLUMNRESIZED) {
-            m_table.StoreColumnWidth(static_cast<int>(record->code), static_cast<int>(record->idFrom));
-            SetPageModified(2, TRUE, 0);
+        if (wParam == GN_COLUMNDRAG) {
+            // the grid's column-drag state follows its notice (1 begins, 0 ends)
+            m_table.SetDragging(record->code ? TRUE : FALSE);
             return TRUE;
         }
-        if (wParam == GN_BORDERDBLCLK) {
-            m_table.StoreColumnWidth(static_cast<int>(record->code), -1);
+        if (wParam == GN_COLUMNRESIZED || wParam == GN_BORDERDBLCLK) {
+            m_table.StoreColumnWidth(static_cast<int>(record->code),
+                                     wParam == GN_COLUMNRESIZED ? static_cast<int>(record->idFrom) : -1);
+            m_table.UpdateArrowButtons();
+            RepaintAll();
             SetPageModified(2, TRUE, 0);
             return TRUE;
         }
@@ -557,12 +702,17 @@ void CSignalPaneWnd::OnKeyDown(UINT ch, UINT repeat, UINT flags)
     case VK_NEXT:
     case VK_END:
     case VK_HOME:
+    case VK_LEFT:
     case VK_UP:
+    case VK_RIGHT:
     case VK_DOWN:
+    case VK_SCROLL:
         m_table.SendMessage(WM_KEYDOWN, ch, 0);
         break;
     default: break;
     }
+    if (m_table.RowsExceedView())
+        m_table.UpdateScrollBar();
     CPaneWnd::OnKeyDown(ch, repeat, flags);
 }
 
@@ -574,23 +724,28 @@ BOOL CSignalPaneWnd::WantsMessage(MSG* pMsg)
 BOOL CSignalPaneWnd::OnMouseWheel(UINT flags, short delta, CPoint point)
 {
     m_table.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(flags, static_cast<WORD>(delta)), MAKELPARAM(point.x, point.y));
+    m_table.UpdateScrollBar();
     return 0;
 }
 
 // ---- colours --------------------------------------------------------------------------------------------------
 
-COLORREF CSignalPaneWnd::GetMessageColor(const CSignalRecord& message) const
+COLORREF CSignalPaneWnd::GetMessageColor(const CSignalMsgRec& message) const
 {
-    // Rising signals (kind 24 alerts of new highs, large buys) red, falling
-    // ones green; the rest in the flat colour.
+    int entry = kFlat;
+    for (const SignalGroupAttrs& g : m_groupAttrs)
+        for (int i = 0; i < g.count; ++i) {
+            const QVBaseAttr& a = g.records[i];
+            const size_t len = strnlen(a.info.id, sizeof a.info.id);
+            if (len != static_cast<size_t>(message.signalId.GetLength()) ||
+                std::memcmp(a.info.id, message.signalId.GetString(), len) != 0)
+                continue;
+            // the direction of the alert's signals (byte 94)
+            entry = a.colorClass == 0 ? kUp : a.colorClass == 1 ? kDown : kFlat;
+            break;
+        }
     CColorSet* scheme = GetColorSetOfWnd(const_cast<CSignalPaneWnd*>(this));
-    if (!scheme)
-        return RGB(255, 255, 255);
-    if (message.inOut == 50)
-        return scheme->GetColor(kUp);
-    if (message.inOut == 49)
-        return scheme->GetColor(kDown);
-    return scheme->GetColor(kFlat);
+    return scheme ? scheme->GetColor(entry) : RGB(255, 255, 255);
 }
 
 // ---- menus and commands -----------------------------------------------------------------------------------
@@ -643,6 +798,8 @@ void CSignalPaneWnd::ShowSymbolMenu(CPoint screen, const CString& id)
     if (!::IsWindow(self))
         return;
     --m_menuOpen;
+    // the line runs on after every command: this page view releases held
+    // panes only after its own drags, so a hold kept here would stop it
     m_marquee.SetBusy(held);
     if (chosen == kCmdAddSymbol)
         OnAddSymbol();
@@ -673,27 +830,87 @@ void CSignalPaneWnd::OnUpdateSpeed(CCmdUI* pCmdUI)
 
 void CSignalPaneWnd::OpenSymbol(const CString& id)
 {
+    // the main frame opens the stock's first page
     if (!id.IsEmpty())
-        NotifyPageSymbol(id, TRUE, TRUE, CString(), -1);
+        RequestMainFrameAction(51, id);
 }
 
 // ---- fonts and settings -------------------------------------------------------------------------------------
+
+void CSignalPaneWnd::RebuildColumnSets()
+{
+    CSignalModeData* settings = GetSignalModeData();
+    if (!settings)
+        return;
+    // one empty width set per tab: stored widths are dropped and every tab
+    // starts from its automatic widths at its default start column
+    std::vector<CUIntArray> sets(settings->GetAlertID().GetSize() <= 1
+                                     ? 1
+                                     : static_cast<size_t>(settings->GetAlertID().GetSize() + 1));
+    settings->SetColumnWidthSets(sets);
+    CUIntArray starts;
+    settings->GetDefaultStartColumns(starts);
+    settings->SetStartColumns(starts);
+    m_table.ApplyFont();
+    m_table.SetLayoutMode(GRID_LAYOUT_LEFT);
+    m_table.SetScrollColumn(StartColumnOf(std::max(m_tabs.GetCurSel(), 0), FALSE));
+    m_table.UpdateArrowButtons();
+}
+
+void CSignalPaneWnd::SaveStartColumn(int tab, int column)
+{
+    CSignalModeData* settings = GetSignalModeData();
+    if (!settings || tab < 0 || column < 0)
+        return;
+    CUIntArray starts;
+    starts.Copy(settings->GetStartColumn());
+    while (starts.GetSize() <= tab)
+        starts.Add(static_cast<UINT>(column));
+    starts[tab] = static_cast<UINT>(column);
+    settings->SetStartColumns(starts);
+}
+
+int CSignalPaneWnd::StartColumnOf(int tab, BOOL useDefault) const
+{
+    CSignalModeData* settings = GetSignalModeData();
+    if (!settings)
+        return 0;
+    CUIntArray defaults;
+    if (useDefault)
+        settings->GetDefaultStartColumns(defaults);
+    const CUIntArray& starts = useDefault ? defaults : settings->GetStartColumn();
+    if (tab >= 0 && tab < starts.GetSize())
+        return static_cast<int>(starts[tab]);
+    return starts.GetSize() > 0 ? static_cast<int>(starts[0]) : m_table.GetFixedColumnCount();
+}
+
+void CSignalPaneWnd::PlaceTabStartColumn(BOOL keepWhenCut)
+{
+    // columns cut off: the tab's stored start column; all shown: its default, stored
+    const int tab = std::max(m_tabs.GetSafeHwnd() ? m_tabs.GetCurSel() : 0, 0);
+    m_table.SetLayoutMode(GRID_LAYOUT_LEFT);
+    if (m_table.ColumnsExceedWidth()) {
+        if (keepWhenCut)
+            m_table.SetScrollColumn(StartColumnOf(tab, FALSE));
+    } else {
+        const int column = StartColumnOf(tab, TRUE);
+        m_table.SetScrollColumn(column);
+        SaveStartColumn(tab, column);
+    }
+    m_table.UpdateArrowButtons();
+}
 
 void CSignalPaneWnd::RefreshFonts()
 {
     CSignalModeData* settings = GetSignalModeData();
     if (!settings)
         return;
-    // stored widths are dropped: every tab starts from its automatic widths
-    std::vector<CUIntArray> sets(settings->GetAlertID().GetSize() <= 1
-                                     ? 1
-                                     : static_cast<size_t>(settings->GetAlertID().GetSize() + 1));
-    settings->SetColumnWidthSets(sets);
+    RebuildColumnSets();
     if (CFontRef* font = settings->GetFont(0))
         m_tabs.SetTabFont(font->GetFont(), FALSE);
-    m_table.ApplyFont();
     m_marquee.RemeasureAll();
     RepaintAll();
+    PlaceTabStartColumn(FALSE);
 }
 
 void CSignalPaneWnd::OnFontSize(UINT id)
@@ -729,22 +946,154 @@ void CSignalPaneWnd::ApplyModeData(CModeData* data)
         Invalidate();
 }
 
+namespace {
+
+bool SignalIdsEqual(const CStringArray& a, const CStringArray& b)
+{
+    if (a.GetSize() != b.GetSize())
+        return false;
+    for (INT_PTR i = 0; i < a.GetSize(); ++i)
+        if (a[i].GetLength() != b[i].GetLength() ||
+            std::memcmp(a[i].GetString(), b[i].GetString(), static_cast<size_t>(a[i].GetLength())) != 0)
+            return false;
+    return true;
+}
+
+bool SignalListIdEqual(CSignalModeData& a, CSignalModeData& b)
+{
+    CListID* x = a.GetListID(0);
+    CListID* y = b.GetListID(0);
+    if (!x || !y)
+        return !x && !y;
+    return x->GetType() == y->GetType() && x->GetID() == y->GetID();
+}
+
+} // namespace
+
+BOOL CSignalPaneWnd::HaveListSettingsChanged(CSignalModeData& before, CSignalModeData& now)
+{
+    if (!SignalIdsEqual(before.GetAlertID(), now.GetAlertID()))
+        return TRUE;
+    for (int i = 0; i < CSignalModeData::kMarketCount; ++i) {
+        if (before.IsPriceFilterOn(i) != now.IsPriceFilterOn(i) || before.IsAvgVolFilterOn(i) != now.IsAvgVolFilterOn(i))
+            return TRUE;
+        if (now.IsPriceFilterOn(i) > 0 && before.GetPriceLimit(i) != now.GetPriceLimit(i))
+            return TRUE;
+        if (now.IsAvgVolFilterOn(i) > 0 && before.GetAvgVolLimit(i) != now.GetAvgVolLimit(i))
+            return TRUE;
+    }
+    if (before.GetFilterByExch() != now.GetFilterByExch() || before.GetSymbolList() != now.GetSymbolList() ||
+        !SignalListIdEqual(before, now))
+        return TRUE;
+    const CUIntArray& oldExch = before.GetExchID();
+    const CUIntArray& newExch = now.GetExchID();
+    if (oldExch.GetSize() != newExch.GetSize())
+        return TRUE;
+    for (INT_PTR i = 0; i < newExch.GetSize(); ++i) {
+        bool found = false;
+        for (INT_PTR j = 0; j < oldExch.GetSize() && !found; ++j)
+            found = oldExch[j] == newExch[i];
+        if (!found)
+            return TRUE;
+    }
+    if (now.GetFilterByExch() && (before.GetTSE() != now.GetTSE() || before.GetOTC() != now.GetOTC() ||
+                                  before.GetHKStock() != now.GetHKStock() || before.GetHKFutOpt() != now.GetHKFutOpt()))
+        return TRUE;
+    return FALSE;
+}
+
+BOOL CSignalPaneWnd::HaveConditionsChanged(const CSignalModeData& before, const CSignalModeData& now)
+{
+    const CAlertConditionList& old = before.GetConditions();
+    const CAlertConditionList& cur = now.GetConditions();
+    if (old.size() != cur.size())
+        return TRUE;
+    for (const CAlertCondition& c : cur) {
+        const CAlertCondition* match = nullptr;
+        for (const CAlertCondition& o : old)
+            if (o.m_id == c.m_id && o.m_kind == c.m_kind) {
+                match = &o;
+                break;
+            }
+        if (!match || match->m_enabled != c.m_enabled || match->m_params != c.m_params)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CSignalPaneWnd::HaveColumnsChanged(const CSignalModeData& before, const CSignalModeData& now)
+{
+    const CUIntArray& oldSel = before.GetSelectField();
+    const CUIntArray& newSel = now.GetSelectField();
+    if (oldSel.GetSize() != newSel.GetSize())
+        return TRUE;
+    for (INT_PTR i = 0; i < newSel.GetSize(); ++i) {
+        bool found = false;
+        for (INT_PTR j = 0; j < oldSel.GetSize() && !found; ++j)
+            found = oldSel[j] == newSel[i];
+        if (!found)
+            return TRUE;
+    }
+    const CUIntArray& oldSort = before.GetAllFieldSort();
+    const CUIntArray& newSort = now.GetAllFieldSort();
+    if (oldSort.GetSize() == newSort.GetSize())
+        for (INT_PTR i = 0; i < newSort.GetSize(); ++i)
+            if (oldSort[i] != newSort[i])
+                return TRUE;
+    return FALSE;
+}
+
 BOOL CSignalPaneWnd::ApplySettings(const CSignalModeData& edited)
 {
     CSignalModeData* settings = GetSignalModeData();
     if (!settings)
         return FALSE;
+    // what the pane shows now, to compare the new settings with
+    CSignalModeData before;
+    before.Assign(*settings);
+    before = *settings;
     if (settings != &edited)
         settings->CopyFrom(edited);
     settings->SyncAlertLists();
-    if (!IsReady())
-        return TRUE;
-    ReloadAlertList(TRUE);
-    m_tabs.SetTabRotate(settings->GetRotate());
-    StartRotation();
-    m_marquee.ApplySpeed();
-    RefreshFonts();
-    ShowViews();
+    if (IsReady()) {
+        const BOOL lists = HaveListSettingsChanged(before, *settings) || HaveConditionsChanged(before, *settings);
+        if (lists) {
+            ReloadAlertList(TRUE);
+            RebuildColumnSets();
+            ShowViews();
+            RepaintAll();
+        }
+        if (HaveColumnsChanged(before, *settings)) {
+            RebuildColumnSets();
+            m_table.Refresh();
+            m_marquee.Clear();
+            ShowViews();
+            RepaintAll();
+        }
+        if (before.GetType() != settings->GetType() || before.GetSpeed() != settings->GetSpeed()) {
+            RepaintAll();
+            ShowViews();
+            m_marquee.ApplySpeed();
+        }
+        if (before.GetShowTab() != settings->GetShowTab()) {
+            m_tabs.Invalidate(FALSE);
+            m_tabs.UpdateWindow();
+            m_table.Refresh();
+            m_marquee.Clear();
+            RepaintAll();
+            ShowViews();
+        }
+        if (before.GetRotate() != settings->GetRotate() || before.GetCycleTime() != settings->GetCycleTime()) {
+            if (settings->GetRotate())
+                StartRotation();
+            m_tabs.SetTabRotate(settings->GetRotate());
+        }
+        if (before.GetFontSize() != settings->GetFontSize() || before.GetTextFontFace() != settings->GetTextFontFace() ||
+            before.GetDigitFontFace() != settings->GetDigitFontFace())
+            RefreshFonts();
+        m_table.GetSource().SetModeData(settings);
+        m_marquee.SetModeData(settings);
+    }
     if (!GetPaneRecord())
         return FALSE;
     // the panes linked with this one and the main frame take the pane's list

@@ -246,8 +246,9 @@ void QuoteService::FillInfo(int index, SymbolInfo& out) const {
 void QuoteService::FillBaseAttr(int index, QVBaseAttr& out) const {
     std::memset(&out, 0, sizeof out);
     FillInfo(index, out.info);
-    if (AlertOf(index) >= 0) {
-        out.colorClass = 2;
+    if (int alert = AlertOf(index); alert >= 0) {
+        // an alert's colour class is the direction of its signals
+        out.colorClass = static_cast<int16_t>(exchange_->Alerts()[static_cast<size_t>(alert)].direction);
         out.decimals = 2;
         out.lotSize = 1;
         out.ref = out.limitUp = out.limitDown = QV_MISSING;
@@ -266,6 +267,7 @@ void QuoteService::FillBaseAttr(int index, QVBaseAttr& out) const {
         out.ref = ref;
         out.limitUp = up;
         out.limitDown = down;
+        out.limitDate = td;
     } else {
         out.ref = exchange_->RefPrice(index, td);
         out.limitUp = QV_MISSING;

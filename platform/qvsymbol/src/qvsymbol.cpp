@@ -158,6 +158,8 @@ struct CSymbolTableMgr::Entry {
     std::string id, code, name;
     int exch = 0, type = 0, subType = 0, industry = 0;
     int lotSize = 0;     // shares per trading unit, 0 unknown
+    int limitDate = 0;   // trade date (yyyymmdd) of the limit prices, 0 unknown
+    int limitUp = 0, limitDown = 0;
     std::string nameEn, industryName;
 };
 
@@ -184,6 +186,9 @@ BOOL CSymbolTableMgr::Load(const std::vector<std::string>& ids) {
         e->type = a.symbolType;
         e->subType = a.subType;
         e->lotSize = a.lotSize;
+        e->limitDate = a.limitDate;
+        e->limitUp = a.limitUp;
+        e->limitDown = a.limitDown;
         e->nameEn = a.nameEn;
         e->industryName = a.industry;
         if (e->type == 1 && e->code.size() == 4) e->industry = std::atoi(e->code.substr(0, 2).c_str());
@@ -274,6 +279,18 @@ BOOL CSymbolTableMgr::LookUpSymbolGetInt(int field, const char* symbol, const ch
         if (e->lotSize <= 0) return FALSE;
         *out = e->lotSize;
         return TRUE;
+    // the day's limit prices and the trade date they are of
+    case 169:
+        if (e->limitDate <= 0) return FALSE;
+        *out = e->limitDate;
+        return TRUE;
+    case 170:
+    case 171: {
+        const int v = field == 170 ? e->limitUp : e->limitDown;
+        if (e->limitDate <= 0 || v == QV_MISSING) return FALSE;
+        *out = v;
+        return TRUE;
+    }
     default: return FALSE;
     }
 }

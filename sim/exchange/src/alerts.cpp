@@ -15,16 +15,17 @@ struct AlertDef {
     const char* name;
     const char* nameEn;
     Rule rule;
+    int direction;   // 0 rising, 1 falling, 2 neither
 };
 
 // The names of the two threshold alerts hold the placeholder of the user's
 // condition value: shares for the large trade, a percentage of the average
 // trade for the burst.
 constexpr AlertDef kAlerts[] = {
-    {"AL000001.TW", "盤中創新高", "New high of the day", kNewHigh},
-    {"AL000002.TW", "盤中創新低", "New low of the day", kNewLow},
-    {"AL000134.TW", "單筆成交逾%1股", "Single trade over %1 shares", kLargeTrade},
-    {"AL000135.TW", "單量逾均量%1%", "Trade volume over %1% of the average", kVolumeBurst},
+    {"AL000001.TW", "盤中創新高", "New high of the day", kNewHigh, 0},
+    {"AL000002.TW", "盤中創新低", "New low of the day", kNewLow, 1},
+    {"AL000134.TW", "單筆成交逾%1股", "Single trade over %1 shares", kLargeTrade, 2},
+    {"AL000135.TW", "單量逾均量%1%", "Trade volume over %1% of the average", kVolumeBurst, 2},
 };
 
 constexpr int kLargeLots = 50;        // a trade of at least this many lots is large
@@ -45,7 +46,7 @@ bool SameText(std::string_view a, std::string_view b) {
 const std::vector<AlertSymbol>& Exchange::Alerts() const {
     static const std::vector<AlertSymbol> all = [] {
         std::vector<AlertSymbol> v;
-        for (const AlertDef& d : kAlerts) v.push_back({d.id, d.name, d.nameEn});
+        for (const AlertDef& d : kAlerts) v.push_back({d.id, d.name, d.nameEn, d.direction});
         return v;
     }();
     return all;

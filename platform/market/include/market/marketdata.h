@@ -194,6 +194,7 @@ struct AlertSymbol {
     std::string id;           // "AL000001.TW"
     std::string name;
     std::string nameEn;
+    int direction = 2;        // what its signals say of the price: 0 rising, 1 falling, 2 neither
 };
 
 // One signal of an alert symbol: a trade of a Taiwan stock that met its rule.

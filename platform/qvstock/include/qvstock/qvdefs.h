@@ -325,7 +325,8 @@ struct QVBaseAttr {
     char underlying[20];  // 120
     char nameEn[80];      // 140
     char industry[40];    // 220
-    char reserved[940 - 260];
+    int32_t limitDate;    // 260 trade date (yyyymmdd) of ref and the limits, 0 unknown
+    char reserved[940 - 264];
 };
 static_assert(sizeof(QVBaseAttr) == 940);
 

@@ -2,7 +2,7 @@
 // The scrolling view of the signal pane (Type 2, child 9181): a ticker tape
 // whose items each show one signal message in one line: time, the stock's
 // caption, price, change with its triangle, and the message. Messages come
-// from the window's `CSignalQueue`, which the pane feeds with new signal
+// from the window's `CSignalMsgSource`, which the pane feeds with new signal
 // ticks; with none waiting the tape shows the kept ones again, and with none
 // at all a status line. A click on a caption links the page to the stock, a
 // right click opens the pane's menu for it (elsewhere the pane menu).
@@ -12,7 +12,7 @@
 class CSignalModeData;
 class CSignalPaneWnd;
 
-class CSignalMarqueeItem : public CMarqueeItem {
+class CSignalMarqueeItem : public CMarqueeItem, public CSignalMsgItem {
 public:
     void Draw(CDC* dc, CColorSet* scheme, RECT clip, int x, int y, int hoverPart, CFont* font0,
               CFont* font1) override;
@@ -28,14 +28,16 @@ public:
     CString GetToolTipText(int part) const override;
     void CopyFrom(const CMarqueeItem& other) override;
 
-    void SetRecord(const CSignalRecord& rec) { m_rec = rec; }
+    void SetRecord(const CSignalMsgRec& rec) { m_rec = rec; }
     // Takes the record and, with `measure`, measures it at once (the queue
     // fills items without: the window measures the segment afterwards).
-    void SetRecord(const CSignalRecord& rec, BOOL measure, CDC* dc, CFontRef* textFont, CFontRef* digitFont) {
+    void SetRecord(const CSignalMsgRec& rec, BOOL measure, CDC* dc, CFontRef* textFont, CFontRef* digitFont) {
         m_rec = rec;
         if (measure) Measure(dc, textFont, digitFont);
     }
-    const CSignalRecord& GetRecord() const { return m_rec; }
+    const CSignalMsgRec& GetRecord() const { return m_rec; }
+    // The message source's hand-over: the record, measured later with the segment.
+    void SetMessage(const CSignalMsgRec& rec, CFontRef*, CFontRef*) override { m_rec = rec; }
 
     RECT m_timeRect{0, 0, 0, 0};
     RECT m_captionRect{0, 0, 0, 0};
@@ -45,7 +47,7 @@ public:
 
 private:
     int ItemHeight() const;
-    CSignalRecord m_rec;
+    CSignalMsgRec m_rec;
 };
 
 class CSignalMarqueeWnd : public CMarqueeWnd {
@@ -53,7 +55,7 @@ public:
     // Speed 1, 2, 3 of the settings: steps of speed index 0, 3, 6.
     static int SpeedIndexOf(int speed);
 
-    CSignalQueue& GetSource() { return m_source; }
+    CSignalMsgSource& GetSource() { return m_source; }
     void SetStockList(CStockList* list) { m_source.SetSymbolList(list); }
     void SetKeyPool(CStockkeyPoolMgr* pool) { m_source.SetPoolMgr(pool); }
     void SetModeData(CSignalModeData* settings) { m_source.SetModeData(settings); }
@@ -98,5 +100,5 @@ private:
     // The item whose caption is under a client point, or null.
     CSignalMarqueeItem* CaptionItemAt(CPoint point);
 
-    CSignalQueue m_source;
+    CSignalMsgSource m_source;
 };

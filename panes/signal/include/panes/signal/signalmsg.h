@@ -3,15 +3,17 @@
 //
 // An alert symbol ("AL000001.TW") is a pseudo-symbol of the quote service
 // whose ticks of kinds 24 and 25 are market signals; tick field 108 names the
-// stock a signal is about. `CSignalRecord` is one such signal ready to show
-// (the table and the scrolling line both show it); `CSignalQueue` turns
+// stock a signal is about. `CSignalMsgRec` is one such signal ready to show
+// (the table and the scrolling line both show it); `CSignalMsgSource` turns
 // the new ticks the pane hands it into messages for the scrolling line,
 // keeps the newest 50 and gives them out one by one, starting over with the
 // kept ones when all have been shown.
 #include "win32/afxwin.h"
 
 #include <deque>
+#include <vector>
 
+class CFontRef;
 class CSignalModeData;
 class CStockKey;
 class CStockList;
@@ -19,7 +21,7 @@ class CStockkeyPoolMgr;
 
 // One signal message. Prices and volumes are the quote library's integers;
 // 0x80000000 is a missing value.
-struct CSignalRecord {
+struct CSignalMsgRec {
     CString timeText;        // 0  time of the signal (or of the status line)
     CString caption;         // 1  the target stock's "name(id)"
     CString targetId;        // 2  the stock the signal is about
@@ -47,23 +49,35 @@ struct CSignalRecord {
     COLORREF colour = 0;     // 24 colour of the message text
     CString serverInfo;      // 25 not used
 
-    CSignalRecord() = default;
-    CSignalRecord(const CSignalRecord&) = default;
-    CSignalRecord(CSignalRecord&&) = default;
+    CSignalMsgRec() = default;
+    CSignalMsgRec(const CSignalMsgRec&) = default;
+    CSignalMsgRec(CSignalMsgRec&&) = default;
     // Assignment takes every field but the server text, which stays the
     // target's own.
-    CSignalRecord& operator=(const CSignalRecord& other);
-    CSignalRecord& operator=(CSignalRecord&& other);
+    CSignalMsgRec& operator=(const CSignalMsgRec& other);
+    CSignalMsgRec& operator=(CSignalMsgRec&& other);
     // The same signal: the ten texts equal byte for byte and the values from
     // the ratio sign to the tick index equal (colour and server text aside).
-    BOOL IsEqual(const CSignalRecord& other) const;
+    BOOL IsEqual(const CSignalMsgRec& other) const;
+};
+
+// The table's rows and other arrays of messages.
+using CSignalMsgArray = std::vector<CSignalMsgRec>;
+// The name the signal table's code knows the record by.
+using CSignalRecord = CSignalMsgRec;
+
+// A display item that shows one message (an item of the scrolling line).
+class CSignalMsgItem {
+public:
+    virtual ~CSignalMsgItem() = default;
+    virtual void SetMessage(const CSignalMsgRec& rec, CFontRef* textFont, CFontRef* digitFont) = 0;
 };
 
 // Who colours a message (the signal pane).
 class CSignalColourer {
 public:
     virtual ~CSignalColourer() = default;
-    virtual COLORREF GetMessageColor(const CSignalRecord& message) const = 0;
+    virtual COLORREF GetMessageColor(const CSignalMsgRec& message) const = 0;
 };
 
 namespace signalmsg {
@@ -80,12 +94,29 @@ BOOL LookUpAlertKind(const CString& id, int* kind);
 int FillConditionValues(const CSignalModeData* settings, int alert, CString& text, int market);
 // The date of a time value (seconds since 1970) in local time as yyyymmdd.
 int LocalDateOf(int timeValue);
+// The day's limit prices of a stock from the symbol table (values 170 and
+// 171), taken only when the trade date they are of (value 169) is `date`
+// (yyyymmdd); FALSE, nothing set, otherwise.
+BOOL LookUpDayLimits(const CString& id, int date, int* limitUp, int* limitDown);
 }
 
-class CSignalQueue {
+// What the message source keeps: the alert list and quote pool it reads
+// (not owned), the settings, and the messages not yet shown.
+class CSignalMsgStore {
 public:
     static constexpr int kLimit = 50;
+    virtual ~CSignalMsgStore() = default;
 
+protected:
+    CStockkeyPoolMgr* m_pool = nullptr;
+    CStockList* m_list = nullptr;
+    std::deque<CSignalMsgRec> m_queue;     // newest first
+    CSignalModeData* m_settings = nullptr;
+    int m_limit = kLimit;
+};
+
+class CSignalMsgSource : public CSignalMsgStore {
+public:
     void SetSymbolList(CStockList* list) { m_list = list; }
     void SetPoolMgr(CStockkeyPoolMgr* pool) { m_pool = pool; }
     void SetModeData(CSignalModeData* settings) { m_settings = settings; }
@@ -98,25 +129,38 @@ public:
     // for another kind, a missing list, pool or key, an empty target or a
     // signal the filters reject.
     BOOL AddFromTick(int alert, const CSignalColourer* colourer, int tick, int kind);
-    BOOL BuildMessage(CSignalRecord& out, int alert, int tick, int kind);
+    BOOL BuildMessage(CSignalMsgRec& out, int alert, int tick, int kind);
     BOOL PassesFilters(CStockKey& alertKey, CStockKey& target, int tick, int kind) const;
+    // TRUE when the tick passes the price filter of market slot `slot`: its
+    // price text reads more than the slot's price setting / 100.
+    BOOL FailsPriceFilter(CStockKey& alertKey, int tick, int kind, int slot) const;
+    // TRUE when the stock's average volume (extended attribute V1 of group
+    // 4) is known and not below the slot's setting.
+    BOOL FailsAvgVolFilter(CStockKey& target, int slot) const;
+    // The stock's exchange is one of ExchID (Taiwan through TSE / OTC).
+    BOOL PassesExchFilter(CStockKey& target) const;
+    static int GetMarket(const CString& id) { return signalmsg::GetMarket(id); }
+    int FillConditionValues(int alert, CString& text, const CString& id, int market, int thresholdKind) const;
 
     // The next message to show: the queue's head, the queue refilled from the
     // history when it is empty. FALSE when both are empty.
-    BOOL TakeNext(CSignalRecord& out);
+    BOOL TakeNext(CSignalMsgRec& out);
     // The status message shown when there is none: the time and string 47246
     // after a login, string 47248 (no time) before. Returns the login state.
-    BOOL MakePlaceholder(CSignalRecord& out) const;
+    BOOL MakePlaceholder(CSignalMsgRec& out) const;
+    // Gives every item one message, the last item the first one taken (the
+    // status message when none is left); nothing for no item or a null one.
+    int FillItems(const std::vector<CSignalMsgItem*>& items);
+    // The settings' text (0) and digit (1) fonts; null without settings.
+    CFontRef* GetFontRef(int kind) const;
     int GetHistoryCount() const { return static_cast<int>(m_history.size()); }
     int GetQueueCount() const { return static_cast<int>(m_queue.size()); }
     void Clear();
+    ~CSignalMsgSource() override { Clear(); }
 
 private:
     CStockKey* GetPoolStockKey(int alert) const;
+    void RefillQueue();
 
-    CStockkeyPoolMgr* m_pool = nullptr;
-    CStockList* m_list = nullptr;
-    CSignalModeData* m_settings = nullptr;
-    std::deque<CSignalRecord> m_queue;     // newest first
-    std::deque<CSignalRecord> m_history;   // newest first
+    std::deque<CSignalMsgRec> m_history;   // newest first
 };

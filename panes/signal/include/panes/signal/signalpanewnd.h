@@ -244,6 +244,12 @@ public:
     void ApplyModeData(CModeData* data) override;
     void SetSubscribed(BOOL subscribed) override;
     void OnFontChanged() override;
+    // The page holds its panes: the scrolling line holds too.
+    void HoldRepaint(BOOL hold) override;
+    // The scrolling view runs (TRUE) or pauses; the table view has nothing to animate.
+    void EnableAnimation(BOOL enable);
+    // The ShowDB setting when asked (non-zero), else 0.
+    int QueryShowDB(BOOL ask) const;
     // Backspace and space step the tabs instead of starting symbol entry.
     BOOL WantsMessage(MSG* pMsg) override;
 
@@ -257,7 +263,11 @@ public:
     BOOL IsMenuOpen() const { return m_menuOpen != 0; }
 
     BOOL GetTabText(int tab, CString& text) const;
-    COLORREF GetMessageColor(const CSignalRecord& message) const override;
+    // Colour entry 28 for the signals of a rising alert symbol, 29 for a
+    // falling one, 27 otherwise (and for an alert in no signal group); a
+    // later group's direction replaces an earlier one's.
+    COLORREF GetMessageColor(const CSignalMsgRec& message) const override;
+    int GetSignalGroupCount() const { return static_cast<int>(m_groupAttrs.size()); }
     void LayoutViews(int cx, int cy);
     // Type 1 shows the table (and the strip), Type 2 the running ticker.
     void ShowViews();
@@ -273,7 +283,23 @@ public:
     void ShowPaneMenu(CPoint screen);
     void ShowSymbolMenu(CPoint screen, const CString& id);
     void OpenSymbol(const CString& id);
+    // Takes `edited` and redoes only what its differences need: a new alert
+    // list, filters or conditions reload the lists; new columns, type,
+    // speed, tab strip, rotation or fonts redo their own parts.
     BOOL ApplySettings(const CSignalModeData& edited);
+    static BOOL HaveListSettingsChanged(CSignalModeData& before, CSignalModeData& now);
+    static BOOL HaveConditionsChanged(const CSignalModeData& before, const CSignalModeData& now);
+    static BOOL HaveColumnsChanged(const CSignalModeData& before, const CSignalModeData& now);
+    // One empty width set per tab and the default start columns.
+    void RebuildColumnSets();
+    // StartColumn[tab] becomes `column`.
+    void SaveStartColumn(int tab, int column);
+    // The stored (or, with `useDefault`, the default) start column of a tab.
+    int StartColumnOf(int tab, BOOL useDefault) const;
+    // The table scrolls from the current tab's start column: the stored one
+    // when columns are cut off (only with `keepWhenCut`), else the default,
+    // which is stored.
+    void PlaceTabStartColumn(BOOL keepWhenCut);
 
 protected:
     int OnCreate(LPCREATESTRUCT lpcs);
@@ -286,6 +312,12 @@ protected:
     LRESULT OnQuoteNotify(WPARAM kind, LPARAM data);
     LRESULT OnColorSetChange(WPARAM, LPARAM);
     LRESULT OnSymbolDataRefresh(WPARAM, LPARAM);
+    // 0x46E: kind 3 with event 26 (a new login) starts the signals again.
+    LRESULT OnLoginNotify(WPARAM kind, LPARAM data);
+    // 0x602: the page's symbol list, taken when SymbolList is set.
+    LRESULT OnLinkedListChange(WPARAM wParam, LPARAM lParam);
+    BOOL OnEraseBkgnd(CDC* dc);
+    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
     void OnFontSize(UINT id);
     void OnAddSymbol();
     // 6115: the settings sheet.
@@ -307,6 +339,16 @@ private:
     CStockList* m_list = nullptr;
     CStockkeyPoolMgr m_pool;
     int m_handle = 0;
+    // Per signal group (the symbol lists' alert groups, kind 12): the base
+    // records of its alert symbols, whose byte 94 is the direction of their
+    // signals; groups 0-2 are those of exchanges 1, 7 and 8.
+    struct SignalGroupAttrs {
+        QVBaseAttr* records = nullptr;
+        int count = 0;
+    };
+    std::vector<SignalGroupAttrs> m_groupAttrs;
+    void LoadSignalGroupAttrs();
+    void FreeSignalGroupAttrs();
     CString m_menuSymbol;
     int m_menuOpen = 0;
 };
