@@ -180,10 +180,14 @@ BOOL LookUpDayLimits(const CString& id, int date, int* limitUp, int* limitDown)
         limitDate != date)
         return FALSE;
     long up = 0, down = 0;
-    if (limitUp && table->LookUpSymbolGetValue(170, id.GetString(), "", &up))
-        *limitUp = static_cast<int>(up);
-    if (limitDown && table->LookUpSymbolGetValue(171, id.GetString(), "", &down))
-        *limitDown = static_cast<int>(down);
+    if (!table->LookUpSymbolGetValue(170, id.GetString(), "", &up) ||
+        !table->LookUpSymbolGetValue(171, id.GetString(), "", &down))
+        return FALSE;
+    // a limit the table leaves missing reads as none (0)
+    if (limitUp)
+        *limitUp = up == kMissing ? 0 : static_cast<int>(up);
+    if (limitDown)
+        *limitDown = down == kMissing ? 0 : static_cast<int>(down);
     return TRUE;
 }
 

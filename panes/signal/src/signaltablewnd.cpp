@@ -484,15 +484,8 @@ void CSignalTableWnd::CompleteRow(int index)
     if (known && (rec.limitUp == 0 || rec.limitDown == 0)) {
         // the day's limits: the symbol table's when it holds them for the
         // row's date, else the live quote's of that date
-        CSymbolTableMgr* table = g_pStockMgr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
-        long day = 0, up = 0, down = 0;
-        if (table && table->LookUpSymbolGetValue(169, rec.targetId, "", &day)) {
-            if (day == rec.date && table->LookUpSymbolGetValue(170, rec.targetId, "", &up) &&
-                table->LookUpSymbolGetValue(171, rec.targetId, "", &down)) {
-                rec.limitUp = up == kMissing ? 0 : static_cast<int>(up);
-                rec.limitDown = down == kMissing ? 0 : static_cast<int>(down);
-                changed = TRUE;
-            }
+        if (signalmsg::LookUpDayLimits(rec.targetId, rec.date, &rec.limitUp, &rec.limitDown)) {
+            changed = TRUE;
         } else if (signalmsg::LocalDateOf(target.GetField(FID_TRADE_DATE)) == rec.date) {
             const int qup = target.GetField(FID_LIMIT_UP), qdown = target.GetField(FID_LIMIT_DOWN);
             rec.limitUp = qup == kMissing ? 0 : qup;
