@@ -23,10 +23,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -364,6 +367,57 @@ TEST_F(SectorScatter, QuoteNotificationsAnswerByKind) {
     // a companion index again after the reload kinds
     ASSERT_NE(chart.GetCompanionKey(), nullptr);
     EXPECT_EQ(chart.GetCompanionKey()->GetID(), "OTC.TW");
+}
+
+TEST_F(SectorScatter, LargerVolumesDrawFirstAndEqualOnesKeepTheirOrder) {
+    std::vector<ScatterItem> items;
+    for (const auto& [id, volume] : {std::pair{"A", 5}, {"B", 9}, {"C", 5}, {"D", 0}, {"E", 9}}) {
+        ScatterItem item;
+        item.id = id;
+        item.volume = volume;
+        items.push_back(item);
+    }
+    std::stable_sort(items.begin(), items.end(), CompareItemSize);
+    CString order;
+    for (const ScatterItem& item : items) order += item.id;
+    EXPECT_EQ(order, "BEACD");
+    EXPECT_FALSE(CompareItemSize(items[0], items[1]));
+    EXPECT_TRUE(CompareItemSize(items[1], items[2]));
+}
+
+// The path's last point stands where the symbol's quote is now; a symbol
+// without a price change (field 79) gives no such point.
+TEST_F(SectorScatter, TheLastPathPointNeedsThePriceChange) {
+    CSectorPaneWnd* pane = MakePane("TSE23.TW");
+    ASSERT_NE(pane, nullptr);
+    Run(30);
+    CSectorScatterChartWnd& chart = ShowChart(pane, 700, 420);
+    SetTab(chart, 2);
+    Paint(chart);
+    ASSERT_FALSE(chart.GetBubbleRects().empty());
+    const CString id = chart.GetBubbleRects().begin()->first;
+    CStockKey* symbol = nullptr;
+    for (int m = 0; m < chart.GetMemberCount(); ++m)
+        if (chart.GetMemberKey(m) && chart.GetMemberKey(m)->GetID() == id) symbol = chart.GetMemberKey(m);
+    ASSERT_NE(symbol, nullptr);
+    CStockKey* index = chart.GetIndexKey();
+    ASSERT_NE(index, nullptr);
+    auto* store = const_cast<qv::SymbolData*>(symbol->GetData());
+    const int change = symbol->GetField(FID_CHANGE_RATIO);
+    ASSERT_NE(change, QV_MISSING);
+    chart.BuildPath("");
+    chart.AddLastPathPoint(symbol, index, chart.GetCompanionKey());
+    ASSERT_EQ(chart.GetPath().size(), 1u);
+    EXPECT_EQ(chart.GetPath().back().y, chart.ValueToY(change * 0.01));
+    store->SetField(FID_CHANGE_RATIO, QV_MISSING);
+    chart.BuildPath("");
+    chart.AddLastPathPoint(symbol, index, chart.GetCompanionKey());
+    EXPECT_TRUE(chart.GetPath().empty());
+    store->SetField(FID_CHANGE_RATIO, change);
+    // and without the symbol or benchmark 0 there is none either
+    chart.AddLastPathPoint(nullptr, index, nullptr);
+    chart.AddLastPathPoint(symbol, nullptr, nullptr);
+    EXPECT_TRUE(chart.GetPath().empty());
 }
 
 } // namespace

@@ -79,6 +79,8 @@ void GetSectorMemberText(CStockKey* sector, CString& text)
     }
 }
 
+bool CompareItemSize(const ScatterItem& a, const ScatterItem& b) { return a.volume > b.volume; }
+
 int CalcChangeRatio(CStockKey* key, int price)
 {
     if (!key)
@@ -693,8 +695,7 @@ void CSectorScatterChartWnd::CalcRanges()
     } else {
         LoadVolumeShares();
     }
-    std::stable_sort(m_items.begin(), m_items.end(),
-                     [](const ScatterItem& a, const ScatterItem& b) { return a.volume > b.volume; });
+    std::stable_sort(m_items.begin(), m_items.end(), CompareItemSize);
     m_xMax *= 1.5;
 }
 
@@ -880,6 +881,9 @@ BOOL CSectorScatterChartWnd::BuildPath(const CString& id)
     fill(rs, 2);
     size_t ns = rs.size();
     ns = std::min(ns, companion ? std::min(rb.size(), rc.size()) : rb.size());
+    // A day far longer than any market's (60000 minutes and more) puts a
+    // point only every (count / 30000) minutes; the sums take every minute.
+    const size_t every = ns >= 60000 ? ns / 30000 : 1;
     double benchSum = 0, companionSum = 0, symbolSum = 0;
     for (size_t k = 1; k < ns; ++k) {
         const auto t = times.find(rs[k].secs);
@@ -895,6 +899,8 @@ BOOL CSectorScatterChartWnd::BuildPath(const CString& id)
         }
         symbolSum += rs[k].volume;
         if (!(symbolSum > 0 && total > 0))
+            continue;
+        if (k % every != 0 && k + 1 != ns)
             continue;
         const double y = CalcChangeRatio(symbol, rs[k].close) * 0.01;
         if (y >= -100 && y <= 100)
@@ -932,6 +938,9 @@ void CSectorScatterChartWnd::AddLastPathPoint(CStockKey* symbol, CStockKey* benc
     const long long total = static_cast<long long>(b) + c;
     if (total <= 0)
         return;
+    // Without a price change there is no place for the point.
     const int ratio = symbol->GetField(FID_CHANGE_RATIO);
-    AddPathPoint(symbol, static_cast<double>(total), v, IsMissing(ratio) ? 0 : ratio * 0.01);
+    if (IsMissing(ratio))
+        return;
+    AddPathPoint(symbol, static_cast<double>(total), v, ratio * 0.01);
 }

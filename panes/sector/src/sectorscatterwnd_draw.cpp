@@ -2,6 +2,7 @@
 // their tips and hit regions, axis lines and the chosen symbol's path.
 #include "panes/sector/sectorscatterwnd.h"
 
+#include "qvlog/qvlog.h"
 #include "resources/strings.h"
 #include "ridaravir/drawfunc.h"
 
@@ -10,6 +11,8 @@
 #include <cstdio>
 
 namespace {
+
+CQVLog g_scatterLog("CSectorScatterChartWnd");
 
 constexpr int kGridGap = 20;
 constexpr int kLabel = 21;
@@ -64,8 +67,10 @@ void CSectorScatterChartWnd::PaintChart(CDC* dc)
     if (m_plot.right < m_x0 || m_plot.right < m_plot.left)
         return;
     DrawGrid(dc);
-    if (m_plot.right - m_plot.left < 200 || m_plot.bottom - m_plot.top < 100)
-        return;   // chart is too small
+    if (m_plot.right - m_plot.left < 200 || m_plot.bottom - m_plot.top < 100) {
+        g_scatterLog.Write(QVLOG_TRACE, "chart is too small");
+        return;
+    }
     DrawBubbles(dc);
     DrawYLabels(dc);
     DrawXLabels(dc);

@@ -41,6 +41,10 @@ struct ScatterItem {
     int volume = 0;
 };
 
+// The drawing order of the bubbles: TRUE when a's volume is larger than b's
+// (largest first; a stable sort keeps equal volumes in member order).
+bool CompareItemSize(const ScatterItem& a, const ScatterItem& b);
+
 struct AxisLabel {
     int x = 0;
     int y = 0;
