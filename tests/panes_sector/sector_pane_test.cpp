@@ -571,6 +571,27 @@ protected:
     std::vector<CString> ids;
 };
 
+// More rows than the client holds: the chart keeps twelve text lines, the
+// list takes the rest below the title.
+TEST_F(BigSectorGroup, TheChartKeepsTwelveLinesBelowALongList) {
+    CSectorPaneWnd* pane = MakePane("", "8", "8,1", 2, 760, 520);
+    ASSERT_NE(pane, nullptr);
+    CRect client;
+    pane->GetClientRect(&client);
+    const int h = pane->GetSettings()->GetFont(0)->GetHeight();
+    const int t = pane->GetTitleHeight();
+    ASSERT_GT(pane->GetMemberList().GetFullHeight(), client.Height());
+    pane->RecalcLayout(client.Width(), client.Height());
+    const int cy = client.Height() - CSectorPaneWnd::kTabHeight;
+    const CRect rows = ChildRect(pane, pane->GetMemberList());
+    const CRect chart = ChildRect(pane, pane->GetBarChart());
+    EXPECT_EQ(rows.top, t);
+    EXPECT_EQ(chart.Height(), 12 * h);
+    EXPECT_EQ(chart.top, cy - 12 * h);
+    EXPECT_EQ(rows.bottom, chart.top);
+    EXPECT_EQ(ChildRect(pane, pane->GetTabCtrl()).top, cy);
+}
+
 TEST_F(BigSectorGroup, TheWheelPagesTheListOnlyWhenItScrolls) {
     CSectorPaneWnd* pane = MakePane("", "8", "8,1", 2, 760, 520);
     ASSERT_NE(pane, nullptr);
