@@ -39,7 +39,7 @@ protected:
         data->SetCSTabType(csTab);
         return PaneFrameFixture::MakePane<CSectorPaneWnd>(9, data, 760, 520, "sector pane");
     }
-    // The window shown on its own and activated (the pane keeps it hidden).
+    // The window shown on its own and activated (the pane's switch is off here).
     static void Show(CSectorIdxInfo& info, int width, int height) {
         info.MoveWindow(0, 0, width, height, TRUE);
         info.ShowWindow(SW_SHOW);
