@@ -39,7 +39,7 @@ protected:
         data->SetCSTabType(csTab);
         return PaneFrameFixture::MakePane<CSectorPaneWnd>(9, data, 760, 520, "sector pane");
     }
-    // The window shown on its own and activated (the pane keeps it hidden).
+    // The window shown on its own and activated (the pane's switch is off here).
     static void Show(CSectorIdxInfo& info, int width, int height) {
         info.MoveWindow(0, 0, width, height, TRUE);
         info.ShowWindow(SW_SHOW);
@@ -273,6 +273,46 @@ TEST_F(SectorIdxInfo, APickedTabSwitchesTheColumnSet) {
     EXPECT_EQ(lower.GetColumnField(5), 201);
     EXPECT_EQ(lower.GetList().GetColumnCount(), 6);
 }
+
+// The upper window's column sets by the stored tab type: four columns for
+// either tab, none for any other value.
+struct UpperTabCase {
+    int tab;
+    std::vector<int> fields;
+    std::vector<UINT> titles;
+};
+
+class SectorIdxInfoUpperTabs : public SectorIdxInfo, public ::testing::WithParamInterface<UpperTabCase> {};
+
+TEST_P(SectorIdxInfoUpperTabs, TheStoredTabTypeChoosesTheColumns) {
+    const UpperTabCase& c = GetParam();
+    CSectorPaneWnd* pane = MakePane(c.tab);
+    ASSERT_NE(pane, nullptr);
+    CSectorIdxInfoFI& fi = pane->GetIdxInfoFI();
+    Show(fi, 420, 200);
+    Run(3);
+    ASSERT_EQ(fi.GetColumnCount(), static_cast<int>(c.fields.size()));
+    for (size_t i = 0; i < c.fields.size(); ++i)
+        EXPECT_EQ(fi.GetColumnField(static_cast<int>(i)), c.fields[i]);
+    CStringArray titles;
+    fi.GetColumnTitles(titles, c.tab);
+    ASSERT_EQ(titles.GetSize(), static_cast<INT_PTR>(c.titles.size()));
+    for (size_t i = 0; i < c.titles.size(); ++i)
+        EXPECT_EQ(titles[static_cast<INT_PTR>(i)], CStrUtil::LoadResourceString(c.titles[i]));
+    // Two tabs, the stored one selected.
+    fi.SetupTabs(TRUE);
+    ASSERT_EQ(fi.GetTabCtrl().GetTabCount(), 2);
+    EXPECT_EQ(fi.GetTabCtrl().GetTabText(0), CStrUtil::LoadResourceString(62696));
+    EXPECT_EQ(fi.GetTabCtrl().GetTabText(1), CStrUtil::LoadResourceString(62698));
+    if (c.tab == 0 || c.tab == 1) {
+        EXPECT_EQ(fi.GetTabCtrl().GetCurSel(), c.tab);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SectorIdxInfoUpperTabs,
+                         ::testing::Values(UpperTabCase{0, {2, 79, 199, 200}, {62679, 62681, 62683, 62684}},
+                                           UpperTabCase{1, {2, 158, 159, -1034}, {62679, 40307, 40308, 40310}},
+                                           UpperTabCase{2, {}, {}}, UpperTabCase{-1, {}, {}}));
 
 // Columns share the width: spare width spread over them when they fit;
 // narrower, columns drop from the right, never the first two.

@@ -393,6 +393,13 @@ TEST_F(SectorPane, PrintsAndPaintsRisingRedAndFallingGreen) {
         EXPECT_GT(CountColour(dc, chart, down), 0);
     }
     SavePicture(pane, "sector-pane.png");
+    // A pane on a page that is not shown prints the same children.
+    pane->GetParent()->ShowWindow(SW_HIDE);
+    dc->FillSolidRect(&client, RGB(1, 2, 3));
+    pane->DrawContent(dc, 100);
+    EXPECT_LT(CountColour(dc, rows, RGB(1, 2, 3)), rows.Width() * rows.Height() / 10);
+    EXPECT_LT(CountColour(dc, chart, RGB(1, 2, 3)), chart.Width() * chart.Height() / 10);
+    pane->GetParent()->ShowWindow(SW_SHOW);
     pane->GetSettings()->SetLayout(1);
     pane->RecalcLayout(client.Width(), client.Height());
     pane->GetMemberList().RefreshAll(TRUE);
@@ -563,6 +570,56 @@ protected:
     }
     std::vector<CString> ids;
 };
+
+// More rows than the client holds: the chart keeps twelve text lines, the
+// list takes the rest below the title.
+TEST_F(BigSectorGroup, TheChartKeepsTwelveLinesBelowALongList) {
+    CSectorPaneWnd* pane = MakePane("", "8", "8,1", 2, 760, 520);
+    ASSERT_NE(pane, nullptr);
+    CRect client;
+    pane->GetClientRect(&client);
+    const int h = pane->GetSettings()->GetFont(0)->GetHeight();
+    const int t = pane->GetTitleHeight();
+    ASSERT_GT(pane->GetMemberList().GetFullHeight(), client.Height());
+    pane->RecalcLayout(client.Width(), client.Height());
+    const int cy = client.Height() - CSectorPaneWnd::kTabHeight;
+    const CRect rows = ChildRect(pane, pane->GetMemberList());
+    const CRect chart = ChildRect(pane, pane->GetBarChart());
+    EXPECT_EQ(rows.top, t);
+    EXPECT_EQ(chart.Height(), 12 * h);
+    EXPECT_EQ(chart.top, cy - 12 * h);
+    EXPECT_EQ(rows.bottom, chart.top);
+    EXPECT_EQ(ChildRect(pane, pane->GetTabCtrl()).top, cy);
+}
+
+TEST_F(BigSectorGroup, TheWheelPagesTheListOnlyWhenItScrolls) {
+    CSectorPaneWnd* pane = MakePane("", "8", "8,1", 2, 760, 520);
+    ASSERT_NE(pane, nullptr);
+    CSectorMemberListWnd& list = pane->GetMemberList();
+    ASSERT_TRUE(list.NeedsScrollBar());
+    const int page = list.GetVisibleRowCount();
+    ASSERT_GT(page, 0);
+    auto wheel = [&](short delta) {
+        return pane->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(delta)), 0);
+    };
+    EXPECT_EQ(list.GetTopRow(), 0);
+    wheel(-120);
+    const int down = list.GetTopRow();
+    EXPECT_GT(down, 0);
+    wheel(0);  // no delta counts as downwards
+    EXPECT_GT(list.GetTopRow(), down);
+    wheel(120);
+    EXPECT_EQ(list.GetTopRow(), down);
+}
+
+TEST_F(SectorPane, TheWheelLeavesAListWhoseRowsAllFit) {
+    CSectorPaneWnd* pane = MakePane("", "1", "1,1", 1, 760, 900);
+    ASSERT_NE(pane, nullptr);
+    Run(30);
+    ASSERT_FALSE(pane->GetMemberList().NeedsScrollBar());
+    EXPECT_EQ(pane->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0), TRUE);
+    EXPECT_EQ(pane->GetMemberList().GetTopRow(), 0);
+}
 
 TEST_F(BigSectorGroup, MoreSectorsThanBarsAreListedAndChartedSafely) {
     CSectorPaneWnd* pane = MakePane("", "8", "8,1", 2, 760, 520);

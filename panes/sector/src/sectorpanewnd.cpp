@@ -752,6 +752,9 @@ void CSectorPaneWnd::DrawBackground(CDC* pDC)
     CSectorModeData* settings = GetSettings();
     if (!settings)
         return;
+    // The text font stays selected for the rest of the drawing.
+    CFontRef* text = settings->GetFont(0);
+    CFont* before = text ? pDC->SelectObject(text->GetFont()) : nullptr;
     // The splitter bars: a grid line down their middle.
     for (const CRect& bar : m_splitRect) {
         if (bar.IsRectEmpty())
@@ -782,6 +785,8 @@ void CSectorPaneWnd::DrawBackground(CDC* pDC)
     }
     if (m_tabs.GetSafeHwnd())
         m_tabs.SelectTypeTab();
+    if (before)
+        pDC->SelectObject(before);
 }
 
 void CSectorPaneWnd::DrawContent(CDC* pDC, int scale)
@@ -791,6 +796,9 @@ void CSectorPaneWnd::DrawContent(CDC* pDC, int scale)
         return;
     if (settings->GetShowTitle())
         DrawBackground(pDC);
+    // A child counts by its own switch: a pane printed from a hidden page
+    // still prints what it lays out.
+    auto laidOut = [](const CWnd& child) { return child.GetSafeHwnd() && (child.GetStyle() & WS_VISIBLE) != 0; };
     auto placeAt = [&](CWnd& child, auto&& paint) {
         CRect r;
         child.GetWindowRect(&r);
@@ -803,21 +811,21 @@ void CSectorPaneWnd::DrawContent(CDC* pDC, int scale)
     if (settings->GetShowChart() && settings->GetLayout() == 1) {
         placeAt(m_memberList, [&] { m_memberList.PrintTo(pDC, scale); });
     } else {
-        if (settings->GetShowTable() && m_memberList.IsWindowVisible())
+        if (settings->GetShowTable() && laidOut(m_memberList))
             placeAt(m_memberList, [&] { m_memberList.PrintTo(pDC, scale); });
-        if (settings->GetShowChart() && m_barChart.IsWindowVisible())
+        if (settings->GetShowChart() && laidOut(m_barChart))
             placeAt(m_barChart, [&] { m_barChart.DrawTo(pDC); });
     }
-    if (settings->GetShowTab() && settings->GetShowChart() && m_tabs.IsWindowVisible())
+    if (settings->GetShowTab() && settings->GetShowChart() && laidOut(m_tabs))
         placeAt(m_tabs, [&] { m_tabs.PrintTabs(pDC); });
     // The right-hand column where it is shown.
     if (m_showIdxInfo) {
-        if (m_idxInfoFI.IsWindowVisible())
+        if (laidOut(m_idxInfoFI))
             placeAt(m_idxInfoFI, [&] { m_idxInfoFI.Print(pDC, scale); });
-        if (m_idxInfo.IsWindowVisible())
+        if (laidOut(m_idxInfo))
             placeAt(m_idxInfo, [&] { m_idxInfo.Print(pDC, scale); });
     }
-    if (m_showScatter && m_scatter.IsWindowVisible())
+    if (m_showScatter && laidOut(m_scatter))
         placeAt(m_scatter, [&] { m_scatter.DrawToDC(pDC, FALSE); });
 }
 

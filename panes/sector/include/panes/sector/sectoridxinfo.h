@@ -15,7 +15,7 @@
 // Selection, top row and sort of each window are kept in the pane's settings
 // (entries 1 and 2 of ActiveSymbolID, ScreenStart, SortFieldId, SortState),
 // the column set as CSTabType and FITabType. The pane creates both windows
-// in its right-hand column, which its layout keeps hidden.
+// in its right-hand column and shows them on its ShowIdxInfo switch.
 #include "dizi/flatscrollbar.h"
 #include "dizi/qvcolortabctrl.h"
 #include "panes/tick/related/symbolpoolgridwnd.h"
