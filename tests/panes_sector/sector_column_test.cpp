@@ -85,7 +85,7 @@ TEST_F(SectorColumn, APageWithTheSwitchesShowsTheColumnBesideTheList) {
     const CRect bar = pane->GetSplitterRect(0);
     ASSERT_FALSE(bar.IsRectEmpty());
     EXPECT_EQ(bar.Width(), CSectorPaneWnd::kSplitterWidth);
-    EXPECT_NEAR(bar.left, client.Width() / 2, 2);  // half the width at first
+    EXPECT_NEAR(bar.left, client.Width() * 3 / 5, 2);  // the list keeps three fifths at first
     const CRect list = ChildRect(pane, pane->GetMemberList());
     const CRect tabs = ChildRect(pane, pane->GetTabCtrl());
     const CRect upper = ChildRect(pane, pane->GetIdxInfoFI());

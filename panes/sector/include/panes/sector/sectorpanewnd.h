@@ -240,7 +240,7 @@ private:
     // The splitters: share of the client width for the left column, of the
     // index windows' height for the upper one, of the column's height for
     // both index windows.
-    double m_ratio[kSplitterCount] = {0.5, 0.5, 0.66};
+    double m_ratio[kSplitterCount] = {0.6, 0.5, 0.66};
     CRect m_splitRect[kSplitterCount];
     int m_splitExtent[kSplitterCount] = {0, 0, 0};
     int m_dragSplitter = -1;
