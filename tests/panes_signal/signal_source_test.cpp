@@ -18,6 +18,8 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -224,6 +226,99 @@ TEST_F(SignalSource, FiltersOfTheSettings) {
         EXPECT_EQ(source.PassesFilters(&rec, 0), c.pass) << c.text;
         EXPECT_TRUE(source.PassesFilters(&rec, 3)) << "an alert of no known market passes";
     }
+}
+
+// The exchange filter over this market's boards: the listed and OTC
+// switches of exchange 1 (the OTC market is exchange 2 here), an exchange
+// ticked as a whole, the mainland board with its switch; then the member
+// filter, which a watch list that can no longer be made leaves empty.
+TEST_F(SignalSource, ExchangeAndWatchListFilters) {
+    struct Case {
+        const char* name;
+        std::vector<UINT> exch;
+        int tse, otc, shanghai;
+        const char* stock;
+        int market;
+        BOOL pass;
+    } const cases[] = {
+        {"listed under TSE", {1}, 1, 0, 0, "2330.TW", 0, TRUE},
+        {"listed, TSE off", {1}, 0, 1, 0, "2330.TW", 0, FALSE},
+        {"OTC under the OTC switch", {1}, 0, 1, 0, "5301.TW", 0, TRUE},
+        {"OTC, OTC switch off", {1}, 1, 0, 0, "5301.TW", 0, FALSE},
+        {"OTC exchange ticked", {2}, 0, 0, 0, "5301.TW", 0, TRUE},
+        {"listed, only OTC exchange", {2}, 1, 1, 0, "2330.TW", 0, FALSE},
+        {"Hong Kong exchange ticked", {1, 12}, 1, 1, 0, "0700.HK", 1, TRUE},
+        {"Hong Kong not ticked", {1}, 1, 1, 0, "0700.HK", 1, FALSE},
+        {"Shanghai switch on", {8}, 0, 0, 1, "600000.SH", 2, TRUE},
+        {"Shanghai switch off", {8}, 0, 0, 0, "600000.SH", 2, FALSE},
+        {"no exchange", {}, 1, 1, 1, "2330.TW", 0, FALSE},
+        {"unknown stock", {1}, 1, 1, 0, "9999.TW", 0, FALSE},
+    };
+    CSignalTableSource source;
+    source.SetModeData(&settings);
+    settings.SetFilterByExch(1);
+    CSignalTickRec rec;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CUIntArray exch;
+        for (UINT e : c.exch)
+            exch.Add(e);
+        settings.SetExchID(exch);
+        settings.SetTSE(c.tse);
+        settings.SetOTC(c.otc);
+        settings.SetShanghai(c.shanghai);
+        rec.stockId = c.stock;
+        EXPECT_EQ(source.PassesFilters(&rec, c.market), c.pass);
+    }
+
+    settings.SetFilterByExch(0);
+    settings.SetSymbolList(1);
+    CListID watch(5, "2330.TW,2317.TW");
+    settings.SetListID(watch);
+    ASSERT_TRUE(source.LoadMemberIds());
+    rec.stockId = "2330.TW";
+    EXPECT_TRUE(source.PassesFilters(&rec, 0));
+    rec.stockId = "5301.TW";
+    EXPECT_FALSE(source.PassesFilters(&rec, 0));
+    CListID none;
+    settings.SetListID(none);
+    EXPECT_FALSE(source.LoadMemberIds());
+    rec.stockId = "2330.TW";
+    EXPECT_FALSE(source.PassesFilters(&rec, 0)) << "the old list's stocks no longer pass";
+}
+
+// The ratio rule: 900 shares against an average of 100 pass only a
+// threshold below 9 (a ratio parameter of 1000 is 10, of 500 is 5).
+TEST_F(SignalSource, RatioRuleComparesTheTradeWithTheAverage) {
+    CSignalTableSource source;
+    source.SetModeData(&settings);
+    CSignalTickRec rec;
+    rec.stockId = "2330.TW";
+    rec.volume = 900;
+    rec.avgVolume = 100;
+    for (auto [param, pass] : {std::pair{1000, FALSE}, std::pair{500, TRUE}}) {
+        CAlertConditionList conditions;
+        CString text;
+        text.Format("1,1,1,%d", param);
+        CSignalModeData::ParseAlertConditions(text, conditions);
+        settings.SetConditions(conditions);
+        EXPECT_EQ(source.PassesVolumeRule(&rec, 1, source.GetThreshold(0, 1)), pass) << param;
+    }
+    EXPECT_FALSE(source.PassesVolumeRule(nullptr, 1, 0));
+}
+
+// The settings' symbol look-up through the base: the symbol type of the
+// record's symbol, 0 without one.
+TEST_F(SignalSource, SettingsLookUpTheirSymbolThroughTheBase) {
+    const CModeData& base = settings;
+    EXPECT_EQ(base.IsSymbolKnown(0), 0);
+    settings.SetSymbolText("2330.TW");
+    int type = 0;
+    ASSERT_TRUE(mgr->LookUpSymbolGetInt(110, "2330.TW", nullptr, &type));
+    EXPECT_GT(type, 0);
+    EXPECT_EQ(base.IsSymbolKnown(0), type);
+    settings.ClearSymbol();
+    EXPECT_EQ(base.IsSymbolKnown(0), 0);
 }
 
 // The scrolling line's source: the 51st message drops the oldest, an empty

@@ -78,7 +78,11 @@ void CSignalTableSource::SetModeData(CSignalModeData* settings)
 
 BOOL CSignalTableSource::LoadMemberIds()
 {
-    if (!m_settings || !g_pStockMgr)
+    if (!m_settings)
+        return FALSE;
+    // The ids of a list no longer chosen must not go on filtering.
+    m_memberIds.clear();
+    if (!g_pStockMgr)
         return FALSE;
     CListID id = m_settings->GetWatchListID();
     if (id.GetID().IsEmpty())
@@ -86,7 +90,6 @@ BOOL CSignalTableSource::LoadMemberIds()
     CStockList* list = nullptr;
     if (!g_pStockMgr->CreateStockList(&id, &list, FALSE) || !list)
         return FALSE;
-    m_memberIds.clear();
     for (int i = 0; i < list->GetCount(); ++i) {
         CString s;
         if (list->GetSymbolIdString(i, s, FALSE))
@@ -205,11 +208,20 @@ BOOL CSignalTableSource::PassesFilters(const CSignalTickRec* rec, int market) co
         if (!table || !known || !table->LookUpSymbolGetInt(SYMFLD_EXCH, rec->stockId, "", &board))
             return FALSE;
         const CString cls = target.GetSubExchange().Left(1);
+        // The OTC market is quoted as exchange 2 (sub-exchange "OTC"): the
+        // OTC switch of exchange 1 admits it like a class "O" stock.
+        const int listedBoard = board == 2 ? 1 : board;
         BOOL pass = FALSE;
         const CUIntArray& exch = m_settings->GetExchID();
         for (INT_PTR k = 0; k < exch.GetSize() && !pass; ++k) {
             const int m = static_cast<int>(exch[k]);
-            if (m != board)
+            // An exchange without switches of its own (OTC, emerging, Hong
+            // Kong as the quote service numbers them) admits its own stocks.
+            if (m == board && m != 1 && m != 7 && m != 8 && m != 9) {
+                pass = TRUE;
+                break;
+            }
+            if (m != listedBoard)
                 continue;
             int sub = 0;
             switch (m) {

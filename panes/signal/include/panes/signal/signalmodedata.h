@@ -55,6 +55,8 @@ public:
     void DropUnsavedSymbol() override;
     // The symbol type of the record's symbol (0 when unknown).
     int LookUpSymbolValue() const;
+    // The base's symbol look-up: the same value.
+    BOOL IsSymbolKnown(int /*reserved*/) const override { return LookUpSymbolValue(); }
 
     // ---- filters per market (0..5); -1 / ignored outside ----
     int GetPriceLimit(int i) const { return Get(m_priceLimit, i); }
