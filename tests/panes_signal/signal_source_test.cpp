@@ -256,6 +256,8 @@ TEST_F(SignalSource, ExchangeAndWatchListFilters) {
     };
     CSignalTableSource source;
     source.SetModeData(&settings);
+    CSignalMsgSource lineSource;
+    lineSource.SetModeData(&settings);
     settings.SetFilterByExch(1);
     CSignalTickRec rec;
     for (const Case& c : cases) {
@@ -269,6 +271,10 @@ TEST_F(SignalSource, ExchangeAndWatchListFilters) {
         settings.SetShanghai(c.shanghai);
         rec.stockId = c.stock;
         EXPECT_EQ(source.PassesFilters(&rec, c.market), c.pass);
+        // the scrolling line's messages pass the same markets
+        CStockKey target;
+        if (target.Setup(c.stock) && c.market != 2)
+            EXPECT_EQ(lineSource.PassesExchFilter(target), c.pass);
     }
 
     settings.SetFilterByExch(0);

@@ -266,12 +266,15 @@ BOOL CSignalMsgSource::PassesExchFilter(CStockKey& target) const
         return FALSE;
     const CUIntArray& exchIds = m_settings->GetExchID();
     const int exch = target.GetExchID();
+    // The OTC market is quoted as exchange 2 (sub-exchange "OTC"): the OTC
+    // switch of exchange 1 admits it like a class "O" stock.
+    const int listed = exch == 2 ? 1 : exch;
     for (INT_PTR k = 0; k < exchIds.GetSize(); ++k) {
         const int e = static_cast<int>(exchIds[k]);
-        if (e != exch)
-            continue;
-        if (e != 1)
+        if (e == exch && e != 1)
             return TRUE;
+        if (e != 1 || listed != 1)
+            continue;
         const CString sub = target.GetSubExchange();
         const char c = sub.IsEmpty() ? 0 : sub[0];
         if ((c == 'T' && m_settings->GetTSE()) || (c == 'O' && m_settings->GetOTC()))
