@@ -304,6 +304,13 @@ TEST_F(SignalSheet, FilterPageStoresTicksAndRefusesEachCase) {
         rows.GetText(0, text);
         EXPECT_EQ(std::string(text.GetString()), Text(43200));
         EXPECT_EQ(rows.GetItemData(1), 1u);
+        // one row per market: the OTC market only under exchange 1
+        for (int row = 0; row < rows.GetCount(); ++row) {
+            CString other;
+            rows.GetText(row, other);
+            EXPECT_TRUE(row == 1 || other != Text(43201)) << row;
+            EXPECT_NE(rows.GetItemData(row), 2u) << row;
+        }
         EXPECT_EQ(page.IsDlgButtonChecked(1198), static_cast<UINT>(BST_CHECKED));
         auto refusal = [&] {
             const size_t before = messages.size();

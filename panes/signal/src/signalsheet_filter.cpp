@@ -327,6 +327,11 @@ void CSignalFilterPage::InitControls()
             m_special[kHKStock] = add(CStrUtil::LoadResourceString(kHKStockRow), 7);
             m_special[kHKFutOpt] = add(CStrUtil::LoadResourceString(kHKFutOptRow), 7);
             break;
+        case 2:
+            // The OTC market, quoted as an exchange of its own: the OTC row
+            // of exchange 1 above stands for it (both filters admit its
+            // stocks under that switch), so it gets no second row.
+            break;
         case 8: m_special[kShanghai] = add(buffer, 8); break;
         case 9: m_special[kShenzhen] = add(buffer, 9); break;
         default: add(buffer, exch); break;
@@ -347,6 +352,7 @@ void CSignalFilterPage::InitControls()
             tick(m_special[kHKStock], record->GetHKStock());
             tick(m_special[kHKFutOpt], record->GetHKFutOpt());
             break;
+        case 2: tick(m_special[kOTC], 1); break;   // the OTC market: its row under exchange 1
         case 8: tick(m_special[kShanghai], record->GetShanghai()); break;
         case 9: tick(m_special[kShenzhen], record->GetShenzhen()); break;
         default:
