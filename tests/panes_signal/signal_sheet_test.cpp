@@ -464,6 +464,22 @@ TEST_F(SignalSheet, ThresholdDialogsRefuseOutOfRangeRows) {
         win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
             for (int i = 0; i < CSignalThresholdDlg::kRows; ++i)
                 shown.push_back(::IsWindowVisible(::GetDlgItem(ev.hDlg, 1198 + i)) != FALSE);
+            // the shown rows take the places of the hidden ones above them,
+            // the buttons follow and the dialog ends below them
+            auto top = [&](int id) {
+                RECT r{};
+                ::GetWindowRect(::GetDlgItem(ev.hDlg, id), &r);
+                return r.top;
+            };
+            EXPECT_EQ(top(1202), top(1198));
+            EXPECT_EQ(top(1203), top(1199));
+            EXPECT_NEAR(top(1126) - top(1203), top(1121) - top(1198), 1);
+            RECT ok{}, client{};
+            ::GetWindowRect(::GetDlgItem(ev.hDlg, IDOK), &ok);
+            ::ScreenToClient(ev.hDlg, reinterpret_cast<POINT*>(&ok));
+            ::GetClientRect(ev.hDlg, &client);
+            EXPECT_GT(ok.top, 0);
+            EXPECT_LT(client.bottom - ok.top, 3 * (top(1199) - top(1198)));
             if (c.price && std::string(c.name) == "price two places")
                 Picture(ev.hDlg, "signal-price-filter.png");
             win32ui::ClickDlgItem(ev.hDlg, 1203);   // Taiwan on

@@ -190,7 +190,47 @@ BOOL CSignalThresholdDlg::OnInitDialog()
         EnableSpinBox(&Spin(i), m_flags[i] != 0);
         Spin(i).SetValue(m_values[i]);
     }
+    CloseHiddenRows();
     return TRUE;
+}
+
+void CSignalThresholdDlg::CloseHiddenRows()
+{
+    // The rows of markets the user does not have leave no gap: everything
+    // below a hidden row moves up by that row's height and the dialog
+    // shrinks by it.
+    int tops[kRows + 1] = {};
+    for (int i = 0; i < kRows; ++i) {
+        if (!m_boxes[i].GetSafeHwnd())
+            return;
+        CRect r;
+        m_boxes[i].GetWindowRect(&r);
+        tops[i] = r.top;
+    }
+    tops[kRows] = tops[kRows - 1] + (tops[kRows - 1] - tops[kRows - 2]);
+    int closed = 0;
+    for (int i = 0; i < kRows; ++i)
+        if ((m_markets & kRowMarket[i]) == 0)
+            closed += tops[i + 1] - tops[i];
+    if (closed <= 0)
+        return;
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if ((::GetWindowLong(child, GWL_STYLE) & WS_VISIBLE) == 0)
+            continue;
+        CRect r;
+        ::GetWindowRect(child, &r);
+        int shift = 0;
+        for (int i = 0; i < kRows; ++i)
+            if ((m_markets & kRowMarket[i]) == 0 && r.top > (tops[i] + tops[i + 1]) / 2)
+                shift += tops[i + 1] - tops[i];
+        if (shift == 0)
+            continue;
+        ScreenToClient(&r);
+        ::MoveWindow(child, r.left, r.top - shift, r.Width(), r.Height(), TRUE);
+    }
+    CRect frame;
+    GetWindowRect(&frame);
+    SetWindowPos(nullptr, 0, 0, frame.Width(), frame.Height() - closed, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CSignalThresholdDlg::OnRowClicked(UINT id)

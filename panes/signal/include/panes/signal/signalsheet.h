@@ -206,6 +206,8 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnRowClicked(UINT id);
+    // Moves the rows below hidden ones up and shrinks the dialog.
+    void CloseHiddenRows();
     virtual CQVSpinBox& Spin(int row) = 0;
     DECLARE_MESSAGE_MAP()
 
