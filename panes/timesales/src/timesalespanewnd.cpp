@@ -819,6 +819,23 @@ void RAZPaneWnd::ApplyModeData(CModeData* data)
     if (!edited || !settings)
         return;
     const bool listChanged = edited->GetListIDValue() != settings->GetListIDValue();
+    const bool speedChanged = edited->GetMarqueeSpeed() != settings->GetMarqueeSpeed();
+    const bool columnsChanged =
+        edited->GetShowSymbolIDField() != settings->GetShowSymbolIDField() ||
+        edited->GetShowSymbolnNameField() != settings->GetShowSymbolnNameField() ||
+        edited->GetNameField() != settings->GetNameField() ||
+        !std::equal(edited->GetCheckField().begin(), edited->GetCheckField().end(), settings->GetCheckField().begin(),
+                    settings->GetCheckField().end());
+    const bool fontsChanged = edited->GetFontSize() != settings->GetFontSize() ||
+                              edited->GetTextFontFace() != settings->GetTextFontFace() ||
+                              edited->GetDigitFontFace() != settings->GetDigitFontFace();
+    const bool appearanceChanged =
+        fontsChanged || edited->IsSymbolLocked() != settings->IsSymbolLocked() || edited->GetType() != settings->GetType() ||
+        edited->GetColumn() != settings->GetColumn() || edited->GetShowTitle() != settings->GetShowTitle() ||
+        edited->GetShowHeader() != settings->GetShowHeader() ||
+        edited->GetShowUpDownSymbol() != settings->GetShowUpDownSymbol();
+    for (RAZGridWnd& grid : m_grids)
+        grid.SetHeaderShown(edited->GetShowHeader());
     settings->CopyFrom(*edited);
     if (listChanged) {
         Rebuild(TRUE);
@@ -829,11 +846,24 @@ void RAZPaneWnd::ApplyModeData(CModeData* data)
             SendListToSyncGroup(list);
             SendListToMainFrame(4, list);
         }
-        m_marquee.SetMarqueeData(settings->GetMarqueeData());
+        if (speedChanged)
+            m_marquee.SetMarqueeData(settings->GetMarqueeData());
         return;
     }
-    m_marquee.SetMarqueeData(settings->GetMarqueeData());
-    SetupGridColumns();
+    if (speedChanged)
+        m_marquee.SetMarqueeData(settings->GetMarqueeData());
+    // A changed column set is built again even when nothing else changed.
+    if (!appearanceChanged && !columnsChanged)
+        return;
+    if (columnsChanged) {
+        SetupGridColumns();   // grids take the fonts and measure again
+    } else if (fontsChanged) {
+        for (RAZGridWnd& grid : m_grids)
+            grid.UpdateFonts();
+        MeasureColumns();
+    }
+    if (fontsChanged)
+        m_marquee.RemeasureAll();
     Layout();
     FillDisplay(1);
     Invalidate();
