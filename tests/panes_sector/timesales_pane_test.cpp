@@ -727,3 +727,20 @@ TEST_F(TimeSalesPane, RowsBesideTheSeparatorShowTheirSymbolIds) {
     }
     EXPECT_GT(checked, 0);
 }
+
+// The list's id table also finds every item by its second code.
+TEST_F(TimeSalesPane, TheIdTableHoldsTheSecondCodes) {
+    RAZPaneWnd* pane = MakePane(1, 1);
+    ASSERT_NE(pane, nullptr);
+    CStockList* list = pane->GetStockList();
+    ASSERT_NE(list, nullptr);
+    int coded = 0;
+    for (int i = 0; i < list->GetCount(); ++i) {
+        char code[20];
+        if (list->GetSymbolCode(i, code) <= 0)
+            continue;
+        EXPECT_EQ(list->GetIdTable().LookupFirst(code), i) << code;
+        ++coded;
+    }
+    EXPECT_GT(coded, 0);
+}

@@ -251,6 +251,12 @@ void RAZPaneWnd::LoadList()
     if (m_list) {
         m_list->BuildIdTable();
         Subscribe(TRUE);
+        // Notices that name an item by its second code find it too.
+        for (int i = 0; i < m_list->GetCount(); ++i) {
+            char code[20];
+            if (m_list->GetSymbolCode(i, code) > 0)
+                m_list->AddIdEntry(code, i);
+        }
     }
     m_loadIndex = 0;
     if (m_list && m_loading && GetSafeHwnd())
