@@ -744,3 +744,34 @@ TEST_F(TimeSalesPane, TheIdTableHoldsTheSecondCodes) {
     }
     EXPECT_GT(coded, 0);
 }
+
+// After a new size the mark stands on the row of the newest trade, in one grid
+// only; before any trade no row is marked.
+TEST_F(TimeSalesPane, ARefillMarksTheNewestTrade) {
+    RAZPaneWnd* pane = MakePane(1, 3, 1000, 420);
+    ASSERT_NE(pane, nullptr);
+    for (int g = 0; g < 5; ++g)
+        EXPECT_EQ(pane->GetGrid(g).GetSelectedRow(), -1) << g;
+    Run(60);
+    for (int height : {300, 520}) {
+        CRect place;
+        pane->GetWindowRect(&place);
+        pane->GetParent()->ScreenToClient(&place);
+        pane->MoveWindow(place.left, place.top, place.Width(), height);
+        const RAZDisplay& display = pane->GetDisplay();
+        const int rows = display.GetRowsPerGrid();
+        int marked = 0;
+        for (int g = 0; g < 5; ++g) {
+            const int row = pane->GetGrid(g).GetSelectedRow();
+            if (row < 0)
+                continue;
+            ++marked;
+            const int slot = display.GetOrder()[static_cast<size_t>(g * rows + row)];
+            ASSERT_GE(slot, 0) << height;
+            const RAZGridRowRing& ring = pane->GetRing();
+            const int newest = (ring.GetWritePosition() - 1 + ring.GetCapacity()) % ring.GetCapacity();
+            EXPECT_EQ(slot, newest) << height;
+        }
+        EXPECT_EQ(marked, 1) << height;
+    }
+}

@@ -447,6 +447,12 @@ void RAZPaneWnd::FillDisplay(int kind)
 {
     m_display.SetGrids(GetColumnCount(), m_grids[0].GetVisibleRowCount());
     m_display.Fill(kind, m_ring);
+    // The mark moves to the row written last (none while no trade is shown).
+    for (RAZGridWnd& grid : m_grids)
+        grid.ClearSelection();
+    const std::vector<int>& order = m_display.GetOrder();
+    if (std::any_of(order.begin(), order.end(), [](int slot) { return slot >= 0; }))
+        m_grids[std::clamp(m_display.GetLastColumn(), 0, kGridCount - 1)].SelectRow(m_display.GetLastRow());
     RepaintGrids();
 }
 
