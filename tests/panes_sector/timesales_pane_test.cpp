@@ -775,3 +775,16 @@ TEST_F(TimeSalesPane, ARefillMarksTheNewestTrade) {
         EXPECT_EQ(marked, 1) << height;
     }
 }
+
+// A rebuild empties the ticker and shows it emptied.
+TEST_F(TimeSalesPane, ARebuildRepaintsTheEmptiedTicker) {
+    RAZPaneWnd* pane = MakePane(2, 1);
+    ASSERT_NE(pane, nullptr);
+    Run(30);
+    RAZMarqueeWnd& tape = pane->GetMarquee();
+    ASSERT_TRUE(tape.IsWindowVisible());
+    tape.UpdateWindow();
+    ASSERT_FALSE(::GetUpdateRect(tape.m_hWnd, nullptr, FALSE));
+    pane->Rebuild(TRUE);
+    EXPECT_TRUE(::GetUpdateRect(tape.m_hWnd, nullptr, FALSE));
+}
