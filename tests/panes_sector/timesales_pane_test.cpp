@@ -648,3 +648,143 @@ TEST_F(TimeSalesPane, AChangedSymbolOfTheListRebuilds) {
 }
 
 } // namespace
+
+
+// An edit of the ticker speed alone leaves the grid columns as they are; an
+// edit of the column set builds them again.
+TEST_F(TimeSalesPane, AppliedSettingsRebuildOnlyWhatChanged) {
+    RAZPaneWnd* pane = MakePane(3, 2);
+    ASSERT_NE(pane, nullptr);
+    RAZModeData* settings = pane->GetSettings();
+    RAZGridWnd& grid = pane->GetGrid(0);
+    const int columns = grid.GetColumnCount();
+    ASSERT_GT(columns, 2);
+    grid.SetColumnWidthAt(0, 300);
+
+    RAZModeData speed;
+    speed.CopyFrom(*settings);
+    speed.SetMarqueeSpeed(settings->GetMarqueeSpeed() == 6 ? 0 : 6);
+    const int wanted = speed.GetMarqueeSpeed();
+    pane->ApplyModeData(&speed);
+    EXPECT_EQ(settings->GetMarqueeSpeed(), wanted);
+    EXPECT_EQ(grid.GetColumnCount(), columns);
+    EXPECT_EQ(grid.GetColumn(0)->width, 300);   // not built again
+
+    RAZModeData fewer;
+    fewer.CopyFrom(*settings);
+    fewer.SetShowSymbolnNameField(0);
+    pane->ApplyModeData(&fewer);
+    EXPECT_EQ(grid.GetColumnCount(), columns - 1);
+    EXPECT_LT(grid.GetColumn(0)->width, 300);   // measured again
+    EXPECT_EQ(pane->GetGrid(1).GetColumnCount(), columns - 1);
+}
+
+// Every trade row of the grids beside the one holding the separator shows its
+// symbol id, also at the separator's row index, on screen and in print.
+TEST_F(TimeSalesPane, RowsBesideTheSeparatorShowTheirSymbolIds) {
+    RAZPaneWnd* pane = MakePane(1, 3, 1000, 420);
+    ASSERT_NE(pane, nullptr);
+    Run(60);
+    const RAZDisplay& display = pane->GetDisplay();
+    const int rows = display.GetRowsPerGrid();
+    ASSERT_GT(rows, 3);
+    const int at = display.GetWritePosition();
+    ASSERT_EQ(display.GetOrder()[static_cast<size_t>(at)], -1);
+    const int row = at % rows;
+    CRect client;
+    pane->GetClientRect(&client);
+    CMemDC mem;
+    CDC* print = mem.GetDC(client.Width(), client.Height());
+    ASSERT_NE(print, nullptr);
+    pane->DrawContent(print, 100);
+    // Pixels of the id cell that differ from its top-left corner (the fill).
+    auto inked = [](CDC* dc, const RECT& cell) {
+        const COLORREF fill = dc->GetPixel(cell.left + 1, cell.top + 1);
+        int n = 0;
+        for (int y = cell.top + 1; y < cell.bottom - 1; ++y)
+            for (int x = cell.left + 1; x < cell.right - 1; ++x)
+                n += dc->GetPixel(x, y) != fill;
+        return n;
+    };
+    int checked = 0;
+    for (int g = 0; g < pane->GetColumnCount(); ++g) {
+        if (g == at / rows || display.GetOrder()[static_cast<size_t>(g * rows + row)] < 0)
+            continue;
+        RAZGridWnd& grid = pane->GetGrid(g);
+        ASSERT_EQ(grid.GetColumnFieldId(0), 1);
+        RECT line{};
+        ASSERT_TRUE(grid.GetRowRect(row, &line));
+        const RECT cell{grid.GetColumn(0)->rect.left, line.top, grid.GetColumn(0)->rect.right, line.bottom};
+        CClientDC screen(&grid);
+        EXPECT_GT(inked(&screen, cell), 0) << "grid " << g << " row " << row;
+        CRect place;
+        grid.GetWindowRect(&place);
+        pane->ScreenToClient(&place);
+        CRect printed(cell);
+        printed.OffsetRect(place.left, place.top);
+        EXPECT_GT(inked(print, printed), 0) << "printed grid " << g << " row " << row;
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+// The list's id table also finds every item by its second code.
+TEST_F(TimeSalesPane, TheIdTableHoldsTheSecondCodes) {
+    RAZPaneWnd* pane = MakePane(1, 1);
+    ASSERT_NE(pane, nullptr);
+    CStockList* list = pane->GetStockList();
+    ASSERT_NE(list, nullptr);
+    int coded = 0;
+    for (int i = 0; i < list->GetCount(); ++i) {
+        char code[20];
+        if (list->GetSymbolCode(i, code) <= 0)
+            continue;
+        EXPECT_EQ(list->GetIdTable().LookupFirst(code), i) << code;
+        ++coded;
+    }
+    EXPECT_GT(coded, 0);
+}
+
+// After a new size the mark stands on the row of the newest trade, in one grid
+// only; before any trade no row is marked.
+TEST_F(TimeSalesPane, ARefillMarksTheNewestTrade) {
+    RAZPaneWnd* pane = MakePane(1, 3, 1000, 420);
+    ASSERT_NE(pane, nullptr);
+    for (int g = 0; g < 5; ++g)
+        EXPECT_EQ(pane->GetGrid(g).GetSelectedRow(), -1) << g;
+    Run(60);
+    for (int height : {300, 520}) {
+        CRect place;
+        pane->GetWindowRect(&place);
+        pane->GetParent()->ScreenToClient(&place);
+        pane->MoveWindow(place.left, place.top, place.Width(), height);
+        const RAZDisplay& display = pane->GetDisplay();
+        const int rows = display.GetRowsPerGrid();
+        int marked = 0;
+        for (int g = 0; g < 5; ++g) {
+            const int row = pane->GetGrid(g).GetSelectedRow();
+            if (row < 0)
+                continue;
+            ++marked;
+            const int slot = display.GetOrder()[static_cast<size_t>(g * rows + row)];
+            ASSERT_GE(slot, 0) << height;
+            const RAZGridRowRing& ring = pane->GetRing();
+            const int newest = (ring.GetWritePosition() - 1 + ring.GetCapacity()) % ring.GetCapacity();
+            EXPECT_EQ(slot, newest) << height;
+        }
+        EXPECT_EQ(marked, 1) << height;
+    }
+}
+
+// A rebuild empties the ticker and shows it emptied.
+TEST_F(TimeSalesPane, ARebuildRepaintsTheEmptiedTicker) {
+    RAZPaneWnd* pane = MakePane(2, 1);
+    ASSERT_NE(pane, nullptr);
+    Run(30);
+    RAZMarqueeWnd& tape = pane->GetMarquee();
+    ASSERT_TRUE(tape.IsWindowVisible());
+    tape.UpdateWindow();
+    ASSERT_FALSE(::GetUpdateRect(tape.m_hWnd, nullptr, FALSE));
+    pane->Rebuild(TRUE);
+    EXPECT_TRUE(::GetUpdateRect(tape.m_hWnd, nullptr, FALSE));
+}

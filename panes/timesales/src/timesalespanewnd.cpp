@@ -251,6 +251,12 @@ void RAZPaneWnd::LoadList()
     if (m_list) {
         m_list->BuildIdTable();
         Subscribe(TRUE);
+        // Notices that name an item by its second code find it too.
+        for (int i = 0; i < m_list->GetCount(); ++i) {
+            char code[20];
+            if (m_list->GetSymbolCode(i, code) > 0)
+                m_list->AddIdEntry(code, i);
+        }
     }
     m_loadIndex = 0;
     if (m_list && m_loading && GetSafeHwnd())
@@ -441,6 +447,12 @@ void RAZPaneWnd::FillDisplay(int kind)
 {
     m_display.SetGrids(GetColumnCount(), m_grids[0].GetVisibleRowCount());
     m_display.Fill(kind, m_ring);
+    // The mark moves to the row written last (none while no trade is shown).
+    for (RAZGridWnd& grid : m_grids)
+        grid.ClearSelection();
+    const std::vector<int>& order = m_display.GetOrder();
+    if (std::any_of(order.begin(), order.end(), [](int slot) { return slot >= 0; }))
+        m_grids[std::clamp(m_display.GetLastColumn(), 0, kGridCount - 1)].SelectRow(m_display.GetLastRow());
     RepaintGrids();
 }
 
@@ -819,6 +831,23 @@ void RAZPaneWnd::ApplyModeData(CModeData* data)
     if (!edited || !settings)
         return;
     const bool listChanged = edited->GetListIDValue() != settings->GetListIDValue();
+    const bool speedChanged = edited->GetMarqueeSpeed() != settings->GetMarqueeSpeed();
+    const bool columnsChanged =
+        edited->GetShowSymbolIDField() != settings->GetShowSymbolIDField() ||
+        edited->GetShowSymbolnNameField() != settings->GetShowSymbolnNameField() ||
+        edited->GetNameField() != settings->GetNameField() ||
+        !std::equal(edited->GetCheckField().begin(), edited->GetCheckField().end(), settings->GetCheckField().begin(),
+                    settings->GetCheckField().end());
+    const bool fontsChanged = edited->GetFontSize() != settings->GetFontSize() ||
+                              edited->GetTextFontFace() != settings->GetTextFontFace() ||
+                              edited->GetDigitFontFace() != settings->GetDigitFontFace();
+    const bool appearanceChanged =
+        fontsChanged || edited->IsSymbolLocked() != settings->IsSymbolLocked() || edited->GetType() != settings->GetType() ||
+        edited->GetColumn() != settings->GetColumn() || edited->GetShowTitle() != settings->GetShowTitle() ||
+        edited->GetShowHeader() != settings->GetShowHeader() ||
+        edited->GetShowUpDownSymbol() != settings->GetShowUpDownSymbol();
+    for (RAZGridWnd& grid : m_grids)
+        grid.SetHeaderShown(edited->GetShowHeader());
     settings->CopyFrom(*edited);
     if (listChanged) {
         Rebuild(TRUE);
@@ -829,11 +858,24 @@ void RAZPaneWnd::ApplyModeData(CModeData* data)
             SendListToSyncGroup(list);
             SendListToMainFrame(4, list);
         }
-        m_marquee.SetMarqueeData(settings->GetMarqueeData());
+        if (speedChanged)
+            m_marquee.SetMarqueeData(settings->GetMarqueeData());
         return;
     }
-    m_marquee.SetMarqueeData(settings->GetMarqueeData());
-    SetupGridColumns();
+    if (speedChanged)
+        m_marquee.SetMarqueeData(settings->GetMarqueeData());
+    // A changed column set is built again even when nothing else changed.
+    if (!appearanceChanged && !columnsChanged)
+        return;
+    if (columnsChanged) {
+        SetupGridColumns();   // grids take the fonts and measure again
+    } else if (fontsChanged) {
+        for (RAZGridWnd& grid : m_grids)
+            grid.UpdateFonts();
+        MeasureColumns();
+    }
+    if (fontsChanged)
+        m_marquee.RemeasureAll();
     Layout();
     FillDisplay(1);
     Invalidate();

@@ -120,6 +120,8 @@ public:
     int GetItemValue(int position) const;
     BOOL FindSymbol(const char* id, int* position) const;
     const CStockTable& GetIdTable() const { return m_table; }
+    // Enters a further id (such as an item's second code) for a position.
+    BOOL AddIdEntry(const char* id, int position) { return m_table.AddEntry(id, position); }
     const std::vector<CStockListGroupEntry>& GetGroupEntries() const { return m_groupEntries; }
     // Enters the full id of every item that holds a '.' with its position.
     void BuildIdTable();
