@@ -312,4 +312,42 @@ TEST_F(SectorBarChart, TheTipShowsWhenThePointerRestsOnABar) {
     ::ShowWindow(hostHwnd, SW_HIDE);
 }
 
+// With every value 0 the range stays 0 to 0 and the axis runs from -5.0 to
+// 5.0; the widest of those texts, ending six pixels left of the chart area,
+// stays clear of the vertical caption.
+TEST_F(SectorBarChart, AnAllZeroAxisKeepsItsTextsClearOfTheCaption) {
+    CSectorPaneWnd* pane = MakePane(760, 520);
+    ASSERT_NE(pane, nullptr);
+    Run(5);
+    CSectorBarChartWnd& chart = pane->GetBarChart();
+    chart.MoveWindow(0, 0, 700, 400);
+    chart.Reset();
+    CClientDC window(&chart);
+    CDC target;
+    ASSERT_TRUE(target.CreateCompatibleDC(&window));
+    CBitmap bits;
+    ASSERT_TRUE(bits.CreateCompatibleBitmap(&window, 700, 400));
+    CBitmap* old = target.SelectObject(&bits);
+    chart.DrawTo(&target);
+    EXPECT_EQ(chart.GetRangeMax(), 0);
+    EXPECT_EQ(chart.GetRangeMin(), 0);
+    int cw = 0;
+    int row = 0;
+    Metrics(pane, &target, &cw, &row);
+    CFontRef* digits = pane->GetSettings()->GetSmallerFont(1);
+    ASSERT_NE(digits, nullptr);
+    CFont* before = target.SelectObject(digits->GetFont());
+    const int widest = std::max(target.GetTextExtent(CString("-5.0")).cx, target.GetTextExtent(CString("5.0")).cx);
+    target.SelectObject(before);
+    RECT slot;
+    chart.GetSlotRect(0, &slot);
+    ASSERT_FALSE(::IsRectEmpty(&slot));
+    const int areaLeft = slot.left - 1;
+    EXPECT_GE(areaLeft - 6 - widest, 2 * cw + 5) << "axis texts run into the caption";
+    target.SelectObject(old);
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir)
+        EXPECT_TRUE(win32ui::SaveBitmapToPng(static_cast<HBITMAP>(bits.GetSafeHandle()),
+                                             (std::string(dir) + "/sector-chart-zero.png").c_str()));
+}
+
 } // namespace

@@ -78,7 +78,7 @@ public:
     int GetChartCycleTime() const { return m_chartCycleTime; }
     void SetChartCycleTime(int v) { m_chartCycleTime = v; }
 
-    // Always 0 (and the stored value becomes 0): the column stays hidden.
+    // The switches of the right-hand column (0 keeps it hidden).
     int GetShowIdxInfo() const { return m_showIdxInfo; }
     void SetShowIdxInfo(int v) { m_showIdxInfo = v; }
     int GetShowScatter() const { return m_showScatter; }
