@@ -551,13 +551,8 @@ void CTAChartWnd::InvalidateTitleOf(int area) {
 
 BOOL CTAChartWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
     // While the page drags (links) its panes the page's cursor shows.
-    if (auto* pane = dynamic_cast<CPaneWnd*>(GetParent())) {
-        HCURSOR cursor = nullptr;
-        if (pane->GetDragCursor(&cursor) && cursor) {
-            ::SetCursor(cursor);
-            return TRUE;
-        }
-    }
+    if (auto* pane = dynamic_cast<CPaneWnd*>(GetParent()); pane && pane->ShowDragCursor())
+        return TRUE;
     return CToolPaneBase::OnSetCursor(wnd, hitTest, message);
 }
 

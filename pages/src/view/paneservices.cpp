@@ -216,6 +216,15 @@ BOOL CPaneWnd::GetDragCursor(HCURSOR* cursor) const
     return panelink::LinkCursor(GetPageView(), cursor);
 }
 
+BOOL CPaneWnd::ShowDragCursor() const
+{
+    HCURSOR cursor = nullptr;
+    if (!GetDragCursor(&cursor) || !cursor)
+        return FALSE;
+    ::SetCursor(cursor);
+    return TRUE;
+}
+
 // ---- acting on the page ----
 
 CPaneActivator::CPaneActivator(CPaneWnd* pane)

@@ -303,11 +303,8 @@ void CBidAskChart::OnLButtonDblClk(UINT flags, CPoint point)
 
 BOOL CBidAskChart::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
 {
-    HCURSOR cursor = nullptr;
-    if (CBidAskPaneWnd* pane = GetHostPane(); pane && pane->GetDragCursor(&cursor) && cursor) {
-        ::SetCursor(cursor);
+    if (CBidAskPaneWnd* pane = GetHostPane(); pane && pane->ShowDragCursor())
         return TRUE;
-    }
     return CBidAskChildWnd::OnSetCursor(wnd, hitTest, message);
 }
 

@@ -345,11 +345,8 @@ void CBidAskQuoteTable::OnKeyDown(UINT ch, UINT repeat, UINT flags)
 
 BOOL CBidAskQuoteTable::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
 {
-    HCURSOR cursor = nullptr;
-    if (CBidAskPaneWnd* pane = GetHostPane(); pane && pane->GetDragCursor(&cursor) && cursor) {
-        ::SetCursor(cursor);
+    if (CBidAskPaneWnd* pane = GetHostPane(); pane && pane->ShowDragCursor())
         return TRUE;
-    }
     ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
     return CChildPaneSplitWnd::OnSetCursor(wnd, hitTest, message);
 }

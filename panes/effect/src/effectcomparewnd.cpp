@@ -303,11 +303,8 @@ void CEffectCompareWnd::OnPaint()
 
 BOOL CEffectCompareWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
 {
-    HCURSOR cursor = nullptr;
-    if (CEffectPaneWnd* pane = GetPane(); pane && pane->GetDragCursor(&cursor) && cursor) {
-        ::SetCursor(cursor);
+    if (CEffectPaneWnd* pane = GetPane(); pane && pane->ShowDragCursor())
         return TRUE;
-    }
     return CToolPaneBase::OnSetCursor(wnd, hitTest, message);
 }
 

@@ -292,11 +292,8 @@ BOOL CBarPaneWnd::OnEraseBkgnd(CDC*) { return TRUE; }
 
 BOOL CBarPaneWnd::OnSetCursor(CWnd* pWnd, UINT hitTest, UINT message)
 {
-    HCURSOR cursor = nullptr;
-    if (GetDragCursor(&cursor) && cursor) {
-        ::SetCursor(cursor);
+    if (ShowDragCursor())
         return TRUE;
-    }
     return CPaneWnd::OnSetCursor(pWnd, hitTest, message);
 }
 

@@ -209,11 +209,8 @@ void CMultiChartBase::OnLButtonDblClk(UINT, CPoint)
 BOOL CMultiChartBase::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
 {
     CMultiChartPaneWnd* pane = GetPane();
-    HCURSOR cursor = nullptr;
-    if (pane && pane->GetDragCursor(&cursor) && cursor) {
-        ::SetCursor(cursor);
+    if (pane && pane->ShowDragCursor())
         return TRUE;
-    }
     if (CToolPaneBase::OnSetCursor(wnd, hitTest, message))
         return TRUE;
     ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));

@@ -105,11 +105,8 @@ LRESULT CNewsPaneWnd::OnListNotify(WPARAM wParam, LPARAM lParam) {
 // ---- commands ----
 
 BOOL CNewsPaneWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
-    HCURSOR cursor = nullptr;
-    if (GetDragCursor(&cursor) && cursor) {
-        ::SetCursor(cursor);
+    if (ShowDragCursor())
         return TRUE;
-    }
     return CPaneWnd::OnSetCursor(wnd, hitTest, message);
 }
 

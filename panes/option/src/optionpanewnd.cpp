@@ -118,11 +118,8 @@ BOOL COptionPaneWnd::PreCreateWindow(CREATESTRUCT& cs)
 BOOL COptionPaneWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
 {
     // The page's link dialog shows its own cursor over every pane.
-    HCURSOR drag = nullptr;
-    if (GetDragCursor(&drag) && drag) {
-        ::SetCursor(drag);
+    if (ShowDragCursor())
         return TRUE;
-    }
     if (hitTest == HTCLIENT && m_bShowQuote && !m_rcSplitter.IsRectEmpty()) {
         CPoint point;
         ::GetCursorPos(&point);

@@ -1017,7 +1017,6 @@ void COptionQuoteGridWnd::Paint(CDC* dc, const CRect& box)
     if (!m_pane)
         return;
     CColorSet* scheme = m_pane->GetColorSet();
-    CFontRef* text = m_pane->GetTextFont();
     dc->FillSolidRect(&box, Colour(scheme, 20));
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     // Titles, with the sort mark of the sorted column.

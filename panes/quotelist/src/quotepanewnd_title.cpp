@@ -318,11 +318,8 @@ void CQuotePaneWnd::OnMouseLeave() {
 }
 
 BOOL CQuotePaneWnd::OnSetCursor(CWnd* pWnd, UINT hitTest, UINT message) {
-    HCURSOR drag = nullptr;
-    if (CPaneWnd::GetDragCursor(&drag) && drag) {
-        ::SetCursor(drag);
+    if (ShowDragCursor())
         return TRUE;
-    }
     // The list and column-set labels open their menus: the scheme's hand cursor.
     if (GetQuoteModeData() && !IsFullScreenBare(this) && (m_bListHover || m_bTitleHover))
         if (CColorSet* scheme = GetColorSetOfWnd(this))

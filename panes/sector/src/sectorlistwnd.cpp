@@ -1267,11 +1267,8 @@ void CSectorMemberListWnd::OnMouseMove(UINT nFlags, CPoint point)
 BOOL CSectorMemberListWnd::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
     CSectorPaneWnd* pane = GetPane();
-    HCURSOR drag = nullptr;
-    if (pane && pane->GetDragCursor(&drag) && drag) {
-        ::SetCursor(drag);
+    if (pane && pane->ShowDragCursor())
         return TRUE;
-    }
     CPoint point;
     ::GetCursorPos(&point);
     ScreenToClient(&point);

@@ -396,6 +396,12 @@ LRESULT CSignalPaneWnd::OnSymbolDataRefresh(WPARAM, LPARAM)
         if (!ids.IsEmpty())
             m_pool.UpdateStocksData(1, ids);
     }
+    RestartViews();
+    return 0;
+}
+
+void CSignalPaneWnd::RestartViews()
+{
     m_table.Reset();
     m_table.GetSource().Attach(m_list);
     m_table.SetQuotePool(&m_pool);
@@ -405,7 +411,6 @@ LRESULT CSignalPaneWnd::OnSymbolDataRefresh(WPARAM, LPARAM)
     m_marquee.SetKeyPool(&m_pool);
     m_marquee.Clear();
     RepaintAll();
-    return 0;
 }
 
 LRESULT CSignalPaneWnd::OnLoginNotify(WPARAM kind, LPARAM data)
@@ -420,15 +425,7 @@ LRESULT CSignalPaneWnd::OnLoginNotify(WPARAM kind, LPARAM data)
     std::memcpy(&event, reinterpret_cast<const char*>(data) + kEventOffset, sizeof event);
     if (event != kLoginEvent)
         return 0;
-    m_table.Reset();
-    m_table.GetSource().Attach(m_list);
-    m_table.SetQuotePool(&m_pool);
-    m_table.SelectTab(std::max(m_tabs.GetCurSel(), 0));
-    m_table.Refresh();
-    m_marquee.SetStockList(m_list);
-    m_marquee.SetKeyPool(&m_pool);
-    m_marquee.Clear();
-    RepaintAll();
+    RestartViews();
     return 0;
 }
 
@@ -458,11 +455,8 @@ BOOL CSignalPaneWnd::OnEraseBkgnd(CDC*) { return TRUE; }
 BOOL CSignalPaneWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
 {
     // the page view's cursor while it drags a pane
-    HCURSOR drag = nullptr;
-    if (GetDragCursor(&drag) && drag) {
-        ::SetCursor(drag);
+    if (ShowDragCursor())
         return TRUE;
-    }
     return CPaneWnd::OnSetCursor(wnd, hitTest, message);
 }
 

@@ -668,11 +668,8 @@ BOOL CSignalTableWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
     ScreenToClient(&point);
     UpdateHover(point);
     CSignalPaneWnd* pane = Pane();
-    HCURSOR drag = nullptr;
-    if (pane && pane->GetDragCursor(&drag) && drag) {
-        ::SetCursor(drag);
+    if (pane && pane->ShowDragCursor())
         return TRUE;
-    }
     return CGridBaseWnd::OnSetCursor(wnd, hitTest, message);
 }
 

@@ -479,11 +479,8 @@ void RAZPaneWnd::OnSize(UINT type, int cx, int cy)
 
 BOOL RAZPaneWnd::OnSetCursor(CWnd* pWnd, UINT hitTest, UINT message)
 {
-    HCURSOR drag = nullptr;
-    if (GetDragCursor(&drag) && drag) {
-        ::SetCursor(drag);
+    if (ShowDragCursor())
         return TRUE;
-    }
     return CPaneWnd::OnSetCursor(pWnd, hitTest, message);
 }
 

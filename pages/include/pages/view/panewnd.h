@@ -150,6 +150,9 @@ public:
     CWnd* GetActiveChildView() const;
     BOOL IsInActiveChildFrame(CWnd* wnd) const;
     BOOL GetDragCursor(HCURSOR* cursor) const;
+    // Sets the page's drag cursor when it has one (a pane's or its child's
+    // WM_SETCURSOR then returns TRUE).
+    BOOL ShowDragCursor() const;
     BOOL IsRepaintPending() const { return m_bRepaintPending; }
     BOOL SetRepaintPending(BOOL pending) { return m_bRepaintPending = pending; }
     // The main frame of the pane (its interfaces: common/frame/framepages.h

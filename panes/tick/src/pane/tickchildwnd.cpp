@@ -871,11 +871,8 @@ void CTickChildWnd::OnMouseMove(UINT, CPoint) {
 BOOL CTickChildWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
     CTickModeData* settings = GetHostModeData();
     if (settings && settings->GetLayout() != 6) {
-        HCURSOR drag = nullptr;
-        if (auto* pane = dynamic_cast<CPaneWnd*>(GetParentPane()); pane && pane->GetDragCursor(&drag) && drag) {
-            ::SetCursor(drag);
+        if (auto* pane = dynamic_cast<CPaneWnd*>(GetParentPane()); pane && pane->ShowDragCursor())
             return TRUE;
-        }
         if (const BOOL tool = CToolPaneBase::OnSetCursor(wnd, hitTest, message)) return tool;
         ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
     }

@@ -387,11 +387,8 @@ void CTickPaneWnd::OnMouseMove(UINT flags, CPoint point) {
 }
 
 BOOL CTickPaneWnd::OnSetCursor(CWnd* pWnd, UINT hitTest, UINT message) {
-    HCURSOR drag = nullptr;
-    if (GetDragCursor(&drag) && drag) {
-        ::SetCursor(drag);
+    if (ShowDragCursor())
         return TRUE;
-    }
     if (pWnd == this) {
         CPoint point;
         ::GetCursorPos(&point);

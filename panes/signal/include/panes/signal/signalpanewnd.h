@@ -332,6 +332,8 @@ private:
     void StartRotation();
     void RefreshFonts();
     void RepaintAll();
+    // The table and the scrolling line start again from the list's signals.
+    void RestartViews();
 
     CSignalTableWnd m_table;
     CSignalTabCtrl m_tabs;
