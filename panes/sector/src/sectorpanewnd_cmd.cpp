@@ -77,6 +77,7 @@ BEGIN_MESSAGE_MAP(CSectorPaneWnd, CPaneWnd)
     ON_COMMAND_RANGE(6105, 6107, OnFontSize)
     ON_COMMAND(6120, OnAddToList)
     ON_COMMAND(6121, OnRestorePage)
+    ON_COMMAND(6198, OnDefaultFonts)
     ON_COMMAND(6115, OnSettings)
     ON_CONTROL(CQVTabCtrl::kTabChosen, CSectorPaneWnd::kTabId, OnTabSelChange)
     ON_MESSAGE(WM_QUOTE_NOTIFY, OnQuoteNotify)
@@ -96,13 +97,15 @@ BOOL CSectorPaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
         case GN_HEADERCLICK:
             SortByColumn(code);
             m_memberList.SyncSelection();
-            return TRUE;
+            break;
         case GN_COLUMNDRAG:
+            // The grid keeps its drag state from the notice (1 begins, 0 ends).
             m_gridFocus = code;
-            return TRUE;
+            m_memberList.SetDragging(m_gridFocus ? TRUE : FALSE);
+            break;
         case GN_CELLCLICK:
             m_memberList.SelectVisibleRow(code);
-            return TRUE;
+            break;
         default:
             break;
         }
@@ -238,7 +241,9 @@ LRESULT CSectorPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam)
     } else if (kind == VDS_QUOTE || ((kind == VDS_QUOTE_TICK || kind == VDS_TICK || kind == VDS_TICK_RELOAD) &&
                                      NewTick(kind, lParam))) {
         CStockKey* key = GetSectorKey(FindDisplayIndex(listIndex));
-        if (key) {
+        // A quote record steps the row only when the quote itself moved.
+        const BOOL quoteMoved = key && key->IsQuoteUpdated();
+        if (key && (kind != VDS_QUOTE || quoteMoved)) {
             key->UpdateQuote();
             if (kind != VDS_QUOTE)
                 m_memberList.FillField177Column();
@@ -337,16 +342,16 @@ LRESULT CSectorPaneWnd::OnColorSetChange(WPARAM wParam, LPARAM lParam)
 
 // ---- value types and rotation ----
 
-void CSectorPaneWnd::AfterTypeChange(BOOL tabChange)
+void CSectorPaneWnd::AfterTypeChange(BOOL tabChange, BOOL resort)
 {
     CSectorModeData* settings = GetSettings();
     if (!settings)
         return;
     if (settings->GetLayout() == 1) {
-        if (tabChange && m_order.GetColumn() == 9 && m_order.GetDirection() != 0)
+        if (resort && m_order.GetColumn() == 9 && m_order.GetDirection() != 0)
             SortSectors(9);
         m_memberList.RefreshAll(TRUE);
-        if (tabChange)
+        if (resort)
             UpdateActiveSector();
         m_memberList.Invalidate(FALSE);
     } else if (settings->GetLayout() == 2) {
@@ -364,7 +369,7 @@ void CSectorPaneWnd::OnTabSelChange()
         return;
     settings->SetType(m_tabs.GetCurSel() + 1);
     SetPageModified(1, 0, 0);
-    AfterTypeChange(TRUE);
+    AfterTypeChange(TRUE, TRUE);
 }
 
 void CSectorPaneWnd::StepType(UINT key)
@@ -376,7 +381,7 @@ void CSectorPaneWnd::StepType(UINT key)
     const int type = key == VK_BACK ? (tab + 2) % 3 + 1 : (tab + 1) % 3 + 1;
     settings->SetType(type);
     m_tabs.SelectTypeTab();
-    AfterTypeChange(FALSE);
+    AfterTypeChange(FALSE, FALSE);
     SetPageModified(1, 0, 0);
 }
 
@@ -386,7 +391,8 @@ void CSectorPaneWnd::Rotate()
     if (!settings || !settings->GetChartRotate() || m_rotationPause)
         return;
     settings->SetType(settings->GetType() % 3 + 1);
-    AfterTypeChange(FALSE);
+    // A list sorted by the value type follows the new type.
+    AfterTypeChange(FALSE, TRUE);
     Invalidate();
     m_tabs.SelectTypeTab();
 }
@@ -550,6 +556,13 @@ void CSectorPaneWnd::OnAddToList()
 }
 
 void CSectorPaneWnd::OnRestorePage() { PostRestorePage(); }
+
+void CSectorPaneWnd::OnDefaultFonts()
+{
+    // The main frame gives the page's panes the system's default fonts.
+    if (CWnd* main = GetMainFrame())
+        main->PostMessage(WM_COMMAND, 6199, 0);
+}
 
 void CSectorPaneWnd::OnSettings()
 {
@@ -738,7 +751,7 @@ BOOL CSectorPaneWnd::ApplySettings(const CSectorModeData& edited)
         RefreshFrameTabs();
     }
     if (old.GetType() != settings->GetType()) {
-        AfterTypeChange(FALSE);
+        AfterTypeChange(FALSE, FALSE);
         m_tabs.SelectTypeTab();
     }
     m_memberList.SetHeaderShown(settings->GetShowHeader());
