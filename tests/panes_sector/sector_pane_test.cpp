@@ -887,4 +887,26 @@ TEST_F(SectorPane, RotationResortsTheValueColumnAndTheGridKeepsItsDragState) {
     EXPECT_TRUE(pane->OnCommand(6198, 0));
 }
 
+// A sector whose change is missing sorts after every falling one when the
+// change column sorts larger values first.
+TEST_F(SectorPane, AMissingChangeSortsLastWhenLargerValuesComeFirst) {
+    CSectorPaneWnd* pane = MakePane("", "1", "1,1", 2);
+    ASSERT_NE(pane, nullptr);
+    Run(5);
+    const int count = pane->GetSectorCount();
+    ASSERT_GE(count, 3);
+    const CString missingId = pane->GetSectorKey(0)->GetID();
+    for (int i = 0; i < count; ++i) {
+        auto* store = const_cast<qv::SymbolData*>(pane->GetSectorKey(i)->GetData());
+        ASSERT_NE(store, nullptr);
+        store->SetField(78, i == 0 ? QV_MISSING : -10 * i);
+    }
+    ClickHeader(pane, 3);
+    ASSERT_EQ(pane->GetSettings()->GetSortType(), 1);
+    EXPECT_EQ(pane->GetSectorKey(0)->GetField(78), -10);
+    EXPECT_EQ(pane->GetSectorKey(count - 1)->GetID(), missingId);
+    ClickHeader(pane, 3);   // smaller values first: the missing one leads
+    EXPECT_EQ(pane->GetSectorKey(0)->GetID(), missingId);
+}
+
 } // namespace
