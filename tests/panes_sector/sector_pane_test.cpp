@@ -199,6 +199,13 @@ TEST_F(SectorPane, HeaderClicksSortDescendingAscendingThenListOrder) {
         pane->GetSectorKey(0)->GetFieldString(48, price, 0);
         EXPECT_EQ(pane->GetMemberList().GetRow(0)->price, price);
     }
+    // A reload of the symbol tables keeps the order the list is sorted in.
+    ClickHeader(pane, 2);
+    ASSERT_EQ(DisplayIds(pane), descending);
+    pane->SendMessage(WM_QUOTE_NOTIFY, VDS_SYMBOL_TABLE, 0);
+    EXPECT_EQ(DisplayIds(pane), descending);
+    EXPECT_EQ(pane->GetMemberList().GetSortColumn(), 2);
+    EXPECT_EQ(pane->GetSettings()->GetSortType(), 1);
 }
 
 TEST_F(SectorPane, ValueTypesStepByKeysAndRotateOnTheTimer) {

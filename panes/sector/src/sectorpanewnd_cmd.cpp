@@ -197,8 +197,15 @@ LRESULT CSectorPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam)
         return 0;
     const int kind = static_cast<int>(wParam);
     if (kind == VDS_SYMBOL_TABLE || kind == VDS_EXCH_SYMBOL_CHANGE) {
+        // The reloaded sectors keep the order the list was sorted in.
+        const int direction = m_order.GetDirection();
+        const int column = m_order.GetColumn();
         StartSectorData();
         ResetSectorOrder();
+        if (direction != 0 && column >= 0) {
+            m_order.SetDirection(direction);
+            SortSectors(column);
+        }
         ResetViews();
         m_barChart.Refresh();
         UpdateActiveSector();
