@@ -640,8 +640,9 @@ void CSectorPaneWnd::ShowSymbolMenu(CWnd* wnd, CPoint at, int display, BOOL from
         return;
     }
     m_menuSymbol = id;
-    CSectorModeData* settings = GetSettings();
-    SetCurrentSymbol(key, fromList && settings ? settings->GetListID(1) : nullptr, CString());
+    // The row menu names the sectors' own list with the symbol.
+    CListID* list = fromList && m_list ? const_cast<CListID*>(&m_list->GetActualID()) : nullptr;
+    SetCurrentSymbol(key, list, CString());
     HWND self = m_hWnd;
     ++m_rotationPause;
     const UINT flags = TPM_RETURNCMD | (fromList ? TPM_RIGHTBUTTON : 0);
