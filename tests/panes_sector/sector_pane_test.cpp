@@ -199,6 +199,13 @@ TEST_F(SectorPane, HeaderClicksSortDescendingAscendingThenListOrder) {
         pane->GetSectorKey(0)->GetFieldString(48, price, 0);
         EXPECT_EQ(pane->GetMemberList().GetRow(0)->price, price);
     }
+    // A reload of the symbol tables keeps the order the list is sorted in.
+    ClickHeader(pane, 2);
+    ASSERT_EQ(DisplayIds(pane), descending);
+    pane->SendMessage(WM_QUOTE_NOTIFY, VDS_SYMBOL_TABLE, 0);
+    EXPECT_EQ(DisplayIds(pane), descending);
+    EXPECT_EQ(pane->GetMemberList().GetSortColumn(), 2);
+    EXPECT_EQ(pane->GetSettings()->GetSortType(), 1);
 }
 
 TEST_F(SectorPane, ValueTypesStepByKeysAndRotateOnTheTimer) {
@@ -835,6 +842,78 @@ TEST_F(SectorPane, SettingsSheetEditsACopyAppliedOnOk) {
     EXPECT_EQ(settings->GetShowChart(), 1);
     win32ui::SetDialogResponder(nullptr);
     qvSetMessageResponder(nullptr);
+}
+
+// A list sorted by the value-type column follows the type as it rotates;
+// the grid's column-drag notices reach its drag state; the pane menu offers
+// the page's default fonts and the pane takes the command.
+TEST_F(SectorPane, RotationResortsTheValueColumnAndTheGridKeepsItsDragState) {
+    CSectorPaneWnd* pane = MakePane("", "1", "1,1", 1);
+    ASSERT_NE(pane, nullptr);
+    CSectorModeData* settings = pane->GetSettings();
+    Run(5);
+    ASSERT_GE(pane->GetSectorCount(), 10);
+    ClickHeader(pane, 9);
+    ASSERT_EQ(settings->GetSortType(), 1);
+    ASSERT_EQ(settings->GetSortColumn(), 9);
+    auto volume = [&](int display) {
+        const int v = pane->GetSectorKey(display)->GetField(52);
+        return v == static_cast<int>(0x80000000) || v < -10000 ? 0 : v;
+    };
+    settings->SetChartRotate(1);
+    pane->SendMessage(WM_TIMER, CSectorPaneWnd::kRotationTimer, 0);
+    ASSERT_EQ(settings->GetType(), 2);
+    // Type 2 sorts by the share of the volume: larger shares first.
+    for (int i = 1; i < pane->GetSectorCount(); ++i)
+        EXPECT_GE(volume(i - 1), volume(i)) << i;
+    // Keys step the type without sorting again.
+    const std::vector<std::string> before = DisplayIds(pane);
+    pane->SendMessage(WM_KEYDOWN, VK_BACK, 0);
+    EXPECT_EQ(settings->GetType(), 1);
+    EXPECT_EQ(DisplayIds(pane), before);
+
+    CSectorMemberListWnd& list = pane->GetMemberList();
+    for (UINT state : {1u, 0u}) {
+        GRIDNOTIFY record{list.m_hWnd, CSectorPaneWnd::kListId, state};
+        pane->SendMessage(WM_NOTIFY, GN_COLUMNDRAG, reinterpret_cast<LPARAM>(&record));
+        EXPECT_EQ(list.IsDragging() != FALSE, state == 1u);
+    }
+
+    std::vector<UINT> offered;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* bar) {
+        for (int i = 0; bar && i < bar->GetControlCount(); ++i)
+            offered.push_back(static_cast<UINT>(bar->GetControl(i)->GetID()));
+        return 0;
+    });
+    CRect r;
+    pane->GetWindowRect(&r);
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(r.left + 5, r.top + 5));
+    xtpkit::SetPopupBarResponder(nullptr);
+    for (UINT id : {7502u, 7503u, 7505u, 7506u, 6105u, 6106u, 6107u, 6198u, 6115u})
+        EXPECT_NE(std::find(offered.begin(), offered.end(), id), offered.end()) << id;
+    EXPECT_TRUE(pane->OnCommand(6198, 0));
+}
+
+// A sector whose change is missing sorts after every falling one when the
+// change column sorts larger values first.
+TEST_F(SectorPane, AMissingChangeSortsLastWhenLargerValuesComeFirst) {
+    CSectorPaneWnd* pane = MakePane("", "1", "1,1", 2);
+    ASSERT_NE(pane, nullptr);
+    Run(5);
+    const int count = pane->GetSectorCount();
+    ASSERT_GE(count, 3);
+    const CString missingId = pane->GetSectorKey(0)->GetID();
+    for (int i = 0; i < count; ++i) {
+        auto* store = const_cast<qv::SymbolData*>(pane->GetSectorKey(i)->GetData());
+        ASSERT_NE(store, nullptr);
+        store->SetField(78, i == 0 ? QV_MISSING : -10 * i);
+    }
+    ClickHeader(pane, 3);
+    ASSERT_EQ(pane->GetSettings()->GetSortType(), 1);
+    EXPECT_EQ(pane->GetSectorKey(0)->GetField(78), -10);
+    EXPECT_EQ(pane->GetSectorKey(count - 1)->GetID(), missingId);
+    ClickHeader(pane, 3);   // smaller values first: the missing one leads
+    EXPECT_EQ(pane->GetSectorKey(0)->GetID(), missingId);
 }
 
 } // namespace

@@ -448,11 +448,12 @@ void CSectorPaneWnd::SortSectors(int column)
         return;
     // Values are read at each sector's current display row, before the sort.
     std::vector<double> byList(static_cast<size_t>(GetSectorCount()), 0.0);
+    // A missing quote value keeps its own (most negative) value: it sorts
+    // after every real one in the descending direction.
     auto field = [&](int listIndex, int fid) -> double {
         const int display = FindDisplayIndex(listIndex);
         CStockKey* key = GetSectorKey(display);
-        const int v = key ? key->GetField(fid) : QV_MISSING;
-        return v == QV_MISSING ? 0.0 : v;
+        return key ? static_cast<double>(key->GetField(fid)) : static_cast<double>(QV_MISSING);
     };
     auto share = [&]() {
         double sum = 0;

@@ -77,6 +77,7 @@ BEGIN_MESSAGE_MAP(CSectorPaneWnd, CPaneWnd)
     ON_COMMAND_RANGE(6105, 6107, OnFontSize)
     ON_COMMAND(6120, OnAddToList)
     ON_COMMAND(6121, OnRestorePage)
+    ON_COMMAND(6198, OnDefaultFonts)
     ON_COMMAND(6115, OnSettings)
     ON_CONTROL(CQVTabCtrl::kTabChosen, CSectorPaneWnd::kTabId, OnTabSelChange)
     ON_MESSAGE(WM_QUOTE_NOTIFY, OnQuoteNotify)
@@ -96,13 +97,15 @@ BOOL CSectorPaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
         case GN_HEADERCLICK:
             SortByColumn(code);
             m_memberList.SyncSelection();
-            return TRUE;
+            break;
         case GN_COLUMNDRAG:
+            // The grid keeps its drag state from the notice (1 begins, 0 ends).
             m_gridFocus = code;
-            return TRUE;
+            m_memberList.SetDragging(m_gridFocus ? TRUE : FALSE);
+            break;
         case GN_CELLCLICK:
             m_memberList.SelectVisibleRow(code);
-            return TRUE;
+            break;
         default:
             break;
         }
@@ -194,8 +197,15 @@ LRESULT CSectorPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam)
         return 0;
     const int kind = static_cast<int>(wParam);
     if (kind == VDS_SYMBOL_TABLE || kind == VDS_EXCH_SYMBOL_CHANGE) {
+        // The reloaded sectors keep the order the list was sorted in.
+        const int direction = m_order.GetDirection();
+        const int column = m_order.GetColumn();
         StartSectorData();
         ResetSectorOrder();
+        if (direction != 0 && column >= 0) {
+            m_order.SetDirection(direction);
+            SortSectors(column);
+        }
         ResetViews();
         m_barChart.Refresh();
         UpdateActiveSector();
@@ -238,7 +248,9 @@ LRESULT CSectorPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam)
     } else if (kind == VDS_QUOTE || ((kind == VDS_QUOTE_TICK || kind == VDS_TICK || kind == VDS_TICK_RELOAD) &&
                                      NewTick(kind, lParam))) {
         CStockKey* key = GetSectorKey(FindDisplayIndex(listIndex));
-        if (key) {
+        // A quote record steps the row only when the quote itself moved.
+        const BOOL quoteMoved = key && key->IsQuoteUpdated();
+        if (key && (kind != VDS_QUOTE || quoteMoved)) {
             key->UpdateQuote();
             if (kind != VDS_QUOTE)
                 m_memberList.FillField177Column();
@@ -337,16 +349,16 @@ LRESULT CSectorPaneWnd::OnColorSetChange(WPARAM wParam, LPARAM lParam)
 
 // ---- value types and rotation ----
 
-void CSectorPaneWnd::AfterTypeChange(BOOL tabChange)
+void CSectorPaneWnd::AfterTypeChange(BOOL tabChange, BOOL resort)
 {
     CSectorModeData* settings = GetSettings();
     if (!settings)
         return;
     if (settings->GetLayout() == 1) {
-        if (tabChange && m_order.GetColumn() == 9 && m_order.GetDirection() != 0)
+        if (resort && m_order.GetColumn() == 9 && m_order.GetDirection() != 0)
             SortSectors(9);
         m_memberList.RefreshAll(TRUE);
-        if (tabChange)
+        if (resort)
             UpdateActiveSector();
         m_memberList.Invalidate(FALSE);
     } else if (settings->GetLayout() == 2) {
@@ -364,7 +376,7 @@ void CSectorPaneWnd::OnTabSelChange()
         return;
     settings->SetType(m_tabs.GetCurSel() + 1);
     SetPageModified(1, 0, 0);
-    AfterTypeChange(TRUE);
+    AfterTypeChange(TRUE, TRUE);
 }
 
 void CSectorPaneWnd::StepType(UINT key)
@@ -376,7 +388,7 @@ void CSectorPaneWnd::StepType(UINT key)
     const int type = key == VK_BACK ? (tab + 2) % 3 + 1 : (tab + 1) % 3 + 1;
     settings->SetType(type);
     m_tabs.SelectTypeTab();
-    AfterTypeChange(FALSE);
+    AfterTypeChange(FALSE, FALSE);
     SetPageModified(1, 0, 0);
 }
 
@@ -386,7 +398,8 @@ void CSectorPaneWnd::Rotate()
     if (!settings || !settings->GetChartRotate() || m_rotationPause)
         return;
     settings->SetType(settings->GetType() % 3 + 1);
-    AfterTypeChange(FALSE);
+    // A list sorted by the value type follows the new type.
+    AfterTypeChange(FALSE, TRUE);
     Invalidate();
     m_tabs.SelectTypeTab();
 }
@@ -551,6 +564,13 @@ void CSectorPaneWnd::OnAddToList()
 
 void CSectorPaneWnd::OnRestorePage() { PostRestorePage(); }
 
+void CSectorPaneWnd::OnDefaultFonts()
+{
+    // The main frame gives the page's panes the system's default fonts.
+    if (CWnd* main = GetMainFrame())
+        main->PostMessage(WM_COMMAND, 6199, 0);
+}
+
 void CSectorPaneWnd::OnSettings()
 {
     CSectorModeData* settings = GetSettings();
@@ -620,8 +640,9 @@ void CSectorPaneWnd::ShowSymbolMenu(CWnd* wnd, CPoint at, int display, BOOL from
         return;
     }
     m_menuSymbol = id;
-    CSectorModeData* settings = GetSettings();
-    SetCurrentSymbol(key, fromList && settings ? settings->GetListID(1) : nullptr, CString());
+    // The row menu names the sectors' own list with the symbol.
+    CListID* list = fromList && m_list ? const_cast<CListID*>(&m_list->GetActualID()) : nullptr;
+    SetCurrentSymbol(key, list, CString());
     HWND self = m_hWnd;
     ++m_rotationPause;
     const UINT flags = TPM_RETURNCMD | (fromList ? TPM_RIGHTBUTTON : 0);
@@ -738,7 +759,7 @@ BOOL CSectorPaneWnd::ApplySettings(const CSectorModeData& edited)
         RefreshFrameTabs();
     }
     if (old.GetType() != settings->GetType()) {
-        AfterTypeChange(FALSE);
+        AfterTypeChange(FALSE, FALSE);
         m_tabs.SelectTypeTab();
     }
     m_memberList.SetHeaderShown(settings->GetShowHeader());

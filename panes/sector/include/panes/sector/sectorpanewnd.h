@@ -187,6 +187,8 @@ protected:
     void OnFontSize(UINT id);
     void OnAddToList();
     void OnRestorePage();
+    // 6198: the main frame resets the page's fonts (6199).
+    void OnDefaultFonts();
     // 6115: the settings sheet edits a copy; OK applies it.
     void OnSettings();
     DECLARE_MESSAGE_MAP()
@@ -194,7 +196,9 @@ protected:
 private:
     void ResetViews();
     void RepaintViews();
-    void AfterTypeChange(BOOL tabChange);
+    // tabChange: the strip chose the type (the bar chart repaints without the
+    // table); resort: a list sorted by the value type sorts again.
+    void AfterTypeChange(BOOL tabChange, BOOL resort);
     void BenchmarkStep(int kind, LPARAM data);
     void RowStep(int listIndex);
     void NotifyColumnOfQuotes(int kind, LPARAM data);
