@@ -524,11 +524,17 @@ void CSignalTableWnd::DrawCell(int row, int column, const RECT* cell, CDC* pDC)
         break;
     case 2:
         text = rec.priceText;
+        // limits that are not known and cannot be looked up: the plain colour
+        if ((rec.limitUp == 0 || rec.limitDown == 0) && !(g_pStockMgr && g_pStockMgr->GetSymbolTableMgr()))
+            break;
         colour = byPrice(rec.price);
-        if (rec.price > 0 && rec.price == rec.limitUp) {
+        // a price or reference of 0 is drawn flat, limit or not
+        if (rec.price == 0 || rec.ref == 0 || rec.price == kMissing || rec.ref == kMissing)
+            break;
+        if (rec.price == rec.limitUp) {
             pDC->FillSolidRect(cell, scheme->GetColor(kUp));
             colour = scheme->GetColor(kLimitUpText);
-        } else if (rec.price > 0 && rec.price == rec.limitDown) {
+        } else if (rec.price == rec.limitDown) {
             pDC->FillSolidRect(cell, scheme->GetColor(kDown));
             colour = scheme->GetColor(kLimitDownText);
         }
@@ -743,7 +749,7 @@ BOOL CSignalTableWnd::OnMouseWheel(UINT flags, short delta, CPoint point)
 {
     (void)flags;
     (void)point;
-    if (RowsExceedView()) {
+    if (m_scrollBar.GetSafeHwnd() && RowsExceedView()) {
         const int n = delta / 120;
         if (n > 0)
             Scroll(5, 0);
