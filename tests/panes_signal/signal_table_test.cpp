@@ -277,4 +277,43 @@ TEST_F(SignalTable, ScrollStopsAtTheLastPageAndNewRowsKeepTheView) {
     EXPECT_EQ(table.GetTopRow(), 6);
 }
 
+// A column narrower than "國..." shows "..." in its title and its cells.
+TEST_F(SignalTable, ANarrowColumnShowsDots) {
+    CSignalPaneWnd* pane = MakePane({"AL000001.TW", "AL000002.TW"}, 900, 420);
+    ASSERT_NE(pane, nullptr);
+    Run(60);
+    CSignalTableWnd& table = pane->GetTable();
+    ASSERT_GT(table.GetSource().GetRowCount(), 2);
+    CSignalModeData* settings = pane->GetSignalModeData();
+    int priceColumn = -1;
+    CUIntArray widths;
+    for (int k = 0; k < 8; ++k) {
+        if (table.FieldAt(k) == 2) priceColumn = k;
+        widths.Add(!table.IsColumnShown(k) ? 0 : table.FieldAt(k) == 2 ? 14 : 90);
+    }
+    ASSERT_GE(priceColumn, 0);
+    settings->SetColumnWidths(table.GetSelectedTab(), widths);
+    table.LayoutColumns();
+    CGridBaseWnd::Column column;
+    ASSERT_TRUE(table.GetColumnInfo(priceColumn, &column));
+    ASSERT_EQ(column.width, 14);
+    std::vector<win32ui::DrawnText> drawn;
+    win32ui::SetTextRecorder([&](const win32ui::DrawnText& d) { drawn.push_back(d); });
+    CMemDC mem;
+    CRect client;
+    table.GetClientRect(&client);
+    table.PrintTo(mem.GetDC(client.Width(), client.Height()));
+    win32ui::SetTextRecorder({});
+    RECT cell;
+    ASSERT_TRUE(table.GetCellRect(0, priceColumn, &cell));
+    int dots = 0, other = 0;
+    for (const win32ui::DrawnText& d : drawn) {
+        if (d.cell.left < cell.left - 2 || d.cell.right > cell.right + 2 || d.text.empty()) continue;
+        (d.text == "..." ? dots : other) += 1;
+    }
+    EXPECT_GE(dots, 3) << "the title and the rows";
+    EXPECT_EQ(other, 0);
+    SavePicture(pane, "signal-table-narrow.png");
+}
+
 } // namespace

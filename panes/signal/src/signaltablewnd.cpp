@@ -416,7 +416,8 @@ void CSignalTableWnd::DrawHeaderCell(int column, const RECT* cell, CDC* pDC)
     pDC->Draw3dRect(&inner, scheme->GetColor(kHeaderLight), scheme->GetColor(kHeaderDark));
     RECT title{inner.left + 3, inner.top, inner.right - 3, inner.bottom};
     CString text = m_columns[column].title;
-    if (pDC->GetTextExtent(CString("國...")).cx > title.right - title.left)
+    // a cell narrower than "國..." shows only "..."
+    if (pDC->GetTextExtent(CString("國...")).cx > cell->right - cell->left)
         text = "...";
     const int oldMode = pDC->SetBkMode(TRANSPARENT);
     const COLORREF oldColour = pDC->SetTextColor(scheme->GetColor(kHeaderText));
@@ -565,7 +566,7 @@ void CSignalTableWnd::DrawCell(int row, int column, const RECT* cell, CDC* pDC)
         CFontRef* textFont = settings->GetFont(0);
         const int least = textFont ? static_cast<int>(textFont->CalcTextSize(pDC, CString("國...")).cx)
                                    : static_cast<int>(pDC->GetTextExtent(CString("國...")).cx);
-        if (least > r.right - r.left)
+        if (least > cell->right - cell->left)
             text = "...";
     }
     const COLORREF oldColour = pDC->SetTextColor(colour);
@@ -687,13 +688,13 @@ void CSignalTableWnd::OnTimer(UINT_PTR id)
     if (id == kHoverTimer) {
         if (m_hoverRow < 0) {
             KillTimer(kHoverTimer);
-            return;
+        } else {
+            CPoint point;
+            ::GetCursorPos(&point);
+            ScreenToClient(&point);
+            if (NameRowAt(point) != m_top + m_hoverRow)
+                ClearHover();
         }
-        CPoint point;
-        ::GetCursorPos(&point);
-        ScreenToClient(&point);
-        if (NameRowAt(point) != m_top + m_hoverRow)
-            ClearHover();
     }
     CGridBaseWnd::OnTimer(id);
 }
