@@ -189,9 +189,13 @@ TEST_P(AlertTexts, ParseAndWriteBack) {
     CQuoteModeData data;
     EXPECT_TRUE(data.ParseAlertConditions(c.text));
     EXPECT_EQ(data.GetAlertConditions(), c.parsed);
-    CString written = "unchanged";
+    CString written;
     EXPECT_TRUE(data.FormatAlertConditions(written));
     EXPECT_EQ(written, c.written);
+    // the text is appended to what the caller gives
+    CString after = "AlertCondition=";
+    EXPECT_TRUE(data.FormatAlertConditions(after));
+    EXPECT_EQ(after, CString("AlertCondition=") + c.written);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -199,11 +203,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AlertTextCase{"TwoConditions", "1,0,1,5;7,1,0,3,10", {Condition(1, 0, 1, {5}), Condition(7, 1, 0, {3, 10})},
                       "1,0,1,5;7,1,0,3,10"},
-        // A bare id takes the defaults (kind 2, off) and, having no
-        // parameters, is not written back.
-        AlertTextCase{"BareId", "1,0,1,500;7", {Condition(1, 0, 1, {500}), Condition(7, 2, 0, {})}, "1,0,1,500"},
-        // A field that is no number reads as 0; an empty piece is skipped.
-        AlertTextCase{"Damaged", "1,x;;7", {Condition(1, 0, 0, {}), Condition(7, 2, 0, {})}, ""},
+        // The signal record's reader: a bare id keeps the kind, the switch
+        // and the parameters of the condition before it.
+        AlertTextCase{"BareId", "1,0,1,500;7", {Condition(1, 0, 1, {500}), Condition(7, 0, 1, {500})},
+                      "1,0,1,500;7,0,1,500"},
+        // A field that is no number reads as 0; an empty piece is skipped;
+        // the first piece starts from the defaults (off, no parameters).
+        AlertTextCase{"Damaged", "1,x;;7", {Condition(1, 0, 0, {}), Condition(7, 0, 0, {})}, ""},
+        // A switch of 5 is on and written as 1.
+        AlertTextCase{"SwitchWrittenAsOne", "8,0,5,1000", {Condition(8, 0, 5, {1000})}, "8,0,1,1000"},
         AlertTextCase{"NegativeParameter", "8,1,1,-20", {Condition(8, 1, 1, {-20})}, "8,1,1,-20"}),
     [](const ::testing::TestParamInfo<AlertTextCase>& info) { return std::string(info.param.name); });
 
@@ -214,6 +222,15 @@ TEST_F(QuoteListSettings, AnEmptyTextOrListChangesNothing) {
     CString text = "kept";
     EXPECT_FALSE(data.FormatAlertConditions(text));
     EXPECT_EQ(text, "kept");
+}
+
+// Reading a text keeps the conditions the record holds and appends its own.
+TEST_F(QuoteListSettings, ReadingATextAppendsItsConditions) {
+    CQuoteModeData data;
+    data.SetAlertConditions({Condition(1, 0, 1, {5})});
+    EXPECT_TRUE(data.ParseAlertConditions("7,1,0,3"));
+    EXPECT_EQ(data.GetAlertConditions(),
+              (std::vector<QuoteAlertCondition>{Condition(1, 0, 1, {5}), Condition(7, 1, 0, {3})}));
 }
 
 // A list given by its codes keeps them however often the record is asked

@@ -316,6 +316,25 @@ TEST(AlertConditions, SyncKeepsTheSpecialListsInStepWithTheConditions) {
     }
 }
 
+// A copy takes all five fields; equality leaves the list index out.
+TEST(AlertConditions, CopyTakesTheListIndexEqualityDoesNot) {
+    CAlertCondition a = Cond(7, 1, 1, {300, 5});
+    a.m_listIndex = 3;
+    CAlertCondition b;
+    b = a;
+    EXPECT_EQ(b.m_listIndex, 3);
+    EXPECT_EQ(b.m_params, (std::vector<int>{300, 5}));
+    const CAlertCondition c(a);
+    EXPECT_EQ(c.m_listIndex, 3);
+    b.m_listIndex = -1;
+    EXPECT_TRUE(a == b);
+    b.m_params.push_back(1);
+    EXPECT_FALSE(a == b);
+    const CAlertCondition fresh(1, 0, 1);
+    EXPECT_TRUE(fresh.m_params.empty());
+    EXPECT_EQ(fresh.m_listIndex, -1);
+}
+
 TEST(AlertConditions, CaptionPlaceholdersTakeTheParameters) {
     CAlertConditionList list{Cond(1, 0, 1, {500, 3}), Cond(7, 0, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 77, 88})};
     list[0].m_listIndex = 4;

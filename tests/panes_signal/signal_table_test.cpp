@@ -205,4 +205,115 @@ TEST_F(SignalTable, RightClickOnANameOpensItsSymbolMenu) {
     EXPECT_EQ(std::find(menus[1].begin(), menus[1].end(), 6426), menus[1].end());
 }
 
+// The price cell: a price at the day's limit fills the cell (entry 28 up, 29
+// down) unless the price or the reference is 0, which draws it flat on the
+// row's own colour.
+TEST_F(SignalTable, PriceCellFillsAtTheDaysLimits) {
+    CSignalPaneWnd* pane = MakePane({"AL000001.TW", "AL000002.TW"}, 900, 420);
+    ASSERT_NE(pane, nullptr);
+    Run(60);
+    CSignalTableWnd& table = pane->GetTable();
+    CSignalTableSource& rows = table.GetSource();
+    ASSERT_GT(rows.GetRowCount(), 0);
+    CColorSet* scheme = GetColorSetOfWnd(&table);
+    ASSERT_NE(scheme, nullptr);
+    int priceColumn = -1;
+    for (int k = 0; k < table.GetColumnCount(); ++k)
+        if (table.FieldAt(k) == 2) priceColumn = k;
+    ASSERT_GE(priceColumn, 0);
+    ASSERT_TRUE(table.IsColumnShown(priceColumn));
+    const struct {
+        int price, ref, fill;
+    } cases[] = {
+        {1100000, 1000000, 28},   // at the upper limit
+        {900000, 1000000, 29},    // at the lower limit
+        {1050000, 1000000, 58},   // between them: the row's colour
+        {1100000, 0, 58},         // no reference: flat, no fill
+    };
+    for (const auto& c : cases) {
+        CSignalRecord rec = rows.GetRow(0);
+        rec.price = c.price;
+        rec.ref = c.ref;
+        rec.limitUp = 1100000;
+        rec.limitDown = 900000;
+        rec.priceText = "1.00";
+        rows.SetRow(0, rec);
+        CMemDC mem;
+        CRect client;
+        table.GetClientRect(&client);
+        CDC* dc = mem.GetDC(client.Width(), client.Height());
+        table.PrintTo(dc);
+        RECT cell;
+        ASSERT_TRUE(table.GetCellRect(0, priceColumn, &cell));
+        EXPECT_EQ(dc->GetPixel(cell.left + 2, cell.top + 2), scheme->GetColor(c.fill)) << c.price << " / " << c.ref;
+        if (c.fill == 28) SavePicture(pane, "signal-table-limit-up.png");
+    }
+}
+
+// Scrolling by rows and pages stops at the last page; a row arriving on
+// top while later rows are shown keeps the same rows in view.
+TEST_F(SignalTable, ScrollStopsAtTheLastPageAndNewRowsKeepTheView) {
+    CSignalPaneWnd* pane = MakePane({"AL000001.TW", "AL000002.TW"}, 760, 200);
+    ASSERT_NE(pane, nullptr);
+    Run(600);
+    CSignalTableWnd& table = pane->GetTable();
+    const int n = table.GetSource().GetRowCount();
+    const int v = table.GetVisibleRowCount();
+    ASSERT_GT(v, 0);
+    ASSERT_GE(n, std::max(2 * v + 2, v + 8)) << "rows " << n << ", view " << v;
+    table.Scroll(6, 0);
+    EXPECT_EQ(table.GetTopRow(), v) << "page down from the top";
+    table.Scroll(12, 0);
+    EXPECT_EQ(table.GetTopRow(), n - v);
+    table.Scroll(2, 0);
+    EXPECT_EQ(table.GetTopRow(), n - v) << "line down on the last page";
+    table.Scroll(9, 5);
+    EXPECT_EQ(table.GetTopRow(), 5);
+    EXPECT_TRUE(table.OnAlertTicksAdded(0));
+    EXPECT_EQ(table.GetTopRow(), 6);
+    // a tab of the other alert: its rows are not touched
+    table.SelectTab(1);
+    EXPECT_FALSE(table.OnAlertTicksAdded(1));
+    EXPECT_EQ(table.GetTopRow(), 6);
+}
+
+// A column narrower than "國..." shows "..." in its title and its cells.
+TEST_F(SignalTable, ANarrowColumnShowsDots) {
+    CSignalPaneWnd* pane = MakePane({"AL000001.TW", "AL000002.TW"}, 900, 420);
+    ASSERT_NE(pane, nullptr);
+    Run(60);
+    CSignalTableWnd& table = pane->GetTable();
+    ASSERT_GT(table.GetSource().GetRowCount(), 2);
+    CSignalModeData* settings = pane->GetSignalModeData();
+    int priceColumn = -1;
+    CUIntArray widths;
+    for (int k = 0; k < 8; ++k) {
+        if (table.FieldAt(k) == 2) priceColumn = k;
+        widths.Add(!table.IsColumnShown(k) ? 0 : table.FieldAt(k) == 2 ? 14 : 90);
+    }
+    ASSERT_GE(priceColumn, 0);
+    settings->SetColumnWidths(table.GetSelectedTab(), widths);
+    table.LayoutColumns();
+    CGridBaseWnd::Column column;
+    ASSERT_TRUE(table.GetColumnInfo(priceColumn, &column));
+    ASSERT_EQ(column.width, 14);
+    std::vector<win32ui::DrawnText> drawn;
+    win32ui::SetTextRecorder([&](const win32ui::DrawnText& d) { drawn.push_back(d); });
+    CMemDC mem;
+    CRect client;
+    table.GetClientRect(&client);
+    table.PrintTo(mem.GetDC(client.Width(), client.Height()));
+    win32ui::SetTextRecorder({});
+    RECT cell;
+    ASSERT_TRUE(table.GetCellRect(0, priceColumn, &cell));
+    int dots = 0, other = 0;
+    for (const win32ui::DrawnText& d : drawn) {
+        if (d.cell.left < cell.left - 2 || d.cell.right > cell.right + 2 || d.text.empty()) continue;
+        (d.text == "..." ? dots : other) += 1;
+    }
+    EXPECT_GE(dots, 3) << "the title and the rows";
+    EXPECT_EQ(other, 0);
+    SavePicture(pane, "signal-table-narrow.png");
+}
+
 } // namespace

@@ -24,9 +24,6 @@ CQVLog& SettingsLog() {
     return log;
 }
 
-// A decimal field; a text that is no number reads as 0.
-int Number(CString field) { return std::atoi(field.Trim()); }
-
 } // namespace
 
 IMPLEMENT_DYNCREATE(CQuoteModeData, CModeData)
@@ -334,33 +331,13 @@ void CQuoteModeData::ApplyPageSort(const CString& list, const CUIntArray& indexe
 // ---- alert conditions -------------------------------------------------------------------
 
 BOOL CQuoteModeData::FormatAlertConditions(CString& text) const {
-    CString joined;
-    if (!alertcond::FormatAlertConditions(m_conditions, joined)) return FALSE;
-    text = joined;
-    return TRUE;
+    return alertcond::FormatAlertConditions(m_conditions, text);
 }
 
+// The same reader as the signal pane's record: a part that lacks fields keeps
+// the values of the condition before it.
 BOOL CQuoteModeData::ParseAlertConditions(const CString& text) {
-    if (text.IsEmpty()) return FALSE;
-    CString rest = text;
-    CString piece;
-    while (CStrUtil::GetNextField(rest, piece, ';')) {
-        if (piece.Trim().IsEmpty()) continue;
-        QuoteAlertCondition c;
-        CString field;
-        int index = 0;
-        while (CStrUtil::GetNextField(piece, field, ',')) {
-            const int n = Number(field);
-            switch (index++) {
-            case 0: c.m_id = n; break;
-            case 1: c.m_kind = n; break;
-            case 2: c.m_enabled = n != 0 ? 1 : 0; break;
-            default: c.m_params.push_back(n); break;
-            }
-        }
-        m_conditions.push_back(std::move(c));
-    }
-    return TRUE;
+    return alertcond::ParseAlertConditions(text, m_conditions);
 }
 
 void CQuoteModeData::SyncAlertLists() { alertcond::SyncAlertLists(m_conditions, m_checkedAlertIDs); }

@@ -416,7 +416,8 @@ void CSignalTableWnd::DrawHeaderCell(int column, const RECT* cell, CDC* pDC)
     pDC->Draw3dRect(&inner, scheme->GetColor(kHeaderLight), scheme->GetColor(kHeaderDark));
     RECT title{inner.left + 3, inner.top, inner.right - 3, inner.bottom};
     CString text = m_columns[column].title;
-    if (pDC->GetTextExtent(CString("國...")).cx > title.right - title.left)
+    // a cell narrower than "國..." shows only "..."
+    if (pDC->GetTextExtent(CString("國...")).cx > cell->right - cell->left)
         text = "...";
     const int oldMode = pDC->SetBkMode(TRANSPARENT);
     const COLORREF oldColour = pDC->SetTextColor(scheme->GetColor(kHeaderText));
@@ -524,11 +525,17 @@ void CSignalTableWnd::DrawCell(int row, int column, const RECT* cell, CDC* pDC)
         break;
     case 2:
         text = rec.priceText;
+        // limits that are not known and cannot be looked up: the plain colour
+        if ((rec.limitUp == 0 || rec.limitDown == 0) && !(g_pStockMgr && g_pStockMgr->GetSymbolTableMgr()))
+            break;
         colour = byPrice(rec.price);
-        if (rec.price > 0 && rec.price == rec.limitUp) {
+        // a price or reference of 0 is drawn flat, limit or not
+        if (rec.price == 0 || rec.ref == 0 || rec.price == kMissing || rec.ref == kMissing)
+            break;
+        if (rec.price == rec.limitUp) {
             pDC->FillSolidRect(cell, scheme->GetColor(kUp));
             colour = scheme->GetColor(kLimitUpText);
-        } else if (rec.price > 0 && rec.price == rec.limitDown) {
+        } else if (rec.price == rec.limitDown) {
             pDC->FillSolidRect(cell, scheme->GetColor(kDown));
             colour = scheme->GetColor(kLimitDownText);
         }
@@ -559,7 +566,7 @@ void CSignalTableWnd::DrawCell(int row, int column, const RECT* cell, CDC* pDC)
         CFontRef* textFont = settings->GetFont(0);
         const int least = textFont ? static_cast<int>(textFont->CalcTextSize(pDC, CString("國...")).cx)
                                    : static_cast<int>(pDC->GetTextExtent(CString("國...")).cx);
-        if (least > r.right - r.left)
+        if (least > cell->right - cell->left)
             text = "...";
     }
     const COLORREF oldColour = pDC->SetTextColor(colour);
@@ -678,13 +685,13 @@ void CSignalTableWnd::OnTimer(UINT_PTR id)
     if (id == kHoverTimer) {
         if (m_hoverRow < 0) {
             KillTimer(kHoverTimer);
-            return;
+        } else {
+            CPoint point;
+            ::GetCursorPos(&point);
+            ScreenToClient(&point);
+            if (NameRowAt(point) != m_top + m_hoverRow)
+                ClearHover();
         }
-        CPoint point;
-        ::GetCursorPos(&point);
-        ScreenToClient(&point);
-        if (NameRowAt(point) != m_top + m_hoverRow)
-            ClearHover();
     }
     CGridBaseWnd::OnTimer(id);
 }
@@ -740,7 +747,7 @@ BOOL CSignalTableWnd::OnMouseWheel(UINT flags, short delta, CPoint point)
 {
     (void)flags;
     (void)point;
-    if (RowsExceedView()) {
+    if (m_scrollBar.GetSafeHwnd() && RowsExceedView()) {
         const int n = delta / 120;
         if (n > 0)
             Scroll(5, 0);

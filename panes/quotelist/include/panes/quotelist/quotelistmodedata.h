@@ -78,14 +78,15 @@ public:
     BOOL IsSymbolLocked() const override { return m_lockSymbol != 0; }
 
     // ---- alert conditions ----
-    // The "AlertCondition" text: "id,kind,enabled,p1,...;..." of the
-    // conditions that have parameters. FALSE (text unchanged) without
-    // conditions.
+    // Appends the "AlertCondition" text, "id,kind,enabled,p1,...;..." of the
+    // conditions that have parameters, to `text`. FALSE (text unchanged)
+    // without conditions.
     BOOL FormatAlertConditions(CString& text) const;
-    // Appends the conditions of a text: pieces at ';', fields at ','; the
-    // first three fields are id, kind and switch (missing ones keep their
-    // defaults, a field that is no number reads as 0), the rest parameters.
-    // Empty pieces are skipped. FALSE for an empty text.
+    // Appends the conditions of a text, read as the signal pane's record
+    // reads them (alertcond::ParseAlertConditions: a part that lacks fields
+    // or parameters keeps those of the condition before it, the first starts
+    // from the defaults; a field that is no number reads as 0; empty pieces
+    // are skipped). FALSE for an empty text.
     BOOL ParseAlertConditions(const CString& text);
     // Keeps CheckedAlertID in step with the enabled conditions 1, 7 and 8.
     void SyncAlertLists();

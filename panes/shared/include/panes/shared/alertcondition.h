@@ -23,6 +23,11 @@ class CAlertCondition {
 public:
     CAlertCondition() = default;
     CAlertCondition(int id, int kind, int enabled) : m_id(id), m_kind(kind), m_enabled(enabled) {}
+    // Copies all five fields, the list index too.
+    CAlertCondition(const CAlertCondition&) = default;
+    CAlertCondition(CAlertCondition&&) = default;
+    CAlertCondition& operator=(const CAlertCondition&) = default;
+    CAlertCondition& operator=(CAlertCondition&&) = default;
 
     // Id, kind, switch and parameters; the list index takes no part.
     bool operator==(const CAlertCondition& o) const {
