@@ -402,8 +402,10 @@ void CSectorIdxListWnd::DrawHeaderCell(int column, const RECT* cellRect, CDC* pD
     RECT title = cell;
     const int state = GetSortOrder();
     const bool sorted = column == GetSortColumn() && state != 0;
-    if (m_columns[column].pressed && column == m_nPressedColumn) {
-        pDC->Draw3dRect(&cell, scheme->GetColor(53), scheme->GetColor(52));
+    if (m_columns[column].pressed) {
+        // sunken only under the press itself
+        if (column == m_nPressedColumn)
+            pDC->Draw3dRect(&cell, scheme->GetColor(53), scheme->GetColor(52));
         if (sorted) {
             RECT mark{cell.left, cell.top + 2, cell.right - 3, cell.bottom - 5};
             mark.left = mark.right - charWidth;
@@ -495,6 +497,18 @@ void CSectorIdxListWnd::DrawCell(int row, int column, const RECT* cell, CDC* pDC
     const CString id = GetRowSymbol(display);
     CStockKey* key = GetStockKeyOf(id);
     const BOOL bare = IsFullScreenBare(this);
+    // Field 121 reads its text from the sorted rows; a row past the model's
+    // rows, or sorted rows without that column, draw nothing.
+    CString shown;
+    if (field == 121 && !GetSortBuffer().empty()) {
+        const int at = FindColumn(121);
+        if (at < 0 || !GetModel() || display >= GetModel()->GetRowCount() ||
+            display >= static_cast<int>(GetSortBuffer().size())) {
+            pDC->SetBkMode(oldMode);
+            return;
+        }
+        shown = GetSortBuffer()[static_cast<size_t>(display)].texts[static_cast<size_t>(at)];
+    }
     // the row mark of the selected row
     if (column == 0) {
         const CString mark = GetRowMarkText(this);
@@ -519,10 +533,10 @@ void CSectorIdxListWnd::DrawCell(int row, int column, const RECT* cell, CDC* pDC
             pDC->FillSolidRect(&content, scheme->GetColor(35));
         DrawDerivedCell(pDC, font, key, content, field);
         if (changed && !fill && scheme) {
-            CString shown = GetDerivedText(field, key);
-            if (field == kDerivedChange && std::atof(shown.GetString()) > 0)
-                shown = "+" + shown;
-            const int width = static_cast<int>(font->CalcTextSizeCached(pDC, shown).cx);
+            CString drawn = GetDerivedText(field, key);
+            if (field == kDerivedChange && std::atof(drawn.GetString()) > 0)
+                drawn = "+" + drawn;
+            const int width = static_cast<int>(font->CalcTextSizeCached(pDC, drawn).cx);
             RECT frame{std::max<int>(text.right - width - 2, text.left), text.top, text.right, text.bottom};
             CBrush brush(scheme->GetColor(60));
             pDC->FrameRect(&frame, &brush);
@@ -531,7 +545,6 @@ void CSectorIdxListWnd::DrawCell(int row, int column, const RECT* cell, CDC* pDC
         pDC->SetBkMode(oldMode);
         return;
     }
-    CString shown;
     QuoteCellPaint paint;
     paint.pWnd = this;
     paint.pDC = pDC;
@@ -634,8 +647,9 @@ void CSectorIdxListWnd::OnTimer(UINT_PTR id)
             for (int c = 0; c < m_nColumnCount && c < kMaxFields; ++c) {
                 const int field = GetColumnFieldId(c);
                 CQuoteCellValue cell;
+                // the mark's end (refresh time + 1 s) must lie before now
                 if (model->GetCellMark(static_cast<UINT>(index), field) != 1 ||
-                    !model->GetCell(static_cast<UINT>(index), field, cell) || cell.m_changeTime > now)
+                    !model->GetCell(static_cast<UINT>(index), field, cell) || !(cell.m_changeTime < now))
                     continue;
                 cleared = model->ClearCellMarks(static_cast<UINT>(index), model->FindColumn(field)) || cleared;
             }
@@ -697,6 +711,8 @@ void CSectorIdxListWnd::OnMouseLeave()
     ::GetCursorPos(&at);
     if (GetHoverRow() >= 0 && GetRowCount() > 0 && CWnd::WindowFromPoint(at) != this)
         SetHover(-1, -1);
+    // whatever hover remains (a cell, the header) ends with the pointer's leave
+    SetHover(-1, -1);
     SetHeaderHover(-1);
 }
 
