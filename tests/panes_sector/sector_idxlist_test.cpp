@@ -190,7 +190,7 @@ TEST_F(SectorIdxMemberList, DerivedColumnsSortByTheirTextsAndTheirHighlightEnds)
 // A changed quote cell keeps its mark while its end (one second after the
 // change) has not passed, and loses it on the first timer tick after; the
 // pointer leaving the list ends its hover even where the cursor still lies
-// over the list.
+// over the list; a member without a pool key still sorts by its model cell.
 TEST_F(SectorIdxMemberList, AChangedCellKeepsItsMarkUntilItsEndHasPassed) {
     CSectorPaneWnd* pane = MakeMemberPane(0);
     ASSERT_NE(pane, nullptr);
@@ -229,6 +229,23 @@ TEST_F(SectorIdxMemberList, AChangedCellKeepsItsMarkUntilItsEndHasPassed) {
     ::SetCursorPos(screen.x, screen.y);
     list.SendMessage(WM_MOUSELEAVE, 0, 0);
     EXPECT_EQ(list.GetHoverRow(), -1);
+
+    // a member the pool holds no key for still sorts by its model cell
+    std::vector<CString> ids = list.GetSymbols();
+    ids[0] = "ZZ9999.TW";
+    list.SetSymbols(ids);
+    ASSERT_EQ(list.GetStockKeyOf(ids[0]), nullptr);
+    list.SetSortState(3, 1);
+    list.ApplySort();
+    CString text;
+    const double expected = CSymbolPoolGridWnd::ParseSortValue(48, model->GetCellValue(0, 48, 0, text), text);
+    ASSERT_NE(expected, 0.0);
+    const auto& sorted = list.GetSortBuffer();
+    auto record = std::find_if(sorted.begin(), sorted.end(), [](const auto& r) { return r.modelRow == 0; });
+    ASSERT_NE(record, sorted.end());
+    EXPECT_EQ(record->fields[3], 48);
+    EXPECT_DOUBLE_EQ(record->values[3], expected);
+    EXPECT_EQ(record->texts[3], text);
 }
 
 } // namespace

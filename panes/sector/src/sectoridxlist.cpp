@@ -305,6 +305,39 @@ void CSectorIdxListWnd::SortByClickedColumn()
     Resort();
 }
 
+void CSectorIdxListWnd::BuildSortBuffer()
+{
+    CQuoteTableModel* model = GetModel();
+    if (!model || model->GetRowCount() < 1)
+        return;
+    const int rows = model->GetRowCount();
+    auto& records = SortRecords();
+    if (static_cast<int>(records.size()) != rows)
+        records.assign(static_cast<size_t>(rows), SortRecord{});
+    const auto& symbols = GetSymbols();
+    double scale = 0;
+    for (int i = 0; i < rows; ++i) {
+        SortRecord& record = records[static_cast<size_t>(i)];
+        record.modelRow = i;
+        const CString id = i < static_cast<int>(symbols.size()) ? symbols[static_cast<size_t>(i)] : CString();
+        CStockKey* key = id.IsEmpty() ? nullptr : GetStockKeyOf(id);
+        if (key) {
+            const int type = key->GetSymbolType();
+            scale = type == 2 || type == 3 || type == 4 || type == 11 ? 10000.0 : key->GetField(128);
+        }
+        for (int j = 0; j < kMaxFields; ++j) {
+            const int field = GetColumnFieldId(j);
+            CString text;
+            double value = kMissingDbl;
+            if (!GetOwnSortCell(key, field, value, text))
+                value = model->GetCellValue(static_cast<UINT>(i), field, scale, text);
+            record.fields[static_cast<size_t>(j)] = field;
+            record.values[static_cast<size_t>(j)] = ParseSortValue(field, value, text);
+            record.texts[static_cast<size_t>(j)] = text;
+        }
+    }
+}
+
 void CSectorIdxListWnd::ApplySort()
 {
     BuildSortBuffer();
