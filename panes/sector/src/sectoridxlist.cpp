@@ -740,11 +740,8 @@ void CSectorIdxListWnd::OnMouseMove(UINT flags, CPoint point)
 
 void CSectorIdxListWnd::OnMouseLeave()
 {
-    CPoint at;
-    ::GetCursorPos(&at);
-    if (GetHoverRow() >= 0 && GetRowCount() > 0 && CWnd::WindowFromPoint(at) != this)
-        SetHover(-1, -1);
-    // whatever hover remains (a cell, the header) ends with the pointer's leave
+    // Every hover (the name's row, any cell left, the header) ends with the
+    // pointer's leave, wherever the cursor now lies; each is repainted.
     SetHover(-1, -1);
     SetHeaderHover(-1);
 }
