@@ -179,6 +179,20 @@ TEST_F(SectorIdxInfo, HeaderClicksSortAndTheSortSurvivesATabSwitch) {
     ASSERT_FALSE(sorted.empty());
     for (size_t i = 1; i < sorted.size(); ++i) EXPECT_GE(sorted[i - 1].values[1], sorted[i].values[1]);
     EXPECT_EQ(lower.GetSortField(), 79);
+
+    // the user's press and release on another column's title sorts by it,
+    // starting descending
+    RECT cell{};
+    ASSERT_TRUE(list.GetCellRect(0, 2, &cell));
+    const CPoint title((cell.left + cell.right) / 2, list.GetHeaderHeight() / 2);
+    list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(title.x, title.y));
+    list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(title.x, title.y));
+    EXPECT_EQ(list.GetSortColumn(), 2);
+    EXPECT_EQ(list.GetSortOrder(), 1);
+    EXPECT_EQ(lower.GetSortField(), 199);
+    EXPECT_EQ(static_cast<int>(pane->GetSettings()->GetSortFieldId(1)), 199);
+    Run(0);
+    SavePicture(lower.m_hWnd, "sector-idxinfo-sorted.png");
 }
 
 TEST_F(SectorIdxInfo, DerivedColumnsOfTheSecondTab) {

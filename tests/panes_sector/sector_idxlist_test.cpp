@@ -8,6 +8,7 @@
 #include "panes/sector/sectorpanewnd.h"
 
 #include "common/paint/quotecell.h"
+#include "common/paint/quotetablemodel.h"
 #include "dizi/fontref.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
@@ -15,6 +16,7 @@
 #include "pane_fixtures.h"
 #include "qvstock/stockkey.h"
 #include "resources/strings.h"
+#include "win32/timeutil.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +185,67 @@ TEST_F(SectorIdxMemberList, DerivedColumnsSortByTheirTextsAndTheirHighlightEnds)
     list.MarkDerivedChanges();
     list.SetTopRow(0);
     EXPECT_FALSE(list.IsDerivedMarked(first, 159));
+}
+
+// A changed quote cell keeps its mark while its end (one second after the
+// change) has not passed, and loses it on the first timer tick after; the
+// pointer leaving the list ends its hover even where the cursor still lies
+// over the list; a member without a pool key still sorts by its model cell.
+TEST_F(SectorIdxMemberList, AChangedCellKeepsItsMarkUntilItsEndHasPassed) {
+    CSectorPaneWnd* pane = MakeMemberPane(0);
+    ASSERT_NE(pane, nullptr);
+    CSectorIdxInfo& lower = pane->GetIdxInfo();
+    lower.SetTabType(0);   // the current sector's members, then column set 1
+    ShowInfo(lower, 560, 300);
+    lower.SelectTab(1);
+    Run(2);
+    CSectorIdxListWnd& list = lower.GetList();
+    CQuoteTableModel* model = list.GetModel();
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(list.GetColumnFieldId(3), 48);
+    const int row = list.GetRowModelIndex(list.GetTopRow());
+    CStockKey* key = list.GetStockKeyOf(list.GetRowSymbol(list.GetTopRow()));
+    ASSERT_NE(key, nullptr);
+
+    win32::Clock::SetTestTime((win32::Clock::NowMicros() / 1000000 + 1) * 1000000);   // a whole second
+    model->UpdateRow(key, nullptr, nullptr, CQuoteUpdateContext(), static_cast<UINT>(row), nullptr, TRUE, 48);
+    ASSERT_EQ(model->GetCellMark(static_cast<UINT>(row), 48), 1);
+    struct Step {
+        int64_t advance;   // microseconds before the tick
+        int mark;
+    };
+    for (const Step& step : {Step{0, 1}, Step{1000000, 1}, Step{1000000, 0}}) {
+        win32::Clock::Advance(step.advance);
+        list.SendMessage(WM_TIMER, CSymbolPoolGridWnd::kFlashTimer, 0);
+        EXPECT_EQ(model->GetCellMark(static_cast<UINT>(row), 48), step.mark) << step.advance;
+    }
+
+    // the hover ends when the pointer leaves, wherever the cursor lies
+    const CPoint name = OnName(list, 0);
+    list.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(name.x, name.y));
+    ASSERT_EQ(list.GetHoverRow(), 0);
+    CPoint screen = name;
+    list.ClientToScreen(&screen);
+    ::SetCursorPos(screen.x, screen.y);
+    list.SendMessage(WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(list.GetHoverRow(), -1);
+
+    // a member the pool holds no key for still sorts by its model cell
+    std::vector<CString> ids = list.GetSymbols();
+    ids[0] = "ZZ9999.TW";
+    list.SetSymbols(ids);
+    ASSERT_EQ(list.GetStockKeyOf(ids[0]), nullptr);
+    list.SetSortState(3, 1);
+    list.ApplySort();
+    CString text;
+    const double expected = CSymbolPoolGridWnd::ParseSortValue(48, model->GetCellValue(0, 48, 0, text), text);
+    ASSERT_NE(expected, 0.0);
+    const auto& sorted = list.GetSortBuffer();
+    auto record = std::find_if(sorted.begin(), sorted.end(), [](const auto& r) { return r.modelRow == 0; });
+    ASSERT_NE(record, sorted.end());
+    EXPECT_EQ(record->fields[3], 48);
+    EXPECT_DOUBLE_EQ(record->values[3], expected);
+    EXPECT_EQ(record->texts[3], text);
 }
 
 } // namespace

@@ -253,7 +253,6 @@ void CSectorIdxInfo::RestoreSelection()
     } else if (!m_members.empty()) {
         SaveActiveSymbol(m_members.front());
         m_activeSymbol = m_members.front();
-        m_selectedRow = 0;
     }
 }
 
@@ -857,18 +856,25 @@ void CSectorIdxInfo::LayoutColumns()
         w[static_cast<size_t>(i)] = MeasureColumn(i);
         total += w[static_cast<size_t>(i)];
     }
+    // The spare width goes to the first `count` columns that have a width
+    // (a column of width 0 is not counted); the last of them takes the rest.
     auto spread = [&](int count) {
+        std::vector<size_t> counted;
         int used = 0;
         for (int i = 0; i < count; ++i)
-            used += w[static_cast<size_t>(i)];
-        const int spare = count > 0 ? (available - used) / count : 0;
+            if (w[static_cast<size_t>(i)] > 0) {
+                counted.push_back(static_cast<size_t>(i));
+                used += w[static_cast<size_t>(i)];
+            }
+        if (counted.empty())
+            return;
+        const int spare = (available - used) / static_cast<int>(counted.size());
         int sum = 0;
-        for (int i = 0; i < count; ++i) {
-            w[static_cast<size_t>(i)] += spare;
-            sum += w[static_cast<size_t>(i)];
+        for (size_t i : counted) {
+            w[i] += spare;
+            sum += w[i];
         }
-        if (count > 0)
-            w[static_cast<size_t>(count - 1)] += available - sum;
+        w[counted.back()] += available - sum;
     };
     if (total <= available) {
         spread(n);

@@ -305,6 +305,39 @@ void CSectorIdxListWnd::SortByClickedColumn()
     Resort();
 }
 
+void CSectorIdxListWnd::BuildSortBuffer()
+{
+    CQuoteTableModel* model = GetModel();
+    if (!model || model->GetRowCount() < 1)
+        return;
+    const int rows = model->GetRowCount();
+    auto& records = SortRecords();
+    if (static_cast<int>(records.size()) != rows)
+        records.assign(static_cast<size_t>(rows), SortRecord{});
+    const auto& symbols = GetSymbols();
+    double scale = 0;
+    for (int i = 0; i < rows; ++i) {
+        SortRecord& record = records[static_cast<size_t>(i)];
+        record.modelRow = i;
+        const CString id = i < static_cast<int>(symbols.size()) ? symbols[static_cast<size_t>(i)] : CString();
+        CStockKey* key = id.IsEmpty() ? nullptr : GetStockKeyOf(id);
+        if (key) {
+            const int type = key->GetSymbolType();
+            scale = type == 2 || type == 3 || type == 4 || type == 11 ? 10000.0 : key->GetField(128);
+        }
+        for (int j = 0; j < kMaxFields; ++j) {
+            const int field = GetColumnFieldId(j);
+            CString text;
+            double value = kMissingDbl;
+            if (!GetOwnSortCell(key, field, value, text))
+                value = model->GetCellValue(static_cast<UINT>(i), field, scale, text);
+            record.fields[static_cast<size_t>(j)] = field;
+            record.values[static_cast<size_t>(j)] = ParseSortValue(field, value, text);
+            record.texts[static_cast<size_t>(j)] = text;
+        }
+    }
+}
+
 void CSectorIdxListWnd::ApplySort()
 {
     BuildSortBuffer();
@@ -402,8 +435,10 @@ void CSectorIdxListWnd::DrawHeaderCell(int column, const RECT* cellRect, CDC* pD
     RECT title = cell;
     const int state = GetSortOrder();
     const bool sorted = column == GetSortColumn() && state != 0;
-    if (m_columns[column].pressed && column == m_nPressedColumn) {
-        pDC->Draw3dRect(&cell, scheme->GetColor(53), scheme->GetColor(52));
+    if (m_columns[column].pressed) {
+        // sunken only under the press itself
+        if (column == m_nPressedColumn)
+            pDC->Draw3dRect(&cell, scheme->GetColor(53), scheme->GetColor(52));
         if (sorted) {
             RECT mark{cell.left, cell.top + 2, cell.right - 3, cell.bottom - 5};
             mark.left = mark.right - charWidth;
@@ -495,6 +530,18 @@ void CSectorIdxListWnd::DrawCell(int row, int column, const RECT* cell, CDC* pDC
     const CString id = GetRowSymbol(display);
     CStockKey* key = GetStockKeyOf(id);
     const BOOL bare = IsFullScreenBare(this);
+    // Field 121 reads its text from the sorted rows; a row past the model's
+    // rows, or sorted rows without that column, draw nothing.
+    CString shown;
+    if (field == 121 && !GetSortBuffer().empty()) {
+        const int at = FindColumn(121);
+        if (at < 0 || !GetModel() || display >= GetModel()->GetRowCount() ||
+            display >= static_cast<int>(GetSortBuffer().size())) {
+            pDC->SetBkMode(oldMode);
+            return;
+        }
+        shown = GetSortBuffer()[static_cast<size_t>(display)].texts[static_cast<size_t>(at)];
+    }
     // the row mark of the selected row
     if (column == 0) {
         const CString mark = GetRowMarkText(this);
@@ -519,10 +566,10 @@ void CSectorIdxListWnd::DrawCell(int row, int column, const RECT* cell, CDC* pDC
             pDC->FillSolidRect(&content, scheme->GetColor(35));
         DrawDerivedCell(pDC, font, key, content, field);
         if (changed && !fill && scheme) {
-            CString shown = GetDerivedText(field, key);
-            if (field == kDerivedChange && std::atof(shown.GetString()) > 0)
-                shown = "+" + shown;
-            const int width = static_cast<int>(font->CalcTextSizeCached(pDC, shown).cx);
+            CString drawn = GetDerivedText(field, key);
+            if (field == kDerivedChange && std::atof(drawn.GetString()) > 0)
+                drawn = "+" + drawn;
+            const int width = static_cast<int>(font->CalcTextSizeCached(pDC, drawn).cx);
             RECT frame{std::max<int>(text.right - width - 2, text.left), text.top, text.right, text.bottom};
             CBrush brush(scheme->GetColor(60));
             pDC->FrameRect(&frame, &brush);
@@ -531,7 +578,6 @@ void CSectorIdxListWnd::DrawCell(int row, int column, const RECT* cell, CDC* pDC
         pDC->SetBkMode(oldMode);
         return;
     }
-    CString shown;
     QuoteCellPaint paint;
     paint.pWnd = this;
     paint.pDC = pDC;
@@ -634,8 +680,9 @@ void CSectorIdxListWnd::OnTimer(UINT_PTR id)
             for (int c = 0; c < m_nColumnCount && c < kMaxFields; ++c) {
                 const int field = GetColumnFieldId(c);
                 CQuoteCellValue cell;
+                // the mark's end (refresh time + 1 s) must lie before now
                 if (model->GetCellMark(static_cast<UINT>(index), field) != 1 ||
-                    !model->GetCell(static_cast<UINT>(index), field, cell) || cell.m_changeTime > now)
+                    !model->GetCell(static_cast<UINT>(index), field, cell) || !(cell.m_changeTime < now))
                     continue;
                 cleared = model->ClearCellMarks(static_cast<UINT>(index), model->FindColumn(field)) || cleared;
             }
@@ -693,10 +740,9 @@ void CSectorIdxListWnd::OnMouseMove(UINT flags, CPoint point)
 
 void CSectorIdxListWnd::OnMouseLeave()
 {
-    CPoint at;
-    ::GetCursorPos(&at);
-    if (GetHoverRow() >= 0 && GetRowCount() > 0 && CWnd::WindowFromPoint(at) != this)
-        SetHover(-1, -1);
+    // Every hover (the name's row, any cell left, the header) ends with the
+    // pointer's leave, wherever the cursor now lies; each is repainted.
+    SetHover(-1, -1);
     SetHeaderHover(-1);
 }
 

@@ -81,6 +81,10 @@ public:
     void SaveSortState(int subMode) override;
     void LoadSortState(int& column, int& order, int subMode) override;
     void SetSortState(int column, int order) override;
+    // One record per model row: every column's field, sort value and text
+    // (derived columns from their own texts; a row without key keeps the
+    // previous row's scale).
+    void BuildSortBuffer() override;
     int MeasureColumnWidth(int field, const CString& text) override;
     void DrawHeaderCell(int column, const RECT* cell, CDC* pDC) override;
     int GetTextHeight() override;

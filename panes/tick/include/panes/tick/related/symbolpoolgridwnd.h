@@ -155,6 +155,8 @@ protected:
         (void)key, (void)field, (void)value, (void)text;
         return FALSE;
     }
+    // The sort records, for a subclass that fills them itself.
+    std::vector<SortRecord>& SortRecords() { return m_sort; }
     void KeepSelectionVisible();
     void RebuildOrderText();
     void SetHover(int row, int column);
