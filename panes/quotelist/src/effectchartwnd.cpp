@@ -64,7 +64,7 @@ void CEffectSeries::SortPoints(Order order) {
     std::stable_sort(points.begin(), points.end(), less);
 }
 
-IMPLEMENT_DYNAMIC(CEffectChartWnd, CWnd)
+IMPLEMENT_DYNCREATE(CEffectChartWnd, CWnd)
 
 BEGIN_MESSAGE_MAP(CEffectChartWnd, CWnd)
     ON_WM_CREATE()
