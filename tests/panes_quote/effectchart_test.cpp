@@ -13,6 +13,7 @@
 #include "win32/wndtest.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -294,6 +295,18 @@ TEST_F(EffectChart, SeriesAreReplacedBySymbolOrRowAndBarsSkipTheExcluded) {
 TEST_F(EffectChart, Command6118StopsAtTheChart) {
     EXPECT_TRUE(chart.OnCmdMsg(CEffectChartWnd::kCmdIgnored, CN_COMMAND, nullptr, nullptr));
     EXPECT_FALSE(chart.OnCmdMsg(CEffectChartWnd::kCmdIgnored + 1, CN_COMMAND, nullptr, nullptr));
+}
+
+TEST(EffectChartClass, IsMadeByItsRunTimeClassAndByName) {
+    std::unique_ptr<CObject> made(RUNTIME_CLASS(CEffectChartWnd)->CreateObject());
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->IsKindOf(RUNTIME_CLASS(CWnd)));
+    auto* chart = dynamic_cast<CEffectChartWnd*>(made.get());
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->GetTab(), 0);
+    EXPECT_TRUE(chart->GetSeries().empty());
+    std::unique_ptr<CObject> byName(CRuntimeClass::CreateObject("CEffectChartWnd"));
+    EXPECT_NE(dynamic_cast<CEffectChartWnd*>(byName.get()), nullptr);
 }
 
 TEST_F(EffectChart, TheSimplifiedEditionsTabsAndTips) {

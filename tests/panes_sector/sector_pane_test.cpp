@@ -168,6 +168,47 @@ TEST_F(SectorPane, ClicksOnANameOrABarSelectTheSector) {
     EXPECT_NE(tip.Find("漲跌幅"), -1) << tip.GetString();
 }
 
+TEST_F(SectorPane, AClickTellsThePaneOnlyWhenTheSelectionMovesToAnotherSector) {
+    CSectorPaneWnd* pane = MakePane("", "1", "1,1", 2);
+    ASSERT_NE(pane, nullptr);
+    Run(10);
+    CSectorMemberListWnd& list = pane->GetMemberList();
+    CSectorModeData* settings = pane->GetSettings();
+    auto clickName = [&](int row) {
+        RECT cell;
+        ASSERT_TRUE(list.GetCellRect(row, 0, &cell));
+        const LPARAM at = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+        list.SendMessage(WM_MOUSEMOVE, 0, at);
+        list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+        list.SendMessage(WM_LBUTTONUP, 0, at);
+    };
+    CString second, fourth;
+    pane->GetSectorID(2, second);
+    pane->GetSectorID(4, fourth);
+    clickName(2);
+    ASSERT_EQ(settings->GetActiveSymbolID(0), second);
+    // The pane selects another sector by itself (a linked page's symbol):
+    // a click back on the earlier one is a new choice and is stored.
+    list.SelectSymbol(fourth);
+    ASSERT_EQ(list.GetSelectedRow(), 4);
+    settings->SetActiveSymbolID(0, fourth);
+    clickName(2);
+    EXPECT_EQ(list.GetSelectedRow(), 2);
+    EXPECT_EQ(settings->GetActiveSymbolID(0), second);
+    // A click on the sector already selected stores nothing again.
+    settings->SetActiveSymbolID(0, "");
+    clickName(2);
+    EXPECT_EQ(settings->GetActiveSymbolID(0), "");
+    // Nor does a key that leaves the selection where it is.
+    list.SendMessage(WM_KEYDOWN, VK_SCROLL, 0);
+    list.SendMessage(WM_KEYDOWN, VK_SCROLL, 0);
+    EXPECT_EQ(settings->GetActiveSymbolID(0), "");
+    list.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    CString third;
+    pane->GetSectorID(3, third);
+    EXPECT_EQ(settings->GetActiveSymbolID(0), third);
+}
+
 TEST_F(SectorPane, HeaderClicksSortDescendingAscendingThenListOrder) {
     CSectorPaneWnd* pane = MakePane("G10010025", "", "", 2);
     ASSERT_NE(pane, nullptr);

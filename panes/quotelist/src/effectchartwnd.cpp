@@ -64,7 +64,7 @@ void CEffectSeries::SortPoints(Order order) {
     std::stable_sort(points.begin(), points.end(), less);
 }
 
-IMPLEMENT_DYNAMIC(CEffectChartWnd, CWnd)
+IMPLEMENT_DYNCREATE(CEffectChartWnd, CWnd)
 
 BEGIN_MESSAGE_MAP(CEffectChartWnd, CWnd)
     ON_WM_CREATE()
@@ -255,7 +255,8 @@ void CEffectChartWnd::Layout() {
     }
     m_plotRect = client;
     m_plotRect.top = std::min<LONG>(tabs.bottom + 5, client.bottom);
-    dc.SelectObject(ChartFont());
+    // Measured in the title font here; every paint lays the chart out again
+    // in the chart font it draws with.
     m_pChart->Layout(&dc, m_plotRect);
     dc.SelectObject(old);
 }

@@ -1129,7 +1129,7 @@ void CSectorMemberListWnd::SelectSymbol(const CString& id)
     m_cursorRow = m_selectedRow - m_topRow;
 }
 
-void CSectorMemberListWnd::PublishSelection(BOOL open)
+void CSectorMemberListWnd::PublishSelection(BOOL open, int previousIndex)
 {
     CSectorPaneWnd* pane = GetPane();
     if (!pane || m_selectedRow < 0 || m_selectedRow >= m_count)
@@ -1137,10 +1137,11 @@ void CSectorMemberListWnd::PublishSelection(BOOL open)
     CString id;
     if (!pane->GetSectorID(m_selectedRow, id) || id.IsEmpty())
         return;
-    const BOOL changed = id.CompareNoCase(m_selectedSymbol) != 0;
     m_selectedSymbol = id;
     pane->NotifyPageSymbol(id, open, TRUE, CString(), -1);
-    if (changed) {
+    // The pane hears of the sector only when the selection moved to another
+    // one (the selection may also have been set by the pane without a notice).
+    if (m_selectedIndex != previousIndex) {
         pane->SetActiveSectorIndex(m_selectedRow);
         if (CSectorModeData* settings = GetSettings())
             settings->SetActiveSymbolID(0, id);
@@ -1296,9 +1297,10 @@ void CSectorMemberListWnd::OnLButtonDown(UINT nFlags, CPoint point)
             return;
         const int display = m_topRow + row;
         if (pane && display < m_count) {
+            const int previous = m_selectedIndex;
             m_selectedIndex = pane->GetListIndex(display);
             FindSelectedRow();
-            PublishSelection(FALSE);
+            PublishSelection(FALSE, previous);
         }
     }
     CGridBaseWnd::OnLButtonDown(nFlags, point);
@@ -1350,6 +1352,7 @@ void CSectorMemberListWnd::OnKeyDown(UINT ch, UINT repeat, UINT flags)
     (void)flags;
     CSectorPaneWnd* pane = GetPane();
     const int page = VisibleRows();
+    const int previous = m_selectedIndex;
     switch (ch) {
     case VK_BACK:
     case VK_SPACE:
@@ -1400,5 +1403,5 @@ void CSectorMemberListWnd::OnKeyDown(UINT ch, UINT repeat, UINT flags)
     default:
         return;
     }
-    PublishSelection(FALSE);
+    PublishSelection(FALSE, previous);
 }

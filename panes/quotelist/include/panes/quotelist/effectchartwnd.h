@@ -43,7 +43,7 @@ struct CEffectChartColors {
 using WarrantChartColors = CEffectChartColors;
 
 class CEffectChartWnd : public CWnd {
-    DECLARE_DYNAMIC(CEffectChartWnd)
+    DECLARE_DYNCREATE(CEffectChartWnd)
 public:
     static constexpr UINT kControlId = 8072;
     static constexpr UINT kTabStripId = 8426;

@@ -170,7 +170,9 @@ private:
     int FindSelectedRow();
     int ClampTopRow(int row);
     void ScrollToSelection();
-    void PublishSelection(BOOL open);
+    // Publishes the selected row's symbol; the pane's active sector follows
+    // when the selected index differs from `previousIndex`.
+    void PublishSelection(BOOL open, int previousIndex);
     void RepaintVisibleRow(int visible);
     void RepaintCell(int visible, int column);
     int VisibleRows();
