@@ -244,15 +244,18 @@ TEST(SignalRecord, EqualityAndAssignment) {
         EXPECT_EQ(base.IsEqual(other), c.equal) << c.what;
         EXPECT_EQ(other.IsEqual(base), c.equal) << c.what;
     }
+    // Assignment, copying or moving, takes every field too.
     CSignalMsgRec target;
-    target.serverInfo = "kept";
+    target.serverInfo = "replaced";
+    target.colour = RGB(9, 9, 9);
     target = base;
     EXPECT_TRUE(target.IsEqual(base));
-    EXPECT_EQ(target.serverInfo, CString("kept"));
+    EXPECT_EQ(target.serverInfo, CString("a"));
+    EXPECT_EQ(target.colour, base.colour);
     CSignalMsgRec moved;
     moved = CSignalMsgRec(base);
     EXPECT_TRUE(moved.IsEqual(base));
-    EXPECT_TRUE(moved.serverInfo.IsEmpty());
+    EXPECT_EQ(moved.serverInfo, CString("a"));
 }
 
 // 9166-9168 store Speed 1-3 and give the ticker steps 0, 3, 6; the table

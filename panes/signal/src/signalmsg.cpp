@@ -50,6 +50,7 @@ void AssignSignalFields(CSignalMsgRec& to, const CSignalMsgRec& from)
     to.symbolType = from.symbolType;
     to.tickIndex = from.tickIndex;
     to.colour = from.colour;
+    to.serverInfo = from.serverInfo;
 }
 
 bool SameSignalBytes(const CString& a, const CString& b)
