@@ -58,4 +58,41 @@ TEST_F(SignalSymbolMenu, ThePanesItemsFollowTheSymbolsCommands) {
     built->DestroyMenu();
 }
 
+// The pane menu offers the default fonts beside the pane's own commands;
+// the pane takes the page restore itself. While either menu
+// is open the table is told so, and afterwards it is told as before.
+TEST_F(SignalSymbolMenu, PaneMenuOffersItsCommandsAndTellsTheTable) {
+    CSignalPaneWnd* pane = MakePane({"AL000001.TW", "AL000002.TW"});
+    ASSERT_NE(pane, nullptr);
+    std::vector<int> offered;
+    std::vector<BOOL> tableFlags, menuOpen;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        for (int id : {9174, 6105, 6106, 6107, 6198, 6115, 6121})
+            if (popup->FindControl(id)) offered.push_back(id);
+        tableFlags.push_back(pane->GetTable().GetMenuFlag());
+        menuOpen.push_back(pane->IsMenuOpen());
+        return 0;
+    });
+    CRect r;
+    pane->GetWindowRect(&r);
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(r.left + 30, r.top + 60));
+    pane->ShowSymbolMenu(CPoint(r.left + 10, r.top + 10), "2330.TW");
+    xtpkit::SetPopupBarResponder(nullptr);
+    // (the page restore is left out of the menus of a page the user made)
+    EXPECT_EQ(offered, (std::vector<int>{9174, 6105, 6106, 6107, 6198, 6115}));
+    EXPECT_EQ(tableFlags, (std::vector<BOOL>{TRUE, TRUE}));
+    EXPECT_EQ(menuOpen, (std::vector<BOOL>{TRUE, TRUE}));
+    EXPECT_FALSE(pane->GetTable().GetMenuFlag());
+    EXPECT_FALSE(pane->IsMenuOpen());
+    // A flag the table had before a menu is given back to it.
+    pane->GetTable().SetMenuFlag(TRUE);
+    xtpkit::SetPopupBarResponder([](CXTPPopupBar*) { return 0; });
+    pane->ShowSymbolMenu(CPoint(r.left + 10, r.top + 10), "2330.TW");
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_TRUE(pane->GetTable().SetMenuFlag(FALSE));
+    // The page restore (6121) and the default fonts (6198) are taken by the pane.
+    EXPECT_TRUE(pane->OnCmdMsg(6121, CN_COMMAND, nullptr, nullptr));
+    EXPECT_TRUE(pane->OnCmdMsg(6198, CN_COMMAND, nullptr, nullptr));
+}
+
 } // namespace

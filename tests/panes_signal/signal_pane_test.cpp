@@ -244,15 +244,18 @@ TEST(SignalRecord, EqualityAndAssignment) {
         EXPECT_EQ(base.IsEqual(other), c.equal) << c.what;
         EXPECT_EQ(other.IsEqual(base), c.equal) << c.what;
     }
+    // Assignment, copying or moving, takes every field too.
     CSignalMsgRec target;
-    target.serverInfo = "kept";
+    target.serverInfo = "replaced";
+    target.colour = RGB(9, 9, 9);
     target = base;
     EXPECT_TRUE(target.IsEqual(base));
-    EXPECT_EQ(target.serverInfo, CString("kept"));
+    EXPECT_EQ(target.serverInfo, CString("a"));
+    EXPECT_EQ(target.colour, base.colour);
     CSignalMsgRec moved;
     moved = CSignalMsgRec(base);
     EXPECT_TRUE(moved.IsEqual(base));
-    EXPECT_TRUE(moved.serverInfo.IsEmpty());
+    EXPECT_EQ(moved.serverInfo, CString("a"));
 }
 
 // 9166-9168 store Speed 1-3 and give the ticker steps 0, 3, 6; the table
@@ -467,6 +470,31 @@ TEST_F(SignalPane, SettingsRedoOnlyWhatChanged) {
     EXPECT_EQ(pane->GetTabCtrl().GetTabCount(), 1);
     EXPECT_EQ(pane->GetMarquee().GetSource().GetHistoryCount(), 0);
     EXPECT_EQ(pane->GetCaptionText(), CString("盤中創新低(台股)"));
+}
+
+// A symbol-table reload (kind 32 with 1, 7, 8 or 9) builds the alert list
+// again: the scrolling line starts over and the chosen tab stays chosen,
+// the table on it; the other reload kinds leave everything as it was.
+TEST_F(SignalPane, TableReloadsRebuildTheAlertsOnTheChosenTab) {
+    CSignalPaneWnd* pane = MakePane({"AL000001.TW", "AL000002.TW"});
+    ASSERT_NE(pane, nullptr);
+    pane->GetTabCtrl().SetCurSel(2, TRUE);
+    CSignalMsgSource& source = pane->GetMarquee().GetSource();
+    for (int detail = 1; detail <= 10; ++detail) {
+        Run(120);
+        ASSERT_GT(source.GetHistoryCount(), 0) << detail;
+        const int messages = source.GetHistoryCount();
+        pane->SendMessage(WM_QUOTE_NOTIFY, 32, detail);
+        const bool reloads = detail == 1 || detail == 7 || detail == 8 || detail == 9;
+        EXPECT_EQ(source.GetHistoryCount(), reloads ? 0 : messages) << detail;
+        ASSERT_NE(pane->GetAlertList(), nullptr);
+        EXPECT_EQ(pane->GetTabCtrl().GetCurSel(), 2) << detail;
+        EXPECT_EQ(pane->GetTable().GetSelectedTab(), 2) << detail;
+        CSignalTableSource& rows = pane->GetTable().GetSource();
+        ASSERT_GT(rows.GetRowCount(), 0) << detail;
+        for (int i = 0; i < rows.GetRowCount(); ++i)
+            ASSERT_EQ(rows.GetRow(i).signalId, CString("AL000002.TW")) << detail;
+    }
 }
 
 // A new login (kind 3, event 26 at byte 72) starts the signals again;

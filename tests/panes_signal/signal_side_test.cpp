@@ -89,6 +89,15 @@ TEST_F(SignalSide, ScrollBarAndNewestButtonFollowTheRows) {
     EXPECT_FALSE(bar.IsWindowVisible());
     EXPECT_FALSE(table.GetTopButton().IsWindowVisible());
     EXPECT_EQ(PaneRect(pane, table).Width(), 760);
+    // No rows at all: still hidden, the bar's range ends at 0.
+    table.Reset();
+    ASSERT_EQ(table.GetSource().GetRowCount(), 0);
+    table.UpdateScrollBar();
+    EXPECT_FALSE(bar.IsWindowVisible());
+    ASSERT_TRUE(bar.GetScrollInfo(&info));
+    EXPECT_EQ(info.nMin, 0);
+    EXPECT_EQ(info.nMax, 0);
+    EXPECT_EQ(info.nPos, 0);
 }
 
 // Columns wider than the pane: the arrows stand in the header's height at

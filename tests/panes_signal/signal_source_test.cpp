@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <tuple>
@@ -455,6 +457,44 @@ TEST_F(SignalSource, FillItemsGivesTheLastItemTheFirstMessage) {
     EXPECT_EQ(source.FillItems({&a}), 0);
     EXPECT_TRUE(a.rec.caption.IsEmpty()) << "nothing kept: the status line";
     EXPECT_EQ(a.rec.message, CString("尚未連線報價主機"));
+}
+
+// The scrolling line's price filter: a slot's price setting counts in whole
+// units (its last two digits dropped), and every slot's filter applies to
+// every signal, here a Shenzhen slot to Taiwan signals.
+TEST_F(SignalSource, MessagePriceFilterTakesWholeUnitsOfEverySlot) {
+    clock.Set(sim::ExchangeMs(kSourceDate, 13 * 3600));
+    VDPump();
+    MakeList("AL000001.TW");
+    CSignalMsgSource source;
+    source.SetSymbolList(list);
+    source.SetPoolMgr(&pool);
+    source.SetModeData(&settings);
+    CStockKey* key = pool.GetPoolStockKey("AL000001.TW");
+    const int ticks = std::min(key->GetTickCurrentIndex(24), 40);
+    ASSERT_GT(ticks, 5);
+    std::vector<double> prices;
+    for (int t = 0; t < ticks; ++t) {
+        ASSERT_TRUE(source.AddFromTick(0, nullptr, t, 24)) << "no filter: every signal passes " << t;
+        CString text;
+        key->GetTickFieldString(24, t, FID_PRICE, text);
+        prices.push_back(std::atof(text.GetString()));
+    }
+    std::vector<double> sorted = prices;
+    std::sort(sorted.begin(), sorted.end());
+    // a setting whose remainder would refuse the prices just above its whole part
+    const int whole = static_cast<int>(sorted[sorted.size() / 2]);
+    settings.SetPriceFilter(1, 2);
+    settings.SetPriceLimit(whole * 100 + 99, 2);
+    int passed = 0;
+    for (int t = 0; t < ticks; ++t) {
+        const bool expected = prices[static_cast<size_t>(t)] > whole;
+        EXPECT_EQ(source.AddFromTick(0, nullptr, t, 24) != FALSE, expected) << t << " " << prices[static_cast<size_t>(t)];
+        passed += expected ? 1 : 0;
+    }
+    EXPECT_GT(passed, 0);
+    EXPECT_LT(passed, ticks);
+    settings.SetPriceFilter(0, 2);
 }
 
 // Condition values fill the placeholders of the market's enabled condition

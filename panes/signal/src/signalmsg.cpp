@@ -2,6 +2,7 @@
 #include "panes/signal/signalmsg.h"
 
 #include "common/base/appwnd.h"
+#include "common/managers/managerregistry.h"
 #include "dizi/fontref.h"
 #include "common/paint/colorset.h"
 #include "common/stock/stocklist.h"
@@ -50,6 +51,7 @@ void AssignSignalFields(CSignalMsgRec& to, const CSignalMsgRec& from)
     to.symbolType = from.symbolType;
     to.tickIndex = from.tickIndex;
     to.colour = from.colour;
+    to.serverInfo = from.serverInfo;
 }
 
 bool SameSignalBytes(const CString& a, const CString& b)
@@ -216,8 +218,11 @@ BOOL CSignalMsgSource::BuildMessage(CSignalMsgRec& out, int alert, int tick, int
     key->GetTickFieldString(kind, tick, FID_SIGNAL_TARGET, out.targetId);
     if (out.targetId.IsEmpty())
         return FALSE;
+    // the target stock, on the version block the program keeps for its quote keys
+    IManagerRegistry* managers = GetManagerRegistry();
+    const CString version = managers ? managers->GetVersionKey() : CString();
     CStockKey target;
-    if (!target.Setup(out.targetId.GetString()))
+    if (!target.Setup(out.targetId.GetString(), 0, nullptr, version.GetString(), 1))
         return FALSE;
     if (!PassesFilters(*key, target, tick, kind))
         return FALSE;

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -36,6 +37,7 @@ constexpr UINT kAllTab = 47331;
 constexpr UINT kMenuId = 9165;
 constexpr UINT kCmdAddSymbol = 6120;
 constexpr UINT kCmdResetWidths = 9174;
+constexpr UINT kCmdRestorePages = 6121;
 constexpr int kNotifyMaxKinds = 22;
 constexpr UINT kMarketLabels[] = {47337, 47338, 47339};
 
@@ -81,10 +83,12 @@ BEGIN_MESSAGE_MAP(CSignalPaneWnd, CPaneWnd)
     ON_WM_TIMER()
     ON_WM_KEYDOWN()
     ON_WM_MOUSEWHEEL()
+    ON_WM_VSCROLL()
     ON_WM_CONTEXTMENU()
     ON_COMMAND_RANGE(6105, 6107, OnFontSize)
     ON_COMMAND(6115, OnSettings)
     ON_COMMAND(6120, OnAddSymbol)
+    ON_COMMAND(kCmdRestorePages, PostPageCommand)
     ON_COMMAND_RANGE(9166, 9168, OnSpeed)
     ON_UPDATE_COMMAND_UI_RANGE(9166, 9168, OnUpdateSpeed)
     ON_CONTROL(CQVTabCtrl::kTabChosen, CSignalPaneWnd::kTabId, OnTabSelChange)
@@ -102,7 +106,12 @@ CSignalPaneWnd::CSignalPaneWnd()
     // one zeroed entry per signal group, filled by InitialUpdate
     CQVSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
     const int groups = lists ? lists->GetGroupCount(12, nullptr) : 0;
-    m_groupAttrs.resize(static_cast<size_t>(std::max(groups, 0)));
+    try {
+        m_groupAttrs.resize(static_cast<size_t>(std::max(groups, 0)));
+    } catch (const std::bad_alloc&) {
+        g_log.Write(QVLOG_ERROR, "CSignalPaneWnd: no memory for the attributes of %d signal groups", groups);
+        throw;
+    }
 }
 
 CSignalPaneWnd::~CSignalPaneWnd()
@@ -163,6 +172,7 @@ int CSignalPaneWnd::OnCreate(LPCREATESTRUCT lpcs)
         return -1;
     if (!m_marquee.Create(this, static_cast<int>(kMarqueeId)))
         return -1;
+    m_tabs.ApplyScheme();
     m_marquee.PauseThread(TRUE);
     return 0;
 }
@@ -282,8 +292,9 @@ void CSignalPaneWnd::ReloadAlertList(BOOL refresh)
     m_table.SetQuotePool(&m_pool);
     m_tabs.FillTabs();
     if (tab >= 0 && tab < m_tabs.GetTabCount())
-        m_tabs.SetCurSel(tab, FALSE);
+        m_tabs.SetCurSel(tab, TRUE);
     m_tabs.Invalidate(FALSE);
+    m_tabs.UpdateWindow();
     m_table.SelectTab(std::max(m_tabs.GetCurSel(), 0));
     m_table.GetSource().Attach(m_list);
     m_marquee.SetKeyPool(&m_pool);
@@ -544,6 +555,7 @@ void CSignalPaneWnd::ShowViews()
     if (settings->GetType() == 2) {
         m_table.ShowWindow(SW_HIDE);
         m_tabs.ShowWindow(SW_HIDE);
+        m_table.LayoutSideControls();   // scroll bar, newest-row button and arrows hidden
         m_marquee.SetActive(TRUE);
         m_marquee.ShowWindow(SW_SHOW);
         m_marquee.PauseThread(FALSE);
@@ -670,6 +682,7 @@ BOOL CSignalPaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
         if (wParam == GN_COLUMNDRAG) {
             // the grid's column-drag state follows its notice (1 begins, 0 ends)
             m_table.SetDragging(record->code ? TRUE : FALSE);
+            CPaneWnd::OnNotify(wParam, lParam, pResult);
             return TRUE;
         }
         if (wParam == GN_COLUMNRESIZED || wParam == GN_BORDERDBLCLK) {
@@ -678,6 +691,7 @@ BOOL CSignalPaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
             m_table.UpdateArrowButtons();
             RepaintAll();
             SetPageModified(2, TRUE, 0);
+            CPaneWnd::OnNotify(wParam, lParam, pResult);
             return TRUE;
         }
     }
@@ -722,6 +736,14 @@ BOOL CSignalPaneWnd::OnMouseWheel(UINT flags, short delta, CPoint point)
     return 0;
 }
 
+void CSignalPaneWnd::OnVScroll(UINT code, UINT position, CScrollBar* bar)
+{
+    // the pane's scroll bar scrolls the table
+    HWND from = bar ? bar->GetSafeHwnd() : nullptr;
+    m_table.SendMessage(WM_VSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(from));
+    m_table.UpdateScrollBar();
+}
+
 // ---- colours --------------------------------------------------------------------------------------------------
 
 COLORREF CSignalPaneWnd::GetMessageColor(const CSignalMsgRec& message) const
@@ -759,6 +781,7 @@ void CSignalPaneWnd::ShowPaneMenu(CPoint screen)
     ActivateInPage();
     ++m_menuOpen;
     const BOOL held = m_marquee.SetBusy(TRUE);
+    const BOOL tableFlag = m_table.SetMenuFlag(TRUE);
     FilterContextMenu(popup);
     AppendPanePrefMenuItem(popup);
     TrimMenuForSimpleMode(popup);
@@ -769,6 +792,7 @@ void CSignalPaneWnd::ShowPaneMenu(CPoint screen)
         return;
     --m_menuOpen;
     m_marquee.SetBusy(held);
+    m_table.SetMenuFlag(tableFlag);
     RunMenuCommand(chosen);
 }
 
@@ -785,9 +809,11 @@ void CSignalPaneWnd::ShowSymbolMenu(CPoint screen, const CString& id)
         return;
     m_menuSymbol = id;
     SetCurrentSymbol(&key, nullptr, CString());
+    ActivateInPage();
     HWND self = m_hWnd;
     ++m_menuOpen;
     const BOOL held = m_marquee.SetBusy(TRUE);
+    const BOOL tableFlag = m_table.SetMenuFlag(TRUE);
     const UINT chosen = CXTPCommandBars::TrackPopupMenu(menu.get(), TPM_RETURNCMD, screen.x, screen.y, this);
     if (!::IsWindow(self))
         return;
@@ -795,6 +821,7 @@ void CSignalPaneWnd::ShowSymbolMenu(CPoint screen, const CString& id)
     // the line runs on after every command: this page view releases held
     // panes only after its own drags, so a hold kept here would stop it
     m_marquee.SetBusy(held);
+    m_table.SetMenuFlag(tableFlag);
     if (chosen == kCmdAddSymbol)
         OnAddSymbol();
     else if (chosen != 0)

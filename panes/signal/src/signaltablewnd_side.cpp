@@ -237,10 +237,10 @@ void CSignalTableWnd::UpdateScrollBar()
         return;
     const int n = m_source.GetRowCount();
     const int v = GetVisibleRowCount();
+    // every row fits: no bar and no newest-row button (the bar still takes the range)
     if (n - 1 < v) {
         m_scrollBar.ShowWindow(SW_HIDE);
         m_topButton.ShowWindow(SW_HIDE);
-        return;
     }
     SCROLLINFO info{};
     info.cbSize = sizeof info;

@@ -52,8 +52,7 @@ struct CSignalMsgRec {
     CSignalMsgRec() = default;
     CSignalMsgRec(const CSignalMsgRec&) = default;
     CSignalMsgRec(CSignalMsgRec&&) = default;
-    // Assignment takes every field but the server text, which stays the
-    // target's own.
+    // Assignment takes every field.
     CSignalMsgRec& operator=(const CSignalMsgRec& other);
     CSignalMsgRec& operator=(CSignalMsgRec&& other);
     // The same signal: the ten texts equal byte for byte and the values from

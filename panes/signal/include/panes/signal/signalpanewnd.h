@@ -308,6 +308,8 @@ protected:
     void OnTimer(UINT_PTR id);
     void OnKeyDown(UINT ch, UINT repeat, UINT flags);
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+    // The pane's scroll bar: the request goes to the table, the bar follows.
+    void OnVScroll(UINT code, UINT position, CScrollBar* bar);
     void OnContextMenu(CWnd* wnd, CPoint point);
     LRESULT OnQuoteNotify(WPARAM kind, LPARAM data);
     LRESULT OnColorSetChange(WPARAM, LPARAM);
