@@ -66,7 +66,6 @@ BEGIN_MESSAGE_MAP(CEffectPaneWnd, CPaneWnd)
     ON_COMMAND(6115, OnSettings)
     ON_COMMAND(6118, OnAddToList)
     ON_COMMAND(6121, PostRestorePage)
-    ON_COMMAND(6198, OnResetPaneFonts)
     ON_COMMAND(6123, OnAddOtherSymbol)
     ON_COMMAND(6134, OnRemoveOtherSymbol)
     ON_COMMAND_RANGE(6204, 6205, OnStepCommand)
@@ -1168,13 +1167,6 @@ void CEffectPaneWnd::OnUpdateFontCommand(CCmdUI* pCmdUI)
         pCmdUI->Enable(TRUE);
     else
         settings->OnUpdateFontSizeCmd(pCmdUI);
-}
-
-// 6198: the main frame sets every pane of the page to the default fonts (6199).
-void CEffectPaneWnd::OnResetPaneFonts()
-{
-    if (CWnd* main = GetMainFrame())
-        main->PostMessage(WM_COMMAND, 6199, 0);
 }
 
 void CEffectPaneWnd::OnAddToList()

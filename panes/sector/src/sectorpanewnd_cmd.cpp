@@ -77,7 +77,6 @@ BEGIN_MESSAGE_MAP(CSectorPaneWnd, CPaneWnd)
     ON_COMMAND_RANGE(6105, 6107, OnFontSize)
     ON_COMMAND(6120, OnAddToList)
     ON_COMMAND(6121, OnRestorePage)
-    ON_COMMAND(6198, OnDefaultFonts)
     ON_COMMAND(6115, OnSettings)
     ON_CONTROL(CQVTabCtrl::kTabChosen, CSectorPaneWnd::kTabId, OnTabSelChange)
     ON_MESSAGE(WM_QUOTE_NOTIFY, OnQuoteNotify)
@@ -563,13 +562,6 @@ void CSectorPaneWnd::OnAddToList()
 }
 
 void CSectorPaneWnd::OnRestorePage() { PostRestorePage(); }
-
-void CSectorPaneWnd::OnDefaultFonts()
-{
-    // The main frame gives the page's panes the system's default fonts.
-    if (CWnd* main = GetMainFrame())
-        main->PostMessage(WM_COMMAND, 6199, 0);
-}
 
 void CSectorPaneWnd::OnSettings()
 {

@@ -24,56 +24,12 @@
 
 namespace {
 
-void AssignSignalFields(CSignalMsgRec& to, const CSignalMsgRec& from)
-{
-    to.timeText = from.timeText;
-    to.caption = from.caption;
-    to.targetId = from.targetId;
-    to.priceText = from.priceText;
-    to.changeText = from.changeText;
-    to.ratioText = from.ratioText;
-    to.volumeText = from.volumeText;
-    to.totalText = from.totalText;
-    to.message = from.message;
-    to.signalId = from.signalId;
-    to.ratioSign = from.ratioSign;
-    to.changeSign = from.changeSign;
-    to.ref = from.ref;
-    to.price = from.price;
-    to.volume = from.volume;
-    to.total = from.total;
-    to.inOut = from.inOut;
-    to.prevPrice = from.prevPrice;
-    to.limitUp = from.limitUp;
-    to.limitDown = from.limitDown;
-    to.timeValue = from.timeValue;
-    to.date = from.date;
-    to.symbolType = from.symbolType;
-    to.tickIndex = from.tickIndex;
-    to.colour = from.colour;
-    to.serverInfo = from.serverInfo;
-}
-
 bool SameSignalBytes(const CString& a, const CString& b)
 {
     return a.GetLength() == b.GetLength() && std::memcmp(a.GetString(), b.GetString(), a.GetLength()) == 0;
 }
 
 } // namespace
-
-CSignalMsgRec& CSignalMsgRec::operator=(const CSignalMsgRec& other)
-{
-    if (this != &other)
-        AssignSignalFields(*this, other);
-    return *this;
-}
-
-CSignalMsgRec& CSignalMsgRec::operator=(CSignalMsgRec&& other)
-{
-    if (this != &other)
-        AssignSignalFields(*this, other);
-    return *this;
-}
 
 BOOL CSignalMsgRec::IsEqual(const CSignalMsgRec& o) const
 {

@@ -127,7 +127,6 @@ public:
     void OnFontCommand(UINT id);
     void OnSettings();
     void OnAddToList();
-    void OnResetPaneFonts();
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -187,8 +187,6 @@ protected:
     void OnFontSize(UINT id);
     void OnAddToList();
     void OnRestorePage();
-    // 6198: the main frame resets the page's fonts (6199).
-    void OnDefaultFonts();
     // 6115: the settings sheet edits a copy; OK applies it.
     void OnSettings();
     DECLARE_MESSAGE_MAP()

@@ -52,9 +52,8 @@ struct CSignalMsgRec {
     CSignalMsgRec() = default;
     CSignalMsgRec(const CSignalMsgRec&) = default;
     CSignalMsgRec(CSignalMsgRec&&) = default;
-    // Assignment takes every field.
-    CSignalMsgRec& operator=(const CSignalMsgRec& other);
-    CSignalMsgRec& operator=(CSignalMsgRec&& other);
+    CSignalMsgRec& operator=(const CSignalMsgRec&) = default;
+    CSignalMsgRec& operator=(CSignalMsgRec&&) = default;
     // The same signal: the ten texts equal byte for byte and the values from
     // the ratio sign to the tick index equal (colour and server text aside).
     BOOL IsEqual(const CSignalMsgRec& other) const;

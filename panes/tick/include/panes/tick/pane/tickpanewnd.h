@@ -431,10 +431,6 @@ public:
     void OnAddSymbolCmd();
     void OnUpdateAddSymbolCmd(CCmdUI* pCmdUI);
     void OnRestorePageCmd() { PostPageCommand(); }
-    // 6198: the main frame resets the panes' fonts to the system's (6199).
-    void OnResetPaneFontsCmd() {
-        if (CWnd* main = GetMainFrame()) main->PostMessage(WM_COMMAND, 6199, 0);
-    }
     void OnBenchmarks() { EditBenchmarks(); }
     // 6115: the settings sheet edits a copy; OK applies it.
     void OnSettings();
