@@ -496,7 +496,8 @@ int CSignalPaneWnd::QueryShowDB(BOOL ask) const
 void CSignalPaneWnd::OnViewShow(BOOL shown)
 {
     CPaneWnd::OnViewShow(shown);
-    EnableAnimation(shown ? TRUE : FALSE);
+    if (IsReady())
+        EnableAnimation(shown ? TRUE : FALSE);
 }
 
 BOOL CSignalPaneWnd::CanOpenSettings(BOOL proposed) { return QueryShowDB(proposed) != 0 ? TRUE : FALSE; }
