@@ -36,8 +36,9 @@ namespace {
 class SectorScatter : public sorvik::test::PaneFrameFixture {
 protected:
     SectorScatter() : PaneFrameFixture({.afterConnect = false}) {}
-    CSectorPaneWnd* MakePane(const char* active) {
+    CSectorPaneWnd* MakePane(const char* active, int dynamic = 0) {
         auto* data = new CSectorModeData;
+        data->SetDynamic(dynamic);
         data->SetInit(1);
         data->SetFontSize(14);
         data->SetTextFontFace(CStrUtil::LoadResourceString(36021));
@@ -418,6 +419,78 @@ TEST_F(SectorScatter, TheLastPathPointNeedsThePriceChange) {
     chart.AddLastPathPoint(nullptr, index, nullptr);
     chart.AddLastPathPoint(symbol, nullptr, nullptr);
     EXPECT_TRUE(chart.GetPath().empty());
+}
+
+// Shown by the pane's own switch, with tab 3 kept in the settings: set-up
+// selects it; the chart holds its painting while a splitter is dragged,
+// repaints by notification kind, moves the path from bubble to bubble and
+// loads an empty member list again on its timer.
+TEST_F(SectorScatter, ShownInThePaneKeepsItsTabHoldsWhileDraggingAndRepaintsByKind) {
+    CSectorPaneWnd* pane = MakePane("TSE23.TW", 3);
+    ASSERT_NE(pane, nullptr);
+    Run(30);
+    CSectorScatterChartWnd& chart = pane->GetScatterChart();
+    EXPECT_EQ(chart.GetTab(), 3);
+    EXPECT_EQ(chart.GetTabCtrl().GetCurSel(), 3);
+    pane->SendMessage(WM_COMMAND, CSectorPaneWnd::kCmdShowScatter, 0);
+    Run(5);
+    ASSERT_TRUE(chart.IsWindowVisible());
+    chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    ASSERT_FALSE(chart.GetBubbleRects().empty());
+
+    // no painting while the bar beside the chart is dragged
+    const CPoint from = pane->GetSplitterRect(0).CenterPoint();
+    pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    pane->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x - 30, from.y));
+    ASSERT_TRUE(pane->IsSplitterDragging());
+    chart.SendMessage(WM_QUOTE_NOTIFY, 3, 0);
+    ASSERT_TRUE(chart.GetBubbleRects().empty());
+    chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_TRUE(chart.GetBubbleRects().empty());
+    pane->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(from.x - 30, from.y));
+    chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_FALSE(chart.GetBubbleRects().empty());
+
+    // which kinds repaint
+    const struct {
+        WPARAM kind;
+        LPARAM data;
+        bool repaints;
+    } cases[] = {{6, 0, true}, {6, 1, false}, {8, 0, false}, {8, 1, true}, {7, 0, false}};
+    for (const auto& c : cases) {
+        chart.ValidateRect(nullptr);
+        chart.SendMessage(WM_QUOTE_NOTIFY, c.kind, c.data);
+        RECT update;
+        EXPECT_EQ(chart.GetUpdateRect(&update) != FALSE, c.repaints) << c.kind << "," << c.data;
+    }
+
+    // bubble A, then bubble B: B's path
+    chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    std::vector<std::pair<CString, CPoint>> hits;
+    for (const auto& [id, r] : chart.GetBubbleRects()) {
+        const CPoint c((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        if (chart.HitTest(c.x, c.y) == id) hits.emplace_back(id, c);
+    }
+    ASSERT_GE(hits.size(), 2u);
+    chart.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(hits[0].second.x, hits[0].second.y));
+    EXPECT_EQ(chart.GetChosenSymbol(), hits[0].first);
+    chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    chart.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(hits[1].second.x, hits[1].second.y));
+    EXPECT_EQ(chart.GetChosenSymbol(), hits[1].first);
+    EXPECT_FALSE(chart.GetPath().empty());
+    // a member rebuild releases it
+    chart.RebuildMembers();
+    EXPECT_EQ(chart.GetChosenSymbol(), "");
+
+    // Space from tab 3 selects tab 0 and stores it; an empty member list is
+    // loaded again on the half-second timer
+    chart.SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(chart.GetTab(), 0);
+    EXPECT_EQ(pane->GetSettings()->GetDynamic(), 0);
+    chart.ClearMembers();
+    ASSERT_EQ(chart.GetMembers().GetSize(), 0);
+    chart.SendMessage(WM_TIMER, CSectorScatterChartWnd::kMemberTimer, 0);
+    EXPECT_GT(chart.GetMembers().GetSize(), 0);
 }
 
 } // namespace

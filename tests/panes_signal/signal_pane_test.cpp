@@ -562,6 +562,18 @@ TEST_F(SignalPane, HoldAnimationAndShowDB) {
     settings->SetShowDB(1);
     EXPECT_EQ(pane->QueryShowDB(TRUE), 1);
     EXPECT_EQ(pane->QueryShowDB(FALSE), 0);
+    // as the page view and the pane frame reach them: hiding the view pauses
+    // the scrolling line, showing it runs it again; the settings are offered
+    // while the database switch is on
+    CPaneWnd* base = pane;
+    base->OnViewShow(FALSE);
+    EXPECT_TRUE(tape.IsPaused());
+    base->OnViewShow(TRUE);
+    EXPECT_FALSE(tape.IsPaused());
+    EXPECT_TRUE(base->CanOpenSettings(TRUE));
+    EXPECT_FALSE(base->CanOpenSettings(FALSE));
+    pane->GetSignalModeData()->SetShowDB(0);
+    EXPECT_FALSE(base->CanOpenSettings(TRUE));
 }
 
 // Each tab starts from its own column when the columns are cut off: a tab

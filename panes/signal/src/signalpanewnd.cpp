@@ -493,6 +493,15 @@ int CSignalPaneWnd::QueryShowDB(BOOL ask) const
     return ask && settings ? settings->GetShowDB() : 0;
 }
 
+void CSignalPaneWnd::OnViewShow(BOOL shown)
+{
+    CPaneWnd::OnViewShow(shown);
+    if (IsReady())
+        EnableAnimation(shown ? TRUE : FALSE);
+}
+
+BOOL CSignalPaneWnd::CanOpenSettings(BOOL proposed) { return QueryShowDB(proposed) != 0 ? TRUE : FALSE; }
+
 void CSignalPaneWnd::RepaintAll()
 {
     CRect client;

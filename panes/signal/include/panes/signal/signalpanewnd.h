@@ -250,6 +250,10 @@ public:
     void EnableAnimation(BOOL enable);
     // The ShowDB setting when asked (non-zero), else 0.
     int QueryShowDB(BOOL ask) const;
+    // The page view shows or hides the pane: its scrolling view runs or pauses.
+    void OnViewShow(BOOL shown) override;
+    // The pane's settings are offered while its record keeps the database switch.
+    BOOL CanOpenSettings(BOOL proposed) override;
     // Backspace and space step the tabs instead of starting symbol entry.
     BOOL WantsMessage(MSG* pMsg) override;
 
