@@ -230,6 +230,14 @@ TEST_F(SectorBarChart, TipsWidenTheirControlAndFitTheBuffer) {
     ASSERT_NE(pane, nullptr);
     Run(5);
     CSectorBarChartWnd& chart = pane->GetBarChart();
+    // The thread's tip control comes with the first pointer move over a
+    // window with tips.
+    ::ShowWindow(hostHwnd, SW_SHOW);
+    win32ui::PumpPendingMessages();
+    RECT slot;
+    chart.GetSlotRect(2, &slot);
+    win32ui::SimulateMouse(chart.m_hWnd, WM_MOUSEMOVE, (slot.left + slot.right) / 2, (slot.top + slot.bottom) / 2);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return GetThreadToolTip() != nullptr; }, 5000));
     CToolTipCtrl tip;
     ASSERT_TRUE(tip.Create(&chart));
     tip.SetMaxTipWidth(200);
@@ -271,7 +279,20 @@ TEST_F(SectorBarChart, TipsWidenTheirControlAndFitTheBuffer) {
     // A type beyond the three has no tip.
     pane->GetSettings()->SetType(4);
     EXPECT_TRUE(chart.GetTipText(2).IsEmpty());
+
+    // Without the thread's tip control a request is given up: nothing filled.
+    pane->GetSettings()->SetType(1);
+    chart.Refresh();
+    ::DestroyWindow(GetThreadToolTip());
+    ASSERT_EQ(GetThreadToolTip(), nullptr);
+    tip.SetMaxTipWidth(200);
+    NMTTDISPINFOA none{};
+    none.hdr = {tip.m_hWnd, 2, static_cast<UINT>(TTN_NEEDTEXTA)};
+    chart.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&none));
+    EXPECT_EQ(none.szText[0], '\0');
+    EXPECT_EQ(tip.GetMaxTipWidth(), 200);
     tip.DestroyWindow();
+    ::ShowWindow(hostHwnd, SW_HIDE);
 }
 
 // Resting the pointer on a bar shows its tip in two lines: the sector's

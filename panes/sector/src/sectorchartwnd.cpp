@@ -700,11 +700,12 @@ CString CSectorBarChartWnd::GetTipText(int index)
 
 BOOL CSectorBarChartWnd::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult)
 {
-    if (!pNMHDR)
+    // Without the thread's tip control there is no tip to fill.
+    HWND thread = GetThreadToolTip();
+    if (!pNMHDR || !thread)
         return FALSE;
     // The text breaks only at its own line breaks.
-    if (HWND thread = GetThreadToolTip(); thread && ::IsWindow(thread))
-        ::SendMessage(thread, TTM_SETMAXTIPWIDTH, 0, 500);
+    ::SendMessage(thread, TTM_SETMAXTIPWIDTH, 0, 500);
     if (pNMHDR->hwndFrom && ::IsWindow(pNMHDR->hwndFrom))
         ::SendMessage(pNMHDR->hwndFrom, TTM_SETMAXTIPWIDTH, 0, 32767);
     const CString text = GetTipText(static_cast<int>(pNMHDR->idFrom));
