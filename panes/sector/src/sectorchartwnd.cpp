@@ -712,11 +712,7 @@ BOOL CSectorBarChartWnd::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult)
     if (pNMHDR->code == TTN_NEEDTEXTA) {
         auto* info = reinterpret_cast<TOOLTIPTEXTA*>(pNMHDR);
         // At most 79 bytes, never half a character.
-        int n = std::min(text.GetLength(), static_cast<int>(sizeof info->szText) - 1);
-        while (n > 0 && n < text.GetLength() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-            --n;
-        std::memcpy(info->szText, text.GetString(), static_cast<size_t>(n));
-        info->szText[n] = '\0';
+        win32::CopyUtf8Field(info->szText, sizeof info->szText, text.GetString());
     } else {
         auto* info = reinterpret_cast<TOOLTIPTEXTW*>(pNMHDR);
         const std::u16string wide = win32::Utf8ToUtf16(text.GetString());

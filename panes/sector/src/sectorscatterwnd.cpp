@@ -17,6 +17,7 @@
 #include "qvstock/qvdefs.h"
 #include "resources/strings.h"
 #include "ridaravir/drawfunc.h"
+#include "win32/encoding.h"
 
 #include <algorithm>
 #include <array>
@@ -342,8 +343,8 @@ void CSectorScatterChartWnd::OnTimer(UINT_PTR id)
 
 void CSectorScatterChartWnd::ShowStatusText(const CString& text)
 {
-    // At most 511 characters, as the message bar takes them.
-    CString shown = text.GetLength() > 511 ? text.Left(511) : text;
+    // At most 511 bytes, as the message bar takes them, never half a character.
+    const CString shown = text.Left(static_cast<int>(win32::Utf8Boundary(text.GetString(), 511)));
     if (IFrameBars* bars = GetFrameBarsOfWnd(this))
         bars->SetStatusText(shown.GetString());
 }

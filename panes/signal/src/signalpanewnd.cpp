@@ -455,6 +455,9 @@ LRESULT CSignalPaneWnd::OnLinkedListChange(WPARAM wParam, LPARAM)
     settings->SetListID(taken);
     settings->RebindWatchList();
     ReloadAlertList(TRUE);
+    CRect client;
+    GetClientRect(&client);
+    LayoutViews(client.Width(), client.Height());
     ShowViews();
     RepaintAll();
     SetPageModified(1, TRUE, 0);
