@@ -555,6 +555,12 @@ TEST_F(SignalPane, HoldAnimationAndShowDB) {
     EXPECT_TRUE(tape.IsPaused());
     pane->EnableAnimation(TRUE);
     EXPECT_FALSE(tape.IsPaused());
+    // The page view hiding and showing its panes reaches the animation.
+    CPaneWnd* asPane = pane;
+    asPane->OnViewShow(FALSE);
+    EXPECT_TRUE(tape.IsPaused()) << "hidden with its page";
+    asPane->OnViewShow(TRUE);
+    EXPECT_FALSE(tape.IsPaused()) << "shown again";
     pane->HoldRepaint(TRUE);
     EXPECT_TRUE(tape.SetBusy(TRUE)) << "held";
     pane->HoldRepaint(FALSE);
@@ -562,6 +568,9 @@ TEST_F(SignalPane, HoldAnimationAndShowDB) {
     settings->SetShowDB(1);
     EXPECT_EQ(pane->QueryShowDB(TRUE), 1);
     EXPECT_EQ(pane->QueryShowDB(FALSE), 0);
+    EXPECT_TRUE(asPane->HasModeToolBar());
+    settings->SetShowDB(0);
+    EXPECT_FALSE(asPane->HasModeToolBar());
 }
 
 // Each tab starts from its own column when the columns are cut off: a tab

@@ -493,6 +493,14 @@ int CSignalPaneWnd::QueryShowDB(BOOL ask) const
     return ask && settings ? settings->GetShowDB() : 0;
 }
 
+void CSignalPaneWnd::OnViewShow(BOOL shown)
+{
+    CPaneWnd::OnViewShow(shown);
+    EnableAnimation(shown);
+}
+
+BOOL CSignalPaneWnd::HasModeToolBar() { return QueryShowDB(TRUE) ? TRUE : FALSE; }
+
 void CSignalPaneWnd::RepaintAll()
 {
     CRect client;

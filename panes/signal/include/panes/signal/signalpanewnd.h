@@ -248,8 +248,12 @@ public:
     void HoldRepaint(BOOL hold) override;
     // The scrolling view runs (TRUE) or pauses; the table view has nothing to animate.
     void EnableAnimation(BOOL enable);
+    // The page view shows (TRUE) or hides its panes: the animation follows.
+    void OnViewShow(BOOL shown) override;
     // The ShowDB setting when asked (non-zero), else 0.
     int QueryShowDB(BOOL ask) const;
+    // Whether the pane's settings strip is asked for: the ShowDB setting.
+    BOOL HasModeToolBar() override;
     // Backspace and space step the tabs instead of starting symbol entry.
     BOOL WantsMessage(MSG* pMsg) override;
 
