@@ -36,7 +36,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -229,6 +231,43 @@ TEST_P(TradePaneModeMenu, TheAreasModeMenuOffersAndOpensIt) {
     win32ui::PumpPendingMessages();
     area->UpdateWindow();
     Picture(area, "trade-pane-opened");
+
+    // Its own right-click menu: title, grid count, ticker speed, the
+    // grids/ticker switch, fonts and settings.
+    std::set<int> items;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        std::function<void(CXTPControls*)> collect = [&](CXTPControls* controls) {
+            for (int i = 0; controls && i < controls->GetCount(); ++i) {
+                CXTPControl* control = controls->GetAt(i);
+                if (auto* sub = dynamic_cast<CXTPControlPopup*>(control); sub && sub->GetCommandBar())
+                    collect(sub->GetCommandBar()->GetControls());
+                else if (control && control->GetID() > 0)
+                    items.insert(control->GetID());
+            }
+        };
+        collect(popup->GetControls());
+        Picture(popup, "timesales-pane-menu");
+        return 0;
+    });
+    pane->GetWindowRect(&place);
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd),
+                      MAKELPARAM(place.left + 40, place.top + 40));
+    win32ui::PumpPendingMessages();
+    xtpkit::SetPopupBarResponder(nullptr);
+    for (int id : {7502, 9003, 9004, 9005, 9006, 9007, 9016, 9008, 9009, 9010, 9015, 6105, 6106, 6107, 6115})
+        EXPECT_TRUE(items.count(id)) << "item " << id;
+
+    // The settings sheet from that menu's item: Cancel keeps the pane.
+    int sheets = 0;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        ++sheets;
+        Picture(CWnd::FromHandle(e.hDlg), "timesales-sheet");
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    });
+    pane->SendMessage(WM_COMMAND, 6115, 0);
+    win32ui::SetDialogResponder(nullptr);
+    EXPECT_EQ(sheets, 1);
+    EXPECT_EQ(area->GetActivePane(), pane);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, TradePaneModeMenu,
