@@ -16,6 +16,7 @@
 #include "win32/commctrl.h"
 #include "win32/tooltip.h"
 #include "win32/wndtest.h"
+#include "sector_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -30,14 +31,7 @@ class SectorBarChart : public sorvik::test::PaneFrameFixture {
 protected:
     SectorBarChart() : PaneFrameFixture({.afterConnect = false}) {}
     CSectorPaneWnd* MakePane(int width, int height) {
-        auto* data = new CSectorModeData;
-        data->SetInit(1);
-        data->SetFontSize(14);
-        data->SetTextFontFace(CStrUtil::LoadResourceString(36021));
-        data->SetDigitFontFace(CStrUtil::LoadResourceString(36022));
-        data->SetGroupIdx("1");
-        data->SetGroupSubIdx("1,1");
-        data->SetLayout(2);
+        auto* data = NewSectorSettings();
         return PaneFrameFixture::MakePane<CSectorPaneWnd>(9, data, width, height, "sector pane");
     }
     // Draws the chart at its size into a memory DC, as the pane prints it.

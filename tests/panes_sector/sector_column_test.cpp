@@ -20,6 +20,7 @@
 #include "pane_fixtures.h"
 #include "win32/dlg.h"
 #include "win32/wndtest.h"
+#include "sector_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -34,14 +35,7 @@ class SectorColumn : public sorvik::test::PaneFrameFixture {
 protected:
     SectorColumn() : PaneFrameFixture({.afterConnect = false}) {}
     CSectorPaneWnd* MakePane(int idxInfo, int scatter, int width = 980, int height = 600) {
-        auto* data = new CSectorModeData;
-        data->SetInit(1);
-        data->SetFontSize(14);
-        data->SetTextFontFace(CStrUtil::LoadResourceString(36021));
-        data->SetDigitFontFace(CStrUtil::LoadResourceString(36022));
-        data->SetGroupIdx("1");
-        data->SetGroupSubIdx("1,1");
-        data->SetLayout(2);
+        auto* data = NewSectorSettings();
         data->SetActiveSymbolID(0, "TSE23.TW");
         data->SetShowIdxInfo(idxInfo);
         data->SetShowScatter(scatter);

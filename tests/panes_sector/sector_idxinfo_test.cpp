@@ -14,6 +14,7 @@
 #include "resources/strings.h"
 #include "pane_fixtures.h"
 #include "win32/wndtest.h"
+#include "sector_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -26,14 +27,7 @@ class SectorIdxInfo : public sorvik::test::PaneFrameFixture {
 protected:
     SectorIdxInfo() : PaneFrameFixture({.afterConnect = false}) {}
     CSectorPaneWnd* MakePane(int fiTab = 0, int csTab = 1) {
-        auto* data = new CSectorModeData;
-        data->SetInit(1);
-        data->SetFontSize(14);
-        data->SetTextFontFace(CStrUtil::LoadResourceString(36021));
-        data->SetDigitFontFace(CStrUtil::LoadResourceString(36022));
-        data->SetGroupIdx("1");
-        data->SetGroupSubIdx("1,1");
-        data->SetLayout(2);
+        auto* data = NewSectorSettings();
         data->SetActiveSymbolID(0, "TSE23.TW");
         data->SetFITabType(fiTab);
         data->SetCSTabType(csTab);

@@ -18,6 +18,7 @@
 #include "resources/strings.h"
 #include "win32/timeutil.h"
 #include "win32/wndtest.h"
+#include "sector_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -32,14 +33,7 @@ class SectorIdxMemberList : public sorvik::test::PaneFrameFixture {
 protected:
     SectorIdxMemberList() : PaneFrameFixture({.afterConnect = false}) {}
     CSectorPaneWnd* MakeMemberPane(int fiTab) {
-        auto* data = new CSectorModeData;
-        data->SetInit(1);
-        data->SetFontSize(14);
-        data->SetTextFontFace(CStrUtil::LoadResourceString(36021));
-        data->SetDigitFontFace(CStrUtil::LoadResourceString(36022));
-        data->SetGroupIdx("1");
-        data->SetGroupSubIdx("1,1");
-        data->SetLayout(2);
+        auto* data = NewSectorSettings();
         data->SetActiveSymbolID(0, "TSE23.TW");
         data->SetFITabType(fiTab);
         return PaneFrameFixture::MakePane<CSectorPaneWnd>(9, data, 760, 520, "sector pane");
@@ -257,14 +251,7 @@ class SectorMemberListReach : public sorvik::test::PaneFrameFixture {
 protected:
     SectorMemberListReach() : PaneFrameFixture({.afterConnect = false}) {}
     CSectorPaneWnd* MakeSectorPane() {
-        auto* data = new CSectorModeData;
-        data->SetInit(1);
-        data->SetFontSize(14);
-        data->SetTextFontFace(CStrUtil::LoadResourceString(36021));
-        data->SetDigitFontFace(CStrUtil::LoadResourceString(36022));
-        data->SetGroupIdx("1");
-        data->SetGroupSubIdx("1,1");
-        data->SetLayout(2);
+        auto* data = NewSectorSettings();
         return PaneFrameFixture::MakePane<CSectorPaneWnd>(9, data, 760, 520, "sector pane");
     }
     // The ids of the menu a right-click at a client point of the list opens.

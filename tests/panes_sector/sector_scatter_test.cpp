@@ -20,6 +20,7 @@
 #include "ridaravir/drawfunc.h"
 #include "pane_fixtures.h"
 #include "win32/wndtest.h"
+#include "sector_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -37,15 +38,8 @@ class SectorScatter : public sorvik::test::PaneFrameFixture {
 protected:
     SectorScatter() : PaneFrameFixture({.afterConnect = false}) {}
     CSectorPaneWnd* MakePane(const char* active, int dynamic = 0) {
-        auto* data = new CSectorModeData;
+        auto* data = NewSectorSettings();
         data->SetDynamic(dynamic);
-        data->SetInit(1);
-        data->SetFontSize(14);
-        data->SetTextFontFace(CStrUtil::LoadResourceString(36021));
-        data->SetDigitFontFace(CStrUtil::LoadResourceString(36022));
-        data->SetGroupIdx("1");
-        data->SetGroupSubIdx("1,1");
-        data->SetLayout(2);
         data->SetActiveSymbolID(0, active);
         return PaneFrameFixture::MakePane<CSectorPaneWnd>(9, data, 760, 520, "sector pane");
     }
