@@ -3,6 +3,7 @@
 #include "panes/signal/signalpanewnd.h"
 
 #include "common/base/appwnd.h"
+#include "common/base/idlist.h"
 #include "common/paint/colorset.h"
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
@@ -1018,17 +1019,8 @@ BOOL CSignalPaneWnd::HaveListSettingsChanged(CSignalModeData& before, CSignalMod
     if (before.GetFilterByExch() != now.GetFilterByExch() || before.GetSymbolList() != now.GetSymbolList() ||
         !SignalListIdEqual(before, now))
         return TRUE;
-    const CUIntArray& oldExch = before.GetExchID();
-    const CUIntArray& newExch = now.GetExchID();
-    if (oldExch.GetSize() != newExch.GetSize())
+    if (!SameIdsInAnyOrder(before.GetExchID(), now.GetExchID()))
         return TRUE;
-    for (INT_PTR i = 0; i < newExch.GetSize(); ++i) {
-        bool found = false;
-        for (INT_PTR j = 0; j < oldExch.GetSize() && !found; ++j)
-            found = oldExch[j] == newExch[i];
-        if (!found)
-            return TRUE;
-    }
     if (now.GetFilterByExch() && (before.GetTSE() != now.GetTSE() || before.GetOTC() != now.GetOTC() ||
                                   before.GetHKStock() != now.GetHKStock() || before.GetHKFutOpt() != now.GetHKFutOpt()))
         return TRUE;
@@ -1056,17 +1048,8 @@ BOOL CSignalPaneWnd::HaveConditionsChanged(const CSignalModeData& before, const 
 
 BOOL CSignalPaneWnd::HaveColumnsChanged(const CSignalModeData& before, const CSignalModeData& now)
 {
-    const CUIntArray& oldSel = before.GetSelectField();
-    const CUIntArray& newSel = now.GetSelectField();
-    if (oldSel.GetSize() != newSel.GetSize())
+    if (!SameIdsInAnyOrder(before.GetSelectField(), now.GetSelectField()))
         return TRUE;
-    for (INT_PTR i = 0; i < newSel.GetSize(); ++i) {
-        bool found = false;
-        for (INT_PTR j = 0; j < oldSel.GetSize() && !found; ++j)
-            found = oldSel[j] == newSel[i];
-        if (!found)
-            return TRUE;
-    }
     const CUIntArray& oldSort = before.GetAllFieldSort();
     const CUIntArray& newSort = now.GetAllFieldSort();
     if (oldSort.GetSize() == newSort.GetSize())
