@@ -334,7 +334,7 @@ BOOL CQuoteModeData::FormatAlertConditions(CString& text) const {
     return alertcond::FormatAlertConditions(m_conditions, text);
 }
 
-// The same reader as the signal pane's record: a part that lacks fields keeps
+// The same reader as the signal pane's record: a condition that lacks fields keeps
 // the values of the condition before it.
 BOOL CQuoteModeData::ParseAlertConditions(const CString& text) {
     return alertcond::ParseAlertConditions(text, m_conditions);

@@ -972,7 +972,7 @@ BOOL CSectorPaneWnd::PreTranslateMessage(MSG* pMsg)
                 hwnd && wnd->IsWindowVisible() && (pMsg->hwnd == hwnd || ::IsChild(hwnd, pMsg->hwnd)))
                 m_keyTarget = hwnd;
     }
-    return CWnd::PreTranslateMessage(pMsg);
+    return FALSE;
 }
 
 CWnd* CSectorPaneWnd::GetKeyTarget() const

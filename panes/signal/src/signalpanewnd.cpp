@@ -1050,13 +1050,7 @@ BOOL CSignalPaneWnd::HaveColumnsChanged(const CSignalModeData& before, const CSi
 {
     if (!SameIdsInAnyOrder(before.GetSelectField(), now.GetSelectField()))
         return TRUE;
-    const CUIntArray& oldSort = before.GetAllFieldSort();
-    const CUIntArray& newSort = now.GetAllFieldSort();
-    if (oldSort.GetSize() == newSort.GetSize())
-        for (INT_PTR i = 0; i < newSort.GetSize(); ++i)
-            if (oldSort[i] != newSort[i])
-                return TRUE;
-    return FALSE;
+    return !SameIdList(before.GetAllFieldSort(), now.GetAllFieldSort());
 }
 
 BOOL CSignalPaneWnd::ApplySettings(const CSignalModeData& edited)
@@ -1066,8 +1060,7 @@ BOOL CSignalPaneWnd::ApplySettings(const CSignalModeData& edited)
         return FALSE;
     // what the pane shows now, to compare the new settings with
     CSignalModeData before;
-    before.Assign(*settings);
-    before = *settings;
+    before.CopyFrom(*settings);
     if (settings != &edited)
         settings->CopyFrom(edited);
     settings->SyncAlertLists();

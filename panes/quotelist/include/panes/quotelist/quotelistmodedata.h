@@ -83,7 +83,7 @@ public:
     // without conditions.
     BOOL FormatAlertConditions(CString& text) const;
     // Appends the conditions of a text, read as the signal pane's record
-    // reads them (alertcond::ParseAlertConditions: a part that lacks fields
+    // reads them (alertcond::ParseAlertConditions: a condition that lacks fields
     // or parameters keeps those of the condition before it, the first starts
     // from the defaults; a field that is no number reads as 0; empty pieces
     // are skipped). FALSE for an empty text.

@@ -289,7 +289,7 @@ public:
     void OpenSymbol(const CString& id);
     // Takes `edited` and redoes only what its differences need: a new alert
     // list, filters or conditions reload the lists; new columns, type,
-    // speed, tab strip, rotation or fonts redo their own parts.
+    // speed, tab strip, rotation or fonts redo only what they concern.
     BOOL ApplySettings(const CSignalModeData& edited);
     static BOOL HaveListSettingsChanged(CSignalModeData& before, CSignalModeData& now);
     static BOOL HaveConditionsChanged(const CSignalModeData& before, const CSignalModeData& now);
