@@ -835,26 +835,21 @@ void CSectorPaneWnd::ApplyColumnSwitches(int oldIdxInfo, int oldScatter)
     Invalidate();
 }
 
-void CSectorPaneWnd::OnToggleIdxInfo()
-{
-    CSectorModeData* settings = GetSettings();
-    if (!settings)
-        return;
-    const int oldIdx = m_showIdxInfo;
-    const int oldScatter = m_showScatter;
-    settings->SetShowIdxInfo(settings->GetShowIdxInfo() ? 0 : 1);
-    ApplyColumnSwitches(oldIdx, oldScatter);
-    SetPageModified(2, 0, 0);
-}
+void CSectorPaneWnd::OnToggleIdxInfo() { ToggleColumnSwitch(FALSE); }
 
-void CSectorPaneWnd::OnToggleScatter()
+void CSectorPaneWnd::OnToggleScatter() { ToggleColumnSwitch(TRUE); }
+
+void CSectorPaneWnd::ToggleColumnSwitch(BOOL scatter)
 {
     CSectorModeData* settings = GetSettings();
     if (!settings)
         return;
     const int oldIdx = m_showIdxInfo;
     const int oldScatter = m_showScatter;
-    settings->SetShowScatter(settings->GetShowScatter() ? 0 : 1);
+    if (scatter)
+        settings->SetShowScatter(settings->GetShowScatter() ? 0 : 1);
+    else
+        settings->SetShowIdxInfo(settings->GetShowIdxInfo() ? 0 : 1);
     ApplyColumnSwitches(oldIdx, oldScatter);
     SetPageModified(2, 0, 0);
 }

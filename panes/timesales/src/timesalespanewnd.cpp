@@ -670,8 +670,7 @@ BOOL RAZPaneWnd::IsTickerShown() const
 void RAZPaneWnd::OnViewShow(BOOL shown)
 {
     CPaneWnd::OnViewShow(shown);
-    RAZModeData* settings = GetSettings();
-    if (settings && settings->GetType() == 2)
+    if (IsTickerShown())
         m_marquee.PauseThread(shown ? FALSE : TRUE);
 }
 

@@ -178,6 +178,8 @@ protected:
     void OnUpdateToggle(CCmdUI* pCmdUI);
     void OnToggleIdxInfo();
     void OnToggleScatter();
+    // Turns the index windows' (FALSE) or the scatter chart's (TRUE) switch over.
+    void ToggleColumnSwitch(BOOL scatter);
     void OnUpdateColumnSwitch(CCmdUI* pCmdUI);
     void OnLButtonDown(UINT flags, CPoint point);
     void OnLButtonUp(UINT flags, CPoint point);
