@@ -776,16 +776,12 @@ void CSectorBarChartWnd::OnMouseMove(UINT nFlags, CPoint point)
 BOOL CSectorBarChartWnd::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
     CSectorPaneWnd* pane = GetPane();
-    HCURSOR drag = nullptr;
-    const BOOL hasDrag = pane && pane->GetDragCursor(&drag) && drag;
     CPoint point;
     ::GetCursorPos(&point);
     ScreenToClient(&point);
     UpdateHover(point);
-    if (hasDrag) {
-        ::SetCursor(drag);
+    if (pane && pane->ShowDragCursor())
         return TRUE;
-    }
     if (HitTestBar(point) >= 0) {
         ::SetCursor(::LoadCursor(nullptr, IDC_HAND));
         return TRUE;

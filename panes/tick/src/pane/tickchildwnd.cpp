@@ -863,9 +863,8 @@ void CTickChildWnd::OnLButtonDown(UINT flags, CPoint point) {
 // Only the page view's drag cursor: the move goes neither to the drawing
 // tools nor to the default handling.
 void CTickChildWnd::OnMouseMove(UINT, CPoint) {
-    HCURSOR drag = nullptr;
-    if (auto* pane = dynamic_cast<CPaneWnd*>(GetParentPane()); pane && pane->GetDragCursor(&drag) && drag)
-        ::SetCursor(drag);
+    if (auto* pane = dynamic_cast<CPaneWnd*>(GetParentPane()))
+        pane->ShowDragCursor();
 }
 
 BOOL CTickChildWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
