@@ -289,7 +289,7 @@ void CSignalPaneWnd::ReloadAlertList(BOOL refresh)
     const int tab = m_tabs.GetCurSel();
     BuildAlertList();
     m_table.Reset();
-    m_table.GetSource().SetModeData(GetSignalModeData());
+    m_table.SetModeDataToSource(GetSignalModeData());
     m_table.SetQuotePool(&m_pool);
     m_tabs.FillTabs();
     if (tab >= 0 && tab < m_tabs.GetTabCount())
@@ -297,7 +297,7 @@ void CSignalPaneWnd::ReloadAlertList(BOOL refresh)
     m_tabs.Invalidate(FALSE);
     m_tabs.UpdateWindow();
     m_table.SelectTab(std::max(m_tabs.GetCurSel(), 0));
-    m_table.GetSource().Attach(m_list);
+    m_table.AttachSource(m_list);
     m_marquee.SetKeyPool(&m_pool);
     m_marquee.BindStockList(m_list);
     if (refresh) {
@@ -415,7 +415,7 @@ LRESULT CSignalPaneWnd::OnSymbolDataRefresh(WPARAM, LPARAM)
 void CSignalPaneWnd::RestartViews()
 {
     m_table.Reset();
-    m_table.GetSource().Attach(m_list);
+    m_table.AttachSource(m_list);
     m_table.SetQuotePool(&m_pool);
     m_table.SelectTab(std::max(m_tabs.GetCurSel(), 0));
     m_table.Refresh();
@@ -1100,7 +1100,7 @@ BOOL CSignalPaneWnd::ApplySettings(const CSignalModeData& edited)
         if (before.GetFontSize() != settings->GetFontSize() || before.GetTextFontFace() != settings->GetTextFontFace() ||
             before.GetDigitFontFace() != settings->GetDigitFontFace())
             RefreshFonts();
-        m_table.GetSource().SetModeData(settings);
+        m_table.SetModeDataToSource(settings);
         m_marquee.SetModeData(settings);
     }
     if (!GetPaneRecord())
