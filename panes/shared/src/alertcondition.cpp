@@ -221,16 +221,19 @@ BOOL PermittedConditionExchanges(BOOL hkChina, std::vector<int>& ids)
     return TRUE;
 }
 
+const CAlertCondition* FindCondition(const CAlertConditionList& list, int id, int kind)
+{
+    for (const CAlertCondition& c : list)
+        if (c.m_id == id && c.m_kind == kind)
+            return &c;
+    return nullptr;
+}
+
 void LoadAlertConditions(const AlertConditionControls& controls, CButton* boxes, CDeltaSpinBox* spins,
                          const CAlertConditionList& list)
 {
     for (const AlertConditionControl& r : controls) {
-        const CAlertCondition* found = nullptr;
-        for (const CAlertCondition& c : list)
-            if (c.m_id == r.conditionId && c.m_kind == r.kind) {
-                found = &c;
-                break;
-            }
+        const CAlertCondition* found = FindCondition(list, r.conditionId, r.kind);
         if (r.type != 0)
             continue;
         if (boxes[r.index].GetSafeHwnd())
@@ -264,12 +267,8 @@ CAlertConditionList SaveAlertConditions(const AlertConditionControls& controls, 
                 if (owned.ownerId == r.controlId && owned.type == 1)
                     condition.m_params.push_back(spins[owned.index].GetSafeHwnd() ? spins[owned.index].GetValue()
                                                                                   : owned.value);
-        } else {
-            for (const CAlertCondition& c : old)
-                if (c.m_id == r.conditionId && c.m_kind == r.kind) {
-                    condition.m_params = c.m_params;
-                    break;
-                }
+        } else if (const CAlertCondition* kept = FindCondition(old, r.conditionId, r.kind)) {
+            condition.m_params = kept->m_params;
         }
         out.push_back(std::move(condition));
     }

@@ -1034,12 +1034,7 @@ BOOL CSignalPaneWnd::HaveConditionsChanged(const CSignalModeData& before, const 
     if (old.size() != cur.size())
         return TRUE;
     for (const CAlertCondition& c : cur) {
-        const CAlertCondition* match = nullptr;
-        for (const CAlertCondition& o : old)
-            if (o.m_id == c.m_id && o.m_kind == c.m_kind) {
-                match = &o;
-                break;
-            }
+        const CAlertCondition* match = alertcond::FindCondition(old, c.m_id, c.m_kind);
         if (!match || match->m_enabled != c.m_enabled || match->m_params != c.m_params)
             return TRUE;
     }

@@ -69,6 +69,9 @@ using AlertConditionControls = std::vector<AlertConditionControl>;
 
 namespace alertcond {
 
+// The first condition of `list` with that id and kind; null when none.
+const CAlertCondition* FindCondition(const CAlertConditionList& list, int id, int kind);
+
 // Appends the text form of `list` to `text`; FALSE (text untouched) for an
 // empty list.
 BOOL FormatAlertConditions(const CAlertConditionList& list, CString& text);
