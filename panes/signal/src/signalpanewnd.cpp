@@ -450,7 +450,7 @@ LRESULT CSignalPaneWnd::OnLinkedListChange(WPARAM wParam, LPARAM)
     if (!IsReady() || !settings || !list || !settings->GetSymbolList() || list->GetType() == 3)
         return 0;
     CListID* own = settings->GetListID(0);
-    if (own && own->GetType() == list->GetType() && own->GetID() == list->GetID())
+    if (own && *own == *list)
         return 0;
     CListID taken = *list;
     settings->SetListID(taken);
@@ -999,7 +999,7 @@ bool SignalListIdEqual(CSignalModeData& a, CSignalModeData& b)
     CListID* y = b.GetListID(0);
     if (!x || !y)
         return !x && !y;
-    return x->GetType() == y->GetType() && x->GetID() == y->GetID();
+    return *x == *y;
 }
 
 } // namespace
