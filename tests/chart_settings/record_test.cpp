@@ -377,6 +377,44 @@ TEST(KChartRecord, CopiesAreWholeAndIndependent)
     EXPECT_EQ(made->GetModeNo(), 10);
 }
 
+TEST(KChartRecord, CopiesAndSwapsCarryTheParameterStore)
+{
+    // The pane's record remembers RSI 7, 21; an editor's copy, made by each
+    // way of copying, gives a sub chart switched to RSI those periods.
+    CKChartModeData pane;
+    auto* rsi = pane.GetSubChart(8, 1);
+    rsi->SetIndicatorID(1, 1001);
+    rsi->SetParam(0, 7);
+    rsi->SetParam(1, 21);
+    pane.SyncParamStoreForFreq(8);
+    auto remembered = [](CKChartModeData& data) {
+        CKChartModeData::SubChart* sub = data.GetSubChart(8, 3);
+        sub->SetIndicatorID(1, 1001);
+        data.InitSubChartParams(8, sub);
+        return std::array<int, 2>{sub->GetParam(0), sub->GetParam(1)};
+    };
+    const std::array<int, 2> rsiPeriods{7, 21};
+    CKChartModeData constructed(pane);
+    EXPECT_EQ(remembered(constructed), rsiPeriods);
+    CKChartModeData assigned;
+    assigned = pane;
+    EXPECT_EQ(remembered(assigned), rsiPeriods);
+    CKChartModeData viaBase;
+    viaBase.CopyFrom(pane);
+    EXPECT_EQ(remembered(viaBase), rsiPeriods);
+    CKChartModeData swapped;
+    swapped.Swap(assigned);
+    EXPECT_EQ(remembered(swapped), rsiPeriods);
+    EXPECT_TRUE(assigned.GetParamStore().IsEmpty());
+
+    // The copy's store is its own: what the copy learns the pane does not.
+    constructed.GetSubChart(8, 1)->SetParam(0, 30);
+    constructed.SyncParamStoreForFreq(8);
+    int p[4] = {};
+    ASSERT_TRUE(pane.GetParamStore().GetParams(1001, &p[0], &p[1], &p[2], &p[3], nullptr, nullptr, nullptr));
+    EXPECT_EQ(p[0], 7);
+}
+
 // ---- older documents ----
 
 struct Conversion {

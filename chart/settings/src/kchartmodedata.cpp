@@ -72,7 +72,10 @@ CKChartModeData& CKChartModeData::operator=(const CKChartModeData& other)
 {
     if (this == &other)
         return *this;
-    // Own fields only: the base part is copied by Assign (CopyFrom).
+    // Own fields only: the base part is copied by Assign (CopyFrom). The
+    // parameter store goes with the copy, so that an editor's copy gives a
+    // newly chosen indicator the parameters the pane remembers.
+    m_paramStore = other.m_paramStore;
     m_showTitle = other.m_showTitle;
     m_lockSymbol = other.m_lockSymbol;
     m_symbolID = other.m_symbolID;
@@ -112,6 +115,7 @@ CKChartModeData& CKChartModeData::operator=(const CKChartModeData& other)
 void CKChartModeData::Swap(CKChartModeData& o) noexcept
 {
     using std::swap;
+    m_paramStore.swap(o.m_paramStore);
     swap(m_showTitle, o.m_showTitle);
     swap(m_lockSymbol, o.m_lockSymbol);
     swap(m_symbolID, o.m_symbolID);
