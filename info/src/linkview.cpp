@@ -148,6 +148,9 @@ int CLinkViewWnd::OnCreate(LPCREATESTRUCT lpcs) {
     // A list of groups is no symbol list: the bars' list boxes show none.
     if (auto* main = dynamic_cast<IFrameSymbolEntry*>(GetMainFrameOfWnd(this))) main->UpdateSymbolCombos(0, nullptr);
     Refresh();
+    // Also when the refresh found nothing to change (a group without entries).
+    ApplyFonts();
+    ApplyColours();
     return 0;
 }
 
