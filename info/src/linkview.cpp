@@ -17,6 +17,7 @@
 #include "qvsymbol/qvsymbol.h"
 #include "win32/preview.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -147,6 +148,9 @@ int CLinkViewWnd::OnCreate(LPCREATESTRUCT lpcs) {
     // A list of groups is no symbol list: the bars' list boxes show none.
     if (auto* main = dynamic_cast<IFrameSymbolEntry*>(GetMainFrameOfWnd(this))) main->UpdateSymbolCombos(0, nullptr);
     Refresh();
+    // Also when the refresh found nothing to change (a group without entries).
+    ApplyFonts();
+    ApplyColours();
     return 0;
 }
 
@@ -275,13 +279,16 @@ void CLinkViewWnd::PrintHeaderAndFooter(CDC* pDC, int w, int h, int H, int V, CP
     const COLORREF oldText = pDC->SetTextColor(SchemeColour(this, 46));
     const COLORREF oldBack = pDC->SetBkColor(RGB(255, 255, 255));
     CRect header(75, 0, (H - 150) / 2, 100);
-    CString title;
-    if (CWnd* main = GetMainFrameOfWnd(this)) main->GetWindowText(title);
-    pDC->DrawText(title, &header, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     CString pages;
     pages.Format(CStrUtil::LoadResourceString(kStrPageOfPages).GetString(), pInfo ? pInfo->m_nCurPage : 0u,
                  pInfo ? pInfo->GetMaxPage() : 0u);
     pDC->DrawText(pages, &header, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    // The frame's title takes what the page number leaves, cut with "...".
+    CString title;
+    if (CWnd* main = GetMainFrameOfWnd(this)) main->GetWindowText(title);
+    CRect left = header;
+    left.right = std::max(left.left, left.right - static_cast<int>(pDC->GetTextExtent(pages).cx) - 10);
+    pDC->DrawText(title, &left, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     CRect footer(75, (V - 100) / 2, (H - 150) / 2, V / 2);
     const std::time_t now = std::time(nullptr);
     struct tm local {};

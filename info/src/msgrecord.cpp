@@ -14,7 +14,9 @@
 #include "zirevu/qvcutil.h"
 #include "win32/icon.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -79,14 +81,21 @@ void ExchangeMsgRecords(BOOL load, CPtrArray* records, const char* area, const C
         FreeMsgRecords(records);
         std::error_code ec;
         const std::filesystem::path dir(win32::NativePath(folder.GetString()));
+        // The day files by name, as the system's folder listing gives them:
+        // the earlier days first.
+        std::vector<std::filesystem::path> files;
         for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
             if (!entry.is_regular_file(ec))
                 continue;
             const std::string name = entry.path().filename().string();
             if (name.size() < 6 || CString(name.substr(0, 6).c_str()).CompareNoCase("MSGREC") != 0)
                 continue;
+            files.push_back(entry.path());
+        }
+        std::sort(files.begin(), files.end());
+        for (const std::filesystem::path& file : files) {
             CXTPPropExchangeXMLNode root(TRUE, nullptr, "MsgRec");
-            if (!root.LoadFromFile(entry.path().string().c_str()))
+            if (!root.LoadFromFile(file.string().c_str()))
                 continue;
             CXTPPropExchangeEnumeratorPtr messages(root.GetEnumerator("Msg"));
             POSITION pos = messages->GetPosition();

@@ -23,6 +23,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -133,6 +134,20 @@ TEST_F(MsgRecord, AnUnreadableDayFileIsSkippedAndReplaced) {
     FreeMsgRecords(&read);
 }
 
+// The day files are read earlier days first, each in filing order.
+TEST_F(MsgRecord, DayFilesAreReadInTheOrderOfTheirDays) {
+    Store(Message("五日一", "x", COleDateTime(2024, 3, 5, 8, 0, 0)), "TW");
+    Store(Message("一日", "x", COleDateTime(2024, 3, 1, 8, 0, 0)), "TW");
+    Store(Message("五日二", "x", COleDateTime(2024, 3, 5, 7, 0, 0)), "TW");
+    Store(Message("去年", "x", COleDateTime(2023, 12, 31, 8, 0, 0)), "TW");
+    CPtrArray read;
+    ExchangeMsgRecords(TRUE, &read, "");
+    std::vector<std::string> titles;
+    for (INT_PTR i = 0; i < read.GetSize(); ++i) titles.push_back(static_cast<SysMsgRecord*>(read[i])->Title.GetString());
+    EXPECT_EQ(titles, (std::vector<std::string>{"去年", "一日", "五日一", "五日二"}));
+    FreeMsgRecords(&read);
+}
+
 TEST(MsgRecordRows, AgeGroupsAndColours) {
     const COleDateTime now(2024, 5, 15, 10, 0, 0);
     const std::tuple<COleDateTime, int> cases[] = {
@@ -181,6 +196,30 @@ TEST_F(MsgRecord, WindowListsTheFiledMessagesAndTakesNewOnes) {
     EXPECT_FALSE(dlg.IsWindowVisible());
     EXPECT_EQ(dlg.GetReport().GetRecords()->GetCount(), 3);
     dlg.DestroyWindow();
+}
+
+TEST_F(MsgRecord, SimplifiedEditionShowsItsOwnTexts) {
+    sorvik::res::SelectEdition(sorvik::res::Edition::Simplified);
+    Store(Message("开盘提醒", "今日正常开盘", COleDateTime(2024, 3, 5, 8, 45, 0), "1"), "CN");
+    CMsgRecordDlg dlg;
+    ASSERT_TRUE(dlg.ShowDialog(nullptr));
+    win32ui::PumpPendingMessages();
+    CString text;
+    dlg.GetDlgItemText(CMsgRecordDlg::kNoticeButton, text);
+    EXPECT_EQ(text, "系统公告");
+    dlg.GetDlgItemText(IDOK, text);
+    EXPECT_EQ(text, "关闭");
+    CXTPReportColumns* columns = dlg.GetReport().GetColumns();
+    ASSERT_EQ(columns->GetCount(), 2);
+    EXPECT_EQ(columns->GetAt(0)->GetCaption(), "标题");
+    EXPECT_EQ(columns->GetAt(1)->GetCaption(), "时间");
+    dlg.SetWindowPos(nullptr, 0, 0, 620, 380, SWP_NOMOVE | SWP_NOZORDER);
+    win32ui::PumpPendingMessages();
+    const char* dir = std::getenv("SORVIK_PICS");
+    const std::string png = (std::filesystem::path(dir && *dir ? dir : home_.str()) / "msgrecord_cn.png").string();
+    EXPECT_TRUE(win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), png.c_str()));
+    dlg.DestroyWindow();
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
 }
 
 TEST_F(MsgRecord, FrameManagerFilesPushedMessagesAndShowsThemOnItsCommand) {

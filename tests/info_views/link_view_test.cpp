@@ -6,6 +6,7 @@
 
 #include "pages/records/pageurl.h"
 #include "info/linkview.h"
+#include "win32/preview.h"
 #include "qvstock/qvdefs.h"
 #include "qvsymbol/qvsymbol.h"
 
@@ -274,6 +275,41 @@ TEST_F(LinkView, AGroupThatIsNotThereLeavesAnEmptyList) {
     EXPECT_EQ(view->GetList().GetCurrent(), -1);
     EXPECT_EQ(view->GetList().GetColumns(), 4);
     EXPECT_FALSE(view->Activate(0));
+}
+
+// A printed page: the frame's title and the page number in the header, the
+// list scaled up below it; without a page count no header.
+TEST_F(LinkView, PrintsTheListScaledUnderItsHeader) {
+    auto* view = Open<CLinkViewWnd>("module://4?1,TSE?11");
+    ASSERT_NE(view, nullptr);
+    CClientDC screen(view);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+    const int H = dc.GetDeviceCaps(HORZRES), V = dc.GetDeviceCaps(VERTRES);
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, H, V));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    auto inked = [&](const CRect& r) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; y += 2)
+            for (int x = r.left; x < r.right; x += 2) n += dc.GetPixel(x, y) != RGB(255, 255, 255);
+        return n;
+    };
+    const CRect header(150, 0, H - 150, 190), body(0, 200, H, V);
+    CPrintInfo info;
+    for (const UINT pages : {0u, 2u}) {
+        dc.FillSolidRect(0, 0, H, V, RGB(255, 255, 255));
+        info.SetMaxPage(pages);
+        info.m_nCurPage = pages ? 1 : 0;
+        view->PrintContent(&dc, 1, 0, &info);
+        EXPECT_GT(inked(body), 0) << pages;
+        if (pages) EXPECT_GT(inked(header), 0);
+        else EXPECT_EQ(inked(header), 0);
+    }
+    dc.SelectObject(old);
+    if (const std::string dir = PictureFolder(); !dir.empty())
+        EXPECT_TRUE(win32ui::SaveBitmapToPng(static_cast<HBITMAP>(bitmap.GetSafeHandle()),
+                                             (dir + "/link_view_print.png").c_str()));
 }
 
 TEST_F(LinkView, PictureOfTheView) {

@@ -75,6 +75,7 @@ public:
     // Rows of identity kind "1" grey, all others pink; the preview keeps the
     // report's colours.
     void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) override;
+    void DoPropExchange(CXTPPropExchange* pPX) override { CXTPReportRecord::DoPropExchange(pPX); }
     virtual void CreateEmptyItems();
     const SysMsgRecord* GetRecord() const { return m_record; }
     static COLORREF BackColorOf(const CString& idType);

@@ -888,10 +888,10 @@ BOOL CMainFrame::RunTypedCommand(const CString& text, int kind, int requestId) {
 }
 
 BOOL CMainFrame::TranslatePageCode(const CString& text, CString& out) {
-    out.Empty();
-    if (text == "98") out = "981";
-    else if (text == "89") out = "891";
-    return !out.IsEmpty();
+    // The command box's short forms: "98" stands for "981", "89" for "891".
+    ChartQuickCodeMap codes;
+    codes.Load(6, 0);
+    return codes.ExpandCode(text, out) && !out.IsEmpty();
 }
 
 void CMainFrame::OnUpdateSymbolBox(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
