@@ -13,8 +13,12 @@
 #include "zirevu/attrset.h"
 #include "zirevu/regconfig.h"
 #include "zirevu/xmldoc.h"
+#include "win32/encoding.h"
+#include "qvstock/qvdefs.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -285,6 +289,77 @@ TEST_F(NewsBar, SpaceIsTheBarsOwnKey) {
     EXPECT_TRUE(bar.IsSwallowedKey(&space));
     EXPECT_FALSE(bar.IsSwallowedKey(&letter));
     EXPECT_FALSE(bar.IsSwallowedKey(&down));
+}
+
+// A headline newer than every one the service delivered, told to the bar as
+// message 1124 of kind 18 would tell it.
+void ArriveNewest(CNewsBarWnd& bar, CNewsCage* cage, int serial, const char* title) {
+    QVNewsHeadline r{};
+    std::strcpy(r.provider, "ZZ");
+    std::strcpy(r.date, "20371231");
+    std::snprintf(r.time, sizeof r.time, "23%02d00", serial);
+    std::snprintf(r.title, sizeof r.title, "%s", title);
+    r.serial = static_cast<int16_t>(serial);
+    ASSERT_TRUE(StoreLoadedHeadline(cage->GetTitleStore(), 0, r));
+    QVNewsNotify n{};
+    std::strcpy(n.provider, "ZZ");
+    std::strcpy(n.date, "20371231");
+    n.firstSerial = serial;
+    bar.SendMessage(WM_QUOTE_NOTIFY, VDS_NEWS_HEADLINE, reinterpret_cast<LPARAM>(&n));
+}
+
+TEST_F(NewsBar, NewHeadlineComesToTheTopUnlessTheUserScrolled) {
+    CNewsBarModeData settings;
+    settings.SetRows(3);
+    Open(settings);
+    CNewsBarGrid* grid = bar.GetTitleWnd()->GetGrid();
+    ASSERT_NE(grid, nullptr);
+    ArriveNewest(bar, cage(), 1, "first new");
+    ASSERT_EQ(BarKeys().front(), "ZZ,20371231,1");
+    EXPECT_EQ(grid->GetTop(), 0);
+    EXPECT_EQ(grid->GetSelected(), 0);
+    EXPECT_EQ(BarKeys().size(), static_cast<size_t>(kNewsBarMaxHeadlines));
+
+    bar.GetTitleWnd()->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+    ASSERT_EQ(grid->GetTop(), 1);
+    const std::string inView = BarKeys()[1];
+    ArriveNewest(bar, cage(), 2, "second new");
+    ASSERT_EQ(BarKeys().front(), "ZZ,20371231,2");
+    EXPECT_EQ(BarKeys()[static_cast<size_t>(grid->GetTop())], inView) << "the rows in view stay";
+}
+
+TEST_F(NewsBar, TipOfTheHeadlineUnderThePointer) {
+    CNewsBarModeData settings;
+    settings.SetRows(4);
+    Open(settings);
+    // A title of 41 three-byte characters: the tip keeps whole characters.
+    std::string wide;
+    for (int i = 0; i < 41; ++i) wide += "國";
+    ArriveNewest(bar, cage(), 1, wide.c_str());
+    CNewsBarGrid* grid = bar.GetTitleWnd()->GetGrid();
+    grid->Invalidate(FALSE);
+    grid->UpdateWindow();
+    CRect row;
+    ASSERT_TRUE(grid->GetRowRect(1, &row));
+    grid->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(row.left + 30, row.CenterPoint().y));
+    EXPECT_EQ(grid->GetTipTool(), 1) << "the tool id is the headline's index";
+    EXPECT_EQ(grid->GetHover(), 1);
+
+    for (UINT code : {static_cast<UINT>(TTN_NEEDTEXTA), static_cast<UINT>(TTN_NEEDTEXTW)}) {
+        NMTTDISPINFOA a{};
+        NMTTDISPINFOW w{};
+        NMHDR* hdr = code == TTN_NEEDTEXTA ? &a.hdr : &w.hdr;
+        hdr->hwndFrom = host->m_hWnd;   // stands in for the tip window
+        hdr->idFrom = 0;
+        hdr->code = code;
+        grid->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(hdr));
+        const std::string text = code == TTN_NEEDTEXTA
+                                     ? std::string(a.lpszText ? a.lpszText : "")
+                                     : win32::Utf16ToUtf8(std::u16string_view(w.lpszText ? w.lpszText : u""));
+        EXPECT_EQ(text, "12/31 23:01 " + wide) << code;
+    }
+    grid->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(row.right - 2, row.bottom + 400));
+    EXPECT_EQ(grid->GetTipTool(), -1);
 }
 
 TEST_F(NewsBar, Picture) {
