@@ -758,6 +758,9 @@ void CNewsBarWnd::OnDestroy() {
     if (g_pStockMgr) g_pStockMgr->RemoveNotifyWnd(m_hWnd);
     CWnd::OnDestroy();
     if (m_title.m_hWnd) m_title.DestroyWindow();
+    // The list goes with the window; a new window lists again on Reload.
+    if (m_list) m_list->Release();
+    m_list = nullptr;
 }
 
 void CNewsBarWnd::OnSize(UINT type, int cx, int cy) {
