@@ -15,6 +15,9 @@
 #include "zirevu/xmldoc.h"
 #include "win32/encoding.h"
 #include "qvstock/qvdefs.h"
+#include "common/paint/colorset.h"
+#include "ridaravir/drawfunc.h"
+#include "win32/wndtest.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -360,6 +363,39 @@ TEST_F(NewsBar, TipOfTheHeadlineUnderThePointer) {
     }
     grid->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(row.right - 2, row.bottom + 400));
     EXPECT_EQ(grid->GetTipTool(), -1);
+}
+
+// The bar prints its rows as it paints them: background 20, rows by position
+// in 58 and 20, the scroll bar beside them; no device context, no print.
+TEST_F(NewsBar, PrintDrawsTheRowsAndTheScrollBar) {
+    CNewsBarModeData settings;
+    settings.SetRows(3);
+    Open(settings);
+    CNewsBarGrid* grid = bar.GetTitleWnd()->GetGrid();
+    CColorSet* colours = bar.GetScheme();
+    ASSERT_NE(colours, nullptr);
+    CRect client;
+    bar.GetClientRect(&client);
+    CMemDC mem;
+    CDC* dc = mem.GetDC(client.Width(), client.Height());
+    ASSERT_NE(dc, nullptr);
+    dc->FillSolidRect(&client, RGB(1, 2, 3));
+    bar.Print(nullptr, 1.0);
+    bar.PrintEx(dc, 1.0, 0, 0);
+    const int rowHeight = grid->GetRowHeight();
+    EXPECT_EQ(dc->GetPixel(3, rowHeight / 2), colours->GetColor(58)) << "row 0, marker cell";
+    EXPECT_EQ(dc->GetPixel(3, rowHeight + rowHeight / 2), colours->GetColor(20)) << "row 1";
+    CRect scroll;
+    bar.GetTitleWnd()->GetScrollBar()->GetWindowRect(&scroll);
+    bar.ScreenToClient(&scroll);
+    ASSERT_FALSE(scroll.IsRectEmpty());
+    // the scroll bar at its place (not the bar's background there)
+    int inked = 0;
+    for (int y = scroll.top; y < scroll.bottom; ++y) inked += dc->GetPixel(scroll.left + 8, y) != colours->GetColor(20);
+    EXPECT_GT(inked, scroll.Height() / 2) << "the scroll bar is printed at its place";
+    if (const char* dir = std::getenv("SORVIK_TEST_PNG_DIR"); dir && *dir)
+        EXPECT_TRUE(win32ui::SaveBitmapToPng(static_cast<HBITMAP>(dc->GetCurrentBitmap()->GetSafeHandle()),
+                                             (std::string(dir) + "/news-bar-print.png").c_str()));
 }
 
 TEST_F(NewsBar, Picture) {
