@@ -18,6 +18,9 @@
 #include "common/paint/colorset.h"
 #include "ridaravir/drawfunc.h"
 #include "win32/wndtest.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
+#include "kit/xtpcommandbarscontrols.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -396,6 +400,38 @@ TEST_F(NewsBar, PrintDrawsTheRowsAndTheScrollBar) {
     if (const char* dir = std::getenv("SORVIK_TEST_PNG_DIR"); dir && *dir)
         EXPECT_TRUE(win32ui::SaveBitmapToPng(static_cast<HBITMAP>(dc->GetCurrentBitmap()->GetSafeHandle()),
                                              (std::string(dir) + "/news-bar-print.png").c_str()));
+}
+
+// A right click offers the bar's menu (show the bar, its settings, both
+// enabled, the switch checked); what the user picks goes on to the frame.
+TEST_F(NewsBar, RightClickMenuPassesTheChoiceToTheFrame) {
+    CNewsBarModeData settings;
+    Open(settings);
+    std::vector<std::tuple<int, bool, bool, std::string>> offered;
+    xtpkit::SetPopupBarResponder([&offered](CXTPPopupBar* popup) {
+        for (int i = 0; i < popup->GetControls()->GetCount(); ++i) {
+            CXTPControl* c = popup->GetControls()->GetAt(i);
+            offered.emplace_back(c->GetID(), c->GetEnabled() != FALSE, c->GetChecked() != FALSE,
+                                 std::string(c->GetCaption().GetString()));
+        }
+        return static_cast<int>(CNewsBarWnd::kCmdSettings);
+    });
+    MSG stale;
+    while (::PeekMessage(&stale, host->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {}
+    CRect r;
+    bar.GetWindowRect(&r);
+    bar.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(bar.m_hWnd), MAKELPARAM(r.left + 40, r.top + 5));
+    xtpkit::SetPopupBarResponder(nullptr);
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(std::get<0>(offered[0]), static_cast<int>(CNewsBarWnd::kCmdShowBar));
+    EXPECT_TRUE(std::get<1>(offered[0]));
+    EXPECT_TRUE(std::get<2>(offered[0])) << "the bar is shown";
+    EXPECT_EQ(std::get<0>(offered[1]), static_cast<int>(CNewsBarWnd::kCmdSettings));
+    EXPECT_TRUE(std::get<1>(offered[1]));
+    EXPECT_NE(std::get<3>(offered[1]).find("新聞列"), std::string::npos) << std::get<3>(offered[1]);
+    MSG posted{};
+    ASSERT_TRUE(::PeekMessage(&posted, host->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) << "posted to the frame";
+    EXPECT_EQ(LOWORD(posted.wParam), CNewsBarWnd::kCmdSettings);
 }
 
 TEST_F(NewsBar, Picture) {
