@@ -449,6 +449,8 @@ void CNewsBarGrid::OnShowWindow(BOOL show, UINT status) {
 }
 
 void CNewsBarGrid::OnLButtonDown(UINT flags, CPoint point) {
+    // The keys go to the bar (its title window) once the user clicked it.
+    if (CNewsBarWnd* bar = GetBar(); bar && ::GetFocus() != GetParent()->m_hWnd) bar->SetFocus();
     const int r = RowFromPoint(point);
     if (r >= 0 && m_top + r < Count()) {
         m_selected = m_top + r;

@@ -434,6 +434,31 @@ TEST_F(NewsBar, RightClickMenuPassesTheChoiceToTheFrame) {
     EXPECT_EQ(LOWORD(posted.wParam), CNewsBarWnd::kCmdSettings);
 }
 
+// A click selects the headline and gives the bar the keys: Down moves the
+// selection on, Enter opens it.
+TEST_F(NewsBar, ClickThenKeysMoveTheSelection) {
+    CNewsBarModeData settings;
+    settings.SetRows(4);
+    Open(settings);
+    CNewsBarGrid* grid = bar.GetTitleWnd()->GetGrid();
+    CRect row;
+    ASSERT_TRUE(grid->GetRowRect(1, &row));
+    const CPoint at(row.left + 40, row.CenterPoint().y);
+    win32ui::SimulateMouse(grid->m_hWnd, WM_LBUTTONDOWN, at.x, at.y, MK_LBUTTON);
+    win32ui::SimulateMouse(grid->m_hWnd, WM_LBUTTONUP, at.x, at.y);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(grid->GetSelected(), 1);
+    ASSERT_EQ(::GetFocus(), bar.GetTitleWnd()->m_hWnd) << "the bar has the keys";
+    win32ui::SimulateKey(::GetFocus(), VK_DOWN, true);
+    win32ui::SimulateKey(::GetFocus(), VK_DOWN, false);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(grid->GetSelected(), 2);
+    win32ui::SimulateKey(::GetFocus(), VK_UP, true);
+    win32ui::SimulateKey(::GetFocus(), VK_UP, false);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(grid->GetSelected(), 1);
+}
+
 TEST_F(NewsBar, Picture) {
     CNewsBarModeData settings;
     settings.SetRows(4);
