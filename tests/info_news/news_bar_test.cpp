@@ -457,6 +457,10 @@ TEST_F(NewsBar, ClickThenKeysMoveTheSelection) {
     win32ui::SimulateKey(::GetFocus(), VK_UP, false);
     win32ui::PumpPendingMessages();
     EXPECT_EQ(grid->GetSelected(), 1);
+    // the wheel over the headlines scrolls them one row a notch
+    win32ui::SimulateWheel(grid->m_hWnd, at.x, at.y, -120);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(grid->GetTop(), 1);
 }
 
 TEST_F(NewsBar, Picture) {
