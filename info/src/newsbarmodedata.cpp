@@ -87,7 +87,7 @@ BOOL CNewsBarModeData::IsFilterDifferent(const CNewsBarModeData* other) const {
 BOOL CNewsBarModeData::Save(IAttrSet* set, int /*version*/) {
     try {
         CAttrSetHelper h(set);
-        if (IsInit()) {
+        if (IsFontStored()) {
             h.SetAttr("FontSize", GetFontSize());
             h.SetAttr("TextFontFace", GetTextFontFace());
             h.SetAttr("DigitFontFace", GetDigitFontFace());

@@ -14,6 +14,7 @@
 #include "kit/xtpcommandbars.h"
 #include "qvstock/qvdefs.h"
 #include "resources/strings.h"
+#include "win32/encoding.h"
 #include "win32/tooltip.h"
 
 #include <algorithm>
@@ -31,6 +32,7 @@ constexpr UINT IDS_NEWS_TIME_COLUMN = 56400;
 constexpr UINT IDS_NEWS_TITLE_COLUMN = 56401;
 
 constexpr int kScrollWidth = 16;
+constexpr int kNewsTipChars = 80;
 
 CString Str(UINT id) {
     CString s;
@@ -45,6 +47,18 @@ CString Stamp(const NewsHeadlineRecord& r) {
     if (d.GetLength() >= 8) md.Format("%s/%s", d.Mid(4, 2).GetString(), d.Mid(6, 2).GetString());
     if (tm.GetLength() >= 4) hm.Format("%s:%s", tm.Left(2).GetString(), tm.Mid(2, 2).GetString());
     return md + " " + hm;
+}
+
+// At most `chars` characters of a text, never cutting one in two.
+CString NewsTipCut(const CString& text, int chars) {
+    const char* p = text.GetString();
+    const int n = text.GetLength();
+    int i = 0;
+    for (int count = 0; i < n && count < chars; ++count) {
+        ++i;
+        while (i < n && (static_cast<unsigned char>(p[i]) & 0xC0) == 0x80) ++i;
+    }
+    return text.Left(i);
 }
 
 BOOL InTexts(const CStringArray& texts, const CString& text) {
@@ -81,6 +95,8 @@ BEGIN_MESSAGE_MAP(CNewsBarGrid, CGridBaseWnd)
     ON_WM_SETCURSOR()
     ON_WM_LBUTTONDOWN()
     ON_WM_SHOWWINDOW()
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
 
 CNewsBarGrid::~CNewsBarGrid() { delete m_tip; }
@@ -111,11 +127,7 @@ int CNewsBarGrid::OnCreate(LPCREATESTRUCT cs) {
     if (CWnd::OnCreate(cs) == -1) return -1;
     SetTimer(kHoverTimer, 300, nullptr);
     m_tip = new CToolTipCtrl;
-    if (m_tip->Create(this)) {
-        CRect none(0, 0, 0, 0);
-        m_tip->AddTool(this, "", &none, 1);
-        m_tip->SetMaxTipWidth(600);
-    }
+    if (m_tip->Create(this)) m_tip->SetMaxTipWidth(600);
     return 0;
 }
 
@@ -321,10 +333,70 @@ CString CNewsBarGrid::TipText(int index) const {
     if (!list || !list->GetTitle(index, &r)) return CString();
     CString text = Stamp(r) + " " + list->GetEntry(index)->TitleText();
     text.TrimRight();
-    return text.Left(80);
+    return NewsTipCut(text, kNewsTipChars);
+}
+
+INT_PTR CNewsBarGrid::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
+    const int index = HitTestHeadline(point);
+    if (index < 0 || index >= Count()) return -1;
+    CRect rect;
+    if (!const_cast<CNewsBarGrid*>(this)->GetRowRect(index - m_top, &rect)) return -1;
+    if (pTI) {
+        pTI->hwnd = m_hWnd;
+        pTI->uId = static_cast<UINT_PTR>(index);
+        pTI->uFlags &= ~static_cast<UINT>(TTF_IDISHWND);
+        pTI->rect = rect;
+        pTI->lpszText = LPSTR_TEXTCALLBACK;
+    }
+    return index;
+}
+
+void CNewsBarGrid::DropTipTool() {
+    if (m_tipTool < 0 || !m_tip || !m_tip->m_hWnd) {
+        m_tipTool = -1;
+        return;
+    }
+    TOOLINFO ti{};
+    ti.cbSize = sizeof ti;
+    ti.hwnd = m_hWnd;
+    ti.uId = static_cast<UINT_PTR>(m_tipTool);
+    m_tip->SendMessage(TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&ti));
+    m_tipTool = -1;
+}
+
+void CNewsBarGrid::UpdateTipTool(CPoint point) {
+    if (!m_tip || !m_tip->m_hWnd) return;
+    TOOLINFO ti{};
+    ti.cbSize = sizeof ti;
+    const INT_PTR tool = OnToolHitTest(point, &ti);
+    if (tool >= 0 && tool == m_tipTool) {
+        m_tip->SendMessage(TTM_NEWTOOLRECT, 0, reinterpret_cast<LPARAM>(&ti));
+        return;
+    }
+    DropTipTool();
+    if (tool < 0) return;
+    m_tip->SendMessage(TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti));
+    m_tipTool = tool;
+}
+
+BOOL CNewsBarGrid::OnToolTipText(UINT, NMHDR* hdr, LRESULT* result) {
+    if (!hdr) return FALSE;
+    const CString text = TipText(static_cast<int>(hdr->idFrom));
+    if (text.IsEmpty()) return FALSE;
+    m_tipText.assign(text.GetString(), static_cast<size_t>(text.GetLength()));
+    if (hdr->code == TTN_NEEDTEXTW) {
+        m_tipWide = win32::Utf8ToUtf16(m_tipText);
+        reinterpret_cast<NMTTDISPINFOW*>(hdr)->lpszText = m_tipWide.data();
+    } else {
+        reinterpret_cast<NMTTDISPINFOA*>(hdr)->lpszText = m_tipText.data();
+    }
+    if (hdr->hwndFrom) ::SetWindowPos(hdr->hwndFrom, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+    if (result) *result = 0;
+    return TRUE;
 }
 
 void CNewsBarGrid::UpdateHover(CPoint point) {
+    UpdateTipTool(point);
     const int index = HitTestHeadline(point);
     const int row = index >= 0 ? index - m_top : -1;
     if (row == m_hover) return;
@@ -333,23 +405,15 @@ void CNewsBarGrid::UpdateHover(CPoint point) {
     if (old >= 0) InvalidateRow(old, TRUE);
     if (row >= 0) InvalidateRow(row, TRUE);
     UpdateWindow();
-    if (!m_tip || !m_tip->m_hWnd) return;
-    CRect rect;
-    if (row >= 0 && index < Count() && GetRowRect(row, &rect)) {
-        m_tip->SetToolRect(this, 1, &rect);
-        m_tip->UpdateTipText(TipText(index), this, 1);
-    } else {
-        CRect none(0, 0, 0, 0);
-        m_tip->SetToolRect(this, 1, &none);
-    }
 }
 
 void CNewsBarGrid::OnMouseMove(UINT flags, CPoint point) {
+    // The tool under the pointer first, so that the tip sees the move on it.
+    UpdateHover(point);
     if (m_tip && m_tip->m_hWnd) {
         MSG msg{m_hWnd, WM_MOUSEMOVE, flags, MAKELPARAM(point.x, point.y), 0, {point.x, point.y}};
         m_tip->RelayEvent(&msg);
     }
-    UpdateHover(point);
     CGridBaseWnd::OnMouseMove(flags, point);
 }
 
@@ -385,6 +449,8 @@ void CNewsBarGrid::OnShowWindow(BOOL show, UINT status) {
 }
 
 void CNewsBarGrid::OnLButtonDown(UINT flags, CPoint point) {
+    // The keys go to the bar (its title window) once the user clicked it.
+    if (CNewsBarWnd* bar = GetBar(); bar && ::GetFocus() != GetParent()->m_hWnd) bar->SetFocus();
     const int r = RowFromPoint(point);
     if (r >= 0 && m_top + r < Count()) {
         m_selected = m_top + r;
@@ -581,19 +647,23 @@ void CNewsBarTitleWnd::Print(CDC* dc, double scale) {
     CNewsBarWnd* bar = GetBar();
     CColorSet* scheme = bar ? bar->GetScheme() : nullptr;
     dc->FillSolidRect(&client, scheme ? scheme->GetColor(kBackground) : RGB(0, 0, 0));
-    auto shifted = [&](CWnd* child, auto&& paint) {
+    // Each child at the scale times its place; `placesItself` for a child
+    // whose printing adds its own (unscaled) place.
+    auto shifted = [&](CWnd* child, bool placesItself, auto&& paint) {
         if (!child || !child->m_hWnd || !child->IsWindowVisible()) return;
         CRect r;
         child->GetWindowRect(&r);
         ScreenToClient(&r);
         const CPoint org = dc->GetViewportOrg();
-        dc->SetViewportOrg(org.x + static_cast<int>(r.left * scale), org.y + static_cast<int>(r.top * scale));
+        const CPoint own = placesItself ? r.TopLeft() : CPoint(0, 0);
+        dc->SetViewportOrg(org.x + static_cast<int>(r.left * scale) - own.x,
+                           org.y + static_cast<int>(r.top * scale) - own.y);
         paint(r);
         dc->SetViewportOrg(org);
     };
-    shifted(m_grid, [&](const CRect&) { m_grid->OnDraw(dc); });
-    shifted(m_first, [&](const CRect& r) { m_first->Printing(dc, 0, 0, r.Width(), r.Height()); });
-    shifted(m_scroll, [&](const CRect&) { m_scroll->Printing(dc); });
+    shifted(m_grid, false, [&](const CRect&) { m_grid->OnDraw(dc); });
+    shifted(m_first, false, [&](const CRect& r) { m_first->Printing(dc, 0, 0, r.Width(), r.Height()); });
+    shifted(m_scroll, true, [&](const CRect&) { m_scroll->Printing(dc); });
 }
 
 void CNewsBarTitleWnd::OnSize(UINT type, int cx, int cy) {
@@ -694,6 +764,9 @@ void CNewsBarWnd::OnDestroy() {
     if (g_pStockMgr) g_pStockMgr->RemoveNotifyWnd(m_hWnd);
     CWnd::OnDestroy();
     if (m_title.m_hWnd) m_title.DestroyWindow();
+    // The list goes with the window; a new window lists again on Reload.
+    if (m_list) m_list->Release();
+    m_list = nullptr;
 }
 
 void CNewsBarWnd::OnSize(UINT type, int cx, int cy) {
@@ -844,7 +917,7 @@ LRESULT CNewsBarWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CNewsBarWnd::OnNewsReload(WPARAM, LPARAM) {
-    if (g_pStockMgr) g_pStockMgr->ClearNewsHeadlines();
+    if (g_pStockMgr) g_pStockMgr->ClearNews();
     if (m_list) m_list->UpdateNews(nullptr);
     if (CNewsBarGrid* grid = m_title.GetGrid()) grid->ResetView();
     m_title.Layout();

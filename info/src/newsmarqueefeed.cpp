@@ -7,8 +7,8 @@
 
 namespace {
 
-CNewsHeadline ItemOf(const CNewsTitleItem& entry) {
-    CNewsHeadline item;
+NewsMarqueeItem MarqueeItemOf(const CNewsTitleItem& entry) {
+    NewsMarqueeItem item;
     item.TimeText = entry.TimeText();
     item.Title = entry.TitleText();
     item.SymbolsText = entry.SymbolsText;
@@ -18,14 +18,14 @@ CNewsHeadline ItemOf(const CNewsTitleItem& entry) {
     return item;
 }
 
-void PushNewest(std::deque<CNewsHeadline>& queue, const CNewsHeadline& item) {
-    if (static_cast<int>(queue.size()) >= CNewsHeadlineQueue::kQueueLimit) queue.pop_back();
+void PushNewestMarqueeItem(std::deque<NewsMarqueeItem>& queue, const NewsMarqueeItem& item) {
+    if (static_cast<int>(queue.size()) >= NewsMarqueeFeed::kQueueLimit) queue.pop_back();
     queue.push_front(item);
 }
 
 } // namespace
 
-void CNewsHeadlineQueue::Update(const CNewsTitleList* list) {
+void NewsMarqueeFeed::Update(const CNewsTitleList* list) {
     if (!list) return;
     const int found = list->FindTitle(&m_last);
     const int start = found < 0 ? list->GetCount() : found;
@@ -35,38 +35,38 @@ void CNewsHeadlineQueue::Update(const CNewsTitleList* list) {
         m_last = entry->Record;
         m_last.codes = nullptr;
         m_last.array2 = nullptr;
-        const CNewsHeadline item = ItemOf(*entry);
-        PushNewest(m_pending, item);
-        PushNewest(m_recent, item);
+        const NewsMarqueeItem item = MarqueeItemOf(*entry);
+        PushNewestMarqueeItem(m_pending, item);
+        PushNewestMarqueeItem(m_recent, item);
     }
 }
 
-BOOL CNewsHeadlineQueue::Refill(const CNewsTitleList* list) {
+BOOL NewsMarqueeFeed::Refill(const CNewsTitleList* list) {
     if (!m_pending.empty()) return TRUE;
     if (list && list->GetCount() > 0) {
         for (int i = std::min(list->GetCount(), kQueueLimit) - 1; i >= 0; --i)
-            if (const CNewsTitleItem* entry = list->GetEntry(i)) m_pending.push_front(ItemOf(*entry));
+            if (const CNewsTitleItem* entry = list->GetEntry(i)) m_pending.push_front(MarqueeItemOf(*entry));
     } else {
         m_pending = m_recent;
     }
     return !m_pending.empty();
 }
 
-BOOL CNewsHeadlineQueue::PopFront(CNewsHeadline* item, const CNewsTitleList* list) {
+BOOL NewsMarqueeFeed::PopFront(NewsMarqueeItem* item, const CNewsTitleList* list) {
     if (!item || !Refill(list)) return FALSE;
     *item = m_pending.front();
     m_pending.pop_front();
     return TRUE;
 }
 
-BOOL CNewsHeadlineQueue::PopBack(CNewsHeadline* item, const CNewsTitleList* list) {
+BOOL NewsMarqueeFeed::PopBack(NewsMarqueeItem* item, const CNewsTitleList* list) {
     if (!item || !Refill(list)) return FALSE;
     *item = m_pending.back();
     m_pending.pop_back();
     return TRUE;
 }
 
-void CNewsHeadlineQueue::Reset() {
+void NewsMarqueeFeed::Reset() {
     m_pending.clear();
     m_recent.clear();
     m_last = NewsHeadlineRecord{};

@@ -13,11 +13,22 @@
 #include "zirevu/attrset.h"
 #include "zirevu/regconfig.h"
 #include "zirevu/xmldoc.h"
+#include "win32/encoding.h"
+#include "qvstock/qvdefs.h"
+#include "common/paint/colorset.h"
+#include "ridaravir/drawfunc.h"
+#include "win32/wndtest.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
+#include "kit/xtpcommandbarscontrols.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -285,6 +296,171 @@ TEST_F(NewsBar, SpaceIsTheBarsOwnKey) {
     EXPECT_TRUE(bar.IsSwallowedKey(&space));
     EXPECT_FALSE(bar.IsSwallowedKey(&letter));
     EXPECT_FALSE(bar.IsSwallowedKey(&down));
+}
+
+// A headline newer than every one the service delivered, told to the bar as
+// message 1124 of kind 18 would tell it.
+void ArriveNewest(CNewsBarWnd& bar, CNewsCage* cage, int serial, const char* title) {
+    QVNewsHeadline r{};
+    std::strcpy(r.provider, "ZZ");
+    std::strcpy(r.date, "20371231");
+    std::snprintf(r.time, sizeof r.time, "23%02d00", serial);
+    std::snprintf(r.title, sizeof r.title, "%s", title);
+    r.serial = static_cast<int16_t>(serial);
+    ASSERT_TRUE(StoreLoadedHeadline(cage->GetTitleStore(), 0, r));
+    QVNewsNotify n{};
+    std::strcpy(n.provider, "ZZ");
+    std::strcpy(n.date, "20371231");
+    n.firstSerial = serial;
+    bar.SendMessage(WM_QUOTE_NOTIFY, VDS_NEWS_HEADLINE, reinterpret_cast<LPARAM>(&n));
+}
+
+TEST_F(NewsBar, NewHeadlineComesToTheTopUnlessTheUserScrolled) {
+    CNewsBarModeData settings;
+    settings.SetRows(3);
+    Open(settings);
+    CNewsBarGrid* grid = bar.GetTitleWnd()->GetGrid();
+    ASSERT_NE(grid, nullptr);
+    ArriveNewest(bar, cage(), 1, "first new");
+    ASSERT_EQ(BarKeys().front(), "ZZ,20371231,1");
+    EXPECT_EQ(grid->GetTop(), 0);
+    EXPECT_EQ(grid->GetSelected(), 0);
+    EXPECT_EQ(BarKeys().size(), static_cast<size_t>(kNewsBarMaxHeadlines));
+
+    bar.GetTitleWnd()->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+    ASSERT_EQ(grid->GetTop(), 1);
+    const std::string inView = BarKeys()[1];
+    ArriveNewest(bar, cage(), 2, "second new");
+    ASSERT_EQ(BarKeys().front(), "ZZ,20371231,2");
+    EXPECT_EQ(BarKeys()[static_cast<size_t>(grid->GetTop())], inView) << "the rows in view stay";
+}
+
+TEST_F(NewsBar, TipOfTheHeadlineUnderThePointer) {
+    CNewsBarModeData settings;
+    settings.SetRows(4);
+    Open(settings);
+    // A title of 41 three-byte characters: the tip keeps whole characters.
+    std::string wide;
+    for (int i = 0; i < 41; ++i) wide += "國";
+    ArriveNewest(bar, cage(), 1, wide.c_str());
+    CNewsBarGrid* grid = bar.GetTitleWnd()->GetGrid();
+    grid->Invalidate(FALSE);
+    grid->UpdateWindow();
+    CRect row;
+    ASSERT_TRUE(grid->GetRowRect(1, &row));
+    grid->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(row.left + 30, row.CenterPoint().y));
+    EXPECT_EQ(grid->GetTipTool(), 1) << "the tool id is the headline's index";
+    EXPECT_EQ(grid->GetHover(), 1);
+
+    for (UINT code : {static_cast<UINT>(TTN_NEEDTEXTA), static_cast<UINT>(TTN_NEEDTEXTW)}) {
+        NMTTDISPINFOA a{};
+        NMTTDISPINFOW w{};
+        NMHDR* hdr = code == TTN_NEEDTEXTA ? &a.hdr : &w.hdr;
+        hdr->hwndFrom = host->m_hWnd;   // stands in for the tip window
+        hdr->idFrom = 0;
+        hdr->code = code;
+        grid->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(hdr));
+        const std::string text = code == TTN_NEEDTEXTA
+                                     ? std::string(a.lpszText ? a.lpszText : "")
+                                     : win32::Utf16ToUtf8(std::u16string_view(w.lpszText ? w.lpszText : u""));
+        EXPECT_EQ(text, "12/31 23:01 " + wide) << code;
+    }
+    grid->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(row.right - 2, row.bottom + 400));
+    EXPECT_EQ(grid->GetTipTool(), -1);
+}
+
+// The bar prints its rows as it paints them: background 20, rows by position
+// in 58 and 20, the scroll bar beside them; no device context, no print.
+TEST_F(NewsBar, PrintDrawsTheRowsAndTheScrollBar) {
+    CNewsBarModeData settings;
+    settings.SetRows(3);
+    Open(settings);
+    CNewsBarGrid* grid = bar.GetTitleWnd()->GetGrid();
+    CColorSet* colours = bar.GetScheme();
+    ASSERT_NE(colours, nullptr);
+    CRect client;
+    bar.GetClientRect(&client);
+    CMemDC mem;
+    CDC* dc = mem.GetDC(client.Width(), client.Height());
+    ASSERT_NE(dc, nullptr);
+    dc->FillSolidRect(&client, RGB(1, 2, 3));
+    bar.Print(nullptr, 1.0);
+    bar.PrintEx(dc, 1.0, 0, 0);
+    const int rowHeight = grid->GetRowHeight();
+    EXPECT_EQ(dc->GetPixel(3, rowHeight / 2), colours->GetColor(58)) << "row 0, marker cell";
+    EXPECT_EQ(dc->GetPixel(3, rowHeight + rowHeight / 2), colours->GetColor(20)) << "row 1";
+    CRect scroll;
+    bar.GetTitleWnd()->GetScrollBar()->GetWindowRect(&scroll);
+    bar.ScreenToClient(&scroll);
+    ASSERT_FALSE(scroll.IsRectEmpty());
+    // the scroll bar at its place (not the bar's background there)
+    int inked = 0;
+    for (int y = scroll.top; y < scroll.bottom; ++y) inked += dc->GetPixel(scroll.left + 8, y) != colours->GetColor(20);
+    EXPECT_GT(inked, scroll.Height() / 2) << "the scroll bar is printed at its place";
+    if (const char* dir = std::getenv("SORVIK_TEST_PNG_DIR"); dir && *dir)
+        EXPECT_TRUE(win32ui::SaveBitmapToPng(static_cast<HBITMAP>(dc->GetCurrentBitmap()->GetSafeHandle()),
+                                             (std::string(dir) + "/news-bar-print.png").c_str()));
+}
+
+// A right click offers the bar's menu (show the bar, its settings, both
+// enabled, the switch checked); what the user picks goes on to the frame.
+TEST_F(NewsBar, RightClickMenuPassesTheChoiceToTheFrame) {
+    CNewsBarModeData settings;
+    Open(settings);
+    std::vector<std::tuple<int, bool, bool, std::string>> offered;
+    xtpkit::SetPopupBarResponder([&offered](CXTPPopupBar* popup) {
+        for (int i = 0; i < popup->GetControls()->GetCount(); ++i) {
+            CXTPControl* c = popup->GetControls()->GetAt(i);
+            offered.emplace_back(c->GetID(), c->GetEnabled() != FALSE, c->GetChecked() != FALSE,
+                                 std::string(c->GetCaption().GetString()));
+        }
+        return static_cast<int>(CNewsBarWnd::kCmdSettings);
+    });
+    MSG stale;
+    while (::PeekMessage(&stale, host->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {}
+    CRect r;
+    bar.GetWindowRect(&r);
+    bar.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(bar.m_hWnd), MAKELPARAM(r.left + 40, r.top + 5));
+    xtpkit::SetPopupBarResponder(nullptr);
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(std::get<0>(offered[0]), static_cast<int>(CNewsBarWnd::kCmdShowBar));
+    EXPECT_TRUE(std::get<1>(offered[0]));
+    EXPECT_TRUE(std::get<2>(offered[0])) << "the bar is shown";
+    EXPECT_EQ(std::get<0>(offered[1]), static_cast<int>(CNewsBarWnd::kCmdSettings));
+    EXPECT_TRUE(std::get<1>(offered[1]));
+    EXPECT_NE(std::get<3>(offered[1]).find("新聞列"), std::string::npos) << std::get<3>(offered[1]);
+    MSG posted{};
+    ASSERT_TRUE(::PeekMessage(&posted, host->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) << "posted to the frame";
+    EXPECT_EQ(LOWORD(posted.wParam), CNewsBarWnd::kCmdSettings);
+}
+
+// A click selects the headline and gives the bar the keys: Down moves the
+// selection on, Enter opens it.
+TEST_F(NewsBar, ClickThenKeysMoveTheSelection) {
+    CNewsBarModeData settings;
+    settings.SetRows(4);
+    Open(settings);
+    CNewsBarGrid* grid = bar.GetTitleWnd()->GetGrid();
+    CRect row;
+    ASSERT_TRUE(grid->GetRowRect(1, &row));
+    const CPoint at(row.left + 40, row.CenterPoint().y);
+    win32ui::SimulateMouse(grid->m_hWnd, WM_LBUTTONDOWN, at.x, at.y, MK_LBUTTON);
+    win32ui::SimulateMouse(grid->m_hWnd, WM_LBUTTONUP, at.x, at.y);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(grid->GetSelected(), 1);
+    ASSERT_EQ(::GetFocus(), bar.GetTitleWnd()->m_hWnd) << "the bar has the keys";
+    win32ui::SimulateKey(::GetFocus(), VK_DOWN, true);
+    win32ui::SimulateKey(::GetFocus(), VK_DOWN, false);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(grid->GetSelected(), 2);
+    win32ui::SimulateKey(::GetFocus(), VK_UP, true);
+    win32ui::SimulateKey(::GetFocus(), VK_UP, false);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(grid->GetSelected(), 1);
+    // the wheel over the headlines scrolls them one row a notch
+    win32ui::SimulateWheel(grid->m_hWnd, at.x, at.y, -120);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(grid->GetTop(), 1);
 }
 
 TEST_F(NewsBar, Picture) {

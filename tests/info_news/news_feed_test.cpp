@@ -30,12 +30,12 @@ protected:
     }
     std::string Pending() const {
         std::string out;
-        for (const CNewsHeadline& i : feed.GetPending()) out += std::string(i.Title.GetString()).substr(9) + " ";
+        for (const NewsMarqueeItem& i : feed.GetPending()) out += std::string(i.Title.GetString()).substr(9) + " ";
         return out;
     }
     CNewsCage cage;
     CNewsTitleList list;
-    CNewsHeadlineQueue feed;
+    NewsMarqueeFeed feed;
 };
 
 TEST_F(Feed, FirstUpdateTakesTheTenNewest) {
@@ -61,7 +61,7 @@ TEST_F(Feed, LaterUpdateAddsOnlyTheNewOnesAtTheFront) {
 TEST_F(Feed, LastRecordGoneCountsEveryEntryAsNew) {
     Fill(3);
     feed.Update(&list);
-    CNewsHeadline item;
+    NewsMarqueeItem item;
     while (feed.GetPendingCount() > 0) ASSERT_TRUE(feed.PopFront(&item, nullptr));
     cage.GetTitleStore().erase(cage.GetTitleStore().begin());   // the last one seen leaves the store
     ASSERT_TRUE(list.QueryTitles(nullptr, nullptr, nullptr, "", "", -1));
@@ -71,7 +71,7 @@ TEST_F(Feed, LastRecordGoneCountsEveryEntryAsNew) {
 
 TEST_F(Feed, EmptyQueueRefillsFromTheList) {
     Fill(3);
-    CNewsHeadline item;
+    NewsMarqueeItem item;
     ASSERT_TRUE(feed.PopFront(&item, &list));
     EXPECT_STREQ(item.Title, "headline 3");
     EXPECT_EQ(Pending(), "2 1 ");
@@ -81,7 +81,7 @@ TEST_F(Feed, EmptyQueueRefillsFromTheList) {
 }
 
 TEST_F(Feed, NothingToShow) {
-    CNewsHeadline item;
+    NewsMarqueeItem item;
     EXPECT_FALSE(feed.PopFront(&item, nullptr));
     EXPECT_EQ(feed.GetPendingCount(), 0);
     EXPECT_EQ(feed.GetRecentCount(), 0);

@@ -327,7 +327,7 @@ TEST_F(NewsPane, TickerRunsTheNewestHeadlines) {
     EXPECT_TRUE(ticker.IsActive());
     EXPECT_FALSE(ticker.IsPaused());
     host->ShowWindow(SW_SHOW);   // a ticker loads once it can be seen
-    EXPECT_EQ(ticker.GetFeed().GetPendingCount(), CNewsHeadlineQueue::kQueueLimit);
+    EXPECT_EQ(ticker.GetFeed().GetPendingCount(), NewsMarqueeFeed::kQueueLimit);
     for (int i = 0; i < 400; ++i) ticker.Step();
     ASSERT_TRUE(ticker.IsLoaded());
     ASSERT_GT(ticker.GetSegmentCount(), 0);
@@ -355,7 +355,7 @@ TEST_F(NewsPane, TickerItemsLayTheirTimeAndTitleOut) {
         const char* shown;
     } cases[] = {{"093015", "Rates  ", "09:30"}, {"0930", "", "09:30"}, {"9", "x", "9-:--"}, {"", "y", "--:--"}};
     for (const Case& c : cases) {
-        CNewsHeadline headline;
+        NewsMarqueeItem headline;
         headline.TimeText = c.time;
         headline.Title = c.title;
         CNewsMarqueeItem item;

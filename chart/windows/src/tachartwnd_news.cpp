@@ -83,7 +83,7 @@ TANewsQuery CTAChartWnd::CalcNewsQuery() {
     } else if (q.date == d && g_pStockMgr) {
         // The news service may already hold a later day (news after the close).
         CString latest;
-        if (g_pStockMgr->GetNewsLatestDate(latest)) {
+        if (g_pStockMgr->GetNewsLatestDay(latest)) {
             const int l = std::atoi(latest);
             if (IsRealDate(l) && l > q.date) {
                 q.days += DaysBetween(q.date, l);

@@ -254,13 +254,16 @@ CqvNewsProviderInfo::CqvNewsProviderInfo() { std::memset(&m_record, 0, sizeof m_
 
 CqvNewsProviderInfo::~CqvNewsProviderInfo() { Release(TRUE); }
 
-void CqvNewsProviderInfo::UpdateSubscription() {
+void CqvNewsProviderInfo::UpdateSubscription(const char* caller, bool withCode) {
     const bool want = m_setupHold || m_refCount > 0;
+    const CString code = GetCode();
     if (want && !m_subscribed) {
-        g_log.Write(QVLOG_INFO, "CqvNewsProviderInfo call VDAddNews %s", GetCode().GetString());
+        if (withCode) g_log.Write(QVLOG_INFO, "CqvNewsProviderInfo::%s call VDAddNews %s", caller, code.GetString());
+        else g_log.Write(QVLOG_INFO, "CqvNewsProviderInfo::%s call VDAddNews", caller);
         m_subscribed = VDAddNews(&m_record) != FALSE;
     } else if (!want && m_subscribed) {
-        g_log.Write(QVLOG_INFO, "CqvNewsProviderInfo call VDRemoveNews %s", GetCode().GetString());
+        if (withCode) g_log.Write(QVLOG_INFO, "CqvNewsProviderInfo::%s call VDRemoveNews %s", caller, code.GetString());
+        else g_log.Write(QVLOG_INFO, "CqvNewsProviderInfo::%s call VDRemoveNews", caller);
         VDRemoveNews(&m_record);
         m_subscribed = false;
     }
@@ -279,7 +282,7 @@ BOOL CqvNewsProviderInfo::Setup(const NewsProviderRecord* record, NewsTitleStore
         m_setupHold = false;
         const int32_t counted = m_refCount;
         m_refCount = 0;
-        UpdateSubscription();
+        UpdateSubscription("Setup", true);
         m_refCount = counted;
     }
     if (m_store) EraseProviderTitles(*m_store, GetCode());
@@ -291,7 +294,7 @@ BOOL CqvNewsProviderInfo::Setup(const NewsProviderRecord* record, NewsTitleStore
     m_record = copy;
     m_store = store;
     m_setupHold = true;
-    UpdateSubscription();
+    UpdateSubscription("Setup", true);
 
     void* days = nullptr;
     int count = 0;
@@ -334,21 +337,21 @@ void CqvNewsProviderInfo::Release(BOOL force) {
         VDRemoveNews(&m_record);
         m_subscribed = false;
     } else {
-        UpdateSubscription();
+        UpdateSubscription("Release", true);
     }
 }
 
 void CqvNewsProviderInfo::AddNews() {
     g_log.Write(QVLOG_INFO, "CqvNewsProviderInfo::AddNews Start RefCount = %d", m_refCount);
     ++m_refCount;
-    UpdateSubscription();
+    UpdateSubscription("AddNews", false);
 }
 
 void CqvNewsProviderInfo::RemoveNews() {
     g_log.Write(QVLOG_INFO, "CqvNewsProviderInfo::RemoveNews Start RefCount = %d", m_refCount);
     if (m_refCount == 0) return;
     --m_refCount;
-    UpdateSubscription();
+    UpdateSubscription("RemoveNews", false);
 }
 
 const NewsDayRecord* CqvNewsProviderInfo::GetDay(int index) const {

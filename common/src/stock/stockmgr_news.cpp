@@ -40,12 +40,12 @@ BOOL CStockMgr::GetNewsDetail(const QVNewsHeadline* record, CString* text, CStri
     return m_pNewsCage ? m_pNewsCage->GetDetail(record, text, extra) : FALSE;
 }
 
-BOOL CStockMgr::GetNewsLatestDate(CString& text) {
+BOOL CStockMgr::GetNewsLatestDay(CString& text) {
     text.Empty();
     return m_pNewsCage ? m_pNewsCage->GetLatestDay(text) : FALSE;
 }
 
-BOOL CStockMgr::GetNewsEarliestDate(CString& text) {
+BOOL CStockMgr::GetNewsEarliestDay(CString& text) {
     text.Empty();
     return m_pNewsCage ? m_pNewsCage->GetEarliestDay(text) : FALSE;
 }
@@ -59,7 +59,7 @@ void CStockMgr::SyncNews() {
     if (m_pNewsCage) m_pNewsCage->Sync("");
 }
 
-void CStockMgr::ClearNewsHeadlines() {
+void CStockMgr::ClearNews() {
     if (m_pNewsCage) m_pNewsCage->ClearTitles();
 }
 

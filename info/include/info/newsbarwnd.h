@@ -14,6 +14,7 @@
 #include "info/newsbarmodedata.h"
 #include "common/stock/newscage.h"
 
+#include <string>
 #include <vector>
 
 class CNewsTitleList;
@@ -66,6 +67,12 @@ public:
     int RowColourEntry(int row) const { return (m_top + row) % 2 == 0 ? 58 : 20; }
     BOOL IsBare() { return IsInBareFullScreen(); }
 
+    // The tool under a point: the headline there (below N) with its whole
+    // row as the tool's rectangle and its index as the tool's id; -1 for none.
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
+    // The id of the tip's present tool (-1 when none).
+    INT_PTR GetTipTool() const { return m_tipTool; }
+
     void DrawBackground(CDC* pDC, const RECT* area) override;
     int GetTextHeight() override;
     int GetRowHeight() override;
@@ -79,10 +86,15 @@ protected:
     BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
     void OnLButtonDown(UINT flags, CPoint point);
     void OnShowWindow(BOOL show, UINT status);
+    // The tip's text for the tool id of the notification (ANSI or wide).
+    BOOL OnToolTipText(UINT id, NMHDR* hdr, LRESULT* result);
     DECLARE_MESSAGE_MAP()
 
 private:
     CFont* RowFont() const;
+    // Makes the headline under the point the tip's only tool.
+    void UpdateTipTool(CPoint point);
+    void DropTipTool();
     COLORREF Colour(int entry, COLORREF fallback) const;
     void SetTop(int top);
     void RememberSelected();
@@ -97,6 +109,9 @@ private:
     NewsHeadlineRecord m_topRecord{};
     std::vector<CRect> m_markerAreas, m_timeAreas, m_titleAreas;
     CToolTipCtrl* m_tip = nullptr;
+    INT_PTR m_tipTool = -1;
+    std::string m_tipText;        // handed to the tip by the notification
+    std::u16string m_tipWide;
 };
 
 class CNewsBarTitleWnd : public CWnd {

@@ -11,37 +11,37 @@
 
 class CNewsTitleList;
 
-struct CNewsHeadline {
+struct NewsMarqueeItem {
     CString TimeText;     // HHMMSS
     CString Title;
     CString SymbolsText;
     NewsHeadlineRecord Record{};   // a list entry's copy: no arrays
 };
 
-class CNewsHeadlineQueue {
+class NewsMarqueeFeed {
 public:
     static constexpr int kQueueLimit = 10;
 
-    CNewsHeadlineQueue() = default;
-    virtual ~CNewsHeadlineQueue() = default;
+    NewsMarqueeFeed() = default;
+    virtual ~NewsMarqueeFeed() = default;
 
     // Takes the headlines newer than the last one seen into both queues
     // (all of the list when the last one is no longer in it).
     void Update(const CNewsTitleList* list);
     // The next headline from the head or the tail of the pending queue,
     // refilled first when it is empty; FALSE when there is none.
-    BOOL PopFront(CNewsHeadline* item, const CNewsTitleList* list);
-    BOOL PopBack(CNewsHeadline* item, const CNewsTitleList* list);
+    BOOL PopFront(NewsMarqueeItem* item, const CNewsTitleList* list);
+    BOOL PopBack(NewsMarqueeItem* item, const CNewsTitleList* list);
     void Reset();
     int GetPendingCount() const { return static_cast<int>(m_pending.size()); }
     int GetRecentCount() const { return static_cast<int>(m_recent.size()); }
     const NewsHeadlineRecord& GetLastRecord() const { return m_last; }
-    const std::deque<CNewsHeadline>& GetPending() const { return m_pending; }
+    const std::deque<NewsMarqueeItem>& GetPending() const { return m_pending; }
 
 private:
     BOOL Refill(const CNewsTitleList* list);
 
-    std::deque<CNewsHeadline> m_pending;
-    std::deque<CNewsHeadline> m_recent;
+    std::deque<NewsMarqueeItem> m_pending;
+    std::deque<NewsMarqueeItem> m_recent;
     NewsHeadlineRecord m_last{};
 };

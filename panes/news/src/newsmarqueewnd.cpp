@@ -21,7 +21,7 @@ constexpr int kText = 21;
 
 // ---- item ----
 
-void CNewsMarqueeItem::SetHeadline(const CNewsHeadline& headline, CDC* dc, CFontRef* font) {
+void CNewsMarqueeItem::SetHeadline(const NewsMarqueeItem& headline, CDC* dc, CFontRef* font) {
     // Hours and minutes over "--:--": a short time text leaves dashes.
     m_time = "--:--";
     const int digits = std::min(headline.TimeText.GetLength(), 4);
@@ -182,7 +182,7 @@ void CNewsMarqueeWnd::ApplySpeedOf(const CNewsModeData* settings) {
 }
 
 CNewsMarqueeItem* CNewsMarqueeWnd::NextItem() {
-    CNewsHeadline next;
+    NewsMarqueeItem next;
     if (!m_feed.PopFront(&next, GetNewsSource())) return nullptr;
     auto* item = new CNewsMarqueeItem;
     CClientDC dc(this);

@@ -448,7 +448,7 @@ LRESULT CNewsPaneWnd::OnRefresh(WPARAM, LPARAM) {
         for (INT_PTR i = 0; i < providers.GetSize(); ++i) g_pStockMgr->RemoveProviderNews(providers[i]);
         if (m_list) m_list->UpdateNews(&providers);
     } else {
-        g_pStockMgr->ClearNewsHeadlines();
+        g_pStockMgr->ClearNews();
         if (m_list) m_list->UpdateNews(nullptr);
     }
     m_split.ResetChildren();

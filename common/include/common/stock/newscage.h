@@ -144,7 +144,9 @@ public:
     BOOL IsSubscribed() const { return m_subscribed; }
 
 private:
-    void UpdateSubscription();
+    // Subscribes or unsubscribes as the set-up and the counted holders want;
+    // the log line names the calling operation (and the provider code).
+    void UpdateSubscription(const char* caller, bool withCode);
 
     int32_t m_refCount = 0;
     NewsProviderRecord m_record;

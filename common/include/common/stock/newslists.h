@@ -87,11 +87,11 @@ public:
     void Clear();
     const CNewsTitleItem* GetEntry(int index) const;
     BOOL GetDetail(int index, CString* text, CString* extra) const;
-    // The symbols a window filters by: every symbol of the list with its
-    // related codes, else the one symbol; sorted.
     // The news symbols of one symbol (its related codes and the id itself),
     // sorted; FALSE and none for an empty id.
     BOOL GetNewsSymbols(const char* symbolId, CStringArray& out) const;
+    // The symbols a window filters by: every symbol of the list with its
+    // related codes, else the one symbol; sorted.
     BOOL CollectSymbols(const CStockList* stockList, const CStockAttr* stockAttr, CStringArray& out) const;
 
 private:

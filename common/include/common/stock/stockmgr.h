@@ -188,13 +188,13 @@ public:
     // The latest headline day over all providers as "%08d" (yyyymmdd), and
     // the earliest day of the provider whose headlines reach that day; FALSE
     // and an empty text when there is none.
-    BOOL GetNewsLatestDate(CString& text);
-    BOOL GetNewsEarliestDate(CString& text);
+    BOOL GetNewsLatestDay(CString& text);
+    BOOL GetNewsEarliestDay(CString& text);
     // The news service's CNewsCage::GetOldestDate; FALSE without one.
     BOOL GetNewsOldestDate(CString& text);
     void SyncNews();
     // The news service drops every stored headline.
-    void ClearNewsHeadlines();
+    void ClearNews();
     // The quote service's news of a symbol from a start date (yyyymmdd) over
     // `days` days, handed to the caller (who owns it); FALSE and none when
     // the id or the date is empty, the count is not positive or the service

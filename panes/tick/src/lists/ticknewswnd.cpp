@@ -198,10 +198,10 @@ void CTickNewsWnd::SyncScrollBar() {
 void CTickNewsWnd::ComputeDateWindow() {
     CStockKey* key = GetStockKey();
     CString latest, earliest;
-    if (g_pStockMgr) g_pStockMgr->GetNewsLatestDate(latest);
+    if (g_pStockMgr) g_pStockMgr->GetNewsLatestDay(latest);
     const CString base = ComputeBaseDate(key, latest);
     m_symbolId = key ? key->GetID() : CString();
-    if (g_pStockMgr) g_pStockMgr->GetNewsEarliestDate(earliest);
+    if (g_pStockMgr) g_pStockMgr->GetNewsEarliestDay(earliest);
     m_dates = SplitDates(base, earliest);
 }
 
@@ -384,7 +384,7 @@ void CTickNewsWnd::OnShowChild(BOOL shown) {
 }
 
 void CTickNewsWnd::OnDataReload() {
-    if (g_pStockMgr) g_pStockMgr->ClearNewsHeadlines();
+    if (g_pStockMgr) g_pStockMgr->ClearNews();
     if (m_pItems) m_pItems->Refresh();
     if (m_pHeadlines) m_pHeadlines->UpdateNews(nullptr);
     // The quote service's news of the symbol is asked for again, also when

@@ -1,6 +1,6 @@
 #pragma once
 // The headline ticker of a news pane (Type 3): a marquee whose items show a
-// headline's time (HH:MM) and title, fed by a CNewsHeadlineQueue from the pane's
+// headline's time (HH:MM) and title, fed by a NewsMarqueeFeed from the pane's
 // headline list so that the latest headlines keep cycling and new ones come
 // first. The fonts are those of the pane's news settings; without settings
 // items are not measured and keep a width of 20 x 10 pixels.
@@ -24,7 +24,7 @@ public:
     void CopyFrom(const CMarqueeItem& other) override;
     // A headline has no menu of its own (empty space gives the pane's).
     void OnContextMenu(CMarqueeWnd*, int, int) override {}
-    void SetHeadline(const CNewsHeadline& headline, CDC* dc, CFontRef* font);
+    void SetHeadline(const NewsMarqueeItem& headline, CDC* dc, CFontRef* font);
 
     CString m_time = "--:--";
     CString m_title;
@@ -54,7 +54,7 @@ public:
     // Measures every item again in the pane's fonts and repaints; FALSE
     // without settings.
     BOOL RemeasureAll();
-    CNewsHeadlineQueue& GetFeed() { return m_feed; }
+    NewsMarqueeFeed& GetFeed() { return m_feed; }
     // The pane's headline list that the queue refills from (null without one).
     CNewsTitleList* GetNewsSource() const;
     // Opens the headline of a hit code in the main frame's message window;
@@ -82,5 +82,5 @@ private:
     CNewsModeData* Settings() const;
     CNewsMarqueeItem* NextItem();
 
-    CNewsHeadlineQueue m_feed;
+    NewsMarqueeFeed m_feed;
 };
