@@ -248,6 +248,32 @@ TEST_F(PageViews, FixedPageWithHostHandsTheControlItsHost) {
     Picture(view, "fixpage_mkt02.png", view->GetHtmlCtrl());
 }
 
+TEST_F(PageViews, FixedPageDocumentCompleteEndsTheWaitAndDropsAreRefused) {
+    for (CFixViewWnd* view : {Make<CFixViewWnd>("MKT01.FP"), static_cast<CFixViewWnd*>(Make<CFixViewExWnd>("MKT02.FP"))}) {
+        ASSERT_NE(view, nullptr);
+        CQVHtmlCtrl* ctrl = view->GetHtmlCtrl();
+        ASSERT_NE(ctrl, nullptr);
+        EXPECT_FALSE(ctrl->GetRegisterAsDropTarget()) << "a dropped address would replace the page";
+        CHtmlExternal* events = ctrl->GetHtmlExternal();
+        ASSERT_NE(events, nullptr) << "the browser's reports reach the view";
+        // The wait timer runs out when nothing ends it ...
+        view->SetTimer(CFixViewWnd::kWaitTimer, 30, nullptr);
+        win32ui::PumpMessagesUntil([view] { return view->IsTimedOut() != FALSE; }, 1000);
+        EXPECT_TRUE(view->IsTimedOut());
+        // ... and the document-complete report ends it: timer 1 is gone.
+        view->SetTimer(CFixViewWnd::kWaitTimer, 5000, nullptr);
+        EXPECT_TRUE(view->KillTimer(CFixViewWnd::kWaitTimer)) << "the timer runs until something ends it";
+        view->SetTimer(CFixViewWnd::kWaitTimer, 5000, nullptr);
+        CString address = "about:blank";
+        events->OnDocumentComplete(address);
+        EXPECT_FALSE(view->KillTimer(CFixViewWnd::kWaitTimer)) << "EndWait killed it";
+    }
+    // The base view's page reaches no host operation through its event host.
+    int untouched = 5;
+    static_cast<CFixViewWnd*>(views.front())->GetHtmlCtrl()->GetHtmlExternal()->IsActiveView(&untouched);
+    EXPECT_EQ(untouched, 5);
+}
+
 TEST_F(PageViews, TelePageNumbers) {
     auto* view = Make<CTeleViewWnd>(nullptr);
     ASSERT_NE(view, nullptr);

@@ -8,6 +8,7 @@
 #include "info/linkview.h"
 #include "qvstock/qvdefs.h"
 #include "qvsymbol/qvsymbol.h"
+#include "ridaravir/drawfunc.h"
 
 #include <QImage>
 
@@ -201,6 +202,26 @@ TEST_F(LinkList, ScrollBarWhileTheRowsDoNotFit) {
     EXPECT_EQ(list.GetFirst(), first - 4);
     list.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
     EXPECT_EQ(list.GetFirst(), first);
+    // Printed at a scale, the bar stands at its place times the scale.
+    CRect place;
+    list.GetVScrollBar().GetWindowRect(&place);
+    list.ScreenToClient(&place);
+    ASSERT_EQ(place.right, 600);
+    for (int scale : {1, 2}) {
+        CMemDC memory;
+        CDC* dc = memory.GetDC(600 * scale, 330 * scale);
+        ASSERT_NE(dc, nullptr);
+        dc->SetMapMode(MM_ISOTROPIC);
+        dc->SetWindowExt(600, 330);
+        dc->SetViewportExt(600 * scale, 330 * scale);
+        list.PrintTo(dc, scale);
+        dc->SetMapMode(MM_TEXT);
+        int drawn = 0, count = 0;
+        for (int y = place.top * scale; y < place.bottom * scale; y += 3)
+            for (int x = place.left * scale; x < place.right * scale; x += 2, ++count)
+                drawn += dc->GetPixel(x, y) != RGB(0, 0, 0);
+        EXPECT_GT(drawn, count * 9 / 10) << "the bar at scale " << scale;
+    }
     // All rows fit again: the bar goes and the grid starts at its first item.
     list.SetWindowPos(nullptr, 0, 0, 900, 2400, SWP_NOZORDER);
     EXPECT_FALSE(list.IsScrollBarShown());
