@@ -11,6 +11,7 @@
 #include "common/base/appwnd.h"
 #include "common/base/appservices.h"
 #include "common/paint/colorset.h"
+#include "common/paint/dccopy.h"
 #include "common/paint/fieldcolor.h"
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
@@ -205,8 +206,10 @@ void CBaseAttrWnd::OnPaint()
         return;
     CRect client;
     GetClientRect(&client);
+    // One buffer for every strip; a print preview of the active view asks
+    // for the preview kind of bitmap.
     static CMemDC buffer;
-    CDC* mem = buffer.GetDC(client.Size(), true);
+    CDC* mem = buffer.GetDC(client.Size(), GetActiveViewPrintState(this) == 0);
     if (!mem) {
         DrawStrip(&dc, client);
         return;
@@ -1069,7 +1072,8 @@ void CF10ProfileView::OnUpdateNever(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
 void CF10ProfileView::OnAddToList()
 {
     CSingleDBChecker checker;
-    if (!m_pKey || !g_pStockMgr || !checker.Check(this))
+    CWnd* strip = m_pStrip && m_pStrip->GetSafeHwnd() ? static_cast<CWnd*>(m_pStrip.get()) : this;
+    if (!m_pKey || !g_pStockMgr || !checker.Check(strip))
         return;
     CListID listId;
     CString text;

@@ -169,6 +169,7 @@ BOOL CFixViewWnd::CreateContent()
     m_pHtml->SetContextMenu(FALSE);
     m_pHtml->Set3DBorder(TRUE);
     m_pHtml->UseHostUIHander(TRUE);
+    m_pHtml->SetRegisterAsDropTarget(FALSE);
     // no history entry, no cache read or write
     if (!m_pHtml->Navigate("about:blank", 14))
         return FALSE;
@@ -370,6 +371,12 @@ void CFixViewWnd::EndWait()
     KillTimer(kWaitTimer);
     if (m_bWaiting)
         EndModalLoop(0);
+}
+
+void CFixViewWnd::CEventHost::OnDocumentComplete(CString&)
+{
+    if (m_pView && m_pView->GetSafeHwnd())
+        m_pView->EndWait();
 }
 
 void CFixViewWnd::WakeOrReload()
@@ -758,6 +765,12 @@ void CFixViewExWnd::CPageHost::OpenSymbol(CString& text, CString&)
             main->PostSymbolCommand(32, text);
     }
     delete key;
+}
+
+void CFixViewExWnd::CPageHost::OnDocumentComplete(CString&)
+{
+    if (m_pView && m_pView->GetSafeHwnd())
+        m_pView->EndWait();
 }
 
 void CFixViewExWnd::CPageHost::IsActiveView(int* active)

@@ -206,6 +206,47 @@ TEST_F(PageViews, FixedPageFillsItsRowsAndFollowsTheTrades) {
     EXPECT_EQ(view->SendMessage(CTextViewWnd::kMsgQuoteNotify, 11, reinterpret_cast<LPARAM>(record)), 0);
 }
 
+TEST_F(PageViews, FixedPageChangeListsRewriteTheListedRowsOrAll) {
+    auto* view = Make<CFixViewWnd>("MKT01.FP");
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetPageKey(), nullptr);
+    const FixPageAttr& attr = view->GetFixPageAttr();
+    ASSERT_GT(attr.count, 6);
+    std::vector<char> row(static_cast<size_t>(attr.size), '\0');
+    auto mark = [&](const char* text, const char* id) {
+        std::fill(row.begin(), row.end(), '\0');
+        std::strcpy(row.data(), text);
+        view->FillRows(row.data(), 1, id);
+    };
+    const struct {
+        const char* changes;
+        bool first, fifth;   // whether sp001 and sp005 are written again
+    } cases[] = {
+        {"4,1", false, true},   // one row: only its element
+        {"4,2", true, true},    // a pair of two rows: every row again
+        {"", true, true},       // no list: every row
+        {";", false, false},    // a list without pairs: nothing
+    };
+    for (const auto& c : cases) {
+        // The page changes on the market; then the elements are marked.
+        for (int s = 0; s < 180 && !view->GetPageKey()->IsFixPageUpdated(view->GetV(1)); s += 5) Run(5);
+        ASSERT_TRUE(view->GetPageKey()->IsFixPageUpdated(view->GetV(1)));
+        mark("Y", "1");
+        mark("Z", "5");
+        unsigned char record[512] = {};
+        std::strcpy(reinterpret_cast<char*>(record), "MKT01.FP");
+        std::strcpy(reinterpret_cast<char*>(record) + 22, c.changes);
+        EXPECT_EQ(view->SendMessage(CTextViewWnd::kMsgQuoteNotify, 24, reinterpret_cast<LPARAM>(record)), 1)
+            << c.changes;
+        EXPECT_EQ(Element(view, "sp001") != "Y", c.first) << c.changes;
+        EXPECT_EQ(Element(view, "sp005") != "Z", c.fifth) << c.changes;
+    }
+    // Another page's record is not for the view.
+    unsigned char other[512] = {};
+    std::strcpy(reinterpret_cast<char*>(other), "MKT02.FP");
+    EXPECT_EQ(view->SendMessage(CTextViewWnd::kMsgQuoteNotify, 24, reinterpret_cast<LPARAM>(other)), 0);
+}
+
 TEST_F(PageViews, FixedPageFontsAndWaitingPage) {
     auto* view = Make<CFixViewWnd>("MKT03.FP");
     ASSERT_NE(view, nullptr);
@@ -246,6 +287,32 @@ TEST_F(PageViews, FixedPageWithHostHandsTheControlItsHost) {
     view->GetHost().OpenSymbol(symbol, none);   // no main frame: nothing
     view->GetHost().OpenUrl(none);
     Picture(view, "fixpage_mkt02.png", view->GetHtmlCtrl());
+}
+
+TEST_F(PageViews, FixedPageDocumentCompleteEndsTheWaitAndDropsAreRefused) {
+    for (CFixViewWnd* view : {Make<CFixViewWnd>("MKT01.FP"), static_cast<CFixViewWnd*>(Make<CFixViewExWnd>("MKT02.FP"))}) {
+        ASSERT_NE(view, nullptr);
+        CQVHtmlCtrl* ctrl = view->GetHtmlCtrl();
+        ASSERT_NE(ctrl, nullptr);
+        EXPECT_FALSE(ctrl->GetRegisterAsDropTarget()) << "a dropped address would replace the page";
+        CHtmlExternal* events = ctrl->GetHtmlExternal();
+        ASSERT_NE(events, nullptr) << "the browser's reports reach the view";
+        // The wait timer runs out when nothing ends it ...
+        view->SetTimer(CFixViewWnd::kWaitTimer, 30, nullptr);
+        win32ui::PumpMessagesUntil([view] { return view->IsTimedOut() != FALSE; }, 1000);
+        EXPECT_TRUE(view->IsTimedOut());
+        // ... and the document-complete report ends it: timer 1 is gone.
+        view->SetTimer(CFixViewWnd::kWaitTimer, 5000, nullptr);
+        EXPECT_TRUE(view->KillTimer(CFixViewWnd::kWaitTimer)) << "the timer runs until something ends it";
+        view->SetTimer(CFixViewWnd::kWaitTimer, 5000, nullptr);
+        CString address = "about:blank";
+        events->OnDocumentComplete(address);
+        EXPECT_FALSE(view->KillTimer(CFixViewWnd::kWaitTimer)) << "EndWait killed it";
+    }
+    // The base view's page reaches no host operation through its event host.
+    int untouched = 5;
+    static_cast<CFixViewWnd*>(views.front())->GetHtmlCtrl()->GetHtmlExternal()->IsActiveView(&untouched);
+    EXPECT_EQ(untouched, 5);
 }
 
 TEST_F(PageViews, TelePageNumbers) {

@@ -13,6 +13,7 @@
 #include "qvsymbol/qvsymbol.h"
 #include "common/stock/stocklist.h"
 #include "web/qvhtmlctrl.h"
+#include "ridaravir/drawfunc.h"
 
 #include <QImage>
 #include <QPainter>
@@ -275,6 +276,53 @@ TEST_F(BaseAttrView, TheNamesRightClickShowsTheSymbolsMenuWithAddToList) {
     EXPECT_EQ(shown[0].back(), S(CStrUtil::LoadResourceString(40031)));
     EXPECT_NE(std::find(shown[0].begin(), shown[0].end(), "個股基本資料"), shown[0].end())
         << "the symbol kind's configured items come first";
+}
+
+TEST(BaseAttrStrip, PriceBackgroundAndChangeColourEntries) {
+    const int missing = static_cast<int>(0x80000000);
+    const struct {
+        int price, up, down, entry;
+    } prices[] = {{100, 110, 90, 20}, {110, 110, 90, 31}, {90, 110, 90, 33}, {100, 100, 100, 33},
+                  {100, missing, missing, 20}, {missing, missing, 90, 20}};
+    for (const auto& c : prices)
+        EXPECT_EQ(CBaseAttrWnd::PriceBackgroundEntry(c.price, c.up, c.down), c.entry) << c.price << " " << c.up;
+    const struct {
+        int change, entry;
+    } changes[] = {{5, 28}, {-5, 29}, {0, 21}, {missing, 21}};
+    for (const auto& c : changes) EXPECT_EQ(CBaseAttrWnd::ChangeEntry(c.change), c.entry) << c.change;
+}
+
+TEST_F(BaseAttrView, TheNameIsUnderlinedWhileThePointerIsOverIt) {
+    auto* view = Open<CBaseAttrViewWnd>("module://7?2330.TW");
+    ASSERT_NE(view, nullptr);
+    CBaseAttrWnd& strip = view->GetStrip();
+    CRect client;
+    strip.GetClientRect(&client);
+    CClientDC screen(&strip);
+    const CRect name = strip.GetNameRect(&screen);
+    ASSERT_FALSE(name.IsRectEmpty());
+    // The pixels of the name cell's last row as the strip draws them.
+    auto bottomRow = [&] {
+        CMemDC memory;
+        CDC* dc = memory.GetDC(client.Size());
+        std::vector<COLORREF> row;
+        if (!dc) return row;
+        strip.DrawStrip(dc, client);
+        for (int x = name.left; x < name.right; ++x) row.push_back(dc->GetPixel(x, name.bottom - 1));
+        return row;
+    };
+    const std::vector<COLORREF> plain = bottomRow();
+    strip.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(name.CenterPoint().x, name.CenterPoint().y));
+    const std::vector<COLORREF> hovered = bottomRow();
+    ASSERT_EQ(hovered.size(), static_cast<size_t>(name.Width()));
+    EXPECT_TRUE(std::all_of(hovered.begin(), hovered.end(), [&](COLORREF c) { return c == hovered.front(); }))
+        << "one line in the name colour";
+    EXPECT_NE(hovered, plain);
+    strip.SendMessage(WM_MOUSELEAVE);
+    EXPECT_EQ(bottomRow(), plain) << "leaving the strip removes the line";
+    strip.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(name.CenterPoint().x, name.CenterPoint().y));
+    strip.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(name.right + 30, name.CenterPoint().y));
+    EXPECT_EQ(bottomRow(), plain) << "beside the name it is not underlined";
 }
 
 TEST_F(BaseAttrView, PictureOfTheView) {

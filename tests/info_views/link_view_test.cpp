@@ -202,6 +202,34 @@ TEST_F(LinkList, ScrollBarWhileTheRowsDoNotFit) {
     EXPECT_EQ(list.GetFirst(), first - 4);
     list.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
     EXPECT_EQ(list.GetFirst(), first);
+    // Printed at a scale, the bar stands at its place times the scale.
+    CRect place;
+    list.GetVScrollBar().GetWindowRect(&place);
+    list.ScreenToClient(&place);
+    ASSERT_EQ(place.right, 600);
+    for (int scale : {1, 2}) {
+        CDC memory;
+        ASSERT_TRUE(memory.CreateCompatibleDC(nullptr));
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.CreateBitmap(600 * scale, 330 * scale, 1, 32, nullptr));
+        CBitmap* old = memory.SelectObject(&bitmap);
+        CDC* dc = &memory;
+        dc->SetMapMode(MM_ISOTROPIC);
+        dc->SetWindowExt(600, 330);
+        dc->SetViewportExt(600 * scale, 330 * scale);
+        list.PrintTo(dc, scale);
+        dc->SetMapMode(MM_TEXT);
+        int drawn = 0, count = 0;
+        for (int y = place.top * scale; y < place.bottom * scale; y += 3)
+            for (int x = place.left * scale; x < place.right * scale; x += 2, ++count)
+                drawn += dc->GetPixel(x, y) != RGB(0, 0, 0);
+        EXPECT_GT(drawn, count * 9 / 10) << "the bar at scale " << scale;
+        memory.SelectObject(old);
+        const char* dir = std::getenv("SORVIK_PICS");
+        if (scale == 2 && dir && *dir)
+            EXPECT_TRUE(win32ui::SaveBitmapToPng(static_cast<HBITMAP>(bitmap.GetSafeHandle()),
+                                                 (std::string(dir) + "/link_list_printed.png").c_str()));
+    }
     // All rows fit again: the bar goes and the grid starts at its first item.
     list.SetWindowPos(nullptr, 0, 0, 900, 2400, SWP_NOZORDER);
     EXPECT_FALSE(list.IsScrollBarShown());

@@ -3,6 +3,7 @@
 #include "pages/view/navigationview.h"
 
 #include "pages/view/navlistctrl.h"
+#include "ridaravir/drawfunc.h"
 #include "qvs/qvsapi.h"
 #include "win32/wndtest.h"
 
@@ -73,6 +74,10 @@ TEST(NavigationList, ColumnsKeysAndClicks)
     list.ApplyFont(16, 16);
     list.SetColors(0, RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 0), RGB(0, 255, 255));
     list.SetWindowPos(nullptr, 0, 0, 900, 500, SWP_NOZORDER);
+    // Without a current item, right is the same row of the next column of row
+    // -1: the first column's last row.
+    list.OnKey(VK_RIGHT);
+    EXPECT_EQ(list.GetCurrent(), 2);
     ASSERT_TRUE(list.SetCurrent(0));
     EXPECT_FALSE(list.SetCurrent(10));
     struct Step {
@@ -191,6 +196,25 @@ TEST(NavigationList, AScrollBarAppearsWhenTheRowsDoNotFitAndFollowsTheKeys)
         parent.ShowWindow(SW_SHOWNA);
         win32ui::PumpPendingMessages();
         win32ui::RenderWindowToPng(list.GetSafeHwnd(), (std::string(dir) + "/navigation_list_scroll.png").c_str());
+    }
+    // Printed at a scale, the bar stands at its place times the scale.
+    for (int scale : {1, 2}) {
+        CMemDC memory;
+        CDC* dc = memory.GetDC(600 * scale, 200 * scale);
+        ASSERT_NE(dc, nullptr);
+        dc->SetMapMode(MM_ISOTROPIC);
+        dc->SetWindowExt(600, 200);
+        dc->SetViewportExt(600 * scale, 200 * scale);
+        list.PrintTo(dc, scale);
+        dc->SetMapMode(MM_TEXT);
+        CRect place;
+        bar.GetWindowRect(&place);
+        list.ScreenToClient(&place);
+        int drawn = 0, count = 0;
+        for (int y = place.top * scale; y < place.bottom * scale; y += 3)
+            for (int x = place.left * scale; x < place.right * scale; x += 2, ++count)
+                drawn += dc->GetPixel(x, y) != RGB(0, 0, 0);
+        EXPECT_GT(drawn, count * 9 / 10) << "the bar at scale " << scale;
     }
     // A list that fits hides the bar and starts again at the top.
     list.SetWindowPos(nullptr, 0, 0, 600, 2000, SWP_NOZORDER);

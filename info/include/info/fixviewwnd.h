@@ -125,8 +125,19 @@ public:
     static CSize& DocSizeCache();
 
 protected:
-    // The host object handed to the control (null: none).
-    virtual CHtmlExternal* GetPageHost() { return nullptr; }
+    // The browser's events for the view: its document-complete report ends
+    // the wait for the information data (EndWait). The page's scripts reach
+    // no operation through it.
+    class CEventHost : public CHtmlExternal {
+    public:
+        explicit CEventHost(CFixViewWnd* view) : m_pView(view) {}
+        void OnDocumentComplete(CString& address) override;
+
+    private:
+        CFixViewWnd* m_pView;
+    };
+    // The host object handed to the control: the view's event host here.
+    virtual CHtmlExternal* GetPageHost() { return &m_events; }
     // The text and class name of the row elements written in one script.
     BOOL SetCells(const CStringArray& ids, const CStringArray& texts, const CStringArray& classes);
 
@@ -151,6 +162,7 @@ protected:
     BOOL m_bWaiting = FALSE;
     BOOL m_bInfoAdded = FALSE;                // the template's information data was added
     CFontSet m_fonts;
+    CEventHost m_events{this};
 
     DECLARE_MESSAGE_MAP()
 };
@@ -172,6 +184,8 @@ public:
         void IsActiveView(int* active) override;
         void ClearHtmlData(CString& name1, CString& name2, CString& name3) override;
         void OpenUrl(CString& address) override;
+        // The browser's document-complete report: EndWait, as in the base view.
+        void OnDocumentComplete(CString& address) override;
 
     private:
         CFixViewExWnd* m_pView;

@@ -86,14 +86,19 @@ void CNavGridWnd::FitFont() {
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
     CFontSet scratch(m_fonts);
-    // Down while the columns do not fit, then up while a larger size still fits.
+    // Down while the columns do not fit, then up while a larger size still
+    // fits; a size without a font is applied as it is.
+    bool noFont = false;
     while (scratch.CanDecrease()) {
         CFontRef* font = scratch.GetFont(0);
-        if (!font) break;
+        if (!font) {
+            noFont = true;
+            break;
+        }
         if (k * (WidestText(&dc, font, m_texts) + 12) + 4 < w) break;
         scratch.Decrease();
     }
-    while (scratch.CanIncrease()) {
+    while (!noFont && scratch.CanIncrease()) {
         CFontRef* larger = scratch.GetLargerFont(1, 0);
         if (!larger || k * (WidestText(&dc, larger, m_texts) + 12) + 4 >= w) break;
         scratch.Increase();
@@ -216,9 +221,9 @@ void CNavGridWnd::OnMouseMove(UINT, CPoint point) {
     const int index = HitTest(point, &cell);
     if (index < 0 || index == m_current) return;
     if (!m_currentCell.IsRectEmpty()) {
+        // The cell left is painted at once, then the new one.
         InvalidateRect(&m_currentCell, FALSE);
-        // Rows first, the cell left is painted at once.
-        if (m_bRowsFirst) UpdateWindow();
+        UpdateWindow();
     }
     m_current = index;
     m_currentCell = cell;
@@ -270,9 +275,10 @@ int CNavGridWnd::ColumnsFirstKeyTarget(UINT key) {
         if (c >= n) return c;
         return c + 1 >= n || c < 0 ? 0 : c + 1;
     case VK_RIGHT:
+        // The same row of the next column, or of the first column after the
+        // last one; without a current item that is the first column's last row.
         if (c >= n) return c;
-        if (c < 0) return 0;
-        return c + R < n ? c + R : (c % R < n ? c % R : c);
+        return c + R < n ? c + R : c % R;
     case VK_UP:
         if (c < 0) return c;
         return c == 0 ? n - 1 : c - 1;
@@ -617,17 +623,15 @@ void CNavListCtrl::PrintTo(CDC* dc, int scale) {
     CRect client;
     GetClientRect(&client);
     if (!m_vScroll.GetSafeHwnd() || !m_grid.NeedsVScroll(client.Height() - TitleHeight() - 48)) return;
-    if (!m_grid.m_bRowsFirst) {
-        m_vScroll.Printing(dc);
-        return;
-    }
-    // Rows first, the origin moves to the bar's place before the bar prints.
+    // The bar prints at its place in the list, which Printing adds unscaled
+    // itself: the origin first moves by the rest of that place at the scale.
     CRect bar;
     m_vScroll.GetWindowRect(&bar);
     ScreenToClient(&bar);
-    dc->OffsetViewportOrg(bar.left * scale, bar.top * scale);
+    const CPoint rest(bar.left * scale - bar.left, bar.top * scale - bar.top);
+    dc->OffsetViewportOrg(rest.x, rest.y);
     m_vScroll.Printing(dc);
-    dc->OffsetViewportOrg(-bar.left * scale, -bar.top * scale);
+    dc->OffsetViewportOrg(-rest.x, -rest.y);
 }
 
 BOOL CNavListCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {

@@ -357,6 +357,9 @@ public:
     void SetFocusable(bool on) override {
         if (view) view->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
     }
+    void SetAcceptDrops(bool on) override {
+        if (view) view->setAcceptDrops(on);
+    }
     void SetBackground(const QColor& color) override {
         if (page) page->setBackgroundColor(color);
     }

@@ -132,6 +132,9 @@ public:
     virtual void SelectAll() = 0;
     virtual bool HasSelection() = 0;
     virtual void FocusDocument() = 0;
+    // Whether things dragged onto the view are taken (a dropped address
+    // would otherwise be opened in the view).
+    virtual void SetAcceptDrops(bool on) = 0;
 };
 
 class Engine {

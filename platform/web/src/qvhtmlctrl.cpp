@@ -59,6 +59,7 @@ struct CQVHtmlCtrl::Impl : public web_engine::PageClient {
     CString lastError;
     bool noticeParent = false;
     bool noFocus = false;   // the last SetNoFocus
+    bool noDrop = false;    // the last SetRegisterAsDropTarget(FALSE)
     bool handleLink = false;
     bool scroll = true;
     bool selection = true;
@@ -130,6 +131,7 @@ int CQVHtmlCtrl::Impl::Make(HWND hwnd) {
     page.reset(engine->NewPage(peer, this, settings));
     if (!page) return -1;
     if (noFocus) page->SetFocusable(false);
+    if (noDrop) page->SetAcceptDrops(false);
     Layout();
     return 1;
 }
@@ -563,6 +565,13 @@ void CQVHtmlCtrl::SetNoFocus(BOOL on) {
 BOOL CQVHtmlCtrl::GetNoFocus() const { return m_impl->noFocus ? TRUE : FALSE; }
 
 void CQVHtmlCtrl::SetNoKeyDown(BOOL) {}
+
+void CQVHtmlCtrl::SetRegisterAsDropTarget(BOOL on) {
+    m_impl->noDrop = on == FALSE;
+    if (m_impl->page) m_impl->page->SetAcceptDrops(on != FALSE);
+}
+
+BOOL CQVHtmlCtrl::GetRegisterAsDropTarget() const { return m_impl->noDrop ? FALSE : TRUE; }
 
 void CQVHtmlCtrl::SetContextMenu(BOOL on) {
     m_impl->contextMenu = on;

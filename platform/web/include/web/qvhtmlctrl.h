@@ -137,6 +137,9 @@ public:
     void SetNoFocus(BOOL on);
     BOOL GetNoFocus() const;
     void SetNoKeyDown(BOOL on);
+    // Whether the browser takes what is dragged onto it (TRUE at creation).
+    void SetRegisterAsDropTarget(BOOL on);
+    BOOL GetRegisterAsDropTarget() const;
     void SetContextMenu(BOOL on);
     void SetSelection(BOOL on);
     void Set3DBorder(BOOL on);
