@@ -679,6 +679,13 @@ BOOL CBaseAttrViewWnd::GetSelectionText(CString& strText, BOOL)
     return strText.IsEmpty() ? FALSE : TRUE;
 }
 
+BOOL CBaseAttrViewWnd::GetFollowedSymbol(CString& strText)
+{
+    // The page state the main frame appends to a page opened from here.
+    strText = GetSymbolFromDoc();
+    return strText.IsEmpty() ? FALSE : TRUE;
+}
+
 int CBaseAttrViewWnd::GetModeText(CString& strText, int)
 {
     strText.Empty();

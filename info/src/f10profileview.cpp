@@ -979,18 +979,16 @@ BOOL CF10ProfileView::OnSymbolEntry(const CString& strText, BOOL)
         if (bar >= 0)
             list = text.Mid(bar + 1);
     }
+    // The list id ends where the address's next parameter begins.
+    const int amp = list.Find('&');
+    if (amp >= 0)
+        list = list.Left(amp);
     NormaliseListId(list);
     if (!list.IsEmpty())
         address += "|" + list;
     if (auto* main = dynamic_cast<IFramePages*>(MainFrame()))
         main->ExecuteUrl(address, 0);
     return TRUE;
-}
-
-BOOL CF10ProfileView::GetSelectionText(CString& strText, BOOL)
-{
-    strText = m_strPageAddress;
-    return strText.IsEmpty() ? FALSE : TRUE;
 }
 
 void CF10ProfileView::OnSetFocus(CWnd*)

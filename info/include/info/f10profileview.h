@@ -77,8 +77,6 @@ public:
     // The quick code 999: the symbol's Hong Kong module page, or a message
     // for a symbol of another kind. Other texts are not taken.
     BOOL OnSymbolEntry(const CString& strText, BOOL bParam) override;
-    // The page address the view shows; FALSE while it has none.
-    BOOL GetSelectionText(CString& strText, BOOL bParam) override;
     BOOL IsKnownSymbol(const CString&) override { return TRUE; }
     void ResizeBrowser(int cx, int cy) override;
     void ShowSymbol(const CString& symbol) override;
