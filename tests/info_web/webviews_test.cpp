@@ -24,6 +24,7 @@
 #include "win32/process.h"
 #include "win32/wndtest.h"
 #include "win32/registry.h"
+#include "win32/preview.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"
@@ -70,6 +71,8 @@ struct Outcome {
     bool profileAvailable = false, indexAvailable = true, otherCodeTaken = true;
     std::vector<std::string> quickCodeMessages;
     std::string hongKongModule;
+    int printPainted = 0;
+    bool printTopLeftWhite = false;
 } g_outcome;
 
 std::string g_pictureFolder;
@@ -196,6 +199,29 @@ void CheckPageHost(CMainFrame* frame, CF10ProfileView* profile)
         g_outcome.registry.push_back(exists);
     }
 
+    // Printed all pages: the strip and the page, scaled and placed on the sheet.
+    {
+        CClientDC screen(profile);
+        CDC dc;
+        CBitmap sheet;
+        dc.CreateCompatibleDC(&screen);
+        sheet.CreateCompatibleBitmap(&screen, 2480, 3508);
+        CBitmap* old = dc.SelectObject(&sheet);
+        dc.FillSolidRect(0, 0, 2480, 3508, RGB(255, 255, 255));
+        CPrintInfo info;
+        info.SetMaxPage(1);
+        info.m_nCurPage = 1;
+        profile->PrintContent(&dc, 1, 0, &info);
+        int painted = 0;
+        for (int y = 0; y < 3508; y += 16)
+            for (int x = 0; x < 2480; x += 16)
+                painted += dc.GetPixel(x, y) != RGB(255, 255, 255) ? 1 : 0;
+        g_outcome.printPainted = painted;
+        g_outcome.printTopLeftWhite = dc.GetPixel(2, 2) == RGB(255, 255, 255);
+        dc.SelectObject(old);
+        win32ui::SaveBitmapToPng(static_cast<HBITMAP>(sheet.GetSafeHandle()),
+                                 (std::filesystem::path(g_pictureFolder) / "profileview-print.png").string().c_str());
+    }
     g_outcome.profileAvailable = profile->IsProfileAvailable();
     g_outcome.otherCodeTaken = profile->OnSymbolEntry("*998", FALSE) != FALSE;
     qvSetMessageResponder([](const QvMessageBox& box) {
@@ -402,6 +428,8 @@ TEST(WebViews, ProfileAndWebPagesInTheMainFrame)
     EXPECT_EQ(g_outcome.styleResults[2], 1);
     EXPECT_TRUE(g_outcome.baseStyleInMode);
     EXPECT_EQ(g_outcome.registry, (std::vector<int>{1, 0, 0, 0, 0, 0, 0}));
+    EXPECT_GT(g_outcome.printPainted, 0) << "the printed profile shows its strip and page";
+    EXPECT_TRUE(g_outcome.printTopLeftWhite) << "all pages print below the top margin";
     EXPECT_TRUE(g_outcome.profileAvailable);
     EXPECT_FALSE(g_outcome.otherCodeTaken) << "other quick codes are not the profile's";
     EXPECT_EQ(g_outcome.quickCodeMessages, (std::vector<std::string>{CStrUtil::LoadResourceString(35082).GetString()}));
