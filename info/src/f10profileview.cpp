@@ -904,7 +904,7 @@ void CF10ProfileView::DrawContent(CDC* pDC)
 {
     // The strip and the page at their places in the view.
     const CPoint origin = pDC->GetViewportOrg();
-    if (m_pStrip && m_pStrip->GetSafeHwnd() && m_pStrip->IsWindowVisible() && !m_bEmbedded) {
+    if (m_pStrip && m_pStrip->GetSafeHwnd() && !m_bEmbedded) {
         CRect strip;
         m_pStrip->GetWindowRect(&strip);
         ScreenToClient(&strip);
