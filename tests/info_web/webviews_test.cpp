@@ -71,6 +71,7 @@ struct Outcome {
     bool profileAvailable = false, indexAvailable = true, otherCodeTaken = true;
     std::vector<std::string> quickCodeMessages;
     std::string hongKongModule;
+    std::vector<std::string> pageValues;
     int printPainted = 0;
     bool printTopLeftWhite = false;
 } g_outcome;
@@ -165,6 +166,21 @@ void CheckPageHost(CMainFrame* frame, CF10ProfileView* profile)
         profile->QuerySymbol(query, a2, a3, out);
         g_outcome.searchWhileOpen = out.GetString();
     }
+
+    // Shared values 0-2 and named values are kept apart by their kind.
+    CString first = "a", second = "b", third = "c", named = "1", value = "n1", read;
+    profile->SetSharedValues(first, second, third);
+    profile->GetSharedValue(1, read);
+    g_outcome.pageValues.push_back(read.GetString());
+    profile->GetNamedValue(named, read);
+    g_outcome.pageValues.push_back(read.GetString());
+    profile->SetNamedValue(named, value);
+    profile->GetNamedValue(named, read);
+    g_outcome.pageValues.push_back(read.GetString());
+    profile->GetSharedValue(1, read);
+    g_outcome.pageValues.push_back(read.GetString());
+    profile->GetSharedValue(5, read);
+    g_outcome.pageValues.push_back(read.GetString());
 
     CString css = "CSSTYPE", parameter, a3, out = "caller";
     profile->CHtmlViewWnd::GetEnvValue(css, parameter, a3, out);
@@ -420,6 +436,7 @@ TEST(WebViews, ProfileAndWebPagesInTheMainFrame)
     EXPECT_EQ(g_outcome.displayNames[1], "NOSUCH.TW") << "no name: the id itself";
     EXPECT_EQ(g_outcome.displayNames[2], "before") << "no exchange part: left alone";
     EXPECT_EQ(g_outcome.displayNames[3], "before");
+    EXPECT_EQ(g_outcome.pageValues, (std::vector<std::string>{"b", "", "n1", "b", ""}));
     EXPECT_EQ(g_outcome.searchWhileOpen, "kept") << "no search while another dialog is open";
     EXPECT_TRUE(g_outcome.baseStyleBeforeMode) << "the web page view answers the style only in style mode";
     EXPECT_TRUE(g_outcome.profileStyleAlways);
