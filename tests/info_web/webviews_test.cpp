@@ -434,7 +434,7 @@ TEST(WebViews, ProfileAndWebPagesInTheMainFrame)
     ASSERT_EQ(g_outcome.displayNames.size(), 4u);
     EXPECT_EQ(g_outcome.displayNames[0], "2330 冠霖半導體");
     EXPECT_EQ(g_outcome.displayNames[1], "NOSUCH.TW") << "no name: the id itself";
-    EXPECT_EQ(g_outcome.displayNames[2], "before") << "no exchange part: left alone";
+    EXPECT_EQ(g_outcome.displayNames[2], "before") << "no exchange in the id: left alone";
     EXPECT_EQ(g_outcome.displayNames[3], "before");
     EXPECT_EQ(g_outcome.pageValues, (std::vector<std::string>{"b", "", "n1", "b", ""}));
     EXPECT_EQ(g_outcome.searchWhileOpen, "kept") << "no search while another dialog is open";
