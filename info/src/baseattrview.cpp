@@ -10,6 +10,7 @@
 #include "common/menu/menuconfig.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
+#include "common/paint/dccopy.h"
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
 #include "pages/view/pageviewwnd.h"
@@ -544,12 +545,13 @@ LRESULT CBaseAttrViewWnd::OnColorsChanged(WPARAM, LPARAM)
 
 LRESULT CBaseAttrViewWnd::OnRefresh(WPARAM, LPARAM)
 {
+    m_strip.Invalidate(FALSE);
+    // Without a symbol the page keeps saying where a symbol comes from.
     if (!m_pKey)
         return 0;
     m_pKey->ClearBuffer(1);
     m_pKey->UpdateQuote();
     m_pKey->UpdateData(CBaseAttrHtmlWnd::kBlockType);
-    m_strip.Invalidate(FALSE);
     m_html.ReleaseBody();
     m_html.ResetPage();
     m_html.Invalidate(FALSE);
@@ -677,6 +679,13 @@ BOOL CBaseAttrViewWnd::GetSelectionText(CString& strText, BOOL)
     return strText.IsEmpty() ? FALSE : TRUE;
 }
 
+BOOL CBaseAttrViewWnd::GetFollowedSymbol(CString& strText)
+{
+    // The page state the main frame appends to a page opened from here.
+    strText = GetSymbolFromDoc();
+    return strText.IsEmpty() ? FALSE : TRUE;
+}
+
 int CBaseAttrViewWnd::GetModeText(CString& strText, int)
 {
     strText.Empty();
@@ -763,11 +772,13 @@ void CBaseAttrViewWnd::PrintContent(CDC* pDC, int nPrintMode, int, CPrintInfo* p
     // Through an off-screen picture of the client size when one can be made.
     static CMemDC buffer;
     auto* view = dynamic_cast<CqvView*>(GetParent());
-    CDC* mem = buffer.GetDC(CSize(w, h), !(view && view->IsInPreview()));
+    const BOOL preview = view && view->IsInPreview();
+    CDC* mem = buffer.GetDC(CSize(w, h), !preview);
     if (mem) {
         mem->SetViewportOrg(0, 0);
         DrawContent(mem);
-        pDC->BitBlt(0, 0, w, h, mem, 0, 0, SRCCOPY);
+        // The print preview takes the picture tile by tile.
+        CopyDCRegion(pDC, mem, 0, 0, w, h, !preview);
     } else {
         DrawContent(pDC);
     }

@@ -5,6 +5,7 @@
 
 #include "pages/records/pageurl.h"
 #include "pages/view/pagedocument.h"
+#include "pages/view/qvview.h"
 #include "common/frame/framepages.h"
 #include "common/frame/framesymbolentry.h"
 #include "common/menu/menuconfig.h"
@@ -598,8 +599,11 @@ void CF10ProfileView::Load()
         ShowNotAvailablePage();
         return;
     }
-    if (m_bEmbedded && !IsHostVisible())
+    if (m_bEmbedded && !IsHostVisible()) {
+        // Loaded when the pane shows; the page's style follows now.
+        FireEvent("OnSetCSS", CStringArray());
         return;
+    }
     if (m_bEmbedded) {
         ShowBlankTablePage();
         m_pCtrl->ShowWindow(SW_HIDE);
@@ -673,6 +677,9 @@ BOOL CF10ProfileView::SubscribeProfileSymbol(const CString& symbol)
 BOOL CF10ProfileView::IsProfileAvailable()
 {
     if (!m_pKey || !g_pStockMgr)
+        return FALSE;
+    // The symbol's kind must offer the profile (function code 27).
+    if (!CBaseAttrHtmlWnd::HasProfileFunction(m_pKey->GetSymbolType(), m_pKey->GetSubType()))
         return FALSE;
     BOOL authorized = FALSE;
     g_pStockMgr->IsSymbolExchAuthorized(m_pKey->GetID(), &authorized);
@@ -895,22 +902,95 @@ void CF10ProfileView::LayoutChildren(CQVHtmlCtrl* browser, int cx, int cy)
     browser->MoveWindow(0, height, cx, std::max(0, cy - height), TRUE);
 }
 
-void CF10ProfileView::PrintContent(CDC* pDC, int, int, CPrintInfo*)
+void CF10ProfileView::DrawContent(CDC* pDC)
 {
-    if (!pDC)
-        return;
-    int top = 0;
+    // The strip and the page at their places in the view.
+    const CPoint origin = pDC->GetViewportOrg();
     if (m_pStrip && m_pStrip->GetSafeHwnd() && !m_bEmbedded) {
         CRect strip;
-        m_pStrip->GetClientRect(&strip);
-        m_pStrip->DrawStrip(pDC, strip);
-        top = strip.Height();
+        m_pStrip->GetWindowRect(&strip);
+        ScreenToClient(&strip);
+        pDC->SetViewportOrg(origin.x + strip.left, origin.y + strip.top);
+        m_pStrip->DrawStrip(pDC, CRect(0, 0, strip.Width(), strip.Height()));
     }
-    if (m_pCtrl) {
-        const CPoint origin = pDC->SetViewportOrg(0, top);
+    if (m_pCtrl && m_pCtrl->GetSafeHwnd()) {
+        CRect page;
+        m_pCtrl->GetWindowRect(&page);
+        ScreenToClient(&page);
+        pDC->SetViewportOrg(origin.x + page.left, origin.y + page.top);
         m_pCtrl->Printing(pDC, 1.0);
-        pDC->SetViewportOrg(origin);
     }
+    pDC->SetViewportOrg(origin);
+}
+
+void CF10ProfileView::PrintContent(CDC* pDC, int nPrintMode, int, CPrintInfo* pInfo)
+{
+    if (!pDC || !GetSafeHwnd())
+        return;
+    if (!pInfo) {
+        // A picture of the view (the bitmap command): as it is shown.
+        DrawContent(pDC);
+        return;
+    }
+    CRect client;
+    GetClientRect(&client);
+    const int w = std::max(client.Width(), 1), h = std::max(client.Height(), 1);
+    // The scale and the place of the basic-attribute view's print, without
+    // its header and footer.
+    const int H = pDC->GetDeviceCaps(HORZRES), V = pDC->GetDeviceCaps(VERTRES);
+    const int scale = CBaseAttrViewWnd::PrintScale(H, V, w, h);
+    const CPoint offset = nPrintMode == 1 || nPrintMode == 2 ? CPoint((H - w * scale) / 2, 200) : CPoint(0, 0);
+    const int oldMode = pDC->SetMapMode(MM_ANISOTROPIC);
+    const CSize oldWindow = pDC->SetWindowExt(w, h);
+    const CSize oldViewport = pDC->SetViewportExt(scale * w, scale * h);
+    pDC->OffsetViewportOrg(offset.x, offset.y);
+    static CMemDC buffer;
+    auto* view = dynamic_cast<CqvView*>(GetParent());
+    const BOOL preview = view && view->IsInPreview();
+    CDC* mem = buffer.GetDC(CSize(w, h), !preview);
+    if (mem) {
+        mem->SetViewportOrg(0, 0);
+        DrawContent(mem);
+        CopyDCRegion(pDC, mem, 0, 0, w, h, !preview);
+    } else {
+        DrawContent(pDC);
+    }
+    pDC->OffsetViewportOrg(-offset.x, -offset.y);
+    pDC->SetViewportExt(oldViewport.cx, oldViewport.cy);
+    pDC->SetWindowExt(oldWindow.cx, oldWindow.cy);
+    pDC->SetMapMode(oldMode);
+}
+
+BOOL CF10ProfileView::OnSymbolEntry(const CString& strText, BOOL)
+{
+    // Only the quick code 999 (with the frame's typed-command prefix): the
+    // Hong Kong module page of the symbol.
+    if (strText != IFrameSymbolEntry::TypedCommandPrefix() + "999")
+        return FALSE;
+    if (!m_pKey || !CBaseAttrViewWnd::IsHKSymbol(m_pKey->GetSymbolType(), m_pKey->GetSubType())) {
+        ShowMessageStr(this, CStrUtil::LoadResourceString(CBaseAttrViewWnd::kStrNotHongKong));
+        return TRUE;
+    }
+    CString address;
+    address.Format("module://%d?", CBaseAttrViewWnd::kHongKongModule);
+    address += GetProfileSymbol();
+    CString list;
+    if (IPageDocument* doc = GetDocument()) {
+        const CString text = doc->GetUrlText();
+        const int bar = text.Find('|');
+        if (bar >= 0)
+            list = text.Mid(bar + 1);
+    }
+    // The list id ends where the address's next parameter begins.
+    const int amp = list.Find('&');
+    if (amp >= 0)
+        list = list.Left(amp);
+    NormaliseListId(list);
+    if (!list.IsEmpty())
+        address += "|" + list;
+    if (auto* main = dynamic_cast<IFramePages*>(MainFrame()))
+        main->ExecuteUrl(address, 0);
+    return TRUE;
 }
 
 void CF10ProfileView::OnSetFocus(CWnd*)

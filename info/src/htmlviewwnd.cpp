@@ -22,6 +22,7 @@
 #include "qvs/qvsapi.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
+#include "qvsymbol/qvsymbol.h"
 #include "inet/wininet.h"
 #include "kit/xtpdocking.h"
 #include "web/qvhtmlctrl.h"
@@ -583,7 +584,7 @@ void CHtmlViewWnd::OnProgress(int progress, int maximum)
     if (!main)
         return;
     // The frame's busy animation plays while the active page downloads.
-    if (IsActivePage() && maximum > 0 && progress >= 0 && progress < maximum)
+    if (IsActivePage() && maximum > 0 && progress <= maximum)
         main->PlayBusyAnimation(TRUE);
     else
         main->StopActivityAnimation();
@@ -644,10 +645,11 @@ void CHtmlViewWnd::OpenSymbolChart(CString& text, CString& letter)
 
 void CHtmlViewWnd::ShowSymbolInput(CString& text)
 {
-    if (CWnd* main = MainFrame()) {
-        dynamic_cast<IFramePages*>(main)->KillAutoPlayTimer();
-        dynamic_cast<IFrameSymbolEntry*>(main)->ShowSymbolInputStr(text, TRUE, 1, -1);
-    }
+    CWnd* main = MainFrame();
+    if (auto* pages = dynamic_cast<IFramePages*>(main))
+        pages->KillAutoPlayTimer();
+    if (auto* entry = dynamic_cast<IFrameSymbolEntry*>(main))
+        entry->ShowSymbolInputStr(text, TRUE, 1, -1);
 }
 
 void CHtmlViewWnd::SetNeighbourSymbols(CString& previous, CString& next)
@@ -709,9 +711,17 @@ void CHtmlViewWnd::GetSymbolDisplayName(CString& symbol, CString& out)
     if (symbol.IsEmpty() || dot < 0)
         return;
     out = symbol;
+    // The code from the symbol table, or the text before the first '.'.
+    CString code = symbol.Left(dot);
+    if (CSymbolTableMgr* table = g_pStockMgr ? g_pStockMgr->GetSymbolTableMgr() : nullptr) {
+        CString tableCode;
+        int exchId = 0;
+        if (table->GetSymbolAndExchID(symbol, tableCode, exchId))
+            code = tableCode;
+    }
     CString name;
     if (g_pStockMgr && g_pStockMgr->LookUpSymbolGetString(2, symbol, "", name) && !name.IsEmpty())
-        out.Format("%s %s", symbol.Left(dot).GetString(), name.GetString());
+        out.Format("%s %s", code.GetString(), name.GetString());
 }
 
 void CHtmlViewWnd::SetPageKeyMap(CString& text)

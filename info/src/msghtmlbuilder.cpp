@@ -19,6 +19,7 @@
 #include "qvlog/qvlog.h"
 #include "resources/strings.h"
 #include "web/htmlexternal.h"
+#include "web/nullhtmlexternal.h"
 #include "web/qvhtmlctrl.h"
 #include "win32/afxdlgs.h"
 #include "win32/files.h"
@@ -57,9 +58,9 @@ constexpr const char* kHtmlServerMark = "[SORVIK.HTMLSERVER]";
 // The frame manager's mini-mode state in which the main frames are hidden.
 constexpr int kMiniModeHidden = 1;
 
-// The page's host callbacks: every operation does nothing but the report of
-// a finished page, which asks the window to show itself again.
-class MsgPageCallbacks : public CHtmlExternal {
+// The page's host callbacks: every operation quietly does nothing but the
+// report of a finished page, which asks the window to show itself again.
+class MsgPageCallbacks : public CNullHtmlExternal {
 public:
     explicit MsgPageCallbacks(CWnd* owner) : m_owner(owner) {}
     void OnDocumentComplete(CString&) override {

@@ -145,6 +145,10 @@ TEST_F(BaseAttrView, ShowsTheBlockOfTheAddressSymbolUnderTheStrip) {
     EXPECT_FALSE(view->IsPrevEnabled());
     CString symbol;
     EXPECT_FALSE(view->StepSymbol(1, symbol));
+    // The symbol is the state a page opened from the view carries.
+    CString state;
+    EXPECT_TRUE(view->GetFollowedSymbol(state));
+    EXPECT_EQ(S(state), "2330.TW");
     // An index offers no basic attributes: the notice in their place.
     auto* index = Open<CBaseAttrViewWnd>("module://7?TSE.TW");
     ASSERT_NE(index, nullptr);
@@ -154,6 +158,10 @@ TEST_F(BaseAttrView, ShowsTheBlockOfTheAddressSymbolUnderTheStrip) {
     auto* none = Open<CBaseAttrViewWnd>("module://7?");
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(none->GetKey(), nullptr);
+    EXPECT_EQ(Body(none), "<body><P class=\"t10\">" + S(CStrUtil::LoadResourceString(42070)) + "</P></body>");
+    // A view without a symbol hands none on, and a refresh keeps its hint.
+    EXPECT_FALSE(none->GetFollowedSymbol(state));
+    none->SendMessage(0x605, 0, 0);
     EXPECT_EQ(Body(none), "<body><P class=\"t10\">" + S(CStrUtil::LoadResourceString(42070)) + "</P></body>");
     none->SendMessage(0x601, reinterpret_cast<WPARAM>("2330.TW"), 0);
     EXPECT_EQ(Key(none), "2330.TW");

@@ -23,11 +23,20 @@
 #include "win32/msgbox.h"
 #include "win32/process.h"
 #include "win32/wndtest.h"
+#include "win32/registry.h"
+#include "win32/preview.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
+#include "kit/xtpcommandbarscontrols.h"
+#include "qvsymbol/qvsymbol.h"
+#include "zirevu/dbchecker.h"
+#include "common/stock/stockmgr.h"
 
 #include "test_home.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -50,6 +59,21 @@ struct Outcome {
     // A symbol typed into the main frame's symbol entry over a web page.
     bool profileTakes = false, webTakesKnown = false, webTakesUnknown = true;
     std::string profileTypedSymbol;
+    // The page host operations of the profile view.
+    int menusForUnknown = -1;
+    std::vector<std::string> symbolMenu;
+    std::string groups, groupsTwice, groupsExpected;
+    std::vector<std::string> displayNames;
+    std::string searchWhileOpen;
+    bool baseStyleBeforeMode = false, profileStyleAlways = false, baseStyleInMode = false;
+    int styleResults[3] = {};
+    std::vector<int> registry;
+    bool profileAvailable = false, indexAvailable = true, otherCodeTaken = true;
+    std::vector<std::string> quickCodeMessages;
+    std::string hongKongModule;
+    std::vector<std::string> pageValues;
+    int printPainted = 0;
+    bool printTopLeftWhite = false;
 } g_outcome;
 
 std::string g_pictureFolder;
@@ -90,6 +114,162 @@ void CheckNotice(CMainFrame* frame)
     g_outcome.noticeAgain = notice->IsShown();
 }
 
+// The page host operations as a page of the profile calls them: the symbol
+// menu, the user's groups, display names, the search behind the one-dialog
+// gate, the style text, the registry check; then the profile's availability
+// and the quick code 999.
+void CheckPageHost(CMainFrame* frame, CF10ProfileView* profile)
+{
+    std::vector<std::vector<std::string>> menus;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        std::vector<std::string> texts;
+        for (int i = 0; i < popup->GetControlCount(); ++i)
+            texts.push_back(popup->GetControl(i)->GetCaption().GetString());
+        menus.push_back(texts);
+        win32ui::RenderWindowToPng(popup->GetSafeHwnd(),
+                                   (std::filesystem::path(g_pictureFolder) / "page-symbolmenu.png").string().c_str());
+        return 0;
+    });
+    CString unknown = "NOSUCH.TW", empty, known = "2330.TW";
+    profile->ShowSymbolMenu(unknown);
+    profile->ShowSymbolMenu(empty);
+    g_outcome.menusForUnknown = static_cast<int>(menus.size());
+    profile->ShowSymbolMenu(known);
+    if (menus.size() == 1)
+        g_outcome.symbolMenu = menus[0];
+    xtpkit::SetPopupBarResponder(nullptr);
+
+    CQVSymbolListMgr* lists = g_pStockMgr->GetSymbolListMgr();
+    lists->AddSymbolList("PH1", LISTTYPE_USER, "電子", "2330.TW,2317.TW", 0);
+    lists->AddSymbolList("PH2", LISTTYPE_USER, "金融", "2882.TW", 0);
+    const int count = lists->GetQVSymbolListCount(LISTTYPE_USER);
+    for (int i = 0; i < count; ++i) {
+        QVSymbolListInfo info{};
+        CString ids;
+        if (lists->GetQVSymbolListInfo(i, &info, LISTTYPE_USER) && lists->GetSymbolList(info.id, ids, LISTTYPE_USER))
+            g_outcome.groupsExpected += std::string(info.name) + ":" + ids.GetString() + (i + 1 < count ? ";" : "");
+    }
+    CString unused, groups;
+    profile->GetSymbolGroups(unused, groups);
+    g_outcome.groups = groups.GetString();
+    profile->GetSymbolGroups(unused, groups);
+    g_outcome.groupsTwice = groups.GetString();
+    for (const char* id : {"2330.TW", "NOSUCH.TW", "2330", ""}) {
+        CString symbol = id, display = "before";
+        profile->GetSymbolDisplayName(symbol, display);
+        g_outcome.displayNames.push_back(display.GetString());
+    }
+    {
+        CSingleDBChecker open;
+        open.Check(frame);
+        CString query = "2330", a2, a3, out = "kept";
+        profile->QuerySymbol(query, a2, a3, out);
+        g_outcome.searchWhileOpen = out.GetString();
+    }
+
+    // Shared values 0-2 and named values are kept apart by their kind.
+    CString first = "a", second = "b", third = "c", named = "1", value = "n1", read;
+    profile->SetSharedValues(first, second, third);
+    profile->GetSharedValue(1, read);
+    g_outcome.pageValues.push_back(read.GetString());
+    profile->GetNamedValue(named, read);
+    g_outcome.pageValues.push_back(read.GetString());
+    profile->SetNamedValue(named, value);
+    profile->GetNamedValue(named, read);
+    g_outcome.pageValues.push_back(read.GetString());
+    profile->GetSharedValue(1, read);
+    g_outcome.pageValues.push_back(read.GetString());
+    profile->GetSharedValue(5, read);
+    g_outcome.pageValues.push_back(read.GetString());
+
+    CString css = "CSSTYPE", parameter, a3, out = "caller";
+    profile->CHtmlViewWnd::GetEnvValue(css, parameter, a3, out);
+    g_outcome.baseStyleBeforeMode = out == "caller";
+    out = "caller";
+    profile->GetEnvValue(css, parameter, a3, out);
+    g_outcome.profileStyleAlways = !out.IsEmpty() && out == profile->GetStyleText();
+    CString one = "1", zero = "0", two = "2";
+    g_outcome.styleResults[0] = profile->SetStyleMode(one, one);
+    g_outcome.styleResults[1] = profile->SetStyleMode(zero, two) * (profile->IsStyleMode() ? -1 : 1);
+    g_outcome.styleResults[2] = profile->SetStyleMode(zero, one) * (profile->IsStyleMode() ? 1 : -1);
+    out = "caller";
+    profile->CHtmlViewWnd::GetEnvValue(css, parameter, a3, out);
+    g_outcome.baseStyleInMode = out == profile->GetStyleText();
+
+    HKEY key = nullptr;
+    if (RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Velmora\\PageHostTest", 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                       nullptr) == ERROR_SUCCESS) {
+        const char value[] = "1";
+        RegSetValueEx(key, "Installed", 0, REG_SZ, reinterpret_cast<const BYTE*>(value), sizeof value);
+        RegCloseKey(key);
+    }
+    for (const char* path : {"HKEY_CURRENT_USER\\Software\\Velmora\\PageHostTest\\Installed",
+                             "HKEY_CURRENT_USER\\Software\\Velmora\\PageHostTest\\Missing",
+                             "HKEY_CURRENT_USER\\Software\\Velmora\\PageHostTest\\",
+                             "HKEY_CURRENT_USER\\Installed",
+                             "HKEY_CLASSES_ROOT\\Software\\Velmora\\PageHostTest\\Installed",
+                             "\\Software\\Velmora\\PageHostTest\\Installed", ""}) {
+        CString text = path;
+        int exists = 7;
+        profile->RegistryValueExists(text, &exists);
+        g_outcome.registry.push_back(exists);
+    }
+
+    // Printed all pages: the strip and the page, scaled and placed on the sheet.
+    {
+        CClientDC screen(profile);
+        CDC dc;
+        CBitmap sheet;
+        dc.CreateCompatibleDC(&screen);
+        sheet.CreateCompatibleBitmap(&screen, 2480, 3508);
+        CBitmap* old = dc.SelectObject(&sheet);
+        dc.FillSolidRect(0, 0, 2480, 3508, RGB(255, 255, 255));
+        CPrintInfo info;
+        info.SetMaxPage(1);
+        info.m_nCurPage = 1;
+        profile->PrintContent(&dc, 1, 0, &info);
+        int painted = 0;
+        for (int y = 0; y < 3508; y += 16)
+            for (int x = 0; x < 2480; x += 16)
+                painted += dc.GetPixel(x, y) != RGB(255, 255, 255) ? 1 : 0;
+        g_outcome.printPainted = painted;
+        g_outcome.printTopLeftWhite = dc.GetPixel(2, 2) == RGB(255, 255, 255);
+        dc.SelectObject(old);
+        win32ui::SaveBitmapToPng(static_cast<HBITMAP>(sheet.GetSafeHandle()),
+                                 (std::filesystem::path(g_pictureFolder) / "profileview-print.png").string().c_str());
+    }
+    g_outcome.profileAvailable = profile->IsProfileAvailable();
+    g_outcome.otherCodeTaken = profile->OnSymbolEntry("*998", FALSE) != FALSE;
+    qvSetMessageResponder([](const QvMessageBox& box) {
+        g_outcome.quickCodeMessages.push_back(box.text);
+        return IDOK;
+    });
+    profile->OnSymbolEntry("*999", FALSE);
+    qvSetMessageResponder([](const QvMessageBox&) { return IDCANCEL; });
+}
+
+// The profile of an index and of a Hong Kong symbol: the index offers none;
+// the quick code 999 over the Hong Kong one opens its module with the
+// address's list.
+void CheckProfileKinds(CMainFrame* frame, const std::string& host)
+{
+    frame->ExecuteUrl(("http-F10://" + host + "/SORVIKWeb/f10/profile.aspx?@symbolid=TSE.TW|AL000134.TW&@funcid=0001").c_str());
+    win32ui::PumpMessagesUntil([] { return false; }, 500);
+    CqvView* view = ActiveView(frame);
+    auto* index = view ? dynamic_cast<CF10ProfileView*>(view->GetChildWnd()) : nullptr;
+    g_outcome.indexAvailable = !index || !index->GetKey() || index->IsProfileAvailable();
+    frame->ExecuteUrl(("http-F10://" + host + "/SORVIKWeb/f10/profile.aspx?@symbolid=0005.HK|2,HK&@funcid=0001").c_str());
+    win32ui::PumpMessagesUntil([] { return false; }, 500);
+    view = ActiveView(frame);
+    auto* hk = view ? dynamic_cast<CF10ProfileView*>(view->GetChildWnd()) : nullptr;
+    if (!hk)
+        return;
+    hk->OnSymbolEntry("*999", FALSE);
+    win32ui::PumpMessagesUntil([] { return false; }, 500);
+    if (CqvDoc* doc = frame->GetActiveDoc())
+        g_outcome.hongKongModule = doc->GetUrlText().GetString();
+}
+
 void RunChecks()
 {
     CMainFrame* frame = GetFrameMgr()->GetMainFrame(0);
@@ -116,11 +296,14 @@ void RunChecks()
         // The page itself, as the browser shows it.
         profile->GetHtmlCtrl()->SaveViewToImage(
             (std::filesystem::path(g_pictureFolder) / "profileview-page.png").string().c_str());
+        CheckPageHost(frame, profile);
         // A symbol typed over the profile shows that symbol's profile.
         g_outcome.profileTakes = view->CanTakeSymbol("2317.TW", 0) != FALSE;
         frame->DispatchSymbolToView("2317.TW", FALSE);
         g_outcome.profileTypedSymbol = profile->GetCurrentSymbol().GetString();
     }
+
+    CheckProfileKinds(frame, host);
 
     // A web page of the maker's site takes its title from the page.
     frame->ExecuteUrl(("http://" + host + simweb::WebSite::kUserCenterPath).c_str());
@@ -239,6 +422,36 @@ TEST(WebViews, ProfileAndWebPagesInTheMainFrame)
     EXPECT_TRUE(g_outcome.picture);
     EXPECT_TRUE(g_outcome.profileTakes) << "the profile takes any typed symbol";
     EXPECT_EQ(g_outcome.profileTypedSymbol, "2317.TW");
+    EXPECT_EQ(g_outcome.menusForUnknown, 0) << "no menu for a symbol the store does not know";
+    EXPECT_NE(std::find(g_outcome.symbolMenu.begin(), g_outcome.symbolMenu.end(), "個股基本資料"),
+              g_outcome.symbolMenu.end())
+        << "the symbol kind's configured items";
+    EXPECT_NE(g_outcome.groupsExpected.find("電子:2330.TW,2317.TW;金融:2882.TW"), std::string::npos)
+        << g_outcome.groupsExpected;
+    EXPECT_EQ(g_outcome.groups, g_outcome.groupsExpected);
+    EXPECT_EQ(g_outcome.groupsTwice, g_outcome.groupsExpected + g_outcome.groupsExpected)
+        << "the text is not emptied first";
+    ASSERT_EQ(g_outcome.displayNames.size(), 4u);
+    EXPECT_EQ(g_outcome.displayNames[0], "2330 冠霖半導體");
+    EXPECT_EQ(g_outcome.displayNames[1], "NOSUCH.TW") << "no name: the id itself";
+    EXPECT_EQ(g_outcome.displayNames[2], "before") << "no exchange in the id: left alone";
+    EXPECT_EQ(g_outcome.displayNames[3], "before");
+    EXPECT_EQ(g_outcome.pageValues, (std::vector<std::string>{"b", "", "n1", "b", ""}));
+    EXPECT_EQ(g_outcome.searchWhileOpen, "kept") << "no search while another dialog is open";
+    EXPECT_TRUE(g_outcome.baseStyleBeforeMode) << "the web page view answers the style only in style mode";
+    EXPECT_TRUE(g_outcome.profileStyleAlways);
+    EXPECT_EQ(g_outcome.styleResults[0], 1);
+    EXPECT_EQ(g_outcome.styleResults[1], 2) << "0, 2 is no style mode";
+    EXPECT_EQ(g_outcome.styleResults[2], 1);
+    EXPECT_TRUE(g_outcome.baseStyleInMode);
+    EXPECT_EQ(g_outcome.registry, (std::vector<int>{1, 0, 0, 0, 0, 0, 0}));
+    EXPECT_GT(g_outcome.printPainted, 0) << "the printed profile shows its strip and page";
+    EXPECT_TRUE(g_outcome.printTopLeftWhite) << "all pages print below the top margin";
+    EXPECT_TRUE(g_outcome.profileAvailable);
+    EXPECT_FALSE(g_outcome.otherCodeTaken) << "other quick codes are not the profile's";
+    EXPECT_EQ(g_outcome.quickCodeMessages, (std::vector<std::string>{CStrUtil::LoadResourceString(35082).GetString()}));
+    EXPECT_FALSE(g_outcome.indexAvailable) << "an index offers no company profile";
+    EXPECT_EQ(g_outcome.hongKongModule, "module://16?0005.HK|2,HK");
     EXPECT_TRUE(g_outcome.webTakesKnown);
     EXPECT_FALSE(g_outcome.webTakesUnknown) << "a web page takes only symbols the quote store knows";
     EXPECT_EQ(g_outcome.webClass, "CHtmlViewWnd");

@@ -150,6 +150,8 @@ public:
     void PrintContent(CDC* pDC, int nPrintMode, int nOrientation, CPrintInfo* pInfo) override;
     BOOL OnSymbolEntry(const CString& strText, BOOL bParam) override;
     BOOL GetSelectionText(CString& strText, BOOL bParam) override;
+    // The view's symbol: the state a page opened from the view carries.
+    BOOL GetFollowedSymbol(CString& strText) override;
     int GetModeText(CString& strText, int nParam) override;
 
 protected:

@@ -74,6 +74,9 @@ public:
 
     void OnInitialUpdate() override;
     void PrintContent(CDC* pDC, int nPrintMode, int nOrientation, CPrintInfo* pInfo) override;
+    // The quick code 999: the symbol's Hong Kong module page, or a message
+    // for a symbol of another kind. Other texts are not taken.
+    BOOL OnSymbolEntry(const CString& strText, BOOL bParam) override;
     BOOL IsKnownSymbol(const CString&) override { return TRUE; }
     void ResizeBrowser(int cx, int cy) override;
     void ShowSymbol(const CString& symbol) override;
@@ -138,6 +141,8 @@ protected:
     void ShowNotAvailablePage();
     void ShowBlankTablePage();
     CString BuildPage(const CString& body) const;
+    // The strip and the page at their places in the view.
+    void DrawContent(CDC* pDC);
     // The two numbers of the address template for a symbol (symbol-table
     // fields 110 and 111).
     void TemplateNumbers(const CString& symbol, int& first, int& second) const;

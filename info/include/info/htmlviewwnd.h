@@ -120,6 +120,15 @@ public:
     // ---- page host operations
     void SetPageInfo(CString& address, CString& title) override;
     void SetPageContext(CString& area, CString& symbol, CString& mode) override;
+    // The symbol search dialog (one dialog at a time); the chosen symbol id,
+    // empty when none was chosen.
+    void QuerySymbol(CString& query, CString&, CString&, CString& out) override;
+    // The dialog that adds the symbols to one of the user's groups.
+    void AddSymbolsToGroup(CString& symbols, CString&) override;
+    // The main frame's pop-up menu of a symbol the quote store knows, at the pointer.
+    void ShowSymbolMenu(CString& symbol) override;
+    // Appends "name:id,id,..." of each of the user's lists, ";" between them.
+    void GetSymbolGroups(CString&, CString& out) override;
     void OpenSymbol(CString& text, CString& mode) override;
     void OpenSymbolChart(CString& text, CString& letter) override;
     void ShowSymbolInput(CString& text) override;
