@@ -58,19 +58,6 @@ CString HtmlServerText()
     return g_pStockMgr ? g_pStockMgr->GetHtmlServer() : CString();
 }
 
-// The text between two positions of an upper-case copy of the query.
-CString QueryValue(const CString& text, LPCSTR key)
-{
-    CString upper = text;
-    upper.MakeUpper();
-    const int at = upper.Find(key);
-    if (at < 0)
-        return CString();
-    const int start = at + static_cast<int>(std::strlen(key));
-    const int end = text.Find('&', start);
-    return end < 0 ? text.Mid(start) : text.Mid(start, end - start);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- side menu
@@ -193,6 +180,7 @@ void CHtmlViewWnd::OnInitialUpdate()
     BuildStyleTexts();
     m_strPrevSymbol.Empty();
     m_strNextSymbol.Empty();
+    InitQuotePools();
     ApplyKeyboardFilter();
     m_pCtrl->SetHeaderText(headers);
     NavigateUrl(address, headers, TRUE);
@@ -288,6 +276,8 @@ void CHtmlViewWnd::ShowSymbolList(const CString&) {}
 void CHtmlViewWnd::ResetPageState()
 {
     DropDataChannels();
+    ReleaseQuoteList();
+    ReleaseTickPool();
 }
 
 // ---------------------------------------------------------------- navigation
@@ -934,6 +924,7 @@ void CHtmlViewWnd::ReleaseQuotes(int flag)
 {
     if (flag == 0)
         DropDataChannels();
+    ReleaseSubscriptions(flag != 0);
 }
 
 void CHtmlViewWnd::ClearDataChannels()
@@ -1110,6 +1101,8 @@ void CHtmlViewWnd::OnDestroy()
         m_pCtrl->DestroyWindow();
     }
     DropDataChannels();
+    ReleaseQuoteList();
+    ReleaseTickPool();
     if (m_bNotifyRegistered && g_pStockMgr)
         g_pStockMgr->RemoveNotifyWnd(GetSafeHwnd());
     m_bNotifyRegistered = FALSE;
@@ -1118,9 +1111,7 @@ void CHtmlViewWnd::OnDestroy()
 
 LRESULT CHtmlViewWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam)
 {
-    if (wParam == 39)
-        OnHtmlDataNotify(reinterpret_cast<const char*>(lParam));
-    return 1;
+    return HandleQuoteNotify(wParam, lParam);
 }
 
 LRESULT CHtmlViewWnd::OnLoginResult(WPARAM wParam, LPARAM lParam)
@@ -1166,6 +1157,7 @@ LRESULT CHtmlViewWnd::OnRefreshMsg(WPARAM, LPARAM)
         return 0;
     m_pCtrl->MoveScrollBar(0);
     ClearDataChannels();
+    RefreshQuoteData();
     m_pCtrl->Refresh();
     PostLayout();
     return 0;
