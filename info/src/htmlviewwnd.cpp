@@ -27,6 +27,7 @@
 #include "web/qvhtmlctrl.h"
 #include "win32/registry.h"
 #include "zirevu/qvcutil.h"
+#include "zirevu/regconfig.h"
 #include "resources/strings.h"
 
 #include <json/json.h>
@@ -57,6 +58,18 @@ CString HtmlServerText()
 {
     return g_pStockMgr ? g_pStockMgr->GetHtmlServer() : CString();
 }
+
+// The view's browser control: a changed page title reaches the view.
+class HtmlViewTitledCtrl : public CQVHtmlCtrl {
+public:
+    explicit HtmlViewTitledCtrl(CHtmlViewWnd* view) : m_view(view) {}
+
+protected:
+    void OnTitleChanged(LPCSTR title) override { m_view->OnBrowserTitleChanged(title); }
+
+private:
+    CHtmlViewWnd* m_view;
+};
 
 } // namespace
 
@@ -146,7 +159,7 @@ int CHtmlViewWnd::OnCreate(LPCREATESTRUCT lpcs)
     if (!MainFrame())
         return -1;
     // The view's own control: the page runs inside this view only.
-    m_pCtrl = std::make_unique<CQVHtmlCtrl>();
+    m_pCtrl = std::make_unique<HtmlViewTitledCtrl>(this);
     CColorSet* colors = GetColorSetOfWnd(this);
     if (!m_pCtrl->Create(CRect(0, 0, 0, 0), this, 1, 3, colors ? colors->GetStyle() : 0)) {
         m_pCtrl.reset();
@@ -223,6 +236,32 @@ void CHtmlViewWnd::ParsePageKeyMap(const CString& text, std::map<CString, CStrin
         if (!code.IsEmpty() && !path.IsEmpty())
             out[code] = path;
     }
+}
+
+BOOL CHtmlViewWnd::IsWebDataAddress(const CString& address)
+{
+    CQvcRegMgr reg(KEY_READ);
+    CString host, ip;
+    reg.GetProfileString("Setting", "WebDataHost", host);
+    reg.GetProfileString("Setting", "WebDataHostIP", ip);
+    host.Trim();
+    ip.Trim();
+    return (!host.IsEmpty() && address.Find(host) >= 0) || (!ip.IsEmpty() && address.Find(ip) >= 0);
+}
+
+CString CHtmlViewWnd::WebDataPageKey(const CString& address)
+{
+    CString key = address;
+    const int query = key.Find('?');
+    if (query >= 0)
+        key = key.Left(query);
+    if (key.Right(1) == "/")
+        key = key.Left(key.GetLength() - 1);
+    const int slash = key.ReverseFind('/');
+    if (slash >= 0)
+        key = key.Mid(slash + 1);
+    key.Replace(".", "_");
+    return key;
 }
 
 CString CHtmlViewWnd::ChannelKey(const CString& n1, const CString& n2, const CString& n3)
@@ -311,7 +350,9 @@ void CHtmlViewWnd::NavigateUrl(const CString& address, const CString& headers, B
     // A document of kind http2 navigates as plain http.
     if (url.Left(8).CompareNoCase("http2://") == 0)
         url = "http://" + url.Mid(8);
-    m_pCtrl->Navigate(url, 2, nullptr, headers.IsEmpty() ? nullptr : headers.GetString());
+    // Pages of the web-data host keep their history entries.
+    const DWORD flags = IsWebDataAddress(m_strDocAddress) ? 0 : 2;
+    m_pCtrl->Navigate(url, flags, nullptr, headers.IsEmpty() ? nullptr : headers.GetString());
 }
 
 int CHtmlViewWnd::SplitPageQuery(const CString& address, CString values[3])
@@ -436,8 +477,9 @@ void CHtmlViewWnd::ShowSymbol(const CString& symbol)
 {
     IPageDocument* doc = GetDocument();
     CString area;
-    if (!doc || symbol.IsEmpty() || !CStaticKey::GetFieldString(symbol, FID_AREA_CODE, area) || area.IsEmpty())
+    if (!doc || !IsKnownSymbol(symbol))
         return;
+    CStaticKey::GetFieldString(symbol, FID_AREA_CODE, area);
     IAppServices* app = GetAppServices();
     CString address;
     if (!m_pageKeys.empty()) {
@@ -470,6 +512,9 @@ void CHtmlViewWnd::ShowSymbol(const CString& symbol)
         PostLayout();
     }
     NavigateTo(address, FALSE, TRUE, FALSE);
+    // The side pane follows the symbol's page.
+    if (auto* bars = dynamic_cast<IFrameBars*>(MainFrame()))
+        bars->ShowSidePaneForAddress(doc->GetUrlText());
 }
 
 // ---------------------------------------------------------------- page reports
@@ -519,6 +564,14 @@ void CHtmlViewWnd::SetPageInfo(CString& address, CString& title)
         else
             adopt(FALSE);
     }
+    // The active page's side pane shows the page's menu (a page without
+    // one leaves the pane as its address set it).
+    if (IsActivePage() && m_pMenu) {
+        if (!m_pMenu->m_strContent.IsEmpty())
+            UpdateSidePaneMenu();
+        if (!m_pMenu->m_strSecondContent.IsEmpty())
+            UpdateSidePaneSecond();
+    }
 }
 
 void CHtmlViewWnd::SetPageContext(CString& area, CString& symbol, CString& mode)
@@ -538,7 +591,21 @@ void CHtmlViewWnd::OnDocumentComplete(CString& address)
                       (!m_strPageAddress.IsEmpty() && m_strPageAddress.Find(address) < 0) ||
                       address.Find("javascript:") >= 0;
     if (!skip && doc && m_pCtrl) {
-        const CString key = m_pCtrl->GetHtmltagContent("title");
+        CString key;
+        if (IsWebDataAddress(address)) {
+            key = WebDataPageKey(address);
+            // A web-data page has no side menu of its own.
+            auto* bars = dynamic_cast<IFrameBars*>(MainFrame());
+            if (MainFrame() && !bars)
+                return;
+            if (bars && m_pMenu) {
+                m_pMenu->Reset();
+                bars->SetSidePaneHelpData(0, m_pMenu->m_strContent);
+                bars->SetSidePaneHelpData(2, m_pMenu->m_strSecondContent);
+            }
+        } else {
+            key = m_pCtrl->GetHtmltagContent("title");
+        }
         doc->SetTitleText(key.IsEmpty() ? CString(address) : key);
         if (m_strPageAddress.IsEmpty() && address.Find("QuentaWeb") < 0) {
             m_strPageAddress = address;
@@ -557,6 +624,13 @@ void CHtmlViewWnd::OnDocumentComplete(CString& address)
         m_pCtrl->SetFocusToDocument();
     }
     Log().Write(64, "CHtmlViewWnd::OnDocumentComplete() : Url = %s", address.GetString());
+}
+
+void CHtmlViewWnd::OnBrowserTitleChanged(LPCSTR title)
+{
+    IPageDocument* doc = GetDocument();
+    if (doc && title && *title)
+        doc->SetTitleText(title);
 }
 
 void CHtmlViewWnd::OnBeforeNavigate(CString& address, int, CString& targetFrame, CString&, CString&, BOOL*)
@@ -997,8 +1071,18 @@ void CHtmlViewWnd::SetMenuSubstitutions(CString& text)
 
 void CHtmlViewWnd::SetMenuSecondContent(CString& text)
 {
-    if (m_pMenu)
-        m_pMenu->m_strSecondContent = text;
+    if (!m_pMenu)
+        return;
+    m_pMenu->m_strSecondContent = text;
+    if (IsActivePage())
+        UpdateSidePaneSecond();
+}
+
+void CHtmlViewWnd::UpdateSidePaneSecond()
+{
+    auto* main = dynamic_cast<IFrameBars*>(MainFrame());
+    if (main && m_pMenu)
+        main->SetSidePaneHelpData(2, m_pMenu->m_strSecondContent);
 }
 
 void CHtmlViewWnd::UpdateSidePaneMenu()

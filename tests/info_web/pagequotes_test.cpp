@@ -4,6 +4,7 @@
 #include "../quote/quote_fixture.h"
 
 #include "info/htmlviewwnd.h"
+#include "zirevu/regconfig.h"
 #include "qvstock/stockkey.h"
 
 #include <gtest/gtest.h>
@@ -279,6 +280,42 @@ TEST_F(PageQuotes, HoldingsOnlyForTheActiveAccount) {
     CString account = "9801234", out = "as it was";
     view.GetAccountHoldings(account, out);
     EXPECT_EQ(out, "as it was");
+}
+
+} // namespace
+
+namespace {
+
+// The settings are read from the application's registry key (in the test's
+// own home).
+class WebDataApp : public CWinApp {
+public:
+    WebDataApp() : CWinApp("SorvikTest") { SetRegistryKey("Sorvik\\WebDataTest"); }
+};
+
+TEST_F(PageQuotes, WebDataHostPagesByTheSettings) {
+    WebDataApp app;
+    const CString address = "http://data.example.tw/app/pages/fund.list.aspx?id=3";
+    EXPECT_FALSE(CHtmlViewWnd::IsWebDataAddress(address)) << "no host is special while none is set";
+    {
+        CQvcRegMgr reg(KEY_WRITE);
+        ASSERT_TRUE(reg.WriteProfileString("Setting", "WebDataHost", "data.example.tw"));
+        ASSERT_TRUE(reg.WriteProfileString("Setting", "WebDataHostIP", "10.1.2.3"));
+    }
+    EXPECT_TRUE(CHtmlViewWnd::IsWebDataAddress(address));
+    EXPECT_TRUE(CHtmlViewWnd::IsWebDataAddress("http://10.1.2.3/x.htm"));
+    EXPECT_FALSE(CHtmlViewWnd::IsWebDataAddress("http://other.example.tw/x.htm"));
+
+    struct Case {
+        const char* address;
+        const char* key;
+    } cases[] = {
+        {"http://data.example.tw/app/pages/fund.list.aspx?id=3", "fund_list_aspx"},
+        {"http://data.example.tw/app/pages/", "pages"},
+        {"http://data.example.tw/a.b.htm", "a_b_htm"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CHtmlViewWnd::WebDataPageKey(c.address), c.key) << c.address;
 }
 
 } // namespace

@@ -136,6 +136,8 @@ public:
     BOOL Print() override;
     BOOL PrintPreview() override;
     void UpdateSidePaneMenu();
+    // The side pane's second content from the side-menu record.
+    void UpdateSidePaneSecond();
     void ExecuteMenuItem(const CString& text);
     void ApplyKeyboardFilter();
     int GetNavigationCount() const override { return m_nNavigations; }
@@ -148,6 +150,13 @@ public:
     static void ParsePageKeyMap(const CString& text, std::map<CString, CString>& out);
     // The key of a data channel: "[name1][name2][name3]".
     static CString ChannelKey(const CString& n1, const CString& n2, const CString& n3);
+    // Whether an address is on the special web-data host: it holds the host
+    // name or the IPv4 address of the settings "WebDataHost" and
+    // "WebDataHostIP" (section "Setting"); FALSE while neither is set.
+    static BOOL IsWebDataAddress(const CString& address);
+    // The page key of a web-data page: the address without its query and
+    // its directories, every "." as "_".
+    static CString WebDataPageKey(const CString& address);
 
     // ---- what the page reported
     const CString& GetDocAddress() const { return m_strDocAddress; }
@@ -172,6 +181,9 @@ public:
     void OnBeforeNavigate(CString& address, int flags, CString& targetFrame, CString& postData, CString& headers,
                           BOOL* cancel) override;
     void IsActiveView(int* active) override;
+    // The browser control's page title changed: a title that is not empty
+    // becomes the document's.
+    void OnBrowserTitleChanged(LPCSTR title);
     void SetNamedValue(CString& name, CString& value) override;
     void GetNamedValue(CString& name, CString& out) override;
     void OnWriteLog(CString& text) override;
