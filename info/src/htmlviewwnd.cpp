@@ -11,6 +11,7 @@
 #include "common/menu/menuconfig.h"
 #include "common/base/appwnd.h"
 #include "common/base/appservices.h"
+#include "common/base/startupsettings.h"
 #include "common/paint/colorset.h"
 #include "common/paint/splitstring.h"
 #include "common/stock/stockmgr.h"
@@ -27,7 +28,6 @@
 #include "web/qvhtmlctrl.h"
 #include "win32/registry.h"
 #include "zirevu/qvcutil.h"
-#include "zirevu/regconfig.h"
 #include "resources/strings.h"
 
 #include <json/json.h>
@@ -240,13 +240,16 @@ void CHtmlViewWnd::ParsePageKeyMap(const CString& text, std::map<CString, CStrin
 
 BOOL CHtmlViewWnd::IsWebDataAddress(const CString& address)
 {
-    CQvcRegMgr reg(KEY_READ);
-    CString host, ip;
-    reg.GetProfileString("Setting", "WebDataHost", host);
-    reg.GetProfileString("Setting", "WebDataHostIP", ip);
+    // The same host whose pages the time-section window keeps in the history.
+    const CString ini = CStartupSettings::IniPath();
+    CString host = CStartupSettings::ReadText(ini, "Web", "NoHistoryHost", 255);
+    CString ip = CStartupSettings::ReadText(ini, "Web", "NoHistoryHostIP", 64);
     host.Trim();
     ip.Trim();
-    return (!host.IsEmpty() && address.Find(host) >= 0) || (!ip.IsEmpty() && address.Find(ip) >= 0);
+    CString lower = address;
+    lower.MakeLower();
+    host.MakeLower();
+    return (!host.IsEmpty() && lower.Find(host) >= 0) || (!ip.IsEmpty() && lower.Find(ip) >= 0);
 }
 
 CString CHtmlViewWnd::WebDataPageKey(const CString& address)

@@ -4,7 +4,8 @@
 #include "../quote/quote_fixture.h"
 
 #include "info/htmlviewwnd.h"
-#include "zirevu/regconfig.h"
+#include "common/base/startupsettings.h"
+#include "win32/profile.h"
 #include "qvstock/stockkey.h"
 
 #include <gtest/gtest.h>
@@ -286,22 +287,12 @@ TEST_F(PageQuotes, HoldingsOnlyForTheActiveAccount) {
 
 namespace {
 
-// The settings are read from the application's registry key (in the test's
-// own home).
-class WebDataApp : public CWinApp {
-public:
-    WebDataApp() : CWinApp("SorvikTest") { SetRegistryKey("Sorvik\\WebDataTest"); }
-};
-
 TEST_F(PageQuotes, WebDataHostPagesByTheSettings) {
-    WebDataApp app;
     const CString address = "http://data.example.tw/app/pages/fund.list.aspx?id=3";
     EXPECT_FALSE(CHtmlViewWnd::IsWebDataAddress(address)) << "no host is special while none is set";
-    {
-        CQvcRegMgr reg(KEY_WRITE);
-        ASSERT_TRUE(reg.WriteProfileString("Setting", "WebDataHost", "data.example.tw"));
-        ASSERT_TRUE(reg.WriteProfileString("Setting", "WebDataHostIP", "10.1.2.3"));
-    }
+    const CString ini = CStartupSettings::IniPath();
+    ASSERT_TRUE(WritePrivateProfileString("Web", "NoHistoryHost", "Data.Example.TW", ini));
+    ASSERT_TRUE(WritePrivateProfileString("Web", "NoHistoryHostIP", "10.1.2.3", ini));
     EXPECT_TRUE(CHtmlViewWnd::IsWebDataAddress(address));
     EXPECT_TRUE(CHtmlViewWnd::IsWebDataAddress("http://10.1.2.3/x.htm"));
     EXPECT_FALSE(CHtmlViewWnd::IsWebDataAddress("http://other.example.tw/x.htm"));

@@ -50,6 +50,9 @@ struct Outcome {
     // A symbol typed into the main frame's symbol entry over a web page.
     bool profileTakes = false, webTakesKnown = false, webTakesUnknown = true;
     std::string profileTypedSymbol;
+    // The page's own quote calls on the web page view.
+    std::string pageQuotes, pageQuotesExpected, pageTicks;
+    bool pageQuotesReleased = false;
 } g_outcome;
 
 std::string g_pictureFolder;
@@ -135,6 +138,27 @@ void RunChecks()
         g_outcome.webTakesUnknown = view->CanTakeSymbol("NOSUCH.XX", 0) != FALSE;
         const std::string png = (std::filesystem::path(g_pictureFolder) / "htmlview.png").string();
         win32ui::RenderWindowToPng(frame->m_hWnd, png.c_str());
+        // The page subscribes quotes and a tick stream and reads them back
+        // through its host, as the maker's quote pages do.
+        CString answer;
+        web->GetHtmlCtrl()->ExecScript(
+            "(function(){ var n = window.external.SubscribeQuotes('2330.TW,2317.TW'); var o = {};"
+            " window.external.ReadQuoteJSON('{\"ReadQuote\":{\"IDS\":\"2330.TW\",\"Field\":\"F48\"}}', o);"
+            " return n + '|' + o.value; })()",
+            &answer);
+        g_outcome.pageQuotes = answer.GetString();
+        CString price;
+        CStaticKey::GetFieldString("2330.TW", 48, price);
+        g_outcome.pageQuotesExpected = "1|{\"2330.TW\":[\"" + std::string(price.GetString()) + "\"]}";
+        web->GetHtmlCtrl()->ExecScript(
+            "(function(){ var n = window.external.AddTickJSON('{\"r\":{\"IDS\":\"2330.TW\",\"TID\":1}}');"
+            " var o = {}; window.external.ReadTickJSON("
+            "'{\"r\":{\"IDS\":\"2330.TW\",\"TID\":1,\"Start\":0,\"Cnt\":1,\"Field\":[48]}}', o);"
+            " return n + '|' + o.value; })()",
+            &answer);
+        g_outcome.pageTicks = answer.GetString();
+        web->GetHtmlCtrl()->ExecScript("window.external.ReleaseQuotes(); 1");
+        g_outcome.pageQuotesReleased = !web->HasQuoteList() && web->GetTickSymbolCount() == 1;
     }
 
     // The next web address of the document re-uses the same browser view.
@@ -244,6 +268,9 @@ TEST(WebViews, ProfileAndWebPagesInTheMainFrame)
     EXPECT_EQ(g_outcome.webClass, "CHtmlViewWnd");
     EXPECT_TRUE(g_outcome.webTitle == "會員中心" || g_outcome.webTitle == "会员中心") << g_outcome.webTitle;
     EXPECT_EQ(g_outcome.newsTitle, "冠霖半導體第三季營收創新高，先進製程需求強勁");   // the simulated 2330
+    EXPECT_EQ(g_outcome.pageQuotes, g_outcome.pageQuotesExpected) << "the page's quote read";
+    EXPECT_EQ(g_outcome.pageTicks.rfind("1|[{\"0\":[\"", 0), 0u) << g_outcome.pageTicks;
+    EXPECT_TRUE(g_outcome.pageQuotesReleased) << "the page releases its quote list and keeps its tick stream";
     EXPECT_TRUE(g_outcome.webReused);
     EXPECT_EQ(g_outcome.webNavigations, 1);
     EXPECT_TRUE(g_outcome.noticeShown) << "the broker's notice after the trade login";

@@ -151,8 +151,8 @@ public:
     // The key of a data channel: "[name1][name2][name3]".
     static CString ChannelKey(const CString& n1, const CString& n2, const CString& n3);
     // Whether an address is on the special web-data host: it holds the host
-    // name or the IPv4 address of the settings "WebDataHost" and
-    // "WebDataHostIP" (section "Setting"); FALSE while neither is set.
+    // name or the IPv4 address of qv.ini's [Web] "NoHistoryHost" and
+    // "NoHistoryHostIP" (any case); FALSE while neither is set.
     static BOOL IsWebDataAddress(const CString& address);
     // The page key of a web-data page: the address without its query and
     // its directories, every "." as "_".
