@@ -66,6 +66,7 @@ public:
 
 protected:
     void OnTitleChanged(LPCSTR title) override { m_view->OnBrowserTitleChanged(title); }
+    void OnStatusTextChanged(LPCSTR text) override { m_view->OnBrowserStatusText(text); }
 
 private:
     CHtmlViewWnd* m_view;
@@ -634,6 +635,13 @@ void CHtmlViewWnd::OnBrowserTitleChanged(LPCSTR title)
     IPageDocument* doc = GetDocument();
     if (doc && title && *title)
         doc->SetTitleText(title);
+}
+
+void CHtmlViewWnd::OnBrowserStatusText(LPCSTR text)
+{
+    // The frame's message line shows it, as for the frame's own hints.
+    if (auto* bars = dynamic_cast<IFrameBars*>(MainFrame()))
+        bars->SetStatusText(text ? text : "");
 }
 
 void CHtmlViewWnd::OnBeforeNavigate(CString& address, int, CString& targetFrame, CString&, CString&, BOOL*)

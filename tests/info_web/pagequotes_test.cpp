@@ -5,6 +5,7 @@
 
 #include "info/htmlviewwnd.h"
 #include "common/base/startupsettings.h"
+#include "win32/files.h"
 #include "win32/profile.h"
 #include "qvstock/stockkey.h"
 
@@ -12,6 +13,7 @@
 #include <json/json.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -290,7 +292,10 @@ namespace {
 TEST_F(PageQuotes, WebDataHostPagesByTheSettings) {
     const CString address = "http://data.example.tw/app/pages/fund.list.aspx?id=3";
     EXPECT_FALSE(CHtmlViewWnd::IsWebDataAddress(address)) << "no host is special while none is set";
-    const CString ini = CStartupSettings::IniPath();
+    // qv.ini in the test home's copy of the program folder.
+    const std::filesystem::path folder = win32::HomeProgramFolder();
+    std::filesystem::create_directories(folder);
+    const CString ini = (folder / "qv.ini").string().c_str();
     ASSERT_TRUE(WritePrivateProfileString("Web", "NoHistoryHost", "Data.Example.TW", ini));
     ASSERT_TRUE(WritePrivateProfileString("Web", "NoHistoryHostIP", "10.1.2.3", ini));
     EXPECT_TRUE(CHtmlViewWnd::IsWebDataAddress(address));

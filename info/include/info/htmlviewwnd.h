@@ -184,6 +184,9 @@ public:
     // The browser control's page title changed: a title that is not empty
     // becomes the document's.
     void OnBrowserTitleChanged(LPCSTR title);
+    // The browser control's status text changed: the frame's message line
+    // shows it.
+    void OnBrowserStatusText(LPCSTR text);
     void SetNamedValue(CString& name, CString& value) override;
     void GetNamedValue(CString& name, CString& out) override;
     void OnWriteLog(CString& text) override;
