@@ -605,7 +605,7 @@ void CHtmlViewWnd::OnDocumentComplete(CString& address)
             if (bars && m_pMenu) {
                 m_pMenu->Reset();
                 bars->SetSidePaneHelpData(0, m_pMenu->m_strContent);
-                bars->SetSidePaneHelpData(2, m_pMenu->m_strSecondContent);
+                bars->SetSidePaneHelpData(1, m_pMenu->m_strSecondContent);
             }
         } else {
             key = m_pCtrl->GetHtmltagContent("title");
@@ -1091,9 +1091,10 @@ void CHtmlViewWnd::SetMenuSecondContent(CString& text)
 
 void CHtmlViewWnd::UpdateSidePaneSecond()
 {
+    // The side pane's second content is its help data 1.
     auto* main = dynamic_cast<IFrameBars*>(MainFrame());
-    if (main && m_pMenu)
-        main->SetSidePaneHelpData(2, m_pMenu->m_strSecondContent);
+    if (main && m_pMenu && !m_pMenu->m_strSecondContent.IsEmpty())
+        main->SetSidePaneHelpData(1, m_pMenu->m_strSecondContent);
 }
 
 void CHtmlViewWnd::UpdateSidePaneMenu()

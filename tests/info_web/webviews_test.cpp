@@ -53,6 +53,8 @@ struct Outcome {
     // The page's own quote calls on the web page view.
     std::string pageQuotes, pageQuotesExpected, pageTicks;
     bool pageQuotesReleased = false;
+    // The page's side menu in the frame's side pane, and a menu item run.
+    bool menuShown = false, menuItemRan = false;
 } g_outcome;
 
 std::string g_pictureFolder;
@@ -191,6 +193,29 @@ void RunChecks()
             (std::filesystem::path(g_pictureFolder) / "timesection-page.png").string().c_str());
     }
     g_outcome.periodAddress = period->GetLastAddress().GetString();
+
+    // A page gives its side menu: the frame's side pane shows it; an item of
+    // the menu (a page path of the HTML server) runs in the page's view.
+    frame->ExecuteUrl(("http://" + host + simweb::WebSite::kUserCenterPath).c_str());
+    win32ui::PumpMessagesUntil([&] { return ActiveTitle(frame) == "會員中心" || ActiveTitle(frame) == "会员中心"; },
+                               60000);
+    view = ActiveView(frame);
+    web = view ? dynamic_cast<CHtmlViewWnd*>(view->GetChildWnd()) : nullptr;
+    if (!web)
+        return;
+    web->GetHtmlCtrl()->ExecScript(
+        "window.external.SetMenuSubstitutions('[NONE]$');"
+        " window.external.SetMenuContent('<Menu><PopupMenu Text=\"\u8aaa\u660e\"><MenuItem Text=\"\u8aaa\u660e\""
+        " Url=\"/SORVIKWeb/help/index.htm\" Code=\"1\"/></PopupMenu></Menu>'); 1");
+    win32ui::PumpMessagesUntil([&] { return frame->IsHelpPaneShown() != FALSE; }, 5000);
+    g_outcome.menuShown = frame->IsHelpPaneShown() != FALSE;
+    const CString item = simweb::WebSite::kHelpPath;
+    frame->SendMessage(0x5C8, reinterpret_cast<WPARAM>(&item), 1);
+    win32ui::PumpMessagesUntil([&] { return ActiveTitle(frame) == "使用說明" || ActiveTitle(frame) == "使用说明"; },
+                               30000);
+    view = ActiveView(frame);
+    g_outcome.menuItemRan = (ActiveTitle(frame) == "使用說明" || ActiveTitle(frame) == "使用说明") && view &&
+                            view->GetChildWnd() == web;
 }
 
 void CALLBACK CheckTimer(HWND, UINT, UINT_PTR id, DWORD)
@@ -271,6 +296,8 @@ TEST(WebViews, ProfileAndWebPagesInTheMainFrame)
     EXPECT_EQ(g_outcome.pageQuotes, g_outcome.pageQuotesExpected) << "the page's quote read";
     EXPECT_EQ(g_outcome.pageTicks.rfind("1|[{\"0\":[\"", 0), 0u) << g_outcome.pageTicks;
     EXPECT_TRUE(g_outcome.pageQuotesReleased) << "the page releases its quote list and keeps its tick stream";
+    EXPECT_TRUE(g_outcome.menuShown) << "the page's side menu shows in the side pane";
+    EXPECT_TRUE(g_outcome.menuItemRan) << "the menu's item opens its page in the same view";
     EXPECT_TRUE(g_outcome.webReused);
     EXPECT_EQ(g_outcome.webNavigations, 1);
     EXPECT_TRUE(g_outcome.noticeShown) << "the broker's notice after the trade login";

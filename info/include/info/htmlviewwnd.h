@@ -136,8 +136,11 @@ public:
     BOOL Print() override;
     BOOL PrintPreview() override;
     void UpdateSidePaneMenu();
-    // The side pane's second content from the side-menu record.
+    // The side pane's second content from the side-menu record (nothing
+    // while it is empty).
     void UpdateSidePaneSecond();
+    // Whether the page gave a side menu.
+    BOOL HasSideMenu() const { return m_pMenu && !m_pMenu->m_strContent.IsEmpty(); }
     void ExecuteMenuItem(const CString& text);
     void ApplyKeyboardFilter();
     int GetNavigationCount() const override { return m_nNavigations; }
