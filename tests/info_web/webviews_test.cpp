@@ -209,6 +209,9 @@ void RunChecks()
         " Url=\"/SORVIKWeb/help/index.htm\" Code=\"1\"/></PopupMenu></Menu>'); 1");
     win32ui::PumpMessagesUntil([&] { return frame->IsHelpPaneShown() != FALSE; }, 5000);
     g_outcome.menuShown = frame->IsHelpPaneShown() != FALSE;
+    win32ui::PumpMessagesUntil([] { return false; }, 500);
+    win32ui::RenderWindowToPng(frame->m_hWnd,
+                               (std::filesystem::path(g_pictureFolder) / "htmlview-menu.png").string().c_str());
     const CString item = simweb::WebSite::kHelpPath;
     frame->SendMessage(0x5C8, reinterpret_cast<WPARAM>(&item), 1);
     win32ui::PumpMessagesUntil([&] { return ActiveTitle(frame) == "使用說明" || ActiveTitle(frame) == "使用说明"; },
