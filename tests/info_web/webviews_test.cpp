@@ -53,6 +53,8 @@ struct Outcome {
     // The page's own quote calls on the web page view.
     std::string pageQuotes, pageQuotesExpected, pageTicks;
     bool pageQuotesReleased = false;
+    // The holdings call reached the active trading service's login.
+    bool holdingsAnswered = false;
     // The page's side menu in the frame's side pane, and a menu item run.
     bool menuShown = false, menuItemRan = false;
 } g_outcome;
@@ -160,6 +162,8 @@ void RunChecks()
             &answer);
         g_outcome.pageTicks = answer.GetString();
         web->GetHtmlCtrl()->ExecScript("window.external.ReleaseQuotes(); 1");
+        web->GetHtmlCtrl()->ExecScript("(function(){ var o = {value: 'none'}; window.external.GetAccountHoldings('', o); return o.value; })()", &answer);
+        g_outcome.holdingsAnswered = answer != "none";
         g_outcome.pageQuotesReleased = !web->HasQuoteList() && web->GetTickSymbolCount() == 1;
     }
 
@@ -298,6 +302,7 @@ TEST(WebViews, ProfileAndWebPagesInTheMainFrame)
     EXPECT_EQ(g_outcome.newsTitle, "冠霖半導體第三季營收創新高，先進製程需求強勁");   // the simulated 2330
     EXPECT_EQ(g_outcome.pageQuotes, g_outcome.pageQuotesExpected) << "the page's quote read";
     EXPECT_EQ(g_outcome.pageTicks.rfind("1|[{\"0\":[\"", 0), 0u) << g_outcome.pageTicks;
+    EXPECT_TRUE(g_outcome.holdingsAnswered) << "the holdings of the logged-in trading account are asked for";
     EXPECT_TRUE(g_outcome.pageQuotesReleased) << "the page releases its quote list and keeps its tick stream";
     EXPECT_TRUE(g_outcome.menuShown) << "the page's side menu shows in the side pane";
     EXPECT_TRUE(g_outcome.menuItemRan) << "the menu's item opens its page in the same view";
