@@ -11,6 +11,7 @@
 #include "common/menu/menuconfig.h"
 #include "common/base/appwnd.h"
 #include "common/base/appservices.h"
+#include "common/base/startupsettings.h"
 #include "common/paint/colorset.h"
 #include "common/paint/splitstring.h"
 #include "common/stock/stockmgr.h"
@@ -59,18 +60,18 @@ CString HtmlServerText()
     return g_pStockMgr ? g_pStockMgr->GetHtmlServer() : CString();
 }
 
-// The text between two positions of an upper-case copy of the query.
-CString QueryValue(const CString& text, LPCSTR key)
-{
-    CString upper = text;
-    upper.MakeUpper();
-    const int at = upper.Find(key);
-    if (at < 0)
-        return CString();
-    const int start = at + static_cast<int>(std::strlen(key));
-    const int end = text.Find('&', start);
-    return end < 0 ? text.Mid(start) : text.Mid(start, end - start);
-}
+// The view's browser control: a changed page title reaches the view.
+class HtmlViewTitledCtrl : public CQVHtmlCtrl {
+public:
+    explicit HtmlViewTitledCtrl(CHtmlViewWnd* view) : m_view(view) {}
+
+protected:
+    void OnTitleChanged(LPCSTR title) override { m_view->OnBrowserTitleChanged(title); }
+    void OnStatusTextChanged(LPCSTR text) override { m_view->OnBrowserStatusText(text); }
+
+private:
+    CHtmlViewWnd* m_view;
+};
 
 } // namespace
 
@@ -160,7 +161,7 @@ int CHtmlViewWnd::OnCreate(LPCREATESTRUCT lpcs)
     if (!MainFrame())
         return -1;
     // The view's own control: the page runs inside this view only.
-    m_pCtrl = std::make_unique<CQVHtmlCtrl>();
+    m_pCtrl = std::make_unique<HtmlViewTitledCtrl>(this);
     CColorSet* colors = GetColorSetOfWnd(this);
     if (!m_pCtrl->Create(CRect(0, 0, 0, 0), this, 1, 3, colors ? colors->GetStyle() : 0)) {
         m_pCtrl.reset();
@@ -194,6 +195,7 @@ void CHtmlViewWnd::OnInitialUpdate()
     BuildStyleTexts();
     m_strPrevSymbol.Empty();
     m_strNextSymbol.Empty();
+    InitQuotePools();
     ApplyKeyboardFilter();
     m_pCtrl->SetHeaderText(headers);
     NavigateUrl(address, headers, TRUE);
@@ -236,6 +238,35 @@ void CHtmlViewWnd::ParsePageKeyMap(const CString& text, std::map<CString, CStrin
         if (!code.IsEmpty() && !path.IsEmpty())
             out[code] = path;
     }
+}
+
+BOOL CHtmlViewWnd::IsWebDataAddress(const CString& address)
+{
+    // The same host whose pages the time-section window keeps in the history.
+    const CString ini = CStartupSettings::IniPath();
+    CString host = CStartupSettings::ReadText(ini, "Web", "NoHistoryHost", 255);
+    CString ip = CStartupSettings::ReadText(ini, "Web", "NoHistoryHostIP", 64);
+    host.Trim();
+    ip.Trim();
+    CString lower = address;
+    lower.MakeLower();
+    host.MakeLower();
+    return (!host.IsEmpty() && lower.Find(host) >= 0) || (!ip.IsEmpty() && lower.Find(ip) >= 0);
+}
+
+CString CHtmlViewWnd::WebDataPageKey(const CString& address)
+{
+    CString key = address;
+    const int query = key.Find('?');
+    if (query >= 0)
+        key = key.Left(query);
+    if (key.Right(1) == "/")
+        key = key.Left(key.GetLength() - 1);
+    const int slash = key.ReverseFind('/');
+    if (slash >= 0)
+        key = key.Mid(slash + 1);
+    key.Replace(".", "_");
+    return key;
 }
 
 CString CHtmlViewWnd::ChannelKey(const CString& n1, const CString& n2, const CString& n3)
@@ -289,6 +320,8 @@ void CHtmlViewWnd::ShowSymbolList(const CString&) {}
 void CHtmlViewWnd::ResetPageState()
 {
     DropDataChannels();
+    ReleaseQuoteList();
+    ReleaseTickPool();
 }
 
 // ---------------------------------------------------------------- navigation
@@ -322,7 +355,9 @@ void CHtmlViewWnd::NavigateUrl(const CString& address, const CString& headers, B
     // A document of kind http2 navigates as plain http.
     if (url.Left(8).CompareNoCase("http2://") == 0)
         url = "http://" + url.Mid(8);
-    m_pCtrl->Navigate(url, 2, nullptr, headers.IsEmpty() ? nullptr : headers.GetString());
+    // Pages of the web-data host keep their history entries.
+    const DWORD flags = IsWebDataAddress(m_strDocAddress) ? 0 : 2;
+    m_pCtrl->Navigate(url, flags, nullptr, headers.IsEmpty() ? nullptr : headers.GetString());
 }
 
 int CHtmlViewWnd::SplitPageQuery(const CString& address, CString values[3])
@@ -447,8 +482,9 @@ void CHtmlViewWnd::ShowSymbol(const CString& symbol)
 {
     IPageDocument* doc = GetDocument();
     CString area;
-    if (!doc || symbol.IsEmpty() || !CStaticKey::GetFieldString(symbol, FID_AREA_CODE, area) || area.IsEmpty())
+    if (!doc || !IsKnownSymbol(symbol))
         return;
+    CStaticKey::GetFieldString(symbol, FID_AREA_CODE, area);
     IAppServices* app = GetAppServices();
     CString address;
     if (!m_pageKeys.empty()) {
@@ -481,6 +517,9 @@ void CHtmlViewWnd::ShowSymbol(const CString& symbol)
         PostLayout();
     }
     NavigateTo(address, FALSE, TRUE, FALSE);
+    // The side pane follows the symbol's page.
+    if (auto* bars = dynamic_cast<IFrameBars*>(MainFrame()))
+        bars->ShowSidePaneForAddress(doc->GetUrlText());
 }
 
 // ---------------------------------------------------------------- page reports
@@ -530,6 +569,14 @@ void CHtmlViewWnd::SetPageInfo(CString& address, CString& title)
         else
             adopt(FALSE);
     }
+    // The active page's side pane shows the page's menu (a page without
+    // one leaves the pane as its address set it).
+    if (IsActivePage() && m_pMenu) {
+        if (!m_pMenu->m_strContent.IsEmpty())
+            UpdateSidePaneMenu();
+        if (!m_pMenu->m_strSecondContent.IsEmpty())
+            UpdateSidePaneSecond();
+    }
 }
 
 void CHtmlViewWnd::SetPageContext(CString& area, CString& symbol, CString& mode)
@@ -549,7 +596,21 @@ void CHtmlViewWnd::OnDocumentComplete(CString& address)
                       (!m_strPageAddress.IsEmpty() && m_strPageAddress.Find(address) < 0) ||
                       address.Find("javascript:") >= 0;
     if (!skip && doc && m_pCtrl) {
-        const CString key = m_pCtrl->GetHtmltagContent("title");
+        CString key;
+        if (IsWebDataAddress(address)) {
+            key = WebDataPageKey(address);
+            // A web-data page has no side menu of its own.
+            auto* bars = dynamic_cast<IFrameBars*>(MainFrame());
+            if (MainFrame() && !bars)
+                return;
+            if (bars && m_pMenu) {
+                m_pMenu->Reset();
+                bars->SetSidePaneHelpData(0, m_pMenu->m_strContent);
+                bars->SetSidePaneHelpData(1, m_pMenu->m_strSecondContent);
+            }
+        } else {
+            key = m_pCtrl->GetHtmltagContent("title");
+        }
         doc->SetTitleText(key.IsEmpty() ? CString(address) : key);
         if (m_strPageAddress.IsEmpty() && address.Find("QuentaWeb") < 0) {
             m_strPageAddress = address;
@@ -568,6 +629,20 @@ void CHtmlViewWnd::OnDocumentComplete(CString& address)
         m_pCtrl->SetFocusToDocument();
     }
     Log().Write(64, "CHtmlViewWnd::OnDocumentComplete() : Url = %s", address.GetString());
+}
+
+void CHtmlViewWnd::OnBrowserTitleChanged(LPCSTR title)
+{
+    IPageDocument* doc = GetDocument();
+    if (doc && title && *title)
+        doc->SetTitleText(title);
+}
+
+void CHtmlViewWnd::OnBrowserStatusText(LPCSTR text)
+{
+    // The frame's message line shows it, as for the frame's own hints.
+    if (auto* bars = dynamic_cast<IFrameBars*>(MainFrame()))
+        bars->SetStatusText(text ? text : "");
 }
 
 void CHtmlViewWnd::OnBeforeNavigate(CString& address, int, CString& targetFrame, CString&, CString&, BOOL*)
@@ -944,6 +1019,7 @@ void CHtmlViewWnd::ReleaseQuotes(int flag)
 {
     if (flag == 0)
         DropDataChannels();
+    ReleaseSubscriptions(flag != 0);
 }
 
 void CHtmlViewWnd::ClearDataChannels()
@@ -1016,8 +1092,19 @@ void CHtmlViewWnd::SetMenuSubstitutions(CString& text)
 
 void CHtmlViewWnd::SetMenuSecondContent(CString& text)
 {
-    if (m_pMenu)
-        m_pMenu->m_strSecondContent = text;
+    if (!m_pMenu)
+        return;
+    m_pMenu->m_strSecondContent = text;
+    if (IsActivePage())
+        UpdateSidePaneSecond();
+}
+
+void CHtmlViewWnd::UpdateSidePaneSecond()
+{
+    // The side pane's second content is its help data 1.
+    auto* main = dynamic_cast<IFrameBars*>(MainFrame());
+    if (main && m_pMenu && !m_pMenu->m_strSecondContent.IsEmpty())
+        main->SetSidePaneHelpData(1, m_pMenu->m_strSecondContent);
 }
 
 void CHtmlViewWnd::UpdateSidePaneMenu()
@@ -1120,6 +1207,8 @@ void CHtmlViewWnd::OnDestroy()
         m_pCtrl->DestroyWindow();
     }
     DropDataChannels();
+    ReleaseQuoteList();
+    ReleaseTickPool();
     if (m_bNotifyRegistered && g_pStockMgr)
         g_pStockMgr->RemoveNotifyWnd(GetSafeHwnd());
     m_bNotifyRegistered = FALSE;
@@ -1128,9 +1217,7 @@ void CHtmlViewWnd::OnDestroy()
 
 LRESULT CHtmlViewWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam)
 {
-    if (wParam == 39)
-        OnHtmlDataNotify(reinterpret_cast<const char*>(lParam));
-    return 1;
+    return HandleQuoteNotify(wParam, lParam);
 }
 
 LRESULT CHtmlViewWnd::OnLoginResult(WPARAM wParam, LPARAM lParam)
@@ -1176,6 +1263,7 @@ LRESULT CHtmlViewWnd::OnRefreshMsg(WPARAM, LPARAM)
         return 0;
     m_pCtrl->MoveScrollBar(0);
     ClearDataChannels();
+    RefreshQuoteData();
     m_pCtrl->Refresh();
     PostLayout();
     return 0;

@@ -7,6 +7,7 @@
 #include "win32/files.h"
 #include "zirevu/qvcutil.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -511,14 +512,16 @@ BOOL CHttpDownloader::Finish(time_t serverTime) {
     const std::string final = Native(m_strTarget);
     std::error_code ec;
     if (!m_strFolder.IsEmpty() && FileExists(final)) {
-        CString name = m_strTarget.Mid(m_strTarget.ReverseFind('\\') + 1);
+        // The file name after the last separator of either form.
+        const int separator = std::max(m_strTarget.ReverseFind('\\'), m_strTarget.ReverseFind('/'));
+        CString name = m_strTarget.Mid(separator + 1);
         const int dot = name.ReverseFind('.');
         const CString stamp = TimeText(FileTime(final));
         CString backup = dot >= 0 ? name.Left(dot) + stamp + name.Mid(dot) : name + stamp;
         CString pattern = dot >= 0 ? name.Left(dot) + "*" + name.Mid(dot) : name + "*.*";
         CQvcUtil::FolderDelFiles(m_strFolder, pattern);
         CString folder = m_strFolder;
-        if (folder.Right(1) != "\\")
+        if (folder.Right(1) != "\\" && folder.Right(1) != "/")
             folder += "\\";
         fs::copy_file(final, Native(folder + backup), fs::copy_options::overwrite_existing, ec);
     }

@@ -19,6 +19,8 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <ctime>
 
 namespace {
 
@@ -161,6 +163,61 @@ TEST_F(Downloader, ErrorAnswersAndBadAddressesFail) {
     EXPECT_EQ(dl.Download("  ", target, 0), -1);
     EXPECT_EQ(dl.Download(address, " ", 0), -1);
     EXPECT_EQ(server.RequestCount(), requests) << "no request for a bad address or target";
+}
+
+TEST_F(Downloader, AReplacedFileKeepsOneBackupStampedWithItsTime) {
+    const fs::path backups = folder / "backup";
+    ASSERT_TRUE(dl.SetFolder(CString(backups.string().c_str())));
+    EXPECT_TRUE(fs::is_directory(backups)) << "the folder is made";
+    EXPECT_FALSE(dl.SetFolder(""));
+    std::ofstream(backups / "file20200101000000.exe") << "older";
+    std::ofstream(backups / "other.exe") << "kept";
+    std::ofstream(folder / "file.exe") << "previous";
+    struct tm parts {};
+    parts.tm_year = 2024 - 1900;
+    parts.tm_mon = 0;
+    parts.tm_mday = 2;
+    parts.tm_hour = 3;
+    parts.tm_min = 4;
+    parts.tm_sec = 5;
+    parts.tm_isdst = -1;
+    struct timeval times[2] = {};
+    times[0].tv_sec = times[1].tv_sec = std::mktime(&parts);
+    ASSERT_EQ(::utimes((folder / "file.exe").c_str(), times), 0);
+
+    ASSERT_TRUE(dl.OpenSession());
+    dl.SetRate(81920);
+    EXPECT_EQ(dl.Download(address, target, 0), 0);
+    EXPECT_EQ(ReadAll(folder / "file.exe"), body);
+    EXPECT_EQ(ReadAll(backups / "file20240102030405.exe"), "previous");
+    EXPECT_FALSE(fs::exists(backups / "file20200101000000.exe")) << "older backups of the file go";
+    EXPECT_EQ(ReadAll(backups / "other.exe"), "kept");
+}
+
+TEST_F(Downloader, ASessionGetKeepsTheAnswerAndItsHeaders) {
+    server.Handle("/echo", [](const sim::HttpRequest& req) {
+        sim::HttpResponse r = sim::HttpResponse::Text(200, "agent=" + req.Header("X-Agent"));
+        r.SetHeader("X-Answer", "yes");
+        return r;
+    });
+    CInetSession session;
+    EXPECT_EQ(session.Get(CString((server.BaseUrl() + "/echo").c_str())), 0) << "no session yet";
+    ASSERT_TRUE(session.Open());
+    session.SetRequestHeader("X-Agent", "one");
+    session.SetRequestHeader("X-Agent", "two");
+    EXPECT_EQ(session.Get(CString((server.BaseUrl() + "/echo").c_str())), 200);
+    EXPECT_EQ(std::string(session.GetBody(), session.GetBodyLength()), "agent=two") << "a header is replaced by name";
+    EXPECT_EQ(session.GetResponseHeader("x-answer"), "yes");
+    EXPECT_EQ(session.GetResponseHeader("X-None"), "");
+    session.RemoveRequestHeader("X-Agent");
+    EXPECT_EQ(session.Get(CString((server.BaseUrl() + "/echo").c_str())), 200);
+    EXPECT_EQ(std::string(session.GetBody(), session.GetBodyLength()), "agent=twoagent=")
+        << "answers add up until the response is reset";
+    session.ResetResponse();
+    EXPECT_EQ(session.GetBodyLength(), 0u);
+    EXPECT_EQ(session.GetStatus(), 0);
+    EXPECT_EQ(session.GetResponseHeader("X-Answer"), "");
+    EXPECT_EQ(session.Get("ftp://127.0.0.1/file.exe"), 0);
 }
 
 TEST_F(Downloader, TheRateSetsTheIntervalOfABlock) {

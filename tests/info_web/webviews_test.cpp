@@ -74,6 +74,13 @@ struct Outcome {
     std::vector<std::string> pageValues;
     int printPainted = 0;
     bool printTopLeftWhite = false;
+    // The page's own quote calls on the web page view.
+    std::string pageQuotes, pageQuotesExpected, pageTicks;
+    bool pageQuotesReleased = false;
+    // The holdings call reached the active trading service's login.
+    bool holdingsAnswered = false;
+    // The page's side menu in the frame's side pane, and a menu item run.
+    bool menuShown = false, menuItemRan = false;
 } g_outcome;
 
 std::string g_pictureFolder;
@@ -318,6 +325,29 @@ void RunChecks()
         g_outcome.webTakesUnknown = view->CanTakeSymbol("NOSUCH.XX", 0) != FALSE;
         const std::string png = (std::filesystem::path(g_pictureFolder) / "htmlview.png").string();
         win32ui::RenderWindowToPng(frame->m_hWnd, png.c_str());
+        // The page subscribes quotes and a tick stream and reads them back
+        // through its host, as the maker's quote pages do.
+        CString answer;
+        web->GetHtmlCtrl()->ExecScript(
+            "(function(){ var n = window.external.SubscribeQuotes('2330.TW,2317.TW'); var o = {};"
+            " window.external.ReadQuoteJSON('{\"ReadQuote\":{\"IDS\":\"2330.TW\",\"Field\":\"F48\"}}', o);"
+            " return n + '|' + o.value; })()",
+            &answer);
+        g_outcome.pageQuotes = answer.GetString();
+        CString price;
+        CStaticKey::GetFieldString("2330.TW", 48, price);
+        g_outcome.pageQuotesExpected = "1|{\"2330.TW\":[\"" + std::string(price.GetString()) + "\"]}";
+        web->GetHtmlCtrl()->ExecScript(
+            "(function(){ var n = window.external.AddTickJSON('{\"r\":{\"IDS\":\"2330.TW\",\"TID\":1}}');"
+            " var o = {}; window.external.ReadTickJSON("
+            "'{\"r\":{\"IDS\":\"2330.TW\",\"TID\":1,\"Start\":0,\"Cnt\":1,\"Field\":[48]}}', o);"
+            " return n + '|' + o.value; })()",
+            &answer);
+        g_outcome.pageTicks = answer.GetString();
+        web->GetHtmlCtrl()->ExecScript("window.external.ReleaseQuotes(); 1");
+        web->GetHtmlCtrl()->ExecScript("(function(){ var o = {value: 'none'}; window.external.GetAccountHoldings('', o); return o.value; })()", &answer);
+        g_outcome.holdingsAnswered = answer != "none";
+        g_outcome.pageQuotesReleased = !web->HasQuoteList() && web->GetTickSymbolCount() == 1;
     }
 
     // The next web address of the document re-uses the same browser view.
@@ -350,6 +380,32 @@ void RunChecks()
             (std::filesystem::path(g_pictureFolder) / "timesection-page.png").string().c_str());
     }
     g_outcome.periodAddress = period->GetLastAddress().GetString();
+
+    // A page gives its side menu: the frame's side pane shows it; an item of
+    // the menu (a page path of the HTML server) runs in the page's view.
+    frame->ExecuteUrl(("http://" + host + simweb::WebSite::kUserCenterPath).c_str());
+    win32ui::PumpMessagesUntil([&] { return ActiveTitle(frame) == "會員中心" || ActiveTitle(frame) == "会员中心"; },
+                               60000);
+    view = ActiveView(frame);
+    web = view ? dynamic_cast<CHtmlViewWnd*>(view->GetChildWnd()) : nullptr;
+    if (!web)
+        return;
+    web->GetHtmlCtrl()->ExecScript(
+        "window.external.SetMenuSubstitutions('[NONE]$');"
+        " window.external.SetMenuContent('<Menu><PopupMenu Text=\"\u8aaa\u660e\"><MenuItem Text=\"\u8aaa\u660e\""
+        " Url=\"/SORVIKWeb/help/index.htm\" Code=\"1\"/></PopupMenu></Menu>'); 1");
+    win32ui::PumpMessagesUntil([&] { return frame->IsHelpPaneShown() != FALSE; }, 5000);
+    g_outcome.menuShown = frame->IsHelpPaneShown() != FALSE;
+    win32ui::PumpMessagesUntil([] { return false; }, 500);
+    win32ui::RenderWindowToPng(frame->m_hWnd,
+                               (std::filesystem::path(g_pictureFolder) / "htmlview-menu.png").string().c_str());
+    const CString item = simweb::WebSite::kHelpPath;
+    frame->SendMessage(0x5C8, reinterpret_cast<WPARAM>(&item), 1);
+    win32ui::PumpMessagesUntil([&] { return ActiveTitle(frame) == "使用說明" || ActiveTitle(frame) == "使用说明"; },
+                               30000);
+    view = ActiveView(frame);
+    g_outcome.menuItemRan = (ActiveTitle(frame) == "使用說明" || ActiveTitle(frame) == "使用说明") && view &&
+                            view->GetChildWnd() == web;
 }
 
 void CALLBACK CheckTimer(HWND, UINT, UINT_PTR id, DWORD)
@@ -457,6 +513,12 @@ TEST(WebViews, ProfileAndWebPagesInTheMainFrame)
     EXPECT_EQ(g_outcome.webClass, "CHtmlViewWnd");
     EXPECT_TRUE(g_outcome.webTitle == "會員中心" || g_outcome.webTitle == "会员中心") << g_outcome.webTitle;
     EXPECT_EQ(g_outcome.newsTitle, "冠霖半導體第三季營收創新高，先進製程需求強勁");   // the simulated 2330
+    EXPECT_EQ(g_outcome.pageQuotes, g_outcome.pageQuotesExpected) << "the page's quote read";
+    EXPECT_EQ(g_outcome.pageTicks.rfind("1|[{\"0\":[\"", 0), 0u) << g_outcome.pageTicks;
+    EXPECT_TRUE(g_outcome.holdingsAnswered) << "the holdings of the logged-in trading account are asked for";
+    EXPECT_TRUE(g_outcome.pageQuotesReleased) << "the page releases its quote list and keeps its tick stream";
+    EXPECT_TRUE(g_outcome.menuShown) << "the page's side menu shows in the side pane";
+    EXPECT_TRUE(g_outcome.menuItemRan) << "the menu's item opens its page in the same view";
     EXPECT_TRUE(g_outcome.webReused);
     EXPECT_EQ(g_outcome.webNavigations, 1);
     EXPECT_TRUE(g_outcome.noticeShown) << "the broker's notice after the trade login";

@@ -13,12 +13,16 @@
 #include "pages/view/childviewwnd.h"
 #include "common/paint/fontmgr.h"
 #include "web/htmlexternal.h"
+#include "qvstock/stockkey.h"
 
 #include <map>
 #include <memory>
 
 class CQVHtmlCtrl;
 class CColorSet;
+namespace Json {
+class Value;
+}
 
 // The link record of a page: the keys of the side-menu data the page has
 // loaded (item and menu, "-1" while none), the side pane's texts in its
@@ -66,6 +70,26 @@ public:
     BOOL IsKnownSymbol(const CString& symbol) override;
     virtual void ResizeBrowser(int cx, int cy);
     virtual void ShowSymbolList(const CString& symbols);
+
+    // ---- quotes and ticks for the page
+    // The key-value request style: "IDS" gives the ids, "Field" and "TickID"
+    // the field list, "TickInfo" the tick range (digits and commas kept).
+    virtual BOOL ParseKeyValues(const Json::Value& value, CString& ids, CString& fields, CString& range);
+    // A scalar's text (empty but for a string); an object's last member's
+    // text; FALSE for an array.
+    virtual BOOL ValueToText(const Json::Value& value, CString& text);
+    virtual BOOL ParseJson(const CString& text, Json::Value& out);
+    // Subscribes the comma-separated ids as the page's quote list (or
+    // replaces the list); 0 when the quote library refuses them.
+    virtual int SubscribeQuoteList(const CString& ids);
+    // Adds a symbol's tick stream of every tick type given; 0 for a symbol
+    // already added or one the quote library refuses.
+    virtual int AddTickSymbol(const CString& symbol, const CUIntArray& tickTypes);
+    virtual int ReadQuoteValue(const Json::Value& root, CString& out);
+    virtual int ReadTickValue(const Json::Value& root, CString& out);
+    virtual CString BuildQuoteJson(const CStringArray& ids, const CUIntArray& fields);
+    virtual CString BuildTickJson(const CString& symbol, int type, int start, int count, const CUIntArray& fields);
+
     virtual void ShowSymbol(const CString& symbol);
     // Makes the document follow a new page address; FALSE (nothing changed)
     // before the page reported itself or for an address that is no web page.
@@ -86,16 +110,37 @@ public:
     static int SplitPageQuery(const CString& address, CString values[3]);
     // Re-uses the view for another address of its document (the owner view).
     void Reopen(const CString& address) override;
+    // Drops the data channels, releases the quote list and the tick pool.
     void ResetPageState();
     void DropDataChannels();
     // With flag 0 the page's quote subscriptions go: its data channels and
-    // the data read from them; with 1 nothing.
+    // the data read from them, its quote list and its tick streams; with 1
+    // nothing.
     virtual void ReleaseQuotes(int flag);
+    // With FALSE the tick streams and the quote list go.
+    void ReleaseSubscriptions(BOOL flag);
+    void ReleaseTickPool();
+    void ReleaseQuoteList();
+    // The page's quote list and tick streams read their data again.
+    void RefreshQuoteData();
+    void InitQuotePools();
+    BOOL HasQuoteList() const { return m_nQuoteList != 0; }
+    const CString& GetQuoteListText() const { return m_strQuoteList; }
+    int GetTickSymbolCount() const { return static_cast<int>(m_tickSymbols.GetCount()); }
+    // The login user id of a trading service (FALSE without a login); the
+    // trading connection layer provides it for the page's holdings call.
+    using TradeUserLookup = BOOL (*)(const CString& serviceId, CString& userId);
+    static void SetTradeUserLookup(TradeUserLookup lookup);
     void ClearDataChannels();
-    void FireEvent(LPCSTR name, const CStringArray& args);
+    virtual void FireEvent(LPCSTR name, const CStringArray& args);
     BOOL Print() override;
     BOOL PrintPreview() override;
     void UpdateSidePaneMenu();
+    // The side pane's second content from the side-menu record (nothing
+    // while it is empty).
+    void UpdateSidePaneSecond();
+    // Whether the page gave a side menu.
+    BOOL HasSideMenu() const { return m_pMenu && !m_pMenu->m_strContent.IsEmpty(); }
     void ExecuteMenuItem(const CString& text);
     void ApplyKeyboardFilter();
     int GetNavigationCount() const override { return m_nNavigations; }
@@ -108,6 +153,13 @@ public:
     static void ParsePageKeyMap(const CString& text, std::map<CString, CString>& out);
     // The key of a data channel: "[name1][name2][name3]".
     static CString ChannelKey(const CString& n1, const CString& n2, const CString& n3);
+    // Whether an address is on the special web-data host: it holds the host
+    // name or the IPv4 address of qv.ini's [Web] "NoHistoryHost" and
+    // "NoHistoryHostIP" (any case); FALSE while neither is set.
+    static BOOL IsWebDataAddress(const CString& address);
+    // The page key of a web-data page: the address without its query and
+    // its directories, every "." as "_".
+    static CString WebDataPageKey(const CString& address);
 
     // ---- what the page reported
     const CString& GetDocAddress() const { return m_strDocAddress; }
@@ -141,6 +193,12 @@ public:
     void OnBeforeNavigate(CString& address, int flags, CString& targetFrame, CString& postData, CString& headers,
                           BOOL* cancel) override;
     void IsActiveView(int* active) override;
+    // The browser control's page title changed: a title that is not empty
+    // becomes the document's.
+    void OnBrowserTitleChanged(LPCSTR title);
+    // The browser control's status text changed: the frame's message line
+    // shows it.
+    void OnBrowserStatusText(LPCSTR text);
     void SetNamedValue(CString& name, CString& value) override;
     void GetNamedValue(CString& name, CString& out) override;
     void OnWriteLog(CString& text) override;
@@ -174,6 +232,21 @@ public:
     void GetSymbolDisplayName(CString& symbol, CString& out) override;
     void SetPageKeyMap(CString& text) override;
     void Reserved56(CString&, CString&) override {}
+    int SubscribeQuotes(CString& symbols) override;
+    int AddTick(CString& symbol, CString& tickTypes) override;
+    void ReleaseQuotes() override;
+    void RemoveTick(CString& symbol, CString& a2) override;
+    int ReadQuote(CString& symbols, CString& fields, CString& out) override;
+    int ReadTick(CString& symbol, CString& fields, CString& range, CString& out) override;
+    void GetAccountHoldings(CString& account, CString& out) override;
+    int ReadSymbolQuoteJSON(CString& json) override;
+    int AddTickJSON(CString& json) override;
+    void ReleaseSymbolQuoteJSON() override;
+    int ReadQuoteJSON(CString& json, CString& out) override;
+    int ReadTickJSON(CString& json, CString& out) override;
+    // A relayed quote notification (message 1124): kind 39 for the data
+    // channels, else the page's quote list and tick streams; returns 1.
+    LRESULT HandleQuoteNotify(WPARAM kind, LPARAM record);
 
 protected:
     // The main frame of the view (its interfaces: see GetMainFrameOfWnd), or null.
@@ -224,6 +297,12 @@ protected:
     std::unique_ptr<CHtmlViewLinkRecord> m_pMenu;
     std::map<CString, CString> m_pageKeys;
     BOOL m_bNotifyRegistered = FALSE;
+    // The page's quote list and tick streams.
+    CStockkeyPoolMgr m_quotePool;
+    CString m_strQuoteList;
+    DWORD m_nQuoteList = 0;
+    CStockkeyPoolMgr m_tickPool;
+    CMapStringToString m_tickSymbols;
 
     DECLARE_MESSAGE_MAP()
 };

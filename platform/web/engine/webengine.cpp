@@ -565,6 +565,8 @@ EnginePage::EnginePage(QWidget* parent, QWebEngineProfile* profile, PageClient* 
     });
     QObject::connect(page, &QWebEnginePage::titleChanged, view,
                      [this](const QString& title) { client->TitleChanged(title); });
+    QObject::connect(page, &QWebEnginePage::linkHovered, view,
+                     [this](const QString& url) { client->StatusTextChanged(url); });
     InstallScripts();
     paintWatcher = new PaintCounter(view, &paints);
     view->installEventFilter(paintWatcher);

@@ -59,6 +59,9 @@ public:
     virtual void Progress(int progress, int maximum) = 0;
     virtual void DocumentComplete(const QString& url) = 0;
     virtual void TitleChanged(const QString& title) = 0;
+    // The text a browser shows in its status line (the address of the link
+    // under the pointer; empty when it leaves the link).
+    virtual void StatusTextChanged(const QString& text) { (void)text; }
     // One host slot call of the bridge ({"s": slot, "a": [...]}) from a
     // document of `origin`; the answer as JSON.
     virtual QByteArray HostCall(const QUrl& origin, const QByteArray& call) = 0;

@@ -98,6 +98,7 @@ struct CQVHtmlCtrl::Impl : public web_engine::PageClient {
         host->OnDocumentComplete(address);
     }
     void TitleChanged(const QString& title) override { self->OnTitleChanged(title.toUtf8().constData()); }
+    void StatusTextChanged(const QString& text) override { self->OnStatusTextChanged(text.toUtf8().constData()); }
     QByteArray HostCall(const QUrl& origin, const QByteArray& call) override;
     void PageEvent(const QString& kind, const QString& text) override;
     void LinkClicked(const QString& url) override { Notify(WM_QVHTML_LINK, url); }
@@ -355,6 +356,7 @@ BOOL CQVHtmlCtrl::SetHTML(LPCSTR html, int, LPCSTR baseUrl) {
 
 HWND CQVHtmlCtrl::NotifyTarget() const { return m_hWnd ? ::GetParent(m_hWnd) : nullptr; }
 void CQVHtmlCtrl::OnTitleChanged(LPCSTR) {}
+void CQVHtmlCtrl::OnStatusTextChanged(LPCSTR) {}
 
 void CQVHtmlCtrl::SetHtmlExternal(CHtmlExternal* host) { m_impl->host = host; }
 CHtmlExternal* CQVHtmlCtrl::GetHtmlExternal() const { return m_impl->host; }

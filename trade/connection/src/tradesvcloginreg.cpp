@@ -1,5 +1,7 @@
 #include "trade/connection/tradesvcloginreg.h"
 
+#include "info/htmlviewwnd.h"
+
 #include "qvlog/qvlog.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "win32/encoding.h"
@@ -379,3 +381,16 @@ CTradeSvcLoginRegistry& GetTradeSvcLoginRegistry() {
     static CTradeSvcLoginRegistry registry;
     return registry;
 }
+
+// The web pages' holdings call asks the registry for the login of the active
+// trading service.
+namespace {
+BOOL TradeSvcLoginUserOfService(const CString& serviceId, CString& userId) {
+    CTradeSvcLoginEntry* entry = GetTradeSvcLoginRegistry().FindByServiceID(serviceId);
+    if (!entry)
+        return FALSE;
+    userId = entry->MainUID();
+    return TRUE;
+}
+const bool g_tradeSvcLoginUserLookupSet = (CHtmlViewWnd::SetTradeUserLookup(&TradeSvcLoginUserOfService), true);
+} // namespace

@@ -6,6 +6,7 @@
 
 #include "pages/records/pageurl.h"
 #include "app/doc/qvdoc.h"
+#include "info/htmlviewwnd.h"
 #include "pages/view/qvview.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "kit/xtpcommandbars.h"
@@ -79,6 +80,13 @@ BOOL CMainFrame::IsHelpPaneShown() const {
 
 void CMainFrame::UpdateSidePaneForUrl(const CString& address) {
     if (CTarvelDockingPaneManager* manager = GetSidePaneManager()) manager->OnDocumentChanged(address);
+    // The active web page's own side menu comes back with it.
+    auto* view = dynamic_cast<CqvView*>(GetActiveViewWnd());
+    if (auto* html = view ? dynamic_cast<CHtmlViewWnd*>(reinterpret_cast<CWnd*>(view->GetChildWnd())) : nullptr;
+        html && html->GetSafeHwnd() && html->HasSideMenu()) {
+        html->UpdateSidePaneMenu();
+        html->UpdateSidePaneSecond();
+    }
 }
 
 BOOL CMainFrame::SetSidePaneHelpData(int kind, const CString& text) {

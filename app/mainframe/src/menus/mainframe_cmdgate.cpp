@@ -234,10 +234,17 @@ void CMainFrame::ApplySystemFonts() {
     UpdateIdleUI(TRUE);
 }
 
-LRESULT CMainFrame::OnOpenInHtmlView(WPARAM wParam, LPARAM) {
+LRESULT CMainFrame::OnOpenInHtmlView(WPARAM wParam, LPARAM lParam) {
     const auto* text = reinterpret_cast<const CString*>(wParam);
     if (!text || text->IsEmpty()) return 1;
     if (auto* html = dynamic_cast<CHtmlViewWnd*>(PageWindowOfView(GetActiveViewWnd())); html && html->GetSafeHwnd()) {
+        // A side-menu item of the page (kind 1, or an item that is no
+        // address: a page path or a command such as "ExecTick") is the
+        // page's to run.
+        if (lParam == 1 || text->Find("://") < 0) {
+            html->ExecuteMenuItem(*text);
+            return 1;
+        }
         // The side pane's help entry leads the view; the pane keeps the keys.
         SetSidePaneFocusAllowed(TRUE);
         html->NavigateTo(*text, FALSE, TRUE, TRUE);

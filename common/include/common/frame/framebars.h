@@ -36,6 +36,8 @@ public:
     virtual BOOL SetSidePaneHelpData(int kind, const CString& text) = 0;
     // The web page asks for the side pane (shown docked) or not (hidden).
     virtual void ShowSidePaneForPage(BOOL bShow) = 0;
+    // The side pane follows the document address of the active page.
+    virtual void ShowSidePaneForAddress(const CString& address) = 0;
     // The link display: pane frames draw their link-group colours while set.
     virtual int GetShowSync() const = 0;
     virtual void SetShowSync(int on) = 0;

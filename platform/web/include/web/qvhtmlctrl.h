@@ -158,6 +158,8 @@ protected:
     virtual HWND NotifyTarget() const;
     // The page's title changed.
     virtual void OnTitleChanged(LPCSTR title);
+    // The page's status text changed (the link under the pointer).
+    virtual void OnStatusTextChanged(LPCSTR text);
 
     int OnCreate(LPCREATESTRUCT cs);
     void OnSize(UINT type, int cx, int cy);

@@ -1,0 +1,317 @@
+// The quote and tick calls a web page makes of its view, on the simulated
+// quote service: subscriptions, reads as text and as JSON, and the change
+// events the view calls in the page.
+#include "../quote/quote_fixture.h"
+
+#include "info/htmlviewwnd.h"
+#include "common/base/startupsettings.h"
+#include "win32/files.h"
+#include "win32/profile.h"
+#include "qvstock/stockkey.h"
+
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A view without a window that keeps the events it would call in the page.
+class RecordingView : public CHtmlViewWnd {
+public:
+    void FireEvent(LPCSTR name, const CStringArray& args) override {
+        std::vector<std::string> texts;
+        for (int i = 0; i < args.GetSize(); ++i)
+            texts.emplace_back(args[i].GetString());
+        events.emplace_back(name, texts);
+    }
+    int Count(const char* name) const {
+        int n = 0;
+        for (const auto& e : events)
+            n += e.first == name ? 1 : 0;
+        return n;
+    }
+    std::vector<std::pair<std::string, std::vector<std::string>>> events;
+};
+
+class PageQuotes : public quotetest::QuoteFixture {
+protected:
+    void SetUp() override {
+        QuoteFixture::SetUp();
+        view.InitQuotePools();
+    }
+    void TearDown() override {
+        view.ResetPageState();
+        QuoteFixture::TearDown();
+    }
+    // Lets time pass and hands every notification to the view, as the stock
+    // manager relays them.
+    void Deliver(int seconds) {
+        notes.clear();
+        Run(seconds);
+        for (const auto& n : notes) {
+            void* rec = nullptr;
+            int code = -1;
+            if (VDGetNotify(n.handle, &rec, &code, n.kind))
+                view.HandleQuoteNotify(code, reinterpret_cast<LPARAM>(rec));
+        }
+    }
+    static CString Text(const char* s) { return CString(s); }
+    static CString Field(const char* id, int fid) {
+        CStockKey key(id);
+        CString text;
+        key.GetFieldString(fid, text, 0);
+        return text;
+    }
+
+    RecordingView view;
+};
+
+TEST_F(PageQuotes, QuoteListIsReadAsTextAndAsJson) {
+    CString out = "old";
+    CString ids = "2330.TW,2317.TW", fields = "48,51";
+    EXPECT_EQ(view.ReadQuote(ids, fields, out), 0);
+    EXPECT_EQ(out, "failed") << "no quote list yet";
+
+    CString json = R"({"IDS" : "2330.TW,1101.TW"})";
+    ASSERT_EQ(view.ReadSymbolQuoteJSON(json), 1);
+    EXPECT_EQ(view.GetQuoteListText(), "2330.TW,1101.TW");
+    // A second list replaces the symbols but keeps the first list's text.
+    CString more = "2330.TW,2317.TW";
+    EXPECT_EQ(view.SubscribeQuotes(more), 1);
+    EXPECT_EQ(view.GetQuoteListText(), "2330.TW,1101.TW");
+
+    const CString p1 = Field("2330.TW", 48), v1 = Field("2330.TW", 51);
+    const CString p2 = Field("2317.TW", 48), v2 = Field("2317.TW", 51);
+    ASSERT_EQ(view.ReadQuote(ids, fields, out), 1);
+    EXPECT_EQ(out, "2330.TW:" + p1 + "," + v1 + ";2317.TW:" + p2 + "," + v2 + ";");
+
+    CString skipped = "9999.TW,2317.TW";
+    ASSERT_EQ(view.ReadQuote(skipped, fields, out), 1);
+    EXPECT_EQ(out, "2317.TW:" + p2 + "," + v2 + ";") << "ids not subscribed are skipped";
+
+    struct Case {
+        const char* request;
+        CString answer;
+    } cases[] = {
+        {R"({"ReadQuote":{"IDS":"2330.TW,2317.TW","Field":"F48,F51"}})",
+         "{\"2330.TW\":[\"" + p1 + "\",\"" + v1 + "\"],\"2317.TW\":[\"" + p2 + "\",\"" + v2 + "\"]}"},
+        {R"({"ReadQuote":{"IDS":"2330.TW,","Field":"48"}})", "{\"2330.TW\":[\"" + p1 + "\"]}"},
+        {R"({"ReadQuote":{"IDS":"2317.TW,9999.TW","Field":"48"}})", "{\"2317.TW\":[\"" + p2 + "\"]}"},
+        {R"({"ReadQuote":{"IDS":"1101.TW,9999.TW","Field":"48"}})", "failed"},
+    };
+    for (const Case& c : cases) {
+        CString request = c.request;
+        CString answer;
+        EXPECT_EQ(view.ReadQuoteJSON(request, answer), 1) << c.request;
+        EXPECT_EQ(answer, c.answer) << c.request;
+    }
+    CString broken = "{not json", answer = "kept";
+    EXPECT_EQ(view.ReadQuoteJSON(broken, answer), 0);
+    EXPECT_EQ(answer, "kept");
+
+    view.ReleaseQuotes();
+    EXPECT_FALSE(view.HasQuoteList());
+    EXPECT_TRUE(view.GetQuoteListText().IsEmpty());
+    CString request = cases[0].request;
+    answer = "kept";
+    EXPECT_EQ(view.ReadQuoteJSON(request, answer), 0);
+    EXPECT_EQ(answer, "kept") << "without a quote list the answer is left alone";
+}
+
+TEST_F(PageQuotes, RefusedListAnswersNothing) {
+    CString unknown = "9999.TW";
+    EXPECT_EQ(view.SubscribeQuotes(unknown), 0);
+    EXPECT_FALSE(view.HasQuoteList());
+}
+
+TEST_F(PageQuotes, TickStreamsAreReadAsTextAndAsJson) {
+    CString json = R"({"req":{"IDS":"2330.TW","TID":[1]}})";
+    ASSERT_EQ(view.AddTickJSON(json), 1);
+    CString again = R"({"req":{"IDS":"2330.TW","TID":3}})";
+    EXPECT_EQ(view.AddTickJSON(again), 0) << "a symbol is added once";
+    EXPECT_EQ(view.GetTickSymbolCount(), 1);
+    Deliver(120);
+
+    CStockKey probe("2330.TW");
+    probe.UpdateTick(1);
+    CString symbol = "2330.TW", fields = "47,48", out;
+    CString all = "1";
+    ASSERT_EQ(view.ReadTick(symbol, fields, all, out), 1);
+    int rows = 0;
+    for (int i = 0; i < out.GetLength(); ++i)
+        rows += out[i] == ';' ? 1 : 0;
+    ASSERT_GE(rows, 2);
+    CString row0, row1;
+    probe.GetTickFieldString(1, 0, 47, row0);
+    CString price0;
+    probe.GetTickFieldString(1, 0, 48, price0);
+    EXPECT_EQ(out.Left(out.Find(';') + 1), "0:" + row0 + "," + price0 + ";");
+
+    CString startOnly = "1,5";
+    EXPECT_EQ(view.ReadTick(symbol, fields, startOnly, out), 0);
+    EXPECT_TRUE(out.IsEmpty()) << "a start without a count gives no rows";
+    CString two = "1,0,2";
+    ASSERT_EQ(view.ReadTick(symbol, fields, two, out), 1);
+    EXPECT_EQ(out.Find("2:"), -1);
+    EXPECT_EQ(out.Find("1:"), out.Find(';') + 1);
+    CString other = "2317.TW";
+    EXPECT_EQ(view.ReadTick(other, fields, all, out), 0);
+    EXPECT_EQ(out, "failed");
+
+    CString request = R"({"r":{"IDS":"2330.TW","TID":1,"Start":0,"Cnt":100000,"Field":[48,"x"]}})";
+    ASSERT_EQ(view.ReadTickJSON(request, out), 1);
+    int objects = 0;
+    for (int i = 0; i < out.GetLength(); ++i)
+        objects += out[i] == '{' ? 1 : 0;
+    EXPECT_EQ(objects, rows) << "a count beyond the current index stops there";
+    EXPECT_EQ(out.Left(8 + price0.GetLength()), "[{\"0\":[\"" + price0);
+    CString none = R"({"r":{"IDS":"2330.TW","TID":1,"Start":0,"Cnt":0,"Field":48}})";
+    ASSERT_EQ(view.ReadTickJSON(none, out), 1);
+    EXPECT_EQ(out, "[]");
+
+    CString unused;
+    view.RemoveTick(symbol, unused);
+    EXPECT_EQ(view.GetTickSymbolCount(), 0);
+    EXPECT_EQ(view.ReadTick(symbol, fields, all, out), 0);
+}
+
+// A notification record of one symbol as the quote service sends it.
+VDSSymbolRecord SymbolRecord(const char* id, int tickType, int rows) {
+    VDSSymbolRecord rec{};
+    std::strncpy(rec.symbol, id, 19);
+    if (tickType > 0) {
+        rec.count = 1;
+        rec.kinds[0] = static_cast<int16_t>(tickType);
+        rec.rows[0] = rows;
+    }
+    return rec;
+}
+
+TEST_F(PageQuotes, ChangeEventsFollowTheSubscriptions) {
+    CString quotes = "2330.TW,2317.TW";
+    ASSERT_EQ(view.SubscribeQuotes(quotes), 1);
+    CString symbol = "2330.TW", types = "1";
+    ASSERT_EQ(view.AddTick(symbol, types), 1);
+    Deliver(120);
+    ASSERT_GT(view.Count("OnSymbolQuoteChange"), 0);
+    for (const auto& e : view.events) {
+        if (e.first == "OnSymbolQuoteChange") {
+            ASSERT_EQ(e.second.size(), 3u);
+            EXPECT_TRUE(e.second[1] == "3" || e.second[1] == "4" || e.second[1] == "5") << e.second[1];
+            EXPECT_EQ(e.second[2], "");
+        } else {
+            EXPECT_EQ(e.first, "OnSymbolTickChange");
+            EXPECT_EQ(e.second[0], "2330.TW") << "only the tick symbol streams ticks";
+        }
+    }
+
+    // New trades that the tick stream has not taken yet, announced as ticks
+    // only: the page hears the type with its row count.
+    CStockKey probe("2330.TW");
+    probe.UpdateTick(1);
+    const int rows = probe.GetTickCurrentIndex(1);
+    view.events.clear();
+    VDSSymbolRecord ticks = SymbolRecord("2330.TW", 1, rows);
+    view.HandleQuoteNotify(VDS_TICK, reinterpret_cast<LPARAM>(&ticks));
+    ASSERT_EQ(view.events.size(), 2u);
+    EXPECT_EQ(view.events[0].first, "OnSymbolQuoteChange");
+    EXPECT_EQ(view.events[0].second[1], "5");
+    EXPECT_EQ(view.events[1].first, "OnSymbolTickChange");
+    const std::string expected = "5:1," + std::to_string(rows) + ";";
+    EXPECT_EQ(view.events[1].second[1].rfind(expected, 0), 0u) << view.events[1].second[1];
+
+    // A quote change and a reload of the tick rows.
+    Deliver(60);
+    view.events.clear();
+    VDSSymbolRecord quote = SymbolRecord("2330.TW", 0, 0);
+    view.HandleQuoteNotify(VDS_QUOTE, reinterpret_cast<LPARAM>(&quote));
+    unsigned char reload[32] = {};
+    std::memcpy(reload, "2330.TW", 7);
+    const std::int32_t start = 0, count = 42;
+    std::memcpy(reload + 24, &start, 4);
+    std::memcpy(reload + 28, &count, 4);
+    view.HandleQuoteNotify(VDS_TICK_RELOAD, reinterpret_cast<LPARAM>(reload));
+    ASSERT_EQ(view.events.size(), 3u);
+    EXPECT_EQ(view.events[0].second, (std::vector<std::string>{"2330.TW", "3", ""}));
+    EXPECT_EQ(view.events[1].second, (std::vector<std::string>{"2330.TW", "3:"}));
+    ASSERT_EQ(view.events[2].second.size(), 2u) << "kind 6 calls no quote event";
+    EXPECT_EQ(view.events[2].second[1].rfind("6:1,0,42;", 0), 0u) << view.events[2].second[1];
+
+    // Kind 6 of a symbol only in the quote list calls nothing.
+    view.events.clear();
+    std::memcpy(reload, "2317.TW", 7);
+    view.HandleQuoteNotify(VDS_TICK_RELOAD, reinterpret_cast<LPARAM>(reload));
+    EXPECT_TRUE(view.events.empty());
+
+    // A page reset drops both subscriptions: nothing more is called.
+    view.ResetPageState();
+    Deliver(60);
+    view.HandleQuoteNotify(VDS_TICK, reinterpret_cast<LPARAM>(&ticks));
+    EXPECT_TRUE(view.events.empty());
+}
+
+TEST_F(PageQuotes, KeyValueRequestsAndValueTexts) {
+    Json::Value root;
+    ASSERT_TRUE(view.ParseJson(R"({"IDS":"2330.TW","Field":"F2,F3,F6","TickInfo":"T1,1,3","X":{"a":"b"}})", root));
+    CString ids, fields, range;
+    ASSERT_TRUE(view.ParseKeyValues(root, ids, fields, range));
+    EXPECT_EQ(ids, "2330.TW");
+    EXPECT_EQ(fields, "2,3,6");
+    EXPECT_EQ(range, "1,1,3");
+    ASSERT_TRUE(view.ParseJson(R"({"IDS":[1]})", root));
+    EXPECT_FALSE(view.ParseKeyValues(root, ids, fields, range)) << "an array has no text";
+    ASSERT_TRUE(view.ParseJson("[1]", root));
+    EXPECT_FALSE(view.ParseKeyValues(root, ids, fields, range));
+
+    CString text = "x";
+    ASSERT_TRUE(view.ParseJson("12", root));
+    EXPECT_TRUE(view.ValueToText(root, text));
+    EXPECT_TRUE(text.IsEmpty()) << "only a string has a text";
+    ASSERT_TRUE(view.ParseJson(R"({"a":"1","b":"2"})", root));
+    EXPECT_TRUE(view.ValueToText(root, text));
+    EXPECT_EQ(text, "2");
+    EXPECT_FALSE(view.ParseJson("{bad", root));
+}
+
+TEST_F(PageQuotes, HoldingsOnlyForTheActiveAccount) {
+    CString account = "9801234", out = "as it was";
+    view.GetAccountHoldings(account, out);
+    EXPECT_EQ(out, "as it was");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PageQuotes, WebDataHostPagesByTheSettings) {
+    const CString address = "http://data.example.tw/app/pages/fund.list.aspx?id=3";
+    EXPECT_FALSE(CHtmlViewWnd::IsWebDataAddress(address)) << "no host is special while none is set";
+    // qv.ini in the test home's copy of the program folder.
+    const std::filesystem::path folder = win32::HomeProgramFolder();
+    std::filesystem::create_directories(folder);
+    const CString ini = (folder / "qv.ini").string().c_str();
+    ASSERT_TRUE(WritePrivateProfileString("Web", "NoHistoryHost", "Data.Example.TW", ini));
+    ASSERT_TRUE(WritePrivateProfileString("Web", "NoHistoryHostIP", "10.1.2.3", ini));
+    EXPECT_TRUE(CHtmlViewWnd::IsWebDataAddress(address));
+    EXPECT_TRUE(CHtmlViewWnd::IsWebDataAddress("http://10.1.2.3/x.htm"));
+    EXPECT_FALSE(CHtmlViewWnd::IsWebDataAddress("http://other.example.tw/x.htm"));
+
+    struct Case {
+        const char* address;
+        const char* key;
+    } cases[] = {
+        {"http://data.example.tw/app/pages/fund.list.aspx?id=3", "fund_list_aspx"},
+        {"http://data.example.tw/app/pages/", "pages"},
+        {"http://data.example.tw/a.b.htm", "a_b_htm"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CHtmlViewWnd::WebDataPageKey(c.address), c.key) << c.address;
+}
+
+} // namespace
