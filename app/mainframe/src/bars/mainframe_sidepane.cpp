@@ -6,6 +6,7 @@
 
 #include "pages/records/pageurl.h"
 #include "app/doc/qvdoc.h"
+#include "info/htmlviewwnd.h"
 #include "pages/view/qvview.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "kit/xtpcommandbars.h"
@@ -207,6 +208,17 @@ LRESULT CMainFrame::OnDockingPaneNotify(WPARAM wParam, LPARAM lParam) {
 void CMainFrame::OnSidePaneDocumentMessage() {
     CqvDoc* doc = GetActiveDoc();
     UpdateSidePaneForUrl(doc ? doc->GetUrlText() : CString());
+}
+
+void CMainFrame::ShowSidePaneForAddress(const CString& address) {
+    UpdateSidePaneForUrl(address);
+    // The page that became active, when it is a web page, shows its own side
+    // menu again.
+    if (!GetSidePaneManager()) return;
+    auto* view = dynamic_cast<CqvView*>(GetActiveViewWnd());
+    auto* html = view ? dynamic_cast<CHtmlViewWnd*>(reinterpret_cast<CWnd*>(view->GetChildWnd())) : nullptr;
+    IPageDocument* doc = html && html->GetSafeHwnd() ? html->GetDocument() : nullptr;
+    if (doc && doc->GetUrlText() == address) html->UpdateSidePaneMenu();
 }
 
 void CMainFrame::DockHelpPaneOnce() {

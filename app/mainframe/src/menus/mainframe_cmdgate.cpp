@@ -234,10 +234,15 @@ void CMainFrame::ApplySystemFonts() {
     UpdateIdleUI(TRUE);
 }
 
-LRESULT CMainFrame::OnOpenInHtmlView(WPARAM wParam, LPARAM) {
+LRESULT CMainFrame::OnOpenInHtmlView(WPARAM wParam, LPARAM lParam) {
     const auto* text = reinterpret_cast<const CString*>(wParam);
     if (!text || text->IsEmpty()) return 1;
     if (auto* html = dynamic_cast<CHtmlViewWnd*>(PageWindowOfView(GetActiveViewWnd())); html && html->GetSafeHwnd()) {
+        // Kind 1: an item of the page's side menu, which the page runs.
+        if (lParam == kOpenSideMenuItem) {
+            html->ExecuteMenuItem(*text);
+            return 1;
+        }
         // The side pane's help entry leads the view; the pane keeps the keys.
         SetSidePaneFocusAllowed(TRUE);
         html->NavigateTo(*text, FALSE, TRUE, TRUE);

@@ -804,7 +804,9 @@ public:
     // were sent again.
     void ApplySystemFonts() override;
     // Message 0x5C8: the text wParam points to (a CString) opened in the
-    // active HTML view; 1.
+    // active HTML view (lParam 0: a help address), or run there as an item of
+    // the page's side menu (lParam kOpenSideMenuItem); 1.
+    static constexpr LPARAM kOpenSideMenuItem = 1;
     LRESULT OnOpenInHtmlView(WPARAM wParam, LPARAM lParam);
     // Message 0x60D (a symbol for every pane of the page): sent on unchanged
     // to the active page view; 1.
@@ -1606,7 +1608,9 @@ public:
     CString GetScreenHomeUrl(int screen, CString& title) const override { return GetScreenStartUrl(screen, title); }
     BOOL OpenExtraScreenHomePage(int screen) override { return OpenExtraScreenHome(screen); }
     BOOL AddRecentPage(CqvDoc* doc) override { return m_recentList && m_recentList->AddDocument(doc); }
-    void ShowSidePaneForAddress(const CString& address) override { UpdateSidePaneForUrl(address); }
+    // The side pane follows the page that became active; an active web page
+    // shows its own side menu there again.
+    void ShowSidePaneForAddress(const CString& address) override;
     void SetTradeViewBarHidden(BOOL bHide) override { SetTradeViewBarState(bHide); }
     void SetPrintPreviewState(BOOL bLeaving) override { SetPreviewState(bLeaving); }
 
