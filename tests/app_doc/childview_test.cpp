@@ -113,6 +113,12 @@ TEST(HotKeys, ViewCommandsRunOnTheViewWithoutAMainFrame)
         const BOOL any = ::PeekMessage(&posted, view->GetSafeHwnd(), WM_COMMAND, WM_COMMAND, PM_REMOVE);
         EXPECT_EQ(any ? static_cast<UINT>(posted.wParam) : 0u, c.posted) << c.key;
     }
+    // A right click whose button flags happen to read as F7 is no key.
+    MSG click{view->GetSafeHwnd(), WM_RBUTTONDOWN, MK_RBUTTON | MK_SHIFT | MK_MBUTTON | 0x60, 0, 0, {0, 0}};
+    ASSERT_EQ(click.wParam, 0x76u);
+    EXPECT_FALSE(view->PreTranslateMessage(&click));
+    MSG none{};
+    EXPECT_FALSE(::PeekMessage(&none, view->GetSafeHwnd(), WM_COMMAND, WM_COMMAND, PM_REMOVE));
     g_pSysParam->SetKeyBoardType(0);
     MSG off{view->GetSafeHwnd(), WM_KEYDOWN, 0x2D, 0, 0, {0, 0}};
     EXPECT_FALSE(view->PreTranslateMessage(&off));  // hot keys switched off

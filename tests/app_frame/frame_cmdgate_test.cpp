@@ -4,6 +4,10 @@
 // and panes after the system parameters changed.
 #include "frame_fixture.h"
 
+#include "app/mainframe/newsbarhost.h"
+#include "app/mainframe/newsbarsettingdlg.h"
+#include "info/newsbarmodedata.h"
+
 #include "common/paint/fontmgr.h"
 #include "kit/xtpcommandbars.h"
 #include "common/base/sysparam.h"
@@ -206,6 +210,57 @@ TEST_F(FrameCommandGate, ForwardedMessagesAnswerOneWithoutAView) {
     CString address = "http://localhost/";
     EXPECT_EQ(::SendMessage(hFrame, 0x5C8, reinterpret_cast<WPARAM>(&address), 0), 1);
     EXPECT_EQ(::SendMessage(hFrame, 0x60D, reinterpret_cast<WPARAM>("2330.TW"), 0), 1);
+}
+
+// The news bar's commands: the settings (6254) are kept by the frame and do
+// not show the bar; 6253 shows it filled, and a shown bar takes new rows at
+// once; 6253 again hides it.
+TEST_F(FrameCommandGate, TheNewsBarCommandsShowTheBarAndApplyItsSettings) {
+    CNewsBarHost* host = frame->GetNewsBarHost();
+    ASSERT_NE(host, nullptr);
+    ASSERT_NE(frame->GetNewsBarData(), nullptr);
+    int rows = 0;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        if (ev.templateId != CNewsBarSettingDlg::kTemplate) {
+            win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+            return;
+        }
+        ::SendDlgItemMessage(ev.hDlg, CNewsBarSettingDlg::kRowsCombo, CB_SETCURSEL, rows - 3, 0);
+        win32ui::ClickDlgItem(ev.hDlg, IDOK);
+    });
+    rows = 4;
+    ::SendMessage(hFrame, WM_COMMAND, 6254, 0);
+    EXPECT_EQ(frame->GetNewsBarData()->GetRows(), 4);
+    EXPECT_FALSE(::IsWindowVisible(host->GetSafeHwnd())) << "the settings do not show the bar";
+
+    ::SendMessage(hFrame, WM_COMMAND, 6253, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(frame->IsNewsBarShown());
+    EXPECT_TRUE(host->IsReady());
+    EXPECT_TRUE(::IsWindowVisible(host->GetSafeHwnd()));
+    CRect four;
+    host->GetWindowRect(&four);
+
+    rows = 8;
+    ::SendMessage(hFrame, WM_COMMAND, 6254, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(frame->GetNewsBarData()->GetRows(), 8);
+    CRect eight;
+    host->GetWindowRect(&eight);
+    EXPECT_GT(eight.Height(), four.Height());
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        std::filesystem::create_directories(dir);
+        frame->MoveWindow(0, 0, 1280, 760);
+        frame->RecalcLayout();
+        win32ui::PumpPendingMessages();
+        EXPECT_TRUE(win32ui::RenderWindowToPng(hFrame, (std::string(dir) + "/frame-newsbar.png").c_str()));
+    }
+    win32ui::SetDialogResponder(nullptr);
+
+    ::SendMessage(hFrame, WM_COMMAND, 6253, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_FALSE(frame->IsNewsBarShown());
+    EXPECT_FALSE(::IsWindowVisible(host->GetSafeHwnd()));
 }
 
 } // namespace

@@ -245,6 +245,32 @@ TEST_F(SymbolWebTest, ThePopupListsTheGroupAndAnItemOpensThePageOfTheSymbol) {
     EXPECT_NE(view ? dynamic_cast<CHtmlViewWnd*>(view->GetChildWnd()) : nullptr, nullptr) << "the program's browser window";
 }
 
+// Message 0x5C8 of kind 1 hands an item of the side menu to the active web
+// page, which opens it on the HTML server with its substitutions; kind 0
+// opens the text as it stands.
+TEST_F(SymbolWebTest, ASideMenuItemRunsInTheActiveWebPage) {
+    const std::string page = "/SORVIKWeb/tick/tickpage.aspx?kind=7&type=1&sub=0&area=A-TW&symbol=";
+    ASSERT_TRUE(frame->ExecuteUrl(CString(("http://" + host + page + "2330.TW").c_str()), 0));
+    win32ui::PumpPendingMessages();
+    auto* view = dynamic_cast<CqvView*>(frame->GetActiveViewWnd());
+    auto* html = view ? dynamic_cast<CHtmlViewWnd*>(view->GetChildWnd()) : nullptr;
+    ASSERT_NE(html, nullptr);
+    CString substitutions = "[ITEMSYMBOL]$2317.TW";
+    html->SetMenuSubstitutions(substitutions);
+    CString item = (page + "[ITEMSYMBOL]").c_str();
+    EXPECT_EQ(::SendMessage(hFrame, 0x5C8, reinterpret_cast<WPARAM>(&item), CMainFrame::kOpenSideMenuItem), 1);
+    // (The document keeps the server as its placeholder.)
+    const std::string picked = "http://" + host + page + "2317.TW";
+    auto expanded = [&] { return std::string(app->ExpandUrlMacros(ActiveUrl().c_str()).GetString()); };
+    win32ui::PumpMessagesUntil([&] { return expanded() == picked; }, 5000);
+    EXPECT_EQ(expanded(), picked);
+
+    CString help = ("http://" + host + page + "1101.TW").c_str();
+    EXPECT_EQ(::SendMessage(hFrame, 0x5C8, reinterpret_cast<WPARAM>(&help), 0), 1);
+    win32ui::PumpMessagesUntil([&] { return ActiveUrl() == help.GetString(); }, 5000);
+    EXPECT_EQ(ActiveUrl(), std::string(help.GetString()));
+}
+
 // The state of the active page (its active pane's symbol, then the pane's
 // list) goes after ";PG," into page addresses, and into modules 7 and 16.
 TEST_F(SymbolWebTest, PageAddressesTakeTheStateOfTheActivePage) {

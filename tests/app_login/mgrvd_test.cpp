@@ -280,6 +280,9 @@ const std::string kLogoutOtherApp = RTMsg("RTMsg2", 1, "TW", "OTHERAPP", "<Frame
 const std::string kLogoutLocalForm = RTMsg("Msg", 1, "TW", "SORVIKHLD", "<FrameTime>20240605-093000</FrameTime>");
 const std::string kNews = RTMsg("RTMsg2", 3, "TW", "SORVIKHLD",
                                 "<Date>20240605-090000</Date><SourceID>S1</SourceID><SeqNo>7</SeqNo><Title>公告</Title>");
+const std::string kNewsPadded = RTMsg("RTMsg2", 3, "TW", "SORVIKHLD",
+                                   "<Date> 20240605-090000 </Date><SourceID> S1 </SourceID><SeqNo> 7 </SeqNo>"
+                                   "<Title> 公告 </Title><Text>\n第一行\n第二行\n</Text>");
 const std::string kNewsOld = RTMsg("RTMsg2", 3, "TW", "SORVIKHLD",
                                    "<Date>20240530-090000</Date><SourceID>S1</SourceID><SeqNo>8</SeqNo>");
 const std::string kNewsOtherRegion = RTMsg("RTMsg2", 3, "CN", "SORVIKHLD",
@@ -292,6 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RTCase{"ForcedLogoutInTheLocalForm", {kLogoutLocalForm.c_str()}, true, 0},
                       RTCase{"ForcedLogoutOfAnotherProgram", {kLogoutOtherApp.c_str()}, false, 0},
                       RTCase{"SystemMessageSeenTwiceCountsOnce", {kNews.c_str(), kNews.c_str()}, false, 1},
+                      RTCase{"SystemMessageFieldsAreTrimmed", {kNews.c_str(), kNewsPadded.c_str()}, false, 1},
                       RTCase{"SystemMessageSixDaysOldIsDropped", {kNewsOld.c_str()}, false, 0},
                       RTCase{"SystemMessageOfAnotherRegionIsDropped", {kNewsOtherRegion.c_str()}, false, 0},
                       RTCase{"SystemMessageInTheLocalFormIsDropped", {kNewsLocalForm.c_str()}, false, 0},

@@ -171,7 +171,7 @@ TEST(WaitDialog, ClosesItselfOnItsFirstTick) {
         endedItself = win32ui::PumpMessagesUntil([&] { return !::IsWindowVisible(ev.hDlg); }, 5000);
     });
     CWaitDlg wait;
-    EXPECT_EQ(wait.DoModal(), IDOK);
+    EXPECT_EQ(wait.DoModal(), IDCANCEL) << "closed, as with the close box";
     win32ui::SetDialogResponder(previous);
     EXPECT_TRUE(endedItself);
     EXPECT_EQ(wait.GetSafeHwnd(), nullptr);

@@ -187,6 +187,39 @@ TEST_F(IndicatorDialogs, ParameterDialogEditsTheShownIndicator) {
     EXPECT_EQ(r.GetSubChart(kFreq, 1)->GetParam(0), 12);
 }
 
+// OK refuses a number row left without a number and keeps the dialog open
+// on it; the choice dialog stores the picked indicator under the category
+// the list shows it in, whatever category the sub chart held before.
+TEST_F(IndicatorDialogs, OKNeedsEveryRowAndTheListsCategory) {
+    CKChartModeData r = Record(1, {0}, 1);
+    auto* sub = r.GetSubChart(kFreq, 0);
+    sub->SetIndicatorID(0, 1);
+    sub->SetIndicatorID(1, 1004);
+    std::vector<std::string> boxes;
+    win32ui::SetMessageBoxResponder([&](const win32ui::MessageBoxEvent& ev) {
+        boxes.push_back(ev.text);
+        return IDOK;
+    });
+    CIndicatorSelectDlg dlg;
+    dlg.SetData(&r, 0);
+    ASSERT_EQ(Run(dlg, [&](HWND h) {
+                  ::SetDlgItemText(h, 1122, "");
+                  win32ui::ClickDlgItem(h, IDOK);
+                  EXPECT_TRUE(::IsWindowVisible(h));
+                  EXPECT_EQ(boxes.size(), 1u);
+                  EXPECT_EQ(::GetFocus(), ::GetDlgItem(h, 1122));
+                  ::SetDlgItemText(h, 1122, "20");
+                  win32ui::ClickDlgItem(h, IDOK);
+              }),
+              IDOK);
+    win32ui::SetMessageBoxResponder(nullptr);
+    EXPECT_EQ(boxes.size(), 1u);
+    dlg.GetData(&r);
+    EXPECT_EQ(r.GetSubChart(kFreq, 0)->GetIndicatorID(0), 1000);
+    EXPECT_EQ(r.GetSubChart(kFreq, 0)->GetIndicatorID(1), 1004);
+    EXPECT_EQ(r.GetSubChart(kFreq, 0)->GetParam(1), 20);
+}
+
 // The numbered list starts on the sub chart's indicator; values typed for
 // one indicator come back when the user returns to it; OK stores the
 // picked indicator with its category.

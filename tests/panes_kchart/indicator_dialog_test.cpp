@@ -445,6 +445,13 @@ TEST_F(IndicatorSymbol, EnterLooksTheTypedSymbolUp) {
                       win32ui::PumpPendingMessages();
                       EXPECT_TRUE(::IsWindowVisible(h)) << "Enter never closes the dialog";
                       EXPECT_STREQ(dlg.GetCode().GetString(), "2330.TW");
+                      // An empty text offers the symbol search to pick from.
+                      ::SetWindowText(edit, "");
+                      win32ui::SimulateKey(edit, VK_RETURN, true, 0);
+                      win32ui::PumpPendingMessages();
+                      EXPECT_EQ(searches, 2);
+                      EXPECT_TRUE(::IsWindowVisible(h));
+                      EXPECT_STREQ(dlg.GetCode().GetString(), "2330.TW");
                       ::SetWindowText(edit, "2317");
                       win32ui::SimulateKey(edit, VK_RETURN, true, 0);
                       win32ui::PumpPendingMessages();
@@ -459,7 +466,7 @@ TEST_F(IndicatorSymbol, EnterLooksTheTypedSymbolUp) {
                       win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
                   }),
               IDOK);
-    EXPECT_EQ(searches, 1) << "the unknown text offers the symbol search once";
+    EXPECT_EQ(searches, 2) << "the unknown and the empty text offer the symbol search once each";
     dlg.GetData(&r);
     EXPECT_STREQ(r.GetSubChart(kFreq, 0)->GetParamText().GetString(), "2317.TW");
     EXPECT_EQ(r.GetSubChart(kFreq, 0)->GetParam(0), 2);

@@ -124,6 +124,16 @@ bool IsAddressedHere(const RTMessage& m) {
     }
 }
 
+// A system message's text with its line breaks in the CR LF form the
+// message window shows.
+CString SystemMessageLineBreaks(const CString& text) {
+    CString out = text;
+    out.Replace("\r\n", "\n");
+    out.Replace("\r", "\n");
+    out.Replace("\n", "\r\n");
+    return out;
+}
+
 // Seconds since 1970 of a local "yyyymmdd?hhmmss" text; -1 when it is not one.
 long long LocalSeconds(const CString& frame) {
     if (frame.GetLength() < 15) return -1;
@@ -200,6 +210,8 @@ LRESULT MgrVD::HandleRTMessage(const char* text) {
     }
     case 3: {  // system message
         if (!m.utf8Form || m.lang.CompareNoCase(m_strRegion) != 0) break;
+        for (CString* field : {&m.date, &m.sourceId, &m.url, &m.title, &m.text}) field->Trim();
+        m.text = SystemMessageLineBreaks(m.text);
         const long long when = LocalSeconds(m.date);
         const long long now = static_cast<long long>(win32::Clock::NowMicros() / 1000000);
         if (when < 0 || now - when > kSystemMessageMaxAge) break;

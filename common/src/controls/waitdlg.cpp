@@ -20,5 +20,6 @@ void CWaitDlg::OnTimer(UINT_PTR id) {
         return;
     }
     KillTimer(kCloseTimer);
-    EndDialog(IDOK);
+    // Closed as the user would close it (the caller asks for no answer).
+    SendMessage(WM_CLOSE, 0, 0);
 }

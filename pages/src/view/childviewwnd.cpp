@@ -218,8 +218,10 @@ BOOL CChildViewWnd::PreTranslateMessage(MSG* pMsg)
         IFramePages* main = MainFrameOf(this);
         if (main && pMsg->wParam != VK_F6)
             main->KillAutoPlayTimer();
+        // Only a key-down carries a key code (a click's wParam holds the
+        // mouse-button flags).
         const BOOL hotKeys = g_pSysParam && g_pSysParam->GetKeyBoardType() != 0;
-        if (hotKeys && TranslateHotKey(static_cast<UINT>(pMsg->wParam), FALSE))
+        if (pMsg->message == WM_KEYDOWN && hotKeys && TranslateHotKey(static_cast<UINT>(pMsg->wParam), FALSE))
             return TRUE;
     }
     // Typed characters open the main frame's symbol box with them, on the

@@ -196,6 +196,18 @@ void CIndicatorParamDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     for (int r = 0; r < kRows; ++r) DDX_Control(pDX, static_cast<int>(kFirstSpin) + r, m_spin[static_cast<size_t>(r)]);
     if (GetDlgItem(kSearchButton)) DDX_Control(pDX, kSearchButton, m_search);
+    if (!pDX->m_bSaveAndValidate) return;
+    // Every number row shown must hold a number of its range; the spin box
+    // library refuses any other text and keeps the focus on it.
+    const IndicatorParamMap::Handler* h = HandlerOf(m_shown);
+    for (int r = 0; h && r < h->rowCount && r < kRows; ++r) {
+        const auto i = static_cast<size_t>(r);
+        if (!(h->rows[i].maximum > h->rows[i].minimum)) continue;
+        int value = 0;
+        DDX_SpinBox(pDX, static_cast<int>(kFirstSpin) + r, m_spin[i], m_min[i], m_max[i], h->rows[i].decimals, value);
+        DDV_MinMaxSpinBox(pDX, static_cast<int>(kFirstSpin) + r, m_spin[i], m_min[i], m_max[i], h->rows[i].decimals,
+                          value);
+    }
 }
 
 BOOL CIndicatorParamDlg::OnInitDialog() {
@@ -367,7 +379,8 @@ BOOL CIndicatorParamDlg::PreTranslateMessage(MSG* msg) {
         CString text;
         GetDlgItemText(kTextEdit, text);
         text.Trim();
-        if (!text.IsEmpty() && text != m_shownText) ResolveTypedSymbol(text);
+        // An empty text lets the user pick the symbol.
+        if (text.IsEmpty() || text != m_shownText) ResolveTypedSymbol(text);
         return TRUE;
     }
     return CDialog::PreTranslateMessage(msg);
@@ -428,8 +441,9 @@ BOOL CIndicatorParamDlg::ReadRows(kchart::KChartSubChart& sub, BOOL resolveTyped
 }
 
 void CIndicatorParamDlg::OnOK() {
+    if (!UpdateData(TRUE)) return;
     if (!ReadRows(m_work)) return;
-    CDialog::OnOK();
+    EndDialog(IDOK);
 }
 
 // ---- the indicator choice ----
@@ -466,6 +480,11 @@ int CIndicatorSelectDlg::FindListPos(int id) const {
     return -1;
 }
 
+void CIndicatorSelectDlg::SetData(CKChartModeData* record, int index) {
+    CIndicatorParamDlg::SetData(record, index);
+    m_new = record && record->GetSubChart(m_freq, index) && !record->IsSubChartShown(m_freq, index);
+}
+
 kchart::KChartSubChart CIndicatorSelectDlg::ParamsFor(int id) {
     auto it = m_store.find(id);
     if (it != m_store.end()) return it->second;
@@ -482,7 +501,6 @@ kchart::KChartSubChart CIndicatorSelectDlg::ParamsFor(int id) {
 }
 
 BOOL CIndicatorSelectDlg::OnInitDialog() {
-    m_new = m_record && m_record->GetSubChart(m_freq, m_index) && !m_record->IsSubChartShown(m_freq, m_index);
     CDialog::OnInitDialog();
     for (CQVSpinBox& spin : m_spin) {
         spin.EnsureArrows();
@@ -529,7 +547,14 @@ void CIndicatorSelectDlg::OnOK() {
     // Nothing picked (number 0 typed): the dialog stays open.
     if (m_shown == 0 || m_list.GetCurSel() < 0) return;
     kchart::KChartSubChart chosen = ParamsFor(m_shown);
+    // The sub chart takes the category the list shows the indicator under.
+    int l = 0, pos = 0, code = 0;
+    if (FindInCatalog(m_shown, l, pos, code)) {
+        chosen.SetIndicatorID(0, code);
+        chosen.SetIndicatorID(1, m_shown);
+    }
+    if (!UpdateData(TRUE)) return;
     if (!ReadRows(chosen)) return;
     m_work = chosen;
-    CDialog::OnOK();
+    EndDialog(IDOK);
 }

@@ -46,8 +46,6 @@ void CMainFrame::OnNewsBarSettings() {
     dialog.GetSettings().CopyFrom(*m_newsBarData);
     if (qvDoModal(&dialog, 0, 1, 0) != IDOK) return;
     m_newsBarData->CopyFrom(dialog.GetSettings());
-    if (CNewsBarHost* host = GetNewsBarHost()) {
-        if (!host->IsReady()) host->Refresh();
-        else host->AdjustHeight(m_newsBarData, FALSE);
-    }
+    // A bar never shown yet takes the settings when it is first shown.
+    if (CNewsBarHost* host = GetNewsBarHost(); host && host->IsReady()) host->AdjustHeight(m_newsBarData, FALSE);
 }

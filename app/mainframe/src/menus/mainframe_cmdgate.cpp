@@ -241,7 +241,7 @@ LRESULT CMainFrame::OnOpenInHtmlView(WPARAM wParam, LPARAM lParam) {
         // A side-menu item of the page (kind 1, or an item that is no
         // address: a page path or a command such as "ExecTick") is the
         // page's to run.
-        if (lParam == 1 || text->Find("://") < 0) {
+        if (lParam == kOpenSideMenuItem || text->Find("://") < 0) {
             html->ExecuteMenuItem(*text);
             return 1;
         }

@@ -804,7 +804,9 @@ public:
     // were sent again.
     void ApplySystemFonts() override;
     // Message 0x5C8: the text wParam points to (a CString) opened in the
-    // active HTML view; 1.
+    // active HTML view (lParam 0: a help address), or run there as an item of
+    // the page's side menu (lParam kOpenSideMenuItem); 1.
+    static constexpr LPARAM kOpenSideMenuItem = 1;
     LRESULT OnOpenInHtmlView(WPARAM wParam, LPARAM lParam);
     // Message 0x60D (a symbol for every pane of the page): sent on unchanged
     // to the active page view; 1.

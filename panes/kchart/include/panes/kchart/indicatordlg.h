@@ -141,6 +141,9 @@ public:
 
     explicit CIndicatorSelectDlg(CWnd* parent = nullptr);
 
+    // As the parameter dialog's; a sub chart not shown is filled as a new one.
+    void SetData(CKChartModeData* record, int index);
+
     BOOL OnInitDialog() override;
     void OnOK() override;
     // The list position of an indicator; -1 when it is not listed.
