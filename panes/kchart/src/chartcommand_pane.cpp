@@ -257,10 +257,8 @@ void CToggleCoordCommand::Execute(CWnd* target) {
     CKChartPaneWnd* pane = nullptr;
     CKChartModeData* data = DataOf(target, &pane);
     if (!data || !pane->GetChartWnd()) return;
-    // Each frequency's scale turns over on its own.
-    for (CFreqIterator it = CFreqIterator::Begin(); it != CFreqIterator::End(); ++it)
-        if (kchart::KChartMainSettings* main = data->GetMainSettings(*it))
-            main->SetCoord(main->GetCoord() == 1 ? 2 : 1);
+    // The shown frequency's scale decides the one scale of every frequency.
+    data->SetCoord(data->GetCoord() == 1 ? 2 : 1);
     pane->ReapplyChartSettings(1);
     pane->SetPageModified(2);
 }
