@@ -39,6 +39,8 @@ void EditMainChart(CKChartPaneWnd* pane, CKChartModeData* data) {
     CKChartModeSheet sheet(pane, kMainChartPages);
     sheet.GetRecord().Assign(*data);
     sheet.GetRecord() = *data;
+    // Without the save-as-default and restore-default buttons.
+    sheet.EnableDefaultButtons(FALSE);
     if (qvDoModal(&sheet, 0, 1, 0) != IDOK) return;
     CKChartModeData edited(sheet.GetRecord());
     Apply(pane, data, &edited);
