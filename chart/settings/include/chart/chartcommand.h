@@ -39,8 +39,8 @@ private:
 // the pane's tool manager the current tool lets go of the pane's tool window
 // and the inspector becomes current, or no tool (0) when the inspector was
 // current; the main frame hears of the new tool (0x603, lParam 1 for the
-// inspector, 0 when it goes). Nothing
-// for a window without tool manager or tool window.
+// inspector, 0 when it goes). Nothing for a window without tool manager or
+// tool window.
 class CInspectorCommand : public CChartCommand {
 public:
     static constexpr int kInspectorToolCommand = 7163;
