@@ -734,3 +734,14 @@ TEST_F(KChartKeys, ModeToolStripsDriveTheFramesDrawingTools) {
     xtpkit::SetPopupBarResponder(nullptr);
     Tools()->SetCurrentTool(0);
 }
+
+// The adjusted-price switch: day, week and month to their adjusted charts and
+// back; any other frequency has no counterpart and posts nothing.
+TEST(KChartAdjustedFreq, EachPriceKindHasItsCounterpart) {
+    struct Case {
+        int freq, command;
+    };
+    for (const Case& c : {Case{8, 8598}, Case{9, 8599}, Case{10, 8600}, Case{11, 8595}, Case{12, 8596},
+                          Case{13, 8597}, Case{14, 0}, Case{1, 0}, Case{22, 0}})
+        EXPECT_EQ(CAdjustedFreqCommand::CommandOfFreq(c.freq), c.command) << c.freq;
+}
