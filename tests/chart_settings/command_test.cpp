@@ -57,3 +57,11 @@ TEST_F(CommandTarget, ToolCommandsGoOnlyToAMainFrame)
         EXPECT_TRUE(Posted().empty()) << id;
     }
 }
+
+TEST_F(CommandTarget, InspectorNeedsAPaneWithToolWindow)
+{
+    // A plain window has no tool manager: nothing is sent or posted.
+    CInspectorCommand().Execute(&wnd);
+    CInspectorCommand().Execute(nullptr);
+    EXPECT_TRUE(Posted().empty());
+}

@@ -207,3 +207,31 @@ TEST_F(StyleDialogs, CancelKeepsTheListAndAnEmptyListDisablesTheButtons) {
     EXPECT_EQ(styles.GetCount(), 3);
     EXPECT_TRUE(styles.Contains("Volume"));
 }
+
+// Scrolling the list while renaming (the wheel over the list, which moves
+// its own scroll bar) ends the rename without taking the text.
+TEST_F(StyleDialogs, ScrollingTheListCancelsTheRename) {
+    for (int i = 0; i < 30; ++i) {
+        CString name;
+        name.Format("Style %02d", i);
+        CKChartModeData r;
+        r.SetFreq(8);
+        styles.AddStyle(name, r);
+    }
+    CKChartGraSetDlg dlg(&styles, 0, nullptr);
+    ASSERT_EQ(Run(dlg, [&](HWND h) {
+                  CStyleCheckListBox& list = dlg.GetList();
+                  win32ui::PumpPendingMessages();
+                  win32ui::ClickDlgItem(h, CKChartGraSetDlg::kRename);
+                  ASSERT_TRUE(list.IsEditing());
+                  list.GetEditor()->SetWindowText("Moved");
+                  const int top = list.GetTopIndex();
+                  ASSERT_TRUE(win32ui::SimulateWheel(list.GetSafeHwnd(), 40, 40, -120));
+                  win32ui::PumpPendingMessages();
+                  EXPECT_GT(list.GetTopIndex(), top);
+                  EXPECT_FALSE(list.IsEditing());
+                  EXPECT_EQ(Items(list)[0], "Trend");
+                  win32ui::ClickDlgItem(h, IDCANCEL);
+              }),
+              IDCANCEL);
+}

@@ -1,6 +1,7 @@
 // The saved chart styles and ChartStyle.xml: round trips, the default copy,
 // files that cannot be used, look-ups by name.
 #include "chart/chartstylelist.h"
+#include "qvcommon/qvcommon.h"
 
 #include "test_home.h"
 
@@ -106,8 +107,10 @@ TEST_F(StyleFiles, MissingFileTakesTheDefaultCopy)
 {
     CKChartModeData scratch;
     ChartStyleList list;
+    qvResetErrCode();
     EXPECT_FALSE(list.Load(&scratch, User(), System()));  // neither file
     EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_NE(qvGetErrCode(), 0) << "the unreadable file is the last error";
 
     Write(system, "<?xml version='1.0'?><Mode ModeNo=\"1\"><Modes Index=\"0\" StrKey=\"Default\" BCheck=\"1\" "
                   "Freq=\"8\"><Main7 Type=\"2\"/></Modes></Mode>");

@@ -336,7 +336,7 @@ TEST_F(IndicatorDialogs, LineSwitchesFollowTheIndicatorsRows) {
     ASSERT_EQ(Run(dlg, [&](HWND h) {
                   for (int i = 0; i < 4; ++i) {
                       EXPECT_TRUE(Visible(h, 1198 + i)) << i;
-                      EXPECT_FALSE(Visible(h, 1111 + i)) << i;
+                      EXPECT_FALSE(Visible(h, 1151 + i)) << i;
                       EXPECT_TRUE(Visible(h, 1121 + i)) << i;
                   }
                   Picture(h, "indicator-param-volume.png");
@@ -354,7 +354,7 @@ TEST_F(IndicatorDialogs, LineSwitchesFollowTheIndicatorsRows) {
     CIndicatorParamDlg second;
     second.SetData(&r, 1);
     ASSERT_EQ(Run(second, [&](HWND h) {
-                  for (int i = 0; i < 3; ++i) EXPECT_TRUE(Visible(h, 1111 + i)) << i;
+                  for (int i = 0; i < 3; ++i) EXPECT_TRUE(Visible(h, 1151 + i)) << i;
                   EXPECT_TRUE(Visible(h, 1201));
                   EXPECT_FALSE(Visible(h, 1124));
                   win32ui::ClickDlgItem(h, IDCANCEL);

@@ -13,6 +13,7 @@
 #include "pages/view/paneframe.h"
 #include "pages/records/panerecord.h"
 #include "panes/kchart/inspwnd.h"
+#include "panes/kchart/kchartmodesheet.h"
 #include "panes/kchart/kchartpanewnd.h"
 #include "qvcommon/qvcommon.h"
 #include "qvexcelap/qvexcelap.h"
@@ -200,7 +201,24 @@ TEST_F(KChartEdit, SubChartCommandsChangeThePanesChart) {
     pane->SendMessage(WM_COMMAND, 8992, 0);
     EXPECT_EQ(data->GetSubChart(freq, 0)->GetParam(0), param);
 
+    // With the main chart selected both edit commands open the settings
+    // sheet with its moving-average and overlay pages only, without the
+    // default buttons.
     data->SetSelectedArea(0);
+    for (UINT id : {8991u, 8992u}) {
+        dialogs = 0;
+        Answer([id](CDialog* dlg, HWND h) {
+            auto* sheet = dynamic_cast<CKChartModeSheet*>(dlg);
+            ASSERT_NE(sheet, nullptr) << id;
+            EXPECT_EQ(sheet->GetPageCount(), 2) << id;
+            EXPECT_FALSE(sheet->GetDefaultButtonsEnabled()) << id;
+            win32ui::ClickDlgItem(h, IDCANCEL);
+        });
+        pane->SendMessage(WM_COMMAND, id, 0);
+        EXPECT_EQ(dialogs, 1) << id;
+    }
+    EXPECT_EQ(ShownIndicators(), before);
+
     pane->SendMessage(WM_COMMAND, 8994, 0);
     EXPECT_EQ(data->GetMainChartType(freq), 5);
     EXPECT_EQ(ShownIndicators(), before);

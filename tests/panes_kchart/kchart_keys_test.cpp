@@ -305,6 +305,13 @@ TEST_F(KChartKeys, SchemeKeysActOnTheChart) {
     EXPECT_EQ(Tools()->GetCurrentToolID(), CToolMgr::kInspector);
     Key(VK_F2);
     EXPECT_EQ(Tools()->GetCurrentToolID(), 0);
+    // The inspector command works at once on the pane's tool manager: from
+    // a drawing tool to the inspector, then to no tool (not the one before).
+    Tools()->SetCurrentTool(CToolMgr::kTrend);
+    CInspectorCommand().Execute(pane);
+    EXPECT_EQ(Tools()->GetCurrentToolID(), CToolMgr::kInspector);
+    CInspectorCommand().Execute(pane);
+    EXPECT_EQ(Tools()->GetCurrentToolID(), 0);
 
     const std::vector<CString> symbols = pane->GetWatchListSymbols();
     if (symbols.size() > 1) {
@@ -367,12 +374,17 @@ TEST_F(KChartKeys, AltF5SwitchesThePriceScale) {
     pane->SendMessage(WM_SYSKEYDOWN, VK_F5, MAKELPARAM(1, KF_ALTDOWN));
     EXPECT_EQ(Data()->GetCoord(), coord == 1 ? 1 : 2);
 
-    // Each frequency's scale turns over on its own.
-    Data()->GetMainSettings(8)->SetCoord(1);
-    Data()->GetMainSettings(9)->SetCoord(2);
-    pane->SendMessage(WM_SYSKEYDOWN, VK_F5, MAKELPARAM(1, KF_ALTDOWN));
-    EXPECT_EQ(Data()->GetMainSettings(8)->GetCoord(), 2);
-    EXPECT_EQ(Data()->GetMainSettings(9)->GetCoord(), 1);
+    // The shown frequency's scale decides the scale of every frequency.
+    const int shown = Data()->GetFreqType();
+    const int other = shown == 9 ? 8 : 9;
+    struct Case { int shown, other, after; };
+    for (const Case& c : {Case{1, 2, 2}, Case{2, 1, 1}}) {
+        Data()->GetMainSettings(shown)->SetCoord(c.shown);
+        Data()->GetMainSettings(other)->SetCoord(c.other);
+        pane->SendMessage(WM_SYSKEYDOWN, VK_F5, MAKELPARAM(1, KF_ALTDOWN));
+        EXPECT_EQ(Data()->GetMainSettings(shown)->GetCoord(), c.after) << c.shown << " " << c.other;
+        EXPECT_EQ(Data()->GetMainSettings(other)->GetCoord(), c.after) << c.shown << " " << c.other;
+    }
 }
 
 // The highest-and-lowest marks (8989) switch on the bar kinds that have
@@ -721,4 +733,15 @@ TEST_F(KChartKeys, ModeToolStripsDriveTheFramesDrawingTools) {
     }
     xtpkit::SetPopupBarResponder(nullptr);
     Tools()->SetCurrentTool(0);
+}
+
+// The adjusted-price switch: day, week and month to their adjusted charts and
+// back; any other frequency has no counterpart and posts nothing.
+TEST(KChartAdjustedFreq, EachPriceKindHasItsCounterpart) {
+    struct Case {
+        int freq, command;
+    };
+    for (const Case& c : {Case{8, 8598}, Case{9, 8599}, Case{10, 8600}, Case{11, 8595}, Case{12, 8596},
+                          Case{13, 8597}, Case{14, 0}, Case{1, 0}, Case{22, 0}})
+        EXPECT_EQ(CAdjustedFreqCommand::CommandOfFreq(c.freq), c.command) << c.freq;
 }

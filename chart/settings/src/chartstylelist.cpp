@@ -5,6 +5,8 @@
 #include "common/base/appservices.h"
 #include "msxml/com.h"
 #include "qvcommon/qvcommon.h"
+#include "qvcommon/qvwindows.h"
+#include "win32/cfile.h"
 #include "qvlog/qvlog.h"
 #include "win32/files.h"
 #include "win32/msgbox.h"
@@ -183,9 +185,15 @@ BOOL ChartStyleList::Load(CKChartModeData* scratch, const CString& path, const C
     m_checks.clear();
     m_held.clear();
     {
-        std::ifstream probe(Native(path), std::ios::binary);
-        if (!probe && !CopyDefaultFile(defaultPath, path))
-            return FALSE;
+        // Unreadable: the reason goes to the last error (nothing shown) and
+        // the default copy takes the file's place.
+        CFile probe;
+        CFileException error;
+        if (!probe.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error)) {
+            _qvSetErrException(&error);
+            if (!CopyDefaultFile(defaultPath, path))
+                return FALSE;
+        }
     }
     CXmlDoc doc;
     IAttrSetPtr set;

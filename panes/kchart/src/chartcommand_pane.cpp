@@ -39,6 +39,8 @@ void EditMainChart(CKChartPaneWnd* pane, CKChartModeData* data) {
     CKChartModeSheet sheet(pane, kMainChartPages);
     sheet.GetRecord().Assign(*data);
     sheet.GetRecord() = *data;
+    // Without the save-as-default and restore-default buttons.
+    sheet.EnableDefaultButtons(FALSE);
     if (qvDoModal(&sheet, 0, 1, 0) != IDOK) return;
     CKChartModeData edited(sheet.GetRecord());
     Apply(pane, data, &edited);
@@ -257,10 +259,8 @@ void CToggleCoordCommand::Execute(CWnd* target) {
     CKChartPaneWnd* pane = nullptr;
     CKChartModeData* data = DataOf(target, &pane);
     if (!data || !pane->GetChartWnd()) return;
-    // Each frequency's scale turns over on its own.
-    for (CFreqIterator it = CFreqIterator::Begin(); it != CFreqIterator::End(); ++it)
-        if (kchart::KChartMainSettings* main = data->GetMainSettings(*it))
-            main->SetCoord(main->GetCoord() == 1 ? 2 : 1);
+    // The shown frequency's scale decides the one scale of every frequency.
+    data->SetCoord(data->GetCoord() == 1 ? 2 : 1);
     pane->ReapplyChartSettings(1);
     pane->SetPageModified(2);
 }

@@ -17,12 +17,15 @@
 namespace {
 
 constexpr UINT kNameStatic = 1155;
-constexpr UINT kFirstLabel = 1111;
+constexpr UINT kFirstLabel = 1151;
 constexpr UINT kFirstSpin = 1121;
 constexpr UINT kFirstLineCheck = 1198;
 constexpr UINT kTextLabel = 1115;
 constexpr UINT kTextEdit = 1125;
 constexpr UINT kParamSuffix = 47412;
+// Said in the first row of the parameter dialog for an indicator without
+// parameters.
+constexpr UINT kNoParamsText = 47413;
 constexpr UINT kNewCaption = 47435;
 constexpr UINT kEditCaption = 47436;
 // Catalogue categories in list order.
@@ -258,7 +261,15 @@ void CIndicatorParamDlg::ShowIndicator(int id, const kchart::KChartSubChart& sub
             }
         }
         ShowSpin(this, m_spin[i], numeric ? TRUE : FALSE);
-        if (!numeric) continue;
+        if (!numeric) {
+            // A row the page does not use holds 2 and checks no range.
+            m_spin[i].SetUseInnerMinMax(FALSE);
+            m_spin[i].SetDP(0);
+            m_spin[i].SetRange(kUnusedParam, kUnusedParam);
+            m_spin[i].SetValue(kUnusedParam);
+            continue;
+        }
+        m_spin[i].SetUseInnerMinMax(TRUE);
         const IndicatorParamMap::RowSpec& row = h->rows[i];
         if (label) label->SetWindowText(LoadText(row.text));
         m_min[i] = row.minimum;
@@ -266,6 +277,14 @@ void CIndicatorParamDlg::ShowIndicator(int id, const kchart::KChartSubChart& sub
         m_spin[i].SetDP(row.decimals);
         m_spin[i].SetRange(row.minimum, row.maximum);
         m_spin[i].SetValue(std::clamp(sub.GetParam(r), row.minimum, row.maximum));
+    }
+    // The parameter dialog says so in its first row when the indicator has
+    // no parameters; the numbered choice shows nothing there.
+    if (h && h->shape == IndicatorParamMap::Shape::None && !dynamic_cast<CIndicatorSelectDlg*>(this)) {
+        if (CWnd* label = GetDlgItem(static_cast<int>(kFirstLabel))) {
+            label->SetWindowText(LoadText(kNoParamsText));
+            label->ShowWindow(SW_SHOW);
+        }
     }
     m_hasText = h && h->shape == IndicatorParamMap::Shape::Text;
     // Only the symbol of indicator 37 is typed; the other codes are chosen

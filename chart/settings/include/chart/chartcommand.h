@@ -35,10 +35,12 @@ private:
     int m_commandId;
 };
 
-// Switches the data inspector (tool 13) of the target pane on or off: the
-// inspector's drawing-tool command (7163) goes to the target's main frame,
-// whose pane frame lets the current tool go and takes the inspector, or no
-// tool when the inspector is the current one, and tells the pane (0x603).
+// Switches the data inspector (tool 13) of the target pane on or off: on
+// the pane's tool manager the current tool lets go of the pane's tool window
+// and the inspector becomes current, or no tool (0) when the inspector was
+// current; the main frame hears of the new tool (0x603, lParam 1 for the
+// inspector, 0 when it goes). Nothing for a window without tool manager or
+// tool window.
 class CInspectorCommand : public CChartCommand {
 public:
     static constexpr int kInspectorToolCommand = 7163;

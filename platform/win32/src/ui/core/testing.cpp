@@ -3,6 +3,7 @@
 #include "core/wndcore.h"
 #include "win32/wndtest.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -241,6 +242,12 @@ bool SimulateWheel(HWND hWnd, int x, int y, int delta) {
     QWidget* w = PeerOf(hWnd);
     if (!w) return false;
     QPoint local = WidgetPoint(hWnd, x, y);
+    // A scrolling control takes the wheel where a person's wheel lands: on
+    // its viewport.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w); area && area->viewport()) {
+        local = area->viewport()->mapFrom(w, local);
+        w = area->viewport();
+    }
     QPointF global = w->mapToGlobal(QPointF(local));
     QWheelEvent e(QPointF(local), global, QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(w, &e);

@@ -393,6 +393,23 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             auto* x = StateAs<ListBoxState>(h);
             if (x && x->notify) NotifyCommand(h, LBN_DBLCLK);
         });
+        // The user moving the list's own scroll bar (arrows, page, thumb,
+        // wheel) reaches the window's WM_VSCROLL first, as on Windows.
+        QObject::connect(l->verticalScrollBar(), &QAbstractSlider::actionTriggered, l, [h, l](int action) {
+            WORD code = SB_ENDSCROLL;
+            switch (action) {
+            case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
+            case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
+            case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
+            case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
+            case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
+            case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
+            case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
+            default: return;
+            }
+            const int pos = l->verticalScrollBar()->sliderPosition();
+            SendMessage(h, WM_VSCROLL, MAKEWPARAM(code, static_cast<WORD>(pos)), 0);
+        });
         return DefWindowProc(h, msg, wp, lp);
     }
     if (st) {

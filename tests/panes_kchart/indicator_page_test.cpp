@@ -1,0 +1,154 @@
+// The parameter rows of the indicator dialogs: the rows an indicator's page
+// uses, the rows it leaves (hidden, holding 2) and the page of an indicator
+// without parameters.
+#include "chart/kchartmodedata.h"
+#include "panes/kchart/indicatordlg.h"
+#include "qvcommon/qvcommon.h"
+#include "resources/strings.h"
+#include "test_home.h"
+#include "win32/dlg.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kPageFreq = 8;
+
+CKChartModeData PageRecord(int category, int indicator, std::vector<int> params) {
+    CKChartModeData r;
+    r.SetInit(1);
+    r.SetFreq(kPageFreq);
+    auto* sub = r.GetSubChart(kPageFreq, 0);
+    sub->SetShown(TRUE);
+    sub->SetIndicatorID(0, category);
+    sub->SetIndicatorID(1, indicator);
+    for (size_t i = 0; i < params.size(); ++i) sub->SetParam(static_cast<int>(i), params[i]);
+    return r;
+}
+
+std::string PageText(HWND dlg, int id) {
+    char buf[256] = {};
+    ::GetDlgItemText(dlg, id, buf, static_cast<int>(sizeof buf));
+    return buf;
+}
+
+bool PageVisible(HWND h, int id) { return ::IsWindowVisible(::GetDlgItem(h, id)) != FALSE; }
+
+std::string StringOf(UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s.GetString();
+}
+
+void PagePicture(HWND h, const char* name) {
+    const char* dir = std::getenv("SORVIK_PICS_DIR");
+    if (!dir || !*dir) return;
+    std::filesystem::create_directories(dir);
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(win32ui::RenderWindowToPng(h, (std::string(dir) + "/" + name).c_str()));
+}
+
+class IndicatorPages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::InstallResourceLoaders();
+    }
+    void TearDown() override { win32ui::SetDialogResponder(nullptr); }
+
+    INT_PTR RunPage(CDialog& dlg, const std::function<void(HWND)>& respond) {
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+            if (ev.dialog == &dlg) respond(ev.hDlg);
+            else win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+        });
+        const INT_PTR result = qvDoModal(&dlg, 0, 1, 0);
+        win32ui::SetDialogResponder(nullptr);
+        return result;
+    }
+
+    sorvik::test::TempHome home;
+};
+
+} // namespace
+
+// The parameter dialog: an indicator without parameters says so in the
+// first row; one with one parameter shows that row only and keeps 2 in the
+// other three.
+TEST_F(IndicatorPages, ParameterDialogRows) {
+    ASSERT_FALSE(StringOf(47413).empty());
+    {
+        CKChartModeData r = PageRecord(0, 1, {});
+        CIndicatorParamDlg dlg;
+        dlg.SetData(&r, 0);
+        ASSERT_EQ(RunPage(dlg,
+                          [&](HWND h) {
+                              EXPECT_TRUE(PageVisible(h, 1151));
+                              EXPECT_EQ(PageText(h, 1151), StringOf(47413));
+                              for (int r = 0; r < 4; ++r) EXPECT_FALSE(PageVisible(h, 1121 + r)) << r;
+                              for (int r = 1; r < 4; ++r) EXPECT_FALSE(PageVisible(h, 1151 + r)) << r;
+                              PagePicture(h, "indicator-param-empty.png");
+                              win32ui::ClickDlgItem(h, IDOK);
+                          }),
+                  IDOK);
+    }
+    CKChartModeData r = PageRecord(1000, 1005, {30, 7, 8, 9});
+    CIndicatorParamDlg dlg;
+    dlg.SetData(&r, 0);
+    ASSERT_EQ(RunPage(dlg,
+                      [&](HWND h) {
+                          EXPECT_TRUE(PageVisible(h, 1151));
+                          EXPECT_EQ(PageText(h, 1151), StringOf(44070));
+                          EXPECT_EQ(PageText(h, 1121), "30");
+                          for (int r = 1; r < 4; ++r) {
+                              EXPECT_FALSE(PageVisible(h, 1151 + r)) << r;
+                              EXPECT_FALSE(PageVisible(h, 1121 + r)) << r;
+                              EXPECT_EQ(PageText(h, 1121 + r), "2") << r;
+                          }
+                          win32ui::ClickDlgItem(h, IDOK);
+                      }),
+              IDOK);
+    dlg.GetData(&r);
+    const auto* sub = r.GetSubChart(kPageFreq, 0);
+    EXPECT_EQ(sub->GetParam(0), 30);
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(sub->GetParam(i), 2) << i;
+}
+
+// The numbered choice: moving from three rows to one hides rows 2 and 3 and
+// resets them to 2; an indicator without parameters shows no row and no text.
+TEST_F(IndicatorPages, ChoiceDialogRowsFollowThePickedIndicator) {
+    CKChartModeData r = PageRecord(1000, 1004, {12, 26, 9});
+    CIndicatorSelectDlg dlg;
+    dlg.SetData(&r, 0);
+    ASSERT_EQ(RunPage(dlg,
+                      [&](HWND h) {
+                          for (int r = 0; r < 3; ++r) EXPECT_TRUE(PageVisible(h, 1121 + r)) << r;
+                          EXPECT_EQ(PageText(h, 1123), "9");
+                          auto select = [&](int id) {
+                              const int pos = dlg.FindListPos(id);
+                              ASSERT_GE(pos, 0) << id;
+                              dlg.GetList().SetCurSel(pos);
+                              dlg.OnSelChange();
+                          };
+                          select(1005);
+                          EXPECT_TRUE(PageVisible(h, 1121));
+                          for (int r = 1; r < 4; ++r) {
+                              EXPECT_FALSE(PageVisible(h, 1121 + r)) << r;
+                              EXPECT_EQ(PageText(h, 1121 + r), "2") << r;
+                          }
+                          select(1);
+                          for (int r = 0; r < 4; ++r) {
+                              EXPECT_FALSE(PageVisible(h, 1151 + r)) << r;
+                              EXPECT_FALSE(PageVisible(h, 1121 + r)) << r;
+                          }
+                          PagePicture(h, "indicator-select-empty.png");
+                          win32ui::ClickDlgItem(h, IDCANCEL);
+                      }),
+              IDCANCEL);
+}
