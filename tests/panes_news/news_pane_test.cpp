@@ -553,6 +553,34 @@ TEST_F(NewsPane, StoryUnderTheListIsHiddenAndShownAgain) {
     }
 }
 
+// Space in the list moves to the story, the pin returns to the list; a list
+// alone has no story to move to.
+TEST_F(NewsPane, FocusMovesBetweenTheListAndTheStory) {
+    ASSERT_TRUE(MakePane(2, 1, 1, 1, 600, 400));
+    CNewsSplitWnd& split = pane->GetSplit();
+    CNewsTitleWnd* titles = split.GetTitleWnd();
+    CNewsDetailWnd* detail = split.GetDetailWnd();
+    ASSERT_TRUE(titles && detail);
+    titles->SetFocus();
+    titles->SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(split.GetActiveChild(), detail);
+    EXPECT_TRUE(detail->GetFocusLook()) << "the story has the focus";
+    detail->SendMessage(WM_COMMAND, 9078, 0);
+    EXPECT_EQ(split.GetActiveChild(), titles) << "the pin returns to the list";
+    EXPECT_FALSE(detail->GetFocusLook());
+    EXPECT_TRUE(titles->GetGrid()->GetFocusLook());
+    EXPECT_TRUE(pane->FocusChild(1));
+    EXPECT_FALSE(pane->FocusChild(2));
+    pane->SetDetailFocusLook(TRUE);
+    EXPECT_TRUE(detail->GetFocusLook());
+    pane->SetDetailFocusLook(FALSE);
+    EXPECT_FALSE(detail->GetFocusLook());
+    DropPaneFrame();
+    ASSERT_TRUE(MakePane(1, 0, 1, 1, 600, 400));
+    EXPECT_FALSE(pane->FocusChild(4));
+    EXPECT_TRUE(pane->FocusChild(1));
+}
+
 TEST_F(NewsPane, RefreshEmptiesUntilTheServiceDeliversAgain) {
     ASSERT_TRUE(MakePane(1, 0, 1, 1, 600, 400));
     pane->SendMessage(CNewsPaneWnd::kRefreshMessage, 0, 0);
