@@ -511,10 +511,10 @@ TEST_F(NewsPane, ActivePartCarriesTheListsFocusLook) {
 }
 
 // The story under the list goes away the ways a user sends it: the close
-// button of its caption, Escape in the list and a second double click on the
-// open headline; the list then fills the pane and a click brings it back.
+// button of its caption, Escape in the list, a double click on the open
+// headline and Enter on it a second time; the list then fills the pane and a click brings it back.
 TEST_F(NewsPane, StoryUnderTheListIsHiddenAndShownAgain) {
-    const std::vector<std::string> ways = {"close", "escape", "double click"};
+    const std::vector<std::string> ways = {"close", "escape", "double click", "enter twice"};
     for (const std::string& way : ways) {
         SCOPED_TRACE(way);
         ASSERT_TRUE(MakePane(2, 1, 3, 2, 700, 500));
@@ -528,6 +528,11 @@ TEST_F(NewsPane, StoryUnderTheListIsHiddenAndShownAgain) {
             detail->SendMessage(WM_COMMAND, 9077, 0);
         } else if (way == "escape") {
             titles->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+        } else if (way == "enter twice") {
+            titles->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+            win32ui::PumpPendingMessages();
+            ASSERT_NE(split.GetDetailWnd(), nullptr) << "the first Enter opens the story";
+            titles->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
         } else {
             titles->GetGrid()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, y));
             titles->GetGrid()->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(50, y));
@@ -569,6 +574,16 @@ TEST_F(NewsPane, FocusMovesBetweenTheListAndTheStory) {
     EXPECT_EQ(split.GetActiveChild(), titles) << "the pin returns to the list";
     EXPECT_FALSE(detail->GetFocusLook());
     EXPECT_TRUE(titles->GetGrid()->GetFocusLook());
+    // Escape in the story's page returns to the list and keeps the story.
+    pane->FocusChild(4);
+    ASSERT_EQ(split.GetActiveChild(), detail);
+    ASSERT_NE(detail->GetHtml(), nullptr);
+    MSG escape{detail->GetHtml()->GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0};
+    EXPECT_TRUE(detail->GetHtml()->PreTranslateMessage(&escape));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(split.GetActiveChild(), titles);
+    EXPECT_EQ(split.GetDetailWnd(), detail);
+    EXPECT_EQ(settings->GetShowDetailWnd(), 1);
     EXPECT_TRUE(pane->FocusChild(1));
     EXPECT_FALSE(pane->FocusChild(2));
     pane->SetDetailFocusLook(TRUE);
