@@ -512,7 +512,8 @@ TEST_F(NewsPane, ActivePartCarriesTheListsFocusLook) {
 
 // The story under the list goes away the ways a user sends it: the close
 // button of its caption, Escape in the list, a double click on the open
-// headline and Enter on it a second time; the list then fills the pane and a click brings it back.
+// headline and Enter on it a second time; the list then fills the pane and a
+// click brings the story back.
 TEST_F(NewsPane, StoryUnderTheListIsHiddenAndShownAgain) {
     const std::vector<std::string> ways = {"close", "escape", "double click", "enter twice"};
     for (const std::string& way : ways) {
