@@ -67,8 +67,13 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override {
         auto* detail = dynamic_cast<CNewsDetailWnd*>(GetParent());
         if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE && detail) {
-            if (auto* split = dynamic_cast<CNewsSplitWnd*>(detail->GetParent()))
+            // back to the list, the story stays shown
+            if (CNewsPaneLink* link = detail->GetLink()) {
+                link->FocusChild(1);
+                link->SetShowDetail(TRUE);
+            } else if (auto* split = dynamic_cast<CNewsSplitWnd*>(detail->GetParent())) {
                 if (CNewsTitleWnd* titles = split->GetTitleWnd()) titles->SetFocus();
+            }
             return TRUE;
         }
         if (msg->message == WM_LBUTTONDOWN && detail)
@@ -441,6 +446,10 @@ void CNewsDetailWnd::DrawTo(CDC* dc, int x, int y) {
 // ---- input --------------------------------------------------------------------------------------------------
 
 void CNewsDetailWnd::FocusHeadlines() {
+    if (CNewsPaneLink* link = GetLink()) {
+        link->FocusChild(1);
+        return;
+    }
     if (auto* split = dynamic_cast<CNewsSplitWnd*>(GetParent()))
         if (CNewsTitleWnd* titles = split->GetTitleWnd()) titles->SetFocus();
 }
@@ -509,12 +518,9 @@ void CNewsDetailWnd::OnClose() {
     CNewsModeData* settings = GetSettings();
     CNewsPaneLink* link = GetLink();
     if (!settings || !link) return;
-    settings->SetShowDetailWnd(0);
+    link->SetShowDetail(FALSE);
     link->OnNewsSettingsChanged();
-    if (auto* pane = dynamic_cast<CPaneWnd*>(link)) {
-        pane->SetPageModified(2, FALSE, FALSE);
-        pane->PostMessage(WM_SIZE, 0, 0);
-    }
+    if (auto* pane = dynamic_cast<CPaneWnd*>(link)) pane->SetPageModified(2, FALSE, FALSE);
 }
 
 void CNewsDetailWnd::OnPin() {

@@ -196,12 +196,9 @@ static void HideNewsDetail(CNewsChildWnd* wnd) {
     CNewsModeData* settings = wnd->GetSettings();
     CNewsPaneLink* link = wnd->GetLink();
     if (!settings || !link) return;
-    settings->SetShowDetailWnd(0);
+    link->SetShowDetail(FALSE);
     link->OnNewsSettingsChanged();
-    if (auto* pane = dynamic_cast<CPaneWnd*>(link)) {
-        pane->SetPageModified(2, FALSE, FALSE);
-        pane->PostMessage(WM_SIZE, 0, 0);
-    }
+    if (auto* pane = dynamic_cast<CPaneWnd*>(link)) pane->SetPageModified(2, FALSE, FALSE);
 }
 
 // ---- CNewsTitleGrid -------------------------------------------------------------------------------------
@@ -609,8 +606,7 @@ void CNewsTitleGrid::OnLButtonDown(UINT flags, CPoint point) {
     if (owner && owner->GetLink()) {
         CNewsModeData* settings = owner->GetSettings();
         if (settings && settings->GetType() == 2) owner->SetFocus();
-        if (auto* split = dynamic_cast<CNewsSplitWnd*>(owner->GetParent()))
-            if (CNewsDetailWnd* detail = split->GetDetailWnd()) detail->SetFocusLook(FALSE);
+        owner->GetLink()->SetDetailFocusLook(FALSE);
     }
     CGridBaseWnd::OnLButtonDown(flags, point);
 }
@@ -963,12 +959,7 @@ void CNewsTitleWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
         if (settings && settings->GetType() == 2 && settings->GetShowDetailWnd()) HideNewsDetail(this);
         break;
     case VK_SPACE:
-        if (auto* split = dynamic_cast<CNewsSplitWnd*>(GetParent()))
-            if (CNewsDetailWnd* detail = split->GetDetailWnd()) {
-                split->SetActiveChild(detail);
-                detail->SetFocus();
-                return;
-            }
+        if (CNewsPaneLink* link = GetLink(); link && link->FocusChild(4)) return;
         break;
     default: break;
     }
@@ -992,16 +983,14 @@ void CNewsTitleWnd::OnSetFocus(CWnd* old) {
     CWnd::OnSetFocus(old);
     if (!GetSettings() || !m_grid) return;
     m_grid->SetFocusLook(TRUE);
-    if (auto* split = dynamic_cast<CNewsSplitWnd*>(GetParent()))
-        if (CNewsDetailWnd* detail = split->GetDetailWnd()) detail->RepaintCaption();
+    if (CNewsPaneLink* link = GetLink()) link->RepaintDetailCaptions();
 }
 
 void CNewsTitleWnd::OnKillFocus(CWnd* next) {
     CWnd::OnKillFocus(next);
     if (!GetSettings() || !m_grid) return;
     m_grid->SetFocusLook(FALSE);
-    if (auto* split = dynamic_cast<CNewsSplitWnd*>(GetParent()))
-        if (CNewsDetailWnd* detail = split->GetDetailWnd()) detail->RepaintCaption();
+    if (CNewsPaneLink* link = GetLink()) link->RepaintDetailCaptions();
 }
 
 void CNewsTitleWnd::GetState(NewsHeadlineRecord& selected, NewsHeadlineRecord& top) const {

@@ -510,6 +510,93 @@ TEST_F(NewsPane, ActivePartCarriesTheListsFocusLook) {
     EXPECT_TRUE(list->GetGrid()->GetFocusLook());
 }
 
+// The story under the list goes away the ways a user sends it: the close
+// button of its caption, Escape in the list, a double click on the open
+// headline and Enter on it a second time; the list then fills the pane and a
+// click brings the story back.
+TEST_F(NewsPane, StoryUnderTheListIsHiddenAndShownAgain) {
+    const std::vector<std::string> ways = {"close", "escape", "double click", "enter twice"};
+    for (const std::string& way : ways) {
+        SCOPED_TRACE(way);
+        ASSERT_TRUE(MakePane(2, 1, 3, 2, 700, 500));
+        CNewsSplitWnd& split = pane->GetSplit();
+        CNewsTitleWnd* titles = split.GetTitleWnd();
+        CNewsDetailWnd* detail = split.GetDetailWnd();
+        ASSERT_TRUE(titles && detail && titles->GetGrid());
+        ASSERT_EQ(split.GetAreaCount(), 2);
+        const int y = titles->GetRowHeight() / 2;
+        if (way == "close") {
+            detail->SendMessage(WM_COMMAND, 9077, 0);
+        } else if (way == "escape") {
+            titles->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+        } else if (way == "enter twice") {
+            titles->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+            win32ui::PumpPendingMessages();
+            ASSERT_NE(split.GetDetailWnd(), nullptr) << "the first Enter opens the story";
+            titles->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+        } else {
+            titles->GetGrid()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, y));
+            titles->GetGrid()->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(50, y));
+        }
+        win32ui::PumpPendingMessages();
+        EXPECT_EQ(settings->GetShowDetailWnd(), 0);
+        EXPECT_EQ(split.GetAreaCount(), 1) << "the list alone";
+        EXPECT_EQ(split.GetDetailWnd(), nullptr);
+        titles = split.GetTitleWnd();
+        ASSERT_TRUE(titles && titles->GetGrid());
+        CRect client, area;
+        split.GetClientRect(&client);
+        titles->GetWindowRect(&area);
+        EXPECT_GT(area.Height(), client.Height() - 10) << "the list fills the pane";
+        if (way == "close") Picture("news_type2_story_hidden.png");
+        titles->GetGrid()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, y + titles->GetRowHeight()));
+        win32ui::PumpPendingMessages();
+        ASSERT_NE(split.GetDetailWnd(), nullptr) << "a click shows the story again";
+        EXPECT_EQ(split.GetDetailWnd()->GetCurrentIndex(), 1);
+        EXPECT_EQ(settings->GetShowDetailWnd(), 1);
+        DropPaneFrame();
+        pane = nullptr;
+    }
+}
+
+// Space in the list moves to the story, the pin returns to the list; a list
+// alone has no story to move to.
+TEST_F(NewsPane, FocusMovesBetweenTheListAndTheStory) {
+    ASSERT_TRUE(MakePane(2, 1, 1, 1, 600, 400));
+    CNewsSplitWnd& split = pane->GetSplit();
+    CNewsTitleWnd* titles = split.GetTitleWnd();
+    CNewsDetailWnd* detail = split.GetDetailWnd();
+    ASSERT_TRUE(titles && detail);
+    titles->SetFocus();
+    titles->SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(split.GetActiveChild(), detail);
+    EXPECT_TRUE(detail->GetFocusLook()) << "the story has the focus";
+    detail->SendMessage(WM_COMMAND, 9078, 0);
+    EXPECT_EQ(split.GetActiveChild(), titles) << "the pin returns to the list";
+    EXPECT_FALSE(detail->GetFocusLook());
+    EXPECT_TRUE(titles->GetGrid()->GetFocusLook());
+    // Escape in the story's page returns to the list and keeps the story.
+    pane->FocusChild(4);
+    ASSERT_EQ(split.GetActiveChild(), detail);
+    ASSERT_NE(detail->GetHtml(), nullptr);
+    MSG escape{detail->GetHtml()->GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0};
+    EXPECT_TRUE(detail->GetHtml()->PreTranslateMessage(&escape));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(split.GetActiveChild(), titles);
+    EXPECT_EQ(split.GetDetailWnd(), detail);
+    EXPECT_EQ(settings->GetShowDetailWnd(), 1);
+    EXPECT_TRUE(pane->FocusChild(1));
+    EXPECT_FALSE(pane->FocusChild(2));
+    pane->SetDetailFocusLook(TRUE);
+    EXPECT_TRUE(detail->GetFocusLook());
+    pane->SetDetailFocusLook(FALSE);
+    EXPECT_FALSE(detail->GetFocusLook());
+    DropPaneFrame();
+    ASSERT_TRUE(MakePane(1, 0, 1, 1, 600, 400));
+    EXPECT_FALSE(pane->FocusChild(4));
+    EXPECT_TRUE(pane->FocusChild(1));
+}
+
 TEST_F(NewsPane, RefreshEmptiesUntilTheServiceDeliversAgain) {
     ASSERT_TRUE(MakePane(1, 0, 1, 1, 600, 400));
     pane->SendMessage(CNewsPaneWnd::kRefreshMessage, 0, 0);

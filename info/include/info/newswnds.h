@@ -42,6 +42,17 @@ public:
     virtual void ShowArticle(int index, BOOL force) = 0;
     // The settings changed by a window (split sizes, Type, ShowDetailWnd).
     virtual void OnNewsSettingsChanged() = 0;
+    // Shows (1) or hides (0) the story under the list and lays the pane out
+    // by its Type; a hidden story's part goes once the handler that asked
+    // has returned.
+    virtual void SetShowDetail(BOOL show) = 0;
+    // Kind 1 focuses the headline list (and repaints the story's caption),
+    // kind 4 the story when both are shown; FALSE when nothing took it.
+    virtual BOOL FocusChild(int kind) = 0;
+    // The story's focus look, while both parts are shown.
+    virtual void SetDetailFocusLook(BOOL on) = 0;
+    // Repaints the caption and buttons of the story.
+    virtual void RepaintDetailCaptions() = 0;
 };
 
 // The two areas of the split rule; returns the number of areas (1 or 2).

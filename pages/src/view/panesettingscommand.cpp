@@ -125,7 +125,7 @@ void PaneSettingsCommand::UpdateCommand(CPaneFrame* frame, CCmdUI* pCmdUI)
     CModeData* data = record ? record->GetCurrentModeData() : nullptr;
     const int mode = record ? record->GetModeNo() : 0;
     if (id >= kCmdPaneColumnCountFirst && id <= kCmdPaneColumnCountLast) {
-        if (!record) {
+        if (!record || !data) {
             pCmdUI->Enable(FALSE);
             return;
         }

@@ -825,8 +825,9 @@ void CKChartModeSheet::SelectPages(int group)
 {
     m_present[0] = m_record.GetShowPan(0) ? 1 : 0;
     m_present[1] = m_record.GetShowPan(1) ? 1 : 0;
-    m_present[2] = m_present[3] = m_record.GetShowPan(2) ? 1 : 0;
-    m_present[4] = m_record.GetShowPan(3) ? 1 : 0;
+    // one flag a page; the sub charts' flag also opens the indicator page
+    m_present[2] = m_record.GetShowPan(2) ? 1 : 0;
+    m_present[3] = m_present[4] = m_record.GetShowPan(3) ? 1 : 0;
     if (group == 0) {
         m_present[0] = m_present[2] = m_present[3] = m_present[4] = 0;
         if (m_present[1])

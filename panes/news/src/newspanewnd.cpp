@@ -49,6 +49,7 @@ BEGIN_MESSAGE_MAP(CNewsPaneWnd, CPaneWnd)
     ON_MESSAGE(WM_QUOTE_NOTIFY, OnQuoteNotify)
     ON_MESSAGE(CNewsPaneWnd::kRefreshMessage, OnRefresh)
     ON_MESSAGE(CNewsPaneWnd::kColorsMessage, OnColors)
+    ON_MESSAGE(CNewsPaneWnd::kArrangeMessage, OnArrange)
     ON_MESSAGE(kMsgPaneSymbolList, OnSetList)
     ON_MESSAGE(kMsgPaneSyncValue, OnSetProvider)
     ON_MESSAGE(kMsgUserListsChanged, OnListNotify)
@@ -287,18 +288,76 @@ void CNewsPaneWnd::Arrange() {
     m_split.Invalidate(FALSE);
 }
 
+void CNewsPaneWnd::SetShowDetail(BOOL show) {
+    CNewsModeData* settings = GetNewsModeData();
+    if (!settings) return;
+    const int before = settings->GetShowDetailWnd();
+    settings->SetShowDetailWnd(show ? 1 : 0);
+    if (!m_split.GetSafeHwnd() || settings->GetType() != 2) return;
+    if (show) {
+        if (!m_split.GetDetailWnd()) {
+            m_split.SetLayout(2, TRUE);
+            m_split.TitleListChanged(FALSE);
+        }
+    } else if (m_split.GetDetailWnd()) {
+        // the story's part may be the window that asked: it goes after its handler
+        PostMessage(kArrangeMessage, 0, 0);
+    }
+    if (before != settings->GetShowDetailWnd()) SetPageModified(1, FALSE, FALSE);
+}
+
+LRESULT CNewsPaneWnd::OnArrange(WPARAM, LPARAM) {
+    CNewsModeData* settings = GetNewsModeData();
+    if (!IsReady() || !settings || settings->GetType() != 2) return 0;
+    const BOOL show = settings->GetShowDetailWnd();
+    if ((m_split.GetDetailWnd() != nullptr) == (show != 0)) return 0;
+    Arrange();
+    if (!show)
+        if (CNewsTitleWnd* titles = m_split.GetTitleWnd()) titles->SetFocus();
+    return 0;
+}
+
+BOOL CNewsPaneWnd::FocusChild(int kind) {
+    if (!m_split.GetSafeHwnd()) return FALSE;
+    CNewsDetailWnd* detail = m_split.GetAreaCount() == 2 ? m_split.GetDetailWnd() : nullptr;
+    if (kind == 1) {
+        BOOL done = FALSE;
+        if (CNewsTitleWnd* titles = m_split.GetTitleWnd()) {
+            m_split.SetActiveChild(titles);
+            titles->SetFocus();
+            done = TRUE;
+        }
+        if (detail) {
+            detail->RepaintCaption();
+            done = TRUE;
+        }
+        return done;
+    }
+    if (kind == 4 && detail) {
+        m_split.SetActiveChild(detail);
+        detail->SetFocus();
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void CNewsPaneWnd::SetDetailFocusLook(BOOL on) {
+    if (!m_hWnd || !m_split.GetSafeHwnd() || m_split.GetAreaCount() != 2) return;
+    if (CNewsDetailWnd* detail = m_split.GetDetailWnd()) detail->SetFocusLook(on);
+}
+
+void CNewsPaneWnd::RepaintDetailCaptions() {
+    if (!m_split.GetSafeHwnd()) return;
+    for (int i = 0; i < m_split.GetAreaCount(); ++i)
+        if (auto* detail = dynamic_cast<CNewsDetailWnd*>(m_split.GetChild(i))) detail->RepaintCaption();
+}
+
 void CNewsPaneWnd::ShowArticle(int index, BOOL force) {
     CNewsModeData* settings = GetNewsModeData();
     if (!settings) return;
+    // a headline chosen while the story is hidden shows it
+    if (settings->GetType() == 2 && (!settings->GetShowDetailWnd() || !m_split.GetDetailWnd())) SetShowDetail(TRUE);
     CNewsDetailWnd* detail = m_split.GetDetailWnd();
-    if (!detail && settings->GetType() == 2) {
-        // a headline chosen while the story is hidden shows it
-        settings->SetShowDetailWnd(1);
-        m_split.SetLayout(2, TRUE);
-        m_split.TitleListChanged(FALSE);
-        detail = m_split.GetDetailWnd();
-        SetPageModified(1, FALSE, FALSE);
-    }
     if (!detail) return;
     if (force || !detail->IsPinned()) {
         detail->ShowHeadline(index);

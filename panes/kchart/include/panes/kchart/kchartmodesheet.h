@@ -442,7 +442,8 @@ public:
 
     // Group 0: the main-chart page alone; 1: the moving-average, overlay and
     // indicator pages; anything else every page; each only when its
-    // ShowPan group is on.
+    // ShowPan entry is on (entry k opens page k, entry 3 also the indicator
+    // page).
     void SelectPages(int group);
 
     CKChartModeData& GetRecord() { return m_record; }

@@ -33,6 +33,8 @@ public:
     static constexpr UINT kTickerId = 9082;
     static constexpr UINT kRefreshMessage = 0x605;
     static constexpr UINT kColorsMessage = 0x604;
+    // Posted to itself: lay the parts out again after the story was hidden.
+    static constexpr UINT kArrangeMessage = WM_APP + 0x153;
 
     CNewsPaneWnd();
     ~CNewsPaneWnd() override;
@@ -64,6 +66,10 @@ public:
     CNewsModeData* GetNewsModeData() override;
     void ShowArticle(int index, BOOL force) override;
     void OnNewsSettingsChanged() override;
+    void SetShowDetail(BOOL show) override;
+    BOOL FocusChild(int kind) override;
+    void SetDetailFocusLook(BOOL on) override;
+    void RepaintDetailCaptions() override;
 
     CNewsSplitWnd& GetSplit() { return m_split; }
     CNewsMarqueeWnd& GetTicker() { return m_ticker; }
@@ -113,6 +119,7 @@ protected:
     LRESULT OnQuoteNotify(WPARAM kind, LPARAM data);
     LRESULT OnRefresh(WPARAM, LPARAM);
     LRESULT OnColors(WPARAM, LPARAM);
+    LRESULT OnArrange(WPARAM, LPARAM);
     // 0x602: a watch list from the page (with the symbol filter on).
     LRESULT OnSetList(WPARAM wParam, LPARAM);
     // 0x608: a provider code from the page becomes the provider filter.
