@@ -417,9 +417,21 @@ void CNewsDetailWnd::SetFocusLook(BOOL on) {
 }
 
 void CNewsDetailWnd::DrawTo(CDC* dc, int x, int y) {
+    const CPoint org = dc->GetViewportOrg();
+    dc->SetViewportOrg(org.x + x, org.y + y);
+    PrintDetail(dc, 1.0);
+    dc->SetViewportOrg(org);
+}
+
+void CNewsDetailWnd::PrintDetail(CDC* dc, double scale) {
+    if (!dc || !m_hWnd) return;
+    if (scale <= 0) scale = 1.0;
     CRect client;
     GetClientRect(&client);
-    const CPoint oldOrg = dc->SetViewportOrg(x, y);
+    const CPoint org = dc->GetViewportOrg();
+    auto at = [&](const CRect& r) {
+        dc->SetViewportOrg(org.x + static_cast<int>(r.left * scale), org.y + static_cast<int>(r.top * scale));
+    };
     Paint(dc, client);
     // The caption's buttons are child windows: drawn here at their places.
     for (CWnd* button : {static_cast<CWnd*>(m_close), static_cast<CWnd*>(m_pin), static_cast<CWnd*>(m_mail)}) {
@@ -427,15 +439,48 @@ void CNewsDetailWnd::DrawTo(CDC* dc, int x, int y) {
         CRect r;
         button->GetWindowRect(&r);
         ScreenToClient(&r);
-        DrawButton(dc, r, static_cast<UINT>(button->GetDlgCtrlID()), FALSE);
-    }
-    dc->SetViewportOrg(oldOrg);
-    const int caption = GetCaptionHeight();
-    if (m_html && m_html->GetSafeHwnd()) {
-        const CPoint org = dc->SetViewportOrg(x, y + caption);
-        m_html->Printing(dc, 1.0);
+        at(r);
+        DrawButton(dc, CRect(0, 0, r.Width(), r.Height()), static_cast<UINT>(button->GetDlgCtrlID()), FALSE);
         dc->SetViewportOrg(org);
     }
+    const int caption = GetCaptionHeight();
+    at(CRect(0, caption, 0, caption));
+    if (!m_image.empty() && m_imageWidth > 0 && m_imageHeight > 0) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = m_imageWidth;
+        info.bmiHeader.biHeight = -m_imageHeight;   // rows top down
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        ::StretchDIBits(dc->GetSafeHdc(), 0, 0, m_imageWidth, m_imageHeight, 0, 0, m_imageWidth, m_imageHeight,
+                        m_image.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    } else if (m_html && m_html->GetSafeHwnd()) {
+        m_html->Printing(dc, 1.0);
+    }
+    dc->SetViewportOrg(org);
+}
+
+void CNewsDetailWnd::MeasureDocument(CRect& out) {
+    const int height = m_html && m_html->GetSafeHwnd() ? m_html->GetHtmlDocHeight() : 0;
+    const int width = height > 0 ? m_html->GetHtmlDocWidth() : 0;
+    m_image.clear();
+    m_imageWidth = m_imageHeight = 0;
+    if (height <= 0 || width <= 0) {
+        out.SetRectEmpty();
+        return;
+    }
+    out.SetRect(0, 0, width + 16, height + 16);
+    CRect before;
+    GetWindowRect(&before);
+    // The whole document in view for its picture, then the old size back.
+    SetWindowPos(nullptr, 0, 0, out.Width(), out.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!m_html->CaptureDocument(m_image, m_imageWidth, m_imageHeight, TRUE)) {
+        m_image.clear();
+        m_imageWidth = m_imageHeight = 0;
+    }
+    SetWindowPos(nullptr, 0, 0, before.Width(), before.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_html->MoveScrollBar(0, TRUE);
 }
 
 // ---- input --------------------------------------------------------------------------------------------------

@@ -862,7 +862,8 @@ void CNewsTitleWnd::Print(CDC* dc, double scale) {
 }
 
 void CNewsTitleWnd::DrawTo(CDC* dc, int x, int y) {
-    const CPoint old = dc->SetViewportOrg(x, y);
+    const CPoint old = dc->GetViewportOrg();
+    dc->SetViewportOrg(old.x + x, old.y + y);
     Print(dc, 1.0);
     dc->SetViewportOrg(old);
 }

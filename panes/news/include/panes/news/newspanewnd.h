@@ -40,6 +40,10 @@ public:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void InitialUpdate() override;
     void DrawContent(CDC* pDC, int scale) override;
+    // Saved alone, the pane's picture holds the whole story: the story's
+    // place in the pane plus its whole document (FALSE without a story or
+    // a laid-out document).
+    BOOL GetPictureSize(CSize* size) override;
     void OnFontChanged() override;
     // The space key reaches the pane.
     BOOL WantsMessage(MSG* pMsg) override;
@@ -160,4 +164,5 @@ private:
     NewsHeadlineRecord m_keptStory{};
     BOOL m_hasKeptStory = FALSE;
     int m_printRemainder = 0;
+    BOOL m_wholeStoryPicture = FALSE;   // the next DrawContent draws the whole story
 };
