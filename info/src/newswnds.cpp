@@ -527,7 +527,7 @@ CString CNewsTitleGrid::TipText(int index) const {
     if (!list || !list->GetTitle(index, &r)) return CString();
     CString text = HeadlineStamp(r, true, true) + " " + list->GetEntry(index)->TitleText();
     text.TrimRight();
-    return text.Left(80);
+    return NewsLeftCharacters(text, 80);
 }
 
 void CNewsTitleGrid::UpdateHover(CPoint point) {

@@ -7,8 +7,10 @@
 #include "app/framemgr/framemgr.h"
 #include "common/paint/colorset.h"
 #include "dizi/fontref.h"
+#include "dizi/qvtooltip.h"
 #include "common/stock/stockmgr.h"
 #include "common/stock/newslists.h"
+#include "info/newsdetailhtml.h"
 #include "info/newsmodedata.h"
 #include "pages/view/paneframe.h"
 #include "pages/records/panerecord.h"
@@ -493,6 +495,48 @@ TEST_F(NewsPane, PrintDrawsTheStoryCaptionButtons) {
     if (const char* folder = std::getenv("SORVIK_NEWS_PICTURES"); folder && *folder)
         EXPECT_TRUE(win32ui::SaveBitmapToPng(static_cast<HBITMAP>(dc->GetCurrentBitmap()->GetSafeHandle()),
                                              (std::string(folder) + "/news_print.png").c_str()));
+}
+
+// The story's caption: its title is the caption's tip (whole characters, at
+// most 80); the pin and mail buttons take the caption's colour (204 with the
+// focus look, 203 without, 205 in a frame that is not active) while the
+// close button keeps 203.
+TEST_F(NewsPane, StoryCaptionTipAndButtonLooks) {
+    ASSERT_TRUE(MakePane(2, 1, 1, 1, 600, 400));
+    CNewsDetailWnd* detail = pane->GetSplit().GetDetailWnd();
+    ASSERT_TRUE(detail && detail->GetTips());
+    ASSERT_GE(detail->GetCurrentIndex(), 0);
+    CString title = pane->GetHeadlineList()->GetEntry(detail->GetCurrentIndex())->TitleText();
+    title.TrimRight();
+    CString tip;
+    detail->GetTips()->GetText(tip, detail, 1);
+    EXPECT_STREQ(tip, NewsLeftCharacters(title, 80));
+    detail->ResetContent();
+    detail->GetTips()->GetText(tip, detail, 1);
+    EXPECT_TRUE(tip.IsEmpty()) << "no headline, no tip";
+    detail->ShowHeadline(0);
+
+    CRect client;
+    pane->GetClientRect(&client);
+    CRect story;
+    detail->GetWindowRect(&story);
+    pane->ScreenToClient(&story);
+    const int top = story.top + (detail->GetCaptionHeight() - 16) / 2, w = story.Width();
+    CColorSet* colours = GetColorSetOfWnd(detail);
+    ASSERT_NE(colours, nullptr);
+    for (BOOL look : {TRUE, FALSE}) {
+        detail->SetFocusLook(look);
+        CMemDC mem;
+        CDC* dc = mem.GetDC(client.Width(), client.Height());
+        ASSERT_NE(dc, nullptr);
+        pane->DrawContent(dc, 1);
+        // 205 whenever the pane's frame is not the active one
+        const int entry = !frame->IsActiveFrame() ? 205 : look ? 204 : 203;
+        EXPECT_EQ(dc->GetPixel(story.left + 2, top), colours->GetColor(entry)) << "caption " << look;
+        EXPECT_EQ(dc->GetPixel(story.left + w - 49, top), colours->GetColor(entry)) << "mail " << look;
+        EXPECT_EQ(dc->GetPixel(story.left + w - 33, top), colours->GetColor(entry)) << "pin " << look;
+        EXPECT_EQ(dc->GetPixel(story.left + w - 17, top), colours->GetColor(203)) << "close " << look;
+    }
 }
 
 // The story measured whole: its rectangle is the document's size plus 16,

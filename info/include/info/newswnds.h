@@ -293,6 +293,7 @@ public:
     BOOL SendByMail();
     int GetCaptionHeight() const;
     CQVHtmlCtrl* GetHtml() const;
+    CQVToolTip* GetTips() const { return m_tips; }
     // The whole article's picture: with a laid-out document `out` becomes
     // (0, 0, width + 16, height + 16) and the document is kept as an image
     // for PrintDetail (the window shows the whole document for that moment
@@ -341,7 +342,13 @@ private:
     void RefreshStyle();
     void LoadPageLater();
     void Paint(CDC* dc, const CRect& client);
+    // The caption's colour entry: 203, 204 with the focus look, 205 while
+    // the pane's frame is not the active one.
+    int CaptionColourEntry() const;
+    BOOL IsFrameActive() const;
     void DrawButton(CDC* dc, const CRect& rect, UINT id, BOOL pressed);
+    // The caption's title as its tool tip (at most 80 characters).
+    void UpdateCaptionTip();
     CString ShownTitle() const;
     void ScrollPage(int lines, bool page);
     void FocusHeadlines();
