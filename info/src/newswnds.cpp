@@ -12,6 +12,7 @@
 #include "info/newsdetailhtml.h"
 #include "common/stock/newslists.h"
 #include "info/newsmodedata.h"
+#include "pages/view/paneframe.h"
 #include "pages/view/panewnd.h"
 #include "resources/strings.h"
 #include "win32/tooltip.h"
@@ -1122,6 +1123,7 @@ void CNewsSplitWnd::DestroyParts() {
 BOOL CNewsSplitWnd::SetLayout(int type, BOOL showDetail) {
     const int want = type == 4 ? 4 : (type == 2 && showDetail) ? 2 : 1;
     if (want == m_builtType && m_nAreaCount > 0) return TRUE;
+    const bool merged = want == 1 && m_nAreaCount > 0 && m_builtType != 1;
     NewsHeadlineRecord selected{}, topRecord{};
     if (CNewsTitleWnd* old = GetTitleWnd()) old->GetState(selected, topRecord);
     DestroyParts();
@@ -1149,7 +1151,16 @@ BOOL CNewsSplitWnd::SetLayout(int type, BOOL showDetail) {
     if (m_activeChild) m_activeChild->SetActive(1);
     RecalcLayout();
     if (CNewsTitleWnd* list = GetTitleWnd()) list->SetState(selected, topRecord);
+    // the story closed: the list takes the focus when its frame is the active one
+    if (merged && m_activeChild)
+        if (auto* pane = dynamic_cast<CPaneWnd*>(Link()))
+            if (CPaneFrame* frame = pane->GetPaneFrame(); frame && frame->IsActiveFrame()) m_activeChild->SetFocus();
     return TRUE;
+}
+
+void CNewsSplitWnd::RepaintDetailCaptions() {
+    for (int i = 0; i < m_nAreaCount; ++i)
+        if (auto* detail = dynamic_cast<CNewsDetailWnd*>(GetAreaWnd(i))) detail->RepaintCaption();
 }
 
 void CNewsSplitWnd::SetActiveChild(CNewsChildWnd* child) {
@@ -1289,4 +1300,17 @@ void CNewsSplitWnd::OnDrawPaneBorder(CDC* dc, CWnd*, const CRect& rect) {
     CColorSet* scheme = GetColorSetOfWnd(this);
     const COLORREF back = scheme ? scheme->GetColor(kBackground) : RGB(0, 0, 0);
     dc->Draw3dRect(&frame, back, ::GetSysColor(COLOR_BTNHIGHLIGHT));
+    // the right edge, and the bottom edge at the client's bottom, in the
+    // background with a pen three pixels wide
+    CPen pen(PS_SOLID, 3, back);
+    CPen* old = dc->SelectObject(&pen);
+    dc->MoveTo(rect.right, frame.top);
+    dc->LineTo(rect.right, frame.bottom);
+    CRect client;
+    GetClientRect(&client);
+    if (frame.bottom >= client.bottom) {
+        dc->MoveTo(frame.left, rect.bottom);
+        dc->LineTo(frame.right, rect.bottom);
+    }
+    dc->SelectObject(old);
 }

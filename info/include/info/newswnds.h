@@ -389,6 +389,9 @@ public:
     void ResetChildren();
     void ChildrenColorsChanged();
     void TitleListChanged(int scrollToTop);
+    // Repaints the caption and buttons of the story (its look follows the
+    // pane frame's activity).
+    void RepaintDetailCaptions();
     CNewsChildWnd* GetChild(int pane) const;
 
     // The least height that shows both parts at their minimum heights (or

@@ -473,6 +473,11 @@ void CNewsPaneWnd::ApplyFonts() {
     m_ticker.RemeasureAll();
 }
 
+void CNewsPaneWnd::OnPaneActivate(BOOL active) {
+    CPaneWnd::OnPaneActivate(active);
+    if (m_split.GetSafeHwnd()) m_split.RepaintDetailCaptions();
+}
+
 void CNewsPaneWnd::OnFontChanged() {
     if (!IsReady()) return;
     ApplyFonts();

@@ -45,6 +45,8 @@ public:
     // a laid-out document).
     BOOL GetPictureSize(CSize* size) override;
     void OnFontChanged() override;
+    // The story's caption follows the frame's activity.
+    void OnPaneActivate(BOOL active) override;
     // The space key reaches the pane.
     BOOL WantsMessage(MSG* pMsg) override;
     // The ticker is held while painting is held; it repaints when released.
