@@ -205,6 +205,11 @@ static void HideNewsDetail(CNewsChildWnd* wnd) {
     }
 }
 
+// The user's choice of a headline marks the page changed at level 2.
+static void MarkNewsPageChosen(CNewsChildWnd* wnd) {
+    if (auto* pane = dynamic_cast<CPaneWnd*>(wnd ? wnd->GetLink() : nullptr)) pane->SetPageModified(2, FALSE, FALSE);
+}
+
 // ---- CNewsTitleGrid -------------------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CNewsTitleGrid, CGridBaseWnd)
@@ -604,8 +609,11 @@ void CNewsTitleGrid::OnLButtonDown(UINT flags, CPoint point) {
         CNewsPaneLink* link = owner->GetLink();
         const std::shared_ptr<bool> alive = owner->Alive();
         OpenHeadline(m_selected);
-        if (link) link->OnNewsSettingsChanged();
-        if (!*alive) return;   // the parts were rebuilt
+        if (!*alive) {   // the parts were rebuilt
+            if (auto* pane = dynamic_cast<CPaneWnd*>(link)) pane->SetPageModified(2, FALSE, FALSE);
+            return;
+        }
+        MarkNewsPageChosen(owner);
     }
     if (owner && owner->GetLink()) {
         CNewsModeData* settings = owner->GetSettings();
@@ -625,7 +633,7 @@ void CNewsTitleGrid::OnLButtonDblClk(UINT flags, CPoint point) {
     if (settings && list && r >= 0 && list->GetTitle(m_top + r, &rec) && rec.serial == m_selectedRecord.serial &&
         settings->GetShowDetailWnd()) {
         if (settings->GetType() == 2) HideNewsDetail(owner);
-        else if (CNewsPaneLink* link = owner->GetLink()) link->OnNewsSettingsChanged();
+        MarkNewsPageChosen(owner);
     }
     if (owner && ::IsWindow(owner->m_hWnd)) owner->SetFocus();
     CGridBaseWnd::OnLButtonUp(flags, point);
@@ -956,7 +964,7 @@ void CNewsTitleWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
         CNewsPaneLink* link = GetLink();
         const std::shared_ptr<bool> alive = Alive();
         OpenSelected(m_grid->GetSelected());
-        if (link) link->OnNewsSettingsChanged();
+        if (auto* pane = dynamic_cast<CPaneWnd*>(link)) pane->SetPageModified(2, FALSE, FALSE);
         if (!*alive) return;   // the parts were rebuilt
         SetFocus();
         break;
