@@ -389,8 +389,8 @@ COLORREF NewsDetailBlend(COLORREF a, COLORREF b, int partsOfA, int parts) {
 
 // The close cross on the caption colour in a frame, and the pin and the
 // envelope in the caption's look: the pin lies down while the story is
-// pinned; the glyphs are full without the focus look dimmed, further dimmed
-// while the pane's frame is not active, and grey when disabled.
+// pinned; their glyphs are full with the focus look, dimmed without it,
+// dimmer still while the pane's frame is not active, and grey when disabled.
 void CNewsDetailWnd::DrawButton(CDC* dc, const CRect& rect, UINT id, BOOL pressed) {
     const COLORREF text = Colour(kText, RGB(255, 255, 255));
     COLORREF back = Colour(kCaption, RGB(40, 40, 60));
