@@ -13,7 +13,10 @@ CCheckTreeCtrl::~CCheckTreeCtrl() = default;
 
 BOOL CCheckTreeCtrl::LoadImages()
 {
-    if (!m_images.GetSafeHandle() && !m_images.Create(kImagesBitmap, 11, 0, RGB(255, 255, 255)))
+    // A fresh list from the bitmap each time (three 11-pixel cells).
+    if (m_images.GetSafeHandle())
+        m_images.DeleteImageList();
+    if (!m_images.Create(kImagesBitmap, 11, 3, RGB(255, 255, 255)))
         return FALSE;
     SetImageList(&m_images, TVSIL_NORMAL);
     return TRUE;

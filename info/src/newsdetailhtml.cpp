@@ -110,3 +110,14 @@ CString NewsLinkCode(const CString& linkText) {
     }
     return text;
 }
+
+CString NewsLeftCharacters(const CString& text, int count) {
+    int bytes = 0, chars = 0;
+    const int n = text.GetLength();
+    while (bytes < n && chars < count) {
+        ++bytes;
+        while (bytes < n && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) ++bytes;
+        ++chars;
+    }
+    return text.Left(bytes);
+}

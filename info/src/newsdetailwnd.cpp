@@ -4,6 +4,7 @@
 #include "common/frame/framesymbolentry.h"
 
 #include "common/base/appservices.h"
+#include "common/base/appwnd.h"
 #include "common/controls/waitdlg.h"
 #include "common/paint/colorset.h"
 #include "common/stock/stockmgr.h"
@@ -180,6 +181,18 @@ void CNewsDetailWnd::Layout() {
     if (m_close && m_close->GetSafeHwnd()) m_close->MoveWindow(CRect(w - 17, top, w - 17 + kButtonSize, top + kButtonSize));
     if (m_pin && m_pin->GetSafeHwnd()) m_pin->MoveWindow(CRect(w - 33, top, w - 33 + kButtonSize, top + kButtonSize));
     if (m_mail && m_mail->GetSafeHwnd()) m_mail->MoveWindow(CRect(w - 49, top, w - 49 + kButtonSize, top + kButtonSize));
+    UpdateCaptionTip();
+}
+
+void CNewsDetailWnd::UpdateCaptionTip() {
+    if (!m_tips || !m_tips->GetSafeHwnd() || !m_hWnd) return;
+    m_tips->ClearAllToolTip(this);
+    const CString title = ShownTitle();
+    if (title.IsEmpty()) return;
+    CRect client;
+    GetClientRect(&client);
+    const CRect caption(0, 0, std::max(0, client.Width() - 49), GetCaptionHeight());
+    m_tips->AddRectTool(this, NewsLeftCharacters(title, 80), &caption, 1);
 }
 
 void CNewsDetailWnd::OnSize(UINT type, int cx, int cy) {
@@ -285,12 +298,14 @@ void CNewsDetailWnd::OnTitleListChanged(int) {
     if (m_index < 0) return;
     CNewsTitleList* list = GetList();
     m_index = list ? list->FindTitle(&m_record) : -1;
+    UpdateCaptionTip();
 }
 
 void CNewsDetailWnd::ResetContent() {
     m_index = -1;
     RefreshStyle();
     std::memset(&m_record, 0, sizeof m_record);
+    UpdateCaptionTip();
     if (m_hWnd) Invalidate(FALSE);
 }
 
@@ -336,11 +351,7 @@ void CNewsDetailWnd::AppendPrintHtml(CString& html) {
 void CNewsDetailWnd::Paint(CDC* dc, const CRect& client) {
     DrawBackground(dc, client);
     CRect bar(client.left, client.top, client.right, client.top + GetCaptionHeight());
-    int entry = m_focusLook ? kCaptionFocus : kCaption;
-    CWnd* pane = GetLink() ? dynamic_cast<CWnd*>(GetLink()) : nullptr;
-    if (auto* paneWnd = dynamic_cast<CPaneWnd*>(pane))
-        if (CPaneFrame* frame = paneWnd->GetPaneFrame(); frame && !frame->IsActiveFrame()) entry = kCaptionInactive;
-    dc->FillSolidRect(&bar, Colour(entry, RGB(40, 40, 60)));
+    dc->FillSolidRect(&bar, Colour(CaptionColourEntry(), RGB(40, 40, 60)));
     const CString title = ShownTitle();
     if (title.IsEmpty()) return;
     CFont* font = Font(false);
@@ -361,40 +372,79 @@ void CNewsDetailWnd::OnPaint() {
     Paint(&dc, client);
 }
 
-// The close cross, the pin and the envelope, drawn in the caption's colours.
+BOOL CNewsDetailWnd::IsFrameActive() const {
+    auto* pane = dynamic_cast<CPaneWnd*>(GetLink());
+    CPaneFrame* frame = pane ? pane->GetPaneFrame() : nullptr;
+    return !frame || frame->IsActiveFrame();
+}
+
+int CNewsDetailWnd::CaptionColourEntry() const {
+    if (!IsFrameActive()) return kCaptionInactive;
+    return m_focusLook ? kCaptionFocus : kCaption;
+}
+
+namespace {
+
+COLORREF NewsDetailBlend(COLORREF a, COLORREF b, int partsOfA, int parts) {
+    auto mix = [&](int x, int y) { return (x * partsOfA + y * (parts - partsOfA)) / parts; };
+    return RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)), mix(GetBValue(a), GetBValue(b)));
+}
+
+} // namespace
+
+// The close cross on the caption colour in a frame, and the pin and the
+// envelope in the caption's look: the pin lies down while the story is
+// pinned; their glyphs are full with the focus look, dimmed without it,
+// dimmer still while the pane's frame is not active, and grey when disabled.
 void CNewsDetailWnd::DrawButton(CDC* dc, const CRect& rect, UINT id, BOOL pressed) {
-    const COLORREF back = Colour(kCaption, RGB(40, 40, 60));
-    const COLORREF ink = Colour(kText, RGB(255, 255, 255));
-    dc->FillSolidRect(&rect, back);
+    const COLORREF text = Colour(kText, RGB(255, 255, 255));
+    COLORREF back = Colour(kCaption, RGB(40, 40, 60));
+    COLORREF ink = text;
     CRect r = rect;
-    if (pressed) r.OffsetRect(1, 1);
+    if (id == kCloseId) {
+        dc->FillSolidRect(&rect, back);
+        if (pressed) r.OffsetRect(1, 1);
+        CBrush brush(back);
+        CBrush* oldBrush = dc->SelectObject(&brush);
+        CRect frame = r;
+        frame.DeflateRect(1, 1);
+        dc->Rectangle(&frame);
+        dc->SelectObject(oldBrush);
+    } else {
+        back = Colour(CaptionColourEntry(), RGB(40, 40, 60));
+        CWnd* button = id == kPinId ? m_pin : m_mail;
+        if (button && button->GetSafeHwnd() && !button->IsWindowEnabled()) ink = NewsDetailBlend(text, back, 1, 3);
+        else if (!m_focusLook) ink = NewsDetailBlend(text, back, IsFrameActive() ? 3 : 2, 4);
+        dc->FillSolidRect(&rect, back);
+        if (pressed) r.OffsetRect(1, 1);
+    }
     CPen pen(PS_SOLID, 1, ink);
     CPen* oldPen = dc->SelectObject(&pen);
-    const int l = r.left + 3, t = r.top + 3, rr = r.right - 4, b = r.bottom - 4;
+    const int l = r.left + 4, t = r.top + 4, rr = r.right - 5, b = r.bottom - 5;
     if (id == kCloseId) {
         dc->MoveTo(l, t);
         dc->LineTo(rr + 1, b + 1);
         dc->MoveTo(rr, t);
         dc->LineTo(l - 1, b + 1);
     } else if (id == kMailId) {
-        dc->MoveTo(l, t + 2);
-        dc->LineTo(rr, t + 2);
-        dc->LineTo(rr, b);
-        dc->LineTo(l, b);
-        dc->LineTo(l, t + 2);
-        dc->LineTo((l + rr) / 2, (t + 2 + b) / 2);
-        dc->LineTo(rr, t + 2);
+        dc->MoveTo(l - 1, t + 1);
+        dc->LineTo(rr + 1, t + 1);
+        dc->LineTo(rr + 1, b);
+        dc->LineTo(l - 1, b);
+        dc->LineTo(l - 1, t + 1);
+        dc->LineTo((l + rr) / 2, (t + 1 + b) / 2);
+        dc->LineTo(rr + 1, t + 1);
     } else {
         // A pin: head, needle; lying down while the story is pinned.
         const int cx = (l + rr) / 2, cy = (t + b) / 2;
         if (m_pinned) {
-            dc->Rectangle(l, cy - 2, cx, cy + 3);
+            dc->Rectangle(l - 1, cy - 2, cx, cy + 3);
             dc->MoveTo(cx, cy);
-            dc->LineTo(rr + 1, cy);
+            dc->LineTo(rr + 2, cy);
         } else {
-            dc->Rectangle(cx - 2, t, cx + 3, cy);
+            dc->Rectangle(cx - 2, t - 1, cx + 3, cy);
             dc->MoveTo(cx, cy);
-            dc->LineTo(cx, b + 1);
+            dc->LineTo(cx, b + 2);
         }
     }
     dc->SelectObject(oldPen);
@@ -422,9 +472,21 @@ void CNewsDetailWnd::SetFocusLook(BOOL on) {
 }
 
 void CNewsDetailWnd::DrawTo(CDC* dc, int x, int y) {
+    const CPoint org = dc->GetViewportOrg();
+    dc->SetViewportOrg(org.x + x, org.y + y);
+    PrintDetail(dc, 1.0);
+    dc->SetViewportOrg(org);
+}
+
+void CNewsDetailWnd::PrintDetail(CDC* dc, double scale) {
+    if (!dc || !m_hWnd) return;
+    if (scale <= 0) scale = 1.0;
     CRect client;
     GetClientRect(&client);
-    const CPoint oldOrg = dc->SetViewportOrg(x, y);
+    const CPoint org = dc->GetViewportOrg();
+    auto at = [&](const CRect& r) {
+        dc->SetViewportOrg(org.x + static_cast<int>(r.left * scale), org.y + static_cast<int>(r.top * scale));
+    };
     Paint(dc, client);
     // The caption's buttons are child windows: drawn here at their places.
     for (CWnd* button : {static_cast<CWnd*>(m_close), static_cast<CWnd*>(m_pin), static_cast<CWnd*>(m_mail)}) {
@@ -432,15 +494,48 @@ void CNewsDetailWnd::DrawTo(CDC* dc, int x, int y) {
         CRect r;
         button->GetWindowRect(&r);
         ScreenToClient(&r);
-        DrawButton(dc, r, static_cast<UINT>(button->GetDlgCtrlID()), FALSE);
-    }
-    dc->SetViewportOrg(oldOrg);
-    const int caption = GetCaptionHeight();
-    if (m_html && m_html->GetSafeHwnd()) {
-        const CPoint org = dc->SetViewportOrg(x, y + caption);
-        m_html->Printing(dc, 1.0);
+        at(r);
+        DrawButton(dc, CRect(0, 0, r.Width(), r.Height()), static_cast<UINT>(button->GetDlgCtrlID()), FALSE);
         dc->SetViewportOrg(org);
     }
+    const int caption = GetCaptionHeight();
+    at(CRect(0, caption, 0, caption));
+    if (!m_image.empty() && m_imageWidth > 0 && m_imageHeight > 0) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = m_imageWidth;
+        info.bmiHeader.biHeight = -m_imageHeight;   // rows top down
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        ::StretchDIBits(dc->GetSafeHdc(), 0, 0, m_imageWidth, m_imageHeight, 0, 0, m_imageWidth, m_imageHeight,
+                        m_image.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    } else if (m_html && m_html->GetSafeHwnd()) {
+        m_html->Printing(dc, 1.0);
+    }
+    dc->SetViewportOrg(org);
+}
+
+void CNewsDetailWnd::MeasureDocument(CRect& out) {
+    const int height = m_html && m_html->GetSafeHwnd() ? m_html->GetHtmlDocHeight() : 0;
+    const int width = height > 0 ? m_html->GetHtmlDocWidth() : 0;
+    m_image.clear();
+    m_imageWidth = m_imageHeight = 0;
+    if (height <= 0 || width <= 0) {
+        out.SetRectEmpty();
+        return;
+    }
+    out.SetRect(0, 0, width + 16, height + 16);
+    CRect before;
+    GetWindowRect(&before);
+    // The whole document in view for its picture, then the old size back.
+    SetWindowPos(nullptr, 0, 0, out.Width(), out.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!m_html->CaptureDocument(m_image, m_imageWidth, m_imageHeight, TRUE)) {
+        m_image.clear();
+        m_imageWidth = m_imageHeight = 0;
+    }
+    SetWindowPos(nullptr, 0, 0, before.Width(), before.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_html->MoveScrollBar(0, TRUE);
 }
 
 // ---- input --------------------------------------------------------------------------------------------------
@@ -663,6 +758,6 @@ LRESULT CNewsDetailWnd::OnEventMenu(WPARAM wParam, LPARAM) {
 
 LRESULT CNewsDetailWnd::OnOtherLink(WPARAM wParam, LPARAM) {
     // The main frame opens other addresses.
-    if (CWnd* frame = AfxGetMainWnd()) frame->SendMessage(WM_QVHTML_LINK, wParam, 0);
+    if (CWnd* frame = GetMainFrameOfWnd(this)) frame->SendMessage(WM_QVHTML_LINK, wParam, 0);
     return 0;
 }

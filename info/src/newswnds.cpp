@@ -12,6 +12,7 @@
 #include "info/newsdetailhtml.h"
 #include "common/stock/newslists.h"
 #include "info/newsmodedata.h"
+#include "pages/view/paneframe.h"
 #include "pages/view/panewnd.h"
 #include "resources/strings.h"
 #include "win32/tooltip.h"
@@ -199,6 +200,11 @@ static void HideNewsDetail(CNewsChildWnd* wnd) {
     link->SetShowDetail(FALSE);
     link->OnNewsSettingsChanged();
     if (auto* pane = dynamic_cast<CPaneWnd*>(link)) pane->SetPageModified(2, FALSE, FALSE);
+}
+
+// The user's choice of a headline marks the page changed at level 2.
+static void MarkNewsPageChosen(CNewsChildWnd* wnd) {
+    if (auto* pane = dynamic_cast<CPaneWnd*>(wnd ? wnd->GetLink() : nullptr)) pane->SetPageModified(2, FALSE, FALSE);
 }
 
 // ---- CNewsTitleGrid -------------------------------------------------------------------------------------
@@ -524,7 +530,7 @@ CString CNewsTitleGrid::TipText(int index) const {
     if (!list || !list->GetTitle(index, &r)) return CString();
     CString text = HeadlineStamp(r, true, true) + " " + list->GetEntry(index)->TitleText();
     text.TrimRight();
-    return text.Left(80);
+    return NewsLeftCharacters(text, 80);
 }
 
 void CNewsTitleGrid::UpdateHover(CPoint point) {
@@ -600,8 +606,11 @@ void CNewsTitleGrid::OnLButtonDown(UINT flags, CPoint point) {
         CNewsPaneLink* link = owner->GetLink();
         const std::shared_ptr<bool> alive = owner->Alive();
         OpenHeadline(m_selected);
-        if (link) link->OnNewsSettingsChanged();
-        if (!*alive) return;   // the parts were rebuilt
+        if (!*alive) {   // the parts were rebuilt
+            if (auto* pane = dynamic_cast<CPaneWnd*>(link)) pane->SetPageModified(2, FALSE, FALSE);
+            return;
+        }
+        MarkNewsPageChosen(owner);
     }
     if (owner && owner->GetLink()) {
         CNewsModeData* settings = owner->GetSettings();
@@ -620,7 +629,7 @@ void CNewsTitleGrid::OnLButtonDblClk(UINT flags, CPoint point) {
     if (settings && list && r >= 0 && list->GetTitle(m_top + r, &rec) && rec.serial == m_selectedRecord.serial &&
         settings->GetShowDetailWnd()) {
         if (settings->GetType() == 2) HideNewsDetail(owner);
-        else if (CNewsPaneLink* link = owner->GetLink()) link->OnNewsSettingsChanged();
+        MarkNewsPageChosen(owner);
     }
     if (owner && ::IsWindow(owner->m_hWnd)) owner->SetFocus();
     CGridBaseWnd::OnLButtonUp(flags, point);
@@ -858,7 +867,8 @@ void CNewsTitleWnd::Print(CDC* dc, double scale) {
 }
 
 void CNewsTitleWnd::DrawTo(CDC* dc, int x, int y) {
-    const CPoint old = dc->SetViewportOrg(x, y);
+    const CPoint old = dc->GetViewportOrg();
+    dc->SetViewportOrg(old.x + x, old.y + y);
     Print(dc, 1.0);
     dc->SetViewportOrg(old);
 }
@@ -950,7 +960,7 @@ void CNewsTitleWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
         CNewsPaneLink* link = GetLink();
         const std::shared_ptr<bool> alive = Alive();
         OpenSelected(m_grid->GetSelected());
-        if (link) link->OnNewsSettingsChanged();
+        if (auto* pane = dynamic_cast<CPaneWnd*>(link)) pane->SetPageModified(2, FALSE, FALSE);
         if (!*alive) return;   // the parts were rebuilt
         SetFocus();
         break;
@@ -1110,6 +1120,7 @@ void CNewsSplitWnd::DestroyParts() {
 BOOL CNewsSplitWnd::SetLayout(int type, BOOL showDetail) {
     const int want = type == 4 ? 4 : (type == 2 && showDetail) ? 2 : 1;
     if (want == m_builtType && m_nAreaCount > 0) return TRUE;
+    const bool merged = want == 1 && m_nAreaCount > 0 && m_builtType != 1;
     NewsHeadlineRecord selected{}, topRecord{};
     if (CNewsTitleWnd* old = GetTitleWnd()) old->GetState(selected, topRecord);
     DestroyParts();
@@ -1137,7 +1148,16 @@ BOOL CNewsSplitWnd::SetLayout(int type, BOOL showDetail) {
     if (m_activeChild) m_activeChild->SetActive(1);
     RecalcLayout();
     if (CNewsTitleWnd* list = GetTitleWnd()) list->SetState(selected, topRecord);
+    // the story closed: the list takes the focus when its frame is the active one
+    if (merged && m_activeChild)
+        if (auto* pane = dynamic_cast<CPaneWnd*>(Link()))
+            if (CPaneFrame* frame = pane->GetPaneFrame(); frame && frame->IsActiveFrame()) m_activeChild->SetFocus();
     return TRUE;
+}
+
+void CNewsSplitWnd::RepaintDetailCaptions() {
+    for (int i = 0; i < m_nAreaCount; ++i)
+        if (auto* detail = dynamic_cast<CNewsDetailWnd*>(GetAreaWnd(i))) detail->RepaintCaption();
 }
 
 void CNewsSplitWnd::SetActiveChild(CNewsChildWnd* child) {
@@ -1277,4 +1297,17 @@ void CNewsSplitWnd::OnDrawPaneBorder(CDC* dc, CWnd*, const CRect& rect) {
     CColorSet* scheme = GetColorSetOfWnd(this);
     const COLORREF back = scheme ? scheme->GetColor(kBackground) : RGB(0, 0, 0);
     dc->Draw3dRect(&frame, back, ::GetSysColor(COLOR_BTNHIGHLIGHT));
+    // the right edge, and the bottom edge at the client's bottom, in the
+    // background with a pen three pixels wide
+    CPen pen(PS_SOLID, 3, back);
+    CPen* old = dc->SelectObject(&pen);
+    dc->MoveTo(rect.right, frame.top);
+    dc->LineTo(rect.right, frame.bottom);
+    CRect client;
+    GetClientRect(&client);
+    if (frame.bottom >= client.bottom) {
+        dc->MoveTo(frame.left, rect.bottom);
+        dc->LineTo(frame.right, rect.bottom);
+    }
+    dc->SelectObject(old);
 }

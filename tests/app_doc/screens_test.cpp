@@ -39,10 +39,14 @@
 #include "web/qvhtmlctrl.h"
 #include "kit/xtpcommandbars.h"
 #include "panes/news/newspanewnd.h"
+#include "info/newsmodedata.h"
+#include "info/newswnds.h"
+#include "web/qvhtmlctrl.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -531,6 +535,64 @@ TEST_F(ScreensTest, BitmapOfTheViewSavedOutsideLayoutModeTwo)
     char magic[2] = {};
     bmp.read(magic, 2);
     EXPECT_EQ(std::string(magic, 2), "BM");
+}
+
+// The picture of the active pane alone (save-bitmap command 6009, second
+// choice) of a news pane showing its story holds the story's whole
+// document: wider and higher than the pane's window by the document's
+// margin at least.
+TEST_F(ScreensTest, ActiveNewsPanePictureHoldsTheWholeStory)
+{
+    CqvDoc* doc = tmpl_->OpenPage("module://4", 0, 0);
+    ASSERT_TRUE(doc);
+    CPageSetRecord set;
+    CPageLayout layout;
+    layout.SetSize(1000, 1000);
+    layout.SetSinglePane(1000, 1000);
+    auto* page = new CPageRecord;
+    page->InitFromLayout(layout);
+    CPaneRecord* news = page->GetActivePaneRecord(0);
+    ASSERT_TRUE(news);
+    news->SetModeNo(CqvView::kNewsMode);
+    auto* settings = dynamic_cast<CNewsModeData*>(news->CreateModeData(CqvView::kNewsMode));
+    ASSERT_TRUE(settings);
+    settings->SetType(2);
+    settings->SetShowDetailWnd(1);
+    set.AddPage(-1, page);
+    set.m_nActive = 0;
+    ASSERT_EQ(tmpl_->OpenCopyOfPageSet(set), doc);
+    main_->SetWindowPos(nullptr, 0, 0, 900, 600, SWP_NOZORDER | SWP_NOACTIVATE);
+    main_->ShowWindow(SW_SHOW);
+    Pump();
+    auto* view = dynamic_cast<CqvView*>(main_->GetActiveViewWnd());
+    ASSERT_TRUE(view);
+    auto* pv = dynamic_cast<CPageViewWnd*>(view->GetChildWnd());
+    ASSERT_TRUE(pv);
+    auto* pane = dynamic_cast<CNewsPaneWnd*>(pv->GetActivePane());
+    ASSERT_TRUE(pane);
+    CNewsDetailWnd* story = pane->GetSplit().GetDetailWnd();
+    ASSERT_TRUE(story && story->GetHtml());
+    win32ui::PumpMessagesUntil([&] { return story->GetHtml()->IsDocumentComplete(); }, 3000);
+    Pump();
+    CRect window;
+    pane->GetWindowRect(&window);
+    const std::string chosen = (home_.path() / "news-pane").string();
+    auto previous = win32ui::SetFileDialogResponder([&](win32ui::FileDialogEvent& e) {
+        e.files = {chosen};
+        e.chosen = 1;  // the active pane alone
+        return IDOK;
+    });
+    view->SendMessage(WM_COMMAND, 6009, 0);
+    win32ui::SetFileDialogResponder(previous);
+    std::ifstream bmp(chosen + ".bmp", std::ios::binary);
+    char head[26] = {};
+    ASSERT_TRUE(bmp.read(head, sizeof head));
+    ASSERT_EQ(std::string(head, 2), "BM");
+    int32_t width = 0, height = 0;
+    std::memcpy(&width, head + 18, 4);
+    std::memcpy(&height, head + 22, 4);
+    EXPECT_GT(width, window.Width()) << "the document's margin beside the story";
+    EXPECT_GT(std::abs(height), window.Height()) << "the whole document below the caption";
 }
 
 // A page whose set shows its tab strip: the view fills the border the page

@@ -103,6 +103,15 @@ TEST_F(CheckTree, ClickTogglesAndMarksTheParent) {
 
 // The tree answers its own expanding notice (reflected by the owner):
 // collapsing is refused, expanding allowed.
+// Loading the marks again makes a fresh list of the three cells.
+TEST_F(CheckTree, MarksLoadAgainFromTheBitmap) {
+    ASSERT_TRUE(tree.LoadImages());
+    CImageList* images = tree.GetImageList(TVSIL_NORMAL);
+    ASSERT_NE(images, nullptr);
+    EXPECT_EQ(images->GetImageCount(), 3);
+    EXPECT_EQ(tree.GetMark(parent), CCheckTreeCtrl::kUnchecked);
+}
+
 TEST_F(CheckTree, OpenItemsStayOpen) {
     auto ask = [&](UINT action) {
         NMTREEVIEW notice{};

@@ -91,4 +91,11 @@ TEST(NewsDetailPage, LinkTextsGiveTheirCodes) {
     EXPECT_STREQ(NewsLinkCode("()"), "()");
 }
 
+// Tips keep whole characters: a cut never splits one.
+TEST(NewsDetailPage, TipsKeepWholeCharacters) {
+    const struct { const char* text; int count; const char* left; } cases[] = {
+        {"abc", 2, "ab"}, {"abc", 5, "abc"}, {"台積電漲停", 2, "台積"}, {"a台b", 2, "a台"}, {"", 3, ""}, {"台", 0, ""}};
+    for (const auto& c : cases) EXPECT_STREQ(NewsLeftCharacters(c.text, c.count), c.left) << c.text << " " << c.count;
+}
+
 } // namespace

@@ -7,8 +7,10 @@
 #include "app/framemgr/framemgr.h"
 #include "common/paint/colorset.h"
 #include "dizi/fontref.h"
+#include "dizi/qvtooltip.h"
 #include "common/stock/stockmgr.h"
 #include "common/stock/newslists.h"
+#include "info/newsdetailhtml.h"
 #include "info/newsmodedata.h"
 #include "pages/view/paneframe.h"
 #include "pages/records/panerecord.h"
@@ -476,7 +478,7 @@ TEST_F(NewsPane, PrintDrawsTheStoryCaptionButtons) {
     CDC* dc = mem.GetDC(client.Width(), client.Height());
     ASSERT_NE(dc, nullptr);
     dc->FillSolidRect(&client, RGB(1, 2, 3));
-    pane->DrawContent(dc, 100);
+    pane->DrawContent(dc, 1);
     CRect story;
     detail->GetWindowRect(&story);
     pane->ScreenToClient(&story);
@@ -493,6 +495,119 @@ TEST_F(NewsPane, PrintDrawsTheStoryCaptionButtons) {
     if (const char* folder = std::getenv("SORVIK_NEWS_PICTURES"); folder && *folder)
         EXPECT_TRUE(win32ui::SaveBitmapToPng(static_cast<HBITMAP>(dc->GetCurrentBitmap()->GetSafeHandle()),
                                              (std::string(folder) + "/news_print.png").c_str()));
+}
+
+// The story's caption: its title is the caption's tip (whole characters, at
+// most 80); the pin and mail buttons take the caption's colour (204 with the
+// focus look, 203 without, 205 in a frame that is not active) while the
+// close button keeps 203.
+TEST_F(NewsPane, StoryCaptionTipAndButtonLooks) {
+    ASSERT_TRUE(MakePane(2, 1, 1, 1, 600, 400));
+    CNewsDetailWnd* detail = pane->GetSplit().GetDetailWnd();
+    ASSERT_TRUE(detail && detail->GetTips());
+    ASSERT_GE(detail->GetCurrentIndex(), 0);
+    CString title = pane->GetHeadlineList()->GetEntry(detail->GetCurrentIndex())->TitleText();
+    title.TrimRight();
+    CString tip;
+    detail->GetTips()->GetText(tip, detail, 1);
+    EXPECT_STREQ(tip, NewsLeftCharacters(title, 80));
+    detail->ResetContent();
+    detail->GetTips()->GetText(tip, detail, 1);
+    EXPECT_TRUE(tip.IsEmpty()) << "no headline, no tip";
+    detail->ShowHeadline(0);
+
+    CRect client;
+    pane->GetClientRect(&client);
+    CRect story;
+    detail->GetWindowRect(&story);
+    pane->ScreenToClient(&story);
+    const int top = story.top + (detail->GetCaptionHeight() - 16) / 2, w = story.Width();
+    CColorSet* colours = GetColorSetOfWnd(detail);
+    ASSERT_NE(colours, nullptr);
+    for (BOOL look : {TRUE, FALSE}) {
+        detail->SetFocusLook(look);
+        CMemDC mem;
+        CDC* dc = mem.GetDC(client.Width(), client.Height());
+        ASSERT_NE(dc, nullptr);
+        pane->DrawContent(dc, 1);
+        // 205 whenever the pane's frame is not the active one
+        const int entry = !frame->IsActiveFrame() ? 205 : look ? 204 : 203;
+        EXPECT_EQ(dc->GetPixel(story.left + 2, top), colours->GetColor(entry)) << "caption " << look;
+        EXPECT_EQ(dc->GetPixel(story.left + w - 49, top), colours->GetColor(entry)) << "mail " << look;
+        EXPECT_EQ(dc->GetPixel(story.left + w - 33, top), colours->GetColor(entry)) << "pin " << look;
+        EXPECT_EQ(dc->GetPixel(story.left + w - 17, top), colours->GetColor(203)) << "close " << look;
+    }
+}
+
+// The story measured whole: its rectangle is the document's size plus 16,
+// the window keeps its size, and the pane's picture saved alone holds the
+// whole article below the pane's own height (the view's save-bitmap command
+// sizes its bitmap by GetPictureSize and then draws DrawContent).
+TEST_F(NewsPane, WholeStoryPictureHoldsTheWholeDocument) {
+    ASSERT_TRUE(MakePane(2, 1, 3, 1, 600, 240));
+    // the engine lays a page out, and the list paints, where they can be seen
+    host->ShowWindow(SW_SHOW);
+    frame->ShowWindow(SW_SHOW);
+    CNewsDetailWnd* detail = pane->GetSplit().GetDetailWnd();
+    ASSERT_TRUE(detail && detail->GetHtml());
+    CQVHtmlCtrl* html = detail->GetHtml();
+    // the page laid out and steady
+    auto settle = [&] {
+        win32ui::PumpMessagesUntil([&] { return html->IsDocumentComplete() && detail->GetCurrentIndex() >= 0; }, 3000);
+        for (int i = 0, last = -1; i < 20; ++i) {
+            const int now = html->GetHtmlDocHeight() * 10000 + html->GetHtmlDocWidth();
+            if (now == last) break;
+            last = now;
+            win32ui::PumpMessagesUntil([] { return false; }, 150);
+        }
+    };
+    settle();
+    pane->ShowWindow(SW_SHOW);   // the frame shows its pane once it has settled
+    settle();
+    win32ui::PumpMessagesUntil([] { return false; }, 300);   // and the engine has drawn it
+    const int h = html->GetHtmlDocHeight(), w = html->GetHtmlDocWidth();
+    ASSERT_GT(h, 0);
+    CRect before;
+    detail->GetWindowRect(&before);
+    win32ui::PumpMessagesUntil([] { return false; }, 600);
+    CRect doc(1, 1, 2, 2);
+    detail->MeasureDocument(doc);
+    EXPECT_EQ(doc, CRect(0, 0, w + 16, h + 16));
+    CRect after;
+    detail->GetWindowRect(&after);
+    EXPECT_EQ(after, before) << "the old size back, not moved";
+    EXPECT_GE(detail->GetImageHeight(), std::min(h, 20000) - 1);
+    EXPECT_GT(detail->GetImageWidth(), 0);
+    detail->ForgetDocumentImage();
+    settle();
+
+    CSize size;
+    ASSERT_TRUE(pane->GetPictureSize(&size));
+    CRect story;
+    detail->GetWindowRect(&story);
+    pane->ScreenToClient(&story);
+    EXPECT_EQ(size, CSize(story.left + w + 16, story.top + detail->GetCaptionHeight() + h + 16));
+    CMemDC mem;
+    CDC* dc = mem.GetDC(size.cx, size.cy);
+    ASSERT_NE(dc, nullptr);
+    const COLORREF blank = RGB(1, 2, 3);
+    dc->FillSolidRect(CRect(0, 0, size.cx, size.cy), blank);
+    pane->DrawContent(dc, 1);
+    EXPECT_EQ(detail->GetImageHeight(), 0) << "the image was for that picture only";
+    CRect client;
+    pane->GetClientRect(&client);
+    if (size.cy > client.Height() + 20) {
+        int drawn = 0;   // the article continues below the pane's own bottom
+        for (int y = client.Height() + 2; y < size.cy - 16; y += 3)
+            for (int x = story.left + 2; x < story.left + w; x += 7) drawn += dc->GetPixel(x, y) != blank;
+        EXPECT_GT(drawn, 0);
+    }
+    if (const char* folder = std::getenv("SORVIK_NEWS_PICTURES"); folder && *folder)
+        EXPECT_TRUE(win32ui::SaveBitmapToPng(static_cast<HBITMAP>(dc->GetCurrentBitmap()->GetSafeHandle()),
+                                             (std::string(folder) + "/news_whole_story.png").c_str()));
+    DropPaneFrame();
+    ASSERT_TRUE(MakePane(1, 0, 1, 1, 600, 400));  // no story: the window's size
+    EXPECT_FALSE(pane->GetPictureSize(&size));
 }
 
 // The part clicked last is the split window's active part; the list's

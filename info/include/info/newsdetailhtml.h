@@ -35,6 +35,9 @@ CString BuildNewsRelatedLinks(const CString& symbolsText, const CString& caption
 CString BuildNewsArticlePage(const CString& styleSheet, const CString& links, const CString* article,
                              const CString& emptyText);
 
+// At most `count` characters of a UTF-8 text, never cutting a character.
+CString NewsLeftCharacters(const CString& text, int count);
+
 // The symbol code of a link's text "name(code)"; the text itself when it
 // holds no parenthesised code.
 CString NewsLinkCode(const CString& linkText);

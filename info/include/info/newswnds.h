@@ -304,6 +304,20 @@ public:
     BOOL SendByMail();
     int GetCaptionHeight() const;
     CQVHtmlCtrl* GetHtml() const;
+    CQVToolTip* GetTips() const { return m_tips; }
+    // The whole article's picture: with a laid-out document `out` becomes
+    // (0, 0, width + 16, height + 16) and the document is kept as an image
+    // for PrintDetail (the window shows the whole document for that moment
+    // and gets its size and the page's scroll position back); otherwise
+    // `out` is emptied and the image dropped.
+    void MeasureDocument(CRect& out);
+    // Paints the story at the DC's origin with every part at its place
+    // times `scale`: background, caption, the buttons and the document (the
+    // image kept by MeasureDocument, else the page as shown).
+    void PrintDetail(CDC* dc, double scale);
+    void ForgetDocumentImage() { m_image.clear(); m_imageWidth = m_imageHeight = 0; }
+    int GetImageWidth() const { return m_imageWidth; }
+    int GetImageHeight() const { return m_imageHeight; }
 
     // Page texts (also used by tests).
     CString BuildStyleSheet();
@@ -339,7 +353,13 @@ private:
     void RefreshStyle();
     void LoadPageLater();
     void Paint(CDC* dc, const CRect& client);
+    // The caption's colour entry: 203, 204 with the focus look, 205 while
+    // the pane's frame is not the active one.
+    int CaptionColourEntry() const;
+    BOOL IsFrameActive() const;
     void DrawButton(CDC* dc, const CRect& rect, UINT id, BOOL pressed);
+    // The caption's title as its tool tip (at most 80 characters).
+    void UpdateCaptionTip();
     CString ShownTitle() const;
     void ScrollPage(int lines, bool page);
     void FocusHeadlines();
@@ -351,6 +371,9 @@ private:
     CButton* m_mail = nullptr;
     CQVToolTip* m_tips = nullptr;
     int m_index = -1;
+    int m_imageWidth = 0;    // the document image kept by MeasureDocument
+    int m_imageHeight = 0;
+    std::vector<DWORD> m_image;
     int m_focusLook = 0;
     int m_pinned = 0;
     CString m_page;
@@ -377,6 +400,9 @@ public:
     void ResetChildren();
     void ChildrenColorsChanged();
     void TitleListChanged(int scrollToTop);
+    // Repaints the caption and buttons of the story (its look follows the
+    // pane frame's activity).
+    void RepaintDetailCaptions();
     CNewsChildWnd* GetChild(int pane) const;
 
     // The least height that shows both parts at their minimum heights (or

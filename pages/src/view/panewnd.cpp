@@ -110,6 +110,8 @@ void CPaneWnd::PrintOwnContent() {}
 BOOL CPaneWnd::PreviewOwnContent() { return FALSE; }
 BOOL CPaneWnd::PreparePrint(int, int, int, int, int, int, int) { return TRUE; }
 
+BOOL CPaneWnd::GetPictureSize(CSize*) { return FALSE; }
+
 BOOL CPaneWnd::GetPrintScale(int* scale)
 {
     if (scale)

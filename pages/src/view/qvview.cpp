@@ -663,6 +663,10 @@ void CqvView::OnSaveBitmap()
                 CRect window;
                 pane->GetWindowRect(&window);
                 rect.SetRect(0, 0, window.Width(), window.Height());
+                // a pane showing a whole document gives its picture's size
+                CSize whole;
+                if (auto* paneWnd = dynamic_cast<CPaneWnd*>(pane); paneWnd && paneWnd->GetPictureSize(&whole))
+                    rect.SetRect(0, 0, std::max<int>(rect.Width(), whole.cx), std::max<int>(rect.Height(), whole.cy));
             }
     CBitmap bitmap;
     if (!bitmap.CreateCompatibleBitmap(&client, rect.Width(), rect.Height())) {

@@ -13,8 +13,10 @@
 #include "qvlog/qvlog.h"
 #include "qvstock/qvdefs.h"
 #include "qvsymbol/qvsymbol.h"
+#include "web/qvhtmlctrl.h"
 #include "zirevu/dbchecker.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -530,6 +532,11 @@ void CNewsPaneWnd::ApplyFonts() {
     m_ticker.RemeasureAll();
 }
 
+void CNewsPaneWnd::OnPaneActivate(BOOL active) {
+    CPaneWnd::OnPaneActivate(active);
+    if (m_split.GetSafeHwnd()) m_split.RepaintDetailCaptions();
+}
+
 void CNewsPaneWnd::OnFontChanged() {
     if (!IsReady()) return;
     ApplyFonts();
@@ -539,6 +546,8 @@ void CNewsPaneWnd::OnFontChanged() {
 }
 
 void CNewsPaneWnd::DrawContent(CDC* pDC, int scale) {
+    const BOOL whole = m_wholeStoryPicture;
+    m_wholeStoryPicture = FALSE;
     CNewsModeData* settings = GetNewsModeData();
     if (pDC && settings && settings->GetType() == 3 && m_ticker.GetSafeHwnd()) {
         const BOOL busy = m_ticker.SetBusy(TRUE);
@@ -547,12 +556,45 @@ void CNewsPaneWnd::DrawContent(CDC* pDC, int scale) {
         return;
     }
     if (!pDC || !m_split.GetSafeHwnd()) return;
+    // The parts at their places in the pane; the DC's mapping scales what
+    // they draw, their places move on the device by `scale`.
+    const int f = std::max(scale, 1);
+    const CPoint origin = pDC->GetViewportOrg();
     for (int i = 0; i < m_split.GetAreaCount(); ++i) {
         CNewsChildWnd* child = m_split.GetChild(i);
-        if (!child) continue;
+        if (!child || !child->GetSafeHwnd()) continue;
         CRect r;
         child->GetWindowRect(&r);
         ScreenToClient(&r);
-        child->DrawTo(pDC, r.left * scale / 100, r.top * scale / 100);
+        pDC->SetViewportOrg(origin.x + f * r.left, origin.y + f * r.top);
+        if (auto* titles = dynamic_cast<CNewsTitleWnd*>(child)) {
+            titles->Print(pDC, f);
+        } else if (auto* detail = dynamic_cast<CNewsDetailWnd*>(child)) {
+            CRect document;
+            if (whole) detail->MeasureDocument(document);
+            detail->PrintDetail(pDC, f);
+            // the image was for this picture only
+            if (whole) detail->ForgetDocumentImage();
+        } else {
+            child->DrawTo(pDC, 0, 0);
+        }
+        pDC->SetViewportOrg(origin);
     }
+}
+
+BOOL CNewsPaneWnd::GetPictureSize(CSize* size) {
+    m_wholeStoryPicture = FALSE;
+    CNewsModeData* settings = GetNewsModeData();
+    CNewsDetailWnd* detail = m_split.GetSafeHwnd() ? m_split.GetDetailWnd() : nullptr;
+    CQVHtmlCtrl* html = detail ? detail->GetHtml() : nullptr;
+    if (!size || !settings || settings->GetType() == 3 || !html || !html->GetSafeHwnd()) return FALSE;
+    const int height = html->GetHtmlDocHeight(), width = height > 0 ? html->GetHtmlDocWidth() : 0;
+    if (height <= 0 || width <= 0) return FALSE;
+    CRect place;
+    detail->GetWindowRect(&place);
+    ScreenToClient(&place);
+    size->cx = place.left + width + 16;
+    size->cy = place.top + detail->GetCaptionHeight() + height + 16;
+    m_wholeStoryPicture = TRUE;
+    return TRUE;
 }

@@ -70,6 +70,10 @@ public:
     virtual BOOL PreviewOwnContent();
     virtual BOOL PreparePrint(int a, int b, int c, int d, int e, int f, int g);
     virtual BOOL GetPrintScale(int* scale);
+    // The size of the pane's picture saved alone, when it is larger than
+    // the window (a whole document); FALSE for the window's size (the base).
+    // A TRUE answer also makes the next DrawContent draw that whole picture.
+    virtual BOOL GetPictureSize(CSize* size);
     virtual BOOL FindSymbolTarget(const char* symbol, CPaneWnd** target);
     virtual BOOL CopyOwnSelection();
     virtual BOOL CanOpenSettings(BOOL proposed);

@@ -42,7 +42,13 @@ public:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void InitialUpdate() override;
     void DrawContent(CDC* pDC, int scale) override;
+    // Saved alone, the pane's picture holds the whole story: the story's
+    // place in the pane plus its whole document (FALSE without a story or
+    // a laid-out document).
+    BOOL GetPictureSize(CSize* size) override;
     void OnFontChanged() override;
+    // The story's caption follows the frame's activity.
+    void OnPaneActivate(BOOL active) override;
     // The space key reaches the pane.
     BOOL WantsMessage(MSG* pMsg) override;
     // The ticker is held while painting is held; it repaints when released.
@@ -167,4 +173,5 @@ private:
     NewsHeadlineRecord m_keptStory{};
     BOOL m_hasKeptStory = FALSE;
     int m_printRemainder = 0;
+    BOOL m_wholeStoryPicture = FALSE;   // the next DrawContent draws the whole story
 };
