@@ -14,6 +14,7 @@
 #include "kit/xtpcommandbars.h"
 #include "qvstock/qvdefs.h"
 #include "resources/strings.h"
+#include "info/newsdetailhtml.h"
 #include "win32/encoding.h"
 #include "win32/tooltip.h"
 
@@ -49,17 +50,6 @@ CString Stamp(const NewsHeadlineRecord& r) {
     return md + " " + hm;
 }
 
-// At most `chars` characters of a text, never cutting one in two.
-CString NewsTipCut(const CString& text, int chars) {
-    const char* p = text.GetString();
-    const int n = text.GetLength();
-    int i = 0;
-    for (int count = 0; i < n && count < chars; ++count) {
-        ++i;
-        while (i < n && (static_cast<unsigned char>(p[i]) & 0xC0) == 0x80) ++i;
-    }
-    return text.Left(i);
-}
 
 BOOL InTexts(const CStringArray& texts, const CString& text) {
     for (INT_PTR i = 0; i < texts.GetSize(); ++i)
@@ -333,7 +323,7 @@ CString CNewsBarGrid::TipText(int index) const {
     if (!list || !list->GetTitle(index, &r)) return CString();
     CString text = Stamp(r) + " " + list->GetEntry(index)->TitleText();
     text.TrimRight();
-    return NewsTipCut(text, kNewsTipChars);
+    return NewsLeftCharacters(text, kNewsTipChars);
 }
 
 INT_PTR CNewsBarGrid::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
