@@ -271,6 +271,7 @@ BOOL CNewsDetailWnd::ShowHeadline(int index) {
 
 void CNewsDetailWnd::ShowEmptyPage() {
     m_page = BuildStyleSheet() + "<html><body></body></html>";
+    m_pageEmpty = TRUE;
     m_pageBase.Empty();
     LoadPageLater();
     Layout();
@@ -282,9 +283,11 @@ void CNewsDetailWnd::RefreshStyle() {
     if (m_index < 0) {
         m_article.Empty();
         m_page = style + "<html><body></body></html>";
+        m_pageEmpty = TRUE;
         m_pageBase.Empty();
     } else {
         m_page = BuildHeadlineHtml(style, m_index);
+        m_pageEmpty = FALSE;
         m_pageBase = g_pStockMgr ? g_pStockMgr->GetHtmlServer() : CString();
     }
     LoadPageLater();

@@ -1197,6 +1197,11 @@ void CNewsSplitWnd::ChildrenColorsChanged() {
         if (CNewsChildWnd* c = GetChild(i)) c->OnColorsChanged();
 }
 
+void CNewsSplitWnd::OnNewsReloaded() {
+    if (CNewsTitleWnd* titles = GetTitleWnd()) titles->OnTitlesRefilled();
+    if (CNewsDetailWnd* detail = GetDetailWnd()) detail->ShowEmptyPage();
+}
+
 void CNewsSplitWnd::TitleListChanged(int scrollToTop) {
     for (int i = 0; i < m_nAreaCount; ++i)
         if (CNewsChildWnd* c = GetChild(i)) c->OnTitleListChanged(scrollToTop);

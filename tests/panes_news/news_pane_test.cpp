@@ -457,7 +457,8 @@ TEST_F(NewsPane, PinnedStoryStaysUntilAHeadlineIsOpened) {
     ASSERT_TRUE(detail->IsPinned());
 
     pane->SendMessage(CNewsPaneWnd::kRefreshMessage, 0, 0);
-    EXPECT_EQ(detail->GetCurrentIndex(), -1);
+    EXPECT_TRUE(detail->IsPageEmpty()) << "the reload empties the story's page";
+    EXPECT_EQ(detail->GetCurrentIndex(), 1) << "its headline is kept";
     RelayToStockMgr(WM_QUOTE_NOTIFY, VDS_NEWS, 0);
     ASSERT_GT(pane->GetHeadlineList()->GetCount(), 1);
     titles = split.GetTitleWnd();

@@ -282,6 +282,9 @@ public:
     // where it was); FALSE when there is no such headline (an empty page).
     BOOL ShowHeadline(int index);
     void ShowEmptyPage();
+    // TRUE while the page shown is the empty one (no headline, or emptied
+    // by a reload of the news while the headline is kept).
+    BOOL IsPageEmpty() const { return m_pageEmpty; }
     int GetCurrentIndex() const { return m_index; }
     NewsHeadlineRecord GetCurrentHeadline() const { return m_record; }
     BOOL IsPinned() const { return m_pinned; }
@@ -376,6 +379,7 @@ private:
     std::vector<DWORD> m_image;
     int m_focusLook = 0;
     int m_pinned = 0;
+    BOOL m_pageEmpty = TRUE;
     CString m_page;
     CString m_pageBase;
     BOOL m_loadPosted = FALSE;
@@ -400,6 +404,9 @@ public:
     void ResetChildren();
     void ChildrenColorsChanged();
     void TitleListChanged(int scrollToTop);
+    // After the pane reloaded the news from the server: the list forgets
+    // its remembered headlines, the story shows an empty page.
+    void OnNewsReloaded();
     // Repaints the caption and buttons of the story (its look follows the
     // pane frame's activity).
     void RepaintDetailCaptions();
