@@ -730,10 +730,9 @@ void CBaseAttrViewWnd::PrintHeaderAndFooter(CDC* pDC, int w, int h, int H, int V
     CString title;
     if (CWnd* main = GetMainFrameOfWnd(this))
         main->GetWindowText(title);
-    pDC->DrawText(title, &header, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     CString pages;
     pages.Format(CStrUtil::LoadResourceString(kStrPageOfPages).GetString(), pInfo->m_nCurPage, pInfo->GetMaxPage());
-    pDC->DrawText(pages, &header, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    CPageViewWnd::DrawPrintHeader(pDC, header, title, pages, DT_VCENTER);
     CRect footer(75, (V - 100) / 2, (H - 150) / 2, V / 2);
     const std::time_t now = std::time(nullptr);
     struct tm local {};

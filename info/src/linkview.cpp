@@ -282,13 +282,9 @@ void CLinkViewWnd::PrintHeaderAndFooter(CDC* pDC, int w, int h, int H, int V, CP
     CString pages;
     pages.Format(CStrUtil::LoadResourceString(kStrPageOfPages).GetString(), pInfo ? pInfo->m_nCurPage : 0u,
                  pInfo ? pInfo->GetMaxPage() : 0u);
-    pDC->DrawText(pages, &header, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    // The frame's title takes what the page number leaves, cut with "...".
     CString title;
     if (CWnd* main = GetMainFrameOfWnd(this)) main->GetWindowText(title);
-    CRect left = header;
-    left.right = std::max(left.left, left.right - static_cast<int>(pDC->GetTextExtent(pages).cx) - 10);
-    pDC->DrawText(title, &left, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    CPageViewWnd::DrawPrintHeader(pDC, header, title, pages, DT_VCENTER);
     CRect footer(75, (V - 100) / 2, (H - 150) / 2, V / 2);
     const std::time_t now = std::time(nullptr);
     struct tm local {};

@@ -277,10 +277,9 @@ void CNavigationViewWnd::PrintHeaderAndFooter(CDC* pDC, int w, int h, int W, int
     CRect header(75, 0, (W - 150) / 2, 100);
     CString title;
     if (CWnd* main = GetMainFrameOfWnd(this)) main->GetWindowText(title);
-    pDC->DrawText(title, &header, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     CString pages;
     pages.Format(CStrUtil::LoadResourceString(kStrPageOfPages).GetString(), pInfo->m_nCurPage, pInfo->GetMaxPage());
-    pDC->DrawText(pages, &header, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    CPageViewWnd::DrawPrintHeader(pDC, header, title, pages, DT_VCENTER);
     CRect footer(75, (H - 100) / 2, (W - 150) / 2, H / 2);
     const std::time_t now = std::time(nullptr);
     struct tm local {};

@@ -17,6 +17,7 @@
 #include "resources/strings.h"
 #include "win32/preview.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -47,6 +48,16 @@ CString CPageViewWnd::FormatPrintFooter(const struct tm& local)
     return text;
 }
 
+void CPageViewWnd::DrawPrintHeader(CDC* dc, const CRect& header, const CString& title, const CString& number,
+                                   UINT format)
+{
+    CRect box = header;
+    dc->DrawText(number, &box, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX | format);
+    CRect left = header;
+    left.right = std::max(left.left, left.right - static_cast<int>(dc->GetTextExtent(number).cx) - 10);
+    dc->DrawText(title, &left, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS | format);
+}
+
 int CPageViewWnd::ComputePrintScale(CDC* dc, int width, int height, int lastPage)
 {
     return lastPage ? PageScale(dc, width, height) : 1;
@@ -68,10 +79,9 @@ void CPageViewWnd::DrawPrintHeaderFooter(CDC* dc, int width, int height, int pag
     CRect header(75, 15, (horz - 150) / 2, 100);
     CString title;
     if (CWnd* main = GetMainFrame()) main->GetWindowText(title);
-    dc->DrawText(title, &header, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
     CString number;
     number.Format(CStrUtil::LoadResourceString(kStrPageOf).GetString(), page, lastPage);
-    dc->DrawText(number, &header, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
+    DrawPrintHeader(dc, header, title, number, 0);
     // Footer: the date and time, right-aligned at the bottom.
     CRect footer(75, (vert - 100) / 2, (horz - 150) / 2, vert / 2);
     const time_t now = std::time(nullptr);

@@ -123,6 +123,10 @@ public:
     static int ComputePrintScale(CDC* dc, int width, int height, int lastPage);
     // "year/month/day hh:mm:ss" with the hour on a 12-hour dial.
     static CString FormatPrintFooter(const struct tm& local);
+    // A printed page's header: the page number at the right of `header`,
+    // the title in what the number leaves, cut with "..." (`format` adds
+    // the vertical alignment).
+    static void DrawPrintHeader(CDC* dc, const CRect& header, const CString& title, const CString& number, UINT format);
 
     CPageSplitWnd* GetCurrentSplit() const;
     CPageSplitWnd* GetSplit(int tab) const;
