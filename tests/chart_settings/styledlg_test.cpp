@@ -291,3 +291,43 @@ TEST_F(StyleDialogs, ListDialogsAreDynamicallyCreatable) {
               IDOK);
     EXPECT_EQ(styles.GetCount(), 3);
 }
+
+// The keys of the in-place editor as the user presses them: Esc keeps the
+// rename open, Enter and Tab take the name without closing the dialog, and
+// moving the focus away takes it too.
+TEST_F(StyleDialogs, RenameKeysAndFocusLoss) {
+    CKChartGraSetDlg dlg(&styles, 0, nullptr);
+    ASSERT_EQ(Run(dlg, [&](HWND h) {
+                  CStyleCheckListBox& list = dlg.GetList();
+                  auto rename = [&](int item, const char* text) {
+                      list.SetCurSel(item);
+                      win32ui::ClickDlgItem(h, CKChartGraSetDlg::kRename);
+                      win32ui::PumpPendingMessages();
+                      EXPECT_TRUE(list.IsEditing());
+                      list.GetEditor()->SetWindowText(text);
+                  };
+                  auto press = [&](UINT vk) {
+                      HWND edit = list.GetEditor()->GetSafeHwnd();
+                      EXPECT_TRUE(win32ui::SimulateKey(edit, vk, true));
+                      EXPECT_TRUE(win32ui::SimulateKey(edit, vk, false));
+                      win32ui::PumpPendingMessages();
+                  };
+                  rename(0, "Long trend");
+                  press(VK_ESCAPE);
+                  EXPECT_TRUE(list.IsEditing());
+                  EXPECT_TRUE(::IsWindow(h));
+                  press(VK_RETURN);
+                  EXPECT_FALSE(list.IsEditing());
+                  rename(1, "Bands");
+                  press(VK_TAB);
+                  EXPECT_FALSE(list.IsEditing());
+                  rename(2, "Volumes");
+                  ::SetFocus(::GetDlgItem(h, CKChartGraSetDlg::kDown));
+                  win32ui::PumpPendingMessages();
+                  EXPECT_FALSE(list.IsEditing());
+                  EXPECT_EQ(Items(list), (std::vector<std::string>{"Long trend", "Bands", "Volumes"}));
+                  win32ui::ClickDlgItem(h, IDCANCEL);
+              }),
+              IDCANCEL);
+    EXPECT_TRUE(styles.Contains("Trend"));
+}
