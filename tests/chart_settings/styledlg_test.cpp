@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -100,10 +101,18 @@ TEST_F(StyleDialogs, NameDialogRefusesEmptyInvalidAndUsedNames) {
         UINT message;   // 0: none of this dialog's
     };
     const std::string sixty(60, 'x');
+    // `n` times the two-byte character 樣 ("style").
+    auto Chars = [](int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += "\xe6\xa8\xa3";
+        return out;
+    };
     const Case cases[] = {
         {"", FALSE, 63513},        {"    ", FALSE, 63513}, {"a/b", FALSE, 0},
         {"bAND", FALSE, 62971},    {"  New one ", TRUE, 0}, {sixty, TRUE, 63514},
-        {std::string(21, 'x') + "\xe6\xa8\xa3\xe6\xa8\xa3\xe6\xa8\xa3\xe6\xa8\xa3\xe6\xa8\xa3\xe6\xa8\xa3\xe6\xa8\xa3\xe6\xa8\xa3\xe6\xa8\xa3\xe6\xa8\xa3\xe6\xa8\xa3\xe6\xa8\xa3\xe6\xa8\xa3\xe6\xa8\xa3", FALSE, 63514},
+        // Bytes of the edition's code page, as the edit counts them: 21 + 14
+        // two-byte characters are 49; 30 are 60 (the warning); 31 are too many.
+        {std::string(21, 'x') + Chars(14), TRUE, 0}, {Chars(30), TRUE, 63514}, {Chars(31), FALSE, 63514},
     };
     const INT_PTR result = Run(dlg, [&](HWND h) {
         for (const Case& c : cases) {
@@ -234,4 +243,91 @@ TEST_F(StyleDialogs, ScrollingTheListCancelsTheRename) {
                   win32ui::ClickDlgItem(h, IDCANCEL);
               }),
               IDCANCEL);
+}
+
+// A click on a style's check box ticks it as the user sees it, and OK keeps
+// the tick in the file.
+TEST_F(StyleDialogs, ClickingTheCheckBoxTicksTheStyle) {
+    CKChartGraSetDlg dlg(&styles, 0, nullptr);
+    ASSERT_EQ(Run(dlg, [&](HWND h) {
+                  CStyleCheckListBox& list = dlg.GetList();
+                  win32ui::PumpPendingMessages();
+                  ASSERT_EQ(list.GetCheck(1), 0);
+                  CRect r;
+                  list.GetItemRect(1, &r);
+                  const int x = r.left + r.Height() / 2;
+                  const int y = r.CenterPoint().y;
+                  ASSERT_TRUE(win32ui::SimulateMouse(list.GetSafeHwnd(), WM_LBUTTONDOWN, x, y, MK_LBUTTON));
+                  ASSERT_TRUE(win32ui::SimulateMouse(list.GetSafeHwnd(), WM_LBUTTONUP, x, y));
+                  win32ui::PumpPendingMessages();
+                  EXPECT_EQ(list.GetCheck(1), 1);
+                  win32ui::ClickDlgItem(h, IDOK);
+              }),
+              IDOK);
+    EXPECT_EQ(styles.IsChecked("Band"), 1);
+}
+
+// Both list dialogs can be made from their class alone; without a style
+// list they show nothing and choose nothing.
+TEST_F(StyleDialogs, ListDialogsAreDynamicallyCreatable) {
+    std::unique_ptr<CObject> choiceObject(RUNTIME_CLASS(CKChartSelGraDlg)->CreateObject());
+    auto* choice = dynamic_cast<CKChartSelGraDlg*>(choiceObject.get());
+    ASSERT_NE(choice, nullptr);
+    ASSERT_EQ(Run(*choice, [&](HWND h) {
+                  EXPECT_EQ(choice->GetList().GetCount(), 0);
+                  win32ui::ClickDlgItem(h, IDOK);
+              }),
+              IDOK);
+    EXPECT_EQ(choice->GetSelIndex(), -1);
+
+    std::unique_ptr<CObject> manageObject(RUNTIME_CLASS(CKChartGraSetDlg)->CreateObject());
+    auto* manage = dynamic_cast<CKChartGraSetDlg*>(manageObject.get());
+    ASSERT_NE(manage, nullptr);
+    ASSERT_EQ(Run(*manage, [&](HWND h) {
+                  for (int id : {1101, 1102, 1103, 1104, 1226})
+                      EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(h, id))) << id;
+                  win32ui::ClickDlgItem(h, IDOK);
+              }),
+              IDOK);
+    EXPECT_EQ(styles.GetCount(), 3);
+}
+
+// The keys of the in-place editor as the user presses them: Esc keeps the
+// rename open, Enter and Tab take the name without closing the dialog, and
+// moving the focus away takes it too.
+TEST_F(StyleDialogs, RenameKeysAndFocusLoss) {
+    CKChartGraSetDlg dlg(&styles, 0, nullptr);
+    ASSERT_EQ(Run(dlg, [&](HWND h) {
+                  CStyleCheckListBox& list = dlg.GetList();
+                  auto rename = [&](int item, const char* text) {
+                      list.SetCurSel(item);
+                      win32ui::ClickDlgItem(h, CKChartGraSetDlg::kRename);
+                      win32ui::PumpPendingMessages();
+                      EXPECT_TRUE(list.IsEditing());
+                      list.GetEditor()->SetWindowText(text);
+                  };
+                  auto press = [&](UINT vk) {
+                      HWND edit = list.GetEditor()->GetSafeHwnd();
+                      EXPECT_TRUE(win32ui::SimulateKey(edit, vk, true));
+                      EXPECT_TRUE(win32ui::SimulateKey(edit, vk, false));
+                      win32ui::PumpPendingMessages();
+                  };
+                  rename(0, "Long trend");
+                  press(VK_ESCAPE);
+                  EXPECT_TRUE(list.IsEditing());
+                  EXPECT_TRUE(::IsWindow(h));
+                  press(VK_RETURN);
+                  EXPECT_FALSE(list.IsEditing());
+                  rename(1, "Bands");
+                  press(VK_TAB);
+                  EXPECT_FALSE(list.IsEditing());
+                  rename(2, "Volumes");
+                  ::SetFocus(::GetDlgItem(h, CKChartGraSetDlg::kDown));
+                  win32ui::PumpPendingMessages();
+                  EXPECT_FALSE(list.IsEditing());
+                  EXPECT_EQ(Items(list), (std::vector<std::string>{"Long trend", "Bands", "Volumes"}));
+                  win32ui::ClickDlgItem(h, IDCANCEL);
+              }),
+              IDCANCEL);
+    EXPECT_TRUE(styles.Contains("Trend"));
 }

@@ -105,4 +105,27 @@ TEST_F(StyleListTips, ItemsShowTheirFullNames) {
     }
 }
 
+// A dialog that has lost its tip makes a new one for the next name it has
+// to show.
+TEST_F(StyleListTips, MissingTipIsMadeOnFirstUse) {
+    CKChartGraSetDlg dlg(&styles, 0, nullptr);
+    ASSERT_EQ(Run(dlg,
+                  [&](HWND h) {
+                      ASSERT_NE(dlg.GetToolTip(), nullptr);
+                      dlg.GetToolTip()->DestroyWindow();
+                      CRect r;
+                      dlg.GetList().GetItemRect(1, &r);
+                      win32ui::SimulateMouse(dlg.GetList().m_hWnd, WM_MOUSEMOVE, r.CenterPoint().x, r.CenterPoint().y);
+                      win32ui::PumpPendingMessages();
+                      CToolTipCtrl* tip = dlg.GetToolTip();
+                      ASSERT_NE(tip, nullptr);
+                      ASSERT_TRUE(tip->GetSafeHwnd() != nullptr);
+                      const auto [text, shown] = Hover(tip, dlg.GetList(), 1);
+                      EXPECT_EQ(text, kLongName);
+                      EXPECT_TRUE(shown);
+                      win32ui::ClickDlgItem(h, IDCANCEL);
+                  }),
+              IDCANCEL);
+}
+
 } // namespace

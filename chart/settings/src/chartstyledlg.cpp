@@ -5,6 +5,7 @@
 #include "common/base/appwnd.h"
 #include "qvcommon/qvcommon.h"
 #include "win32/afxwin.h"
+#include "win32/encoding.h"
 #include "zirevu/textutil.h"
 
 #include <map>
@@ -14,6 +15,12 @@ namespace {
 constexpr UINT kEmptyNameMessage = 63513;
 constexpr UINT kLongNameMessage = 63514;
 constexpr UINT kNameUsedMessage = 62971;
+
+// A style name's length as the name edit counts it: bytes of the edition's
+// code page.
+int StyleNameBytes(const CString& name) {
+    return static_cast<int>(win32::FromUtf8(name.GetString(), CP_ACP).size());
+}
 
 CString LoadText(UINT id) {
     CString s;
@@ -35,10 +42,12 @@ std::unique_ptr<CToolTipCtrl> CreateListTip(CWnd* dlg, CListBox& list) {
 }
 
 // A mouse move the dialog sees: relayed to the tip, which then names the
-// item under the mouse (nothing over the list's empty part).
-void TrackListTip(CToolTipCtrl* tip, CListBox& list, MSG* msg) {
-    if (!tip || !tip->GetSafeHwnd() || !list.GetSafeHwnd() || msg->message != WM_MOUSEMOVE) return;
-    tip->RelayEvent(msg);
+// item under the mouse (nothing over the list's empty part). A dialog whose
+// tip is missing makes it for the first name it has to show.
+void TrackListTip(std::unique_ptr<CToolTipCtrl>& tip, CWnd* dlg, CListBox& list, MSG* msg) {
+    if (!list.GetSafeHwnd() || msg->message != WM_MOUSEMOVE) return;
+    const bool hadTip = tip && tip->GetSafeHwnd();
+    if (hadTip) tip->RelayEvent(msg);
     POINT p{GET_X_LPARAM(msg->lParam), GET_Y_LPARAM(msg->lParam)};
     ::MapWindowPoints(msg->hwnd, list.m_hWnd, &p, 1);
     CString text;
@@ -49,6 +58,12 @@ void TrackListTip(CToolTipCtrl* tip, CListBox& list, MSG* msg) {
             list.GetText(i, text);
             break;
         }
+    }
+    if (!hadTip) {
+        if (text.IsEmpty()) return;
+        tip = CreateListTip(dlg, list);
+        if (!tip) return;
+        tip->RelayEvent(msg);
     }
     CString shown;
     tip->GetText(shown, &list);
@@ -92,7 +107,7 @@ void CChartStyleNameDlg::OnNameChange() {
     CString text;
     GetDlgItemText(kNameEdit, text);
     // A warning only: the name is at its longest.
-    if (text.GetLength() == kMaxName) ShowMessageId(this, kLongNameMessage, MB_ICONEXCLAMATION);
+    if (StyleNameBytes(text) == kMaxName) ShowMessageId(this, kLongNameMessage, MB_ICONEXCLAMATION);
 }
 
 BOOL CChartStyleNameDlg::ValidateName() {
@@ -105,8 +120,8 @@ BOOL CChartStyleNameDlg::ValidateName() {
         if (edit) edit->SetFocus();
         return FALSE;
     }
-    if (name.GetLength() > kMaxName) {
-        // Wide characters take more than one byte each.
+    if (StyleNameBytes(name) > kMaxName) {
+        // A text put in the edit past its limit.
         ShowMessageId(this, kLongNameMessage, MB_ICONEXCLAMATION);
         if (edit) edit->SetFocus();
         return FALSE;
@@ -130,6 +145,8 @@ void CChartStyleNameDlg::OnOK() {
 
 // ---- the style choice ----
 
+IMPLEMENT_DYNCREATE(CKChartSelGraDlg, CDialog)
+
 BEGIN_MESSAGE_MAP(CKChartSelGraDlg, CDialog)
     ON_CONTROL(LBN_DBLCLK, 1225, OnListDblClk)
     ON_WM_DESTROY()
@@ -150,7 +167,7 @@ BOOL CKChartSelGraDlg::OnInitDialog() {
 }
 
 BOOL CKChartSelGraDlg::PreTranslateMessage(MSG* msg) {
-    TrackListTip(m_tip.get(), m_list, msg);
+    TrackListTip(m_tip, this, m_list, msg);
     return CDialog::PreTranslateMessage(msg);
 }
 
@@ -288,6 +305,8 @@ void CStyleCheckListBox::OnDestroy() {
 
 // ---- the style management ----
 
+IMPLEMENT_DYNCREATE(CKChartGraSetDlg, CDialog)
+
 BEGIN_MESSAGE_MAP(CKChartGraSetDlg, CDialog)
     ON_BN_CLICKED(1101, OnRename)
     ON_BN_CLICKED(1102, OnDelete)
@@ -333,7 +352,7 @@ BOOL CKChartGraSetDlg::OnInitDialog() {
 }
 
 BOOL CKChartGraSetDlg::PreTranslateMessage(MSG* msg) {
-    TrackListTip(m_tip.get(), m_list, msg);
+    TrackListTip(m_tip, this, m_list, msg);
     return CDialog::PreTranslateMessage(msg);
 }
 

@@ -42,10 +42,13 @@ private:
 };
 
 class CKChartSelGraDlg : public CDialog {
+    DECLARE_DYNCREATE(CKChartSelGraDlg)
 public:
     static constexpr UINT kTemplate = 25306;
     static constexpr UINT kListId = 1225;
 
+    // Without a style list (dynamic creation): the list shows nothing.
+    CKChartSelGraDlg() : CKChartSelGraDlg(nullptr, nullptr) {}
     CKChartSelGraDlg(ChartStyleList* styles, CWnd* parent);
     // The chosen list position (-1 for none) and name.
     int GetSelIndex() const { return m_index; }
@@ -117,6 +120,7 @@ private:
 };
 
 class CKChartGraSetDlg : public CDialog {
+    DECLARE_DYNCREATE(CKChartGraSetDlg)
 public:
     static constexpr UINT kTemplate = 25305;
     static constexpr UINT kListId = 1226;
@@ -125,6 +129,8 @@ public:
     static constexpr UINT kUp = 1103;
     static constexpr UINT kDown = 1104;
 
+    // Without a style list (dynamic creation): nothing to manage.
+    CKChartGraSetDlg() : CKChartGraSetDlg(nullptr, 0, nullptr) {}
     CKChartGraSetDlg(ChartStyleList* styles, int startIndex, CWnd* parent);
     // The selection at OK.
     int GetStartIndex() const { return m_start; }
