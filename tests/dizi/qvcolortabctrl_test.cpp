@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,8 @@ TEST_F(ColorTabTest, PrintsTheStripAsShown) {
     EXPECT_EQ(target.GetPixel(250, 10), kBack);      // right of the end piece
     EXPECT_EQ(target.GetPixel(310, 30), RGB(1, 2, 3));  // outside the strip's size
     target.SelectObject(old);
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir)
+        win32ui::SaveBitmapToPng(static_cast<HBITMAP>(page.GetSafeHandle()), (std::string(dir) + "/colortab-print.png").c_str());
 }
 
 TEST_F(ColorTabTest, KeepsItsFontTwelvePixelsHigh) {
