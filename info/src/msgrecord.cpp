@@ -251,6 +251,8 @@ BOOL CMsgRecordDlg::OnInitDialog()
         SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
         SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
     }
+    m_btnClose.SubclassDlgItem(IDOK, this);
+    m_btnNotice.SubclassDlgItem(kNoticeButton, this);
     CWnd* placeholder = GetDlgItem(kReportId);
     CRect rect;
     if (placeholder) {

@@ -172,6 +172,11 @@ TEST_F(MsgRecord, WindowListsTheFiledMessagesAndTakesNewOnes) {
     ASSERT_TRUE(dlg.ShowDialog(nullptr));
     win32ui::PumpPendingMessages();
     EXPECT_EQ(dlg.GetReport().GetRecords()->GetCount(), 2);
+    // The close and notice buttons are the kit's buttons on the template's.
+    ASSERT_NE(dlg.GetDlgItem(IDOK), nullptr);
+    ASSERT_NE(dlg.GetDlgItem(CMsgRecordDlg::kNoticeButton), nullptr);
+    EXPECT_EQ(dlg.GetCloseButton().GetSafeHwnd(), dlg.GetDlgItem(IDOK)->GetSafeHwnd());
+    EXPECT_EQ(dlg.GetNoticeButton().GetSafeHwnd(), dlg.GetDlgItem(CMsgRecordDlg::kNoticeButton)->GetSafeHwnd());
     CPtrArray fresh;
     fresh.Add(Message("盤中公告", "今日收盤延後", COleDateTime(2024, 3, 5, 9, 29, 0)));
     ASSERT_TRUE(dlg.AddRecords(&fresh));

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,29 @@ TEST_F(ColorTabTest, PaintsTheTagSlicesInTheSchemesColours) {
     strip.Invalidate(FALSE);
     strip.UpdateWindow();
     EXPECT_EQ(dc.GetPixel(62, 4), kBack);
+}
+
+// Printing gives the strip as on screen, at the origin of the target.
+TEST_F(ColorTabTest, PrintsTheStripAsShown) {
+    Make(300, 3);
+    strip.SetTagStyle(1, 1);
+    strip.SetTagBitmap(strip.GetTagIndex(), CQVColorTabCtrl::MakeTagBitmap(kSelFace, kOtherFace, RGB(0, 0, 0), kBack));
+    strip.SetCurSel(1);
+    CClientDC screen(nullptr);
+    CDC target;
+    CBitmap page;
+    ASSERT_TRUE(target.CreateCompatibleDC(&screen));
+    ASSERT_TRUE(page.CreateCompatibleBitmap(&screen, 320, 40));
+    CBitmap* old = target.SelectObject(&page);
+    target.FillSolidRect(0, 0, 320, 40, RGB(1, 2, 3));
+    strip.PrintTabs(&target);
+    EXPECT_EQ(target.GetPixel(12, 4), kOtherFace);   // tab 0's body
+    EXPECT_EQ(target.GetPixel(62, 4), kSelFace);     // the selected body
+    EXPECT_EQ(target.GetPixel(250, 10), kBack);      // right of the end piece
+    EXPECT_EQ(target.GetPixel(310, 30), RGB(1, 2, 3));  // outside the strip's size
+    target.SelectObject(old);
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir)
+        win32ui::SaveBitmapToPng(static_cast<HBITMAP>(page.GetSafeHandle()), (std::string(dir) + "/colortab-print.png").c_str());
 }
 
 TEST_F(ColorTabTest, KeepsItsFontTwelvePixelsHigh) {

@@ -3,6 +3,7 @@
 // keys), and the bar window on the simulated news service (the 10 newest
 // headlines that pass, new headlines, the reload message, row colours,
 // height) with its picture.
+#include "common/paint/fontmgr.h"
 #include "info/newsbarmodedata.h"
 #include "info/newsbarwnd.h"
 #include "news_fixture.h"
@@ -221,6 +222,36 @@ TEST_F(NewsBar, ThreeRowsShowTheScrollBarAndTheWheelMovesOneRow) {
     EXPECT_EQ(grid->GetTop(), 1);
     EXPECT_EQ(grid->RowColourEntry(0), 20) << "colours go by position, not by row";
     EXPECT_EQ(grid->GetSelected(), 0);
+}
+
+// Commands 6105 to 6107 measure the rows again in the settings' font.
+TEST_F(NewsBar, FontCommandsMeasureTheRowsAgain) {
+    // A font manager that outlives the bar's cached fonts.
+    static CFontMgr fonts;
+    static const bool ready = (fonts.Init(), true);
+    (void)ready;
+    struct Restore {
+        CFontMgr* fonts;
+        ~Restore() { g_pFontMgr = fonts; }
+    } restore{g_pFontMgr};
+    g_pFontMgr = &fonts;
+    CNewsBarModeData settings;
+    settings.SetRows(3);
+    settings.SetFontSize(12);
+    Open(settings);
+    CNewsBarGrid* grid = bar.GetTitleWnd()->GetGrid();
+    ASSERT_NE(grid, nullptr);
+    const int small = grid->GetRowHeight();
+    for (UINT command : {6105u, 6106u, 6107u}) {
+        CNewsBarModeData larger;
+        larger.CopyFrom(settings);
+        larger.SetFontSize(command == 6106u ? 12 : 24);
+        bar.SetModeData(larger);
+        bar.SendMessage(WM_COMMAND, command, 0);
+        if (command == 6106u) EXPECT_EQ(grid->GetRowHeight(), small) << command;
+        else EXPECT_GT(grid->GetRowHeight(), small) << command;
+        EXPECT_EQ(bar.GetBarHeight(0), 3 * grid->GetRowHeight()) << command;
+    }
 }
 
 TEST_F(NewsBar, NewHeadlineOfAnUncheckedProviderLeavesTheListAlone) {

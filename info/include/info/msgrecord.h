@@ -14,6 +14,7 @@
 #include "kit/xtpreportcontrol.h"
 #include "kit/xtpreportrecord.h"
 #include "kit/xtpreportrecorditem.h"
+#include "kit/xtbutton.h"
 #include "kit/xtresize.h"
 #include "win32/afxcoll.h"
 #include "win32/timeutil.h"
@@ -111,6 +112,9 @@ public:
     // trading service's id; empty while no address is set.
     CString BuildNoticeAddress() const;
     CXTPReportControl& GetReport() { return m_report; }
+    // The close (1) and notice (6965) buttons, in the kit's look.
+    CXTButton& GetCloseButton() { return m_btnClose; }
+    CXTButton& GetNoticeButton() { return m_btnNotice; }
 
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -126,6 +130,8 @@ protected:
 private:
     CString m_noticeUrl;
     std::function<CString()> m_tradeServiceId;
+    CXTButton m_btnClose;
+    CXTButton m_btnNotice;
     CXTPReportControl m_report;
     HICON m_hIcon = nullptr;
 };

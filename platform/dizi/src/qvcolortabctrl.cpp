@@ -6,6 +6,8 @@
 #include "edition.h"
 
 #include <algorithm>
+#include <new>
+#include <vector>
 
 namespace {
 
@@ -314,17 +316,43 @@ void CQVColorTabCtrl::PrintTabs(CDC* dc) {
     if (!dc || !m_hWnd) return;
     CRect client;
     GetClientRect(&client);
+    const int w = client.Width(), h = client.Height();
+    if (w <= 0 || h <= 0) return;
     CClientDC screen(nullptr);
     CDC mem;
     CBitmap picture;
-    if (!mem.CreateCompatibleDC(&screen) || !picture.CreateCompatibleBitmap(&screen, client.Width(), client.Height()))
+    if (!mem.CreateCompatibleDC(&screen) || !picture.CreateCompatibleBitmap(&screen, w, h))
         return;  // no memory: nothing printed
     CBitmap* old = mem.SelectObject(&picture);
     mem.FillSolidRect(&client, m_crBack);
     DrawTabList(&mem, GetTabListRect());
     PrintingScrollControl(&mem);
-    dc->StretchBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, client.Width(), client.Height(), SRCCOPY);
     mem.SelectObject(old);
+    // The picture as device-independent bits, as few bits per pixel as hold
+    // the screen's colours: 1 for a monochrome screen, else 24 (the 4- and
+    // 8-bit forms need a palette, which this system's screens do not have).
+    const int depth = screen.GetDeviceCaps(BITSPIXEL) * std::max(1, screen.GetDeviceCaps(PLANES));
+    const WORD bitCount = depth <= 1 ? 1 : 24;
+    std::vector<BYTE> header;
+    std::vector<BYTE> bits;
+    try {
+        header.assign(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD), 0);
+        bits.assign(static_cast<size_t>((w * bitCount + 31) / 32 * 4) * static_cast<size_t>(h), 0);
+    } catch (const std::bad_alloc&) {
+        return;  // no memory: nothing printed
+    }
+    auto* info = reinterpret_cast<BITMAPINFO*>(header.data());
+    info->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info->bmiHeader.biWidth = w;
+    info->bmiHeader.biHeight = h;
+    info->bmiHeader.biPlanes = 1;
+    info->bmiHeader.biBitCount = bitCount;
+    info->bmiHeader.biCompression = BI_RGB;
+    info->bmiHeader.biClrUsed = bitCount == 1 ? 2 : 0;
+    if (::GetDIBits(screen.GetSafeHdc(), static_cast<HBITMAP>(picture.GetSafeHandle()), 0, static_cast<UINT>(h),
+                    bits.data(), info, DIB_RGB_COLORS) <= 0)
+        return;
+    ::StretchDIBits(dc->GetSafeHdc(), 0, 0, w, h, 0, 0, w, h, bits.data(), info, DIB_RGB_COLORS, SRCCOPY);
 }
 
 BOOL CQVColorTabCtrl::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
