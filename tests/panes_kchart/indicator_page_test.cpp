@@ -201,6 +201,8 @@ TEST_F(IndicatorPages, ChoiceDialogStartsFromTheIndicatorsDefaults) {
                           };
                           select(1005);
                           EXPECT_EQ(PageText(h, 1121), "26");
+                          EXPECT_EQ(PageText(h, 1152), "") << "a row left is emptied";
+                          EXPECT_EQ(PageText(h, 1199), "");
                           select(1004);
                           EXPECT_EQ(PageText(h, 1121), "20");
                           EXPECT_EQ(PageText(h, 1122), "30");

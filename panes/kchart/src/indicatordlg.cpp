@@ -257,6 +257,7 @@ void CIndicatorParamDlg::ShowIndicator(int id, const kchart::KChartSubChart& sub
         CWnd* label = GetDlgItem(static_cast<int>(kFirstLabel) + r);
         CWnd* check = GetDlgItem(static_cast<int>(kFirstLineCheck) + r);
         if (label) label->ShowWindow(numeric && !m_lineRow[i] ? SW_SHOW : SW_HIDE);
+        if (label && !(numeric && !m_lineRow[i])) label->SetWindowText("");
         if (check) {
             check->ShowWindow(m_lineRow[i] ? SW_SHOW : SW_HIDE);
             if (!m_lineRow[i]) check->SetWindowText("");
