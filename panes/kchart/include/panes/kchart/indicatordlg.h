@@ -8,7 +8,8 @@
 //     picked; it edits a sub chart or fills a newly added one.
 // The rows shown for an indicator (labels, ranges) come from the indicator
 // page's parameter map; an indicator shown for the first time starts from
-// the record's remembered or default parameters. Both dialogs show the code
+// its defaults (those without, 1002, 1004, 1030 and 2001, from the record's
+// remembered or per-frequency parameters). Both dialogs show the code
 // of the indicators that take one (a compared symbol, or a financial,
 // commodity, option or macro-economic series) with a search button (Alt+X),
 // KDJ's choice of J and the compared symbol's choice of line or candles.
