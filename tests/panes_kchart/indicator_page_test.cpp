@@ -152,3 +152,102 @@ TEST_F(IndicatorPages, ChoiceDialogRowsFollowThePickedIndicator) {
                       }),
               IDCANCEL);
 }
+
+// The slow period of 1004 and 1009: when the page is validated its lowest
+// value is the fast period, so a slower one typed below it is taken as the
+// fast one (the spin box holds its values to its range).
+TEST_F(IndicatorPages, SlowPeriodIsNeverBelowTheFastOne) {
+    struct Case {
+        int indicator;
+        const char* fast;
+        const char* slow;
+        int expectSlow;
+    } cases[] = {{1004, "20", "15", 20}, {1009, "30", "29", 30}, {1004, "20", "40", 40}};
+    for (const Case& c : cases) {
+        CKChartModeData r = PageRecord(1000, c.indicator, {12, 26, 9});
+        CIndicatorParamDlg dlg;
+        dlg.SetData(&r, 0);
+        ASSERT_EQ(RunPage(dlg,
+                          [&](HWND h) {
+                              ::SetDlgItemText(h, 1121, c.fast);
+                              ::SetDlgItemText(h, 1122, c.slow);
+                              win32ui::ClickDlgItem(h, IDOK);
+                          }),
+                  IDOK)
+            << c.indicator;
+        dlg.GetData(&r);
+        EXPECT_EQ(r.GetSubChart(kPageFreq, 0)->GetParam(0), std::atoi(c.fast)) << c.indicator;
+        EXPECT_EQ(r.GetSubChart(kPageFreq, 0)->GetParam(1), c.expectSlow) << c.indicator;
+    }
+}
+
+// The numbered choice shows an indicator first met in it with its defaults,
+// not with what the pane's record remembers of it; only the indicators
+// without defaults (1002, 1004, 1030, 2001) take the record's values.
+TEST_F(IndicatorPages, ChoiceDialogStartsFromTheIndicatorsDefaults) {
+    CKChartModeData r = PageRecord(1000, 1001, {7, 14});
+    r.GetParamStore().SetParams(1005, 40, 2, 2, 2, "", 0, {0, 0, 0, 0});
+    r.GetParamStore().SetParams(1004, 20, 30, 10, 2, "", 0, {0, 0, 0, 0});
+    CIndicatorSelectDlg dlg;
+    dlg.SetData(&r, 0);
+    ASSERT_EQ(RunPage(dlg,
+                      [&](HWND h) {
+                          EXPECT_EQ(PageText(h, 1121), "7");
+                          auto select = [&](int id) {
+                              const int pos = dlg.FindListPos(id);
+                              ASSERT_GE(pos, 0) << id;
+                              dlg.GetList().SetCurSel(pos);
+                              dlg.OnSelChange();
+                          };
+                          select(1005);
+                          EXPECT_EQ(PageText(h, 1121), "26");
+                          EXPECT_EQ(PageText(h, 1152), "") << "a row left is emptied";
+                          EXPECT_EQ(PageText(h, 1199), "");
+                          select(1004);
+                          EXPECT_EQ(PageText(h, 1121), "20");
+                          EXPECT_EQ(PageText(h, 1122), "30");
+                          EXPECT_EQ(PageText(h, 1123), "10");
+                          win32ui::ClickDlgItem(h, IDCANCEL);
+                      }),
+              IDCANCEL);
+}
+
+// The code group's label: 1157 in the parameter dialog (1155 names the
+// indicator there), 1155 in the numbered choice; hidden on pages without a
+// code.
+TEST_F(IndicatorPages, CodeGroupLabelOfEachDialog) {
+    std::string paramLabel;
+    {
+        CKChartModeData r = PageRecord(0, 39, {});
+        CIndicatorParamDlg dlg;
+        dlg.SetData(&r, 0);
+        ASSERT_EQ(RunPage(dlg,
+                          [&](HWND h) {
+                              EXPECT_TRUE(PageVisible(h, 1157));
+                              EXPECT_TRUE(PageVisible(h, 1125));
+                              paramLabel = PageText(h, 1157);
+                              EXPECT_FALSE(paramLabel.empty());
+                              EXPECT_FALSE(PageText(h, 1155).empty()) << "the indicator's name";
+                              win32ui::ClickDlgItem(h, IDCANCEL);
+                          }),
+                  IDCANCEL);
+    }
+    CKChartModeData r = PageRecord(0, 39, {});
+    CIndicatorSelectDlg dlg;
+    dlg.SetData(&r, 0);
+    ASSERT_EQ(RunPage(dlg,
+                      [&](HWND h) {
+                          EXPECT_TRUE(PageVisible(h, 1155));
+                          EXPECT_EQ(PageText(h, 1155), paramLabel);
+                          EXPECT_FALSE(PageText(h, 1158).empty()) << "the indicator's name";
+                          PagePicture(h, "indicator-select-code.png");
+                          const int pos = dlg.FindListPos(1005);
+                          ASSERT_GE(pos, 0);
+                          dlg.GetList().SetCurSel(pos);
+                          dlg.OnSelChange();
+                          EXPECT_FALSE(PageVisible(h, 1155));
+                          EXPECT_FALSE(PageVisible(h, 1125));
+                          win32ui::ClickDlgItem(h, IDCANCEL);
+                      }),
+              IDCANCEL);
+}

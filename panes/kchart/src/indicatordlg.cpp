@@ -3,6 +3,7 @@
 #include "panes/kchart/indicatordlg.h"
 
 #include "chart/indicatorcatalog.h"
+#include "chart/taparamstore.h"
 #include "common/symbol/symbolinput.h"
 #include "common/paint/texthelpers.h"
 #include "panes/kchart/kchartmodesheet.h"
@@ -13,14 +14,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
-constexpr UINT kNameStatic = 1155;
 constexpr UINT kFirstLabel = 1151;
 constexpr UINT kFirstSpin = 1121;
 constexpr UINT kFirstLineCheck = 1198;
-constexpr UINT kTextLabel = 1115;
 constexpr UINT kTextEdit = 1125;
 constexpr UINT kParamSuffix = 47412;
 // Said in the first row of the parameter dialog for an indicator without
@@ -203,13 +203,17 @@ void CIndicatorParamDlg::DoDataExchange(CDataExchange* pDX) {
     // Every number row shown must hold a number of its range; the spin box
     // library refuses any other text and keeps the focus on it.
     const IndicatorParamMap::Handler* h = HandlerOf(m_shown);
+    int first = 0;
     for (int r = 0; h && r < h->rowCount && r < kRows; ++r) {
         const auto i = static_cast<size_t>(r);
         if (!(h->rows[i].maximum > h->rows[i].minimum)) continue;
         int value = 0;
-        DDX_SpinBox(pDX, static_cast<int>(kFirstSpin) + r, m_spin[i], m_min[i], m_max[i], h->rows[i].decimals, value);
-        DDV_MinMaxSpinBox(pDX, static_cast<int>(kFirstSpin) + r, m_spin[i], m_min[i], m_max[i], h->rows[i].decimals,
-                          value);
+        int low = m_min[i];
+        // The slow period of these two is never accepted below the fast one.
+        if (r == 1 && (m_shown == 1004 || m_shown == 1009)) low = first;
+        DDX_SpinBox(pDX, static_cast<int>(kFirstSpin) + r, m_spin[i], low, m_max[i], h->rows[i].decimals, value);
+        DDV_MinMaxSpinBox(pDX, static_cast<int>(kFirstSpin) + r, m_spin[i], low, m_max[i], h->rows[i].decimals, value);
+        if (r == 0) first = value;
     }
 }
 
@@ -240,7 +244,7 @@ void CIndicatorParamDlg::ShowIndicator(int id, const kchart::KChartSubChart& sub
     CString name;
     if (FindInCatalog(id, l, pos, code)) name = GetIndicatorEntry(code, pos).name;
     if (!name.IsEmpty()) name += " " + LoadText(kParamSuffix);
-    SetDlgItemText(kNameStatic, name);
+    SetDlgItemText(m_nameStatic, name);
     m_rowCount = h ? h->rowCount : 0;
     for (int r = 0; r < kRows; ++r) {
         const auto i = static_cast<size_t>(r);
@@ -253,8 +257,10 @@ void CIndicatorParamDlg::ShowIndicator(int id, const kchart::KChartSubChart& sub
         CWnd* label = GetDlgItem(static_cast<int>(kFirstLabel) + r);
         CWnd* check = GetDlgItem(static_cast<int>(kFirstLineCheck) + r);
         if (label) label->ShowWindow(numeric && !m_lineRow[i] ? SW_SHOW : SW_HIDE);
+        if (label && !(numeric && !m_lineRow[i])) label->SetWindowText("");
         if (check) {
             check->ShowWindow(m_lineRow[i] ? SW_SHOW : SW_HIDE);
+            if (!m_lineRow[i]) check->SetWindowText("");
             if (m_lineRow[i]) {
                 check->SetWindowText(LoadText(h->rows[i].text));
                 CheckDlgButton(kFirstLineCheck + static_cast<UINT>(r), sub.IsLineShown(r) ? BST_CHECKED : BST_UNCHECKED);
@@ -292,7 +298,7 @@ void CIndicatorParamDlg::ShowIndicator(int id, const kchart::KChartSubChart& sub
     m_shownText.Empty();
     m_code.Empty();
     m_failedText.Empty();
-    for (UINT ctl : {kTextLabel, kTextEdit, kSearchButton})
+    for (UINT ctl : {m_codeLabel, kTextEdit, kSearchButton})
         if (CWnd* w = GetDlgItem(static_cast<int>(ctl))) w->ShowWindow(m_hasText ? SW_SHOW : SW_HIDE);
     if (CWnd* w = GetDlgItem(kTextEdit)) w->SendMessage(EM_SETREADONLY, id == kSymbolIndicator ? FALSE : TRUE);
     if (m_hasText) ShowCode(id, sub.GetParamText());
@@ -472,7 +478,10 @@ BEGIN_MESSAGE_MAP(CIndicatorSelectDlg, CIndicatorParamDlg)
     ON_MESSAGE(CIndicatorListBox::kSelectedMessage, OnListSelected)
 END_MESSAGE_MAP()
 
-CIndicatorSelectDlg::CIndicatorSelectDlg(CWnd* parent) : CIndicatorParamDlg(parent, kTemplate) {}
+CIndicatorSelectDlg::CIndicatorSelectDlg(CWnd* parent) : CIndicatorParamDlg(parent, kTemplate) {
+    m_nameStatic = kSelectNameStatic;
+    m_codeLabel = kSelectCodeLabel;
+}
 
 void CIndicatorSelectDlg::DoDataExchange(CDataExchange* pDX) {
     CIndicatorParamDlg::DoDataExchange(pDX);
@@ -514,7 +523,21 @@ kchart::KChartSubChart CIndicatorSelectDlg::ParamsFor(int id) {
         FindInCatalog(id, l, pos, code);
         s.SetIndicatorID(0, code);
         s.SetIndicatorID(1, id);
-        if (m_record) m_record->InitSubChartParams(m_freq, &s);
+        // The indicator's defaults; those without (1002, 1004, 1030, 2001)
+        // take what the record remembers or its defaults for the frequency.
+        int p[4] = {0, 0, 0, 0};
+        CString text;
+        int label = 0;
+        std::vector<int> lines;
+        if (IndicatorParamStore::GetDefaultParams(id, &p[0], &p[1], &p[2], &p[3], &text, &label, &lines)) {
+            for (int i = 0; i < 4; ++i) s.SetParam(i, p[i]);
+            s.SetParamText(text);
+            s.SetLabelShowType(label);
+            for (int i = 0; i < 4; ++i)
+                s.ShowLine(i, i < static_cast<int>(lines.size()) && lines[static_cast<size_t>(i)] ? TRUE : FALSE);
+        } else if (m_record) {
+            m_record->InitSubChartParams(m_freq, &s);
+        }
     }
     return s;
 }

@@ -8,7 +8,8 @@
 //     picked; it edits a sub chart or fills a newly added one.
 // The rows shown for an indicator (labels, ranges) come from the indicator
 // page's parameter map; an indicator shown for the first time starts from
-// the record's remembered or default parameters. Both dialogs show the code
+// its defaults (those without, 1002, 1004, 1030 and 2001, from the record's
+// remembered or per-frequency parameters). Both dialogs show the code
 // of the indicators that take one (a compared symbol, or a financial,
 // commodity, option or macro-economic series) with a search button (Alt+X),
 // KDJ's choice of J and the compared symbol's choice of line or candles.
@@ -56,6 +57,9 @@ public:
 
     static constexpr UINT kSearchButton = 1104;
     static constexpr UINT kCodeEdit = 1125;
+    // The indicator's name above its rows and the label of the code edit.
+    static constexpr UINT kNameStatic = 1155;
+    static constexpr UINT kCodeLabel = 1157;
     // KDJ's J: 3K - 2D (1178) or 3D - 2K (1179).
     static constexpr UINT kRadioA1 = 1178;
     static constexpr UINT kRadioA2 = 1179;
@@ -114,6 +118,8 @@ protected:
     BOOL ReadRows(kchart::KChartSubChart& sub, BOOL resolveTyped = TRUE);
     void SetCaptionFor(int id);
 
+    UINT m_nameStatic = kNameStatic;
+    UINT m_codeLabel = kCodeLabel;
     int m_index = -1;
     int m_freq = 0;
     CKChartModeData* m_record = nullptr;
@@ -138,6 +144,8 @@ class CIndicatorSelectDlg : public CIndicatorParamDlg {
 public:
     static constexpr UINT kTemplate = 343;
     static constexpr UINT kListId = 1225;
+    static constexpr UINT kSelectNameStatic = 1158;
+    static constexpr UINT kSelectCodeLabel = 1155;
 
     explicit CIndicatorSelectDlg(CWnd* parent = nullptr);
 
