@@ -146,6 +146,23 @@ TEST_F(Downloader, APartialFileIsResumedOrStartedOverAsTheServerAnswers) {
     }
 }
 
+TEST_F(Downloader, ARangeRefusedForAnUpToDateTargetLeavesTheEmptiedPartialFile) {
+    ASSERT_TRUE(dl.OpenSession());
+    dl.SetRate(81920);
+    EXPECT_EQ(dl.Download(address, target, 0), 0);
+    dl.SetHeaderRecord(&header);
+    WritePart(body.substr(0, 1000));
+    honourRange = false;
+    ranges.clear();
+    EXPECT_EQ(dl.Download(address, target, 0), 0) << "the target is already the server's file";
+    ASSERT_EQ(ranges.size(), 1u);
+    EXPECT_EQ(ranges[0], "bytes=1000-");
+    EXPECT_EQ(header.nState, 2);
+    ASSERT_TRUE(fs::exists(Part()));
+    EXPECT_EQ(fs::file_size(Part()), 0u) << "the old data is not offered for resuming again";
+    EXPECT_EQ(ReadAll(folder / "file.exe"), body);
+}
+
 TEST_F(Downloader, ErrorAnswersAndBadAddressesFail) {
     ASSERT_TRUE(dl.OpenSession());
     dl.SetHeaderRecord(&header);
@@ -222,7 +239,7 @@ TEST_F(Downloader, ASessionGetKeepsTheAnswerAndItsHeaders) {
 
 TEST_F(Downloader, TheRateSetsTheIntervalOfABlock) {
     const struct { int rate; int result; int interval; } cases[] = {
-        {10240, 7, 7}, {5120, 15, 15}, {0, -1, 15}, {80001, 0, 0}};
+        {10240, 7, 7}, {5120, 15, 15}, {0, -1, 15}, {80001, 0, 0}, {1, 80000, 80000}, {3000000, 0, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(dl.SetRate(c.rate), c.result) << c.rate;
         EXPECT_EQ(dl.GetInterval(), c.interval) << c.rate;
