@@ -201,12 +201,16 @@ TEST_F(Downloader, AReplacedFileKeepsOneBackupStampedWithItsTime) {
     struct timeval times[2] = {};
     times[0].tv_sec = times[1].tv_sec = std::mktime(&parts);
     ASSERT_EQ(::utimes((folder / "file.exe").c_str(), times), 0);
+    // A read-only file is made writable before it is kept and replaced.
+    fs::permissions(folder / "file.exe", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
 
     ASSERT_TRUE(dl.OpenSession());
     dl.SetRate(81920);
     EXPECT_EQ(dl.Download(address, target, 0), 0);
     EXPECT_EQ(ReadAll(folder / "file.exe"), body);
     EXPECT_EQ(ReadAll(backups / "file20240102030405.exe"), "previous");
+    EXPECT_NE(fs::status(backups / "file20240102030405.exe").permissions() & fs::perms::owner_write, fs::perms::none);
     EXPECT_FALSE(fs::exists(backups / "file20200101000000.exe")) << "older backups of the file go";
     EXPECT_EQ(ReadAll(backups / "other.exe"), "kept");
 }
