@@ -265,15 +265,13 @@ BOOL CHttpDownloader::SetFolder(const CString& folder) {
 int CHttpDownloader::SetRate(int rate) {
     if (rate <= 0)
         return -1;
-    std::lock_guard<std::mutex> lock(m_rateMutex);
-    m_nInterval = 81920000 / (rate * 1024);
-    return m_nInterval;
+    // In 64 bits: a rate above 2 097 151 kbit/s would overflow the product.
+    const int interval = static_cast<int>(81920000LL / (static_cast<long long>(rate) * 1024));
+    m_interval.Set(interval);
+    return interval;
 }
 
-int CHttpDownloader::GetInterval() const {
-    std::lock_guard<std::mutex> lock(m_rateMutex);
-    return m_nInterval;
-}
+int CHttpDownloader::GetInterval() const { return m_interval.Get(); }
 
 void CHttpDownloader::SetNotifyWindow(HWND hWnd) { m_hNotify = hWnd && ::IsWindow(hWnd) ? hWnd : nullptr; }
 
@@ -316,7 +314,7 @@ time_t CHttpDownloader::ParseHttpDate(const CString& text) {
 }
 
 int CHttpDownloader::Download(const CString& addressIn, const CString& targetIn, int /*tag*/) {
-    const auto started = std::chrono::steady_clock::now();
+    CTimeCostLog timing("File Download");
     CString address = addressIn;
     address.Trim();
     if (address.IsEmpty())
@@ -395,9 +393,12 @@ int CHttpDownloader::Download(const CString& addressIn, const CString& targetIn,
         m_bResuming = TRUE;
         m_nTotal = m_nOffset + m_nContentLength;
     } else {
+        // The range was not taken: the partial file starts over empty, also
+        // when the target then proves to be up to date.
         m_bResuming = FALSE;
         m_nOffset = 0;
         m_nTotal = m_nContentLength;
+        { std::ofstream emptied(part, std::ios::binary | std::ios::trunc); }
     }
 
     // Already there: the same size and a time within two seconds.
@@ -484,10 +485,10 @@ int CHttpDownloader::Download(const CString& addressIn, const CString& targetIn,
              left -= 20)
             std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long long>(left, 20)));
     }
-    if (h.request) {
-        InternetCloseHandle(h.request);
-        h.request = nullptr;
-    }
+    InternetCloseHandle(h.request);
+    h.request = nullptr;
+    InternetCloseHandle(h.connect);
+    h.connect = nullptr;
     if (m_pHeader) {
         m_pHeader->nDataSize = static_cast<int32_t>(m_nOffset);
         if (m_nOffset > 0)
@@ -501,9 +502,6 @@ int CHttpDownloader::Download(const CString& addressIn, const CString& targetIn,
     file.close();
     if (!IsCancelled() && result == 0)
         Finish(serverTime);
-    s_log.Write(QVLOG_INFO, "File Download\t\tTimeCost: %d",
-                static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::steady_clock::now() - started).count()));
     return result;
 }
 
@@ -512,6 +510,7 @@ BOOL CHttpDownloader::Finish(time_t serverTime) {
     const std::string final = Native(m_strTarget);
     std::error_code ec;
     if (!m_strFolder.IsEmpty() && FileExists(final)) {
+        ::SetFileAttributes(m_strTarget, FILE_ATTRIBUTE_NORMAL);
         // The file name after the last separator of either form.
         const int separator = std::max(m_strTarget.ReverseFind('\\'), m_strTarget.ReverseFind('/'));
         CString name = m_strTarget.Mid(separator + 1);

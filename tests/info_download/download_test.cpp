@@ -146,6 +146,23 @@ TEST_F(Downloader, APartialFileIsResumedOrStartedOverAsTheServerAnswers) {
     }
 }
 
+TEST_F(Downloader, ARangeRefusedForAnUpToDateTargetLeavesTheEmptiedPartialFile) {
+    ASSERT_TRUE(dl.OpenSession());
+    dl.SetRate(81920);
+    EXPECT_EQ(dl.Download(address, target, 0), 0);
+    dl.SetHeaderRecord(&header);
+    WritePart(body.substr(0, 1000));
+    honourRange = false;
+    ranges.clear();
+    EXPECT_EQ(dl.Download(address, target, 0), 0) << "the target is already the server's file";
+    ASSERT_EQ(ranges.size(), 1u);
+    EXPECT_EQ(ranges[0], "bytes=1000-");
+    EXPECT_EQ(header.nState, 2);
+    ASSERT_TRUE(fs::exists(Part()));
+    EXPECT_EQ(fs::file_size(Part()), 0u) << "the old data is not offered for resuming again";
+    EXPECT_EQ(ReadAll(folder / "file.exe"), body);
+}
+
 TEST_F(Downloader, ErrorAnswersAndBadAddressesFail) {
     ASSERT_TRUE(dl.OpenSession());
     dl.SetHeaderRecord(&header);
@@ -184,12 +201,16 @@ TEST_F(Downloader, AReplacedFileKeepsOneBackupStampedWithItsTime) {
     struct timeval times[2] = {};
     times[0].tv_sec = times[1].tv_sec = std::mktime(&parts);
     ASSERT_EQ(::utimes((folder / "file.exe").c_str(), times), 0);
+    // A read-only file is made writable before it is kept and replaced.
+    fs::permissions(folder / "file.exe", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
 
     ASSERT_TRUE(dl.OpenSession());
     dl.SetRate(81920);
     EXPECT_EQ(dl.Download(address, target, 0), 0);
     EXPECT_EQ(ReadAll(folder / "file.exe"), body);
     EXPECT_EQ(ReadAll(backups / "file20240102030405.exe"), "previous");
+    EXPECT_NE(fs::status(backups / "file20240102030405.exe").permissions() & fs::perms::owner_write, fs::perms::none);
     EXPECT_FALSE(fs::exists(backups / "file20200101000000.exe")) << "older backups of the file go";
     EXPECT_EQ(ReadAll(backups / "other.exe"), "kept");
 }
@@ -222,7 +243,7 @@ TEST_F(Downloader, ASessionGetKeepsTheAnswerAndItsHeaders) {
 
 TEST_F(Downloader, TheRateSetsTheIntervalOfABlock) {
     const struct { int rate; int result; int interval; } cases[] = {
-        {10240, 7, 7}, {5120, 15, 15}, {0, -1, 15}, {80001, 0, 0}};
+        {10240, 7, 7}, {5120, 15, 15}, {0, -1, 15}, {80001, 0, 0}, {1, 80000, 80000}, {3000000, 0, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(dl.SetRate(c.rate), c.result) << c.rate;
         EXPECT_EQ(dl.GetInterval(), c.interval) << c.rate;

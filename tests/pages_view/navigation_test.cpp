@@ -183,6 +183,21 @@ TEST(NavigationList, AScrollBarAppearsWhenTheRowsDoNotFitAndFollowsTheKeys)
         list.SendMessage(WM_VSCROLL, MAKEWPARAM(st.code, st.pos), 0);
         EXPECT_EQ(list.GetFirstRow(), st.first) << st.code << " " << st.pos;
     }
+    // On the last page a click into the strip below the last drawn row hits
+    // the item of that row's place, the top of the next column, and its cell
+    // lies at that place.
+    {
+        CNavGridWnd& grid = list.GetGrid();
+        CRect client;
+        grid.GetClientRect(&client);
+        const int r = (client.bottom - 3 - 2) / grid.m_rowHeight;
+        ASSERT_EQ(r, page) << "the fixture leaves a strip below the drawn rows";
+        CRect cell;
+        const int index = grid.HitTest(CPoint(grid.m_margin + 4, client.bottom - 3), &cell);
+        EXPECT_EQ(index, 14 + page);
+        EXPECT_EQ(cell.top, 2 + page * grid.m_rowHeight);
+        EXPECT_EQ(cell.left, grid.m_margin + grid.GetItemRect(20).Width());
+    }
     // A key move below the view makes the item's row the top row.
     list.ScrollToStart();
     EXPECT_EQ(list.GetFirstRow(), 0);

@@ -123,8 +123,7 @@ private:
     BOOL Finish(time_t serverTime);
 
     CInetSession m_session;
-    mutable std::mutex m_rateMutex;
-    int m_nInterval = 7;
+    CMutexInt m_interval{7};   // milliseconds per block, set and read across threads
     CString m_strPartPath, m_strTarget, m_strAddress, m_strFolder;
     DWORD m_nRunBytes = 0;
     DWORD m_nOffset = 0;

@@ -2,6 +2,7 @@
 #include "pages/view/navlistctrl.h"
 
 #include "dizi/fontref.h"
+#include "ridaravir/drawfunc.h"
 #include "resources/strings.h"
 
 #include <algorithm>
@@ -136,7 +137,9 @@ CRect CNavGridWnd::GetItemRect(int index) {
     } else {
         if (m_rows <= 0) return CRect();
         column = index / m_rows;
-        row = index % m_rows - m_first;
+        // The row counted from the top row, also for a hit in the strip
+        // below the last drawn row that belongs to the next column's top.
+        row = ((index - m_first) % m_rows + m_rows) % m_rows;
     }
     const int width = ColumnWidth();
     const int left = m_margin + column * width;
@@ -595,7 +598,7 @@ void CNavListCtrl::PaintFrame(CDC* dc) {
     const int margin = m_grid.m_margin;
     CRect title = textWidth > client.Width() + 8 ? CRect(4, 24, client.Width() - 4, height + 24)
                                                  : CRect(margin, 24, client.Width() - margin, height + 24);
-    dc->Draw3dRect(&title, m_crTitleFrame, m_crTitleFrame);
+    CDrawFunc::DrawChartBorder(dc, title, m_crTitleFrame, 1);
     CFont* old = font ? dc->SelectObject(font->GetFont()) : nullptr;
     const COLORREF oldText = dc->SetTextColor(m_crTitle);
     const COLORREF oldBack = dc->SetBkColor(m_crBack);

@@ -38,12 +38,14 @@ inline constexpr UINT kLinkHScrollId = kNavHScrollId;
 
 class CNavListCtrl;
 
-// The notice a link list sends: the header and the item's index.
+// The notice a link list sends: a zero-filled block of 32 bytes with the
+// header and the item's index.
 struct NMNAVLIST {
     NMHDR hdr;
     int nItem;
-    int reserved[3];
+    int reserved[(32 - sizeof(NMHDR) - sizeof(int)) / sizeof(int)];
 };
+static_assert(sizeof(NMNAVLIST) == 32, "the notice block is 32 bytes");
 
 class CNavGridWnd : public CWnd {
 public:
