@@ -819,9 +819,11 @@ void CHtmlViewWnd::SetSharedValues(CString& first, CString& second, CString& thi
 
 void CHtmlViewWnd::GetSharedValue(int index, CString& out)
 {
-    out.Empty();
-    if (auto* main = dynamic_cast<IFramePages*>(MainFrame()))
+    // Without a main frame nothing is read: the out text stays as it came.
+    if (auto* main = dynamic_cast<IFramePages*>(MainFrame())) {
+        out.Empty();
         main->GetPageSlot(index, out);
+    }
 }
 
 void CHtmlViewWnd::SetNamedValue(CString& name, CString& value)
@@ -832,9 +834,10 @@ void CHtmlViewWnd::SetNamedValue(CString& name, CString& value)
 
 void CHtmlViewWnd::GetNamedValue(CString& name, CString& out)
 {
-    out.Empty();
-    if (auto* main = dynamic_cast<IFramePages*>(MainFrame()))
+    if (auto* main = dynamic_cast<IFramePages*>(MainFrame())) {
+        out.Empty();
         main->GetPageValue('n', name, out);
+    }
 }
 
 // ---------------------------------------------------------------- log, environment, styles
