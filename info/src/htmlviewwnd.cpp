@@ -9,6 +9,7 @@
 #include "common/frame/framepages.h"
 #include "common/frame/framesymbolentry.h"
 #include "common/menu/menuconfig.h"
+#include "common/menu/menuconfig_text.h"
 #include "common/base/appwnd.h"
 #include "common/base/appservices.h"
 #include "common/base/startupsettings.h"
@@ -775,9 +776,9 @@ void CHtmlViewWnd::OpenTypedUrl(CString& parameter)
     if (parameter.IsEmpty() || !main || !g_pMenuConfig || !g_pMenuConfig->GetTypedUrl(3, format) ||
         format.IsEmpty())
         return;
-    CString url;
-    url.Format(format.GetString(), parameter.GetString());
-    main->ExecuteUrl(url);
+    // The configured address takes the parameter in its "%s"; it is never
+    // used as a printf format.
+    main->ExecuteUrl(menutext::FillPattern(format, parameter));
 }
 
 void CHtmlViewWnd::GetSymbolDisplayName(CString& symbol, CString& out)

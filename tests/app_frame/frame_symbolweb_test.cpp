@@ -57,10 +57,13 @@ public:
         const int start = xml.Find("<Map ID=\"1104\"");
         const int end = start < 0 ? -1 : xml.Find("</Map>", start);
         if (start >= 0 && end >= 0 && replace) xml = xml.Left(start) + group + xml.Mid(end + 6);
+        if (const int urlsEnd = xml.Find("</Urls>"); urlsEnd >= 0 && !urls.IsEmpty())
+            xml = xml.Left(urlsEnd) + urls + xml.Mid(urlsEnd);
         return doc.LoadString(xml);
     }
     bool replace = false;
     CString group;
+    CString urls;   // typed address items added to the list
 };
 
 // A menu item whose enabled state the frame sets.
@@ -313,6 +316,30 @@ TEST_F(SymbolWebTest, PageSymbolCallsPostTheFramesActions) {
         EXPECT_EQ(std::string(stored.GetString()), c.text);
         EXPECT_TRUE(::PeekMessage(&msg, hFrame, WM_COMMAND, WM_COMMAND, PM_REMOVE));
     }
+}
+
+// A page's typed-address call: typed address 3 with the page's parameter in
+// its "%s" opens; nothing opens for an empty parameter.
+TEST_F(SymbolWebTest, PageTypedAddressOpensTypedAddressThree) {
+    const std::string page = "/SORVIKWeb/tick/tickpage.aspx?kind=7&type=1&sub=0&area=A-TW&symbol=";
+    services.urls = ("<Item Type=\"3\" Url=\"http://[SORVIK.HTMLSERVER]" + page + "%s\" Desc=\"\"/>").c_str();
+    ASSERT_TRUE(GetMenuConfig()->Reload());
+    ASSERT_TRUE(frame->ExecuteUrl(CString(("http://" + host + page + "2330.TW").c_str()), 0));
+    win32ui::PumpPendingMessages();
+    auto* view = dynamic_cast<CqvView*>(frame->GetActiveViewWnd());
+    auto* html = view ? dynamic_cast<CHtmlViewWnd*>(view->GetChildWnd()) : nullptr;
+    ASSERT_NE(html, nullptr);
+    auto expanded = [&] { return std::string(app->ExpandUrlMacros(ActiveUrl().c_str()).GetString()); };
+    const std::string before = expanded();
+    CString none;
+    html->OpenTypedUrl(none);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(expanded(), before);
+    CString parameter = "2317.TW";
+    html->OpenTypedUrl(parameter);
+    const std::string wanted = "http://" + host + page + "2317.TW";
+    win32ui::PumpMessagesUntil([&] { return expanded() == wanted; }, 5000);
+    EXPECT_EQ(expanded(), wanted);
 }
 
 // The state of the active page (its active pane's symbol, then the pane's
