@@ -9,6 +9,7 @@
 #include "common/frame/framepages.h"
 #include "common/frame/framesymbolentry.h"
 #include "common/menu/menuconfig.h"
+#include "common/menu/menuconfig_text.h"
 #include "common/base/appwnd.h"
 #include "common/base/appservices.h"
 #include "common/base/startupsettings.h"
@@ -775,9 +776,9 @@ void CHtmlViewWnd::OpenTypedUrl(CString& parameter)
     if (parameter.IsEmpty() || !main || !g_pMenuConfig || !g_pMenuConfig->GetTypedUrl(3, format) ||
         format.IsEmpty())
         return;
-    CString url;
-    url.Format(format.GetString(), parameter.GetString());
-    main->ExecuteUrl(url);
+    // The configured address takes the parameter in its "%s"; it is never
+    // used as a printf format.
+    main->ExecuteUrl(menutext::FillPattern(format, parameter));
 }
 
 void CHtmlViewWnd::GetSymbolDisplayName(CString& symbol, CString& out)
@@ -819,9 +820,11 @@ void CHtmlViewWnd::SetSharedValues(CString& first, CString& second, CString& thi
 
 void CHtmlViewWnd::GetSharedValue(int index, CString& out)
 {
-    out.Empty();
-    if (auto* main = dynamic_cast<IFramePages*>(MainFrame()))
+    // Without a main frame nothing is read: the out text stays as it came.
+    if (auto* main = dynamic_cast<IFramePages*>(MainFrame())) {
+        out.Empty();
         main->GetPageSlot(index, out);
+    }
 }
 
 void CHtmlViewWnd::SetNamedValue(CString& name, CString& value)
@@ -832,9 +835,10 @@ void CHtmlViewWnd::SetNamedValue(CString& name, CString& value)
 
 void CHtmlViewWnd::GetNamedValue(CString& name, CString& out)
 {
-    out.Empty();
-    if (auto* main = dynamic_cast<IFramePages*>(MainFrame()))
+    if (auto* main = dynamic_cast<IFramePages*>(MainFrame())) {
+        out.Empty();
         main->GetPageValue('n', name, out);
+    }
 }
 
 // ---------------------------------------------------------------- log, environment, styles

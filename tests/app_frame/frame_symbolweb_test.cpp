@@ -57,10 +57,13 @@ public:
         const int start = xml.Find("<Map ID=\"1104\"");
         const int end = start < 0 ? -1 : xml.Find("</Map>", start);
         if (start >= 0 && end >= 0 && replace) xml = xml.Left(start) + group + xml.Mid(end + 6);
+        if (const int urlsEnd = xml.Find("</Urls>"); urlsEnd >= 0 && !urls.IsEmpty())
+            xml = xml.Left(urlsEnd) + urls + xml.Mid(urlsEnd);
         return doc.LoadString(xml);
     }
     bool replace = false;
     CString group;
+    CString urls;   // typed address items added to the list
 };
 
 // A menu item whose enabled state the frame sets.
@@ -269,6 +272,74 @@ TEST_F(SymbolWebTest, ASideMenuItemRunsInTheActiveWebPage) {
     EXPECT_EQ(::SendMessage(hFrame, 0x5C8, reinterpret_cast<WPARAM>(&help), 0), 1);
     win32ui::PumpMessagesUntil([&] { return ActiveUrl() == help.GetString(); }, 5000);
     EXPECT_EQ(ActiveUrl(), std::string(help.GetString()));
+}
+
+// What a page asks of its host to open a symbol: its chart letter chooses a
+// K-line layout with the third sub chart (action 1), any other letter opens
+// the symbol's second page (action 52); mode "1" opens the symbol (action 0),
+// another its first page (action 51). The posted commands are taken from the
+// queue unrun.
+TEST_F(SymbolWebTest, PageSymbolCallsPostTheFramesActions) {
+    const std::string page = "/SORVIKWeb/tick/tickpage.aspx?kind=7&type=1&sub=0&area=A-TW&symbol=2330.TW";
+    ASSERT_TRUE(frame->ExecuteUrl(CString(("http://" + host + page).c_str()), 0));
+    win32ui::PumpPendingMessages();
+    auto* view = dynamic_cast<CqvView*>(frame->GetActiveViewWnd());
+    auto* html = view ? dynamic_cast<CHtmlViewWnd*>(view->GetChildWnd()) : nullptr;
+    ASSERT_NE(html, nullptr);
+    MSG msg;
+    while (::PeekMessage(&msg, hFrame, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {}
+    const std::string layout = "2330.TW;M_1_1,S0_2001_5_10_20_60,S1_1002_9_3_3,S2_";
+    struct Case {
+        const char* call;   // "chart", "open" or "default"
+        const char* second; // chart letter or mode
+        int action;
+        std::string text;   // the frame's stored text
+    } const cases[] = {
+        {"chart", "A", 1, layout + "5"},  {"chart", "B", 1, layout + "6"}, {"chart", "C", 1, layout + "7"},
+        {"chart", "D", 1, layout + "12"}, {"chart", "a", 52, "2330.TW"},   {"chart", "", 52, "2330.TW"},
+        {"open", "1", 0, "2330.TW"},      {"open", "0", 51, "2330.TW"},    {"default", "", 0, "2330.TW"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.call) + " " + c.second);
+        frame->m_pendingSymbol = frame->m_pendingSymbol2 = "before";
+        frame->m_pendingAction = -1;
+        CString text = "2330.TW", second = c.second;
+        if (std::string(c.call) == "chart")
+            html->OpenSymbolChart(text, second);
+        else if (std::string(c.call) == "open")
+            html->OpenSymbol(text, second);
+        else
+            html->OpenSymbolDefault(text);
+        EXPECT_EQ(frame->m_pendingAction, c.action);
+        // Actions 0 and 1 keep their text as the second one.
+        const CString& stored = c.action <= 1 ? frame->m_pendingSymbol2 : frame->m_pendingSymbol;
+        EXPECT_EQ(std::string(stored.GetString()), c.text);
+        EXPECT_TRUE(::PeekMessage(&msg, hFrame, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+    }
+}
+
+// A page's typed-address call: typed address 3 with the page's parameter in
+// its "%s" opens; nothing opens for an empty parameter.
+TEST_F(SymbolWebTest, PageTypedAddressOpensTypedAddressThree) {
+    const std::string page = "/SORVIKWeb/tick/tickpage.aspx?kind=7&type=1&sub=0&area=A-TW&symbol=";
+    services.urls = ("<Item Type=\"3\" Url=\"http://[SORVIK.HTMLSERVER]" + page + "%s\" Desc=\"\"/>").c_str();
+    ASSERT_TRUE(GetMenuConfig()->Reload());
+    ASSERT_TRUE(frame->ExecuteUrl(CString(("http://" + host + page + "2330.TW").c_str()), 0));
+    win32ui::PumpPendingMessages();
+    auto* view = dynamic_cast<CqvView*>(frame->GetActiveViewWnd());
+    auto* html = view ? dynamic_cast<CHtmlViewWnd*>(view->GetChildWnd()) : nullptr;
+    ASSERT_NE(html, nullptr);
+    auto expanded = [&] { return std::string(app->ExpandUrlMacros(ActiveUrl().c_str()).GetString()); };
+    const std::string before = expanded();
+    CString none;
+    html->OpenTypedUrl(none);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(expanded(), before);
+    CString parameter = "2317.TW";
+    html->OpenTypedUrl(parameter);
+    const std::string wanted = "http://" + host + page + "2317.TW";
+    win32ui::PumpMessagesUntil([&] { return expanded() == wanted; }, 5000);
+    EXPECT_EQ(expanded(), wanted);
 }
 
 // The state of the active page (its active pane's symbol, then the pane's

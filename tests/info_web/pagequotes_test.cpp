@@ -315,3 +315,75 @@ TEST_F(PageQuotes, WebDataHostPagesByTheSettings) {
 }
 
 } // namespace
+
+// The page's data channels: one registration per channel, the data read once
+// and then kept until a change notification brings the new data.
+TEST_F(PageQuotes, DataChannelsRegisterOnceAndKeepTheLastData) {
+    CString n1 = "2330.TW", n2 = "QUOTE", n3 = "";
+    view.AddHtmlData(n1, n2, n3);
+    view.AddHtmlData(n1, n2, n3);
+    view.RemoveHtmlData(n1, n2, n3);
+    EXPECT_FALSE(VDRemoveHtmlData("2330.TW", "QUOTE", "")) << "the second add registered nothing more";
+    view.RemoveHtmlData(n1, n2, n3);   // no longer the view's: nothing is removed
+    view.AddHtmlData(n1, n2, n3);
+    ASSERT_TRUE(VDRemoveHtmlData("2330.TW", "QUOTE", "")) << "registered again after the remove";
+    ASSERT_TRUE(VDAddHtmlData("2330.TW", "QUOTE", "", 0));
+
+    // The first read asks the proxy; later reads give the kept data although
+    // the price has moved on.
+    CString first = "caller";
+    view.GetHtmlData(n1, n2, n3, first);
+    ASSERT_NE(first, "caller");
+    ASSERT_NE(first.Find("<td>2330</td>"), -1) << first.GetString();
+    std::string fresh;
+    for (int i = 0; i < 24 && fresh == first.GetString(); ++i) {
+        Run(5);
+        void* buffer = nullptr;
+        int length = 0;
+        if (VDGetHtmlData("2330.TW", "QUOTE", "", &buffer, &length, "test") && buffer)
+            fresh.assign(static_cast<const char*>(buffer), static_cast<size_t>(length));
+        VDFree(buffer);
+    }
+    ASSERT_NE(fresh, std::string(first.GetString())) << "the busiest stock changes within two minutes";
+    CString kept;
+    view.GetHtmlData(n1, n2, n3, kept);
+    EXPECT_EQ(kept, first);
+
+    // A change notification fetches the data and tells the page; the next
+    // read gives what the notification fetched.
+    view.events.clear();
+    Deliver(30);
+    ASSERT_GT(view.Count("OnHtmlDataChange"), 0);
+    for (const auto& e : view.events)
+        if (e.first == "OnHtmlDataChange")
+            EXPECT_EQ(e.second, (std::vector<std::string>{"2330.TW", "QUOTE", ""}));
+    CString after;
+    view.GetHtmlData(n1, n2, n3, after);
+    EXPECT_NE(after, first);
+    EXPECT_NE(after.Find("<td>2330</td>"), -1);
+
+    // A notification of a channel the view does not hold is ignored.
+    view.events.clear();
+    char record[300] = {};
+    std::memcpy(record, "1101.TW", 7);
+    std::memcpy(record + 20, "QUOTE", 5);
+    view.HandleQuoteNotify(39, reinterpret_cast<LPARAM>(record));
+    EXPECT_EQ(view.Count("OnHtmlDataChange"), 0);
+
+    // A page reset unregisters the channel.
+    view.ResetPageState();
+    EXPECT_FALSE(VDRemoveHtmlData("2330.TW", "QUOTE", ""));
+}
+
+// Without a main frame the page's shared and named values are neither kept
+// nor read: the out texts stay as the page passed them.
+TEST_F(PageQuotes, SharedAndNamedValuesNeedAMainFrame) {
+    CString a = "a", b = "b", c = "c", name = "n", value = "v";
+    view.SetSharedValues(a, b, c);
+    view.SetNamedValue(name, value);
+    CString shared = "kept", named = "kept";
+    view.GetSharedValue(1, shared);
+    view.GetNamedValue(name, named);
+    EXPECT_EQ(shared, "kept");
+    EXPECT_EQ(named, "kept");
+}

@@ -1,6 +1,7 @@
 // The column set dialog of a quote list.
 #include "panes/quotelist/quotetitledlg.h"
 
+#include "common/paint/windowhelpers.h"
 #include "common/stock/stockmgr.h"
 #include "qvtitle/qvtitle.h"
 #include "win32/ctrl.h"
@@ -65,19 +66,7 @@ BOOL CQuoteTitleDlg::OnInitDialog()
 void CQuoteTitleDlg::OnPaint()
 {
     CPaintDC dc(this);
-    CWnd* mark = GetDlgItem(kSeparator);
-    if (!mark)
-        return;
-    CRect client, r;
-    GetClientRect(&client);
-    mark->GetWindowRect(&r);
-    ScreenToClient(&r);
-    const int y = r.top + r.Height() / 2;
-    const int right = client.right - kSeparatorMargin;
-    if (right <= r.left)
-        return;
-    dc.FillSolidRect(r.left, y, right - r.left, 1, ::GetSysColor(COLOR_3DSHADOW));
-    dc.FillSolidRect(r.left, y + 1, right - r.left, 1, ::GetSysColor(COLOR_3DHILIGHT));
+    DrawDlgSeparatorLine(&dc, this, kSeparator, kSeparatorMargin);
 }
 
 CString CQuoteTitleDlg::LookUpID() const
