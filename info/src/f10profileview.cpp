@@ -567,6 +567,7 @@ void CF10ProfileView::Load()
         CString listId;
         if (!HostSymbol(symbol, listId) || symbol.IsEmpty())
             return;
+        TakeHostFonts();
         int first = -1, second = -1;
         TemplateNumbers(symbol, first, second);
         CString format;
@@ -790,8 +791,10 @@ void CF10ProfileView::SetPageInfo(CString& address, CString& title)
         return;
     m_strPageTitle = title;
     IPageDocument* doc = GetDocument();
-    if (!doc)
+    if (!doc) {
+        PostLayout();
         return;
+    }
     CString f10 = address;
     if (f10.Find("-F10") < 0)
         f10.Replace("http", "http-F10");
@@ -998,8 +1001,9 @@ void CF10ProfileView::OnSetFocus(CWnd*)
     if (!m_pCtrl)
         return;
     if (m_bEmbedded) {
-        if (!IsWindowVisible() && GetParent())
-            GetParent()->SetFocus();
+        if (!IsWindowVisible())
+            if (CWnd* host = GetFocusHost())
+                host->SetFocus();
         return;
     }
     m_pCtrl->SetFocusToDocument();
