@@ -718,14 +718,16 @@ void CF10ProfileView::SetProfileSymbol(const CString& symbol)
         ShowNotAvailablePage();
 }
 
-void CF10ProfileView::ShowSymbol(const CString&)
+void CF10ProfileView::ShowSymbol(const CString& symbol)
 {
     m_strMode.Empty();
     CString format;
     if (!g_pMenuConfig || !g_pMenuConfig->GetTypedUrl(kTypedProfileUrl, format) || format.IsEmpty())
         return;
+    // The address carries the current symbol; the two numbers are those of
+    // the symbol asked for (the same one when the view shows a new symbol).
     int first = -1, second = -1;
-    TemplateNumbers(m_strCurSymbol, first, second);
+    TemplateNumbers(symbol.IsEmpty() ? m_strCurSymbol : symbol, first, second);
     CString address;
     address.Format(format.GetString(), m_strCurSymbol.GetString(), first, second);
     if (IAppServices* app = GetAppServices())
