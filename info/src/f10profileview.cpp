@@ -567,6 +567,7 @@ void CF10ProfileView::Load()
         CString listId;
         if (!HostSymbol(symbol, listId) || symbol.IsEmpty())
             return;
+        TakeHostFonts();
         int first = -1, second = -1;
         TemplateNumbers(symbol, first, second);
         CString format;
@@ -717,14 +718,16 @@ void CF10ProfileView::SetProfileSymbol(const CString& symbol)
         ShowNotAvailablePage();
 }
 
-void CF10ProfileView::ShowSymbol(const CString&)
+void CF10ProfileView::ShowSymbol(const CString& symbol)
 {
     m_strMode.Empty();
     CString format;
     if (!g_pMenuConfig || !g_pMenuConfig->GetTypedUrl(kTypedProfileUrl, format) || format.IsEmpty())
         return;
+    // The address carries the current symbol; the two numbers are those of
+    // the symbol asked for (the same one when the view shows a new symbol).
     int first = -1, second = -1;
-    TemplateNumbers(m_strCurSymbol, first, second);
+    TemplateNumbers(symbol.IsEmpty() ? m_strCurSymbol : symbol, first, second);
     CString address;
     address.Format(format.GetString(), m_strCurSymbol.GetString(), first, second);
     if (IAppServices* app = GetAppServices())
@@ -790,8 +793,10 @@ void CF10ProfileView::SetPageInfo(CString& address, CString& title)
         return;
     m_strPageTitle = title;
     IPageDocument* doc = GetDocument();
-    if (!doc)
+    if (!doc) {
+        PostLayout();
         return;
+    }
     CString f10 = address;
     if (f10.Find("-F10") < 0)
         f10.Replace("http", "http-F10");
@@ -998,8 +1003,9 @@ void CF10ProfileView::OnSetFocus(CWnd*)
     if (!m_pCtrl)
         return;
     if (m_bEmbedded) {
-        if (!IsWindowVisible() && GetParent())
-            GetParent()->SetFocus();
+        if (!IsWindowVisible())
+            if (CWnd* host = GetFocusHost())
+                host->SetFocus();
         return;
     }
     m_pCtrl->SetFocusToDocument();

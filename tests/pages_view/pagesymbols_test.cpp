@@ -1737,6 +1737,62 @@ TEST_F(PageSymbolTest, TheRulesOfAWarrantPageDriveItsAreas)
     EXPECT_EQ(g_log, (Log{"W2:601:030001.TW", "W3:601:"}));
 }
 
+// A printed warrant area shows its message while the message has a text,
+// whether or not the window was last shown; without a text the area prints
+// its own strip.
+TEST_F(PageSymbolTest, APrintedAreaShowsItsMessageWhileItHasAText)
+{
+    CPageSetRecord set;
+    CPageRecord* tab = Tab("W", {-1, 1, 1, -1});
+    tab->SetContent("Warrant:cond-1,pick-2,under-3");
+    set.AddPage(-1, tab);
+    set.m_nActive = 0;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    CPaneFrame* list = pv->GetFrame(1);
+    auto* overlay = dynamic_cast<CMsgWnd*>(list->GetMessageWnd());
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(SendSymbol(kMsgPageSymbolList, nullptr, reinterpret_cast<LPARAM>("")), 0);
+    ASSERT_TRUE(overlay->IsShown());
+    CColorSet* scheme = GetColorSetOfWnd(list);
+    ASSERT_TRUE(scheme);
+
+    CRect client;
+    list->GetClientRect(&client);
+    CClientDC screen(list);
+    CDC mem;
+    CBitmap bitmap;
+    ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height()));
+    CBitmap* old = mem.SelectObject(&bitmap);
+    // The frame printed at scale 1; the pixels of the picture, and how many
+    // of them have the message's colour (scheme entry 20).
+    auto print = [&](int& messagePixels) {
+        mem.FillSolidRect(0, 0, client.Width(), client.Height(), RGB(1, 2, 3));
+        list->Printing(&mem, 1, 0, 0);
+        std::vector<COLORREF> pixels;
+        messagePixels = 0;
+        for (int y = 0; y < client.Height(); y += 2)
+            for (int x = 0; x < client.Width(); x += 2) {
+                pixels.push_back(mem.GetPixel(x, y));
+                messagePixels += pixels.back() == scheme->GetColor(20);
+            }
+        return pixels;
+    };
+    int shownCount = 0, hiddenCount = 0, emptyCount = 0;
+    const auto shown = print(shownCount);
+    EXPECT_GT(shownCount, static_cast<int>(shown.size()) / 2) << "the message covers the area";
+    overlay->Show(FALSE);
+    const auto hidden = print(hiddenCount);
+    EXPECT_EQ(hidden, shown) << "the shown state does not matter";
+    overlay->Show(TRUE);
+    overlay->SetText(CString());
+    const auto empty = print(emptyCount);
+    EXPECT_NE(empty, shown) << "an empty message is not printed";
+    EXPECT_LT(emptyCount, shownCount);
+    mem.SelectObject(old);
+}
+
 TEST(SaveNames, OnlyPlainNamesOfUpTo259CharactersAreTaken)
 {
     const struct {

@@ -45,4 +45,26 @@ TEST_F(F10Child, TheViewFollowsThePaneAndHandsItsTabKeysBack) {
     }
 }
 
+// Every load takes the pane's font size and faces, even when the pane was
+// not told that they changed; hidden in the pane, the view hands the focus
+// to the pane.
+TEST_F(F10Child, EachLoadTakesThePanesFontsAndAHiddenViewGivesTheFocusToThePane) {
+    auto* child = dynamic_cast<CF10QuickWatchWnd*>(ShowSubKind("2330.TW", CF10QuickWatchWnd::kKind));
+    ASSERT_NE(child, nullptr);
+    ASSERT_TRUE(child->HasView());
+    CTickF10ProfileView& view = child->GetView();
+    CTickModeData* data = pane->GetTickModeData(1);
+    ASSERT_NE(data, nullptr);
+    const int larger = view.GetFontSet().GetSize() + 2;
+    data->SetFontSize(larger);
+    view.Reload();
+    EXPECT_EQ(view.GetFontSet().GetSize(), larger);
+    EXPECT_EQ(view.GetFontSet().GetTextFace(), data->GetTextFontFace());
+    EXPECT_EQ(view.GetFontSet().GetDigitFace(), data->GetDigitFontFace());
+
+    view.ShowWindow(SW_HIDE);
+    view.SendMessage(WM_SETFOCUS, 0, 0);
+    EXPECT_EQ(CWnd::GetFocus(), static_cast<CWnd*>(pane));
+}
+
 } // namespace

@@ -135,6 +135,12 @@ protected:
     virtual BOOL HostSymbol(CString& symbol, CString& listId);
     // Whether the hosting pane is visible in its page (TRUE outside a pane).
     virtual BOOL IsHostVisible() { return TRUE; }
+    // The font size and faces of the hosting pane's settings into the view's
+    // font set, on every load inside a pane; nothing outside a pane.
+    virtual void TakeHostFonts() {}
+    // The window that takes the focus while the view sits hidden in a pane
+    // (the hosting pane); the parent window by default.
+    virtual CWnd* GetFocusHost() { return GetParent(); }
     void Load();
     BOOL SubscribeProfileSymbol(const CString& symbol);
     void WriteSymbolToDoc(const CString& symbol);

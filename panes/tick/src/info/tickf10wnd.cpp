@@ -50,6 +50,21 @@ BOOL CTickF10ProfileView::IsHostVisible() {
     return pane && pane->IsVisibleInPage();
 }
 
+void CTickF10ProfileView::TakeHostFonts() {
+    CTickPaneWnd* pane = GetHostPane();
+    CTickModeData* data = pane ? pane->GetTickModeData(1) : nullptr;
+    if (!data) return;
+    m_fonts.SetSize(data->GetFontSize());
+    m_fonts.SetTextFace(data->GetTextFontFace());
+    m_fonts.SetDigitFace(data->GetDigitFontFace());
+    m_fonts.ClearCaches();
+}
+
+CWnd* CTickF10ProfileView::GetFocusHost() {
+    if (CTickPaneWnd* pane = GetHostPane()) return pane;
+    return CF10ProfileView::GetFocusHost();
+}
+
 BOOL CTickF10ProfileView::OnHostKey(UINT key) {
     if (key != VK_BACK && key != VK_SPACE && key != VK_UP) return FALSE;
     CTickPaneWnd* pane = GetHostPane();
@@ -71,12 +86,8 @@ void CTickF10ProfileView::Reload() {
 
 void CTickF10ProfileView::ApplyHostFont() {
     CTickPaneWnd* pane = GetHostPane();
-    CTickModeData* data = pane ? pane->GetTickModeData(1) : nullptr;
-    if (!data) return;
-    m_fonts.SetSize(data->GetFontSize());
-    m_fonts.SetTextFace(data->GetTextFontFace());
-    m_fonts.SetDigitFace(data->GetDigitFontFace());
-    m_fonts.ClearCaches();
+    if (!pane || !pane->GetTickModeData(1)) return;
+    TakeHostFonts();
     CRect rect;
     GetClientRect(&rect);
     ResizeBrowser(rect.Width(), rect.Height());

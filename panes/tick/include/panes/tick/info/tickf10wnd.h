@@ -39,6 +39,8 @@ protected:
     void PostNcDestroy() override {}
     BOOL HostSymbol(CString& symbol, CString& listId) override;
     BOOL IsHostVisible() override;
+    void TakeHostFonts() override;
+    CWnd* GetFocusHost() override;
 
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
     LRESULT OnBrowserNotice(WPARAM wParam, LPARAM lParam);
