@@ -975,6 +975,7 @@ TEST_F(PageSymbolTest, PageQuickCodesSwitchTheActiveAreasMode)
         {"*99", 0, FALSE, kMode},
         {"33", 0, FALSE, kMode},
         {"*33", 1, FALSE, kMode},  // system pages keep their modes
+        {"*34", 0, FALSE, kMode},  // mode 14 needs a login with an account kind
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

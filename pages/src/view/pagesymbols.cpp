@@ -556,9 +556,13 @@ BOOL CPageViewWnd::OnSymbolEntry(const CString& code, BOOL)
         map.Load(1, 0);
         return map;
     }();
-    // The map refuses the code of mode 14 while that mode is not allowed.
+    // The map refuses the code of mode 14 while that mode is not allowed;
+    // the page itself never offers it to a login without an account kind.
+    constexpr int kAccountOnlyNumber = 13;
     int number = -1;
     if (!pageCodes.Lookup(code, number))
+        return FALSE;
+    if (number == kAccountOnlyNumber && GetAccountQueryMode() == 0)
         return FALSE;
     m_pActiveFrame->SetActivePaneMode(number + 1, FALSE);
     return TRUE;

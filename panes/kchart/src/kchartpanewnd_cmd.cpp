@@ -439,7 +439,7 @@ void CKChartPaneWnd::MoveSymbol(UINT cmd, BOOL notify) {
 }
 
 void CKChartPaneWnd::OnSymbolStep(UINT id) {
-    if (IsReady()) MoveSymbol(id, TRUE);
+    if (IsReady()) CStepSymbolCommand(static_cast<int>(id)).Execute(this);
 }
 
 void CKChartPaneWnd::OnUpdateSymbolStep(CCmdUI* ui) {
