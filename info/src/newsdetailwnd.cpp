@@ -260,6 +260,7 @@ BOOL CNewsDetailWnd::ShowHeadline(int index) {
     CNewsTitleList* list = GetList();
     const bool valid = list && list->GetEntry(index);
     m_index = valid ? index : -1;
+    m_pageEmpty = FALSE;
     CWnd* focus = CWnd::GetFocus();
     const HWND focusWnd = focus ? focus->m_hWnd : nullptr;
     RefreshStyle();
@@ -272,6 +273,7 @@ BOOL CNewsDetailWnd::ShowHeadline(int index) {
 void CNewsDetailWnd::ShowEmptyPage() {
     m_page = BuildStyleSheet() + "<html><body></body></html>";
     m_pageBase.Empty();
+    m_pageEmpty = TRUE;
     LoadPageLater();
     Layout();
     Invalidate(FALSE);
@@ -279,6 +281,7 @@ void CNewsDetailWnd::ShowEmptyPage() {
 
 void CNewsDetailWnd::RefreshStyle() {
     const CString style = BuildStyleSheet();
+    m_pageEmpty = m_index < 0;
     if (m_index < 0) {
         m_article.Empty();
         m_page = style + "<html><body></body></html>";
@@ -303,6 +306,7 @@ void CNewsDetailWnd::OnTitleListChanged(int) {
 
 void CNewsDetailWnd::ResetContent() {
     m_index = -1;
+    m_pageEmpty = TRUE;
     RefreshStyle();
     std::memset(&m_record, 0, sizeof m_record);
     UpdateCaptionTip();

@@ -1191,6 +1191,13 @@ void CNewsSplitWnd::ResetChildren() {
         if (CNewsChildWnd* c = GetChild(i)) c->ResetContent();
 }
 
+void CNewsSplitWnd::OnNewsReloaded() {
+    for (int i = 0; i < m_nAreaCount; ++i) {
+        if (auto* list = dynamic_cast<CNewsTitleWnd*>(GetAreaWnd(i))) list->OnTitlesRefilled();
+        else if (auto* detail = dynamic_cast<CNewsDetailWnd*>(GetAreaWnd(i))) detail->ShowEmptyPage();
+    }
+}
+
 void CNewsSplitWnd::ChildrenColorsChanged() {
     Invalidate(FALSE);
     for (int i = 0; i < m_nAreaCount; ++i)

@@ -457,7 +457,8 @@ TEST_F(NewsPane, PinnedStoryStaysUntilAHeadlineIsOpened) {
     ASSERT_TRUE(detail->IsPinned());
 
     pane->SendMessage(CNewsPaneWnd::kRefreshMessage, 0, 0);
-    EXPECT_EQ(detail->GetCurrentIndex(), -1);
+    EXPECT_TRUE(detail->IsPageEmpty()) << "the reload empties the page";
+    EXPECT_EQ(detail->GetPageHtml().Find(pinnedTitle), -1);
     RelayToStockMgr(WM_QUOTE_NOTIFY, VDS_NEWS, 0);
     ASSERT_GT(pane->GetHeadlineList()->GetCount(), 1);
     titles = split.GetTitleWnd();
@@ -465,6 +466,30 @@ TEST_F(NewsPane, PinnedStoryStaysUntilAHeadlineIsOpened) {
     titles->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
     ASSERT_GE(detail->GetCurrentIndex(), 0) << "the pinned story is back";
     EXPECT_EQ(pane->GetHeadlineList()->GetEntry(detail->GetCurrentIndex())->TitleText(), pinnedTitle);
+}
+
+// A reload from the server empties the list and the story's page while the
+// story keeps its headline; the list starts over at the top, and once the
+// headlines are back the newest one is shown (the story is not pinned).
+TEST_F(NewsPane, ReloadEmptiesTheStoryPageAndKeepsItsHeadline) {
+    ASSERT_TRUE(MakePane(2, 1, 3, 2, 700, 500));
+    CNewsSplitWnd& split = pane->GetSplit();
+    CNewsDetailWnd* detail = split.GetDetailWnd();
+    CNewsTitleWnd* titles = split.GetTitleWnd();
+    ASSERT_TRUE(detail && titles && titles->GetGrid());
+    titles->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    ASSERT_EQ(detail->GetCurrentIndex(), 1);
+    ASSERT_FALSE(detail->IsPageEmpty());
+    pane->SendMessage(CNewsPaneWnd::kRefreshMessage, 0, 0);
+    EXPECT_TRUE(detail->IsPageEmpty());
+    EXPECT_NE(detail->GetPageHtml().Find("<html><body></body></html>"), -1);
+    EXPECT_EQ(detail->GetCurrentIndex(), 1) << "the story keeps its headline";
+    EXPECT_EQ(titles->GetSelected(), 0);
+    EXPECT_EQ(titles->GetTop(), 0);
+    RelayToStockMgr(WM_QUOTE_NOTIFY, VDS_NEWS, 0);
+    ASSERT_GT(pane->GetHeadlineList()->GetCount(), 1);
+    EXPECT_EQ(detail->GetCurrentIndex(), 0) << "the newest headline shown";
+    EXPECT_FALSE(detail->IsPageEmpty());
 }
 
 // The pane's print draws the story's caption with its three buttons.

@@ -285,6 +285,9 @@ public:
     int GetCurrentIndex() const { return m_index; }
     NewsHeadlineRecord GetCurrentHeadline() const { return m_record; }
     BOOL IsPinned() const { return m_pinned; }
+    // TRUE while the page is empty (after a reload or a reset) until the next
+    // headline is shown.
+    BOOL IsPageEmpty() const { return m_pageEmpty; }
     void SetPinned(BOOL on) { m_pinned = on ? 1 : 0; }
     void SetFocusLook(BOOL on);
     BOOL GetFocusLook() const { return m_focusLook; }
@@ -376,6 +379,7 @@ private:
     std::vector<DWORD> m_image;
     int m_focusLook = 0;
     int m_pinned = 0;
+    BOOL m_pageEmpty = TRUE;
     CString m_page;
     CString m_pageBase;
     BOOL m_loadPosted = FALSE;
@@ -398,6 +402,9 @@ public:
     void RebuildChildren();
     void ChildrenFontChanged();
     void ResetChildren();
+    // After the pane read its news again from the server: the headline list
+    // forgets its remembered records, the story shows an empty page.
+    void OnNewsReloaded();
     void ChildrenColorsChanged();
     void TitleListChanged(int scrollToTop);
     // Repaints the caption and buttons of the story (its look follows the

@@ -367,7 +367,7 @@ void CNewsPaneWnd::ShowArticle(int index, BOOL force) {
     }
     // A pinned story stays; one emptied by a reload comes back once its
     // headline is in the list again.
-    if (detail->GetCurrentIndex() < 0 && m_hasKeptStory && m_list) {
+    if (detail->IsPageEmpty() && m_hasKeptStory && m_list) {
         const int found = m_list->FindTitle(&m_keptStory);
         if (found >= 0) {
             m_hasKeptStory = FALSE;
@@ -512,7 +512,7 @@ LRESULT CNewsPaneWnd::OnRefresh(WPARAM, LPARAM) {
         g_pStockMgr->ClearNews();
         if (m_list) m_list->UpdateNews(nullptr);
     }
-    m_split.ResetChildren();
+    m_split.OnNewsReloaded();
     return 0;
 }
 
