@@ -492,6 +492,20 @@ TEST_F(NewsPane, ReloadEmptiesTheStoryPageAndKeepsItsHeadline) {
     EXPECT_FALSE(detail->IsPageEmpty());
 }
 
+// Under the story's page lies the pane's background (colour 20), also after
+// the colours changed.
+TEST_F(NewsPane, StoryPageLiesOnThePaneBackground) {
+    ASSERT_TRUE(MakePane(2, 1, 1, 1, 600, 400));
+    CNewsDetailWnd* detail = pane->GetSplit().GetDetailWnd();
+    ASSERT_TRUE(detail && detail->GetHtml());
+    CColorSet* colours = GetColorSetOfWnd(detail);
+    ASSERT_NE(colours, nullptr);
+    EXPECT_EQ(detail->GetHtml()->GetBkColor(), colours->GetColor(20));
+    detail->GetHtml()->SetBkColor(RGB(1, 2, 3));
+    detail->OnColorsChanged();
+    EXPECT_EQ(detail->GetHtml()->GetBkColor(), colours->GetColor(20));
+}
+
 // The pane's print draws the story's caption with its three buttons.
 TEST_F(NewsPane, PrintDrawsTheStoryCaptionButtons) {
     ASSERT_TRUE(MakePane(2, 1, 1, 1, 600, 400));

@@ -149,6 +149,8 @@ public:
     void UseHostUIHander(BOOL on);
     void SetScrollBarColor(int style);
     void SetBkColor(COLORREF color);
+    // The colour under the page (shown where and before the page draws).
+    COLORREF GetBkColor() const;
     void SetbFilterKeyboard(int keyboardType);
 
     struct Impl;
