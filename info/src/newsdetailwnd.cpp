@@ -719,6 +719,9 @@ LRESULT CNewsDetailWnd::OnLoadPage(WPARAM, LPARAM) {
 }
 
 LRESULT CNewsDetailWnd::OnPageClick(WPARAM, LPARAM) {
+    // The page takes the press itself: the split window learns of it here
+    // and makes the story its active part.
+    if (auto* split = dynamic_cast<CNewsSplitWnd*>(GetParent())) split->SetActiveChild(this);
     if (auto* pane = dynamic_cast<CPaneWnd*>(GetLink())) pane->ActivateInPage();
     SetFocus();
     return 1;

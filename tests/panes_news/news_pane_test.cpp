@@ -662,6 +662,10 @@ TEST_F(NewsPane, ActivePartCarriesTheListsFocusLook) {
     EXPECT_FALSE(list->GetGrid()->GetFocusLook());
     split.SetActiveChild(list);
     EXPECT_TRUE(list->GetGrid()->GetFocusLook());
+    // a press in the story's page: the page reports it, and the story becomes the active part
+    EXPECT_EQ(detail->SendMessage(WM_QVHTML_CLICK, 0, 0), 1);
+    EXPECT_EQ(split.GetActiveChild(), detail);
+    EXPECT_FALSE(list->GetGrid()->GetFocusLook());
 }
 
 // The story under the list goes away the ways a user sends it: the close
