@@ -261,7 +261,6 @@ BOOL CNewsDetailWnd::ShowHeadline(int index) {
     CNewsTitleList* list = GetList();
     const bool valid = list && list->GetEntry(index);
     m_index = valid ? index : -1;
-    m_pageEmpty = FALSE;
     CWnd* focus = CWnd::GetFocus();
     const HWND focusWnd = focus ? focus->m_hWnd : nullptr;
     RefreshStyle();
@@ -309,7 +308,6 @@ void CNewsDetailWnd::OnTitleListChanged(int) {
 
 void CNewsDetailWnd::ResetContent() {
     m_index = -1;
-    m_pageEmpty = TRUE;
     RefreshStyle();
     std::memset(&m_record, 0, sizeof m_record);
     UpdateCaptionTip();
