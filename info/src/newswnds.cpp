@@ -716,6 +716,7 @@ void CNewsTitleWnd::OnFontChanged() {
     CRect client;
     GetClientRect(&client);
     m_grid->FitSelection(std::max(client.Height() - GetCaptionHeight(), 0));
+    m_grid->EmptyHitAreas();
     UpdateScrollBar();
     Invalidate(FALSE);
 }

@@ -506,6 +506,31 @@ TEST_F(NewsPane, StoryPageLiesOnThePaneBackground) {
     EXPECT_EQ(detail->GetHtml()->GetBkColor(), colours->GetColor(20));
 }
 
+// A font change empties the headlines' hit areas: the pointer finds a
+// headline again only where the rows are drawn in the new font.
+TEST_F(NewsPane, FontChangeEmptiesTheHitAreas) {
+    ASSERT_TRUE(MakePane(1, 0, 1, 1, 600, 400));
+    CNewsTitleWnd* titles = pane->GetSplit().GetTitleWnd();
+    ASSERT_TRUE(titles && titles->GetGrid());
+    CNewsTitleGrid* grid = titles->GetGrid();
+    CRect client;
+    grid->GetClientRect(&client);
+    CMemDC mem;
+    CDC* dc = mem.GetDC(client.Width(), client.Height());
+    ASSERT_NE(dc, nullptr);
+    grid->OnDraw(dc);
+    CRect row;
+    ASSERT_TRUE(grid->GetRowRect(0, &row));
+    CRect time;
+    ASSERT_TRUE(grid->GetColumnRect(1, &time));
+    const CPoint onTime(time.left + 2, row.CenterPoint().y);
+    ASSERT_EQ(grid->HitTestHeadline(onTime), 0);
+    titles->OnFontChanged();
+    EXPECT_EQ(grid->HitTestHeadline(onTime), -1);
+    grid->OnDraw(dc);
+    EXPECT_EQ(grid->HitTestHeadline(onTime), 0);
+}
+
 // The pane's print draws the story's caption with its three buttons.
 TEST_F(NewsPane, PrintDrawsTheStoryCaptionButtons) {
     ASSERT_TRUE(MakePane(2, 1, 1, 1, 600, 400));

@@ -150,6 +150,8 @@ public:
     void SetRecords(const NewsHeadlineRecord& selected, const NewsHeadlineRecord& top);
     void Repaint();
     BOOL IsBare() { return IsInBareFullScreen(); }
+    // The pointer's hit areas emptied until the rows are drawn again.
+    void EmptyHitAreas();
 
     void DrawBackground(CDC* pDC, const RECT* area) override;
     int GetTextHeight() override;
@@ -171,7 +173,6 @@ private:
     CFont* RowFont() const;
     void SetTop(int top);
     void UpdateHover(CPoint point);
-    void EmptyHitAreas();
     void PopTip();
 
     int m_selected = 0;
