@@ -152,7 +152,6 @@ int CNewsDetailWnd::OnCreate(LPCREATESTRUCT cs) {
     CColorSet* scheme = GetScheme();
     if (!m_html->Create(CRect(0, 0, 0, 0), this, kHtmlId, 3, scheme ? scheme->GetStyle() : 0, WS_CHILD | WS_VISIBLE))
         return -1;
-    m_html->SetBkColor(Colour(kBackground, RGB(0, 0, 0)));
     m_html->SetNoKeyDown(TRUE);
     m_html->SetContextMenu(FALSE);
     m_html->Set3DBorder(TRUE);
@@ -293,8 +292,6 @@ void CNewsDetailWnd::RefreshStyle() {
     LoadPageLater();
     if (m_html && m_html->GetSafeHwnd()) {
         if (CColorSet* scheme = GetScheme()) m_html->SetScrollBarColor(scheme->GetStyle());
-        // under the page the pane's background, as the view's own painting
-        m_html->SetBkColor(Colour(kBackground, RGB(0, 0, 0)));
         m_html->Invalidate(FALSE);
     }
 }

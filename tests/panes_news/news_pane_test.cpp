@@ -492,20 +492,6 @@ TEST_F(NewsPane, ReloadEmptiesTheStoryPageAndKeepsItsHeadline) {
     EXPECT_FALSE(detail->IsPageEmpty());
 }
 
-// Under the story's page lies the pane's background (colour 20), also after
-// the colours changed.
-TEST_F(NewsPane, StoryPageLiesOnThePaneBackground) {
-    ASSERT_TRUE(MakePane(2, 1, 1, 1, 600, 400));
-    CNewsDetailWnd* detail = pane->GetSplit().GetDetailWnd();
-    ASSERT_TRUE(detail && detail->GetHtml());
-    CColorSet* colours = GetColorSetOfWnd(detail);
-    ASSERT_NE(colours, nullptr);
-    EXPECT_EQ(detail->GetHtml()->GetBkColor(), colours->GetColor(20));
-    detail->GetHtml()->SetBkColor(RGB(1, 2, 3));
-    detail->OnColorsChanged();
-    EXPECT_EQ(detail->GetHtml()->GetBkColor(), colours->GetColor(20));
-}
-
 // A font change empties the headlines' hit areas: the pointer finds a
 // headline again only where the rows are drawn in the new font.
 TEST_F(NewsPane, FontChangeEmptiesTheHitAreas) {

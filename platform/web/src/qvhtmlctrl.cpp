@@ -602,6 +602,4 @@ void CQVHtmlCtrl::SetBkColor(COLORREF color) {
     if (m_impl->page) m_impl->page->SetBackground(QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
 }
 
-COLORREF CQVHtmlCtrl::GetBkColor() const { return m_impl->bkColor; }
-
 void CQVHtmlCtrl::SetbFilterKeyboard(int keyboardType) { m_impl->keyboardType = keyboardType; }

@@ -149,8 +149,6 @@ public:
     void UseHostUIHander(BOOL on);
     void SetScrollBarColor(int style);
     void SetBkColor(COLORREF color);
-    // The colour under the page (shown where and before the page draws).
-    COLORREF GetBkColor() const;
     void SetbFilterKeyboard(int keyboardType);
 
     struct Impl;
