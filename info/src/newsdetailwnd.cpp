@@ -271,8 +271,8 @@ BOOL CNewsDetailWnd::ShowHeadline(int index) {
 
 void CNewsDetailWnd::ShowEmptyPage() {
     m_page = BuildStyleSheet() + "<html><body></body></html>";
-    m_pageEmpty = TRUE;
     m_pageBase.Empty();
+    m_pageEmpty = TRUE;
     LoadPageLater();
     Layout();
     Invalidate(FALSE);
@@ -280,14 +280,13 @@ void CNewsDetailWnd::ShowEmptyPage() {
 
 void CNewsDetailWnd::RefreshStyle() {
     const CString style = BuildStyleSheet();
+    m_pageEmpty = m_index < 0;
     if (m_index < 0) {
         m_article.Empty();
         m_page = style + "<html><body></body></html>";
-        m_pageEmpty = TRUE;
         m_pageBase.Empty();
     } else {
         m_page = BuildHeadlineHtml(style, m_index);
-        m_pageEmpty = FALSE;
         m_pageBase = g_pStockMgr ? g_pStockMgr->GetHtmlServer() : CString();
     }
     LoadPageLater();
@@ -715,6 +714,9 @@ LRESULT CNewsDetailWnd::OnLoadPage(WPARAM, LPARAM) {
 }
 
 LRESULT CNewsDetailWnd::OnPageClick(WPARAM, LPARAM) {
+    // The page takes the press itself: the split window learns of it here
+    // and makes the story its active part.
+    if (auto* split = dynamic_cast<CNewsSplitWnd*>(GetParent())) split->SetActiveChild(this);
     if (auto* pane = dynamic_cast<CPaneWnd*>(GetLink())) pane->ActivateInPage();
     SetFocus();
     return 1;

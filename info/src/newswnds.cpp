@@ -716,6 +716,7 @@ void CNewsTitleWnd::OnFontChanged() {
     CRect client;
     GetClientRect(&client);
     m_grid->FitSelection(std::max(client.Height() - GetCaptionHeight(), 0));
+    m_grid->EmptyHitAreas();
     UpdateScrollBar();
     Invalidate(FALSE);
 }
@@ -1191,15 +1192,17 @@ void CNewsSplitWnd::ResetChildren() {
         if (CNewsChildWnd* c = GetChild(i)) c->ResetContent();
 }
 
+void CNewsSplitWnd::OnNewsReloaded() {
+    for (int i = 0; i < m_nAreaCount; ++i) {
+        if (auto* list = dynamic_cast<CNewsTitleWnd*>(GetAreaWnd(i))) list->OnTitlesRefilled();
+        else if (auto* detail = dynamic_cast<CNewsDetailWnd*>(GetAreaWnd(i))) detail->ShowEmptyPage();
+    }
+}
+
 void CNewsSplitWnd::ChildrenColorsChanged() {
     Invalidate(FALSE);
     for (int i = 0; i < m_nAreaCount; ++i)
         if (CNewsChildWnd* c = GetChild(i)) c->OnColorsChanged();
-}
-
-void CNewsSplitWnd::OnNewsReloaded() {
-    if (CNewsTitleWnd* titles = GetTitleWnd()) titles->OnTitlesRefilled();
-    if (CNewsDetailWnd* detail = GetDetailWnd()) detail->ShowEmptyPage();
 }
 
 void CNewsSplitWnd::TitleListChanged(int scrollToTop) {

@@ -457,8 +457,9 @@ TEST_F(NewsPane, PinnedStoryStaysUntilAHeadlineIsOpened) {
     ASSERT_TRUE(detail->IsPinned());
 
     pane->SendMessage(CNewsPaneWnd::kRefreshMessage, 0, 0);
-    EXPECT_TRUE(detail->IsPageEmpty()) << "the reload empties the story's page";
+    EXPECT_TRUE(detail->IsPageEmpty()) << "the reload empties the page";
     EXPECT_EQ(detail->GetCurrentIndex(), 1) << "its headline is kept";
+    EXPECT_EQ(detail->GetPageHtml().Find(pinnedTitle), -1);
     RelayToStockMgr(WM_QUOTE_NOTIFY, VDS_NEWS, 0);
     ASSERT_GT(pane->GetHeadlineList()->GetCount(), 1);
     titles = split.GetTitleWnd();
@@ -466,6 +467,55 @@ TEST_F(NewsPane, PinnedStoryStaysUntilAHeadlineIsOpened) {
     titles->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
     ASSERT_GE(detail->GetCurrentIndex(), 0) << "the pinned story is back";
     EXPECT_EQ(pane->GetHeadlineList()->GetEntry(detail->GetCurrentIndex())->TitleText(), pinnedTitle);
+}
+
+// A reload from the server empties the list and the story's page while the
+// story keeps its headline; the list starts over at the top, and once the
+// headlines are back the newest one is shown (the story is not pinned).
+TEST_F(NewsPane, ReloadEmptiesTheStoryPageAndKeepsItsHeadline) {
+    ASSERT_TRUE(MakePane(2, 1, 3, 2, 700, 500));
+    CNewsSplitWnd& split = pane->GetSplit();
+    CNewsDetailWnd* detail = split.GetDetailWnd();
+    CNewsTitleWnd* titles = split.GetTitleWnd();
+    ASSERT_TRUE(detail && titles && titles->GetGrid());
+    titles->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    ASSERT_EQ(detail->GetCurrentIndex(), 1);
+    ASSERT_FALSE(detail->IsPageEmpty());
+    pane->SendMessage(CNewsPaneWnd::kRefreshMessage, 0, 0);
+    EXPECT_TRUE(detail->IsPageEmpty());
+    EXPECT_NE(detail->GetPageHtml().Find("<html><body></body></html>"), -1);
+    EXPECT_EQ(detail->GetCurrentIndex(), 1) << "the story keeps its headline";
+    EXPECT_EQ(titles->GetSelected(), 0);
+    EXPECT_EQ(titles->GetTop(), 0);
+    RelayToStockMgr(WM_QUOTE_NOTIFY, VDS_NEWS, 0);
+    ASSERT_GT(pane->GetHeadlineList()->GetCount(), 1);
+    EXPECT_EQ(detail->GetCurrentIndex(), 0) << "the newest headline shown";
+    EXPECT_FALSE(detail->IsPageEmpty());
+}
+
+// A font change empties the headlines' hit areas: the pointer finds a
+// headline again only where the rows are drawn in the new font.
+TEST_F(NewsPane, FontChangeEmptiesTheHitAreas) {
+    ASSERT_TRUE(MakePane(1, 0, 1, 1, 600, 400));
+    CNewsTitleWnd* titles = pane->GetSplit().GetTitleWnd();
+    ASSERT_TRUE(titles && titles->GetGrid());
+    CNewsTitleGrid* grid = titles->GetGrid();
+    CRect client;
+    grid->GetClientRect(&client);
+    CMemDC mem;
+    CDC* dc = mem.GetDC(client.Width(), client.Height());
+    ASSERT_NE(dc, nullptr);
+    grid->OnDraw(dc);
+    CRect row;
+    ASSERT_TRUE(grid->GetRowRect(0, &row));
+    CRect time;
+    ASSERT_TRUE(grid->GetColumnRect(1, &time));
+    const CPoint onTime(time.left + 2, row.CenterPoint().y);
+    ASSERT_EQ(grid->HitTestHeadline(onTime), 0);
+    titles->OnFontChanged();
+    EXPECT_EQ(grid->HitTestHeadline(onTime), -1);
+    grid->OnDraw(dc);
+    EXPECT_EQ(grid->HitTestHeadline(onTime), 0);
 }
 
 // The pane's print draws the story's caption with its three buttons.
@@ -624,6 +674,10 @@ TEST_F(NewsPane, ActivePartCarriesTheListsFocusLook) {
     EXPECT_FALSE(list->GetGrid()->GetFocusLook());
     split.SetActiveChild(list);
     EXPECT_TRUE(list->GetGrid()->GetFocusLook());
+    // a press in the story's page: the page reports it, and the story becomes the active part
+    EXPECT_EQ(detail->SendMessage(WM_QVHTML_CLICK, 0, 0), 1);
+    EXPECT_EQ(split.GetActiveChild(), detail);
+    EXPECT_FALSE(list->GetGrid()->GetFocusLook());
 }
 
 // The story under the list goes away the ways a user sends it: the close

@@ -150,6 +150,8 @@ public:
     void SetRecords(const NewsHeadlineRecord& selected, const NewsHeadlineRecord& top);
     void Repaint();
     BOOL IsBare() { return IsInBareFullScreen(); }
+    // The pointer's hit areas emptied until the rows are drawn again.
+    void EmptyHitAreas();
 
     void DrawBackground(CDC* pDC, const RECT* area) override;
     int GetTextHeight() override;
@@ -171,7 +173,6 @@ private:
     CFont* RowFont() const;
     void SetTop(int top);
     void UpdateHover(CPoint point);
-    void EmptyHitAreas();
     void PopTip();
 
     int m_selected = 0;
@@ -282,12 +283,12 @@ public:
     // where it was); FALSE when there is no such headline (an empty page).
     BOOL ShowHeadline(int index);
     void ShowEmptyPage();
-    // TRUE while the page shown is the empty one (no headline, or emptied
-    // by a reload of the news while the headline is kept).
-    BOOL IsPageEmpty() const { return m_pageEmpty; }
     int GetCurrentIndex() const { return m_index; }
     NewsHeadlineRecord GetCurrentHeadline() const { return m_record; }
     BOOL IsPinned() const { return m_pinned; }
+    // TRUE while the page is empty (after a reload or a reset) until the next
+    // headline is shown.
+    BOOL IsPageEmpty() const { return m_pageEmpty; }
     void SetPinned(BOOL on) { m_pinned = on ? 1 : 0; }
     void SetFocusLook(BOOL on);
     BOOL GetFocusLook() const { return m_focusLook; }
@@ -402,11 +403,11 @@ public:
     void RebuildChildren();
     void ChildrenFontChanged();
     void ResetChildren();
+    // After the pane read its news again from the server: the headline list
+    // forgets its remembered records, the story shows an empty page.
+    void OnNewsReloaded();
     void ChildrenColorsChanged();
     void TitleListChanged(int scrollToTop);
-    // After the pane reloaded the news from the server: the list forgets
-    // its remembered headlines, the story shows an empty page.
-    void OnNewsReloaded();
     // Repaints the caption and buttons of the story (its look follows the
     // pane frame's activity).
     void RepaintDetailCaptions();
