@@ -4,6 +4,7 @@
 #include "../common_stock/stock_fixture.h"
 
 #include "chart/kchartmodedata.h"
+#include "common/base/sysparam.h"
 #include "common/stock/stocklist.h"
 #include "qvsymbol/qvsymbol.h"
 
@@ -107,4 +108,26 @@ TEST_F(KChartMarket, ANewSymbolByListTextBringsACompareSymbolToEveryFrequency)
     data.GetCompareSymbol(compare);
     EXPECT_TRUE(compare.IsEmpty());
     EXPECT_TRUE(SymbolOf(data).IsEmpty());
+}
+
+TEST_F(KChartMarket, ACompareSymbolOfTheFirstFrequencyIsKept)
+{
+    CKChartModeData data;
+    data.SetCompareSymbol("2317.TW");
+    data.GetMainSettings(9)->SetCompareSymbol("1101.TW");
+    EXPECT_TRUE(data.EnsureCompareSymbol());
+    EXPECT_EQ(data.GetMainSettings(1)->GetCompareSymbol(), CString("2317.TW"));
+    EXPECT_EQ(data.GetMainSettings(9)->GetCompareSymbol(), CString("1101.TW"));
+}
+
+TEST_F(KChartMarket, ResetFontEmptiesTheSymbolAndTheList)
+{
+    CKChartModeData data;
+    data.ApplyCommandText("2330.TW|2,TSE", 0);
+    ASSERT_EQ(data.GetWatchListID().GetID(), CString("TSE"));
+    data.ResetFont();
+    EXPECT_EQ(data.GetWatchListID().GetType(), static_cast<int>(LISTTYPE_USER));
+    EXPECT_TRUE(data.GetWatchListID().GetID().IsEmpty());
+    EXPECT_TRUE(SymbolOf(data).IsEmpty());
+    EXPECT_EQ(data.GetFontSize(), g_pSysParam->m_defaultFont);
 }

@@ -796,3 +796,79 @@ TEST(KChartRecord, SubChartsTakeTheParametersTheStoreRemembers)
     ASSERT_TRUE(data.GetParamStore().GetParams(3001, &q[0], &q[1], &q[2], &q[3], nullptr, nullptr, nullptr));
     EXPECT_EQ(q[0], 13);
 }
+
+TEST(KChartRecord, AStyleIsReadOverTheRecordAndABreakKeepsWhatCameBefore)
+{
+    CKChartModeData style;
+    style.SetFreq(5);
+    style.GetMainSettings(8)->ShowMA(5, TRUE);
+    XmlSet w("<Style/>", TRUE);
+    ASSERT_TRUE(style.SaveStyle(w.set, 109, "Mine", TRUE));
+    const std::string xml = w.set->GetXml().GetString();
+
+    CKChartModeData data;
+    data.SetSymbol("2330.TW", TRUE, FALSE);
+    data.SetLineWidth(3);
+    CString name;
+    BOOL check = FALSE;
+    XmlSet r(xml, FALSE);
+    ASSERT_TRUE(data.LoadStyle(r.set, 109, name, check));
+    EXPECT_TRUE(data.IsLoaded());
+    EXPECT_EQ(name, CString("Mine"));
+    EXPECT_TRUE(check);
+    EXPECT_EQ(data.GetFreq(), 5);
+    EXPECT_TRUE(*data.GetMainSettings(8) == *style.GetMainSettings(8));
+    // Everything else keeps its value.
+    CString symbol;
+    data.GetSymbol(symbol);
+    EXPECT_EQ(symbol, CString("2330.TW"));
+    EXPECT_EQ(data.GetLineWidth(), 3);
+
+    // Without "BCheck": refused, with the name and the frequency read before it.
+    CKChartModeData broken;
+    XmlSet b("<Style StrKey=\"Half\" Freq=\"4\"/>", FALSE);
+    name.Empty();
+    EXPECT_FALSE(broken.LoadStyle(b.set, 109, name, check));
+    EXPECT_FALSE(broken.IsLoaded());
+    EXPECT_EQ(name, CString("Half"));
+    EXPECT_EQ(broken.GetFreq(), 4);
+}
+
+struct Display {
+    int freq;
+    int type;
+    int dr;       // GetShowDRForFreq with ShowDR 1
+    int signals;  // IsTickSignalShown with ShowTickSignal 1
+};
+
+class DisplaySwitches : public ::testing::TestWithParam<Display> {};
+
+TEST_P(DisplaySwitches, TakeEffectOnlyWhereTheyApply)
+{
+    const Display& c = GetParam();
+    CKChartModeData data;
+    data.SetShowDR(1);
+    data.SetShowTickSignal(1);
+    data.SetFreq(c.freq);
+    data.SetMainChartType(c.type);
+    EXPECT_EQ(data.GetShowDRForFreq(), c.dr);
+    EXPECT_EQ(data.IsTickSignalShown(), c.signals);
+    data.SetShowDR(0);
+    data.SetShowTickSignal(0);
+    EXPECT_EQ(data.GetShowDRForFreq(), 0);
+    EXPECT_EQ(data.IsTickSignalShown(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DisplaySwitches,
+                         ::testing::Values(Display{8, 0, 1, 1}, Display{8, 2, 1, 1}, Display{8, 3, 1, 0},
+                                           Display{16, 1, 1, 0}, Display{7, 1, 0, 0}, Display{17, 1, 0, 0}));
+
+TEST(KChartRecord, FlagSettersStoreZeroOrOne)
+{
+    CKChartModeData data;
+    EXPECT_EQ(data.SetFixedShowInspectWnd(7), 1);
+    EXPECT_EQ(data.GetFixedShowInspectWnd(), 1);
+    EXPECT_EQ(data.SetFixedShowInspectWnd(0), 0);
+    EXPECT_EQ(data.SetShowGrid(-2), 1);
+    EXPECT_EQ(data.SetUserDualSymbol(9), 1);
+}

@@ -531,16 +531,18 @@ BOOL CKChartModeData::LoadStyle(IAttrSet* set, int version, CString& name, BOOL&
     try {
         CAttrSetHelper h(set);
         h.GetOptionalAttr("StrKey", name, "");
+        // Each value goes into the record as it is read: a style that breaks
+        // off later keeps what came before.
         int freq = 0;
         int checked = 0;
         h.GetAttr("Freq", freq);
-        h.GetAttr("BCheck", checked);
         if (!kchart::IsValidFreq(freq)) {
             SettingsLog().Write(QVLOG_WARN, "CKChartModeData::LoadStyle: Freq %d is not a chart frequency, 8 taken",
                                 freq);
             freq = kDefaultFreq;
         }
         m_freq = freq;
+        h.GetAttr("BCheck", checked);
         check = checked != 0;
         m_loaded = LoadFreqSettings(set, version);
         return m_loaded;

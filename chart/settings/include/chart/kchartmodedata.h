@@ -160,7 +160,7 @@ public:
     int GetInspWndWidth() const { return m_inspWndWidth; }
     void SetInspWndWidth(int width) { m_inspWndWidth = width; }
     int GetFixedShowInspectWnd() const { return m_fixedShowInspectWnd; }
-    void SetFixedShowInspectWnd(int on) { m_fixedShowInspectWnd = on; }
+    int SetFixedShowInspectWnd(int on) { return m_fixedShowInspectWnd = on ? 1 : 0; }
     int GetUserDualSymbol() const { return m_userDualSymbol; }
     int SetUserDualSymbol(int on) { return m_userDualSymbol = on ? 1 : 0; }
     int GetSyncTradeBar() const { return m_syncTradeBar; }
