@@ -203,6 +203,28 @@ TEST_F(NewsCage, FilterListHoldsProvidersAndCategories) {
     filter->Release();
 }
 
+TEST_F(NewsCage, UpdateNewsAsksTheServiceAgainAndEmptiesTheList) {
+    CNewsTitleList* list = mgr->NewNewsTitleList();
+    ASSERT_NE(list, nullptr);
+    struct UpdateCase {
+        std::vector<const char*> codes;   // empty: no array
+        size_t requests;
+    };
+    for (const UpdateCase& c : {UpdateCase{{}, 1u}, UpdateCase{{"MKT", "CO"}, 2u}}) {
+        ASSERT_TRUE(list->QueryTitles(nullptr, nullptr, nullptr, "", "", -1));
+        ASSERT_GT(list->GetCount(), 0);
+        RelayedLog().clear();
+        CStringArray codes;
+        for (const char* code : c.codes) codes.Add(code);
+        list->UpdateNews(c.codes.empty() ? nullptr : &codes);
+        EXPECT_EQ(list->GetCount(), 0);
+        Run(1);
+        EXPECT_EQ(CountRelayed(VDS_NEWS_SYNC), c.requests) << c.codes.size() << " codes";
+    }
+    EXPECT_GT(cage()->GetTitleCount(), 0) << "the resynchronised providers' news is back";
+    list->Release();
+}
+
 // ---- headlines refused --------------------------------------------------------------------------
 
 struct BadCase {
