@@ -2,6 +2,8 @@
 // re-set-up of a provider, bodies, and the headlines it refuses.
 #include "news_fixture.h"
 
+#include "qvstock/stockkey.h"
+
 #include <set>
 
 using namespace newstest;
@@ -201,6 +203,55 @@ TEST_F(NewsCage, FilterListHoldsProvidersAndCategories) {
     EXPECT_EQ(filter->GetCategoryCount(), cage()->GetCategoryCount());
     EXPECT_FALSE(filter->IsProviderFilter());
     filter->Release();
+}
+
+TEST_F(NewsCage, UpdateNewsAsksTheServiceAgainAndEmptiesTheList) {
+    CNewsTitleList* list = mgr->NewNewsTitleList();
+    ASSERT_NE(list, nullptr);
+    struct UpdateCase {
+        std::vector<const char*> codes;   // empty: no array
+        size_t requests;
+    };
+    for (const UpdateCase& c : {UpdateCase{{}, 1u}, UpdateCase{{"MKT", "CO"}, 2u}}) {
+        ASSERT_TRUE(list->QueryTitles(nullptr, nullptr, nullptr, "", "", -1));
+        ASSERT_GT(list->GetCount(), 0);
+        RelayedLog().clear();
+        CStringArray codes;
+        for (const char* code : c.codes) codes.Add(code);
+        list->UpdateNews(c.codes.empty() ? nullptr : &codes);
+        EXPECT_EQ(list->GetCount(), 0);
+        Run(1);
+        EXPECT_EQ(CountRelayed(VDS_NEWS_SYNC), c.requests) << c.codes.size() << " codes";
+    }
+    EXPECT_GT(cage()->GetTitleCount(), 0) << "the resynchronised providers' news is back";
+    list->Release();
+}
+
+TEST_F(NewsCage, WindowSymbolsCarryTheirRelatedCodesSorted) {
+    CNewsTitleList* list = mgr->NewNewsTitleList();
+    ASSERT_NE(list, nullptr);
+    CStringArray related;
+    ASSERT_TRUE(mgr->GetRelationIDs("TSE.TW", 5, related));
+    EXPECT_GT(related.GetSize(), 0) << "the index futures on the weighted index";
+    CStringArray out;
+    out.Add("stale");
+    ASSERT_TRUE(list->AddRelatedSymbols("TSE.TW", out));
+    ASSERT_EQ(out.GetSize(), related.GetSize() + 1) << "emptied first, the symbol itself last";
+    EXPECT_STREQ(out[out.GetSize() - 1], "TSE.TW");
+
+    CStockKey key;
+    ASSERT_TRUE(key.Setup("TSE.TW", 1));
+    CStringArray symbols;
+    symbols.Add("stale");
+    ASSERT_TRUE(list->CollectSymbols(nullptr, &key, symbols));
+    ASSERT_EQ(symbols.GetSize(), out.GetSize());
+    for (INT_PTR i = 1; i < symbols.GetSize(); ++i) EXPECT_LT(std::strcmp(symbols[i - 1], symbols[i]), 0);
+    EXPECT_TRUE(FindSortedNewsText(&symbols, "TSE.TW"));
+
+    CStringArray none;
+    EXPECT_TRUE(list->CollectSymbols(nullptr, nullptr, none));
+    EXPECT_EQ(none.GetSize(), 0);
+    list->Release();
 }
 
 // ---- headlines refused --------------------------------------------------------------------------

@@ -184,6 +184,24 @@ TEST(NewsCodeTexts, TextsGrowWithoutRepeatsOrSubstrings) {
     EXPECT_STREQ(item.SymbolsText, "2330.TW");
 }
 
+TEST(NewsCodeTexts, LaterPassAppendsAfterASeparator) {
+    // A window filtering by 2317.TW stops there; a window without a filter
+    // then adds the codes behind it to the same stored headline.
+    CNewsTitleItem item;
+    Headline h{"CO", "20240605", "090000", 1, {"2", "2330.TW", "2317.TW", "5", "1101.TW"}};
+    QVNewsHeadline r = MakeRecord(h);
+    item.TakeRecord(r);
+    CNewsFilterList filter;
+    filter.SetSymbolFilter(TRUE);
+    CStringArray symbols = Sorted({"2317.TW"});
+    item.BuildCodeTexts(&filter, &symbols);
+    EXPECT_STREQ(item.CategoriesText, "2");
+    EXPECT_STREQ(item.SymbolsText, "2330.TW");
+    item.BuildCodeTexts(nullptr, nullptr);
+    EXPECT_STREQ(item.CategoriesText, "2,5");
+    EXPECT_STREQ(item.SymbolsText, "2330.TW,2317.TW,1101.TW");
+}
+
 TEST(NewsStore, RepeatedHeadlineKeepsItsFirstShadeAndTakesTheNewContent) {
     NewsTitleStore store;
     QVNewsHeadline a = MakeRecord({"MKT", "20240605", "090000", 1, {"1"}, 0, "舊標題"});

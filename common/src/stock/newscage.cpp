@@ -113,6 +113,8 @@ BOOL AnyCodeIn(const NewsHeadlineRecord& record, const CStringArray* texts) {
 
 void AppendCode(CString& list, const CString& code) {
     if (list.Find(code) != -1) return;
+    // A text finished by an earlier pass has lost its last separator.
+    if (!list.IsEmpty() && list[list.GetLength() - 1] != ',') list += ",";
     list += code;
     list += ",";
 }
