@@ -269,6 +269,38 @@ TEST_F(IndicatorCodeSearch, TheSearchButtonChoosesTheCode) {
     }
 }
 
+// ---- the numbered list, typed into ----
+
+class IndicatorListKeys : public IndicatorDialogBase {};
+
+// Digits typed on the keyboard into the list pick the item of that number,
+// and the page follows from the first digit on.
+TEST_F(IndicatorListKeys, TypedDigitsPickTheItemAndItsPage) {
+    CKChartModeData r = Record(1000, 1004, {12, 26, 9});
+    CIndicatorSelectDlg dlg;
+    dlg.SetData(&r, 0);
+    ASSERT_EQ(Run(dlg,
+                  [&](HWND h) {
+                      CIndicatorListBox& list = dlg.GetList();
+                      list.SetFocus();
+                      auto type = [&](char digit) {
+                          const char text[2] = {digit, 0};
+                          win32ui::SimulateKey(list.m_hWnd, static_cast<UINT>(digit), true, 0, text);
+                          win32ui::SimulateKey(list.m_hWnd, static_cast<UINT>(digit), false, 0, text);
+                          win32ui::PumpPendingMessages();
+                      };
+                      type('1');
+                      EXPECT_EQ(list.GetCurSel(), 0);
+                      EXPECT_EQ(dlg.GetShownIndicator(), static_cast<int>(list.GetItemData(0)));
+                      type('2');
+                      EXPECT_EQ(list.GetCurSel(), 11);
+                      EXPECT_EQ(dlg.GetShownIndicator(), static_cast<int>(list.GetItemData(11)));
+                      EXPECT_STREQ(list.GetTyped().GetString(), "12");
+                      win32ui::ClickDlgItem(h, IDCANCEL);
+                  }),
+              IDCANCEL);
+}
+
 // Before the symbol lists are there (no symbol-list manager) the search
 // opens nothing and the stored code stays.
 TEST_F(IndicatorCodeSearch, NoSearchWithoutTheSymbolLists) {
