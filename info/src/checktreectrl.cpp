@@ -112,10 +112,9 @@ void CCheckTreeCtrl::OnLButtonDown(UINT flags, CPoint point)
 
 void CCheckTreeCtrl::OnKeyDown(UINT ch, UINT repeat, UINT flags)
 {
-    if (ch == VK_SPACE) {
+    // Space toggles the selected item; the key then goes on as any other.
+    if (ch == VK_SPACE)
         ToggleItem(GetSelectedItem());
-        return;
-    }
     CTreeCtrl::OnKeyDown(ch, repeat, flags);
 }
 

@@ -15,17 +15,23 @@ namespace {
 class NoticeWnd : public CWnd {
 public:
     std::vector<std::pair<WPARAM, LPARAM>> notices;
+    std::vector<WORD> keys;
 
 protected:
     LRESULT OnNotice(WPARAM w, LPARAM l) {
         notices.emplace_back(w, l);
         return 0;
     }
+    void OnTreeKey(NMHDR* header, LRESULT* result) {
+        keys.push_back(reinterpret_cast<NMTVKEYDOWN*>(header)->wVKey);
+        *result = 0;
+    }
     DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(NoticeWnd, CWnd)
     ON_MESSAGE(WM_LBUTTONDOWN, OnNotice)
+    ON_NOTIFY(TVN_KEYDOWN, 1226, OnTreeKey)
 END_MESSAGE_MAP()
 
 class CheckTree : public ::testing::Test {
@@ -75,6 +81,7 @@ TEST_F(CheckTree, ClickTogglesAndMarksTheParent) {
     EXPECT_EQ(tree.GetMark(parent), CCheckTreeCtrl::kUnchecked);
     for (HTREEITEM child : children) EXPECT_EQ(tree.GetMark(child), CCheckTreeCtrl::kUnchecked);
     EXPECT_EQ(owner.notices.back(), (std::pair<WPARAM, LPARAM>{1226, 0})) << "no top-level item checked";
+    EXPECT_EQ(owner.keys, std::vector<WORD>{VK_SPACE}) << "the key then has its usual handling";
     tree.SendMessage(WM_KEYDOWN, VK_SPACE, 0);
     EXPECT_EQ(tree.GetMark(parent), CCheckTreeCtrl::kChecked);
     for (HTREEITEM child : children) EXPECT_EQ(tree.GetMark(child), CCheckTreeCtrl::kChecked);

@@ -166,15 +166,24 @@ protected:
         previous = qv::GetQuoteSource();
         qv::SetQuoteSource(&source);
         CStockKey::FreeInfoData();
+        // The searches run through the stock manager's symbol-list manager.
+        mgr = new CStockMgr;
+        mgr->SetUserDataFolder(home.str().c_str());
+        mgr->Init();
+        g_pStockMgr = mgr;
     }
     void TearDown() override {
         IndicatorDialogBase::TearDown();
+        g_pStockMgr = nullptr;
+        mgr->Fini();
+        delete mgr;
         CStockKey::FreeInfoData();
         qv::SetQuoteSource(previous);
     }
 
     TableSource source;
     qv::IQuoteSource* previous = nullptr;
+    CStockMgr* mgr = nullptr;
 };
 
 // Each code indicator in both dialogs: the stored code's name is shown in a
@@ -258,6 +267,64 @@ TEST_F(IndicatorCodeSearch, TheSearchButtonChoosesTheCode) {
         EXPECT_EQ(r.GetSubChart(kFreq, 0)->GetIndicatorID(1), c.indicator);
         EXPECT_STREQ(r.GetSubChart(kFreq, 0)->GetParamText().GetString(), c.code);
     }
+}
+
+// ---- the numbered list, typed into ----
+
+class IndicatorListKeys : public IndicatorDialogBase {};
+
+// Digits typed on the keyboard into the list pick the item of that number,
+// and the page follows from the first digit on.
+TEST_F(IndicatorListKeys, TypedDigitsPickTheItemAndItsPage) {
+    CKChartModeData r = Record(1000, 1004, {12, 26, 9});
+    CIndicatorSelectDlg dlg;
+    dlg.SetData(&r, 0);
+    ASSERT_EQ(Run(dlg,
+                  [&](HWND h) {
+                      CIndicatorListBox& list = dlg.GetList();
+                      list.SetFocus();
+                      auto type = [&](char digit) {
+                          const char text[2] = {digit, 0};
+                          win32ui::SimulateKey(list.m_hWnd, static_cast<UINT>(digit), true, 0, text);
+                          win32ui::SimulateKey(list.m_hWnd, static_cast<UINT>(digit), false, 0, text);
+                          win32ui::PumpPendingMessages();
+                      };
+                      type('1');
+                      EXPECT_EQ(list.GetCurSel(), 0);
+                      EXPECT_EQ(dlg.GetShownIndicator(), static_cast<int>(list.GetItemData(0)));
+                      type('2');
+                      EXPECT_EQ(list.GetCurSel(), 11);
+                      EXPECT_EQ(dlg.GetShownIndicator(), static_cast<int>(list.GetItemData(11)));
+                      EXPECT_STREQ(list.GetTyped().GetString(), "12");
+                      win32ui::ClickDlgItem(h, IDCANCEL);
+                  }),
+              IDCANCEL);
+}
+
+// Before the symbol lists are there (no symbol-list manager) the search
+// opens nothing and the stored code stays.
+TEST_F(IndicatorCodeSearch, NoSearchWithoutTheSymbolLists) {
+    g_pStockMgr = nullptr;
+    CKChartModeData r = Record(0, 38, {2, 2, 2, 2}, "ROE");
+    CIndicatorParamDlg dlg;
+    dlg.SetData(&r, 0);
+    int opened = 0;
+    ASSERT_EQ(Run(
+                  dlg,
+                  [&](HWND h) {
+                      win32ui::ClickDlgItem(h, CIndicatorParamDlg::kSearchButton);
+                      win32ui::PumpPendingMessages();
+                      EXPECT_EQ(Text(h, CIndicatorParamDlg::kCodeEdit), "獲利能力股東權益報酬率");
+                      win32ui::ClickDlgItem(h, IDOK);
+                  },
+                  [&](const win32ui::DialogEvent& ev) {
+                      ++opened;
+                      win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+                  }),
+              IDOK);
+    EXPECT_EQ(opened, 0);
+    dlg.GetData(&r);
+    EXPECT_STREQ(r.GetSubChart(kFreq, 0)->GetParamText().GetString(), "ROE");
 }
 
 // An indicator without a code has no search: its button is hidden and

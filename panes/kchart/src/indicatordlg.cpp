@@ -370,17 +370,15 @@ void CIndicatorParamDlg::OnSearch() {
     const int table = CodeTableOf(id);
     if (!table) return;
     CString name, code, extra;
+    // Without the symbol-list manager no search runs and the code stays.
     switch (id) {
-    case 38: CQVSymbolListMgr::DoSearchFinIndi(m_hWnd, m_code.GetString(), name, code); break;
-    case 39: CQVSymbolListMgr::DoSearchCommIndi(m_hWnd, m_code.GetString(), name, code, "", "", table); break;
-    case 40: CQVSymbolListMgr::DoSearchOptionIndi(m_hWnd, m_code.GetString(), name, code, extra); break;
-    case 46: {
-        const CString title = LoadText(kMacroSearchTitle);
-        const CString prompt = LoadText(kMacroSearchPrompt);
-        CQVSymbolListMgr::DoSearchCommIndi(m_hWnd, m_code.GetString(), name, code, title.GetString(), prompt.GetString(),
-                                           table);
+    case 38: SearchFinancialIndicator(m_hWnd, m_code, name, code); break;
+    case 39: SearchCommodityIndicator(m_hWnd, m_code, name, code, CString(), CString(), table); break;
+    case 40: SearchOptionIndicator(m_hWnd, m_code, name, code, extra); break;
+    case 46:
+        SearchCommodityIndicator(m_hWnd, m_code, name, code, LoadText(kMacroSearchTitle), LoadText(kMacroSearchPrompt),
+                                 table);
         break;
-    }
     default: break;
     }
     // A search left without a choice changes nothing.
