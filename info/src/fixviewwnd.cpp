@@ -608,9 +608,8 @@ void CFixViewWnd::AdjustBrowserSize()
         return;
     cache = doc;
     // a nudge of the width makes the control lay out its scroll bars again
-    const UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
-    m_pHtml->SetWindowPos(nullptr, 0, 0, client.Width() - 1, client.Height(), flags);
-    m_pHtml->SetWindowPos(nullptr, 0, 0, client.Width(), client.Height(), flags);
+    m_pHtml->SetWindowPos(nullptr, 0, 0, client.Width() - 1, client.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_pHtml->SetWindowPos(nullptr, 0, 0, client.Width(), client.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // ---------------------------------------------------------------- printing
