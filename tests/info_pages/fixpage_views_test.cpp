@@ -6,7 +6,10 @@
 #include "app/doc/qvdoc.h"
 #include "app/framemgr/framemgr.h"
 #include "common/stock/stockmgr.h"
+#include "info/baseattrview.h"
 #include "info/fixviewwnd.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
 #include "info/televiewwnd.h"
 #include "pane_fixtures.h"
 #include "qvcommon/qvcommon.h"
@@ -261,6 +264,16 @@ TEST_F(PageViews, FixedPageFontsAndWaitingPage) {
     EXPECT_EQ(view->GetFontSet().GetSize(), largest);
     view->SendMessage(WM_COMMAND, CFixViewWnd::kCmdFontDefault);
     EXPECT_EQ(view->GetFontSet().GetSize(), size);
+    // The style head is the basic-attribute view's, also for a size off the steps.
+    CColorSet* scheme = GetColorSetOfWnd(view);
+    ASSERT_NE(scheme, nullptr);
+    CString style;
+    scheme->GetHtmlStyle(style);
+    for (int points : {size, 10, 17}) {
+        CString head;
+        CFixViewWnd::BuildStyleHead(scheme, points, head);
+        EXPECT_EQ(head, CBaseAttrHtmlWnd::StyleHeadFor(style, points)) << points;
+    }
 
     // A page symbol the service does not have: no key, the waiting page.
     auto* missing = Make<CFixViewWnd>("NOPAGE.FP");
