@@ -132,10 +132,8 @@ CRect CBaseAttrWnd::GetNameRect(CDC* pDC)
     CFontRef* font = fonts ? fonts->GetFont(0) : nullptr;
     if (!pDC || !font || !GetStockKey())
         return CRect();
-    CFont* old = pDC->SelectObject(font->GetFont());
-    const CSize glyph = pDC->GetTextExtent("國");
-    const CSize caption = pDC->GetTextExtent(GetCaption());
-    pDC->SelectObject(old);
+    const CSize glyph = font->CalcTextSizeCached(pDC, "國");
+    const CSize caption = font->CalcTextSize(pDC, GetCaption());
     return CRect(3, 3, 3 + caption.cx, 3 + glyph.cy);
 }
 
@@ -148,14 +146,12 @@ void CBaseAttrWnd::LayoutCells(CDC* pDC, CRect* cells)
     if (!pDC || !font || !GetStockKey())
         return;
     cells[0] = GetNameRect(pDC);
-    CFont* old = pDC->SelectObject(font->GetFont());
     int left = cells[0].right + 3;
     for (int i = 1; i < kCellCount; ++i) {
-        const CSize size = pDC->GetTextExtent(CellText(i));
+        const CSize size = font->CalcTextSize(pDC, CellText(i));
         cells[i] = CRect(left, cells[0].top, left + size.cx, cells[0].bottom);
         left = cells[i].right + 10;
     }
-    pDC->SelectObject(old);
 }
 
 void CBaseAttrWnd::DrawStrip(CDC* pDC, const CRect& client)

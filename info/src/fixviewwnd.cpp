@@ -2,6 +2,8 @@
 // control, its row elements filled from the page's rows.
 #include "info/fixviewwnd.h"
 
+#include "info/baseattrview.h"
+
 #include "pages/records/pageurl.h"
 #include "pages/view/pagedocument.h"
 #include "common/frame/framepages.h"
@@ -561,23 +563,11 @@ BOOL CFixViewWnd::ShowPageBody(const CString& html)
 
 void CFixViewWnd::BuildStyleHead(CColorSet* scheme, int size, CString& head)
 {
-    head.Empty();
-    if (!scheme)
-        return;
-    scheme->GetHtmlStyle(head);
-    auto step = [size](int steps) {
-        const int stepped = g_pFontMgr ? g_pFontMgr->StepFontSize(size, steps) : FontSizeStep(size, steps);
-        return stepped > 0 ? stepped : size;
-    };
-    const struct {
-        const char* name;
-        int size;
-    } sizes[] = {{"[FONTSIZE_SMALL]", step(-1)}, {"[FONTSIZE_NORMAL]", size}, {"[FONTSIZE_LARGE]", step(1)}};
-    for (const auto& s : sizes) {
-        CString number;
-        number.Format("%d", s.size);
-        head.Replace(s.name, number);
-    }
+    // the same head as the basic-attribute view's page
+    CString style;
+    if (scheme)
+        scheme->GetHtmlStyle(style);
+    head = scheme ? CBaseAttrHtmlWnd::StyleHeadFor(style, size) : CString();
 }
 
 BOOL CFixViewWnd::RefreshStyle()
@@ -608,9 +598,8 @@ void CFixViewWnd::AdjustBrowserSize()
         return;
     cache = doc;
     // a nudge of the width makes the control lay out its scroll bars again
-    const UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
-    m_pHtml->SetWindowPos(nullptr, 0, 0, client.Width() - 1, client.Height(), flags);
-    m_pHtml->SetWindowPos(nullptr, 0, 0, client.Width(), client.Height(), flags);
+    m_pHtml->SetWindowPos(nullptr, 0, 0, client.Width() - 1, client.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_pHtml->SetWindowPos(nullptr, 0, 0, client.Width(), client.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // ---------------------------------------------------------------- printing

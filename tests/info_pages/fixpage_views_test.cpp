@@ -6,7 +6,10 @@
 #include "app/doc/qvdoc.h"
 #include "app/framemgr/framemgr.h"
 #include "common/stock/stockmgr.h"
+#include "info/baseattrview.h"
 #include "info/fixviewwnd.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
 #include "info/televiewwnd.h"
 #include "pane_fixtures.h"
 #include "qvcommon/qvcommon.h"
@@ -261,6 +264,16 @@ TEST_F(PageViews, FixedPageFontsAndWaitingPage) {
     EXPECT_EQ(view->GetFontSet().GetSize(), largest);
     view->SendMessage(WM_COMMAND, CFixViewWnd::kCmdFontDefault);
     EXPECT_EQ(view->GetFontSet().GetSize(), size);
+    // The style head is the basic-attribute view's, also for a size off the steps.
+    CColorSet* scheme = GetColorSetOfWnd(view);
+    ASSERT_NE(scheme, nullptr);
+    CString style;
+    scheme->GetHtmlStyle(style);
+    for (int points : {size, 10, 17}) {
+        CString head;
+        CFixViewWnd::BuildStyleHead(scheme, points, head);
+        EXPECT_EQ(head, CBaseAttrHtmlWnd::StyleHeadFor(style, points)) << points;
+    }
 
     // A page symbol the service does not have: no key, the waiting page.
     auto* missing = Make<CFixViewWnd>("NOPAGE.FP");
@@ -313,6 +326,78 @@ TEST_F(PageViews, FixedPageDocumentCompleteEndsTheWaitAndDropsAreRefused) {
     int untouched = 5;
     static_cast<CFixViewWnd*>(views.front())->GetHtmlCtrl()->GetHtmlExternal()->IsActiveView(&untouched);
     EXPECT_EQ(untouched, 5);
+}
+
+TEST_F(PageViews, FixedPageSymbolAnnouncementsAndSizes) {
+    // A view without a key starts its page only for an announcement of its
+    // own symbol, in one of the 19-character slots, with a count of 1 to 10.
+    auto* waiting = Make<CFixViewWnd>("NOPAGE.FP");
+    ASSERT_NE(waiting, nullptr);
+    ASSERT_EQ(waiting->GetPageKey(), nullptr);
+    auto announce = [&](int32_t count, const char* first, const char* second) {
+        VDSExchSymbolChange record{};
+        record.count = count;
+        std::memset(record.text, 0, sizeof record.text);
+        std::strncpy(record.text, first, 19);
+        if (second) {
+            std::memset(record.text + std::strlen(first), ' ', 19 - std::strlen(first));
+            std::strcpy(record.text + 19, second);
+        }
+        return waiting->SendMessage(CTextViewWnd::kMsgQuoteNotify, 2, reinterpret_cast<LPARAM>(&record));
+    };
+    const struct {
+        int32_t count;
+        const char* first;
+        const char* second;
+        LRESULT result;
+    } cases[] = {
+        {1, "nopage.fp", nullptr, 1},       // case does not matter
+        {1, "2330.TW", "NOPAGE.FP", 1},      // the second slot, whatever the count says
+        {0, "NOPAGE.FP", nullptr, 0},        // count outside 1 to 10
+        {11, "NOPAGE.FP", nullptr, 0},
+        {1, "NOPAGE.F", nullptr, 0},          // shorter than the symbol
+        {1, "2330.TW", nullptr, 0},           // a text of one slot: only that slot
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(announce(c.count, c.first, c.second), c.result) << c.count << " " << c.first;
+    EXPECT_EQ(waiting->SendMessage(CTextViewWnd::kMsgQuoteNotify, 2, 0), 0) << "no record";
+    EXPECT_EQ(waiting->SendMessage(CTextViewWnd::kMsgQuoteNotify, 99, 0), 0) << "another kind";
+
+    // A minimised view keeps its control's size; a restore resizes it.
+    auto* view = Make<CFixViewWnd>("MKT01.FP", 600, 400);
+    ASSERT_NE(view, nullptr);
+    CQVHtmlCtrl* ctrl = view->GetHtmlCtrl();
+    ASSERT_NE(ctrl, nullptr);
+    auto ctrlRect = [&] {
+        CRect r;
+        ctrl->GetWindowRect(&r);
+        view->ScreenToClient(&r);
+        return r;
+    };
+    const CRect before = ctrlRect();
+    view->SendMessage(WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(300, 200));
+    EXPECT_EQ(ctrlRect(), before);
+    view->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(0, 200));
+    EXPECT_EQ(ctrlRect(), before) << "a side of 0";
+    view->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(500, 300));
+    EXPECT_EQ(ctrlRect(), CRect(0, 0, 500, 300));
+
+    // The size nudge puts the control back at the view's corner and keeps
+    // the document size it applied; a second run with the same size does nothing.
+    ctrl->SetWindowPos(nullptr, 7, 7, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CFixViewWnd::DocSizeCache() = CSize(-1, -1);
+    view->AdjustBrowserSize();
+    EXPECT_EQ(ctrlRect(), CRect(0, 0, 500, 300));
+    const CSize applied = CFixViewWnd::DocSizeCache();
+    EXPECT_EQ(applied, CSize(ctrl->GetHtmlDocWidth(), ctrl->GetHtmlDocHeight()));
+    if (!ctrl->IsNeedRecalcScroll()) {
+        ctrl->SetWindowPos(nullptr, 7, 7, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        view->AdjustBrowserSize();
+        EXPECT_EQ(ctrlRect().TopLeft(), CPoint(7, 7)) << "nothing changed: no nudge";
+    }
+    view->SendMessage(CTextViewWnd::kMsgReload);
+    EXPECT_EQ(CFixViewWnd::DocSizeCache(), CSize(ctrl->GetHtmlDocWidth(), ctrl->GetHtmlDocHeight()))
+        << "the refresh empties the cache and the reload applies the size again";
 }
 
 TEST_F(PageViews, TelePageNumbers) {

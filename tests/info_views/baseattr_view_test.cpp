@@ -286,6 +286,23 @@ TEST_F(BaseAttrView, TheNamesRightClickShowsTheSymbolsMenuWithAddToList) {
         << "the symbol kind's configured items come first";
 }
 
+TEST_F(BaseAttrView, AClickOnTheNameHandsTheSymbolToTheSymbolInput) {
+    auto* view = Open<CBaseAttrViewWnd>("module://7?2330.TW");
+    ASSERT_NE(view, nullptr);
+    CBaseAttrWnd& strip = view->GetStrip();
+    CClientDC dc(&strip);
+    const CRect name = strip.GetNameRect(&dc);
+    ASSERT_FALSE(name.IsRectEmpty());
+    const std::string before = S(frame->GetSymbolBoxText());
+    ASSERT_EQ(before.find("2330"), std::string::npos) << before;
+    strip.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(name.right + 40, name.CenterPoint().y));
+    strip.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(name.right + 40, name.CenterPoint().y));
+    EXPECT_EQ(S(frame->GetSymbolBoxText()), before) << "a click beside the name";
+    strip.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(name.CenterPoint().x, name.CenterPoint().y));
+    strip.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(name.CenterPoint().x, name.CenterPoint().y));
+    EXPECT_NE(S(frame->GetSymbolBoxText()).find("2330"), std::string::npos) << S(frame->GetSymbolBoxText());
+}
+
 TEST(BaseAttrStrip, PriceBackgroundAndChangeColourEntries) {
     const int missing = static_cast<int>(0x80000000);
     const struct {
