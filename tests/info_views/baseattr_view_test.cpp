@@ -229,7 +229,31 @@ TEST_F(BaseAttrView, TheMenuBarsStepAndFontItemsReachTheView) {
     CXTPCommandBar* bar = frame->GetCommandBars()->GetMenuBar();
     for (int id : {6204, 6205, 6105, 6106, 6107})
         EXPECT_NE(BaseAttrMenuCommand(bar, id), nullptr) << id;
-    frame->SendMessage(WM_COMMAND, 6205);
+    // The screen menu opened with a click: on the first symbol only the next
+    // symbol is enabled, and choosing it steps the view.
+    CXTPControl* screenMenu = nullptr;
+    for (int i = 0; i < bar->GetControlCount() && !screenMenu; ++i)
+        if (auto* popup = dynamic_cast<CXTPControlPopup*>(bar->GetControl(i)))
+            if (BaseAttrMenuCommand(popup->GetCommandBar(), 6205)) screenMenu = popup;
+    ASSERT_NE(screenMenu, nullptr);
+    bool opened = false;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        opened = true;
+        CXTPControl* prev = BaseAttrMenuCommand(popup, 6204);
+        CXTPControl* next = BaseAttrMenuCommand(popup, 6205);
+        EXPECT_TRUE(prev && !prev->GetEnabled());
+        EXPECT_TRUE(next && next->GetEnabled());
+        if (const std::string dir = PictureFolder(); !dir.empty()) {
+            popup->UpdateWindow();
+            win32ui::RenderWindowToPng(popup->GetSafeHwnd(), (dir + "/baseattr_screen_menu.png").c_str());
+        }
+        return 6205;
+    });
+    const CPoint at = screenMenu->GetRect().CenterPoint();
+    win32ui::SimulateMouse(bar->GetSafeHwnd(), WM_LBUTTONDOWN, at.x, at.y, MK_LBUTTON);
+    win32ui::PumpPendingMessages();
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_TRUE(opened);
     EXPECT_EQ(Key(view), symbols[1]);
     frame->SendMessage(WM_COMMAND, 6204);
     EXPECT_EQ(Key(view), symbols[0]);
