@@ -658,7 +658,10 @@ BOOL CBaseAttrViewWnd::OnSymbolEntry(const CString& strText, BOOL)
     // Only the quick code 999 (with the frame's typed-command prefix).
     if (strText != IFrameSymbolEntry::TypedCommandPrefix() + "999")
         return FALSE;
-    if (!m_pKey || !IsHKSymbol(m_pKey->GetSymbolType(), m_pKey->GetSubType())) {
+    // Without a usable symbol there is nothing to open (and nothing to say).
+    if (!m_pKey)
+        return TRUE;
+    if (!IsHKSymbol(m_pKey->GetSymbolType(), m_pKey->GetSubType())) {
         ShowMessageStr(this, CStrUtil::LoadResourceString(kStrNotHongKong));
         return TRUE;
     }

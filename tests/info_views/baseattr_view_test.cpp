@@ -14,6 +14,8 @@
 #include "common/stock/stocklist.h"
 #include "web/qvhtmlctrl.h"
 #include "ridaravir/drawfunc.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarscontrols.h"
 
 #include <QImage>
 #include <QPainter>
@@ -205,6 +207,63 @@ TEST_F(BaseAttrView, StepsThroughTheListOfTheAddressWithoutWrapping) {
     EXPECT_EQ(Key(view), symbols[0]);
 }
 
+// The control of a command anywhere in a bar and its pop-ups.
+CXTPControl* BaseAttrMenuCommand(CXTPCommandBar* bar, int id) {
+    if (!bar) return nullptr;
+    for (int i = 0; i < bar->GetControlCount(); ++i) {
+        CXTPControl* c = bar->GetControl(i);
+        if (!c) continue;
+        if (c->GetID() == id) return c;
+        if (auto* popup = dynamic_cast<CXTPControlPopup*>(c))
+            if (CXTPControl* found = BaseAttrMenuCommand(popup->GetCommandBar(), id)) return found;
+    }
+    return nullptr;
+}
+
+TEST_F(BaseAttrView, TheMenuBarsStepAndFontItemsReachTheView) {
+    CString group;
+    std::vector<std::string> symbols;
+    ASSERT_NO_FATAL_FAILURE(FirstIndustry("TSE", group, symbols));
+    auto* view = Open<CBaseAttrViewWnd>(("module://7?" + symbols[0] + "|2," + S(group)).c_str());
+    ASSERT_NE(view, nullptr);
+    CXTPCommandBar* bar = frame->GetCommandBars()->GetMenuBar();
+    for (int id : {6204, 6205, 6105, 6106, 6107})
+        EXPECT_NE(BaseAttrMenuCommand(bar, id), nullptr) << id;
+    // The screen menu opened with a click: on the first symbol only the next
+    // symbol is enabled, and choosing it steps the view.
+    CXTPControl* screenMenu = nullptr;
+    for (int i = 0; i < bar->GetControlCount() && !screenMenu; ++i)
+        if (auto* popup = dynamic_cast<CXTPControlPopup*>(bar->GetControl(i)))
+            if (BaseAttrMenuCommand(popup->GetCommandBar(), 6205)) screenMenu = popup;
+    ASSERT_NE(screenMenu, nullptr);
+    bool opened = false;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        opened = true;
+        CXTPControl* prev = BaseAttrMenuCommand(popup, 6204);
+        CXTPControl* next = BaseAttrMenuCommand(popup, 6205);
+        EXPECT_TRUE(prev && !prev->GetEnabled());
+        EXPECT_TRUE(next && next->GetEnabled());
+        if (const std::string dir = PictureFolder(); !dir.empty()) {
+            popup->UpdateWindow();
+            win32ui::RenderWindowToPng(popup->GetSafeHwnd(), (dir + "/baseattr_screen_menu.png").c_str());
+        }
+        return 6205;
+    });
+    const CPoint at = screenMenu->GetRect().CenterPoint();
+    win32ui::SimulateMouse(bar->GetSafeHwnd(), WM_LBUTTONDOWN, at.x, at.y, MK_LBUTTON);
+    win32ui::PumpPendingMessages();
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(Key(view), symbols[1]);
+    frame->SendMessage(WM_COMMAND, 6204);
+    EXPECT_EQ(Key(view), symbols[0]);
+    const int size = view->GetFontSet().GetSize();
+    frame->SendMessage(WM_COMMAND, 6105);
+    EXPECT_GT(view->GetFontSet().GetSize(), size);
+    frame->SendMessage(WM_COMMAND, 6107);
+    EXPECT_EQ(view->GetFontSet().GetSize(), size);
+}
+
 TEST_F(BaseAttrView, ReloadsForItsOwnBlockOnlyAndOnRefresh) {
     auto* view = Open<CBaseAttrViewWnd>("module://7?2330.TW");
     ASSERT_NE(view, nullptr);
@@ -248,12 +307,16 @@ TEST_F(BaseAttrView, QuickCode999OpensAHongKongSymbolsModule) {
     EXPECT_EQ(S(doc->GetPageUrl().GetUrl()), "module://16?0005.HK|2,HK");
     EXPECT_NE(dynamic_cast<CHKModuleViewWnd*>(doc->GetViewWindow()), nullptr);
     EXPECT_EQ(asked.size(), 1u);
-    // A view without a symbol the service knows says so too.
-    auto* none = Open<CBaseAttrViewWnd>("module://7?NOSUCH.TW");
-    ASSERT_NE(none, nullptr);
-    EXPECT_TRUE(none->OnSymbolEntry("*999", FALSE));
-    ASSERT_EQ(asked.size(), 2u);
-    EXPECT_EQ(asked[1], S(CStrUtil::LoadResourceString(35082)));
+    // A view without a symbol the service knows takes the code and does nothing.
+    for (const char* address : {"module://7?NOSUCH.TW", "module://7?"}) {
+        auto* none = Open<CBaseAttrViewWnd>(address);
+        ASSERT_NE(none, nullptr);
+        ASSERT_EQ(none->GetKey(), nullptr);
+        EXPECT_TRUE(none->OnSymbolEntry("*999", FALSE)) << address;
+        win32ui::PumpPendingMessages();
+        EXPECT_EQ(asked.size(), 1u) << address;
+        EXPECT_EQ(frame->GetActiveDoc()->GetViewWindow(), none) << address;
+    }
 }
 
 TEST_F(BaseAttrView, TheNamesRightClickShowsTheSymbolsMenuWithAddToList) {
