@@ -192,6 +192,8 @@ BEGIN_MESSAGE_MAP(CPaneFrame, CWnd)
     ON_COMMAND_EX_RANGE(kCmdFrameFontLarger, kCmdFrameFontReset, OnFontSizeCmd)
     ON_UPDATE_COMMAND_UI_RANGE(kCmdFrameFontLarger, kCmdFrameFontSmaller, OnUpdateFontSizeCmd)
     ON_UPDATE_COMMAND_UI(kCmdFrameFontReset, OnUpdateFontResetCmd)
+    ON_COMMAND_EX_RANGE(kCmdFrameSymbolPrev, kCmdFrameSymbolNext, OnSymbolStepCmd)
+    ON_UPDATE_COMMAND_UI_RANGE(kCmdFrameSymbolPrev, kCmdFrameSymbolNext, OnUpdateSymbolStepCmd)
     ON_WM_INITMENUPOPUP()
 END_MESSAGE_MAP()
 
@@ -2072,6 +2074,26 @@ void CPaneFrame::OnUpdateFontSizeCmd(CCmdUI* pCmdUI)
         record->GetCurrentModeData()->OnUpdateFontSizeCmd(pCmdUI);
     else
         pCmdUI->Enable(FALSE);
+}
+
+BOOL CPaneFrame::OnSymbolStepCmd(UINT)
+{
+    // FALSE lets the command go on to the active pane.
+    return FALSE;
+}
+
+void CPaneFrame::OnUpdateSymbolStepCmd(CCmdUI* pCmdUI)
+{
+    if (!pCmdUI)
+        return;
+    CPaneWnd* pane = m_panes.empty() ? nullptr : GetActivePaneWnd();
+    AFX_CMDHANDLERINFO info{};
+    if (!pane || !pane->OnCmdMsg(pCmdUI->m_nID, CN_COMMAND, nullptr, &info)) {
+        pCmdUI->Enable(FALSE);
+        return;
+    }
+    if (!pane->OnCmdMsg(pCmdUI->m_nID, static_cast<int>(CN_UPDATE_COMMAND_UI), pCmdUI, nullptr))
+        pCmdUI->Enable(TRUE);
 }
 
 void CPaneFrame::OnUpdateFontResetCmd(CCmdUI* pCmdUI)

@@ -71,6 +71,9 @@ inline constexpr UINT kCmdFrameCrossLine = 6200;
 inline constexpr UINT kCmdFrameFontLarger = 6105;
 inline constexpr UINT kCmdFrameFontSmaller = 6106;
 inline constexpr UINT kCmdFrameFontReset = 6107;
+// The active pane's previous and next symbol (of its symbol list).
+inline constexpr UINT kCmdFrameSymbolPrev = 6204;
+inline constexpr UINT kCmdFrameSymbolNext = 6205;
 
 using CPaneRecordList = std::vector<CPaneRecord*>;
 
@@ -302,6 +305,10 @@ public:
     void OnUpdateFontSizeCmd(CCmdUI* pCmdUI);
     // 6107 (the pane runs it): enabled without an active pane, else as above.
     void OnUpdateFontResetCmd(CCmdUI* pCmdUI);
+    // 6204, 6205: the command goes on to the active pane; enabled as the
+    // pane's own rule says, and only for a pane that steps its symbol.
+    BOOL OnSymbolStepCmd(UINT id);
+    void OnUpdateSymbolStepCmd(CCmdUI* pCmdUI);
     // Every item of a pop-up the frame owns is updated through the frame's
     // own update handlers (and so the active pane's) before it shows: a
     // sub-menu by its first item, items an update removed skipped. An item
