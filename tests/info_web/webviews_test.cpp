@@ -550,16 +550,21 @@ TEST(TimeSectionAddress, HistoryExemptHost)
     struct Case {
         const char* address;
         const char* host;
+        const char* ip;
         DWORD flags;
     } cases[] = {
-        {"http://h.example/p?a=1", "", 2},                   // no host set: never a history entry
-        {"http://h.example/p?a=1", "  ", 2},
-        {"http://h.example/p?a=1", "h.example", 0},          // the exempt host's pages keep their history
-        {"HTTP://H.EXAMPLE/p", "h.example", 0},
-        {"http://other.example/p?u=h", "h.example", 2},
+        {"http://h.example/p?a=1", "", "", 2},                   // no host set: never a history entry
+        {"http://h.example/p?a=1", "  ", "", 2},
+        {"http://h.example/p?a=1", "h.example", "", 0},          // the exempt host's pages keep their history
+        {"HTTP://H.EXAMPLE/p", "h.example", "", 0},
+        {"http://other.example/p?u=h.example", "h.example", "", 2},   // only the host part counts
+        {"http://h.example.other/p", "h.example", "", 2},
+        {"http://user@h.example:8080/p", "h.example", "", 0},
+        {"http://10.1.2.3/x.htm", "h.example", "10.1.2.3", 0},   // its IPv4 address
+        {"http://110.1.2.34/x.htm", "h.example", "10.1.2.3", 2},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CTimeSectionBar::NavigationFlags(c.address, c.host), c.flags) << c.address << " | " << c.host;
+        EXPECT_EQ(CTimeSectionBar::NavigationFlags(c.address, c.host, c.ip), c.flags) << c.address << " | " << c.host;
 }
 
 } // namespace
