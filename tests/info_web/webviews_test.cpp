@@ -258,21 +258,37 @@ void CheckPageHost(CMainFrame* frame, CF10ProfileView* profile)
 // The profile of an index and of a Hong Kong symbol: the index offers none;
 // the quick code 999 over the Hong Kong one opens its module with the
 // address's list.
+// The active view's profile view once the active document's address holds
+// the text (null when none comes in time).
+CF10ProfileView* ProfileShowing(CMainFrame* frame, const char* text)
+{
+    auto showing = [&]() -> CF10ProfileView* {
+        CqvView* view = ActiveView(frame);
+        CqvDoc* doc = frame->GetActiveDoc();
+        if (!view || !doc || doc->GetUrlText().Find(text) < 0)
+            return nullptr;
+        return dynamic_cast<CF10ProfileView*>(view->GetChildWnd());
+    };
+    win32ui::PumpMessagesUntil([&] { return showing() != nullptr; }, 5000);
+    return showing();
+}
+
 void CheckProfileKinds(CMainFrame* frame, const std::string& host)
 {
     frame->ExecuteUrl(("http-F10://" + host + "/SORVIKWeb/f10/profile.aspx?@symbolid=TSE.TW|AL000134.TW&@funcid=0001").c_str());
-    win32ui::PumpMessagesUntil([] { return false; }, 500);
+    ProfileShowing(frame, "TSE.TW");
     CqvView* view = ActiveView(frame);
     auto* index = view ? dynamic_cast<CF10ProfileView*>(view->GetChildWnd()) : nullptr;
     g_outcome.indexAvailable = !index || !index->GetKey() || index->IsProfileAvailable();
     frame->ExecuteUrl(("http-F10://" + host + "/SORVIKWeb/f10/profile.aspx?@symbolid=0005.HK|2,HK&@funcid=0001").c_str());
-    win32ui::PumpMessagesUntil([] { return false; }, 500);
-    view = ActiveView(frame);
-    auto* hk = view ? dynamic_cast<CF10ProfileView*>(view->GetChildWnd()) : nullptr;
+    CF10ProfileView* hk = ProfileShowing(frame, "0005.HK");
     if (!hk)
         return;
     hk->OnSymbolEntry("*999", FALSE);
-    win32ui::PumpMessagesUntil([] { return false; }, 500);
+    win32ui::PumpMessagesUntil([&] {
+        CqvDoc* doc = frame->GetActiveDoc();
+        return doc && doc->GetUrlText().Find("module://") == 0;
+    }, 5000);
     if (CqvDoc* doc = frame->GetActiveDoc())
         g_outcome.hongKongModule = doc->GetUrlText().GetString();
 }
@@ -396,7 +412,7 @@ void RunChecks()
         " Url=\"/SORVIKWeb/help/index.htm\" Code=\"1\"/></PopupMenu></Menu>'); 1");
     win32ui::PumpMessagesUntil([&] { return frame->IsHelpPaneShown() != FALSE; }, 5000);
     g_outcome.menuShown = frame->IsHelpPaneShown() != FALSE;
-    win32ui::PumpMessagesUntil([] { return false; }, 500);
+    win32ui::PumpPendingMessages();   // the shown pane laid out and painted
     win32ui::RenderWindowToPng(frame->m_hWnd,
                                (std::filesystem::path(g_pictureFolder) / "htmlview-menu.png").string().c_str());
     const CString item = simweb::WebSite::kHelpPath;
