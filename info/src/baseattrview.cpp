@@ -661,19 +661,23 @@ BOOL CBaseAttrViewWnd::OnSymbolEntry(const CString& strText, BOOL)
     // Without a usable symbol there is nothing to open (and nothing to say).
     if (!m_pKey)
         return TRUE;
-    if (!IsHKSymbol(m_pKey->GetSymbolType(), m_pKey->GetSubType())) {
-        ShowMessageStr(this, CStrUtil::LoadResourceString(kStrNotHongKong));
-        return TRUE;
+    OpenHongKongModule(this, m_pKey, GetSymbolFromDoc(), GetListFromDoc());
+    return TRUE;
+}
+
+void CBaseAttrViewWnd::OpenHongKongModule(CWnd* from, CStockKey* key, const CString& symbol, const CString& list)
+{
+    if (!key || !IsHKSymbol(key->GetSymbolType(), key->GetSubType())) {
+        ShowMessageStr(from, CStrUtil::LoadResourceString(kStrNotHongKong));
+        return;
     }
     CString address;
     address.Format("module://%d?", kHongKongModule);
-    address += GetSymbolFromDoc();
-    const CString list = GetListFromDoc();
+    address += symbol;
     if (!list.IsEmpty())
         address += "|" + list;
-    if (auto* main = dynamic_cast<IFramePages*>(MainFrameOf(this)))
+    if (auto* main = dynamic_cast<IFramePages*>(MainFrameOf(from)))
         main->ExecuteUrl(address, 0);
-    return TRUE;
 }
 
 BOOL CBaseAttrViewWnd::GetSelectionText(CString& strText, BOOL)
@@ -753,36 +757,49 @@ void CBaseAttrViewWnd::PrintContent(CDC* pDC, int nPrintMode, int, CPrintInfo* p
 {
     if (!pDC || !GetSafeHwnd())
         return;
-    CRect client;
-    GetClientRect(&client);
-    const int w = std::max(client.Width(), 1), h = std::max(client.Height(), 1);
+    PrintScaled(this, pDC, nPrintMode, pInfo, [this](CDC* dc) { DrawContent(dc); },
+                [&](int w, int h, int H, int V) {
+                    if (pInfo->GetMaxPage() != 0)
+                        PrintHeaderAndFooter(pDC, w, h, H, V, pInfo);
+                });
+}
+
+void CBaseAttrViewWnd::PrintScaled(CWnd* view, CDC* pDC, int nPrintMode, CPrintInfo* pInfo,
+                                   const std::function<void(CDC*)>& draw,
+                                   const std::function<void(int w, int h, int H, int V)>& header)
+{
+    if (!pDC || !view || !view->GetSafeHwnd())
+        return;
     if (!pInfo) {
         // A picture of the view (the bitmap command): as it is shown.
-        DrawContent(pDC);
+        draw(pDC);
         return;
     }
+    CRect client;
+    view->GetClientRect(&client);
+    const int w = std::max(client.Width(), 1), h = std::max(client.Height(), 1);
     const int H = pDC->GetDeviceCaps(HORZRES), V = pDC->GetDeviceCaps(VERTRES);
     const int scale = PrintScale(H, V, w, h);
     const CPoint offset =
         nPrintMode == 1 || nPrintMode == 2 ? CPoint((H - w * scale) / 2, 200) : CPoint(0, 0);
-    if (pInfo->GetMaxPage() != 0)
-        PrintHeaderAndFooter(pDC, w, h, H, V, pInfo);
+    if (header)
+        header(w, h, H, V);
     const int oldMode = pDC->SetMapMode(MM_ANISOTROPIC);
     const CSize oldWindow = pDC->SetWindowExt(w, h);
     const CSize oldViewport = pDC->SetViewportExt(scale * w, scale * h);
     pDC->OffsetViewportOrg(offset.x, offset.y);
     // Through an off-screen picture of the client size when one can be made.
     static CMemDC buffer;
-    auto* view = dynamic_cast<CqvView*>(GetParent());
-    const BOOL preview = view && view->IsInPreview();
+    auto* host = dynamic_cast<CqvView*>(view->GetParent());
+    const BOOL preview = host && host->IsInPreview();
     CDC* mem = buffer.GetDC(CSize(w, h), !preview);
     if (mem) {
         mem->SetViewportOrg(0, 0);
-        DrawContent(mem);
+        draw(mem);
         // The print preview takes the picture tile by tile.
         CopyDCRegion(pDC, mem, 0, 0, w, h, !preview);
     } else {
-        DrawContent(pDC);
+        draw(pDC);
     }
     pDC->OffsetViewportOrg(-offset.x, -offset.y);
     pDC->SetViewportExt(oldViewport.cx, oldViewport.cy);

@@ -928,38 +928,8 @@ void CF10ProfileView::PrintContent(CDC* pDC, int nPrintMode, int, CPrintInfo* pI
 {
     if (!pDC || !GetSafeHwnd())
         return;
-    if (!pInfo) {
-        // A picture of the view (the bitmap command): as it is shown.
-        DrawContent(pDC);
-        return;
-    }
-    CRect client;
-    GetClientRect(&client);
-    const int w = std::max(client.Width(), 1), h = std::max(client.Height(), 1);
-    // The scale and the place of the basic-attribute view's print, without
-    // its header and footer.
-    const int H = pDC->GetDeviceCaps(HORZRES), V = pDC->GetDeviceCaps(VERTRES);
-    const int scale = CBaseAttrViewWnd::PrintScale(H, V, w, h);
-    const CPoint offset = nPrintMode == 1 || nPrintMode == 2 ? CPoint((H - w * scale) / 2, 200) : CPoint(0, 0);
-    const int oldMode = pDC->SetMapMode(MM_ANISOTROPIC);
-    const CSize oldWindow = pDC->SetWindowExt(w, h);
-    const CSize oldViewport = pDC->SetViewportExt(scale * w, scale * h);
-    pDC->OffsetViewportOrg(offset.x, offset.y);
-    static CMemDC buffer;
-    auto* view = dynamic_cast<CqvView*>(GetParent());
-    const BOOL preview = view && view->IsInPreview();
-    CDC* mem = buffer.GetDC(CSize(w, h), !preview);
-    if (mem) {
-        mem->SetViewportOrg(0, 0);
-        DrawContent(mem);
-        CopyDCRegion(pDC, mem, 0, 0, w, h, !preview);
-    } else {
-        DrawContent(pDC);
-    }
-    pDC->OffsetViewportOrg(-offset.x, -offset.y);
-    pDC->SetViewportExt(oldViewport.cx, oldViewport.cy);
-    pDC->SetWindowExt(oldWindow.cx, oldWindow.cy);
-    pDC->SetMapMode(oldMode);
+    // The basic-attribute view's print, without its header and footer.
+    CBaseAttrViewWnd::PrintScaled(this, pDC, nPrintMode, pInfo, [this](CDC* dc) { DrawContent(dc); });
 }
 
 BOOL CF10ProfileView::OnSymbolEntry(const CString& strText, BOOL)
@@ -968,13 +938,6 @@ BOOL CF10ProfileView::OnSymbolEntry(const CString& strText, BOOL)
     // Hong Kong module page of the symbol.
     if (strText != IFrameSymbolEntry::TypedCommandPrefix() + "999")
         return FALSE;
-    if (!m_pKey || !CBaseAttrViewWnd::IsHKSymbol(m_pKey->GetSymbolType(), m_pKey->GetSubType())) {
-        ShowMessageStr(this, CStrUtil::LoadResourceString(CBaseAttrViewWnd::kStrNotHongKong));
-        return TRUE;
-    }
-    CString address;
-    address.Format("module://%d?", CBaseAttrViewWnd::kHongKongModule);
-    address += GetProfileSymbol();
     CString list;
     if (IPageDocument* doc = GetDocument()) {
         const CString text = doc->GetUrlText();
@@ -987,10 +950,7 @@ BOOL CF10ProfileView::OnSymbolEntry(const CString& strText, BOOL)
     if (amp >= 0)
         list = list.Left(amp);
     NormaliseListId(list);
-    if (!list.IsEmpty())
-        address += "|" + list;
-    if (auto* main = dynamic_cast<IFramePages*>(MainFrame()))
-        main->ExecuteUrl(address, 0);
+    CBaseAttrViewWnd::OpenHongKongModule(this, m_pKey, GetProfileSymbol(), list);
     return TRUE;
 }
 

@@ -756,12 +756,6 @@ void CFixViewExWnd::CPageHost::OpenSymbol(CString& text, CString&)
     delete key;
 }
 
-void CFixViewExWnd::CPageHost::OnDocumentComplete(CString&)
-{
-    if (m_pView && m_pView->GetSafeHwnd())
-        m_pView->EndWait();
-}
-
 void CFixViewExWnd::CPageHost::IsActiveView(int* active)
 {
     if (active)

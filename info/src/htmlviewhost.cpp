@@ -72,6 +72,7 @@ void CHtmlViewWnd::GetSymbolGroups(CString&, CString& out)
         return;
     // "name:id,id,...", the user's lists in their order, ";" between them.
     const int count = lists->GetQVSymbolListCount(LISTTYPE_USER);
+    bool first = true;
     for (int i = 0; i < count; ++i) {
         QVSymbolListInfo info{};
         CString ids;
@@ -79,8 +80,11 @@ void CHtmlViewWnd::GetSymbolGroups(CString&, CString& out)
             continue;
         CString entry;
         entry.Format("%s:%s", info.name, ids.GetString());
-        out += entry;
-        if (i != count - 1)
+        // ";" goes before each entry after the first, so that a list that
+        // cannot be read leaves none at the end.
+        if (!first)
             out += ";";
+        out += entry;
+        first = false;
     }
 }

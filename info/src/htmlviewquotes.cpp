@@ -104,13 +104,34 @@ int PageQuoteInt(const Json::Value& value)
     return value.isInt() || value.isUInt() ? value.asInt() : 0;
 }
 
-// A field text for a JSON answer, with the missing value as "--".
+// A tick field's text as the quote library writes it ("--" when missing);
+// a text column answers its text.
 CString PageQuoteTickText(const CStockKey* key, int type, int row, UINT fid)
 {
     CString text;
-    if (key->GetTickFieldString(type, row, static_cast<int>(fid), text, 0) == QV_MISSING)
-        text = "--";
+    key->GetTickFieldString(type, row, static_cast<int>(fid), text, 0);
     return text;
+}
+
+// A value quoted for a JSON answer, its '"' and '\' escaped.
+CString PageQuoteJsonText(const CString& text)
+{
+    CString quoted = "\"";
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const char c = text[i];
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+// The end of a page's row range: a negative start or count reads from row 0
+// or nothing, and the sum never overflows.
+int PageQuoteRangeEnd(int& start, int count, int current)
+{
+    start = std::max(start, 0);
+    return static_cast<int>(std::min<long long>(static_cast<long long>(start) + std::max(count, 0), current));
 }
 
 } // namespace
@@ -185,7 +206,12 @@ int CHtmlViewWnd::SubscribeQuoteList(const CString& ids)
         m_nQuoteList = static_cast<DWORD>(handle);
         return 1;
     }
-    return m_quotePool.UpdateQuoteListWithData(static_cast<int>(m_nQuoteList), ids, true, false) ? 1 : 0;
+    // The text follows the list, so that a refresh reloads the symbols the
+    // page holds now.
+    if (!m_quotePool.UpdateQuoteListWithData(static_cast<int>(m_nQuoteList), ids, true, false))
+        return 0;
+    m_strQuoteList = ids;
+    return 1;
 }
 
 void CHtmlViewWnd::ReleaseQuoteList()
@@ -260,7 +286,7 @@ int CHtmlViewWnd::ReadQuoteJSON(CString& json, CString& out)
 {
     Json::Value root;
     if (!ParseJson(json, root)) {
-        PageQuoteLog().Write(8, "CHtmlViewWnd::ReadSymbolQuoteJSON: %s", json.GetString());
+        PageQuoteLog().Write(8, "CHtmlViewWnd::ReadQuoteJSON: %s", json.GetString());
         return 0;
     }
     return ReadQuoteValue(root, out);
@@ -300,13 +326,13 @@ CString CHtmlViewWnd::BuildQuoteJson(const CStringArray& ids, const CUIntArray& 
         if (!key)
             continue;
         answer += answer.IsEmpty() ? "{" : ",";
-        answer += "\"" + ids[i] + "\":[";
+        answer += PageQuoteJsonText(ids[i]) + ":[";
         for (int f = 0; f < fields.GetSize(); ++f) {
             CString text;
             key->GetFieldString(static_cast<int>(fields[f]), text, 0);
             if (f > 0)
                 answer += ",";
-            answer += "\"" + text + "\"";
+            answer += PageQuoteJsonText(text);
         }
         answer += "]";
     }
@@ -323,11 +349,12 @@ int CHtmlViewWnd::AddTickSymbol(const CString& symbol, const CUIntArray& tickTyp
     if (symbol.IsEmpty() || m_tickSymbols.Lookup(symbol, ordinal))
         return 0;
     const BOOL added = m_tickPool.AddPoolStockKey(symbol, false);
-    ordinal.Format("%d", static_cast<int>(m_tickSymbols.GetCount()) + 1);
-    m_tickSymbols.SetAt(symbol, ordinal);
     CStockKey* key = added ? m_tickPool.GetPoolStockKey(symbol.GetString()) : nullptr;
+    // A symbol the pool refused is not recorded: a later add tries again.
     if (!key)
         return 0;
+    ordinal.Format("%d", static_cast<int>(m_tickSymbols.GetCount()) + 1);
+    m_tickSymbols.SetAt(symbol, ordinal);
     for (int i = 0; i < tickTypes.GetSize(); ++i) {
         key->UpdateTick(static_cast<int>(tickTypes[i]), 0, 0);
         key->UpdateQuote();
@@ -393,12 +420,12 @@ int CHtmlViewWnd::ReadTick(CString& symbol, CString& fields, CString& range, CSt
     CUIntArray fids;
     PageQuoteNumbers(fields, fids);
     const int type = numbers.GetSize() > 0 ? static_cast<int>(numbers[0]) : 0;
-    const int start = numbers.GetSize() > 1 ? static_cast<int>(numbers[1]) : 0;
+    int start = numbers.GetSize() > 1 ? static_cast<int>(numbers[1]) : 0;
     int last = 0;
     if (numbers.GetSize() == 1)
         last = key->GetTickCurrentIndex(type);
     else if (numbers.GetSize() >= 3)
-        last = std::min(start + static_cast<int>(numbers[2]), key->GetTickCurrentIndex(type));
+        last = PageQuoteRangeEnd(start, static_cast<int>(numbers[2]), key->GetTickCurrentIndex(type));
     CString answer;
     for (int row = start; row < last; ++row) {
         CString line;
@@ -449,7 +476,7 @@ CString CHtmlViewWnd::BuildTickJson(const CString& symbol, int type, int start, 
     CStockKey* key = symbol.IsEmpty() ? nullptr : m_tickPool.GetPoolStockKey(symbol.GetString());
     if (!key)
         return "failed";
-    const int last = std::min(start + count, key->GetTickCurrentIndex(type));
+    const int last = PageQuoteRangeEnd(start, count, key->GetTickCurrentIndex(type));
     CString answer = "[";
     for (int row = start; row < last; ++row) {
         CString member;
@@ -460,7 +487,7 @@ CString CHtmlViewWnd::BuildTickJson(const CString& symbol, int type, int start, 
         for (int f = 0; f < fields.GetSize(); ++f) {
             if (f > 0)
                 answer += ",";
-            answer += "\"" + PageQuoteTickText(key, type, row, fields[f]) + "\"";
+            answer += PageQuoteJsonText(PageQuoteTickText(key, type, row, fields[f]));
         }
         answer += "]}";
     }

@@ -244,15 +244,7 @@ void CHtmlViewWnd::ParsePageKeyMap(const CString& text, std::map<CString, CStrin
 BOOL CHtmlViewWnd::IsWebDataAddress(const CString& address)
 {
     // The same host whose pages the time-section window keeps in the history.
-    const CString ini = CStartupSettings::IniPath();
-    CString host = CStartupSettings::ReadText(ini, "Web", "NoHistoryHost", 255);
-    CString ip = CStartupSettings::ReadText(ini, "Web", "NoHistoryHostIP", 64);
-    host.Trim();
-    ip.Trim();
-    CString lower = address;
-    lower.MakeLower();
-    host.MakeLower();
-    return (!host.IsEmpty() && lower.Find(host) >= 0) || (!ip.IsEmpty() && lower.Find(ip) >= 0);
+    return CStartupSettings::IsWebDataAddress(address);
 }
 
 CString CHtmlViewWnd::WebDataPageKey(const CString& address)

@@ -637,23 +637,20 @@ void CNewsBarTitleWnd::Print(CDC* dc, double scale) {
     CNewsBarWnd* bar = GetBar();
     CColorSet* scheme = bar ? bar->GetScheme() : nullptr;
     dc->FillSolidRect(&client, scheme ? scheme->GetColor(kBackground) : RGB(0, 0, 0));
-    // Each child at the scale times its place; `placesItself` for a child
-    // whose printing adds its own (unscaled) place.
-    auto shifted = [&](CWnd* child, bool placesItself, auto&& paint) {
+    // Each child at the scale times its place.
+    auto shifted = [&](CWnd* child, auto&& paint) {
         if (!child || !child->m_hWnd || !child->IsWindowVisible()) return;
         CRect r;
         child->GetWindowRect(&r);
         ScreenToClient(&r);
         const CPoint org = dc->GetViewportOrg();
-        const CPoint own = placesItself ? r.TopLeft() : CPoint(0, 0);
-        dc->SetViewportOrg(org.x + static_cast<int>(r.left * scale) - own.x,
-                           org.y + static_cast<int>(r.top * scale) - own.y);
+        dc->SetViewportOrg(org.x + static_cast<int>(r.left * scale), org.y + static_cast<int>(r.top * scale));
         paint(r);
         dc->SetViewportOrg(org);
     };
-    shifted(m_grid, false, [&](const CRect&) { m_grid->OnDraw(dc); });
-    shifted(m_first, false, [&](const CRect& r) { m_first->Printing(dc, 0, 0, r.Width(), r.Height()); });
-    shifted(m_scroll, true, [&](const CRect&) { m_scroll->Printing(dc); });
+    shifted(m_grid, [&](const CRect&) { m_grid->OnDraw(dc); });
+    shifted(m_first, [&](const CRect& r) { m_first->Printing(dc, 0, 0, r.Width(), r.Height()); });
+    if (m_scroll && m_scroll->m_hWnd && m_scroll->IsWindowVisible()) m_scroll->PrintingAt(dc, scale);
 }
 
 void CNewsBarTitleWnd::OnSize(UINT type, int cx, int cy) {

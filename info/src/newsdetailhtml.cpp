@@ -1,6 +1,10 @@
 // The texts of the news story page.
 #include "info/newsdetailhtml.h"
 
+#include "win32/encoding.h"
+
+#include <string_view>
+
 CString NewsHtmlColour(COLORREF colour) {
     CString out;
     out.Format("%06x", (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour));
@@ -112,12 +116,8 @@ CString NewsLinkCode(const CString& linkText) {
 }
 
 CString NewsLeftCharacters(const CString& text, int count) {
-    int bytes = 0, chars = 0;
-    const int n = text.GetLength();
-    while (bytes < n && chars < count) {
-        ++bytes;
-        while (bytes < n && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) ++bytes;
-        ++chars;
-    }
-    return text.Left(bytes);
+    const std::string_view utf8(text.GetString(), static_cast<size_t>(text.GetLength()));
+    size_t bytes = 0;
+    for (int chars = 0; bytes < utf8.size() && chars < count; ++chars) bytes += win32::Utf8SeqLen(utf8, bytes);
+    return text.Left(static_cast<int>(bytes));
 }

@@ -612,12 +612,7 @@ void CNewsDetailWnd::OnContextMenu(CWnd*, CPoint point) {
 }
 
 void CNewsDetailWnd::OnClose() {
-    CNewsModeData* settings = GetSettings();
-    CNewsPaneLink* link = GetLink();
-    if (!settings || !link) return;
-    link->SetShowDetail(FALSE);
-    link->OnNewsSettingsChanged();
-    if (auto* pane = dynamic_cast<CPaneWnd*>(link)) pane->SetPageModified(2, FALSE, FALSE);
+    HideDetail();
 }
 
 void CNewsDetailWnd::OnPin() {

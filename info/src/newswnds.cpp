@@ -191,11 +191,9 @@ CString HeadlineStamp(const NewsHeadlineRecord& r, bool date, bool time) {
 
 } // namespace
 
-// Hides the story view of a list-over-story pane; the pane rebuilds its parts
-// from a posted message, after the handler that asked has returned.
-static void HideNewsDetail(CNewsChildWnd* wnd) {
-    CNewsModeData* settings = wnd->GetSettings();
-    CNewsPaneLink* link = wnd->GetLink();
+void CNewsChildWnd::HideDetail() {
+    CNewsModeData* settings = GetSettings();
+    CNewsPaneLink* link = GetLink();
     if (!settings || !link) return;
     link->SetShowDetail(FALSE);
     link->OnNewsSettingsChanged();
@@ -628,7 +626,7 @@ void CNewsTitleGrid::OnLButtonDblClk(UINT flags, CPoint point) {
     NewsHeadlineRecord rec{};
     if (settings && list && r >= 0 && list->GetTitle(m_top + r, &rec) && rec.serial == m_selectedRecord.serial &&
         settings->GetShowDetailWnd()) {
-        if (settings->GetType() == 2) HideNewsDetail(owner);
+        if (settings->GetType() == 2) owner->HideDetail();
         MarkNewsPageChosen(owner);
     }
     if (owner && ::IsWindow(owner->m_hWnd)) owner->SetFocus();
@@ -864,7 +862,7 @@ void CNewsTitleWnd::Print(CDC* dc, double scale) {
     };
     shifted(m_grid, [&](const CRect&) { m_grid->OnDraw(dc); });
     shifted(m_first, [&](const CRect& r) { m_first->Printing(dc, 0, 0, r.Width(), r.Height()); });
-    if (m_scroll && m_scroll->m_hWnd && m_scroll->IsWindowVisible()) m_scroll->Printing(dc);
+    if (m_scroll && m_scroll->m_hWnd && m_scroll->IsWindowVisible()) m_scroll->PrintingAt(dc, scale);
 }
 
 void CNewsTitleWnd::DrawTo(CDC* dc, int x, int y) {
@@ -912,7 +910,7 @@ void CNewsTitleWnd::OpenSelected(int index) {
         m_grid->ShowInMessageWindow(index);
     } else if (settings->GetType() == 2) {
         if (index == m_lastOpened && settings->GetShowDetailWnd()) {
-            HideNewsDetail(this);
+            HideDetail();
         } else {
             m_lastOpened = index;
             if (CNewsPaneLink* link = GetLink()) link->ShowArticle(index, TRUE);
@@ -967,7 +965,7 @@ void CNewsTitleWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
         break;
     }
     case VK_ESCAPE:
-        if (settings && settings->GetType() == 2 && settings->GetShowDetailWnd()) HideNewsDetail(this);
+        if (settings && settings->GetType() == 2 && settings->GetShowDetailWnd()) HideDetail();
         break;
     case VK_SPACE:
         if (CNewsPaneLink* link = GetLink(); link && link->FocusChild(4)) return;

@@ -41,7 +41,6 @@
 #include "panes/news/newspanewnd.h"
 #include "info/newsmodedata.h"
 #include "info/newswnds.h"
-#include "web/qvhtmlctrl.h"
 
 #include <gtest/gtest.h>
 

@@ -113,4 +113,23 @@ TEST_F(FlatScrollTest, PrintingKeepsTheOriginTheCallerSet) {
     mem.SelectObject(old);
 }
 
+TEST_F(FlatScrollTest, PrintingAtAScaleMovesThePlaceOnly) {
+    // A parent printing its children at twice their places: the bar (at
+    // x 100 in the parent) lands at x 200, at its own width.
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(nullptr));
+    CBitmap bmp;
+    HDC screen = ::GetDC(nullptr);
+    ASSERT_TRUE(bmp.Attach(::CreateCompatibleBitmap(screen, 300, 300)));
+    ::ReleaseDC(nullptr, screen);
+    CBitmap* old = mem.SelectObject(&bmp);
+    const COLORREF paper = RGB(255, 0, 255);
+    mem.FillSolidRect(0, 0, 300, 300, paper);
+    bar.PrintingAt(&mem, 2.0);
+    EXPECT_NE(mem.GetPixel(208, 100), paper);   // inside the bar at 2 x 100
+    EXPECT_EQ(mem.GetPixel(108, 100), paper);   // where the unscaled place would put it
+    EXPECT_EQ(mem.GetPixel(220, 100), paper);   // the bar keeps its 16 pixels
+    mem.SelectObject(old);
+}
+
 } // namespace

@@ -108,16 +108,19 @@ TEST_F(CheckTree, ClickTogglesAndMarksTheParent) {
     EXPECT_EQ(tree.GetMark(other), CCheckTreeCtrl::kUnchecked);
 }
 
-// The tree answers its own expanding notice (reflected by the owner):
-// collapsing is refused, expanding allowed.
 // Loading the marks again makes a fresh list of the three cells.
 TEST_F(CheckTree, MarksLoadAgainFromTheBitmap) {
-    ASSERT_TRUE(tree.LoadImages());
-    CImageList* images = tree.GetImageList(TVSIL_NORMAL);
-    ASSERT_NE(images, nullptr);
-    EXPECT_EQ(images->GetImageCount(), 3);
+    for (int load = 0; load < 2; ++load) {
+        ASSERT_TRUE(tree.LoadImages()) << load;
+        CImageList* images = tree.GetImageList(TVSIL_NORMAL);
+        ASSERT_NE(images, nullptr);
+        EXPECT_EQ(images->GetImageCount(), 3) << "load " << load;
+    }
     EXPECT_EQ(tree.GetMark(parent), CCheckTreeCtrl::kUnchecked);
 }
+
+// The tree answers its own expanding notice (reflected by the owner):
+// collapsing is refused, expanding allowed.
 
 TEST_F(CheckTree, OpenItemsStayOpen) {
     auto ask = [&](UINT action) {

@@ -310,13 +310,11 @@ TEST_F(PageViews, FixedPageDocumentCompleteEndsTheWaitAndDropsAreRefused) {
         EXPECT_FALSE(ctrl->GetRegisterAsDropTarget()) << "a dropped address would replace the page";
         CHtmlExternal* events = ctrl->GetHtmlExternal();
         ASSERT_NE(events, nullptr) << "the browser's reports reach the view";
-        // The wait timer runs out when nothing ends it ...
-        view->SetTimer(CFixViewWnd::kWaitTimer, 30, nullptr);
-        win32ui::PumpMessagesUntil([view] { return view->IsTimedOut() != FALSE; }, 1000);
+        // The wait timer running out, when nothing ends it, times the view out ...
+        EXPECT_FALSE(view->IsTimedOut());
+        view->SendMessage(WM_TIMER, CFixViewWnd::kWaitTimer, 0);
         EXPECT_TRUE(view->IsTimedOut());
         // ... and the document-complete report ends it: timer 1 is gone.
-        view->SetTimer(CFixViewWnd::kWaitTimer, 5000, nullptr);
-        EXPECT_TRUE(view->KillTimer(CFixViewWnd::kWaitTimer)) << "the timer runs until something ends it";
         view->SetTimer(CFixViewWnd::kWaitTimer, 5000, nullptr);
         CString address = "about:blank";
         events->OnDocumentComplete(address);

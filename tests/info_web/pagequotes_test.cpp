@@ -81,10 +81,10 @@ TEST_F(PageQuotes, QuoteListIsReadAsTextAndAsJson) {
     CString json = R"({"IDS" : "2330.TW,1101.TW"})";
     ASSERT_EQ(view.ReadSymbolQuoteJSON(json), 1);
     EXPECT_EQ(view.GetQuoteListText(), "2330.TW,1101.TW");
-    // A second list replaces the symbols but keeps the first list's text.
+    // A second list replaces the symbols and the text a refresh reloads.
     CString more = "2330.TW,2317.TW";
     EXPECT_EQ(view.SubscribeQuotes(more), 1);
-    EXPECT_EQ(view.GetQuoteListText(), "2330.TW,1101.TW");
+    EXPECT_EQ(view.GetQuoteListText(), "2330.TW,2317.TW");
 
     const CString p1 = Field("2330.TW", 48), v1 = Field("2330.TW", 51);
     const CString p2 = Field("2317.TW", 48), v2 = Field("2317.TW", 51);
@@ -128,6 +128,12 @@ TEST_F(PageQuotes, RefusedListAnswersNothing) {
     CString unknown = "9999.TW";
     EXPECT_EQ(view.SubscribeQuotes(unknown), 0);
     EXPECT_FALSE(view.HasQuoteList());
+    CString types = "1";
+    EXPECT_EQ(view.AddTick(unknown, types), 0);
+    EXPECT_EQ(view.GetTickSymbolCount(), 0) << "a refused tick symbol is not recorded";
+    CString json = R"({"req":{"IDS":"9999.TW","TID":1}})";
+    EXPECT_EQ(view.AddTickJSON(json), 0);
+    EXPECT_EQ(view.GetTickSymbolCount(), 0);
 }
 
 TEST_F(PageQuotes, TickStreamsAreReadAsTextAndAsJson) {
@@ -175,10 +181,58 @@ TEST_F(PageQuotes, TickStreamsAreReadAsTextAndAsJson) {
     ASSERT_EQ(view.ReadTickJSON(none, out), 1);
     EXPECT_EQ(out, "[]");
 
+    // Ranges a page may send: a negative start reads from row 0, a negative
+    // count reads nothing, and a huge count stops at the current index.
+    const int current = probe.GetTickCurrentIndex(1);
+    struct Range {
+        const char* json;
+        const char* text;
+        int first, rows;
+    } ranges[] = {
+        {R"({"r":{"IDS":"2330.TW","TID":1,"Start":-2000000000,"Cnt":2000000002,"Field":48}})", "1,-2000000000,2000000002",
+         0, current},
+        {R"({"r":{"IDS":"2330.TW","TID":1,"Start":1,"Cnt":2147483647,"Field":48}})", "1,1,2147483647", 1, current - 1},
+        {R"({"r":{"IDS":"2330.TW","TID":1,"Start":0,"Cnt":-5,"Field":48}})", "1,0,-5", 0, 0},
+    };
+    for (const Range& r : ranges) {
+        CString request = r.json;
+        ASSERT_EQ(view.ReadTickJSON(request, out), 1) << r.json;
+        int members = 0;
+        for (int i = 0; i < out.GetLength(); ++i)
+            members += out[i] == '{' ? 1 : 0;
+        EXPECT_EQ(members, r.rows) << r.json;
+        CString first;
+        first.Format("[{\"%d\":", r.first);
+        if (r.rows > 0)
+            EXPECT_EQ(out.Find(first), 0) << r.json;
+        CString range = r.text;
+        EXPECT_EQ(view.ReadTick(symbol, fields, range, out), r.rows > 0 ? 1 : 0) << r.text;
+        int lines = 0;
+        for (int i = 0; i < out.GetLength(); ++i)
+            lines += out[i] == ';' ? 1 : 0;
+        EXPECT_EQ(lines, r.rows) << r.text;
+    }
+
     CString unused;
     view.RemoveTick(symbol, unused);
     EXPECT_EQ(view.GetTickSymbolCount(), 0);
     EXPECT_EQ(view.ReadTick(symbol, fields, all, out), 0);
+}
+
+TEST_F(PageQuotes, TickTextFieldsAnswerTheirText) {
+    // The tick-by-tick trades of a future carry the symbol id as a text column.
+    CString symbol = "TX00.TF", types = "39";
+    ASSERT_EQ(view.AddTick(symbol, types), 1);
+    Deliver(120);
+    CStockKey probe("TX00.TF");
+    probe.UpdateTick(TICK_HT_TRADES);
+    ASSERT_GT(probe.GetTickCurrentIndex(TICK_HT_TRADES), 0);
+    CString fields = "1", range = "39,0,1", out;
+    ASSERT_EQ(view.ReadTick(symbol, fields, range, out), 1);
+    EXPECT_EQ(out, "0:TX00.TF;");
+    CString request = R"({"r":{"IDS":"TX00.TF","TID":39,"Start":0,"Cnt":1,"Field":[1]}})";
+    ASSERT_EQ(view.ReadTickJSON(request, out), 1);
+    EXPECT_EQ(out, "[{\"0\":[\"TX00.TF\"]}]");
 }
 
 // A notification record of one symbol as the quote service sends it.
@@ -301,6 +355,8 @@ TEST_F(PageQuotes, WebDataHostPagesByTheSettings) {
     EXPECT_TRUE(CHtmlViewWnd::IsWebDataAddress(address));
     EXPECT_TRUE(CHtmlViewWnd::IsWebDataAddress("http://10.1.2.3/x.htm"));
     EXPECT_FALSE(CHtmlViewWnd::IsWebDataAddress("http://other.example.tw/x.htm"));
+    EXPECT_FALSE(CHtmlViewWnd::IsWebDataAddress("http://110.1.2.34/x.htm")) << "the whole host, not a part of it";
+    EXPECT_FALSE(CHtmlViewWnd::IsWebDataAddress("http://other.example.tw/x.htm?from=data.example.tw"));
 
     struct Case {
         const char* address;

@@ -258,21 +258,37 @@ void CheckPageHost(CMainFrame* frame, CF10ProfileView* profile)
 // The profile of an index and of a Hong Kong symbol: the index offers none;
 // the quick code 999 over the Hong Kong one opens its module with the
 // address's list.
+// The active view's profile view once the active document's address holds
+// the text (null when none comes in time).
+CF10ProfileView* ProfileShowing(CMainFrame* frame, const char* text)
+{
+    auto showing = [&]() -> CF10ProfileView* {
+        CqvView* view = ActiveView(frame);
+        CqvDoc* doc = frame->GetActiveDoc();
+        if (!view || !doc || doc->GetUrlText().Find(text) < 0)
+            return nullptr;
+        return dynamic_cast<CF10ProfileView*>(view->GetChildWnd());
+    };
+    win32ui::PumpMessagesUntil([&] { return showing() != nullptr; }, 5000);
+    return showing();
+}
+
 void CheckProfileKinds(CMainFrame* frame, const std::string& host)
 {
     frame->ExecuteUrl(("http-F10://" + host + "/SORVIKWeb/f10/profile.aspx?@symbolid=TSE.TW|AL000134.TW&@funcid=0001").c_str());
-    win32ui::PumpMessagesUntil([] { return false; }, 500);
+    ProfileShowing(frame, "TSE.TW");
     CqvView* view = ActiveView(frame);
     auto* index = view ? dynamic_cast<CF10ProfileView*>(view->GetChildWnd()) : nullptr;
     g_outcome.indexAvailable = !index || !index->GetKey() || index->IsProfileAvailable();
     frame->ExecuteUrl(("http-F10://" + host + "/SORVIKWeb/f10/profile.aspx?@symbolid=0005.HK|2,HK&@funcid=0001").c_str());
-    win32ui::PumpMessagesUntil([] { return false; }, 500);
-    view = ActiveView(frame);
-    auto* hk = view ? dynamic_cast<CF10ProfileView*>(view->GetChildWnd()) : nullptr;
+    CF10ProfileView* hk = ProfileShowing(frame, "0005.HK");
     if (!hk)
         return;
     hk->OnSymbolEntry("*999", FALSE);
-    win32ui::PumpMessagesUntil([] { return false; }, 500);
+    win32ui::PumpMessagesUntil([&] {
+        CqvDoc* doc = frame->GetActiveDoc();
+        return doc && doc->GetUrlText().Find("module://") == 0;
+    }, 5000);
     if (CqvDoc* doc = frame->GetActiveDoc())
         g_outcome.hongKongModule = doc->GetUrlText().GetString();
 }
@@ -396,7 +412,7 @@ void RunChecks()
         " Url=\"/SORVIKWeb/help/index.htm\" Code=\"1\"/></PopupMenu></Menu>'); 1");
     win32ui::PumpMessagesUntil([&] { return frame->IsHelpPaneShown() != FALSE; }, 5000);
     g_outcome.menuShown = frame->IsHelpPaneShown() != FALSE;
-    win32ui::PumpMessagesUntil([] { return false; }, 500);
+    win32ui::PumpPendingMessages();   // the shown pane laid out and painted
     win32ui::RenderWindowToPng(frame->m_hWnd,
                                (std::filesystem::path(g_pictureFolder) / "htmlview-menu.png").string().c_str());
     const CString item = simweb::WebSite::kHelpPath;
@@ -550,16 +566,21 @@ TEST(TimeSectionAddress, HistoryExemptHost)
     struct Case {
         const char* address;
         const char* host;
+        const char* ip;
         DWORD flags;
     } cases[] = {
-        {"http://h.example/p?a=1", "", 2},                   // no host set: never a history entry
-        {"http://h.example/p?a=1", "  ", 2},
-        {"http://h.example/p?a=1", "h.example", 0},          // the exempt host's pages keep their history
-        {"HTTP://H.EXAMPLE/p", "h.example", 0},
-        {"http://other.example/p?u=h", "h.example", 2},
+        {"http://h.example/p?a=1", "", "", 2},                   // no host set: never a history entry
+        {"http://h.example/p?a=1", "  ", "", 2},
+        {"http://h.example/p?a=1", "h.example", "", 0},          // the exempt host's pages keep their history
+        {"HTTP://H.EXAMPLE/p", "h.example", "", 0},
+        {"http://other.example/p?u=h.example", "h.example", "", 2},   // only the host part counts
+        {"http://h.example.other/p", "h.example", "", 2},
+        {"http://user@h.example:8080/p", "h.example", "", 0},
+        {"http://10.1.2.3/x.htm", "h.example", "10.1.2.3", 0},   // its IPv4 address
+        {"http://110.1.2.34/x.htm", "h.example", "10.1.2.3", 2},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CTimeSectionBar::NavigationFlags(c.address, c.host), c.flags) << c.address << " | " << c.host;
+        EXPECT_EQ(CTimeSectionBar::NavigationFlags(c.address, c.host, c.ip), c.flags) << c.address << " | " << c.host;
 }
 
 } // namespace

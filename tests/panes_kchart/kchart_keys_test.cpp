@@ -307,11 +307,15 @@ TEST_F(KChartKeys, SchemeKeysActOnTheChart) {
     EXPECT_EQ(Tools()->GetCurrentToolID(), 0);
     // The inspector command works at once on the pane's tool manager: from
     // a drawing tool to the inspector, then to no tool (not the one before).
+    // The pane's record keeps the tool, as after the frame's tool command.
     Tools()->SetCurrentTool(CToolMgr::kTrend);
     CInspectorCommand().Execute(pane);
     EXPECT_EQ(Tools()->GetCurrentToolID(), CToolMgr::kInspector);
+    ASSERT_NE(pane->GetPaneRecord(), nullptr);
+    EXPECT_EQ(pane->GetPaneRecord()->GetCurrentToolId(), CToolMgr::kInspector);
     CInspectorCommand().Execute(pane);
     EXPECT_EQ(Tools()->GetCurrentToolID(), 0);
+    EXPECT_EQ(pane->GetPaneRecord()->GetCurrentToolId(), 0);
 
     const std::vector<CString> symbols = pane->GetWatchListSymbols();
     if (symbols.size() > 1) {

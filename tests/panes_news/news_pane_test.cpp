@@ -602,25 +602,24 @@ TEST_F(NewsPane, WholeStoryPictureHoldsTheWholeDocument) {
     CNewsDetailWnd* detail = pane->GetSplit().GetDetailWnd();
     ASSERT_TRUE(detail && detail->GetHtml());
     CQVHtmlCtrl* html = detail->GetHtml();
-    // the page laid out and steady
+    // the page laid out and steady: its size the same over a quiet spell
     auto settle = [&] {
         win32ui::PumpMessagesUntil([&] { return html->IsDocumentComplete() && detail->GetCurrentIndex() >= 0; }, 3000);
+        auto docSize = [&] { return html->GetHtmlDocHeight() * 10000 + html->GetHtmlDocWidth(); };
         for (int i = 0, last = -1; i < 20; ++i) {
-            const int now = html->GetHtmlDocHeight() * 10000 + html->GetHtmlDocWidth();
+            const int now = docSize();
             if (now == last) break;
             last = now;
-            win32ui::PumpMessagesUntil([] { return false; }, 150);
+            win32ui::PumpMessagesUntil([&] { return docSize() != now; }, 150);
         }
     };
     settle();
     pane->ShowWindow(SW_SHOW);   // the frame shows its pane once it has settled
     settle();
-    win32ui::PumpMessagesUntil([] { return false; }, 300);   // and the engine has drawn it
     const int h = html->GetHtmlDocHeight(), w = html->GetHtmlDocWidth();
     ASSERT_GT(h, 0);
     CRect before;
     detail->GetWindowRect(&before);
-    win32ui::PumpMessagesUntil([] { return false; }, 600);
     CRect doc(1, 1, 2, 2);
     detail->MeasureDocument(doc);
     EXPECT_EQ(doc, CRect(0, 0, w + 16, h + 16));

@@ -85,3 +85,36 @@ void CStartupSettings::ReadAll(LPCSTR ini) {
     ReadLogging(ini);
     ReadRest(ini);
 }
+
+void CStartupSettings::ReadWebDataHost(CString& host, CString& ip) {
+    const CString ini = IniPath();
+    host = ReadText(ini, "Web", "NoHistoryHost", 255);
+    ip = ReadText(ini, "Web", "NoHistoryHostIP", 64);
+}
+
+BOOL CStartupSettings::IsAddressOnHost(const CString& address, const CString& host, const CString& ip) {
+    std::string rest = address.GetString();
+    const size_t scheme = rest.find("://");
+    if (scheme != std::string::npos)
+        rest = rest.substr(scheme + 3);
+    rest = rest.substr(0, rest.find_first_of("/?#\\"));
+    const size_t user = rest.rfind('@');
+    if (user != std::string::npos)
+        rest = rest.substr(user + 1);
+    rest = rest.substr(0, rest.find(':'));
+    CString part = rest.c_str();
+    part.MakeLower();
+    for (CString name : {host, ip}) {
+        name.Trim();
+        name.MakeLower();
+        if (!name.IsEmpty() && name == part)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CStartupSettings::IsWebDataAddress(const CString& address) {
+    CString host, ip;
+    ReadWebDataHost(host, ip);
+    return IsAddressOnHost(address, host, ip);
+}

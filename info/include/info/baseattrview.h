@@ -21,6 +21,7 @@
 #include "info/f10profileview.h"
 #include "web/qvhtmlctrl.h"
 
+#include <functional>
 #include <memory>
 
 class CStockKey;
@@ -126,6 +127,16 @@ public:
     // The integer print scale for a printer of H x V device units and a
     // view of w x h: the tighter side with its margin, at least 1.
     static int PrintScale(int H, int V, int w, int h);
+    // Prints a view as this view prints: without print information a
+    // picture as shown; else at PrintScale, centred for modes 1 and 2,
+    // through an off-screen picture of the client area. `header` (may be
+    // empty) draws before the scaling, with the client and device sizes.
+    static void PrintScaled(CWnd* view, CDC* pDC, int nPrintMode, CPrintInfo* pInfo,
+                            const std::function<void(CDC*)>& draw,
+                            const std::function<void(int w, int h, int H, int V)>& header = {});
+    // Quick code 999: the Hong Kong module page of the symbol (with its list
+    // when there is one), or a message when the key is no Hong Kong symbol.
+    static void OpenHongKongModule(CWnd* from, CStockKey* key, const CString& symbol, const CString& list);
 
     CString GetSymbolFromDoc() const;
     CString GetListFromDoc() const;

@@ -177,15 +177,15 @@ public:
     void EndWait() override;
 
     // The page host's operations.
-    class CPageHost : public CHtmlExternal {
+    // The base view's event host (its document-complete report: EndWait)
+    // with the page calls of this view.
+    class CPageHost : public CEventHost {
     public:
-        explicit CPageHost(CFixViewExWnd* view) : m_pView(view) {}
+        explicit CPageHost(CFixViewExWnd* view) : CEventHost(view), m_pView(view) {}
         void OpenSymbol(CString& text, CString& mode) override;
         void IsActiveView(int* active) override;
         void ClearHtmlData(CString& name1, CString& name2, CString& name3) override;
         void OpenUrl(CString& address) override;
-        // The browser's document-complete report: EndWait, as in the base view.
-        void OnDocumentComplete(CString& address) override;
 
     private:
         CFixViewExWnd* m_pView;

@@ -84,6 +84,10 @@ public:
     int IsActiveChild() const { return m_active; }
     CNewsPaneLink* GetLink() const;
     CNewsModeData* GetSettings() const;
+    // Hides the story view of a list-over-story pane (the story's close
+    // button, a headline chosen in that layout); the pane rebuilds its parts
+    // from a posted message, after the handler that asked has returned.
+    void HideDetail();
     CNewsTitleList* GetList() const;
     CColorSet* GetScheme();
     COLORREF Colour(int entry, COLORREF fallback);

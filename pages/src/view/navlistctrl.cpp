@@ -626,15 +626,7 @@ void CNavListCtrl::PrintTo(CDC* dc, int scale) {
     CRect client;
     GetClientRect(&client);
     if (!m_vScroll.GetSafeHwnd() || !m_grid.NeedsVScroll(client.Height() - TitleHeight() - 48)) return;
-    // The bar prints at its place in the list, which Printing adds unscaled
-    // itself: the origin first moves by the rest of that place at the scale.
-    CRect bar;
-    m_vScroll.GetWindowRect(&bar);
-    ScreenToClient(&bar);
-    const CPoint rest(bar.left * scale - bar.left, bar.top * scale - bar.top);
-    dc->OffsetViewportOrg(rest.x, rest.y);
-    m_vScroll.Printing(dc);
-    dc->OffsetViewportOrg(-rest.x, -rest.y);
+    m_vScroll.PrintingAt(dc, scale);
 }
 
 BOOL CNavListCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {

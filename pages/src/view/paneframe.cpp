@@ -1867,19 +1867,26 @@ void CPaneFrame::OnDrawingToolCmd(UINT id)
     const int tool = static_cast<int>(id - kCmdFrameToolFirst);
     if (tool == kToolTimeSection && !TakesTimeSection(GetActivePaneRecord()))
         return;
-    HCURSOR cursor = ToolCursor(this, tool);
-    IPaneToolMgr* mgr = PaneToolMgrOf(GetToolMgr());
+    SwitchPaneTool(pane, tool);
+}
+
+void CPaneFrame::SwitchPaneTool(CPaneWnd* pane, int tool)
+{
+    if (!pane)
+        return;
+    IPaneToolMgr* mgr = PaneToolMgrOf(pane->GetToolMgr());
     if (!mgr)
         return;
+    HCURSOR cursor = ToolCursor(pane, tool);
     IPaneToolWnd* target = ToolTargetOf(pane);
     if (tool != 0 && mgr->GetCurrentToolID() == tool) {
         // Choosing the current tool again puts it away.
-        if (auto* frameTools = GetFrameToolsOfWnd(this))
+        if (auto* frameTools = GetFrameToolsOfWnd(pane))
             frameTools->HideToolOptionBar(FALSE);
         if (target)
             mgr->CancelToolOn(target);
         mgr->SetCurrentTool(0);
-        if (CPaneRecord* record = GetActivePaneRecord())
+        if (CPaneRecord* record = pane->GetPaneRecord())
             record->SetCurrentToolId(0);
         ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
         if (target)
@@ -1899,7 +1906,7 @@ void CPaneFrame::OnDrawingToolCmd(UINT id)
         mgr->SetCurrentTool(tool);
         mgr->AttachToolTo(target);
     }
-    if (CPaneRecord* record = GetActivePaneRecord())
+    if (CPaneRecord* record = pane->GetPaneRecord())
         record->SetCurrentToolId(mgr->GetCurrentToolID());
     ::SetCursor(cursor);
     RedrawToolWnd(target);

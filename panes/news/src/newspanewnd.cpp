@@ -349,9 +349,7 @@ void CNewsPaneWnd::SetDetailFocusLook(BOOL on) {
 }
 
 void CNewsPaneWnd::RepaintDetailCaptions() {
-    if (!m_split.GetSafeHwnd()) return;
-    for (int i = 0; i < m_split.GetAreaCount(); ++i)
-        if (auto* detail = dynamic_cast<CNewsDetailWnd*>(m_split.GetChild(i))) detail->RepaintCaption();
+    if (m_split.GetSafeHwnd()) m_split.RepaintDetailCaptions();
 }
 
 void CNewsPaneWnd::ShowArticle(int index, BOOL force) {

@@ -168,6 +168,10 @@ BOOL CFlatScrollbar::OnEraseBkgnd(CDC*) {
 }
 
 void CFlatScrollbar::Printing(CDC* dc) {
+    PrintingAt(dc, 1.0);
+}
+
+void CFlatScrollbar::PrintingAt(CDC* dc, double scale) {
     if (!dc || !m_hWnd) return;
     CRect r;
     GetWindowRect(&r);
@@ -175,7 +179,7 @@ void CFlatScrollbar::Printing(CDC* dc) {
     // The bar draws at its place in the parent, on top of whatever origin the
     // caller has already set for the parent itself.
     const int saved = dc->SaveDC();
-    dc->OffsetViewportOrg(r.left, r.top);
+    dc->OffsetViewportOrg(static_cast<int>(r.left * scale), static_cast<int>(r.top * scale));
     CRect client(0, 0, r.Width(), r.Height());
     Draw(dc, client);
     dc->RestoreDC(saved);

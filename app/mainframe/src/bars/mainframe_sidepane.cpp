@@ -82,8 +82,7 @@ void CMainFrame::UpdateSidePaneForUrl(const CString& address) {
     if (CTarvelDockingPaneManager* manager = GetSidePaneManager()) manager->OnDocumentChanged(address);
     // The active web page's own side menu comes back with it (only for the
     // address of that page: another page's address leaves its menu alone).
-    auto* view = dynamic_cast<CqvView*>(GetActiveViewWnd());
-    auto* html = view ? dynamic_cast<CHtmlViewWnd*>(reinterpret_cast<CWnd*>(view->GetChildWnd())) : nullptr;
+    auto* html = dynamic_cast<CHtmlViewWnd*>(PageWindowOfView(GetActiveViewWnd()));
     IPageDocument* doc = html && html->GetSafeHwnd() ? html->GetDocument() : nullptr;
     if (doc && doc->GetUrlText() == address && html->HasSideMenu()) {
         html->UpdateSidePaneMenu();

@@ -128,21 +128,9 @@ CString CTimeSectionBar::WithFeatures(const CString& address, const CString& fea
     return out;
 }
 
-DWORD CTimeSectionBar::NavigationFlags(const CString& address, const CString& exemptHost)
+DWORD CTimeSectionBar::NavigationFlags(const CString& address, const CString& exemptHost, const CString& exemptIp)
 {
-    CString host = exemptHost;
-    host.Trim();
-    if (host.IsEmpty())
-        return 2;
-    CString lowerAddress = address, lowerHost = host;
-    lowerAddress.MakeLower();
-    lowerHost.MakeLower();
-    return lowerAddress.Find(lowerHost) >= 0 ? 0 : 2;
-}
-
-CString CTimeSectionBar::HistoryExemptHost()
-{
-    return CStartupSettings::ReadText(CStartupSettings::IniPath().GetString(), "Web", "NoHistoryHost", 255);
+    return CStartupSettings::IsAddressOnHost(address, exemptHost, exemptIp) ? 0 : 2;
 }
 
 void CTimeSectionBar::Open(const char* symbol, const char* firstDate, const char* lastDate)
@@ -164,7 +152,9 @@ void CTimeSectionBar::Open(const char* symbol, const char* firstDate, const char
         app->BuildWebHeaders(address, headers);
     m_html->SetHeaderText(headers);
     m_lastAddress = address;
-    m_html->Navigate(address, NavigationFlags(address, HistoryExemptHost()), nullptr,
+    CString exemptHost, exemptIp;
+    CStartupSettings::ReadWebDataHost(exemptHost, exemptIp);
+    m_html->Navigate(address, NavigationFlags(address, exemptHost, exemptIp), nullptr,
                      headers.IsEmpty() ? nullptr : headers.GetString());
     m_html->SetFocus();
 }

@@ -95,12 +95,12 @@ CPageViewWnd* PageViewOfView(CWnd* view) {
     return qv ? dynamic_cast<CPageViewWnd*>(reinterpret_cast<CWnd*>(qv->GetChildWnd())) : nullptr;
 }
 
-CWnd* PageWindowOfView(CWnd* view) {
+} // namespace
+
+CWnd* CMainFrame::PageWindowOfView(CWnd* view) {
     auto* qv = dynamic_cast<CqvView*>(view);
     return qv ? reinterpret_cast<CWnd*>(qv->GetChildWnd()) : nullptr;
 }
-
-} // namespace
 
 BOOL CMainFrame::IsOfflineCommand(UINT nID) { return InRanges(kOfflineCommands, nID) ? TRUE : FALSE; }
 

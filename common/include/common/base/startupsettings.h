@@ -51,4 +51,15 @@ struct CStartupSettings {
     // it holds one, else the installed program folder
     // (CSorvikApp::GetQvIniPath).
     static CString IniPath();
+
+    // The web-data host ([Web] NoHistoryHost and its IPv4 address
+    // NoHistoryHostIP): its pages open with a history entry. The HTML view
+    // and the time-section window ask the same rule.
+    static void ReadWebDataHost(CString& host, CString& ip);
+    // Whether the host part of an address (no scheme, user, port, path or
+    // query) is the host name or the IP, letter case aside; an empty name
+    // or IP matches nothing.
+    static BOOL IsAddressOnHost(const CString& address, const CString& host, const CString& ip);
+    // Both together, with the settings of qv.ini.
+    static BOOL IsWebDataAddress(const CString& address);
 };

@@ -103,6 +103,13 @@ public:
     CPaneAreaRecord* GetAreaRecord() const;
     int GetAreaIndex() const;
     CToolMgr* GetToolMgr() const;
+    // Switches a pane's drawing tool as the tool commands do: the current
+    // tool chosen again is put away (its option bar hidden, the record back
+    // to no tool, the pane told the inspector went); another tool that the
+    // pane's chart takes starts on it, the record keeps it, and the pane is
+    // told the inspector came. Used by the frame's tool commands and by the
+    // chart's inspector command on any pane.
+    static void SwitchPaneTool(CPaneWnd* pane, int tool);
     // The main frame of the pane frame (its interfaces: see GetMainFrameOfWnd), or null.
     CWnd* GetMainFrame() const;
     BOOL IsActiveFrame() const;

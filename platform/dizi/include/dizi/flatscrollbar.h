@@ -26,6 +26,9 @@ public:
     void ColorSetChange(int schemeStyle);
     // Draws the bar into a DC at its place in the parent's client area.
     void Printing(CDC* dc);
+    // The same at a print scale: the place in the parent times the scale,
+    // the bar itself at its own size (a parent printing its children scaled).
+    void PrintingAt(CDC* dc, double scale);
 
     BOOL IsVertical() const;
     // Parts in client coordinates: the two arrows and the thumb.

@@ -272,6 +272,9 @@ public:
     // The active view's window of the active MDI child (the trade view on a
     // kind-3 screen), or null.
     CWnd* GetActiveViewWnd() const override;
+    // The window a page view shows (its child view), or null for a window
+    // that is no page view.
+    static CWnd* PageWindowOfView(CWnd* view);
     CWnd* GetTradeView() const override { return m_tradeView; }
     void SetTradeView(CWnd* pView) override { m_tradeView = pView; }
     void SetTradeViewValue(LPCSTR key, int value) override;

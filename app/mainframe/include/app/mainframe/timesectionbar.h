@@ -34,12 +34,11 @@ public:
     // "%s&Features=%s" of an address and the feature list.
     static CString WithFeatures(const CString& address, const CString& features);
     // The navigation flags of a period page: 0 (a history entry) for an
-    // address on the history-exempt host, 2 (none) for any other, and for
-    // every address while no such host is set.
-    static DWORD NavigationFlags(const CString& address, const CString& exemptHost);
-    // The history-exempt host: key "NoHistoryHost" of qv.ini's [Web]
-    // section, empty when not set.
-    static CString HistoryExemptHost();
+    // address on the history-exempt host (its name or IPv4 address, the
+    // web-data host of CStartupSettings::ReadWebDataHost), 2 (none) for any
+    // other, and for every address while no such host is set.
+    static DWORD NavigationFlags(const CString& address, const CString& exemptHost,
+                                 const CString& exemptIp = CString());
 
     // ---- host callbacks
     void SetPageInfo(CString& address, CString& title) override;   // show with the title
