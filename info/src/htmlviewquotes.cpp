@@ -286,7 +286,7 @@ int CHtmlViewWnd::ReadQuoteJSON(CString& json, CString& out)
 {
     Json::Value root;
     if (!ParseJson(json, root)) {
-        PageQuoteLog().Write(8, "CHtmlViewWnd::ReadQuoteJSON: %s", json.GetString());
+        PageQuoteLog().Write(8, "CHtmlViewWnd::ReadSymbolQuoteJSON: %s", json.GetString());
         return 0;
     }
     return ReadQuoteValue(root, out);
@@ -349,12 +349,13 @@ int CHtmlViewWnd::AddTickSymbol(const CString& symbol, const CUIntArray& tickTyp
     if (symbol.IsEmpty() || m_tickSymbols.Lookup(symbol, ordinal))
         return 0;
     const BOOL added = m_tickPool.AddPoolStockKey(symbol, false);
-    CStockKey* key = added ? m_tickPool.GetPoolStockKey(symbol.GetString()) : nullptr;
-    // A symbol the pool refused is not recorded: a later add tries again.
-    if (!key)
-        return 0;
+    // The symbol is recorded also when the pool refused it (a later add of
+    // it answers 0, as for one already added).
     ordinal.Format("%d", static_cast<int>(m_tickSymbols.GetCount()) + 1);
     m_tickSymbols.SetAt(symbol, ordinal);
+    CStockKey* key = added ? m_tickPool.GetPoolStockKey(symbol.GetString()) : nullptr;
+    if (!key)
+        return 0;
     for (int i = 0; i < tickTypes.GetSize(); ++i) {
         key->UpdateTick(static_cast<int>(tickTypes[i]), 0, 0);
         key->UpdateQuote();

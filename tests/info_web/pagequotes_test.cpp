@@ -130,10 +130,10 @@ TEST_F(PageQuotes, RefusedListAnswersNothing) {
     EXPECT_FALSE(view.HasQuoteList());
     CString types = "1";
     EXPECT_EQ(view.AddTick(unknown, types), 0);
-    EXPECT_EQ(view.GetTickSymbolCount(), 0) << "a refused tick symbol is not recorded";
+    EXPECT_EQ(view.GetTickSymbolCount(), 1) << "a refused tick symbol is recorded all the same";
     CString json = R"({"req":{"IDS":"9999.TW","TID":1}})";
-    EXPECT_EQ(view.AddTickJSON(json), 0);
-    EXPECT_EQ(view.GetTickSymbolCount(), 0);
+    EXPECT_EQ(view.AddTickJSON(json), 0) << "a later add of it answers as for one already added";
+    EXPECT_EQ(view.GetTickSymbolCount(), 1);
 }
 
 TEST_F(PageQuotes, TickStreamsAreReadAsTextAndAsJson) {
