@@ -6,6 +6,7 @@
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
+#include "run_dialog.h"
 #include "test_home.h"
 #include "win32/afxdlgs.h"
 #include "win32/msgbox.h"
@@ -50,15 +51,7 @@ protected:
         qvSetMessageResponder(nullptr);
     }
 
-    INT_PTR Run(CDialog& dlg, const std::function<void(HWND)>& respond) {
-        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
-            if (ev.dialog == &dlg) respond(ev.hDlg);
-            else win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
-        });
-        const INT_PTR result = qvDoModal(&dlg, 0, 1, 0);
-        win32ui::SetDialogResponder(nullptr);
-        return result;
-    }
+    INT_PTR Run(CDialog& dlg, const std::function<void(HWND)>& respond) { return sorvik::test::RunDialog(dlg, respond); }
 
     bool Said(UINT id) const {
         const CString text = CStrUtil::LoadResourceString(id);

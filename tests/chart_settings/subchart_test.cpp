@@ -7,6 +7,7 @@
 
 #include "resources/strings.h"
 #include "resources/ui.h"
+#include "run_dialog.h"
 #include "test_home.h"
 #include "win32/afxdlgs.h"
 #include "win32/msgbox.h"
@@ -118,15 +119,7 @@ protected:
     }
     void TearDown() override { win32ui::SetDialogResponder(nullptr); }
 
-    INT_PTR Run(CDialog& dlg, const std::function<void(HWND)>& respond) {
-        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
-            if (ev.dialog == &dlg) respond(ev.hDlg);
-            else win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
-        });
-        const INT_PTR result = qvDoModal(&dlg, 0, 1, 0);
-        win32ui::SetDialogResponder(nullptr);
-        return result;
-    }
+    INT_PTR Run(CDialog& dlg, const std::function<void(HWND)>& respond) { return sorvik::test::RunDialog(dlg, respond); }
 
     static int Value(HWND h, int id) {
         char text[32] = {};

@@ -16,6 +16,7 @@
 #include "win32/afxdlgs.h"
 #include "win32/wndtest.h"
 #include "zirevu/dbchecker.h"
+#include "run_dialog.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -302,18 +303,7 @@ protected:
         win32ui::SetDialogResponder(nullptr);
         PageFrameTest::TearDown();
     }
-    INT_PTR Run(CDialog& dlg, const std::function<void(HWND)>& respond)
-    {
-        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
-            if (ev.dialog == &dlg)
-                respond(ev.hDlg);
-            else
-                win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
-        });
-        const INT_PTR result = qvDoModal(&dlg, 0, 1, 0);
-        win32ui::SetDialogResponder(nullptr);
-        return result;
-    }
+    INT_PTR Run(CDialog& dlg, const std::function<void(HWND)>& respond) { return sorvik::test::RunDialog(dlg, respond); }
     static std::vector<std::string> Entries(HWND combo)
     {
         std::vector<std::string> out;

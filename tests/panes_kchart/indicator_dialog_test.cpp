@@ -21,6 +21,7 @@
 #include "win32/msgbox.h"
 #include "win32/wndtest.h"
 #include "sim/quotemarket.h"
+#include "run_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -138,14 +139,7 @@ protected:
     // opens (Cancel when not given).
     INT_PTR Run(CDialog& dlg, const std::function<void(HWND)>& respond,
                 const std::function<void(const win32ui::DialogEvent&)>& other = {}) {
-        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
-            if (ev.dialog == &dlg) respond(ev.hDlg);
-            else if (other) other(ev);
-            else win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
-        });
-        const INT_PTR result = qvDoModal(&dlg, 0, 1, 0);
-        win32ui::SetDialogResponder(nullptr);
-        return result;
+        return sorvik::test::RunDialog(dlg, respond, other);
     }
 
     sorvik::test::TempHome home;

@@ -6,6 +6,7 @@
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
 #include "test_home.h"
+#include "run_dialog.h"
 #include "win32/dlg.h"
 #include "win32/wndtest.h"
 
@@ -63,15 +64,7 @@ protected:
     }
     void TearDown() override { win32ui::SetDialogResponder(nullptr); }
 
-    INT_PTR RunPage(CDialog& dlg, const std::function<void(HWND)>& respond) {
-        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
-            if (ev.dialog == &dlg) respond(ev.hDlg);
-            else win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
-        });
-        const INT_PTR result = qvDoModal(&dlg, 0, 1, 0);
-        win32ui::SetDialogResponder(nullptr);
-        return result;
-    }
+    INT_PTR RunPage(CDialog& dlg, const std::function<void(HWND)>& respond) { return sorvik::test::RunDialog(dlg, respond); }
 
     sorvik::test::TempHome home;
 };

@@ -7,6 +7,7 @@
 #include "resources/ui.h"
 #include "test_home.h"
 #include "win32/afxdlgs.h"
+#include "run_dialog.h"
 #include "win32/dlg.h"
 #include "win32/wndtest.h"
 
@@ -35,15 +36,7 @@ protected:
     }
     void TearDown() override { win32ui::SetDialogResponder(nullptr); }
 
-    INT_PTR Run(CDialog& dlg, const std::function<void(HWND)>& respond) {
-        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
-            if (ev.dialog == &dlg) respond(ev.hDlg);
-            else win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
-        });
-        const INT_PTR result = qvDoModal(&dlg, 0, 1, 0);
-        win32ui::SetDialogResponder(nullptr);
-        return result;
-    }
+    INT_PTR Run(CDialog& dlg, const std::function<void(HWND)>& respond) { return sorvik::test::RunDialog(dlg, respond); }
 
     // Moves the mouse to the middle of item `item` of `list` (below the last
     // item for -1) and waits for the tip; the tip's text and whether it shows.
