@@ -828,10 +828,25 @@ void EnginePage::WaitPainted() {
 // The view's picture once the engine has settled: frames are waited for until
 // two pictures in a row agree (a page's first frames can still be blank), at
 // most five rounds.
+//
+// The engine draws a view only while it can be seen. A view under a hidden
+// window (a pane behind another, a control made only to be printed) is lent
+// for the picture to a window of its own that is never put on the screen,
+// and goes back to its place afterwards.
 QImage EnginePage::SteadyPicture(int height) {
     if (!view) return QImage();
     std::weak_ptr<int> weak = alive;
     const QSize shown = view->size();
+    QPointer<QWidget> home = view->parentWidget();
+    const QRect place = view->geometry();
+    const bool lent = home && !view->isHidden() && !view->isVisible();
+    if (lent) {
+        view->setParent(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+        view->setAttribute(Qt::WA_DontShowOnScreen, true);
+        view->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        view->setGeometry(QRect(QPoint(0, 0), shown));
+        view->show();
+    }
     if (height > shown.height()) view->resize(shown.width(), height);
     QImage last;
     for (int round = 0; round < 5; ++round) {
@@ -844,7 +859,17 @@ QImage EnginePage::SteadyPicture(int height) {
         }
         last = std::move(now);
     }
-    if (view->size() != shown) view->resize(shown);
+    if (lent) {
+        view->hide();
+        if (home) {
+            view->setAttribute(Qt::WA_DontShowOnScreen, false);
+            view->setParent(home, Qt::Widget);
+            view->setGeometry(place);
+            view->show();  // seen again as soon as its window is
+        }
+    } else if (view->size() != shown) {
+        view->resize(shown);
+    }
     return last;
 }
 
