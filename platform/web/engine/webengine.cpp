@@ -844,6 +844,7 @@ QImage EnginePage::SteadyPicture(int height) {
         view->setParent(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
         view->setAttribute(Qt::WA_DontShowOnScreen, true);
         view->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        view->setAttribute(Qt::WA_QuitOnClose, false);
         view->setGeometry(QRect(QPoint(0, 0), shown));
         view->show();
     }
