@@ -340,7 +340,8 @@ public:
     ~EnginePage() override;
 
     void SetGeometry(const QRect& rect) override {
-        if (view) view->setGeometry(rect);
+        placeAsked = rect;
+        if (view && !lentOut) view->setGeometry(rect);  // a lent view takes it when it comes back
     }
     void Navigate(const QUrl& url, const QByteArray& post) override;
     void ShowText(const QString& html, const QUrl& base, int timeoutMs) override;
@@ -429,6 +430,8 @@ private:
     Interceptor* interceptor = nullptr;
     QObject* paintWatcher = nullptr;
     int paints = 0;  // frames the view's drawing widget has painted
+    bool lentOut = false;  // the view is in a window of its own for a picture (SteadyPicture)
+    QRect placeAsked;      // the view's place in its window, the last asked for
     QString token;
     QString headerText;
     bool handleLink = false;
@@ -838,9 +841,10 @@ QImage EnginePage::SteadyPicture(int height) {
     std::weak_ptr<int> weak = alive;
     const QSize shown = view->size();
     QPointer<QWidget> home = view->parentWidget();
-    const QRect place = view->geometry();
     const bool lent = home && !view->isHidden() && !view->isVisible();
     if (lent) {
+        placeAsked = view->geometry();
+        lentOut = true;
         view->setParent(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
         view->setAttribute(Qt::WA_DontShowOnScreen, true);
         view->setAttribute(Qt::WA_ShowWithoutActivating, true);
@@ -861,11 +865,12 @@ QImage EnginePage::SteadyPicture(int height) {
         last = std::move(now);
     }
     if (lent) {
+        lentOut = false;
         view->hide();
         if (home) {
             view->setAttribute(Qt::WA_DontShowOnScreen, false);
             view->setParent(home, Qt::Widget);
-            view->setGeometry(place);
+            view->setGeometry(placeAsked);
             view->show();  // seen again as soon as its window is
         }
     } else if (view->size() != shown) {
