@@ -993,6 +993,15 @@ TEST_F(NewsPane, PrintedPageHoldsTheListAndTheStory) {
 // the list and the story take; the control made for it goes with it.
 TEST_F(NewsPane, PreviewShowsThePrintedPage) {
     ASSERT_TRUE(MakePane(2, 1, 1, 1, 600, 400));
+    // The newest story's text is in its page.
+    CNewsDetailWnd* detail = pane->GetSplit().GetDetailWnd();
+    ASSERT_TRUE(detail);
+    CString article = detail->GetArticle();
+    int cut = std::min(article.GetLength(), 12);
+    while (cut > 0 && cut < article.GetLength() && (static_cast<unsigned char>(article[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+    article = article.Left(cut);
+    ASSERT_FALSE(article.IsEmpty());
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return detail->GetDocumentContent().Find(article) >= 0; }, 5000));
     int pages = 0, dark = 0;
     SIZE size{};
     auto old = CQVHtmlCtrl::SetPreviewResponder([&](HWND wnd, HDC dc, int count) {
@@ -1010,15 +1019,6 @@ TEST_F(NewsPane, PreviewShowsThePrintedPage) {
         if (const char* folder = std::getenv("SORVIK_NEWS_PICTURES"); folder && *folder)
             win32ui::RenderWindowToPng(wnd, (std::string(folder) + "/news_preview.png").c_str());
     });
-    // The newest story's text is in its page.
-    CNewsDetailWnd* detail = pane->GetSplit().GetDetailWnd();
-    ASSERT_TRUE(detail);
-    CString article = detail->GetArticle();
-    int cut = std::min(article.GetLength(), 12);
-    while (cut > 0 && cut < article.GetLength() && (static_cast<unsigned char>(article[cut]) & 0xC0) == 0x80) --cut;  // whole characters
-    article = article.Left(cut);
-    ASSERT_FALSE(article.IsEmpty());
-    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return detail->GetDocumentContent().Find(article) >= 0; }, 5000));
     EXPECT_TRUE(pane->PreviewOwnContent());  // what the view's preview command calls
     CQVHtmlCtrl::SetPreviewResponder(old);
     EXPECT_GE(pages, 1);
