@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -991,12 +992,29 @@ TEST_F(NewsPane, PrintedPageHoldsTheListAndTheStory) {
 // the list and the story take; the control made for it goes with it.
 TEST_F(NewsPane, PreviewShowsThePrintedPage) {
     ASSERT_TRUE(MakePane(2, 1, 1, 1, 600, 400));
-    int pages = 0;
+    // The newest story's text is in its page.
+    CNewsDetailWnd* detail = pane->GetSplit().GetDetailWnd();
+    ASSERT_TRUE(detail);
+    CString article = detail->GetArticle();
+    int cut = std::min(article.GetLength(), 12);
+    while (cut > 0 && cut < article.GetLength() && (static_cast<unsigned char>(article[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+    article = article.Left(cut);
+    ASSERT_FALSE(article.IsEmpty());
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return detail->GetDocumentContent().Find(article) >= 0; }, 5000));
+    int pages = 0, dark = 0;
     SIZE size{};
     auto old = CQVHtmlCtrl::SetPreviewResponder([&](HWND wnd, HDC dc, int count) {
         EXPECT_TRUE(::IsWindow(wnd));
         pages = count;
         EXPECT_TRUE(win32::print::PreviewPageSize(dc, 0, &size));
+        // The body between the header line and the footer line (a third and
+        // four fifths of an inch from the page's edges) holds the rows.
+        const int dpi = 96, edge = dpi / 3 + dpi / 5 * 2 + 2;
+        for (int y = edge; y < size.cy - edge; y += 2)
+            for (int x = edge; x < size.cx - edge; x += 2)
+                if (const COLORREF c = win32::print::PreviewPixel(dc, 0, x, y);
+                    GetRValue(c) + GetGValue(c) + GetBValue(c) < 240)
+                    ++dark;
         if (const char* folder = std::getenv("SORVIK_NEWS_PICTURES"); folder && *folder)
             win32ui::RenderWindowToPng(wnd, (std::string(folder) + "/news_preview.png").c_str());
     });
@@ -1004,6 +1022,7 @@ TEST_F(NewsPane, PreviewShowsThePrintedPage) {
     CQVHtmlCtrl::SetPreviewResponder(old);
     EXPECT_GE(pages, 1);
     EXPECT_GT(size.cy, size.cx) << "a portrait page";
+    EXPECT_GT(dark, 200) << "the headlines and the story are on the page";
     EXPECT_EQ(pane->GetDlgItem(9084), nullptr) << "the print control is gone";
 }
 

@@ -137,6 +137,35 @@ TEST_F(WebTest, PageSavedToImage) {
     EXPECT_EQ(qRgb(0xc0, 0, 0), (image.pixel(600, 400) | 0xff000000u));
 }
 
+// A control under a hidden window that has never been seen (a pane behind
+// another, a control made only for a print) still gives its page's picture,
+// the whole document at its width; it is in its place again afterwards.
+TEST_F(WebTest, PageUnderHiddenWindowIsPictured) {
+    CWnd box;
+    ASSERT_TRUE(box.Create(AfxRegisterWndClass(0), "", WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 300, 200), &parent_, 1));
+    CQVHtmlCtrl ctrl;
+    ASSERT_TRUE(ctrl.Create(CRect(0, 0, 300, 200), &box, 9082, 3, 0, WS_CHILD | WS_VISIBLE));
+    ASSERT_TRUE(ctrl.SetHTML("<html><body style='margin:0;background:#fff'>"
+                             "<div style='height:260px;background:#008000'></div></body></html>"));
+    ASSERT_FALSE(box.IsWindowVisible());
+    std::vector<DWORD> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(ctrl.CaptureDocument(pixels, width, height, TRUE));
+    ASSERT_EQ(300, width);
+    ASSERT_GE(height, 260) << "the whole document";
+    EXPECT_EQ(0x008000u, pixels[static_cast<size_t>(250) * width + 150]);
+    CRect r;
+    ctrl.GetClientRect(&r);
+    EXPECT_EQ(CRect(0, 0, 300, 200), r);
+    box.ShowWindow(SW_SHOW);  // seen again: drawn in its place, at its size
+    ASSERT_TRUE(ctrl.CaptureDocument(pixels, width, height, FALSE));
+    EXPECT_EQ(300, width);
+    EXPECT_EQ(200, height);
+    EXPECT_EQ(0x008000u, pixels[static_cast<size_t>(100) * width + 150]);
+    ctrl.DestroyWindow();
+    box.DestroyWindow();
+}
+
 TEST_F(WebTest, ThrowingScriptIsReportedAndControlGoesOn) {
     Page("/throw.html", R"(<html><body><script>
       function Bad() { throw new Error('壞掉了'); }

@@ -340,7 +340,8 @@ public:
     ~EnginePage() override;
 
     void SetGeometry(const QRect& rect) override {
-        if (view) view->setGeometry(rect);
+        placeAsked = rect;
+        if (view && !lentOut) view->setGeometry(rect);  // a lent view takes it when it comes back
     }
     void Navigate(const QUrl& url, const QByteArray& post) override;
     void ShowText(const QString& html, const QUrl& base, int timeoutMs) override;
@@ -429,6 +430,8 @@ private:
     Interceptor* interceptor = nullptr;
     QObject* paintWatcher = nullptr;
     int paints = 0;  // frames the view's drawing widget has painted
+    bool lentOut = false;  // the view is in a window of its own for a picture (SteadyPicture)
+    QRect placeAsked;      // the view's place in its window, the last asked for
     QString token;
     QString headerText;
     bool handleLink = false;
@@ -828,10 +831,27 @@ void EnginePage::WaitPainted() {
 // The view's picture once the engine has settled: frames are waited for until
 // two pictures in a row agree (a page's first frames can still be blank), at
 // most five rounds.
+//
+// The engine draws a view only while it can be seen. A view under a hidden
+// window (a pane behind another, a control made only to be printed) is lent
+// for the picture to a window of its own that is never put on the screen,
+// and goes back to its place afterwards.
 QImage EnginePage::SteadyPicture(int height) {
     if (!view) return QImage();
     std::weak_ptr<int> weak = alive;
     const QSize shown = view->size();
+    QPointer<QWidget> home = view->parentWidget();
+    const bool lent = home && !view->isHidden() && !view->isVisible();
+    if (lent) {
+        placeAsked = view->geometry();
+        lentOut = true;
+        view->setParent(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+        view->setAttribute(Qt::WA_DontShowOnScreen, true);
+        view->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        view->setAttribute(Qt::WA_QuitOnClose, false);
+        view->setGeometry(QRect(QPoint(0, 0), shown));
+        view->show();
+    }
     if (height > shown.height()) view->resize(shown.width(), height);
     QImage last;
     for (int round = 0; round < 5; ++round) {
@@ -844,7 +864,18 @@ QImage EnginePage::SteadyPicture(int height) {
         }
         last = std::move(now);
     }
-    if (view->size() != shown) view->resize(shown);
+    if (lent) {
+        lentOut = false;
+        view->hide();
+        if (home) {
+            view->setAttribute(Qt::WA_DontShowOnScreen, false);
+            view->setParent(home, Qt::Widget);
+            view->setGeometry(placeAsked);
+            view->show();  // seen again as soon as its window is
+        }
+    } else if (view->size() != shown) {
+        view->resize(shown);
+    }
     return last;
 }
 
