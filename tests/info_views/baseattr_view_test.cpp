@@ -207,19 +207,6 @@ TEST_F(BaseAttrView, StepsThroughTheListOfTheAddressWithoutWrapping) {
     EXPECT_EQ(Key(view), symbols[0]);
 }
 
-// The control of a command anywhere in a bar and its pop-ups.
-CXTPControl* BaseAttrMenuCommand(CXTPCommandBar* bar, int id) {
-    if (!bar) return nullptr;
-    for (int i = 0; i < bar->GetControlCount(); ++i) {
-        CXTPControl* c = bar->GetControl(i);
-        if (!c) continue;
-        if (c->GetID() == id) return c;
-        if (auto* popup = dynamic_cast<CXTPControlPopup*>(c))
-            if (CXTPControl* found = BaseAttrMenuCommand(popup->GetCommandBar(), id)) return found;
-    }
-    return nullptr;
-}
-
 TEST_F(BaseAttrView, TheMenuBarsStepAndFontItemsReachTheView) {
     CString group;
     std::vector<std::string> symbols;
@@ -228,19 +215,19 @@ TEST_F(BaseAttrView, TheMenuBarsStepAndFontItemsReachTheView) {
     ASSERT_NE(view, nullptr);
     CXTPCommandBar* bar = frame->GetCommandBars()->GetMenuBar();
     for (int id : {6204, 6205, 6105, 6106, 6107})
-        EXPECT_NE(BaseAttrMenuCommand(bar, id), nullptr) << id;
+        EXPECT_NE(FindMenuCommand(bar, id), nullptr) << id;
     // The screen menu opened with a click: on the first symbol only the next
     // symbol is enabled, and choosing it steps the view.
     CXTPControl* screenMenu = nullptr;
     for (int i = 0; i < bar->GetControlCount() && !screenMenu; ++i)
         if (auto* popup = dynamic_cast<CXTPControlPopup*>(bar->GetControl(i)))
-            if (BaseAttrMenuCommand(popup->GetCommandBar(), 6205)) screenMenu = popup;
+            if (FindMenuCommand(popup->GetCommandBar(), 6205)) screenMenu = popup;
     ASSERT_NE(screenMenu, nullptr);
     bool opened = false;
     xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
         opened = true;
-        CXTPControl* prev = BaseAttrMenuCommand(popup, 6204);
-        CXTPControl* next = BaseAttrMenuCommand(popup, 6205);
+        CXTPControl* prev = FindMenuCommand(popup, 6204);
+        CXTPControl* next = FindMenuCommand(popup, 6205);
         EXPECT_TRUE(prev && !prev->GetEnabled());
         EXPECT_TRUE(next && next->GetEnabled());
         if (const std::string dir = PictureFolder(); !dir.empty()) {

@@ -11,19 +11,6 @@ using namespace viewtest;
 
 namespace {
 
-// The control of a command anywhere in a bar and its pop-ups.
-CXTPControl* FindCommand(CXTPCommandBar* bar, int id) {
-    if (!bar) return nullptr;
-    for (int i = 0; i < bar->GetControlCount(); ++i) {
-        CXTPControl* c = bar->GetControl(i);
-        if (!c) continue;
-        if (c->GetID() == id) return c;
-        if (auto* popup = dynamic_cast<CXTPControlPopup*>(c))
-            if (CXTPControl* found = FindCommand(popup->GetCommandBar(), id)) return found;
-    }
-    return nullptr;
-}
-
 class FixedPageReach : public ModuleViewTest {};
 
 TEST_F(FixedPageReach, TheMenuBarsFontItemsReachTheView) {
@@ -32,7 +19,7 @@ TEST_F(FixedPageReach, TheMenuBarsFontItemsReachTheView) {
     ASSERT_NE(view->GetPageKey(), nullptr);
     CXTPCommandBar* bar = frame->GetCommandBars()->GetMenuBar();
     for (int id : {CFixViewWnd::kCmdFontLarger, CFixViewWnd::kCmdFontSmaller, CFixViewWnd::kCmdFontDefault})
-        EXPECT_NE(FindCommand(bar, id), nullptr) << id;
+        EXPECT_NE(FindMenuCommand(bar, id), nullptr) << id;
     const int size = view->GetFontSet().GetSize();
     frame->SendMessage(WM_COMMAND, CFixViewWnd::kCmdFontLarger);
     EXPECT_GT(view->GetFontSet().GetSize(), size);

@@ -13,6 +13,8 @@
 #include "app/startup/sorvikapp.h"
 #include "common/paint/fontmgr.h"
 #include "common/stock/stockmgr.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarscontrols.h"
 #include "pane_test_env.h"
 #include "quote/vdapi.h"
 #include "qvcommon/qvcommon.h"
@@ -145,5 +147,18 @@ protected:
     CStockMgr* mgr = nullptr;
     CMainFrame* frame = nullptr;
 };
+
+// The control of a command anywhere in a bar and its pop-ups.
+inline CXTPControl* FindMenuCommand(CXTPCommandBar* bar, int id) {
+    if (!bar) return nullptr;
+    for (int i = 0; i < bar->GetControlCount(); ++i) {
+        CXTPControl* c = bar->GetControl(i);
+        if (!c) continue;
+        if (c->GetID() == id) return c;
+        if (auto* popup = dynamic_cast<CXTPControlPopup*>(c))
+            if (CXTPControl* found = FindMenuCommand(popup->GetCommandBar(), id)) return found;
+    }
+    return nullptr;
+}
 
 } // namespace viewtest

@@ -56,6 +56,14 @@ void PagePicture(HWND h, const char* name) {
     EXPECT_TRUE(win32ui::RenderWindowToPng(h, (std::string(dir) + "/" + name).c_str()));
 }
 
+// The user picks indicator `id` in the choice dialog's list.
+void PickIndicator(CIndicatorSelectDlg& dlg, int id) {
+    const int pos = dlg.FindListPos(id);
+    ASSERT_GE(pos, 0) << id;
+    dlg.GetList().SetCurSel(pos);
+    dlg.OnSelChange();
+}
+
 class IndicatorPages : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -123,12 +131,7 @@ TEST_F(IndicatorPages, ChoiceDialogRowsFollowThePickedIndicator) {
                       [&](HWND h) {
                           for (int r = 0; r < 3; ++r) EXPECT_TRUE(PageVisible(h, 1121 + r)) << r;
                           EXPECT_EQ(PageText(h, 1123), "9");
-                          auto select = [&](int id) {
-                              const int pos = dlg.FindListPos(id);
-                              ASSERT_GE(pos, 0) << id;
-                              dlg.GetList().SetCurSel(pos);
-                              dlg.OnSelChange();
-                          };
+                          auto select = [&](int id) { PickIndicator(dlg, id); };
                           select(1005);
                           EXPECT_TRUE(PageVisible(h, 1121));
                           for (int r = 1; r < 4; ++r) {
@@ -186,12 +189,7 @@ TEST_F(IndicatorPages, ChoiceDialogStartsFromTheIndicatorsDefaults) {
     ASSERT_EQ(RunPage(dlg,
                       [&](HWND h) {
                           EXPECT_EQ(PageText(h, 1121), "7");
-                          auto select = [&](int id) {
-                              const int pos = dlg.FindListPos(id);
-                              ASSERT_GE(pos, 0) << id;
-                              dlg.GetList().SetCurSel(pos);
-                              dlg.OnSelChange();
-                          };
+                          auto select = [&](int id) { PickIndicator(dlg, id); };
                           select(1005);
                           EXPECT_EQ(PageText(h, 1121), "26");
                           EXPECT_EQ(PageText(h, 1152), "") << "a row left is emptied";
