@@ -265,7 +265,13 @@ TEST_F(FillSheet, SubscriptionsFollowAccountsAndTheLogin) {
         three.Add("9800003");
         e.SetAccounts(&three);
     });
-    EXPECT_EQ(pane->GetGrid()->GetRows().GetCount(), 0) << "subscribed again: the views empty";
+    // Subscribed again: the views empty, and the service's reports fill them
+    // once more (at once when the service already holds them).
+    const int refilled = pane->GetGrid()->GetRows().GetCount();
+    EXPECT_TRUE(refilled == 0 || refilled == rows) << refilled << " rows after the new subscription";
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return pane->GetGrid()->GetRows().GetCount() >= rows; }, 20000));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(pane->GetGrid()->GetRows().GetCount(), rows) << "the views emptied before the reports came again";
     EXPECT_EQ(msg->GetMsgRefCount("TS", kAccount), 1);
     EXPECT_EQ(msg->GetMsgRefCount("TS", "9800003"), 1);
 
