@@ -292,14 +292,16 @@ void CNewsDetailWnd::RefreshStyle() {
     LoadPageLater();
     if (m_html && m_html->GetSafeHwnd()) {
         if (CColorSet* scheme = GetScheme()) m_html->SetScrollBarColor(scheme->GetStyle());
+        // the control's ground before and around the page
+        m_html->SetBkColor(Colour(kBackground, RGB(0, 0, 0)));
         m_html->Invalidate(FALSE);
     }
 }
 
 void CNewsDetailWnd::OnTitleListChanged(int) {
-    if (m_index < 0) return;
     CNewsTitleList* list = GetList();
-    m_index = list ? list->FindTitle(&m_record) : -1;
+    if (m_index < 0 || !list) return;
+    m_index = list->FindTitle(&m_record);
     UpdateCaptionTip();
 }
 
@@ -343,8 +345,8 @@ CString CNewsDetailWnd::ShownTitle() const {
 }
 
 void CNewsDetailWnd::AppendPrintHtml(CString& html) {
-    const CString title = ShownTitle();
-    if (!title.IsEmpty()) html += "<tr><td>" + NewsHtmlEscape(title) + "</td></tr>";
+    CNewsTitleList* list = GetList();
+    if (list && m_index >= 0 && list->GetEntry(m_index)) html += "<tr><td>" + NewsHtmlEscape(ShownTitle()) + "</td></tr>";
     html += "<tr><td>" + GetDocumentContent() + "</td></tr>";
 }
 
@@ -607,7 +609,7 @@ void CNewsDetailWnd::OnContextMenu(CWnd*, CPoint point) {
         return;
     }
     // Otherwise the pane's own menu.
-    if (auto* pane = dynamic_cast<CPaneWnd*>(GetLink()))
+    if (auto* pane = dynamic_cast<CPaneWnd*>(GetLink()); pane && pane->GetCurrentModeNo() == 11)
         pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(point.x, point.y));
 }
 
@@ -739,8 +741,15 @@ LRESULT CNewsDetailWnd::OnEventMenu(WPARAM wParam, LPARAM) {
         SetFocus();
         return 1;
     }
-    CString id;
-    if (!g_pStockMgr->LookUpSymbolGetString(1, NewsLinkCode(text), "", id) || id.IsEmpty()) return 1;
+    // A bare code is taken at its default exchange.
+    CString id = NewsLinkCode(text);
+    if (id.IsEmpty()) return 1;
+    if (id.Find('.') < 0) {
+        CString exchange;
+        if (CSymbolTableMgr* table = g_pStockMgr->GetSymbolTableMgr();
+            table && table->GetDefaultExchange(id, exchange) && !exchange.IsEmpty())
+            id += "." + exchange;
+    }
     // The main frame's menu of the symbol, its commands going to the frame.
     int type = 0;
     long subType = 0;

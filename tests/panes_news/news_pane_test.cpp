@@ -1095,6 +1095,32 @@ TEST_F(NewsPane, HeadlineListOpensThePaneMenu) {
     EXPECT_EQ(settings->GetShowTitle(), 0) << "the chosen title item ran";
 }
 
+// A right click in the story where nothing is selected opens the pane menu of
+// the news pane; a pane that shows another mode gets no menu from the story.
+TEST_F(NewsPane, StoryOpensThePaneMenu) {
+    ASSERT_TRUE(MakePane(2, 1, 3, 2, 600, 400));
+    CNewsDetailWnd* detail = pane->GetSplit().GetDetailWnd();
+    ASSERT_NE(detail, nullptr);
+    win32ui::PumpPendingMessages();
+    int menus = 0;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar*) {
+        ++menus;
+        return 0;
+    });
+    CRect r;
+    detail->GetWindowRect(&r);
+    const LPARAM at = MAKELPARAM(r.left + 40, r.top + 40);
+    ASSERT_FALSE(detail->GetHtml()->IsSelectedNow());
+    detail->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(detail->m_hWnd), at);
+    EXPECT_EQ(menus, 1);
+    ASSERT_NE(pane->GetPaneRecord(), nullptr);
+    pane->GetPaneRecord()->SetModeNo(12);
+    detail->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(detail->m_hWnd), at);
+    pane->GetPaneRecord()->SetModeNo(11);
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_EQ(menus, 1) << "only a news pane's own menu";
+}
+
 } // namespace
 
 // The service's word that a story's text arrived (kind 20) reads the story
