@@ -292,8 +292,6 @@ void CNewsDetailWnd::RefreshStyle() {
     LoadPageLater();
     if (m_html && m_html->GetSafeHwnd()) {
         if (CColorSet* scheme = GetScheme()) m_html->SetScrollBarColor(scheme->GetStyle());
-        // the control's ground before and around the page
-        m_html->SetBkColor(Colour(kBackground, RGB(0, 0, 0)));
         m_html->Invalidate(FALSE);
     }
 }
