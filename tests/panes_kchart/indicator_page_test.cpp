@@ -242,3 +242,35 @@ TEST_F(IndicatorPages, CodeGroupLabelOfEachDialog) {
                       }),
               IDCANCEL);
 }
+
+// KDJ's page: three numbers and a fourth row of a check box alone; every
+// check box, shown or not, carries its line flag, and OK keeps them.
+TEST_F(IndicatorPages, KdjPageCarriesAllFourLineFlags) {
+    CKChartModeData r = PageRecord(1000, 1030, {9, 3, 3, 2});
+    auto* sub = r.GetSubChart(kPageFreq, 0);
+    const BOOL flags[4] = {TRUE, FALSE, TRUE, FALSE};
+    for (int i = 0; i < 4; ++i) sub->ShowLine(i, flags[i]);
+    CIndicatorParamDlg dlg;
+    dlg.SetData(&r, 0);
+    ASSERT_EQ(RunPage(dlg,
+                      [&](HWND h) {
+                          for (int i = 0; i < 4; ++i) {
+                              EXPECT_EQ(::IsDlgButtonChecked(h, 1198 + i) == BST_CHECKED, flags[i] != FALSE) << i;
+                              EXPECT_EQ(PageVisible(h, 1198 + i), i == 3) << i;
+                          }
+                          EXPECT_EQ(PageText(h, 1201), StringOf(54490));
+                          EXPECT_TRUE(PageVisible(h, 1178));
+                          EXPECT_FALSE(PageVisible(h, 1188));
+                          EXPECT_EQ(::IsDlgButtonChecked(h, 1179), static_cast<UINT>(BST_CHECKED));
+                          win32ui::ClickDlgItem(h, 1201);
+                          win32ui::ClickDlgItem(h, IDOK);
+                      }),
+              IDOK);
+    dlg.GetData(&r);
+    sub = r.GetSubChart(kPageFreq, 0);
+    EXPECT_TRUE(sub->IsLineShown(0));
+    EXPECT_FALSE(sub->IsLineShown(1));
+    EXPECT_TRUE(sub->IsLineShown(2));
+    EXPECT_TRUE(sub->IsLineShown(3));
+    EXPECT_EQ(sub->GetParam(3), 2);
+}

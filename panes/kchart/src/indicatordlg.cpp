@@ -266,6 +266,10 @@ void CIndicatorParamDlg::ShowIndicator(int id, const kchart::KChartSubChart& sub
                 CheckDlgButton(kFirstLineCheck + static_cast<UINT>(r), sub.IsLineShown(r) ? BST_CHECKED : BST_UNCHECKED);
             }
         }
+        // The 1002 and 1030 pages carry all four line flags on their check
+        // boxes, shown or not.
+        if (check && h && h->shape == IndicatorParamMap::Shape::Check1030 && !m_lineRow[i])
+            CheckDlgButton(kFirstLineCheck + static_cast<UINT>(r), sub.IsLineShown(r) ? BST_CHECKED : BST_UNCHECKED);
         ShowSpin(this, m_spin[i], numeric ? TRUE : FALSE);
         if (!numeric) {
             // A row the page does not use holds 2 and checks no range.
