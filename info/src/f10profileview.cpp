@@ -496,7 +496,7 @@ int CF10ProfileView::OnCreate(LPCREATESTRUCT lpcs)
     m_pCtrl->Navigate2("about:blank");
     m_pCtrl->SetHtmlExternal(this);
     m_pCtrl->Set3DBorder(FALSE);
-    m_pMenu = std::make_unique<CHtmlViewLinkRecord>();
+    m_pMenu = std::make_unique<CHtmlMenuRecord>();
     SubscribeProfileSymbol(GetProfileSymbol());
     return 0;
 }

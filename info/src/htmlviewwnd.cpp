@@ -78,9 +78,9 @@ private:
 
 // ---------------------------------------------------------------- side menu
 
-CHtmlViewLinkRecord::CHtmlViewLinkRecord() { Reset(); }
+CHtmlMenuRecord::CHtmlMenuRecord() { Reset(); }
 
-void CHtmlViewLinkRecord::Reset()
+void CHtmlMenuRecord::Reset()
 {
     m_strItem = "-1";
     m_strGroup = "-1";
@@ -89,7 +89,7 @@ void CHtmlViewLinkRecord::Reset()
     m_strSecondContent.Empty();
 }
 
-CString CHtmlViewLinkRecord::ExpandLink(const CString& address, const CString& linkList) const
+CString CHtmlMenuRecord::ExpandAddress(const CString& address, const CString& linkList) const
 {
     IAppServices* app = GetAppServices();
     CString out = app ? app->ExpandUrlMacros(address) : address;
@@ -175,7 +175,7 @@ int CHtmlViewWnd::OnCreate(LPCREATESTRUCT lpcs)
     if (!g_pStockMgr || !g_pStockMgr->AddNotifyWnd(GetSafeHwnd()))
         return -1;
     m_bNotifyRegistered = TRUE;
-    m_pMenu = std::make_unique<CHtmlViewLinkRecord>();
+    m_pMenu = std::make_unique<CHtmlMenuRecord>();
     return 0;
 }
 
@@ -1108,7 +1108,7 @@ void CHtmlViewWnd::UpdateSidePaneMenu()
     // The frame's side pane shows the page's help menu and selects the
     // page's own entry; no menu hides the pane.
     auto* main = dynamic_cast<IFrameBars*>(MainFrame());
-    if (!main || !m_pMenu)
+    if (!main || !m_pMenu || !GetDocument())
         return;
     if (main->SetSidePaneHelpData(0, m_pMenu->m_strContent))
         main->SetSidePaneHelpData(1, m_pMenu->m_strItem);
@@ -1136,10 +1136,10 @@ void CHtmlViewWnd::ExecuteMenuItem(const CString& text)
         return;
     CPageUrl url;
     if (url.Parse(text) && url.GetKind() == URL_OHTTP) {
-        main->ExecuteUrl(m_pMenu->ExpandLink(text, m_pMenu->m_strSubstitutions));
+        main->ExecuteUrl(m_pMenu->ExpandAddress(text, m_pMenu->m_strSubstitutions));
         return;
     }
-    const CString address = m_pMenu->ExpandLink(CString("http://") + kHtmlServerMacro + text, m_pMenu->m_strSubstitutions);
+    const CString address = m_pMenu->ExpandAddress(CString("http://") + kHtmlServerMacro + text, m_pMenu->m_strSubstitutions);
     ResetPageState();
     NavigateTo(address, FALSE, TRUE, FALSE);
 }
@@ -1170,6 +1170,8 @@ void CHtmlViewWnd::PrintContent(CDC* pDC, int, int, CPrintInfo*)
 
 BOOL CHtmlViewWnd::PreTranslateMessage(MSG* pMsg)
 {
+    if (pMsg->message == WM_KEYDOWN && OnKeyHook(static_cast<UINT>(pMsg->wParam)))
+        return TRUE;
     if (CChildViewWnd::PreTranslateMessage(pMsg))
         return TRUE;
     if (!m_pCtrl || !m_pCtrl->GetSafeHwnd() || m_strDocAddress.IsEmpty())

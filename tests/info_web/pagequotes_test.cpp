@@ -443,3 +443,33 @@ TEST_F(PageQuotes, SharedAndNamedValuesNeedAMainFrame) {
     EXPECT_EQ(shared, "kept");
     EXPECT_EQ(named, "kept");
 }
+
+namespace {
+
+// A page view whose key hook takes the keys it is given.
+class KeyHookView : public CHtmlViewWnd {
+public:
+    BOOL OnKeyHook(UINT nVirtKey) override {
+        seen.push_back(nVirtKey);
+        return nVirtKey == taken;
+    }
+    UINT taken = 0;
+    std::vector<UINT> seen;
+};
+
+} // namespace
+
+TEST(HtmlViewKeys, KeyDownGoesToTheKeyHookFirst) {
+    KeyHookView view;
+    view.taken = VK_F7;
+    MSG msg{};
+    msg.message = WM_KEYDOWN;
+    msg.wParam = VK_F7;
+    EXPECT_TRUE(view.PreTranslateMessage(&msg)) << "a key the hook takes goes no further";
+    msg.message = WM_KEYUP;
+    EXPECT_FALSE(view.PreTranslateMessage(&msg));
+    EXPECT_EQ(view.seen, std::vector<UINT>{VK_F7}) << "only a key-down reaches the hook";
+
+    CHtmlViewWnd plain;
+    EXPECT_FALSE(plain.OnKeyHook(VK_F7)) << "the base hook declines every key";
+}

@@ -167,14 +167,14 @@ TEST(WebPageAddress, LinkListRewritesTheMenuAddress)
         {"http://h/p.aspx?id=SYM", "NONE$1", "http://h/p.aspx?id=SYM"},
         {"http://h/p.aspx", "", "http://h/p.aspx"},
     };
-    CHtmlViewLinkRecord record;
+    CHtmlMenuRecord record;
     for (const Row& r : rows)
-        EXPECT_STREQ(record.ExpandLink(r.address, r.list), r.out) << r.address << " " << r.list;
+        EXPECT_STREQ(record.ExpandAddress(r.address, r.list), r.out) << r.address << " " << r.list;
 }
 
 TEST(WebPageAddress, LinkRecordResetClearsItsTexts)
 {
-    CHtmlViewLinkRecord record;
+    CHtmlMenuRecord record;
     EXPECT_STREQ(record.m_strItem, "-1");
     EXPECT_STREQ(record.m_strGroup, "-1");
     record.m_strItem = "3";

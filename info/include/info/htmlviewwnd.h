@@ -24,14 +24,14 @@ namespace Json {
 class Value;
 }
 
-// The link record of a page: the keys of the side-menu data the page has
+// The side-menu record of a page: the keys of the side-menu data the page has
 // loaded (item and menu, "-1" while none), the side pane's texts in its
 // first and second mode, and the link list ("old$new,...") with which the
 // page's menu addresses are rewritten.
-class CHtmlViewLinkRecord {
+class CHtmlMenuRecord {
 public:
-    CHtmlViewLinkRecord();
-    virtual ~CHtmlViewLinkRecord() = default;
+    CHtmlMenuRecord();
+    virtual ~CHtmlMenuRecord() = default;
 
     // Item and menu keys "-1", the three texts empty.
     void Reset();
@@ -39,7 +39,7 @@ public:
     // comma-separated list in order, every occurrence of the item's first
     // "$"-separated part replaced by its second part (an item of exactly two
     // parts) or removed (an item of one part or of more than two).
-    CString ExpandLink(const CString& address, const CString& linkList) const;
+    CString ExpandAddress(const CString& address, const CString& linkList) const;
 
     CString m_strItem;
     CString m_strGroup;
@@ -294,7 +294,7 @@ protected:
     CFontSet m_fonts;
     CString m_strStyle2;
     int m_nStyleMode = 0;
-    std::unique_ptr<CHtmlViewLinkRecord> m_pMenu;
+    std::unique_ptr<CHtmlMenuRecord> m_pMenu;
     std::map<CString, CString> m_pageKeys;
     BOOL m_bNotifyRegistered = FALSE;
     // The page's quote list and tick streams.

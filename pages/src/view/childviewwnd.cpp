@@ -75,6 +75,7 @@ int CChildViewWnd::GetModeText(CString& strText, int)
 BOOL CChildViewWnd::CanTypeSymbol(BOOL) { return TRUE; }
 BOOL CChildViewWnd::OnDocumentClearing(BOOL) { return TRUE; }
 int CChildViewWnd::HandleValueRef(int*, int) { return 0; }
+BOOL CChildViewWnd::OnKeyHook(UINT) { return FALSE; }
 BOOL CChildViewWnd::TranslateHotKey(UINT nVirtKey, BOOL bParam) { return HotKeyToCommand(nVirtKey, bParam); }
 
 UINT CChildViewWnd::HotKeyCommandOf(UINT nVirtKey)

@@ -46,6 +46,9 @@ public:
     // The symbol a page opened from this view is to show, for views that
     // make the document follow their symbol; FALSE (the base) for none.
     virtual BOOL GetFollowedSymbol(CString& strText);
+    // Gets the virtual-key code of a key-down before any other handling;
+    // TRUE takes the key. FALSE (the base) for every key.
+    virtual BOOL OnKeyHook(UINT nVirtKey);
 
     // The command of a function key (0 for other keys).
     static UINT HotKeyCommandOf(UINT nVirtKey);

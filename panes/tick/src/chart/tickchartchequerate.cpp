@@ -774,7 +774,7 @@ int CTickChartChequeRateHtmlWnd::OnCreate(LPCREATESTRUCT lpcs) {
     m_pCtrl->SetHtmlExternal(this);
     m_pCtrl->Remove3DBorder();
     m_pCtrl->SetNoticeParent(TRUE);
-    m_pMenu = std::make_unique<CHtmlViewLinkRecord>();
+    m_pMenu = std::make_unique<CHtmlMenuRecord>();
     if (!g_pStockMgr || !g_pStockMgr->AddNotifyWnd(GetSafeHwnd())) return -1;
     m_bNotifyRegistered = TRUE;
     return 0;

@@ -70,7 +70,7 @@ int CTickHtmlSink::OnCreate(LPCREATESTRUCT lpcs) {
     m_pCtrl->SetNoticeParent(TRUE);
     m_pCtrl->SetNoFocus(TRUE);
     m_pCtrl->SetBkColor(255);
-    m_pMenu = std::make_unique<CHtmlViewLinkRecord>();
+    m_pMenu = std::make_unique<CHtmlMenuRecord>();
     return 0;
 }
 
