@@ -421,6 +421,26 @@ int CF10ProfileView::StepIndex(int index, int count, int direction)
     return next;
 }
 
+BOOL CF10ProfileView::IsProfileAddressTemplate(const CString& pattern)
+{
+    static constexpr char kArgs[] = {'s', 'd', 'd'};
+    size_t used = 0;
+    const int n = pattern.GetLength();
+    for (int i = 0; i < n; ++i) {
+        if (pattern[i] != '%')
+            continue;
+        if (i + 1 >= n)
+            return FALSE;
+        const char next = pattern[++i];
+        if (next == '%')
+            continue;
+        if (used >= sizeof kArgs || next != kArgs[used])
+            return FALSE;
+        ++used;
+    }
+    return TRUE;
+}
+
 // ---------------------------------------------------------------- quote-field predicates
 
 BOOL CF10ProfileView::IsTextField(int field)
@@ -571,6 +591,10 @@ void CF10ProfileView::Load()
             return;
         if (app)
             format = app->ExpandUrlMacros(format);
+        // The configured address is formatted only when it asks for no more
+        // than the symbol text and the two numbers.
+        if (!IsProfileAddressTemplate(format))
+            return;
         address.Format(format.GetString(), (symbol + "|" + listId).GetString(), first, second);
     } else {
         return;
@@ -718,7 +742,8 @@ void CF10ProfileView::ShowSymbol(const CString& symbol)
 {
     m_strMode.Empty();
     CString format;
-    if (!g_pMenuConfig || !g_pMenuConfig->GetTypedUrl(kTypedProfileUrl, format) || format.IsEmpty())
+    if (!g_pMenuConfig || !g_pMenuConfig->GetTypedUrl(kTypedProfileUrl, format) || format.IsEmpty() ||
+        !IsProfileAddressTemplate(format))
         return;
     // The address carries the current symbol; the two numbers are those of
     // the symbol asked for (the same one when the view shows a new symbol).

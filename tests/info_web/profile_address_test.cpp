@@ -99,6 +99,23 @@ TEST(ProfileStep, WrapsAtBothEnds)
             << r.index << " of " << r.count << " by " << r.direction;
 }
 
+TEST(ProfileAddressTemplate, TakesAtMostTheSymbolAndTwoNumbers)
+{
+    struct Row {
+        const char* pattern;
+        BOOL ok;
+    } rows[] = {{"http-F10://h/p?@symbolid=%s&kind=%d&sub=%d", TRUE},
+                {"http-F10://h/p?@symbolid=%s", TRUE},
+                {"http-F10://h/p?q=100%%&@symbolid=%s&k=%d&s=%d", TRUE},
+                {"http-F10://h/p?@symbolid=%s&k=%d&s=%d&x=%d", FALSE},
+                {"http-F10://h/p?@symbolid=%s&name=%s", FALSE},
+                {"http-F10://h/p?@symbolid=%d", FALSE},
+                {"http-F10://h/p?n=%E5%8F%B0&@symbolid=%s", FALSE},
+                {"http-F10://h/p?@symbolid=%s%", FALSE}};
+    for (const Row& r : rows)
+        EXPECT_EQ(CF10ProfileView::IsProfileAddressTemplate(r.pattern), r.ok) << r.pattern;
+}
+
 TEST(QuoteFieldPredicates, TextLabelAndOwnColourFields)
 {
     struct Row {

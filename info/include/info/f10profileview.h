@@ -123,6 +123,10 @@ public:
     static void ParseBParam(const CString& query, CString& symbol, CString& list);
     // The index after stepping: wraps past both ends; 0 for a symbol not in the list.
     static int StepIndex(int index, int count, int direction);
+    // Whether a configured profile address may be formatted with the symbol
+    // text and the two numbers: its conversions, "%%" aside, are at most
+    // "%s", "%d", "%d" in that order.
+    static BOOL IsProfileAddressTemplate(const CString& pattern);
 
     // ---- quote-field predicates of the quote grids
     static BOOL IsTextField(int field);
