@@ -967,7 +967,11 @@ void CNewsTitleWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
         break;
     }
     case VK_ESCAPE:
-        if (settings && settings->GetType() == 2 && settings->GetShowDetailWnd()) HideDetail();
+        // hides the story without marking the page as a choice would
+        if (CNewsPaneLink* link = GetLink(); link && settings && settings->GetType() == 2 && settings->GetShowDetailWnd()) {
+            link->SetShowDetail(FALSE);
+            link->OnNewsSettingsChanged();
+        }
         break;
     case VK_SPACE:
         if (CNewsPaneLink* link = GetLink(); link && link->FocusChild(4)) return;
