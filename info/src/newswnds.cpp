@@ -403,6 +403,8 @@ void CNewsTitleGrid::Navigate(int command, int pos) {
             }
             PopTip();
         }
+    } else if ((command == NEWS_NAV_SCROLL_UP || command == NEWS_NAV_SCROLL_DOWN) && t != oldT) {
+        Repaint();
     } else {
         if (command == NEWS_NAV_SCROLL_TO || command == NEWS_NAV_FIRST) PopTip();
         Invalidate(FALSE);
@@ -965,7 +967,11 @@ void CNewsTitleWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
         break;
     }
     case VK_ESCAPE:
-        if (settings && settings->GetType() == 2 && settings->GetShowDetailWnd()) HideDetail();
+        // hides the story without marking the page as a choice would
+        if (CNewsPaneLink* link = GetLink(); link && settings && settings->GetType() == 2 && settings->GetShowDetailWnd()) {
+            link->SetShowDetail(FALSE);
+            link->OnNewsSettingsChanged();
+        }
         break;
     case VK_SPACE:
         if (CNewsPaneLink* link = GetLink(); link && link->FocusChild(4)) return;
@@ -1120,6 +1126,8 @@ BOOL CNewsSplitWnd::SetLayout(int type, BOOL showDetail) {
     const int want = type == 4 ? 4 : (type == 2 && showDetail) ? 2 : 1;
     if (want == m_builtType && m_nAreaCount > 0) return TRUE;
     const bool merged = want == 1 && m_nAreaCount > 0 && m_builtType != 1;
+    // the story alone gains the list above it: the story stays the active part
+    const bool storyStays = want == 2 && m_nAreaCount == 1 && m_builtType == 4;
     NewsHeadlineRecord selected{}, topRecord{};
     if (CNewsTitleWnd* old = GetTitleWnd()) old->GetState(selected, topRecord);
     DestroyParts();
@@ -1143,8 +1151,9 @@ BOOL CNewsSplitWnd::SetLayout(int type, BOOL showDetail) {
         return FALSE;
     }
     m_builtType = want;
-    m_activeChild = GetChild(0);
-    if (m_activeChild) m_activeChild->SetActive(1);
+    m_activeChild = nullptr;
+    SetActiveChild(storyStays ? static_cast<CNewsChildWnd*>(GetDetailWnd()) : GetChild(0));
+    if (CNewsTitleWnd* list = GetTitleWnd(); storyStays && list && list->GetGrid()) list->GetGrid()->SetFocusLook(FALSE);
     RecalcLayout();
     if (CNewsTitleWnd* list = GetTitleWnd()) list->SetState(selected, topRecord);
     // the story closed: the list takes the focus when its frame is the active one

@@ -680,6 +680,29 @@ TEST_F(NewsPane, ActivePartCarriesTheListsFocusLook) {
     EXPECT_FALSE(list->GetGrid()->GetFocusLook());
 }
 
+// The story alone that gains the list above it stays the active part; the
+// list alone that gains the story keeps being the active part.
+TEST_F(NewsPane, PartShownAloneStaysActiveWhenTheOtherJoins) {
+    ASSERT_TRUE(MakePane(4, 1, 1, 1, 600, 400));
+    CNewsSplitWnd& split = pane->GetSplit();
+    settings->SetType(2);
+    ASSERT_TRUE(split.SetLayout(2, TRUE));
+    ASSERT_EQ(split.GetAreaCount(), 2);
+    CNewsTitleWnd* list = split.GetTitleWnd();
+    ASSERT_TRUE(list && list->GetGrid() && split.GetDetailWnd());
+    EXPECT_EQ(split.GetChild(0), list) << "the list is on top";
+    EXPECT_EQ(split.GetActiveChild(), split.GetDetailWnd());
+    EXPECT_TRUE(split.GetDetailWnd()->IsActiveChild());
+    EXPECT_FALSE(list->IsActiveChild());
+    EXPECT_FALSE(list->GetGrid()->GetFocusLook());
+
+    ASSERT_TRUE(split.SetLayout(1, FALSE));
+    ASSERT_TRUE(split.SetLayout(2, TRUE));
+    EXPECT_EQ(split.GetActiveChild(), split.GetTitleWnd());
+    ASSERT_TRUE(split.GetTitleWnd()->GetGrid());
+    EXPECT_TRUE(split.GetTitleWnd()->GetGrid()->GetFocusLook());
+}
+
 // The story under the list goes away the ways a user sends it: the close
 // button of its caption, Escape in the list, a double click on the open
 // headline and Enter on it a second time; the list then fills the pane and a
