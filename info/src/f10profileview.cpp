@@ -6,6 +6,7 @@
 #include "pages/records/pageurl.h"
 #include "pages/view/pagedocument.h"
 #include "pages/view/qvview.h"
+#include "common/menu/menuconfig_text.h"
 #include "common/frame/framepages.h"
 #include "common/frame/framesymbolentry.h"
 #include "common/menu/menuconfig.h"
@@ -423,22 +424,7 @@ int CF10ProfileView::StepIndex(int index, int count, int direction)
 
 BOOL CF10ProfileView::IsProfileAddressTemplate(const CString& pattern)
 {
-    static constexpr char kArgs[] = {'s', 'd', 'd'};
-    size_t used = 0;
-    const int n = pattern.GetLength();
-    for (int i = 0; i < n; ++i) {
-        if (pattern[i] != '%')
-            continue;
-        if (i + 1 >= n)
-            return FALSE;
-        const char next = pattern[++i];
-        if (next == '%')
-            continue;
-        if (used >= sizeof kArgs || next != kArgs[used])
-            return FALSE;
-        ++used;
-    }
-    return TRUE;
+    return menutext::CountFormatCodes(pattern, "sdd") >= 0 ? TRUE : FALSE;
 }
 
 // ---------------------------------------------------------------- quote-field predicates

@@ -104,6 +104,22 @@ int PageQuoteInt(const Json::Value& value)
     return value.isInt() || value.isUInt() ? value.asInt() : 0;
 }
 
+// A request's number, or its array of numbers, into `out`; an element of
+// the array that is no number counts as 0 with `keepOthers`, else it is
+// skipped.
+void PageQuoteIntList(const Json::Value& value, CUIntArray& out, bool keepOthers)
+{
+    if (value.isInt() || value.isUInt()) {
+        out.Add(static_cast<UINT>(value.asInt()));
+        return;
+    }
+    if (!value.isArray())
+        return;
+    for (const Json::Value& element : value)
+        if (keepOthers || element.isInt() || element.isUInt())
+            out.Add(static_cast<UINT>(PageQuoteInt(element)));
+}
+
 // A tick field's text as the quote library writes it ("--" when missing);
 // a text column answers its text.
 CString PageQuoteTickText(const CStockKey* key, int type, int row, UINT fid)
@@ -379,12 +395,7 @@ int CHtmlViewWnd::AddTickJSON(CString& json)
     const Json::Value& ids = PageQuoteMember(request, "IDS");
     const Json::Value& tid = PageQuoteMember(request, "TID");
     CUIntArray types;
-    if (tid.isInt() || tid.isUInt()) {
-        types.Add(static_cast<UINT>(tid.asInt()));
-    } else if (tid.isArray() && !tid.empty()) {
-        for (const Json::Value& element : tid)
-            types.Add(static_cast<UINT>(PageQuoteInt(element)));
-    }
+    PageQuoteIntList(tid, types, true);
     return AddTickSymbol(ids.isString() ? CString(ids.asCString()) : CString(), types);
 }
 
@@ -458,14 +469,7 @@ int CHtmlViewWnd::ReadTickValue(const Json::Value& root, CString& out)
     const Json::Value& ids = PageQuoteMember(request, "IDS");
     const Json::Value& field = PageQuoteMember(request, "Field");
     CUIntArray fields;
-    if (field.isInt() || field.isUInt()) {
-        fields.Add(static_cast<UINT>(field.asInt()));
-    } else if (field.isArray()) {
-        for (const Json::Value& element : field) {
-            if (element.isInt() || element.isUInt())
-                fields.Add(static_cast<UINT>(element.asInt()));
-        }
-    }
+    PageQuoteIntList(field, fields, false);
     out = BuildTickJson(ids.isString() ? CString(ids.asCString()) : CString(),
                         PageQuoteInt(PageQuoteMember(request, "TID")), PageQuoteInt(PageQuoteMember(request, "Start")),
                         PageQuoteInt(PageQuoteMember(request, "Cnt")), fields);

@@ -2,6 +2,7 @@
 #include "common/menu/menuconfig_text.h"
 
 #include <cctype>
+#include <cstring>
 
 namespace menutext {
 
@@ -46,6 +47,20 @@ CString FillPattern(const CString& pattern, const CString& arg) {
         out.Insert(at, arg.GetString());
     }
     return out;
+}
+
+int CountFormatCodes(const CString& pattern, const char* wanted) {
+    const int length = pattern.GetLength();
+    const int most = wanted ? static_cast<int>(std::strlen(wanted)) : 0;
+    int found = 0;
+    for (int i = 0; i < length; ++i) {
+        if (pattern[i] != '%') continue;
+        if (++i >= length) return -1;
+        if (pattern[i] == '%') continue;
+        if (found >= most || pattern[i] != wanted[found]) return -1;
+        ++found;
+    }
+    return found;
 }
 
 CString LoadText(unsigned id) {

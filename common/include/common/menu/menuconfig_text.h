@@ -25,6 +25,12 @@ bool IsAllDigits(const CString& text);
 // stays as it is (a configured address is never used as a printf format).
 CString FillPattern(const CString& pattern, const CString& arg);
 
+// How many conversions `pattern` has ("%%" aside) when they are the first of
+// `wanted`'s letters in order (e.g. "sdd" for "%s", "%d", "%d"); -1 when it
+// has another conversion or more of them, or ends in a lone '%'. A
+// configured address is used as a printf format only when this says so.
+int CountFormatCodes(const CString& pattern, const char* wanted);
+
 // The string resource `id` of the current edition ("" when missing).
 CString LoadText(unsigned id);
 

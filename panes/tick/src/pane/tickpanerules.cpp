@@ -1,4 +1,5 @@
 #include "panes/tick/pane/tickpanerules.h"
+#include "common/menu/menuconfig_text.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -247,20 +248,6 @@ int NextRotationKind(const std::vector<UINT>& kinds, int current) {
     return static_cast<int>(kinds[static_cast<size_t>((b + 1) % n)]);
 }
 
-bool IsProfileUrlPattern(const CString& pattern) {
-    static constexpr char kWanted[] = {'s', 'd', 'd'};
-    size_t found = 0;
-    const int n = pattern.GetLength();
-    for (int i = 0; i < n; ++i) {
-        if (pattern[i] != '%') continue;
-        if (i + 1 >= n) return false;
-        const char next = pattern[i + 1];
-        ++i;
-        if (next == '%') continue;
-        if (found >= sizeof kWanted || next != kWanted[found]) return false;
-        ++found;
-    }
-    return found == sizeof kWanted;
-}
+bool IsProfileUrlPattern(const CString& pattern) { return menutext::CountFormatCodes(pattern, "sdd") == 3; }
 
 } // namespace tickpane
