@@ -332,12 +332,12 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ProviderRights,
     ::testing::Values(
         RightsCase{"NoRecordsShowsAll", {}, true, {"MKT", "CO", "FX"}},
-        RightsCase{"NoneEnabledShowsNone", {{"MKT", 0}, {"CO", 0}, {"FX", 0}}, false, {}},
-        RightsCase{"OtherProvidersOnlyShowsNone", {{"CNA", 1}}, false, {}},
+        RightsCase{"NoneEnabledShowsAll", {{"MKT", 0}, {"CO", 0}, {"FX", 0}}, false, {"MKT", "CO", "FX"}},
+        RightsCase{"OtherProvidersOnlyShowsAll", {{"CNA", 1}}, false, {"MKT", "CO", "FX"}},
         RightsCase{"AllEnabled", {{"FX", 1}, {"CO", 1}, {"MKT", 1}}, false, {"MKT", "CO", "FX"}},
         RightsCase{"SomeInListOrder", {{"FX", 1}, {"MKT", 1}}, false, {"MKT", "FX"}},
         RightsCase{"LowerCaseName", {{"co", 1}}, false, {"CO"}},
-        RightsCase{"FirstRecordOfANameDecides", {{"CO", 0}, {"CO", 1}}, false, {}}),
+        RightsCase{"FirstRecordOfANameDecides", {{"CO", 0}, {"CO", 1}, {"FX", 1}}, false, {"FX"}}),
     [](const ::testing::TestParamInfo<RightsCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -235,8 +235,8 @@ BOOL StoreLoadedHeadline(NewsTitleStore& store, int32_t mark, NewsHeadlineRecord
 
 std::vector<NewsProviderRecord> ChooseAllowedProviders(const std::vector<NewsProviderRecord>& all,
                                                        const QVS_AUTHINFO* rights, int rightCount) {
-    // Rights that name providers but enable none of them show none; without
-    // any rights records every provider is shown.
+    // The rights only narrow the filter list: when they enable no provider
+    // (or there are none) every provider is offered.
     if (!rights || rightCount <= 0) return all;
     std::vector<NewsProviderRecord> kept;
     for (const NewsProviderRecord& p : all) {
@@ -247,7 +247,7 @@ std::vector<NewsProviderRecord> ChooseAllowedProviders(const std::vector<NewsPro
             break;
         }
     }
-    return kept;
+    return kept.empty() ? all : kept;
 }
 
 // ---- CqvNewsProviderInfo -------------------------------------------------------------------------------
