@@ -4,6 +4,7 @@
 
 #include "qvstock/stockkey.h"
 
+#include <cstdlib>
 #include <set>
 
 using namespace newstest;
@@ -122,6 +123,52 @@ TEST_F(NewsCage, SyncOfOneProviderReloadsOnlyThatProvider) {
     EXPECT_LT(withCo, all) << "MKT stays as it was";
     cage()->Sync("");
     EXPECT_EQ(cage()->GetTitleCount(), all);
+}
+
+TEST_F(NewsCage, SyncOfOneProviderReloadsEverythingWhenTheSlotsDiffer) {
+    const int all = cage()->GetTitleCount();
+    cage()->ReleaseProviders("CO");   // an empty slot: the list no longer matches
+    cage()->RemoveProviderTitles("MKT");
+    ASSERT_LT(cage()->GetTitleCount(), all);
+    cage()->Sync("FX");
+    EXPECT_NE(cage()->FindProvider("CO"), nullptr);
+    EXPECT_EQ(cage()->GetTitleCount(), all) << "every provider set up again";
+}
+
+// The date range of the provider whose news reaches furthest; of two reaching
+// the same day, the one whose oldest day is newer.
+TEST_F(NewsCage, DateRangeIsThatOfTheProviderWithTheLatestNews) {
+    int bestLatest = 0, bestEarliest = 0, oldestOfAll = 0;
+    for (int i = 0; i < cage()->GetProviderCount(); ++i) {
+        CqvNewsProviderInfo* info = nullptr;
+        ASSERT_TRUE(cage()->GetProviderInfo(i, &info));
+        ASSERT_GT(info->GetDayCount(), 0);
+        int hi = 0, lo = 0;
+        for (int d = 0; d < info->GetDayCount(); ++d) {
+            const int date = std::atoi(NewsFieldText(info->GetDay(d)->date, sizeof info->GetDay(d)->date));
+            if (d == 0 || date > hi) hi = date;
+            if (d == 0 || date < lo) lo = date;
+        }
+        if (hi > bestLatest || (hi == bestLatest && lo > bestEarliest)) {
+            bestLatest = hi;
+            bestEarliest = lo;
+        }
+        if (oldestOfAll == 0 || lo < oldestOfAll) oldestOfAll = lo;
+    }
+    CString latest, earliest;
+    ASSERT_TRUE(cage()->GetLatestDay(latest));
+    ASSERT_TRUE(cage()->GetEarliestDay(earliest));
+    EXPECT_EQ(std::atoi(latest), bestLatest);
+    EXPECT_EQ(std::atoi(earliest), bestEarliest);
+    EXPECT_EQ(earliest.GetLength(), 8);
+    EXPECT_GT(bestEarliest, oldestOfAll) << "another provider's news goes back further";
+
+    // Without providers there is no range, and both texts come back empty.
+    cage()->ReleaseProviders("");
+    EXPECT_FALSE(cage()->GetLatestDay(latest));
+    EXPECT_FALSE(cage()->GetEarliestDay(earliest));
+    EXPECT_TRUE(latest.IsEmpty());
+    EXPECT_TRUE(earliest.IsEmpty());
 }
 
 TEST_F(NewsCage, HeadlineOfADayWithoutStreamChangesNothingAndIsRelayed) {
@@ -284,6 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadCase{"Good", "20240605", "093000", "台積電法說", true},
                       BadCase{"SevenCharacterDate", "2024065", "093000", "台積電法說", false},
                       BadCase{"NineCharacterDate", "202406050", "093000", "台積電法說", false},
+                      BadCase{"ZeroYear", "00000605", "093000", "台積電法說", false},
                       BadCase{"ZeroMonth", "20240005", "093000", "台積電法說", false},
                       BadCase{"ZeroDay", "20240600", "093000", "台積電法說", false},
                       BadCase{"EmptyTitle", "20240605", "093000", "", false},
