@@ -15,6 +15,7 @@
 #include "pages/view/paneframe.h"
 #include "pages/view/panewnd.h"
 #include "resources/strings.h"
+#include "win32/encoding.h"
 #include "win32/tooltip.h"
 
 #include <algorithm>
@@ -216,6 +217,8 @@ BEGIN_MESSAGE_MAP(CNewsTitleGrid, CGridBaseWnd)
     ON_WM_LBUTTONDOWN()
     ON_WM_SHOWWINDOW()
     ON_WM_LBUTTONDBLCLK()
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
 
 CNewsTitleGrid::~CNewsTitleGrid() { delete m_tip; }
@@ -237,11 +240,7 @@ int CNewsTitleGrid::OnCreate(LPCREATESTRUCT cs) {
     if (CWnd::OnCreate(cs) == -1) return -1;
     SetTimer(kHoverTimer, 300, nullptr);
     m_tip = new CToolTipCtrl;
-    if (m_tip->Create(this)) {
-        CRect none(0, 0, 0, 0);
-        m_tip->AddTool(this, "", &none, 1);
-        m_tip->SetMaxTipWidth(600);
-    }
+    if (m_tip->Create(this)) m_tip->SetMaxTipWidth(600);
     return 0;
 }
 
@@ -403,8 +402,9 @@ void CNewsTitleGrid::Navigate(int command, int pos) {
             }
             PopTip();
         }
-    } else if ((command == NEWS_NAV_SCROLL_UP || command == NEWS_NAV_SCROLL_DOWN) && t != oldT) {
-        Repaint();
+    } else if (command == NEWS_NAV_SCROLL_UP || command == NEWS_NAV_SCROLL_DOWN) {
+        if (t != oldT) Repaint();
+        else Invalidate(FALSE);
     } else {
         if (command == NEWS_NAV_SCROLL_TO || command == NEWS_NAV_FIRST) PopTip();
         Invalidate(FALSE);
@@ -533,7 +533,67 @@ CString CNewsTitleGrid::TipText(int index) const {
     return NewsLeftCharacters(text, 80);
 }
 
+INT_PTR CNewsTitleGrid::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
+    const int index = HitTestHeadline(point);
+    if (index < 0 || index >= Count()) return -1;
+    CRect rect;
+    if (!const_cast<CNewsTitleGrid*>(this)->GetRowRect(index - m_top, &rect)) return -1;
+    if (pTI) {
+        pTI->hwnd = m_hWnd;
+        pTI->uId = static_cast<UINT_PTR>(index);
+        pTI->uFlags &= ~static_cast<UINT>(TTF_IDISHWND);
+        pTI->rect = rect;
+        pTI->lpszText = LPSTR_TEXTCALLBACK;
+    }
+    return index;
+}
+
+void CNewsTitleGrid::DropTitleTipTool() {
+    if (m_tipTool < 0 || !m_tip || !m_tip->m_hWnd) {
+        m_tipTool = -1;
+        return;
+    }
+    TOOLINFO ti{};
+    ti.cbSize = sizeof ti;
+    ti.hwnd = m_hWnd;
+    ti.uId = static_cast<UINT_PTR>(m_tipTool);
+    m_tip->SendMessage(TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&ti));
+    m_tipTool = -1;
+}
+
+void CNewsTitleGrid::UpdateTitleTipTool(CPoint point) {
+    if (!m_tip || !m_tip->m_hWnd) return;
+    TOOLINFO ti{};
+    ti.cbSize = sizeof ti;
+    const INT_PTR tool = OnToolHitTest(point, &ti);
+    if (tool >= 0 && tool == m_tipTool) {
+        m_tip->SendMessage(TTM_NEWTOOLRECT, 0, reinterpret_cast<LPARAM>(&ti));
+        return;
+    }
+    DropTitleTipTool();
+    if (tool < 0) return;
+    m_tip->SendMessage(TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti));
+    m_tipTool = tool;
+}
+
+BOOL CNewsTitleGrid::OnToolTipText(UINT, NMHDR* hdr, LRESULT* result) {
+    if (!hdr) return FALSE;
+    const CString text = TipText(static_cast<int>(hdr->idFrom));
+    if (text.IsEmpty()) return FALSE;
+    m_tipText.assign(text.GetString(), static_cast<size_t>(text.GetLength()));
+    if (hdr->code == TTN_NEEDTEXTW) {
+        m_tipWide = win32::Utf8ToUtf16(m_tipText);
+        reinterpret_cast<NMTTDISPINFOW*>(hdr)->lpszText = m_tipWide.data();
+    } else {
+        reinterpret_cast<NMTTDISPINFOA*>(hdr)->lpszText = m_tipText.data();
+    }
+    if (hdr->hwndFrom) ::SetWindowPos(hdr->hwndFrom, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+    if (result) *result = 0;
+    return TRUE;
+}
+
 void CNewsTitleGrid::UpdateHover(CPoint point) {
+    UpdateTitleTipTool(point);
     const int index = HitTestHeadline(point);
     const int row = index >= 0 ? index - m_top : -1;
     if (row == m_hover) return;
@@ -542,16 +602,6 @@ void CNewsTitleGrid::UpdateHover(CPoint point) {
     if (old >= 0) InvalidateRow(old, TRUE);
     if (row >= 0) InvalidateRow(row, TRUE);
     UpdateWindow();
-    if (m_tip && m_tip->m_hWnd) {
-        CRect rect;
-        if (row >= 0 && index < Count() && GetRowRect(row, &rect)) {
-            m_tip->SetToolRect(this, 1, &rect);
-            m_tip->UpdateTipText(TipText(index), this, 1);
-        } else {
-            CRect none(0, 0, 0, 0);
-            m_tip->SetToolRect(this, 1, &none);
-        }
-    }
 }
 
 void CNewsTitleGrid::OnMouseMove(UINT flags, CPoint point) {

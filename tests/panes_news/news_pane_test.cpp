@@ -23,6 +23,7 @@
 #include "sim/exchange.h"
 #include "pane_fixtures.h"
 #include "test_home.h"
+#include "win32/encoding.h"
 #include "win32/timeutil.h"
 #include "win32/wndtest.h"
 
@@ -517,6 +518,55 @@ TEST_F(NewsPane, FontChangeEmptiesTheHitAreas) {
     EXPECT_EQ(grid->HitTestHeadline(onTime), -1);
     grid->OnDraw(dc);
     EXPECT_EQ(grid->HitTestHeadline(onTime), 0);
+}
+
+// The list's tip follows the pointer: the tool is the headline's absolute
+// index over its whole row, and its text ("MM/DD HH:MM " and the title) is
+// asked back in ANSI or wide.
+TEST_F(NewsPane, ListTipNamesTheHeadlineUnderThePointer) {
+    ASSERT_TRUE(MakePane(1, 0, 1, 1, 600, 400));
+    CNewsTitleWnd* titles = pane->GetSplit().GetTitleWnd();
+    ASSERT_TRUE(titles && titles->GetGrid());
+    CNewsTitleGrid* grid = titles->GetGrid();
+    grid->Navigate(NEWS_NAV_SCROLL_TO, 3);
+    ASSERT_EQ(grid->GetTop(), 3);
+    CRect client;
+    grid->GetClientRect(&client);
+    CMemDC mem;
+    CDC* dc = mem.GetDC(client.Width(), client.Height());
+    ASSERT_NE(dc, nullptr);
+    grid->OnDraw(dc);
+    CRect row, time;
+    ASSERT_TRUE(grid->GetRowRect(1, &row));
+    ASSERT_TRUE(grid->GetColumnRect(1, &time));
+    grid->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(time.left + 2, row.CenterPoint().y));
+    EXPECT_EQ(grid->GetTipTool(), 4) << "the tool id is the headline's index";
+    EXPECT_EQ(grid->GetHover(), 1);
+    TOOLINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_EQ(grid->OnToolHitTest(CPoint(time.left + 2, row.CenterPoint().y), &info), 4);
+    EXPECT_EQ(CRect(info.rect), row) << "the whole row is the tool's rectangle";
+    const std::string expected = grid->TipText(4).GetString();
+    ASSERT_GE(expected.size(), 12u);
+    EXPECT_EQ(expected[2], '/');
+    EXPECT_EQ(expected[8], ':');
+    EXPECT_EQ(expected[11], ' ');
+    for (UINT code : {static_cast<UINT>(TTN_NEEDTEXTA), static_cast<UINT>(TTN_NEEDTEXTW)}) {
+        NMTTDISPINFOA a{};
+        NMTTDISPINFOW w{};
+        NMHDR* hdr = code == TTN_NEEDTEXTA ? &a.hdr : &w.hdr;
+        hdr->hwndFrom = host->m_hWnd;   // stands in for the tip window
+        hdr->idFrom = 4;
+        hdr->code = code;
+        grid->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(hdr));
+        const std::string text = code == TTN_NEEDTEXTA
+                                     ? std::string(a.lpszText ? a.lpszText : "")
+                                     : win32::Utf16ToUtf8(std::u16string_view(w.lpszText ? w.lpszText : u""));
+        EXPECT_EQ(text, expected) << code;
+    }
+    grid->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(1, row.CenterPoint().y));
+    EXPECT_EQ(grid->GetTipTool(), -1) << "the marker cell has no tip";
+    EXPECT_EQ(grid->GetHover(), -1);
 }
 
 // The pane's print draws the story's caption with its three buttons.

@@ -147,6 +147,11 @@ public:
     // The tip text of a headline: "MM/DD HH:MM " and the title, at most 80 characters.
     CString TipText(int index) const;
     int Count() const;
+    // The tip's tool under a point: the headline's absolute index, its full
+    // row as the rectangle and the text asked back by notification.
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
+    // The id of the tip's present tool (-1 when none).
+    INT_PTR GetTipTool() const { return m_tipTool; }
     void RememberSelected();
     void RememberTop();
     const NewsHeadlineRecord& SelectedRecord() const { return m_selectedRecord; }
@@ -171,6 +176,8 @@ protected:
     void OnLButtonDown(UINT flags, CPoint point);
     void OnLButtonDblClk(UINT flags, CPoint point);
     void OnShowWindow(BOOL show, UINT status);
+    // The tip's text for the tool id of the notification (ANSI or wide).
+    BOOL OnToolTipText(UINT id, NMHDR* hdr, LRESULT* result);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -178,6 +185,8 @@ private:
     void SetTop(int top);
     void UpdateHover(CPoint point);
     void PopTip();
+    void UpdateTitleTipTool(CPoint point);
+    void DropTitleTipTool();
 
     int m_selected = 0;
     int m_top = 0;
@@ -187,6 +196,9 @@ private:
     BOOL m_focusLook = TRUE;
     std::vector<CRect> m_markerAreas, m_timeAreas, m_titleAreas;
     CToolTipCtrl* m_tip = nullptr;
+    INT_PTR m_tipTool = -1;
+    std::string m_tipText;        // handed to the tip by the notification
+    std::u16string m_tipWide;
 };
 
 class CNewsTitleWnd : public CNewsChildWnd {
