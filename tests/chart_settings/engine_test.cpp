@@ -169,3 +169,29 @@ TEST(KChartEngine, TickFrequencyOfATwoSymbolOrLineBreakChartChartsTheDays)
     EXPECT_EQ(engine.GetKChartModeData(), nullptr);
     EXPECT_EQ(engine.GetFrequency(nullptr), 8);
 }
+
+TEST(KChartEngine, BuildingTheChartRemembersItsParametersForALaterIndicatorChoice)
+{
+    CKChartModeData data;
+    kchart::KChartSubChart* sub = data.GetSubChart(8, 1);
+    ASSERT_EQ(sub->GetIndicator(), 1004);
+    const int own[4] = {10, 20, 5, 2};
+    for (int p = 0; p < 4; ++p)
+        sub->SetParam(p, own[p]);
+    data.GetMainSettings(8)->SetBBand(TRUE);
+    KChartSettings s;
+    FillEngineChartSettings(data, 0, s);
+    int q[4] = {};
+    ASSERT_TRUE(data.GetParamStore().GetParams(1004, &q[0], &q[1], &q[2], &q[3], nullptr, nullptr, nullptr));
+    for (int p = 0; p < 4; ++p)
+        EXPECT_EQ(q[p], own[p]) << p;
+    ASSERT_TRUE(data.GetParamStore().GetParams(3011, &q[0], &q[1], &q[2], &q[3], nullptr, nullptr, nullptr));
+    EXPECT_EQ(q[0], data.GetMainSettings(8)->GetBBandParam(0));
+    // The sub chart switched to KD and back to MACD takes the MACD values again.
+    sub->SetIndicatorID(1, 1002);
+    data.InitSubChartParams(8, sub);
+    sub->SetIndicatorID(1, 1004);
+    data.InitSubChartParams(8, sub);
+    for (int p = 0; p < 4; ++p)
+        EXPECT_EQ(sub->GetParam(p), own[p]) << p;
+}

@@ -202,6 +202,29 @@ TEST_F(KChartMenu, IndicatorListsFollowThePointer) {
     for (int pos = 3; pos <= 7; ++pos) EXPECT_TRUE(Grayed(onSixth.GetSubMenu(0), pos)) << pos;
 }
 
+// Parameters the pane was given (the indicator dialog's way back) come again
+// when the user picks another indicator for that sub chart from the context
+// menu and then the first one once more.
+TEST_F(KChartMenu, IndicatorPickedAgainKeepsTheParametersLastUsed) {
+    ASSERT_TRUE(MakePane("2330.TW"));
+    CKChartModeData* data = pane->GetChartModeData();
+    ASSERT_NE(data, nullptr);
+    const int freq = data->GetFreqType();
+    ASSERT_EQ(CKChartPaneWnd::ShownSubChartIndex(data, 2), 1);
+    ASSERT_EQ(data->GetSubChart(freq, 1)->GetIndicatorID(1), 1004);
+    CKChartModeData edited(*data);
+    const int own[4] = {10, 20, 5, 2};
+    for (int p = 0; p < 4; ++p) edited.GetSubChart(freq, 1)->SetParam(p, own[p]);
+    ASSERT_TRUE(pane->ApplySettings(data, &edited));
+    data->SetSelectedArea(2);
+    pane->SendMessage(WM_COMMAND, CKChartPaneWnd::CommandOfIndicator(1002), 0);
+    ASSERT_EQ(data->GetSubChart(freq, 1)->GetIndicatorID(1), 1002);
+    pane->SendMessage(WM_COMMAND, CKChartPaneWnd::CommandOfIndicator(1004), 0);
+    const auto* sub = data->GetSubChart(freq, 1);
+    ASSERT_EQ(sub->GetIndicatorID(1), 1004);
+    for (int p = 0; p < 4; ++p) EXPECT_EQ(sub->GetParam(p), own[p]) << p;
+}
+
 // The overlays are grayed for the chart kinds the pane has no window for.
 TEST_F(KChartMenu, OverlaysGrayedForKindsWithoutWindow) {
     ASSERT_TRUE(MakePane("2330.TW"));

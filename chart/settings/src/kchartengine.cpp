@@ -8,6 +8,9 @@ void FillEngineChartSettings(CKChartModeData& data, int freq, KChartSettings& ou
 {
     if (freq == 0)
         freq = data.GetFreq();
+    // The parameter store follows what the chart is built with, so that an
+    // indicator chosen later for a sub chart takes the parameters last used.
+    data.SyncParamStoreForFreq(freq);
     kchart::KChartMainSettings* main = data.GetMainSettings(freq);
     const bool overlays = data.ShowOverlays() != FALSE;
     const bool averages = overlays && data.ShowMAOverlays() != FALSE;
