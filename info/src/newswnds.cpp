@@ -27,7 +27,9 @@ namespace {
 constexpr int kBackground = 20;
 constexpr int kText = 21;
 constexpr int kRowEven = 58;
-constexpr int kRowOdd = 59;
+// The band between shaded rows is the list's ground, as in the news bar: the
+// scheme's colour 59 is a light grey on which the white row text is unreadable.
+constexpr int kRowOdd = kBackground;
 constexpr int kSelected = 204;
 
 constexpr int kHoverText = 202;
