@@ -295,6 +295,48 @@ TEST_F(IndicatorListKeys, TypedDigitsPickTheItemAndItsPage) {
               IDCANCEL);
 }
 
+// The names of the numbered list start in one column whatever the number's
+// width (1, 10, 100): the list's face is of fixed pitch.
+TEST_F(IndicatorListKeys, NamesStartInOneColumn) {
+    CKChartModeData r = Record(1000, 1004, {12, 26, 9});
+    CIndicatorSelectDlg dlg;
+    dlg.SetData(&r, 0);
+    ASSERT_EQ(Run(dlg,
+                  [&](HWND h) {
+                      CIndicatorListBox& list = dlg.GetList();
+                      ASSERT_GE(list.GetCount(), 100);
+                      {
+                          CClientDC dc(&list);
+                          CFont* old = dc.SelectObject(list.GetFont());
+                          auto prefix = [&](int item) {
+                              CString text;
+                              list.GetText(item, text);
+                              CString number;
+                              number.Format("%-3d  ", item + 1);
+                              EXPECT_EQ(text.Left(number.GetLength()), number) << item;
+                              return dc.GetTextExtent(number).cx;
+                          };
+                          const int one = prefix(0);
+                          EXPECT_GT(one, 0);
+                          EXPECT_EQ(prefix(8), one);
+                          EXPECT_EQ(prefix(9), one);
+                          EXPECT_EQ(prefix(99), one);
+                          // Rows of Latin and of Chinese names are of one height.
+                          CRect latin, chinese;
+                          list.GetItemRect(dlg.FindListPos(1001), &latin);
+                          list.GetItemRect(dlg.FindListPos(1030) + 1, &chinese);
+                          EXPECT_EQ(latin.Height(), chinese.Height());
+                          dc.SelectObject(old);
+                      }
+                      Picture(h, "indicator-select-top.png");
+                      list.SetTopIndex(92);
+                      list.SetCurSel(99);
+                      Picture(h, "indicator-select-100.png");
+                      win32ui::ClickDlgItem(h, IDCANCEL);
+                  }),
+              IDCANCEL);
+}
+
 // Before the symbol lists are there (no symbol-list manager) the search
 // opens nothing and the stored code stays.
 TEST_F(IndicatorCodeSearch, NoSearchWithoutTheSymbolLists) {

@@ -504,6 +504,28 @@ void CIndicatorSelectDlg::FillList() {
     }
 }
 
+void CIndicatorSelectDlg::SetListFont() {
+    if (!m_list.GetSafeHwnd()) return;
+    LOGFONT lf{};
+    CFont* dialogFont = GetFont();
+    if (!dialogFont || !dialogFont->GetLogFont(&lf)) return;
+    std::strncpy(lf.lfFaceName, "Courier New", sizeof lf.lfFaceName - 1);
+    lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+    if (m_listFont.GetSafeHandle()) m_listFont.DeleteObject();
+    // Rows keep one height, that of the taller of the dialog font's row and
+    // a row of Chinese names in the new face.
+    int height = m_list.GetItemHeight(0);
+    if (!m_listFont.CreateFontIndirect(&lf)) return;
+    m_list.SetFont(&m_listFont);
+    {
+        CClientDC dc(&m_list);
+        CFont* old = dc.SelectObject(&m_listFont);
+        height = std::max(height, static_cast<int>(dc.GetTextExtent("國").cy) + 2);
+        dc.SelectObject(old);
+    }
+    if (height > 0) m_list.SetItemHeight(0, static_cast<UINT>(height));
+}
+
 int CIndicatorSelectDlg::FindListPos(int id) const {
     for (int i = 0; i < m_list.GetCount(); ++i)
         if (static_cast<int>(m_list.GetItemData(i)) == id) return i;
@@ -552,6 +574,7 @@ BOOL CIndicatorSelectDlg::OnInitDialog() {
     }
     InitSearchButton();
     SetWindowText(LoadText(m_new ? kNewCaption : kEditCaption));
+    SetListFont();
     FillList();
     int pos = FindListPos(m_work.GetIndicatorID(1));
     if (pos >= 0 && !m_new) m_store[m_work.GetIndicatorID(1)] = m_work;

@@ -174,7 +174,12 @@ private:
     // dialog, the sub chart's own for its indicator, else the record's.
     kchart::KChartSubChart ParamsFor(int id);
 
+    // Gives the list a fixed-pitch face of the dialog font's size, so that
+    // the names after the numbers ("%-3d") start in one column.
+    void SetListFont();
+
     CIndicatorListBox m_list;
+    CFont m_listFont;
     BOOL m_new = FALSE;
     std::map<int, kchart::KChartSubChart> m_store;
 };
