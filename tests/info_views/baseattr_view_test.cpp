@@ -14,6 +14,7 @@
 #include "common/stock/stocklist.h"
 #include "web/qvhtmlctrl.h"
 #include "ridaravir/drawfunc.h"
+#include "keyboard.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarscontrols.h"
 
@@ -21,6 +22,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 using namespace viewtest;
@@ -276,6 +278,56 @@ TEST_F(BaseAttrView, ReloadsForItsOwnBlockOnlyAndOnRefresh) {
                   std::strcmp(c.symbol, "2330.TW") == 0 ? 1 : 0);
         EXPECT_EQ(Body(view), c.reloaded ? block : "<body></body>");
     }
+}
+
+TEST_F(BaseAttrView, ColourChangeReloadsThePage) {
+    auto* view = Open<CBaseAttrViewWnd>("module://7?2330.TW");
+    ASSERT_NE(view, nullptr);
+    const std::string block = Body(view);
+    ASSERT_NE(block, "<body></body>");
+    view->GetHtmlPane().ResetPage();
+    ASSERT_EQ(Body(view), "<body></body>");
+    EXPECT_EQ(view->SendMessage(0x604, 0, 0), 0);
+    EXPECT_EQ(Body(view), block);
+}
+
+// Page and arrow keys on the view scroll its page; other keys leave it.
+TEST_F(BaseAttrView, PageAndArrowKeysScrollThePage) {
+    auto* view = Open<CBaseAttrViewWnd>("module://7?2330.TW");
+    ASSERT_NE(view, nullptr);
+    frame->ShowWindow(SW_SHOW);
+    frame->MoveWindow(0, 0, 700, 320, TRUE);
+    Run(2);
+    CQVHtmlCtrl* ctrl = view->GetHtmlPane().GetHtmlCtrl();
+    ASSERT_NE(ctrl, nullptr);
+    auto scrollY = [&] {
+        CString y;
+        ctrl->ExecScript("String(Math.round(window.scrollY))", &y);
+        return std::atoi(y.GetString());
+    };
+    auto settle = [&](auto done) { win32ui::PumpMessagesUntil(done, 2000); };
+    ASSERT_EQ(scrollY(), 0);
+    // A key as the keyboard gives it, with the focus on the view (a click on
+    // the page hands the focus to the view).
+    view->GetHtmlPane().SetFocus();
+    ASSERT_EQ(::GetFocus(), view->m_hWnd);
+    ASSERT_TRUE(sorvik::test::PressKey(VK_DOWN));
+    settle([&] { return scrollY() > 0; });
+    const int afterLine = scrollY();
+    EXPECT_GT(afterLine, 0) << "down arrow: a line down";
+    view->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+    settle([&] { return scrollY() > afterLine; });
+    const int afterPage = scrollY();
+    EXPECT_GT(afterPage, afterLine) << "page down";
+    view->SendMessage(WM_KEYDOWN, 'A', 0);
+    win32ui::PumpMessagesUntil([] { return false; }, 300);
+    EXPECT_EQ(scrollY(), afterPage) << "other keys are ignored";
+    view->SendMessage(WM_KEYDOWN, VK_PRIOR, 0);
+    settle([&] { return scrollY() < afterPage; });
+    EXPECT_LT(scrollY(), afterPage) << "page up";
+    ASSERT_TRUE(sorvik::test::PressKey(VK_UP));
+    settle([&] { return scrollY() == 0; });
+    EXPECT_EQ(scrollY(), 0) << "up arrow back at the top";
 }
 
 TEST_F(BaseAttrView, QuickCode999OpensAHongKongSymbolsModule) {
