@@ -486,8 +486,9 @@ TEST_F(BaseAttrView, PrintsThePageUnderTheStrip) {
     CRect strip, pane;
     view->GetStrip().GetWindowRect(&strip);
     view->GetHtmlPane().GetWindowRect(&pane);
-    const int c = CBaseAttrViewWnd::PrintScale(H, V, [&] { CRect r; view->GetClientRect(&r); return r.Width(); }(),
-                                               [&] { CRect r; view->GetClientRect(&r); return r.Height(); }());
+    CRect client;
+    view->GetClientRect(&client);
+    const int c = CBaseAttrViewWnd::PrintScale(H, V, client.Width(), client.Height());
     int light = 0;
     const int top = 200 + c * strip.Height();
     for (int y = top; y < top + c * pane.Height() / 2; y += 2)
