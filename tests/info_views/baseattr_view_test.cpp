@@ -13,7 +13,10 @@
 #include "qvsymbol/qvsymbol.h"
 #include "common/stock/stocklist.h"
 #include "web/qvhtmlctrl.h"
+#include "win32/preview.h"
+#include "win32/print.h"
 #include "ridaravir/drawfunc.h"
+#include "keyboard.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarscontrols.h"
 
@@ -21,6 +24,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 using namespace viewtest;
@@ -278,6 +282,56 @@ TEST_F(BaseAttrView, ReloadsForItsOwnBlockOnlyAndOnRefresh) {
     }
 }
 
+TEST_F(BaseAttrView, ColourChangeReloadsThePage) {
+    auto* view = Open<CBaseAttrViewWnd>("module://7?2330.TW");
+    ASSERT_NE(view, nullptr);
+    const std::string block = Body(view);
+    ASSERT_NE(block, "<body></body>");
+    view->GetHtmlPane().ResetPage();
+    ASSERT_EQ(Body(view), "<body></body>");
+    EXPECT_EQ(view->SendMessage(0x604, 0, 0), 0);
+    EXPECT_EQ(Body(view), block);
+}
+
+// Page and arrow keys on the view scroll its page; other keys leave it.
+TEST_F(BaseAttrView, PageAndArrowKeysScrollThePage) {
+    auto* view = Open<CBaseAttrViewWnd>("module://7?2330.TW");
+    ASSERT_NE(view, nullptr);
+    frame->ShowWindow(SW_SHOW);
+    frame->MoveWindow(0, 0, 700, 320, TRUE);
+    Run(2);
+    CQVHtmlCtrl* ctrl = view->GetHtmlPane().GetHtmlCtrl();
+    ASSERT_NE(ctrl, nullptr);
+    auto scrollY = [&] {
+        CString y;
+        ctrl->ExecScript("String(Math.round(window.scrollY))", &y);
+        return std::atoi(y.GetString());
+    };
+    auto settle = [&](auto done) { win32ui::PumpMessagesUntil(done, 2000); };
+    ASSERT_EQ(scrollY(), 0);
+    // A key as the keyboard gives it, with the focus on the view (a click on
+    // the page hands the focus to the view).
+    view->GetHtmlPane().SetFocus();
+    ASSERT_EQ(::GetFocus(), view->m_hWnd);
+    ASSERT_TRUE(sorvik::test::PressKey(VK_DOWN));
+    settle([&] { return scrollY() > 0; });
+    const int afterLine = scrollY();
+    EXPECT_GT(afterLine, 0) << "down arrow: a line down";
+    view->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+    settle([&] { return scrollY() > afterLine; });
+    const int afterPage = scrollY();
+    EXPECT_GT(afterPage, afterLine) << "page down";
+    view->SendMessage(WM_KEYDOWN, 'A', 0);
+    win32ui::PumpMessagesUntil([] { return false; }, 300);
+    EXPECT_EQ(scrollY(), afterPage) << "other keys are ignored";
+    view->SendMessage(WM_KEYDOWN, VK_PRIOR, 0);
+    settle([&] { return scrollY() < afterPage; });
+    EXPECT_LT(scrollY(), afterPage) << "page up";
+    ASSERT_TRUE(sorvik::test::PressKey(VK_UP));
+    settle([&] { return scrollY() == 0; });
+    EXPECT_EQ(scrollY(), 0) << "up arrow back at the top";
+}
+
 TEST_F(BaseAttrView, QuickCode999OpensAHongKongSymbolsModule) {
     auto* tw = Open<CBaseAttrViewWnd>("module://7?2330.TW");
     ASSERT_NE(tw, nullptr);
@@ -405,6 +459,97 @@ TEST_F(BaseAttrView, PictureOfTheView) {
     ASSERT_NE(view, nullptr);
     Run(5);
     Picture(view, "baseattr_view");
+}
+
+// A printed page of the shown view: the page's table is drawn below the
+// strip (not only its background).
+TEST_F(BaseAttrView, PrintsThePageUnderTheStrip) {
+    auto* view = Open<CBaseAttrViewWnd>("module://7?2330.TW");
+    ASSERT_NE(view, nullptr);
+    frame->ShowWindow(SW_SHOW);
+    Run(2);
+    // Printed once the page has been painted on the screen.
+    ASSERT_TRUE(view->GetHtmlPane().GetHtmlCtrl()->SaveViewToImage((home->str() + "/shown.png").c_str()));
+    CClientDC screen(view);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+    const int H = dc.GetDeviceCaps(HORZRES), V = dc.GetDeviceCaps(VERTRES);
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, H, V));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, H, V, RGB(255, 255, 255));
+    CPrintInfo info;
+    info.SetMaxPage(1);
+    info.m_nCurPage = 1;
+    view->PrintContent(&dc, 1, 0, &info);
+    // The page's area: light pixels of its table text on the dark scheme.
+    CRect strip, pane;
+    view->GetStrip().GetWindowRect(&strip);
+    view->GetHtmlPane().GetWindowRect(&pane);
+    CRect client;
+    view->GetClientRect(&client);
+    const int c = CBaseAttrViewWnd::PrintScale(H, V, client.Width(), client.Height());
+    int light = 0;
+    const int top = 200 + c * strip.Height();
+    for (int y = top; y < top + c * pane.Height() / 2; y += 2)
+        for (int x = 0; x < H; x += 2) {
+            const COLORREF p = dc.GetPixel(x, y);
+            light += GetRValue(p) > 128 && GetGValue(p) > 128 && GetBValue(p) > 128 && p != RGB(255, 255, 255);
+        }
+    EXPECT_GT(light, 0) << "the table's text is printed";
+    dc.SelectObject(old);
+    if (const std::string dir = PictureFolder(); !dir.empty())
+        EXPECT_TRUE(win32ui::SaveBitmapToPng(static_cast<HBITMAP>(bitmap.GetSafeHandle()),
+                                             (dir + "/baseattr_print.png").c_str()));
+}
+
+// The preview as the view's preview command (6007) shows it: the strip and
+// the page scaled onto the paper under the header, the time in the footer.
+TEST_F(BaseAttrView, PreviewShowsTheStripAndThePageUnderTheHeader) {
+    auto* view = Open<CBaseAttrViewWnd>("module://7?2330.TW");
+    ASSERT_NE(view, nullptr);
+    frame->ShowWindow(SW_SHOW);
+    Run(2);
+    auto* host = dynamic_cast<CqvView*>(view->GetParent());
+    ASSERT_NE(host, nullptr);
+    host->SendMessage(WM_COMMAND, 6007, 0);
+    win32ui::PumpMessagesUntil([&] { return host->IsInPreview() != FALSE; }, 3000);
+    ASSERT_TRUE(host->IsInPreview());
+    CFrameWnd* docFrame = host->GetParentFrame();
+    auto* preview = docFrame ? dynamic_cast<CPreviewView*>(docFrame->GetActiveView()) : nullptr;
+    ASSERT_NE(preview, nullptr);
+    win32ui::PumpMessagesUntil([&] { return preview->GetRenderedPages() > 0; }, 3000);
+    const HDC dc = preview->GetPreviewDC();
+    ASSERT_NE(dc, nullptr);
+    SIZE size{};
+    ASSERT_TRUE(win32::print::PreviewPageSize(dc, 0, &size));
+    // Something is drawn in the header band, in the content below it and in
+    // the footer band; nothing in the left margin of the header.
+    auto inked = [&](int x0, int y0, int x1, int y1) {
+        for (int y = y0; y < y1; y += 2)
+            for (int x = x0; x < x1; x += 2)
+                if (win32::print::PreviewPixel(dc, 0, x, y) != RGB(255, 255, 255)) return true;
+        return false;
+    };
+    const int W = size.cx, Hh = size.cy;
+    EXPECT_TRUE(inked(0, 0, W, Hh / 30)) << "header";
+    EXPECT_TRUE(inked(0, Hh / 10, W, Hh / 2)) << "strip and page";
+    EXPECT_TRUE(inked(W / 2, Hh - Hh / 25, W, Hh)) << "footer time at the right";
+    // The page's table (light text on the dark scheme) under the strip, also
+    // while the page itself is hidden behind the preview.
+    int light = 0;
+    for (int y = Hh * 6 / 100; y < Hh * 30 / 100; y += 2)
+        for (int x = W * 12 / 100; x < W / 2; x += 2) {
+            const COLORREF p = win32::print::PreviewPixel(dc, 0, x, y);
+            light += GetRValue(p) > 128 && GetGValue(p) > 128 && GetBValue(p) > 128;
+        }
+    EXPECT_GT(light, 50) << "the table's text";
+    const std::string dir = PictureFolder();
+    if (!dir.empty())
+        EXPECT_TRUE(win32::print::SavePreviewPage(dc, 0, (dir + "/baseattr_preview.png").c_str()));
+    frame->SendMessage(WM_COMMAND, CMainFrame::kCmdEscape, 0);
+    win32ui::PumpMessagesUntil([&] { return host->IsInPreview() == FALSE; }, 3000);
+    EXPECT_FALSE(host->IsInPreview());
 }
 
 class BaseAttrViewSimplified : public BaseAttrView {

@@ -507,7 +507,9 @@ BOOL CQVHtmlCtrl::SaveViewToImage(LPCSTR path) {
 
 void CQVHtmlCtrl::Printing(CDC* dc, double scale) {
     if (!m_impl->page || !dc || scale <= 0) return;
-    QImage image = m_impl->page->Grab();
+    // A page hidden behind its print preview has no picture of its own to
+    // grab: it is drawn apart from the screen for the moment.
+    QImage image = GetSafeHwnd() && !IsWindowVisible() ? m_impl->page->SteadyPicture(0) : m_impl->page->Grab();
     if (image.isNull()) return;
     win32::gdi::DrawImage(dc->GetSafeHdc(), 0, 0, qRound(image.width() * scale), qRound(image.height() * scale), image);
 }
