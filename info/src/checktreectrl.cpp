@@ -4,6 +4,7 @@
 BEGIN_MESSAGE_MAP(CCheckTreeCtrl, CTreeCtrl)
     ON_WM_LBUTTONDOWN()
     ON_WM_KEYDOWN()
+    ON_WM_LBUTTONDBLCLK()
     ON_NOTIFY_REFLECT_EX(TVN_ITEMEXPANDING, OnItemExpanding)
 END_MESSAGE_MAP()
 
@@ -26,9 +27,16 @@ void CCheckTreeCtrl::SetMark(HTREEITEM item, int image)
 {
     if (!item)
         return;
-    // The image is the check mark: no state image is set, which the tree
-    // would draw as a second box.
+    // The image is the check mark; the tree's own check state follows it
+    // (checked for a checked or partly checked item). No state image list
+    // is set, so the state is kept without a second box beside the image.
     SetItemImage(item, image, image);
+    SetItemState(item, INDEXTOSTATEIMAGEMASK(image == kUnchecked ? 1 : 2), TVIS_STATEIMAGEMASK);
+}
+
+BOOL CCheckTreeCtrl::IsItemChecked(HTREEITEM item) const
+{
+    return item && (GetItemState(item, TVIS_STATEIMAGEMASK) >> 12) == 2 ? TRUE : FALSE;
 }
 
 int CCheckTreeCtrl::GetMark(HTREEITEM item) const
@@ -43,8 +51,10 @@ void CCheckTreeCtrl::ResetAllItems(int image)
 {
     for (HTREEITEM top = GetRootItem(); top; top = GetNextSiblingItem(top)) {
         SetItemImage(top, image, image);
+        SetItemState(top, INDEXTOSTATEIMAGEMASK(1), TVIS_STATEIMAGEMASK);
         for (HTREEITEM child = GetChildItem(top); child; child = GetNextSiblingItem(child)) {
             SetItemImage(child, image, image);
+            SetItemState(child, INDEXTOSTATEIMAGEMASK(1), TVIS_STATEIMAGEMASK);
         }
     }
 }
@@ -52,7 +62,7 @@ void CCheckTreeCtrl::ResetAllItems(int image)
 BOOL CCheckTreeCtrl::HasCheckedRoot() const
 {
     for (HTREEITEM top = GetRootItem(); top; top = GetNextSiblingItem(top))
-        if (GetMark(top) != kUnchecked)
+        if (IsItemChecked(top))
             return TRUE;
     return FALSE;
 }
@@ -73,7 +83,7 @@ void CCheckTreeCtrl::UpdateParentState(HTREEITEM item)
     int children = 0, checked = 0;
     for (HTREEITEM child = GetChildItem(parent); child; child = GetNextSiblingItem(child)) {
         ++children;
-        checked += GetMark(child) != kUnchecked ? 1 : 0;
+        checked += IsItemChecked(child) ? 1 : 0;
     }
     SetMark(parent, checked == 0 ? kUnchecked : (checked == children ? kChecked : kPartial));
 }
@@ -121,8 +131,16 @@ void CCheckTreeCtrl::OnKeyDown(UINT ch, UINT repeat, UINT flags)
 BOOL CCheckTreeCtrl::OnItemExpanding(NMHDR* header, LRESULT* result)
 {
     const auto* tree = reinterpret_cast<const NMTREEVIEW*>(header);
-    // An open item stays open: collapsing is refused.
+    // An open item stays open: collapsing is refused. The tree tells of the
+    // change as it happens (the item already shows its new state), so the
+    // asked action says whether an expanded item would close.
     if (result)
         *result = tree && tree->action == TVE_COLLAPSE ? 1 : 0;
     return TRUE;
+}
+
+void CCheckTreeCtrl::OnLButtonDblClk(UINT flags, CPoint point)
+{
+    // The second click of a double click changes no mark.
+    CTreeCtrl::OnLButtonDblClk(flags, point);
 }

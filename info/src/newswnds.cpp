@@ -1182,6 +1182,15 @@ BOOL CNewsSplitWnd::SetLayout(int type, BOOL showDetail) {
     const bool storyStays = want == 2 && m_nAreaCount == 1 && m_builtType == 4;
     NewsHeadlineRecord selected{}, topRecord{};
     if (CNewsTitleWnd* old = GetTitleWnd()) old->GetState(selected, topRecord);
+    // a story that stays in the new parts keeps its headline and its pin
+    NewsHeadlineRecord story{};
+    bool storyShown = false;
+    BOOL storyPinned = FALSE;
+    if (CNewsDetailWnd* old = GetDetailWnd(); old && want != 1 && old->GetCurrentIndex() >= 0) {
+        story = old->GetCurrentHeadline();
+        storyShown = true;
+        storyPinned = old->IsPinned();
+    }
     DestroyParts();
     CRect client;
     GetClientRect(&client);
@@ -1208,6 +1217,12 @@ BOOL CNewsSplitWnd::SetLayout(int type, BOOL showDetail) {
     if (CNewsTitleWnd* list = GetTitleWnd(); storyStays && list && list->GetGrid()) list->GetGrid()->SetFocusLook(FALSE);
     RecalcLayout();
     if (CNewsTitleWnd* list = GetTitleWnd()) list->SetState(selected, topRecord);
+    if (CNewsDetailWnd* detail = GetDetailWnd(); detail && storyShown)
+        if (CNewsTitleList* titles = detail->GetList())
+            if (const int at = titles->FindTitle(&story); at >= 0) {
+                detail->ShowHeadline(at);
+                detail->SetPinned(storyPinned);
+            }
     // the story closed: the list takes the focus when its frame is the active one
     if (merged && m_activeChild)
         if (auto* pane = dynamic_cast<CPaneWnd*>(Link()))
@@ -1270,6 +1285,8 @@ void CNewsSplitWnd::TitleListChanged(int scrollToTop) {
 }
 
 void CNewsSplitWnd::OnMouseMove(UINT flags, CPoint point) {
+    // a pane not yet set up, or closing, has no splitter to drag
+    if (auto* pane = dynamic_cast<CPaneWnd*>(Link()); pane && !pane->IsReady()) return;
     m_lastY = point.y;
     if (m_bTracking && m_nAreaCount == 2) {
         CRect client;

@@ -108,6 +108,36 @@ TEST_F(CheckTree, ClickTogglesAndMarksTheParent) {
     EXPECT_EQ(tree.GetMark(other), CCheckTreeCtrl::kUnchecked);
 }
 
+// The tree's own check state follows every mark: set for checked and partly
+// checked items, cleared for unchecked ones and by a reset; the second click
+// of a double click changes nothing.
+TEST_F(CheckTree, CheckStateFollowsTheMarks) {
+    tree.ToggleItem(children[1]);
+    EXPECT_TRUE(tree.IsItemChecked(children[1]));
+    EXPECT_FALSE(tree.IsItemChecked(children[0]));
+    EXPECT_EQ(tree.GetMark(parent), CCheckTreeCtrl::kPartial);
+    EXPECT_TRUE(tree.IsItemChecked(parent)) << "a partly checked parent has its check state";
+    EXPECT_TRUE(tree.HasCheckedRoot());
+    tree.ToggleItem(parent);
+    EXPECT_FALSE(tree.IsItemChecked(parent));
+    for (HTREEITEM child : children) EXPECT_FALSE(tree.IsItemChecked(child));
+    EXPECT_FALSE(tree.HasCheckedRoot());
+
+    const CPoint at = Middle(other);
+    tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    tree.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    const size_t told = owner.notices.size();
+    tree.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    tree.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    EXPECT_EQ(tree.GetMark(other), CCheckTreeCtrl::kChecked);
+    EXPECT_TRUE(tree.IsItemChecked(other));
+    EXPECT_EQ(owner.notices.size(), told);
+
+    tree.ResetAllItems(CCheckTreeCtrl::kUnchecked);
+    EXPECT_FALSE(tree.IsItemChecked(other));
+    EXPECT_FALSE(tree.HasCheckedRoot());
+}
+
 // Loading the marks again makes a fresh list of the three cells.
 TEST_F(CheckTree, MarksLoadAgainFromTheBitmap) {
     for (int load = 0; load < 2; ++load) {

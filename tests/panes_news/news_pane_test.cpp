@@ -753,6 +753,31 @@ TEST_F(NewsPane, PartShownAloneStaysActiveWhenTheOtherJoins) {
     EXPECT_TRUE(split.GetTitleWnd()->GetGrid()->GetFocusLook());
 }
 
+// The list joining a story shown alone leaves the story with its headline
+// and its pin.
+TEST_F(NewsPane, StoryShownAloneKeepsItsHeadlineWhenTheListJoins) {
+    ASSERT_TRUE(MakePane(4, 1, 1, 1, 600, 400));
+    CNewsSplitWnd& split = pane->GetSplit();
+    ASSERT_TRUE(split.GetDetailWnd());
+    ASSERT_TRUE(split.GetDetailWnd()->ShowHeadline(3));
+    split.GetDetailWnd()->SetPinned(TRUE);
+    const CString key = pane->GetHeadlineList()->GetEntry(3)->KeyText;
+    settings->SetType(2);
+    ASSERT_TRUE(split.SetLayout(2, TRUE));
+    ASSERT_EQ(split.GetAreaCount(), 2);
+    CNewsDetailWnd* detail = split.GetDetailWnd();
+    ASSERT_TRUE(detail);
+    ASSERT_EQ(detail->GetCurrentIndex(), 3);
+    EXPECT_EQ(pane->GetHeadlineList()->GetEntry(3)->KeyText, key);
+    EXPECT_TRUE(detail->IsPinned());
+    EXPECT_FALSE(detail->IsPageEmpty());
+    CNewsTitleWnd* list = split.GetTitleWnd();
+    ASSERT_TRUE(list && list->GetGrid());
+    EXPECT_EQ(list->GetGrid()->Count(), pane->GetHeadlineList()->GetCount());
+    EXPECT_EQ(list->GetGrid()->GetTop(), 0);
+    Picture("news_story_list_joins.png");
+}
+
 // The story under the list goes away the ways a user sends it: the close
 // button of its caption, Escape in the list, a double click on the open
 // headline and Enter on it a second time; the list then fills the pane and a

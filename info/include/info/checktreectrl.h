@@ -35,7 +35,10 @@ public:
     // The parent of `item` marked by its children: none checked 0, all 1,
     // some 2; nothing for a top-level item.
     void UpdateParentState(HTREEITEM item);
-    // Whether any top-level item is checked (or partly checked).
+    // The tree's own check state of the item: set for a checked or partly
+    // checked mark.
+    BOOL IsItemChecked(HTREEITEM item) const;
+    // Whether any top-level item has its check state set.
     BOOL HasCheckedRoot() const;
     BOOL AnyTopChecked() const { return HasCheckedRoot(); }
 
@@ -46,6 +49,7 @@ public:
 protected:
     void OnLButtonDown(UINT flags, CPoint point);
     void OnKeyDown(UINT ch, UINT repeat, UINT flags);
+    void OnLButtonDblClk(UINT flags, CPoint point);
     BOOL OnItemExpanding(NMHDR* header, LRESULT* result);
     DECLARE_MESSAGE_MAP()
 
