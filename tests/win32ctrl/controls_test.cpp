@@ -534,6 +534,12 @@ TEST_F(CtrlTest, TreeSelectionAndExpansion) {
     EXPECT_EQ(tree.GetParentItem(b), root);
     EXPECT_EQ(tree.GetCount(), 3u);
     EXPECT_EQ(tree.GetItemText(a), "半導體");
+    // An item without a check state is not checked; the state images go 1 unchecked, 2 checked.
+    EXPECT_FALSE(tree.GetCheck(a));
+    EXPECT_TRUE(tree.SetCheck(a));
+    EXPECT_TRUE(tree.GetCheck(a));
+    EXPECT_TRUE(tree.SetCheck(a, FALSE));
+    EXPECT_FALSE(tree.GetCheck(a));
 
     parent.heard.clear();
     EXPECT_TRUE(tree.SelectItem(root));

@@ -474,7 +474,8 @@ public:
         return static_cast<UINT>(SendMessage(TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(hItem), static_cast<LPARAM>(nStateMask)));
     }
     BOOL SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask);
-    BOOL GetCheck(HTREEITEM hItem) const { return ((GetItemState(hItem, TVIS_STATEIMAGEMASK) >> 12) - 1) > 0 ? TRUE : FALSE; }
+    // Checked when the state image is the second one (1 is unchecked, 0 none).
+    BOOL GetCheck(HTREEITEM hItem) const { return static_cast<int>(GetItemState(hItem, TVIS_STATEIMAGEMASK) >> 12) - 1 > 0 ? TRUE : FALSE; }
     BOOL SetCheck(HTREEITEM hItem, BOOL fCheck = TRUE) {
         return SetItemState(hItem, INDEXTOSTATEIMAGEMASK(fCheck ? 2 : 1), TVIS_STATEIMAGEMASK);
     }
