@@ -482,6 +482,12 @@ TEST_F(SignalSheet, ThresholdDialogsRefuseOutOfRangeRows) {
             EXPECT_LT(client.bottom - ok.top, 3 * (top(1199) - top(1198)));
             if (c.price && std::string(c.name) == "price two places")
                 Picture(ev.hDlg, "signal-price-filter.png");
+            // the switched-off rows show 0, not the range's minimum
+            char shownValue[32] = {};
+            ::GetWindowText(::GetDlgItem(ev.hDlg, 1126), shownValue, sizeof shownValue);
+            EXPECT_STREQ(shownValue, c.price ? "0.00" : "0");
+            ::GetWindowText(::GetDlgItem(ev.hDlg, 1125), shownValue, sizeof shownValue);
+            EXPECT_STREQ(shownValue, c.price ? "0.00" : "0");
             win32ui::ClickDlgItem(ev.hDlg, 1203);   // Taiwan on
             ::SetWindowText(::GetDlgItem(ev.hDlg, 1126), c.text);
             win32ui::ClickDlgItem(ev.hDlg, IDOK);
@@ -507,6 +513,28 @@ TEST_F(SignalSheet, ThresholdDialogsRefuseOutOfRangeRows) {
             EXPECT_EQ(record.GetAvgVolLimit(4), 0);
         }
     }
+}
+
+// Alt with a tab's letter, typed in a control of the current page, opens
+// that tab; Alt+N the fourth one, the filter page.
+TEST_F(SignalSheet, AltLettersSwitchTabs) {
+    CSignalPaneWnd* pane = MakePane();
+    ASSERT_NE(pane, nullptr);
+    constexpr UINT kAltMk = 0x20;
+    std::vector<int> reached;
+    RunSheet(pane, [&](CSignalModeSheet& sheet, HWND hDlg) {
+        for (char key : {'N', 'F', 'H', 'G'}) {
+            CWnd* page = sheet.GetActivePage();
+            CWnd* focus = page ? page->GetWindow(GW_CHILD) : nullptr;
+            ASSERT_NE(focus, nullptr);
+            win32ui::SimulateKey(focus->m_hWnd, static_cast<UINT>(key), true, kAltMk);
+            win32ui::SimulateKey(focus->m_hWnd, static_cast<UINT>(key), false, kAltMk);
+            win32ui::PumpPendingMessages();
+            reached.push_back(sheet.GetActiveIndex());
+        }
+        win32ui::ClickDlgItem(hDlg, IDCANCEL);
+    });
+    EXPECT_EQ(reached, (std::vector<int>{3, 1, 2, 0}));
 }
 
 // Save as default applies the pages and stores a copy that names an alert
