@@ -425,6 +425,36 @@ TEST_F(SignalSheet, AlertListPageChoosesListsAndRefusesEmptyChoices) {
     EXPECT_EQ(pane->GetSignalModeData()->GetAlertID()[0], CString("AL000002.TW"));
 }
 
+// A double click on an available alert list chooses it, ticked, after the
+// chosen list's selection; the row leaves the available list.
+TEST_F(SignalSheet, AlertListDoubleClickChoosesTheList) {
+    CSignalPaneWnd* pane = MakePane();
+    ASSERT_NE(pane, nullptr);
+    int chosenBefore = -1, chosenAfter = -1, availableBefore = -1, availableAfter = -1, ticked = -1;
+    RunSheet(pane, [&](CSignalModeSheet& sheet, HWND hDlg) {
+        sheet.SetActivePage(1);
+        CSignalAlertListPage& page = sheet.GetAlertListPage();
+        CAlertListBox& available = page.GetAvailable();
+        chosenBefore = page.GetChosen().GetCount();
+        availableBefore = available.GetCount();
+        CRect row;
+        available.GetItemRect(0, &row);
+        win32ui::SimulateMouse(available.m_hWnd, WM_LBUTTONDOWN, row.left + 8, row.CenterPoint().y, MK_LBUTTON);
+        win32ui::SimulateMouse(available.m_hWnd, WM_LBUTTONUP, row.left + 8, row.CenterPoint().y);
+        win32ui::SimulateMouse(available.m_hWnd, WM_LBUTTONDBLCLK, row.left + 8, row.CenterPoint().y, MK_LBUTTON);
+        win32ui::SimulateMouse(available.m_hWnd, WM_LBUTTONUP, row.left + 8, row.CenterPoint().y);
+        win32ui::PumpPendingMessages();
+        chosenAfter = page.GetChosen().GetCount();
+        availableAfter = available.GetCount();
+        ticked = chosenAfter > 1 ? page.GetChosen().GetCheck(1) : -1;
+        win32ui::ClickDlgItem(hDlg, IDCANCEL);
+    });
+    ASSERT_GT(availableBefore, 0);
+    EXPECT_EQ(chosenAfter, chosenBefore + 1);
+    EXPECT_EQ(availableAfter, availableBefore - 1);
+    EXPECT_EQ(ticked, 1);
+}
+
 // The threshold dialogs: rows of markets without alert categories hidden, a
 // switched-off row stored as 0, a checked row out of range keeps the
 // dialog open.
