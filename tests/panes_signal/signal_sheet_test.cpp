@@ -3,6 +3,7 @@
 // the conditions; each page's refusal; the threshold dialogs' bad input; the
 // alert list colours. Pictures of every page when SORVIK_PICS names a folder.
 #include "panes/signal/signalmodedata.h"
+#include "panes/signal/signalpanemodes.h"
 #include "panes/signal/signalpanewnd.h"
 #include "panes/signal/signalsheet.h"
 
@@ -62,6 +63,23 @@ protected:
         });
         pane->SendMessage(WM_COMMAND, 6115, 0);
         win32ui::SetDialogResponder(nullptr);
+    }
+    // The sheets offer their default buttons under the frame manager: the
+    // host is the application's main window while `body` runs.
+    void AsMainWindow(const std::function<void()>& body) {
+        std::unique_ptr<CWinApp> own;
+        CWinApp* app = AfxGetApp();
+        if (!app) {
+            own = std::make_unique<CWinApp>();
+            app = own.get();
+        }
+        auto* mgr = dynamic_cast<CFrameMgr*>(CWnd::FromHandlePermanent(hostHwnd));
+        ASSERT_NE(mgr, nullptr);
+        mgr->SetSimpleMode(0);   // the full user interface
+        CWnd* before = app->m_pMainWnd;
+        app->m_pMainWnd = mgr;
+        body();
+        app->m_pMainWnd = before;
     }
     static void Picture(HWND hwnd, const char* name) {
         win32ui::PumpPendingMessages();
@@ -146,6 +164,45 @@ TEST_F(SignalSheet, PaneTakesTheCopyBackOnOkWithItsAlertListsInLine) {
     EXPECT_EQ(settings->GetType(), 2);
 }
 
+// The pane frame's window-settings sheet (7108) runs without the default
+// buttons while the record shows its table, and gives back the edited copy
+// on OK only; without ShowDB it opens nothing.
+TEST_F(SignalSheet, FrameSheetHasNoDefaultButtons) {
+    CSignalPaneWnd* pane = MakePane();
+    ASSERT_NE(pane, nullptr);
+    for (int showDB : {1, 0}) {
+        for (UINT end : {IDOK, IDCANCEL}) {
+            SCOPED_TRACE(std::to_string(showDB) + (end == IDOK ? " ok" : " cancel"));
+            CSignalModeData source;
+            source.Assign(*pane->GetSignalModeData());
+            source = *pane->GetSignalModeData();
+            source.SetShowDB(showDB);
+            int sheets = 0;
+            bool defaultButtons = true;
+            win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+                auto* sheet = dynamic_cast<CSignalModeSheet*>(ev.dialog);
+                if (!sheet)
+                    return;
+                ++sheets;
+                defaultButtons = ::GetDlgItem(ev.hDlg, 5051) != nullptr || ::GetDlgItem(ev.hDlg, 5052) != nullptr;
+                win32ui::ClickDlgItem(sheet->GetDisplayPage().m_hWnd, 1178);   // the scrolling line
+                win32ui::ClickDlgItem(ev.hDlg, end);
+            });
+            std::unique_ptr<CModeData> edited;
+            AsMainWindow([&] { edited = RunSignalFrameSheet(pane, &source); });
+            win32ui::SetDialogResponder(nullptr);
+            EXPECT_EQ(sheets, showDB);
+            if (showDB)
+                EXPECT_FALSE(defaultButtons);
+            auto* signal = dynamic_cast<CSignalModeData*>(edited.get());
+            EXPECT_EQ(signal != nullptr, showDB == 1 && end == IDOK);
+            if (signal)
+                EXPECT_EQ(signal->GetType(), 2);
+            EXPECT_EQ(source.GetType(), 1) << "the caller's record is not touched";
+        }
+    }
+}
+
 // Fields: the listed order follows AllFieldSort, moves keep ticks, the ends
 // do not move, no ticked field refuses, and a cycle time out of range
 // refuses only while the tabs rotate.
@@ -161,18 +218,24 @@ TEST_F(SignalSheet, PaneMenuOpensTheSheet) {
         return 6115;
     });
     int sheets = 0;
+    bool defaultButtons = false;
     CRect r;
     pane->GetWindowRect(&r);
     win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
         if (dynamic_cast<CSignalModeSheet*>(ev.dialog)) ++sheets;
+        defaultButtons = ::GetDlgItem(ev.hDlg, 5051) != nullptr && ::GetDlgItem(ev.hDlg, 5052) != nullptr;
+        Picture(ev.hDlg, "signal-sheet-buttons.png");
         win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
     });
-    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(r.left + 30, r.top + 60));
+    AsMainWindow([&] {
+        pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(r.left + 30, r.top + 60));
+    });
     win32ui::SetDialogResponder(nullptr);
     xtpkit::SetPopupBarResponder(nullptr);
     EXPECT_TRUE(offered);
     EXPECT_TRUE(enabled);
     EXPECT_EQ(sheets, 1);
+    EXPECT_TRUE(defaultButtons) << "the pane's own command offers restore and save as default";
 }
 
 TEST_F(SignalSheet, DisplayPageOrdersFieldsAndRefusesNoField) {
@@ -425,6 +488,36 @@ TEST_F(SignalSheet, AlertListPageChoosesListsAndRefusesEmptyChoices) {
     EXPECT_EQ(pane->GetSignalModeData()->GetAlertID()[0], CString("AL000002.TW"));
 }
 
+// A double click on an available alert list chooses it, ticked, after the
+// chosen list's selection; the row leaves the available list.
+TEST_F(SignalSheet, AlertListDoubleClickChoosesTheList) {
+    CSignalPaneWnd* pane = MakePane();
+    ASSERT_NE(pane, nullptr);
+    int chosenBefore = -1, chosenAfter = -1, availableBefore = -1, availableAfter = -1, ticked = -1;
+    RunSheet(pane, [&](CSignalModeSheet& sheet, HWND hDlg) {
+        sheet.SetActivePage(1);
+        CSignalAlertListPage& page = sheet.GetAlertListPage();
+        CAlertListBox& available = page.GetAvailable();
+        chosenBefore = page.GetChosen().GetCount();
+        availableBefore = available.GetCount();
+        CRect row;
+        available.GetItemRect(0, &row);
+        win32ui::SimulateMouse(available.m_hWnd, WM_LBUTTONDOWN, row.left + 8, row.CenterPoint().y, MK_LBUTTON);
+        win32ui::SimulateMouse(available.m_hWnd, WM_LBUTTONUP, row.left + 8, row.CenterPoint().y);
+        win32ui::SimulateMouse(available.m_hWnd, WM_LBUTTONDBLCLK, row.left + 8, row.CenterPoint().y, MK_LBUTTON);
+        win32ui::SimulateMouse(available.m_hWnd, WM_LBUTTONUP, row.left + 8, row.CenterPoint().y);
+        win32ui::PumpPendingMessages();
+        chosenAfter = page.GetChosen().GetCount();
+        availableAfter = available.GetCount();
+        ticked = chosenAfter > 1 ? page.GetChosen().GetCheck(1) : -1;
+        win32ui::ClickDlgItem(hDlg, IDCANCEL);
+    });
+    ASSERT_GT(availableBefore, 0);
+    EXPECT_EQ(chosenAfter, chosenBefore + 1);
+    EXPECT_EQ(availableAfter, availableBefore - 1);
+    EXPECT_EQ(ticked, 1);
+}
+
 // The threshold dialogs: rows of markets without alert categories hidden, a
 // switched-off row stored as 0, a checked row out of range keeps the
 // dialog open.
@@ -482,6 +575,12 @@ TEST_F(SignalSheet, ThresholdDialogsRefuseOutOfRangeRows) {
             EXPECT_LT(client.bottom - ok.top, 3 * (top(1199) - top(1198)));
             if (c.price && std::string(c.name) == "price two places")
                 Picture(ev.hDlg, "signal-price-filter.png");
+            // the switched-off rows show 0, not the range's minimum
+            char shownValue[32] = {};
+            ::GetWindowText(::GetDlgItem(ev.hDlg, 1126), shownValue, sizeof shownValue);
+            EXPECT_STREQ(shownValue, c.price ? "0.00" : "0");
+            ::GetWindowText(::GetDlgItem(ev.hDlg, 1125), shownValue, sizeof shownValue);
+            EXPECT_STREQ(shownValue, c.price ? "0.00" : "0");
             win32ui::ClickDlgItem(ev.hDlg, 1203);   // Taiwan on
             ::SetWindowText(::GetDlgItem(ev.hDlg, 1126), c.text);
             win32ui::ClickDlgItem(ev.hDlg, IDOK);
@@ -507,6 +606,28 @@ TEST_F(SignalSheet, ThresholdDialogsRefuseOutOfRangeRows) {
             EXPECT_EQ(record.GetAvgVolLimit(4), 0);
         }
     }
+}
+
+// Alt with a tab's letter, typed in a control of the current page, opens
+// that tab; Alt+N the fourth one, the filter page.
+TEST_F(SignalSheet, AltLettersSwitchTabs) {
+    CSignalPaneWnd* pane = MakePane();
+    ASSERT_NE(pane, nullptr);
+    constexpr UINT kAltMk = 0x20;
+    std::vector<int> reached;
+    RunSheet(pane, [&](CSignalModeSheet& sheet, HWND hDlg) {
+        for (char key : {'N', 'F', 'H', 'G'}) {
+            CWnd* page = sheet.GetActivePage();
+            CWnd* focus = page ? page->GetWindow(GW_CHILD) : nullptr;
+            ASSERT_NE(focus, nullptr);
+            win32ui::SimulateKey(focus->m_hWnd, static_cast<UINT>(key), true, kAltMk);
+            win32ui::SimulateKey(focus->m_hWnd, static_cast<UINT>(key), false, kAltMk);
+            win32ui::PumpPendingMessages();
+            reached.push_back(sheet.GetActiveIndex());
+        }
+        win32ui::ClickDlgItem(hDlg, IDCANCEL);
+    });
+    EXPECT_EQ(reached, (std::vector<int>{3, 1, 2, 0}));
 }
 
 // Save as default applies the pages and stores a copy that names an alert

@@ -190,6 +190,55 @@ TEST_F(CtrlTest, EnterEscapeAndTabInADialog) {
     }
 }
 
+// Alt with a letter works the control whose text marks it: a push button is
+// clicked (also one with no size, as settings sheets keep for their tabs), a
+// check box takes the focus and is clicked, a label hands the focus on; a
+// hidden control or a letter nobody marks does nothing.
+TEST_F(CtrlTest, AltLetterWorksTheMarkedControl) {
+    constexpr UINT kAltMk = 0x20;
+    struct MnemonicDlg : SettingsDlg {
+        int clicks = 0;
+        int hiddenClicks = 0;
+        BOOL OnInitDialog() override {
+            const BOOL r = SettingsDlg::OnInitDialog();
+            auto make = [&](const char* cls, const char* text, DWORD style, int id, const RECT& rc) {
+                ::CreateWindowEx(0, cls, text, WS_CHILD | style, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
+                                 m_hWnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+            };
+            make(WC_BUTTON, "(&K)", WS_VISIBLE | BS_PUSHBUTTON, 2001, RECT{0, 0, 0, 0});
+            make(WC_BUTTON, "自動(&Z)", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 2002, RECT{10, 200, 120, 220});
+            make(WC_STATIC, "數量(&Q)", WS_VISIBLE, 2003, RECT{10, 230, 60, 250});
+            make(WC_EDIT, "", WS_VISIBLE | WS_TABSTOP | WS_BORDER, 2004, RECT{70, 230, 160, 250});
+            make(WC_BUTTON, "(&H)", BS_PUSHBUTTON, 2005, RECT{0, 0, 0, 0});
+            return r;
+        }
+        BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+            if (LOWORD(wParam) == 2001 && HIWORD(wParam) == BN_CLICKED) ++clicks;
+            if (LOWORD(wParam) == 2005 && HIWORD(wParam) == BN_CLICKED) ++hiddenClicks;
+            return SettingsDlg::OnCommand(wParam, lParam);
+        }
+    } dlg;
+    bool checked = false, checkFocused = false, editFocused = false;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        HWND name = GetDlgItem(ev.hDlg, IDC_NAME);
+        Key(name, 'K', nullptr, kAltMk);
+        Key(GetFocus(), 'Z', nullptr, kAltMk);
+        checked = SendMessage(GetDlgItem(ev.hDlg, 2002), BM_GETCHECK, 0, 0) == BST_CHECKED;
+        checkFocused = GetFocus() == GetDlgItem(ev.hDlg, 2002);
+        Key(GetFocus(), 'Q', nullptr, kAltMk);
+        editFocused = GetFocus() == GetDlgItem(ev.hDlg, 2004);
+        Key(GetFocus(), 'H', nullptr, kAltMk);
+        Key(GetFocus(), 'J', nullptr, kAltMk);
+        PostMessage(ev.hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.clicks, 1);
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(checkFocused);
+    EXPECT_TRUE(editFocused);
+    EXPECT_EQ(dlg.hiddenClicks, 0);
+}
+
 TEST_F(CtrlTest, ModelessDialogAndDialogCalls) {
     RecordingParent owner;
     ASSERT_TRUE(owner.CreateTop());

@@ -22,10 +22,12 @@ BOOL OffersSignalSheet(int mode, CModeData* settings)
     return signal && signal->GetShowDB() != 0;
 }
 
+} // namespace
+
 // The signal settings sheet without the default buttons, while the record
 // shows its table; handed back after OK only, its alert lists following the
 // edited conditions as after the pane's own settings command.
-std::unique_ptr<CModeData> RunSignalSheet(CWnd* parent, CModeData* settings)
+std::unique_ptr<CModeData> RunSignalFrameSheet(CWnd* parent, CModeData* settings)
 {
     auto* source = dynamic_cast<CSignalModeData*>(settings);
     if (!source || !source->GetShowDB())
@@ -42,13 +44,11 @@ std::unique_ptr<CModeData> RunSignalSheet(CWnd* parent, CModeData* settings)
     return edited;
 }
 
-} // namespace
-
 void RegisterSignalPaneModes()
 {
     CModeClassTable::Register(kSignalMode, RUNTIME_CLASS(CSignalModeData));
     RegisterPaneClass(kSignalMode, RUNTIME_CLASS(CSignalPaneWnd));
     RegisterModeToolClass(kSignalMode, RUNTIME_CLASS(CSignalModeToolDlg));
     RegisterWizardSettingPages(kSignalMode, MakeWizardPages<CSignalDisplayPage, CSignalAlertListPage, CSignalConditionPage, CSignalFilterPage>);
-    RegisterPaneSettingsDialog(kCmdPaneSignalSheet, {OffersSignalSheet, RunSignalSheet});
+    RegisterPaneSettingsDialog(kCmdPaneSignalSheet, {OffersSignalSheet, RunSignalFrameSheet});
 }

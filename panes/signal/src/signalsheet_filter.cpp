@@ -189,6 +189,9 @@ BOOL CSignalThresholdDlg::OnInitDialog()
         m_boxes[i].SetCheck(m_flags[i] ? BST_CHECKED : BST_UNCHECKED);
         EnableSpinBox(&Spin(i), m_flags[i] != 0);
         Spin(i).SetValue(m_values[i]);
+        // A switched-off row shows its 0 rather than the range's minimum.
+        if (m_values[i] < 1 || m_values[i] > m_maximum)
+            Spin(i).SetWindowText(Spin(i).FormatValue(m_values[i]));
     }
     CloseHiddenRows();
     return TRUE;

@@ -154,6 +154,52 @@ HWND FirstTabStop(HWND hDlg) {
     return nullptr;
 }
 
+// The key a control's text marks with '&' ("(&N)" marks N), upper case; 0
+// without one.
+char MnemonicOf(const char* text) {
+    for (const char* p = text; p && *p; ++p) {
+        if (*p != '&') continue;
+        if (p[1] == '&') {
+            ++p;
+            continue;
+        }
+        return static_cast<char>(std::toupper(static_cast<unsigned char>(p[1])));
+    }
+    return 0;
+}
+
+// Works the dialog's control marked with `vk` as the dialog manager does: a
+// push button is clicked, a check box or radio button takes the focus and is
+// clicked, a label or group box hands the focus to the next control that
+// takes it. FALSE when no shown, enabled control is marked with the key.
+bool RunMnemonic(HWND hDlg, UINT vk) {
+    const bool letter = (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9');
+    if (!letter) return false;
+    std::vector<HWND> all;
+    CollectControls(hDlg, all);
+    for (HWND c : all) {
+        if (!IsTabCandidate(c)) continue;
+        char text[256] = "";
+        GetWindowText(c, text, sizeof(text));
+        if (MnemonicOf(text) != static_cast<char>(vk)) continue;
+        char cls[32] = "";
+        GetClassName(c, cls, sizeof(cls));
+        if (SameClass(cls, WC_STATIC) && (GetWindowLongPtr(c, GWL_STYLE) & SS_NOPREFIX)) continue;
+        const LONG_PTR type = GetWindowLongPtr(c, GWL_STYLE) & BS_TYPEMASK;
+        if (SameClass(cls, WC_BUTTON) && type != BS_GROUPBOX) {
+            if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON && type != BS_OWNERDRAW) SetFocus(c);
+            SendMessage(c, BM_CLICK, 0, 0);
+            return true;
+        }
+        if (SameClass(cls, WC_STATIC) || SameClass(cls, WC_BUTTON)) {
+            HWND next = GetNextDlgTabItem(hDlg, c, FALSE);
+            if (next && next != c) GotoControl(next);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -279,6 +325,9 @@ HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL previous) {
 BOOL IsDialogMessage(HWND hDlg, LPMSG msg) {
     if (!msg || !hDlg || !IsWindow(hDlg)) return FALSE;
     if (msg->hwnd != hDlg && !IsChild(hDlg, msg->hwnd)) return FALSE;
+    // Alt with a letter or digit: the control whose text marks it with '&'
+    // (left to others when no shown, enabled control does).
+    if (msg->message == WM_SYSKEYDOWN) return RunMnemonic(hDlg, static_cast<UINT>(msg->wParam)) ? TRUE : FALSE;
     if (msg->message != WM_KEYDOWN) return FALSE;
     HWND focus = msg->hwnd;
     LRESULT code = focus ? SendMessage(focus, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg)) : 0;
