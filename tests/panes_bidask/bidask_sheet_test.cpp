@@ -265,6 +265,38 @@ TEST_F(BidAskSheet, ChartListPageChoosesTheOfferedCharts) {
     EXPECT_EQ(settings->GetShowTitle(), 0);
 }
 
+// Alt+T and Alt+J typed anywhere in the sheet switch its pages, as the
+// page keys' mnemonics say; a letter without Alt stays with the control.
+TEST_F(BidAskSheet, AltLettersSwitchThePages) {
+    CBidAskPaneWnd* pane = Make();
+    ASSERT_TRUE(pane);
+    constexpr UINT kAlt = 0x20;
+    std::vector<int> pages;
+    bool chartsOpened = false;
+    RunSettings(pane, [&](CBidAskModeSheet& sheet, HWND) {
+        CBidAskDisplayPage& display = sheet.GetDisplayPage();
+        HWND typeBox = display.GetTypeCombo().m_hWnd;
+        ::SetFocus(typeBox);
+        win32ui::SimulateKey(typeBox, 'T', true, kAlt);
+        win32ui::SimulateKey(typeBox, 'T', false, kAlt);
+        win32ui::PumpPendingMessages();
+        pages.push_back(sheet.GetActiveIndex());
+        chartsOpened = sheet.GetChartListPage().IsInitialized() != FALSE;
+        HWND chosen = sheet.GetChartListPage().GetChosen().m_hWnd;
+        ::SetFocus(chosen);
+        win32ui::SimulateKey(chosen, 'J', true, kAlt);
+        win32ui::SimulateKey(chosen, 'J', false, kAlt);
+        win32ui::PumpPendingMessages();
+        pages.push_back(sheet.GetActiveIndex());
+        win32ui::SimulateKey(typeBox, 'T', true, 0);
+        win32ui::SimulateKey(typeBox, 'T', false, 0);
+        win32ui::PumpPendingMessages();
+        pages.push_back(sheet.GetActiveIndex());
+    });
+    EXPECT_TRUE(chartsOpened);
+    EXPECT_EQ(pages, (std::vector<int>{1, 0, 0}));
+}
+
 // Restore default asks first, normalises the default record and refreshes
 // only the opened pages; the chart-list page opened later shows the defaults.
 TEST_F(BidAskSheet, RestoreDefaultNormalisesAndRefreshesOpenedPages) {

@@ -146,6 +146,9 @@ public:
     BOOL OnInitDialog() override;
     void OnRestoreDefault() override;
     BOOL OnSaveAsDefault() override;
+    // Alt with a page key's letter, typed in any control of the sheet, works
+    // that page key.
+    BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:
     void OnPageAccelerator(UINT id);
