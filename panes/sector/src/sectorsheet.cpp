@@ -275,6 +275,9 @@ void CSectorGeneralPage::EnableChartControls(BOOL enable, int national)
         Enable(1179, FALSE);
         Enable(1180, FALSE);
         OnTypeClicked();
+        // The rotation goes off with its box, so that a group with
+        // sub-groups chosen later does not show it on while it is stored off.
+        CheckDlgButton(1203, BST_UNCHECKED);
         Enable(1203, FALSE);
         m_rotateSpin.EnableWindow(FALSE);
         OnRotateClicked();
