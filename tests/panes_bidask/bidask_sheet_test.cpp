@@ -7,8 +7,10 @@
 #include "panes/bidask/bidaskmodedata.h"
 #include "panes/bidask/bidaskmodesheet.h"
 #include "panes/bidask/bidaskpanewnd.h"
+#include "kit/xtpcommandbars.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
+#include "resources/ui.h"
 #include "win32/msgbox.h"
 #include "win32/wndtest.h"
 
@@ -295,6 +297,71 @@ TEST_F(BidAskSheet, AltLettersSwitchThePages) {
     });
     EXPECT_TRUE(chartsOpened);
     EXPECT_EQ(pages, (std::vector<int>{1, 0, 0}));
+}
+
+// The pane's menu opens the sheet; in the simplified edition its pages show
+// their own texts.
+TEST_F(BidAskSheet, ThePaneMenuOpensTheSheetInEitherEdition) {
+    struct Edition {
+        Edition() { sorvik::res::SelectEdition(sorvik::res::Edition::Simplified); }
+        ~Edition() { sorvik::res::SelectEdition(sorvik::res::Edition::Traditional); }
+    } simplified;
+    CBidAskPaneWnd* pane = Make();
+    ASSERT_TRUE(pane);
+    int runs = 0;
+    bool moveOff = false;
+    std::string tab;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        auto* sheet = dynamic_cast<CBidAskModeSheet*>(ev.dialog);
+        ASSERT_NE(sheet, nullptr);
+        ++runs;
+        tab = sheet->GetDisplayPage().GetDlgItem(1199) ? "" : "no chart box";
+        CString text;
+        sheet->GetDisplayPage().GetDlgItemText(1200, text);
+        tab += text.GetString();
+        SavePicture(ev.hDlg, "bidask-sheet-display-cn.png");
+        win32ui::ClickDlgItem(ev.hDlg, 1116);
+        win32ui::PumpPendingMessages();
+        CBidAskChartListPage& charts = sheet->GetChartListPage();
+        moveOff = !charts.GetUpButton().IsWindowEnabled() && !charts.GetDownButton().IsWindowEnabled();
+        SavePicture(ev.hDlg, "bidask-sheet-charts-cn.png");
+        win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+    });
+    xtpkit::SetPopupBarResponder([](CXTPPopupBar*) { return static_cast<int>(CBidAskPaneWnd::kCmdSettings); });
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(-1, -1));
+    xtpkit::SetPopupBarResponder(nullptr);
+    win32ui::PumpPendingMessages();
+    win32ui::SetDialogResponder(nullptr);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(tab, "显示表格(&L)");
+    EXPECT_TRUE(moveOff);
+}
+
+// A cycle time outside 3 to 180 with rotation on keeps the sheet open on OK;
+// a good one is stored.
+TEST_F(BidAskSheet, AnOutOfRangeCycleTimeKeepsTheSheetOpen) {
+    CBidAskPaneWnd* pane = Make([](CBidAskModeData& d) { d.SetRotate(1); });
+    ASSERT_TRUE(pane);
+    bool keptOpen = false;
+    std::vector<std::string> refusals;
+    auto previous = win32ui::SetMessageBoxResponder([&](const win32ui::MessageBoxEvent& box) {
+        refusals.push_back(box.text);
+        return IDOK;
+    });
+    RunSettings(pane, [&](CBidAskModeSheet& sheet, HWND h) {
+        CBidAskDisplayPage& page = sheet.GetDisplayPage();
+        EXPECT_TRUE(Enabled(page, 1121));
+        page.SetDlgItemText(1121, "200");
+        win32ui::ClickDlgItem(h, IDOK);
+        keptOpen = !sheet.IsEnded();
+        page.SetDlgItemText(1121, "30");
+        win32ui::ClickDlgItem(h, IDOK);
+    });
+    win32ui::SetMessageBoxResponder(previous);
+    EXPECT_TRUE(keptOpen);
+    ASSERT_EQ(refusals.size(), 1u);
+    EXPECT_NE(refusals[0].find("180"), std::string::npos);
+    EXPECT_EQ(pane->GetSettings()->GetCycleTime(), 30);
 }
 
 // Restore default asks first, normalises the default record and refreshes
