@@ -268,8 +268,9 @@ TEST_F(BidAskSheet, ChartListPageChoosesTheOfferedCharts) {
 }
 
 // Alt+T and Alt+J typed anywhere in the sheet switch its pages, as the
-// page keys' mnemonics say; a letter without Alt stays with the control.
-TEST_F(BidAskSheet, AltLettersSwitchThePages) {
+// page keys' mnemonics say; a letter without Alt stays with the control;
+// Alt with a letter of the shown page works that page's button.
+TEST_F(BidAskSheet, AltLettersSwitchThePagesAndWorkTheirButtons) {
     CBidAskPaneWnd* pane = Make();
     ASSERT_TRUE(pane);
     constexpr UINT kAlt = 0x20;
@@ -294,6 +295,21 @@ TEST_F(BidAskSheet, AltLettersSwitchThePages) {
         win32ui::SimulateKey(typeBox, 'T', false, 0);
         win32ui::PumpPendingMessages();
         pages.push_back(sheet.GetActiveIndex());
+        // the shown page's own letters: Alt+K the every-update radio, Alt+L
+        // the table box; Alt+H belongs to the hidden chart-list page
+        const int title = sheet.GetRecord().GetShowTitle();
+        for (UINT key : {'K', 'L', 'H'}) {
+            win32ui::SimulateKey(typeBox, key, true, kAlt);
+            win32ui::SimulateKey(typeBox, key, false, kAlt);
+            win32ui::PumpPendingMessages();
+        }
+        EXPECT_TRUE(Checked(display, 1187));
+        EXPECT_FALSE(Checked(display, 1179));
+        EXPECT_EQ(sheet.GetRecord().GetFreq(), 115);
+        EXPECT_FALSE(Checked(display, 1200));
+        EXPECT_EQ(sheet.GetRecord().GetShowTable(), 0);
+        EXPECT_EQ(sheet.GetRecord().GetShowTitle(), title);
+        EXPECT_EQ(sheet.GetActiveIndex(), 0);
     });
     EXPECT_TRUE(chartsOpened);
     EXPECT_EQ(pages, (std::vector<int>{1, 0, 0}));
