@@ -7,6 +7,7 @@
 #include "panes/bidask/bidaskmodedata.h"
 #include "panes/bidask/bidaskmodesheet.h"
 #include "panes/bidask/bidaskpanewnd.h"
+#include "app/framemgr/framemgr.h"
 #include "kit/xtpcommandbars.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
@@ -15,6 +16,7 @@
 #include "win32/wndtest.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -378,6 +380,47 @@ TEST_F(BidAskSheet, AnOutOfRangeCycleTimeKeepsTheSheetOpen) {
     ASSERT_EQ(refusals.size(), 1u);
     EXPECT_NE(refusals[0].find("180"), std::string::npos);
     EXPECT_EQ(pane->GetSettings()->GetCycleTime(), 30);
+}
+
+// Under the frame manager the sheet's restore and save buttons sit right of
+// both tabs; restore takes the default record into the pages, save makes the
+// edited record the default.
+TEST_F(BidAskSheet, TheDefaultButtonsRestoreAndSave) {
+    ASSERT_TRUE(ReadDefaultPaneRecord(nullptr));
+    auto* defaults = dynamic_cast<CBidAskModeData*>(GetDefaultPaneRecord()->GetModeData(7));
+    ASSERT_NE(defaults, nullptr);
+    defaults->SetFreq(101);
+    CBidAskPaneWnd* pane = Make();
+    ASSERT_TRUE(pane);
+    auto* host = dynamic_cast<CFrameMgr*>(CWnd::FromHandle(hostHwnd));
+    ASSERT_TRUE(host);
+    std::unique_ptr<CWinApp> ownApp;
+    if (!AfxGetApp()) ownApp = std::make_unique<CWinApp>();
+    CWnd* savedMain = AfxGetApp()->m_pMainWnd;
+    AfxGetApp()->m_pMainWnd = host;
+    host->SetSimpleMode(0);
+    answer = IDYES;
+    RunSettings(pane, [&](CBidAskModeSheet& sheet, HWND h) {
+        HWND restore = ::GetDlgItem(h, 5052);
+        HWND save = ::GetDlgItem(h, 5051);
+        ASSERT_TRUE(restore && save);
+        CRect tab, restoreRect;
+        sheet.GetTabControl()->GetItemRect(1, &tab);
+        sheet.GetTabControl()->ClientToScreen(&tab);
+        ::GetWindowRect(restore, &restoreRect);
+        EXPECT_GT(restoreRect.left, tab.right);
+        SavePicture(h, "bidask-sheet-buttons.png");
+        CBidAskDisplayPage& page = sheet.GetDisplayPage();
+        EXPECT_TRUE(Checked(page, 1179));
+        win32ui::ClickDlgItem(h, 5052);
+        EXPECT_TRUE(Checked(page, 1180));
+        win32ui::ClickDlgItem(page.m_hWnd, 1187);
+        win32ui::ClickDlgItem(h, 5051);
+    });
+    AfxGetApp()->m_pMainWnd = savedMain;
+    EXPECT_EQ(defaults->GetFreq(), 115);
+    EXPECT_EQ(pane->GetSettings()->GetFreq(), 105) << "Cancel keeps the pane's own";
+    ASSERT_TRUE(ReadDefaultPaneRecord(nullptr));
 }
 
 // Restore default asks first, normalises the default record and refreshes
