@@ -7,6 +7,7 @@
 #include "panes/sector/sectorpanewnd.h"
 #include "panes/sector/sectorsheet.h"
 
+#include "app/framemgr/framemgr.h"
 #include "pages/records/defaultpanerecord.h"
 #include "pages/records/panerecord.h"
 #include "pane_fixtures.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -253,14 +255,25 @@ TEST_F(SectorSheetPage, DefaultsCarryTheSettingsThePageDoesNotShow) {
         d.SetActiveSymbolID(0, "TSE01.TW");
     });
     ASSERT_NE(pane, nullptr);
+    // under the frame manager: the sheet's restore and save buttons
+    auto* host = dynamic_cast<CFrameMgr*>(CWnd::FromHandle(hostHwnd));
+    ASSERT_TRUE(host);
+    std::unique_ptr<CWinApp> ownApp;
+    if (!AfxGetApp())
+        ownApp = std::make_unique<CWinApp>();
+    CWnd* savedMain = AfxGetApp()->m_pMainWnd;
+    AfxGetApp()->m_pMainWnd = host;
+    host->SetSimpleMode(0);
     bool saved = false;
-    Run(pane, [&](CSectorModeSheet& sheet, CSectorGeneralPage& page, HWND) {
+    Run(pane, [&](CSectorModeSheet& sheet, CSectorGeneralPage& page, HWND h) {
         CSectorModeData& record = sheet.GetRecord();
+        ASSERT_TRUE(::GetDlgItem(h, 5052) && ::GetDlgItem(h, 5051));
+        PaneFrameFixture::SavePicture(h, "sector-sheet-buttons.png");
         answer = IDNO;
-        sheet.SendMessage(WM_COMMAND, CModePropertySheet::kCmdRestoreDefault, 0);
+        win32ui::ClickDlgItem(h, 5052);
         EXPECT_EQ(record.GetSortType(), 0);
         answer = IDYES;
-        sheet.SendMessage(WM_COMMAND, CModePropertySheet::kCmdRestoreDefault, 0);
+        win32ui::ClickDlgItem(h, 5052);
         EXPECT_EQ(record.GetSortType(), 1);
         EXPECT_EQ(record.GetSortColumn(), 3);
         EXPECT_EQ(record.GetActiveSymbolID(0), "TSE17.TW");
@@ -270,6 +283,7 @@ TEST_F(SectorSheetPage, DefaultsCarryTheSettingsThePageDoesNotShow) {
         win32ui::ClickDlgItem(page.m_hWnd, 1178);
         saved = sheet.OnSaveAsDefault();
     });
+    AfxGetApp()->m_pMainWnd = savedMain;
     EXPECT_TRUE(saved);
     EXPECT_EQ(defaults->GetType(), 1);
     EXPECT_EQ(defaults->GetSortColumn(), 5);
