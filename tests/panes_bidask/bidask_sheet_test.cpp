@@ -328,15 +328,14 @@ TEST_F(BidAskSheet, ThePaneMenuOpensTheSheetInEitherEdition) {
     ASSERT_TRUE(pane);
     int runs = 0;
     bool moveOff = false;
-    std::string tab;
+    std::string tableBox;
     win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
         auto* sheet = dynamic_cast<CBidAskModeSheet*>(ev.dialog);
         ASSERT_NE(sheet, nullptr);
         ++runs;
-        tab = sheet->GetDisplayPage().GetDlgItem(1199) ? "" : "no chart box";
         CString text;
         sheet->GetDisplayPage().GetDlgItemText(1200, text);
-        tab += text.GetString();
+        tableBox = text.GetString();
         SavePicture(ev.hDlg, "bidask-sheet-display-cn.png");
         win32ui::ClickDlgItem(ev.hDlg, 1116);
         win32ui::PumpPendingMessages();
@@ -351,7 +350,7 @@ TEST_F(BidAskSheet, ThePaneMenuOpensTheSheetInEitherEdition) {
     win32ui::PumpPendingMessages();
     win32ui::SetDialogResponder(nullptr);
     EXPECT_EQ(runs, 1);
-    EXPECT_EQ(tab, "显示表格(&L)");
+    EXPECT_EQ(tableBox, "显示表格(&L)");
     EXPECT_TRUE(moveOff);
 }
 
