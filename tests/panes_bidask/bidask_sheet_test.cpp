@@ -7,12 +7,16 @@
 #include "panes/bidask/bidaskmodedata.h"
 #include "panes/bidask/bidaskmodesheet.h"
 #include "panes/bidask/bidaskpanewnd.h"
+#include "app/framemgr/framemgr.h"
+#include "kit/xtpcommandbars.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
+#include "resources/ui.h"
 #include "win32/msgbox.h"
 #include "win32/wndtest.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -263,6 +267,159 @@ TEST_F(BidAskSheet, ChartListPageChoosesTheOfferedCharts) {
     EXPECT_EQ(std::vector<UINT>(settings->GetSelectChartID().begin(), settings->GetSelectChartID().end()),
               (std::vector<UINT>{1}));
     EXPECT_EQ(settings->GetShowTitle(), 0);
+}
+
+// Alt+T and Alt+J typed anywhere in the sheet switch its pages, as the
+// page keys' mnemonics say; a letter without Alt stays with the control;
+// Alt with a letter of the shown page works that page's button.
+TEST_F(BidAskSheet, AltLettersSwitchThePagesAndWorkTheirButtons) {
+    CBidAskPaneWnd* pane = Make();
+    ASSERT_TRUE(pane);
+    constexpr UINT kAlt = 0x20;
+    std::vector<int> pages;
+    bool chartsOpened = false;
+    RunSettings(pane, [&](CBidAskModeSheet& sheet, HWND) {
+        CBidAskDisplayPage& display = sheet.GetDisplayPage();
+        HWND typeBox = display.GetTypeCombo().m_hWnd;
+        ::SetFocus(typeBox);
+        win32ui::SimulateKey(typeBox, 'T', true, kAlt);
+        win32ui::SimulateKey(typeBox, 'T', false, kAlt);
+        win32ui::PumpPendingMessages();
+        pages.push_back(sheet.GetActiveIndex());
+        chartsOpened = sheet.GetChartListPage().IsInitialized() != FALSE;
+        HWND chosen = sheet.GetChartListPage().GetChosen().m_hWnd;
+        ::SetFocus(chosen);
+        win32ui::SimulateKey(chosen, 'J', true, kAlt);
+        win32ui::SimulateKey(chosen, 'J', false, kAlt);
+        win32ui::PumpPendingMessages();
+        pages.push_back(sheet.GetActiveIndex());
+        win32ui::SimulateKey(typeBox, 'T', true, 0);
+        win32ui::SimulateKey(typeBox, 'T', false, 0);
+        win32ui::PumpPendingMessages();
+        pages.push_back(sheet.GetActiveIndex());
+        // the shown page's own letters: Alt+K the every-update radio, Alt+L
+        // the table box; Alt+H belongs to the hidden chart-list page
+        const int title = sheet.GetRecord().GetShowTitle();
+        for (UINT key : {'K', 'L', 'H'}) {
+            win32ui::SimulateKey(typeBox, key, true, kAlt);
+            win32ui::SimulateKey(typeBox, key, false, kAlt);
+            win32ui::PumpPendingMessages();
+        }
+        EXPECT_TRUE(Checked(display, 1187));
+        EXPECT_FALSE(Checked(display, 1179));
+        EXPECT_EQ(sheet.GetRecord().GetFreq(), 115);
+        EXPECT_FALSE(Checked(display, 1200));
+        EXPECT_EQ(sheet.GetRecord().GetShowTable(), 0);
+        EXPECT_EQ(sheet.GetRecord().GetShowTitle(), title);
+        EXPECT_EQ(sheet.GetActiveIndex(), 0);
+    });
+    EXPECT_TRUE(chartsOpened);
+    EXPECT_EQ(pages, (std::vector<int>{1, 0, 0}));
+}
+
+// The pane's menu opens the sheet; in the simplified edition its pages show
+// their own texts.
+TEST_F(BidAskSheet, ThePaneMenuOpensTheSheetInEitherEdition) {
+    struct Edition {
+        Edition() { sorvik::res::SelectEdition(sorvik::res::Edition::Simplified); }
+        ~Edition() { sorvik::res::SelectEdition(sorvik::res::Edition::Traditional); }
+    } simplified;
+    CBidAskPaneWnd* pane = Make();
+    ASSERT_TRUE(pane);
+    int runs = 0;
+    bool moveOff = false;
+    std::string tableBox;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        auto* sheet = dynamic_cast<CBidAskModeSheet*>(ev.dialog);
+        ASSERT_NE(sheet, nullptr);
+        ++runs;
+        CString text;
+        sheet->GetDisplayPage().GetDlgItemText(1200, text);
+        tableBox = text.GetString();
+        SavePicture(ev.hDlg, "bidask-sheet-display-cn.png");
+        win32ui::ClickDlgItem(ev.hDlg, 1116);
+        win32ui::PumpPendingMessages();
+        CBidAskChartListPage& charts = sheet->GetChartListPage();
+        moveOff = !charts.GetUpButton().IsWindowEnabled() && !charts.GetDownButton().IsWindowEnabled();
+        SavePicture(ev.hDlg, "bidask-sheet-charts-cn.png");
+        win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+    });
+    xtpkit::SetPopupBarResponder([](CXTPPopupBar*) { return static_cast<int>(CBidAskPaneWnd::kCmdSettings); });
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(-1, -1));
+    xtpkit::SetPopupBarResponder(nullptr);
+    win32ui::PumpPendingMessages();
+    win32ui::SetDialogResponder(nullptr);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(tableBox, "显示表格(&L)");
+    EXPECT_TRUE(moveOff);
+}
+
+// A cycle time outside 3 to 180 with rotation on keeps the sheet open on OK;
+// a good one is stored.
+TEST_F(BidAskSheet, AnOutOfRangeCycleTimeKeepsTheSheetOpen) {
+    CBidAskPaneWnd* pane = Make([](CBidAskModeData& d) { d.SetRotate(1); });
+    ASSERT_TRUE(pane);
+    bool keptOpen = false;
+    std::vector<std::string> refusals;
+    auto previous = win32ui::SetMessageBoxResponder([&](const win32ui::MessageBoxEvent& box) {
+        refusals.push_back(box.text);
+        return IDOK;
+    });
+    RunSettings(pane, [&](CBidAskModeSheet& sheet, HWND h) {
+        CBidAskDisplayPage& page = sheet.GetDisplayPage();
+        EXPECT_TRUE(Enabled(page, 1121));
+        page.SetDlgItemText(1121, "200");
+        win32ui::ClickDlgItem(h, IDOK);
+        keptOpen = !sheet.IsEnded();
+        page.SetDlgItemText(1121, "30");
+        win32ui::ClickDlgItem(h, IDOK);
+    });
+    win32ui::SetMessageBoxResponder(previous);
+    EXPECT_TRUE(keptOpen);
+    ASSERT_EQ(refusals.size(), 1u);
+    EXPECT_NE(refusals[0].find("180"), std::string::npos);
+    EXPECT_EQ(pane->GetSettings()->GetCycleTime(), 30);
+}
+
+// Under the frame manager the sheet's restore and save buttons sit right of
+// both tabs; restore takes the default record into the pages, save makes the
+// edited record the default.
+TEST_F(BidAskSheet, TheDefaultButtonsRestoreAndSave) {
+    ASSERT_TRUE(ReadDefaultPaneRecord(nullptr));
+    auto* defaults = dynamic_cast<CBidAskModeData*>(GetDefaultPaneRecord()->GetModeData(7));
+    ASSERT_NE(defaults, nullptr);
+    defaults->SetFreq(101);
+    CBidAskPaneWnd* pane = Make();
+    ASSERT_TRUE(pane);
+    auto* host = dynamic_cast<CFrameMgr*>(CWnd::FromHandle(hostHwnd));
+    ASSERT_TRUE(host);
+    std::unique_ptr<CWinApp> ownApp;
+    if (!AfxGetApp()) ownApp = std::make_unique<CWinApp>();
+    CWnd* savedMain = AfxGetApp()->m_pMainWnd;
+    AfxGetApp()->m_pMainWnd = host;
+    host->SetSimpleMode(0);
+    answer = IDYES;
+    RunSettings(pane, [&](CBidAskModeSheet& sheet, HWND h) {
+        HWND restore = ::GetDlgItem(h, 5052);
+        HWND save = ::GetDlgItem(h, 5051);
+        ASSERT_TRUE(restore && save);
+        CRect tab, restoreRect;
+        sheet.GetTabControl()->GetItemRect(1, &tab);
+        sheet.GetTabControl()->ClientToScreen(&tab);
+        ::GetWindowRect(restore, &restoreRect);
+        EXPECT_GT(restoreRect.left, tab.right);
+        SavePicture(h, "bidask-sheet-buttons.png");
+        CBidAskDisplayPage& page = sheet.GetDisplayPage();
+        EXPECT_TRUE(Checked(page, 1179));
+        win32ui::ClickDlgItem(h, 5052);
+        EXPECT_TRUE(Checked(page, 1180));
+        win32ui::ClickDlgItem(page.m_hWnd, 1187);
+        win32ui::ClickDlgItem(h, 5051);
+    });
+    AfxGetApp()->m_pMainWnd = savedMain;
+    EXPECT_EQ(defaults->GetFreq(), 115);
+    EXPECT_EQ(pane->GetSettings()->GetFreq(), 105) << "Cancel keeps the pane's own";
+    ASSERT_TRUE(ReadDefaultPaneRecord(nullptr));
 }
 
 // Restore default asks first, normalises the default record and refreshes

@@ -11,6 +11,7 @@
 #include "resources/strings.h"
 #include "win32/wnddc.h"
 
+#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -26,19 +27,34 @@ constexpr UINT kFirstColumn = 1203;       // 1203..1214
 constexpr UINT kFirstSet = 1215;          // 1215..1218
 constexpr int kMinCycle = 3;
 constexpr int kMaxCycle = 180;
+constexpr UINT kFirstPageKey = 1115;     // 1115 display, 1116 chart list
+constexpr const char* kPageKeyCaptions[2] = {"(&J)", "(&T)"};
 
-// Draws an etched line through the middle of a hidden template item.
-void DrawSeparator(CWnd* page, CDC& dc, int id, int margin)
+// The enabled, shown button among the children of `parent` whose caption
+// marks `key` (upper case) with '&' ("&&" is a plain '&'); null when none.
+HWND BidAskMnemonicItem(HWND parent, int key)
 {
-    CWnd* item = page->GetDlgItem(id);
-    if (!item)
-        return;
-    CRect r;
-    item->GetWindowRect(&r);
-    page->ScreenToClient(&r);
-    const int y = r.top + r.Height() / 2;
-    dc.FillSolidRect(r.left, y, r.Width() - margin, 1, ::GetSysColor(COLOR_3DSHADOW));
-    dc.FillSolidRect(r.left, y + 1, r.Width() - margin, 1, ::GetSysColor(COLOR_3DHILIGHT));
+    if (!parent)
+        return nullptr;
+    for (HWND item = ::GetWindow(parent, GW_CHILD); item; item = ::GetWindow(item, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(item) || !::IsWindowEnabled(item) ||
+            !(::SendMessage(item, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON))
+            continue;
+        char text[128] = {};
+        ::GetWindowText(item, text, sizeof text);
+        for (const char* c = text; *c && c[1]; ++c) {
+            if (*c != '&')
+                continue;
+            if (c[1] == '&') {
+                ++c;
+                continue;
+            }
+            if (std::toupper(static_cast<unsigned char>(c[1])) == key)
+                return item;
+            break;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -107,8 +123,8 @@ BOOL CBidAskDisplayPage::OnInitDialog()
 void CBidAskDisplayPage::OnPaint()
 {
     CPaintDC dc(this);
-    DrawSeparator(this, dc, 1151, 7);
-    DrawSeparator(this, dc, 1153, 7);
+    static constexpr int kSeparators[] = {1151, 1153};
+    DrawSeparators(dc, kSeparators);
 }
 
 void CBidAskDisplayPage::FillMarkets(const CString& id)
@@ -419,12 +435,31 @@ BOOL CBidAskModeSheet::OnInitDialog()
 {
     CModePropertySheet::OnInitDialog();
     // Invisible buttons whose mnemonics switch pages: Alt+J display, Alt+T charts.
-    m_pageKeys[0].Create("(&J)", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, 1115);
-    m_pageKeys[1].Create("(&T)", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, 1116);
+    for (UINT i = 0; i < 2; ++i)
+        m_pageKeys[i].Create(kPageKeyCaptions[i], WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kFirstPageKey + i);
     return TRUE;
 }
 
-void CBidAskModeSheet::OnPageAccelerator(UINT id) { SetActivePage(static_cast<int>(id - 1115)); }
+BOOL CBidAskModeSheet::PreTranslateMessage(MSG* msg)
+{
+    if (msg && msg->message == WM_SYSKEYDOWN && m_hWnd && (msg->hwnd == m_hWnd || ::IsChild(m_hWnd, msg->hwnd))) {
+        const int key = std::toupper(static_cast<int>(msg->wParam));
+        if (std::isalnum(key)) {
+            // the shown page's controls first, then the sheet's own (the page keys)
+            CPropertyPage* page = GetActivePage();
+            for (HWND parent : {page ? page->GetSafeHwnd() : nullptr, m_hWnd})
+                if (HWND item = BidAskMnemonicItem(parent, key)) {
+                    if (::SendMessage(item, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)
+                        ::SetFocus(item);
+                    ::SendMessage(item, BM_CLICK, 0, 0);
+                    return TRUE;
+                }
+        }
+    }
+    return CModePropertySheet::PreTranslateMessage(msg);
+}
+
+void CBidAskModeSheet::OnPageAccelerator(UINT id) { SetActivePage(static_cast<int>(id - kFirstPageKey)); }
 
 void CBidAskModeSheet::OnRestoreDefault() { RestoreDefaultsInto(m_record, kMode); }
 

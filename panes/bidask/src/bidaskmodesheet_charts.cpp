@@ -81,15 +81,8 @@ BOOL CBidAskChartListPage::OnInitDialog()
 void CBidAskChartListPage::OnPaint()
 {
     CPaintDC dc(this);
-    CWnd* item = GetDlgItem(1151);
-    if (!item)
-        return;
-    CRect r;
-    item->GetWindowRect(&r);
-    ScreenToClient(&r);
-    const int y = r.top + r.Height() / 2;
-    dc.FillSolidRect(r.left, y, r.Width() - 7, 1, ::GetSysColor(COLOR_3DSHADOW));
-    dc.FillSolidRect(r.left, y + 1, r.Width() - 7, 1, ::GetSysColor(COLOR_3DHILIGHT));
+    static constexpr int kSeparators[] = {1151};
+    DrawSeparators(dc, kSeparators);
 }
 
 void CBidAskChartListPage::FillAvailable()

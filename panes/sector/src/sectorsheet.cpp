@@ -98,18 +98,8 @@ BOOL CSectorGeneralPage::OnInitDialog()
 void CSectorGeneralPage::OnPaint()
 {
     CPaintDC dc(this);
-    // A sunken separator line through each of the two hidden items.
-    for (int id : {1151, 1152}) {
-        CWnd* item = GetDlgItem(id);
-        if (!item)
-            continue;
-        CRect r;
-        item->GetWindowRect(&r);
-        ScreenToClient(&r);
-        const int y = r.top + r.Height() / 2;
-        dc.FillSolidRect(r.left + 7, y, r.Width() - 14, 1, ::GetSysColor(COLOR_3DSHADOW));
-        dc.FillSolidRect(r.left + 7, y + 1, r.Width() - 14, 1, ::GetSysColor(COLOR_3DHILIGHT));
-    }
+    static constexpr int kSeparators[] = {1151, 1152};
+    DrawSeparators(dc, kSeparators);
 }
 
 // ---- groups ----
@@ -285,6 +275,9 @@ void CSectorGeneralPage::EnableChartControls(BOOL enable, int national)
         Enable(1179, FALSE);
         Enable(1180, FALSE);
         OnTypeClicked();
+        // The rotation goes off with its box, so that a group with
+        // sub-groups chosen later does not show it on while it is stored off.
+        CheckDlgButton(1203, BST_UNCHECKED);
         Enable(1203, FALSE);
         m_rotateSpin.EnableWindow(FALSE);
         OnRotateClicked();
