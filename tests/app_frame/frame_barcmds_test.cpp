@@ -13,6 +13,7 @@
 #include "chart/toolmgr.h"
 #include "win32/afxext.h"
 #include "app/doc/qvdoc.h"
+#include "pages/modes/modedata.h"
 #include "pages/modes/wizardsheet.h"
 #include "pages/records/panerecord.h"
 #include "pages/records/pagesetrecord.h"
@@ -274,6 +275,35 @@ TEST_F(FrameTest, PageWizardOfEachModeFinishesOnItsOpeningSettings)
         ASSERT_NE(pane, nullptr);
         ASSERT_NE(pane->GetActivePaneRecord(), nullptr);
         EXPECT_EQ(pane->GetActivePaneRecord()->GetModeNo(), mode);
+
+        // The area's mode menu (its right-click menu) on the pane just made:
+        // the wizard of the same mode, finished as it opens, applies again.
+        ended = false;
+        told.clear();
+        {
+            sorvik::test::ScopedResponder<win32ui::DialogResponder> press(
+                win32ui::SetDialogResponder, [&](const win32ui::DialogEvent& e) {
+                    auto* sheet = dynamic_cast<CWizardPropertySheet*>(e.dialog);
+                    if (!sheet) return;
+                    EXPECT_EQ(sheet->GetPane(), pane->GetActivePaneWnd());
+                    while (atLast && sheet->GetActiveIndex() + 1 < sheet->GetPageCount())
+                        ::SendMessage(e.hDlg, WM_COMMAND, MAKEWPARAM(ID_WIZNEXT, BN_CLICKED),
+                                      reinterpret_cast<LPARAM>(::GetDlgItem(e.hDlg, ID_WIZNEXT)));
+                    ::SendMessage(e.hDlg, WM_COMMAND, MAKEWPARAM(ID_WIZFINISH, BN_CLICKED),
+                                  reinterpret_cast<LPARAM>(::GetDlgItem(e.hDlg, ID_WIZFINISH)));
+                    ended = sheet->IsEnded() != FALSE;
+                    if (!ended)
+                        ::SendMessage(e.hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                                      reinterpret_cast<LPARAM>(::GetDlgItem(e.hDlg, IDCANCEL)));
+                });
+            pane->SendMessage(WM_COMMAND, 8475 + static_cast<UINT>(mode), 0);
+        }
+        EXPECT_TRUE(ended) << (told.empty() ? std::string() : told.front());
+        EXPECT_TRUE(told.empty());
+        ASSERT_NE(pane->GetActivePaneRecord(), nullptr);
+        EXPECT_EQ(pane->GetActivePaneRecord()->GetModeNo(), mode);
+        ASSERT_NE(pane->GetActivePaneRecord()->GetModeData(mode), nullptr);
+        EXPECT_TRUE(pane->GetActivePaneRecord()->GetModeData(mode)->IsInit());
     }
 }
 
