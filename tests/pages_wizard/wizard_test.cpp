@@ -327,7 +327,7 @@ TEST_F(Wizard, TheQuickReportPageSetsTheSheetsButtonsAndFinishAcceptsIt) {
         ::SendMessage(e.hDlg, CWizardPropertySheet::kMsgSetWizardButtons, 0, PSWIZB_NEXT);
         afterNextAsked = Shown(e.hDlg, ID_WIZNEXT) && !Shown(e.hDlg, ID_WIZFINISH);
         ::SendMessage(e.hDlg, CWizardPropertySheet::kMsgSetWizardButtons, 0, PSWIZB_BACK | PSWIZB_FINISH);
-        // A plain click on the page's empty part goes to the sheet.
+        // A plain click on the page's empty part is passed to the sheet, which takes it.
         quick->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(2, 2));
         Press(e.hDlg, ID_WIZBACK);
         backAgainOnFirst = shown->GetActiveIndex() == 0 && Shown(e.hDlg, ID_WIZNEXT);

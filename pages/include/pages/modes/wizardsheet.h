@@ -105,7 +105,6 @@ protected:
     void OnLButtonDown(UINT nFlags, CPoint point);
     DECLARE_MESSAGE_MAP()
 
-
     // With pages chosen later, the sheet is made big enough for the pages
     // of every mode.
     BOOL LoadDialogTemplate(DlgTemplateEx& out) override;
