@@ -6,6 +6,7 @@
 #include "common/base/qvcpathmgr.h"
 #include "common/paint/colorset.h"
 #include "qvcommon/qvcommon.h"
+#include "qvcommon/qvwindows.h"
 #include "win32/files.h"
 #include "win32/registry.h"
 #include "zirevu/regconfig.h"
@@ -329,7 +330,8 @@ TEST_F(AppTest, UserPageFileSavedWithTheDeclarationAndKeptOnFailure) {
         qvResetErrCode();
         EXPECT_FALSE(paths.SaveUserPageFile("MatchReport.xml", "<Page B=\"2\"/>")) << step;
         EXPECT_FALSE(paths.SaveUserPageFile("def.xml", "<Page A=\"2\"/>")) << step;
-        EXPECT_EQ(qvGetErrCode(), 35061);
+        EXPECT_EQ(qvGetErrCode(), QVERR_FILE_EXCEPTION) << "a file error, with the file's name";
+        EXPECT_NE(qvGetErrText().find("def.xml"), std::string::npos);
         win32::SetAtomicSaveHook(nullptr);
         EXPECT_EQ(ReadFile(file), "<?xml version='1.0' encoding='big5' ?>\n<Page A=\"1\"/>\n") << step;
     }

@@ -13,6 +13,7 @@
 #include "chart/toolmgr.h"
 #include "win32/afxext.h"
 #include "app/doc/qvdoc.h"
+#include "pages/modes/modedata.h"
 #include "pages/modes/wizardsheet.h"
 #include "pages/records/panerecord.h"
 #include "pages/records/pagesetrecord.h"
@@ -21,11 +22,15 @@
 #include "pages/view/qvview.h"
 #include "pages/dialogs/savepagedlg.h"
 #include "common/base/qvcpathmgr.h"
+#include "qvcommon/qvcommon.h"
+#include "scoped_responder.h"
 #include "win32/dlg.h"
 #include "win32/files.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace frametest {
 namespace {
@@ -229,6 +234,77 @@ TEST_F(FrameTest, PageWizardMessageOpensABlankPageShowingTheMode)
     ASSERT_NE(pane, nullptr);
     ASSERT_NE(pane->GetActivePaneRecord(), nullptr);
     EXPECT_EQ(pane->GetActivePaneRecord()->GetModeNo(), 2);
+}
+
+// The wizard of each pane mode finishes on the settings it opens with: the
+// new page's pane shows the mode with the wizard's record.
+TEST_F(FrameTest, PageWizardOfEachModeFinishesOnItsOpeningSettings)
+{
+    for (int mode : {1, 8, 10, 11})
+    for (const bool atLast : {false, true}) {
+        SCOPED_TRACE(std::to_string(mode) + (atLast ? " from the last page" : " from the first page"));
+        bool ended = false;
+        std::vector<std::string> told;
+        sorvik::test::ScopedResponder<QvMessageResponder> ask;
+        ask.Install(qvSetMessageResponder, [&](const QvMessageBox& box) {
+            told.push_back(box.text);
+            return IDOK;
+        });
+        {
+            sorvik::test::ScopedResponder<win32ui::DialogResponder> press(
+                win32ui::SetDialogResponder, [&](const win32ui::DialogEvent& e) {
+                    auto* sheet = dynamic_cast<CWizardPropertySheet*>(e.dialog);
+                    if (!sheet) return;
+                    while (atLast && sheet->GetActiveIndex() + 1 < sheet->GetPageCount())
+                        ::SendMessage(e.hDlg, WM_COMMAND, MAKEWPARAM(ID_WIZNEXT, BN_CLICKED),
+                                      reinterpret_cast<LPARAM>(::GetDlgItem(e.hDlg, ID_WIZNEXT)));
+                    ::SendMessage(e.hDlg, WM_COMMAND, MAKEWPARAM(ID_WIZFINISH, BN_CLICKED),
+                                  reinterpret_cast<LPARAM>(::GetDlgItem(e.hDlg, ID_WIZFINISH)));
+                    ended = sheet->IsEnded() != FALSE;
+                    if (!ended)
+                        ::SendMessage(e.hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                                      reinterpret_cast<LPARAM>(::GetDlgItem(e.hDlg, IDCANCEL)));
+                });
+            ::SendMessage(hFrame, 0x4C8, static_cast<WPARAM>(mode), 0);
+        }
+        EXPECT_TRUE(ended) << (told.empty() ? std::string() : told.front());
+        EXPECT_TRUE(told.empty());
+        auto* view = dynamic_cast<CqvView*>(frame->GetActiveViewWnd());
+        auto* page = view ? dynamic_cast<CPageViewWnd*>(view->GetChildWnd()) : nullptr;
+        CPaneFrame* pane = page ? page->GetActiveFrame() : nullptr;
+        ASSERT_NE(pane, nullptr);
+        ASSERT_NE(pane->GetActivePaneRecord(), nullptr);
+        EXPECT_EQ(pane->GetActivePaneRecord()->GetModeNo(), mode);
+
+        // The area's mode menu (its right-click menu) on the pane just made:
+        // the wizard of the same mode, finished as it opens, applies again.
+        ended = false;
+        told.clear();
+        {
+            sorvik::test::ScopedResponder<win32ui::DialogResponder> press(
+                win32ui::SetDialogResponder, [&](const win32ui::DialogEvent& e) {
+                    auto* sheet = dynamic_cast<CWizardPropertySheet*>(e.dialog);
+                    if (!sheet) return;
+                    EXPECT_EQ(sheet->GetPane(), pane->GetActivePaneWnd());
+                    while (atLast && sheet->GetActiveIndex() + 1 < sheet->GetPageCount())
+                        ::SendMessage(e.hDlg, WM_COMMAND, MAKEWPARAM(ID_WIZNEXT, BN_CLICKED),
+                                      reinterpret_cast<LPARAM>(::GetDlgItem(e.hDlg, ID_WIZNEXT)));
+                    ::SendMessage(e.hDlg, WM_COMMAND, MAKEWPARAM(ID_WIZFINISH, BN_CLICKED),
+                                  reinterpret_cast<LPARAM>(::GetDlgItem(e.hDlg, ID_WIZFINISH)));
+                    ended = sheet->IsEnded() != FALSE;
+                    if (!ended)
+                        ::SendMessage(e.hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                                      reinterpret_cast<LPARAM>(::GetDlgItem(e.hDlg, IDCANCEL)));
+                });
+            pane->SendMessage(WM_COMMAND, 8475 + static_cast<UINT>(mode), 0);
+        }
+        EXPECT_TRUE(ended) << (told.empty() ? std::string() : told.front());
+        EXPECT_TRUE(told.empty());
+        ASSERT_NE(pane->GetActivePaneRecord(), nullptr);
+        EXPECT_EQ(pane->GetActivePaneRecord()->GetModeNo(), mode);
+        ASSERT_NE(pane->GetActivePaneRecord()->GetModeData(mode), nullptr);
+        EXPECT_TRUE(pane->GetActivePaneRecord()->GetModeData(mode)->IsInit());
+    }
 }
 
 // Command 6430 is the main frame's: a page that was never saved is saved

@@ -18,6 +18,7 @@
 #include "win32/dlg.h"
 #include "win32/msgbox.h"
 #include "resources/ui.h"
+#include "scoped_responder.h"
 #include "test_home.h"
 #include "win32/wndtest.h"
 
@@ -241,6 +242,110 @@ TEST_F(Wizard, EachModeShowsItsSettingPagesAndFinishApplies) {
             }
         }
     }
+}
+
+TEST_F(Wizard, EachModeFinishesOnTheSettingsItOpensWith) {
+    // As the mode menu opens it: the pane's record, the mode's pages, Finish
+    // pressed at once on the first setting page and on the last; the
+    // defaults as a fresh start has them and as read back from def.xml.
+    CString xml;
+    ASSERT_TRUE(WriteDefaultPaneRecord(xml));
+    for (const bool fromFile : {false, true})
+    for (int mode = 1; mode <= kWizardModeCount; ++mode) {
+        if (fromFile && mode == 1) { ASSERT_TRUE(ReadDefaultPaneRecord(&xml)); }
+        if (mode == 6) continue;   // the option series need the quote service
+        for (const bool atLast : {false, true}) {
+            SCOPED_TRACE("mode " + std::to_string(mode) + (atLast ? " last page" : " first page") +
+                         (fromFile ? " def.xml" : ""));
+            CPaneRecord record;
+            CWizardPropertySheet sheet("", nullptr, 1);
+            sheet.SetChosenType(mode - 1);
+            sheet.SetPane(nullptr);
+            sheet.SetPaneRecord(&record);
+            CWizardPage first;
+            sheet.AddPage(&first);
+            sheet.AddModePages(mode);
+            bool refused = false;
+            std::vector<std::string> told;
+            sorvik::test::ScopedResponder<QvMessageResponder> ask;
+            ask.Install(qvSetMessageResponder, [&](const QvMessageBox& box) {
+                told.push_back(box.text);
+                return IDOK;
+            });
+            win32ui::SetMessageBoxResponder([&](const win32ui::MessageBoxEvent& ev) {
+                told.push_back(ev.text);
+                return IDOK;
+            });
+            auto previous = win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+                auto* shown = dynamic_cast<CWizardPropertySheet*>(e.dialog);
+                if (!shown) return;
+                if (atLast)
+                    while (shown->GetActiveIndex() + 1 < shown->GetPageCount()) Press(e.hDlg, ID_WIZNEXT);
+                Press(e.hDlg, ID_WIZFINISH);
+                refused = !shown->IsEnded();
+                if (refused) Press(e.hDlg, IDCANCEL);
+            });
+            const INT_PTR result = sheet.DoModal();
+            win32ui::SetDialogResponder(previous);
+            win32ui::SetMessageBoxResponder(nullptr);
+            EXPECT_FALSE(refused) << (told.empty() ? std::string() : told.front());
+            EXPECT_TRUE(told.empty()) << told.front();
+            EXPECT_EQ(result, ID_WIZFINISH);
+            if (sheet.GetModeData(mode)) {
+                EXPECT_TRUE(sheet.Apply(mode));
+                EXPECT_NE(record.GetModeData(mode), nullptr);
+            }
+        }
+    }
+}
+
+TEST_F(Wizard, TheQuickReportPageSetsTheSheetsButtonsAndFinishAcceptsIt) {
+    CPaneRecord record;
+    CWizardPropertySheet sheet("", nullptr, 1);
+    sheet.SetChosenType(14);
+    sheet.SetPane(nullptr);
+    sheet.SetPaneRecord(&record);
+    CWizardPage first;
+    sheet.AddPage(&first);
+    sheet.AddModePages(15);
+    CModePropertyPage* quick = sheet.GetSettingPages().at(0);
+    bool nextShown = true, backOn = false, finishOn = false, overlap = true, afterNextAsked = false;
+    bool backAgainOnFirst = false;
+    auto previous = win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        auto* shown = dynamic_cast<CWizardPropertySheet*>(e.dialog);
+        if (!shown) return;
+        win32ui::PumpPendingMessages();   // the page's posted request
+        nextShown = Shown(e.hDlg, ID_WIZNEXT);
+        backOn = ::IsWindowEnabled(::GetDlgItem(e.hDlg, ID_WIZBACK)) && Shown(e.hDlg, ID_WIZBACK);
+        finishOn = ::IsWindowEnabled(::GetDlgItem(e.hDlg, ID_WIZFINISH)) && Shown(e.hDlg, ID_WIZFINISH);
+        RECT back{}, finish{}, both{};
+        ::GetWindowRect(::GetDlgItem(e.hDlg, ID_WIZBACK), &back);
+        ::GetWindowRect(::GetDlgItem(e.hDlg, ID_WIZFINISH), &finish);
+        overlap = ::IntersectRect(&both, &back, &finish) != FALSE;
+        Picture(e.hDlg, "wizard-quickreport-buttons.png");
+        // The request as the sheet takes it from any page.
+        ::SendMessage(e.hDlg, CWizardPropertySheet::kMsgSetWizardButtons, 0, PSWIZB_NEXT);
+        afterNextAsked = Shown(e.hDlg, ID_WIZNEXT) && !Shown(e.hDlg, ID_WIZFINISH);
+        ::SendMessage(e.hDlg, CWizardPropertySheet::kMsgSetWizardButtons, 0, PSWIZB_BACK | PSWIZB_FINISH);
+        // A plain click on the page's empty part is passed to the sheet, which takes it.
+        quick->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(2, 2));
+        Press(e.hDlg, ID_WIZBACK);
+        backAgainOnFirst = shown->GetActiveIndex() == 0 && Shown(e.hDlg, ID_WIZNEXT);
+        Press(e.hDlg, ID_WIZNEXT);
+        win32ui::PumpPendingMessages();
+        Press(e.hDlg, ID_WIZFINISH);
+    });
+    const INT_PTR result = sheet.DoModal();
+    win32ui::SetDialogResponder(previous);
+    EXPECT_FALSE(nextShown) << "Next hidden while the page is active";
+    EXPECT_TRUE(backOn);
+    EXPECT_TRUE(finishOn);
+    EXPECT_FALSE(overlap) << "Back stands beside Finish";
+    EXPECT_TRUE(afterNextAsked);
+    EXPECT_TRUE(backAgainOnFirst) << "leaving the page gives Next back";
+    EXPECT_EQ(result, ID_WIZFINISH);
+    ASSERT_EQ(sheet.GetAcceptedPages().size(), 1u);
+    EXPECT_EQ(sheet.GetAcceptedPages()[0], quick);
 }
 
 TEST_F(Wizard, WithoutPagesTheSheetAddsThoseOfTheChosenType) {

@@ -16,8 +16,10 @@
 #include "msxml/com.h"
 #include "qvs/qvsapi.h"
 #include "qvcommon/qvcommon.h"
+#include "qvcommon/qvwindows.h"
 #include "resources/strings.h"
 #include "resources/sysxml.h"
+#include "win32/cfile.h"
 #include "win32/encoding.h"
 #include "win32/files.h"
 #include "win32/winbase.h"
@@ -235,7 +237,9 @@ BOOL CQvcPathMgr::SaveUserPageFile(LPCSTR pszFileName, const CString& pageXml) c
     win32::CreateFolders(std::string(GetUserDataDir()));
     std::string error;
     if (!win32::AtomicSave(win32::ResolvePath(std::string(path)), bytes, &error)) {
-        _qvSetErrCode(35061);
+        // A file that cannot be written is a file error, with its name.
+        const CFileException fileError(CFileException::genericException, 0, path.GetString());
+        _qvSetErrException(&fileError);
         return FALSE;
     }
     return TRUE;

@@ -39,6 +39,11 @@ BOOL RegisterWizardSettingPages(int mode, WizardPagesMaker make)
     return TRUE;
 }
 
+BEGIN_MESSAGE_MAP(CWizardPropertySheet, CPropertySheet)
+    ON_MESSAGE(CWizardPropertySheet::kMsgSetWizardButtons, OnSetWizardButtonsMsg)
+    ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
 CWizardPropertySheet::CWizardPropertySheet(LPCSTR caption, CWnd* parent, UINT firstPage)
     : CPropertySheet(caption, parent, firstPage) {
     SetWizardMode();
@@ -111,6 +116,7 @@ void CWizardPropertySheet::RemoveSettingPages() {
     // The pages of another type go with what was typed into them.
     for (auto& page : m_settingPages) RemovePage(page.get());
     m_settingPages.clear();
+    m_accepted.clear();
     m_pagesMode = 0;
 }
 
@@ -129,8 +135,22 @@ BOOL CWizardPropertySheet::ApplySettingPages() {
             UpdateWizardButtons();
             return FALSE;
         }
+        OnPageAccepted(page.get());
     }
     return TRUE;
+}
+
+void CWizardPropertySheet::OnPageAccepted(CModePropertyPage* page) {
+    if (page && std::find(m_accepted.begin(), m_accepted.end(), page) == m_accepted.end()) m_accepted.push_back(page);
+}
+
+LRESULT CWizardPropertySheet::OnSetWizardButtonsMsg(WPARAM, LPARAM lParam) {
+    SetWizardButtons(static_cast<DWORD>(lParam));
+    return 0;
+}
+
+void CWizardPropertySheet::OnLButtonDown(UINT nFlags, CPoint point) {
+    CPropertySheet::OnLButtonDown(nFlags, point);
 }
 
 void CWizardPropertySheet::UpdateWizardButtons(int listedMode) {

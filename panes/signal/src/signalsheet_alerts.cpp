@@ -7,6 +7,7 @@
 #include "quote/vdapi.h"
 #include "qvsymbol/qvsymbol.h"
 #include "pages/modes/checklistrows.h"
+#include "pages/modes/wizardsheet.h"
 #include "resources/strings.h"
 #include "win32/wnddc.h"
 
@@ -434,6 +435,14 @@ void CSignalAlertListPage::OnSubCategoryChanged()
     DropChosenFromAvailable();
 }
 
+bool CSignalAlertListPage::HasListedAlerts() const
+{
+    for (const Category& category : m_categories)
+        if (category.records && category.count > 0)
+            return true;
+    return false;
+}
+
 BOOL CSignalAlertListPage::ApplyChanges()
 {
     CSignalModeData* record = Record();
@@ -443,6 +452,10 @@ BOOL CSignalAlertListPage::ApplyChanges()
     for (int row = 0; row < m_chosen.GetCount(); ++row)
         offered.Add(RecordId(RowRecord(m_chosen, row)));
     if (offered.GetSize() == 0) {
+        // In the page wizard, with no alert list to choose from, the
+        // record's own lists stand, so that its settings can finish.
+        if (dynamic_cast<CWizardPropertySheet*>(GetParentSheet()) && !HasListedAlerts())
+            return TRUE;
         ShowMessageId(this, kNoneChosen);
         return FALSE;
     }

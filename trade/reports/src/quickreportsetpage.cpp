@@ -12,6 +12,22 @@ enum : UINT {
     kStrFinish = 47100,       // the last step
 };
 
+enum : UINT {
+    kMsgSetWizButtons = WM_USER + 112,   // to the sheet: lParam the buttons
+    kSheetBack = 12323,
+    kSheetNext = 12324,
+    kSheetFinish = 12325,
+};
+
+constexpr LPARAM kBackAndFinish = 5;   // PSWIZB_BACK | PSWIZB_FINISH
+
+CRect QuickSetChildRect(CWnd* parent, CWnd* child) {
+    CRect r;
+    child->GetWindowRect(&r);
+    parent->ScreenToClient(&r);
+    return r;
+}
+
 CString Text(UINT id) {
     CString s;
     s.LoadString(id);
@@ -64,6 +80,39 @@ void CQuickReportSetPage::OnPaint() {
     const int x = m_placeholder.right + 4;
     dc.MoveTo(x, m_placeholder.top);
     dc.LineTo(x, m_placeholder.bottom);
+}
+
+BOOL CQuickReportSetPage::OnSetActive() {
+    if (CWnd* sheet = GetParentSheet(); sheet && sheet->GetSafeHwnd()) {
+        sheet->PostMessage(kMsgSetWizButtons, 0, kBackAndFinish);
+        CWnd* next = sheet->GetDlgItem(kSheetNext);
+        CWnd* back = sheet->GetDlgItem(kSheetBack);
+        if (next) {
+            next->ShowWindow(SW_HIDE);
+            const CRect nextRect = QuickSetChildRect(sheet, next);
+            // Where Finish shares Next's place (this sheet's layout), Back
+            // beside it already stands where it should; moved it would
+            // cover Finish.
+            CWnd* finish = sheet->GetDlgItem(kSheetFinish);
+            const bool finishThere = finish && QuickSetChildRect(sheet, finish) == nextRect;
+            if (back && !m_backMoved && !finishThere) {
+                m_backRect = QuickSetChildRect(sheet, back);
+                back->MoveWindow(&nextRect);
+                m_backMoved = true;
+            }
+        }
+    }
+    return CQuickReportPropertyPage::OnSetActive();
+}
+
+BOOL CQuickReportSetPage::OnKillActive() {
+    if (CWnd* sheet = GetParentSheet(); sheet && sheet->GetSafeHwnd()) {
+        if (CWnd* next = sheet->GetDlgItem(kSheetNext)) next->ShowWindow(SW_SHOW);
+        CWnd* back = sheet->GetDlgItem(kSheetBack);
+        if (back && m_backMoved) back->MoveWindow(&m_backRect);
+        m_backMoved = false;
+    }
+    return CQuickReportPropertyPage::OnKillActive();
 }
 
 // A plain click on the page's empty parts is the sheet's.

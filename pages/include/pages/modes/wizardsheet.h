@@ -88,7 +88,23 @@ public:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
+    // A setting page whose changes Finish stored; the sheet keeps the
+    // accepted pages in order (GetAcceptedPages).
+    virtual void OnPageAccepted(CModePropertyPage* page);
+    const std::vector<CModePropertyPage*>& GetAcceptedPages() const { return m_accepted; }
+
+    // What a page posts when it becomes active: the buttons it needs
+    // (wParam 0, lParam the PSWIZB_ flags).
+    static constexpr UINT kMsgSetWizardButtons = WM_USER + 112;
+
 protected:
+    // The buttons a page asked for.
+    LRESULT OnSetWizardButtonsMsg(WPARAM wParam, LPARAM lParam);
+    // A click on an empty part of the sheet, or one a page passes on
+    // (wParam 0, the page's point): handled as the sheet's own click.
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    DECLARE_MESSAGE_MAP()
+
     // With pages chosen later, the sheet is made big enough for the pages
     // of every mode.
     BOOL LoadDialogTemplate(DlgTemplateEx& out) override;
@@ -104,6 +120,7 @@ private:
     // The mode whose setting pages the sheet holds (0: none made yet).
     int m_pagesMode = 0;
     std::vector<std::unique_ptr<CModePropertyPage>> m_settingPages;
+    std::vector<CModePropertyPage*> m_accepted;
 };
 
 // The common first page: the list of modes the user may choose (modes

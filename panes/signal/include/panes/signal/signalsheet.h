@@ -124,6 +124,8 @@ private:
     };
 
     CSignalModeData* Record() const;
+    // Whether any category holds an alert list the user could choose.
+    bool HasListedAlerts() const;
     const Range* RangeOf(int category) const;
     BOOL CategoryInfo(int category, GroupInfo& info) const;
     void FreeTables();

@@ -17,6 +17,11 @@ public:
     CQuickReportSetPage() : CQuickReportPropertyPage(kWizardTemplate) {}
 
     void InitControls() override;
+    // Active, the page asks the sheet for Back and Finish and puts the
+    // sheet's Back button where Next stands, Next hidden; inactive, both go
+    // back as they were.
+    BOOL OnSetActive() override;
+    BOOL OnKillActive() override;
     CVerticalTab& GetStepTab() { return m_steps; }
     // The step texts for a sheet of `pageCount` pages (title, second line).
     static std::vector<std::pair<CString, CString>> MakeSteps(int pageCount);
@@ -31,4 +36,7 @@ private:
     CVerticalTab m_steps;
     CRect m_placeholder;
     bool m_stepsCreated = false;
+    // The sheet's Back button's place before the page moved it.
+    CRect m_backRect;
+    bool m_backMoved = false;
 };
