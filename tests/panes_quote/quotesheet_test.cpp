@@ -6,12 +6,16 @@
 #include "panes/quotelist/quotemodesheet.h"
 #include "quotepane_fixture.h"
 
+#include "common/base/qvcpathmgr.h"
+#include "test_home.h"
+
 #include "pages/records/defaultpanerecord.h"
 #include "qvcommon/qvcommon.h"
 #include "qvs/qvsapi.h"
 #include "resources/strings.h"
 #include "scoped_responder.h"
 #include "win32/msgbox.h"
+#include "win32/winbase.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
@@ -268,6 +272,74 @@ TEST_F(QuoteSheet, RestoreDefaultDropsTheColumnWidths) {
         win32ui::ClickDlgItem(hDlg, IDCANCEL);
     });
     EXPECT_EQ(defaults->GetColumnWidths().GetSize(), 4) << "the default record itself is unchanged";
+}
+
+// The display page's new and edit buttons show their pictures beside their
+// captions; the separator placeholders are hidden. Without headings to show
+// (no heading count) the heading switch and its sort radios are off; a click
+// on the switch turns the radios on as it checks.
+TEST_F(QuoteSheet, DisplayPageButtonsAndHeadingSwitch) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 12), nullptr);
+    CQuoteModeData* settings = pane->GetQuoteModeData();
+    settings->SetSubTitleCnt(0);
+    settings->SetShowSubTitle(1);
+    RunSheet([&](CQuoteModeSheet& sheet, HWND hDlg) {
+        CQuoteDisplayPage& display = sheet.GetDisplayPage();
+        for (auto [id, cell] : {std::pair{1102, 5}, std::pair{1103, 6}}) {
+            auto* button = dynamic_cast<CQVIconButton*>(display.GetDlgItem(id));
+            ASSERT_NE(button, nullptr) << id;
+            EXPECT_EQ(button->GetCell(), cell) << id;
+            EXPECT_EQ(button->GetDisplayStyle(), 16) << id << ": picture and caption";
+        }
+        EXPECT_FALSE(display.GetDlgItem(1156)->IsWindowVisible());
+        EXPECT_FALSE(display.GetDlgItem(1157)->IsWindowVisible());
+        EXPECT_FALSE(display.GetDlgItem(1206)->IsWindowEnabled()) << "no headings to show";
+        EXPECT_FALSE(display.GetDlgItem(1178)->IsWindowEnabled());
+        EXPECT_FALSE(display.GetDlgItem(1179)->IsWindowEnabled());
+        // the click handler follows the check state alone
+        for (const UINT state : {BST_CHECKED, BST_UNCHECKED}) {
+            display.CheckDlgButton(1206, state);
+            display.SendMessage(WM_COMMAND, MAKEWPARAM(1206, BN_CLICKED), 0);
+            EXPECT_EQ(display.GetDlgItem(1178)->IsWindowEnabled() != FALSE, state == BST_CHECKED);
+            EXPECT_EQ(display.GetDlgItem(1179)->IsWindowEnabled() != FALSE, state == BST_CHECKED);
+            EXPECT_EQ(sheet.GetRecord().GetShowSubTitle(), state == BST_CHECKED ? 1 : 0);
+        }
+        win32ui::ClickDlgItem(hDlg, IDCANCEL);
+    });
+}
+
+// Save as default: No stores nothing; Yes stores the sheet's copy as the
+// default quote record without column widths, from the first column and
+// with its fonts, and writes the defaults file; the copy keeps its own.
+TEST_F(QuoteSheet, SaveAsDefaultStoresTheCopyFromTheFirstColumn) {
+    sorvik::test::TempHome defaultsHome;
+    ASSERT_TRUE(GetQvcPathMgr().Init());
+    ASSERT_NE(MakePane("Q200", 1, 1, 12), nullptr);
+    auto* defaults = dynamic_cast<CQuoteModeData*>(GetDefaultPaneRecord()->GetModeData(4));
+    ASSERT_NE(defaults, nullptr);
+    CQuoteModeData kept;
+    kept.CopyFrom(*defaults);
+    defaults->SetRow(1);
+    RunSheet([&](CQuoteModeSheet& sheet, HWND hDlg) {
+        sheet.GetRecord().ResetColumnWidths(4);
+        sheet.GetRecord().SetFirstCol(3);
+        sheet.GetDisplayPage().GetRowSpin().SetValue(4);
+        qvBoxes.Install(qvSetMessageResponder, sorvik::test::Answer(IDNO, &messages));
+        EXPECT_FALSE(sheet.OnSaveAsDefault());
+        EXPECT_EQ(defaults->GetRow(), 1) << "No stores nothing";
+        EXPECT_EQ(sheet.GetRecord().GetRow(), 4) << "the page was applied before the question";
+        qvBoxes.Install(qvSetMessageResponder, sorvik::test::Answer(IDYES, &messages));
+        EXPECT_TRUE(sheet.OnSaveAsDefault());
+        EXPECT_EQ(defaults->GetRow(), 4);
+        EXPECT_EQ(defaults->GetColumnWidths().GetSize(), 0);
+        EXPECT_EQ(defaults->GetFirstCol(), 0);
+        EXPECT_EQ(defaults->IsFontStored(), 1);
+        EXPECT_EQ(sheet.GetRecord().GetFirstCol(), 3);
+        EXPECT_EQ(sheet.GetRecord().GetColumnWidths().GetSize(), 4);
+        win32ui::ClickDlgItem(hDlg, IDCANCEL);
+    });
+    EXPECT_TRUE(::PathFileExists(GetQvcPathMgr().GetUserDataDir() + "\\def.xml")) << "the defaults file written";
+    defaults->CopyFrom(kept);
 }
 
 // The field names break a line before the name that would cross the

@@ -3,6 +3,7 @@
 
 #include "common/base/qvcpathmgr.h"
 #include "common/paint/fontmgr.h"
+#include "common/paint/windowhelpers.h"
 #include "common/stock/stockmgr.h"
 #include "pages/records/defaultpanerecord.h"
 #include "pages/records/panerecord.h"
@@ -143,8 +144,11 @@ BOOL CQuoteDisplayPage::OnInitDialog() {
     for (int id : kSeparators)
         if (CWnd* item = GetDlgItem(id))
             item->ShowWindow(SW_HIDE);
-    // the new and edit buttons carry their captions: the tool-bar strip has
-    // no pictures for them
+    // the new and edit pictures beside the buttons' captions
+    m_newSet.SetBitmap(55, 16, 16, 5, RGB(192, 192, 192));
+    m_editSet.SetBitmap(55, 16, 16, 6, RGB(192, 192, 192));
+    m_newSet.SetDisplayStyle(16, TRUE);
+    m_editSet.SetDisplayStyle(16, TRUE);
     m_fieldNames.SetReadOnly(TRUE);
     InitControls();
     return TRUE;
@@ -152,20 +156,8 @@ BOOL CQuoteDisplayPage::OnInitDialog() {
 
 void CQuoteDisplayPage::OnPaint() {
     CPaintDC dc(this);
-    CRect client;
-    GetClientRect(&client);
-    for (int id : kSeparators) {
-        CWnd* item = GetDlgItem(id);
-        if (!item)
-            continue;
-        CRect r;
-        item->GetWindowRect(&r);
-        ScreenToClient(&r);
-        const int y = r.top + r.Height() / 2;
-        const int right = client.right - 7;
-        dc.FillSolidRect(r.left, y, right - r.left, 1, ::GetSysColor(COLOR_3DSHADOW));
-        dc.FillSolidRect(r.left, y + 1, right - r.left, 1, ::GetSysColor(COLOR_3DHILIGHT));
-    }
+    for (int id : kSeparators)
+        DrawDlgSeparatorLine(&dc, this, id, 7);
 }
 
 CString CQuoteDisplayPage::ValidTitleID() const {
