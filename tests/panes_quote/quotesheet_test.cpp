@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -254,6 +255,52 @@ TEST_F(QuoteSheet, AlertPageChoosesItemsAndConditions) {
     ASSERT_EQ(now.size(), 3u) << "one condition per exchange of the page";
     EXPECT_EQ(now[0].m_params, std::vector<int>{300});
     EXPECT_FALSE(now[0].m_enabled);
+}
+
+// The condition boxes: Hong Kong and China need a trading service for them
+// besides the login's rights; a condition the record lacks shows its
+// defaults; only the parameters of checked conditions are held to range.
+TEST_F(QuoteSheet, AlertConditionsFollowRightsDefaultsAndChecks) {
+    ASSERT_TRUE(QVSDefaultLogin("<Result><Data><ExchAuth><Exch ID=\"1\" Valid=\"Y\"/><Exch ID=\"7\" Valid=\"Y\"/>"
+                                "<Exch ID=\"8\" Valid=\"Y\"/></ExchAuth></Data></Result>"));
+    std::vector<int> permitted;
+    ASSERT_TRUE(alertcond::PermittedConditionExchanges(FALSE, permitted));
+    EXPECT_EQ(permitted, std::vector<int>{1}) << "no trading service for Hong Kong and China";
+    ASSERT_TRUE(alertcond::PermittedConditionExchanges(TRUE, permitted));
+    EXPECT_NE(std::find(permitted.begin(), permitted.end(), 1), permitted.end());
+    for (int id : permitted)
+        EXPECT_TRUE(id == 1 || id == 7 || id == 8) << id;
+
+    ASSERT_NE(MakePane("Q200", 1, 1, 12), nullptr);
+    CQuoteModeData* settings = pane->GetQuoteModeData();
+    settings->SetAlertConditions(QuoteAlertConditionList());
+    bool ended = false;
+    RunSheet([&](CQuoteModeSheet& sheet, HWND hDlg) {
+        sheet.SetActivePage(2);
+        CQuoteAlertPage& alerts = sheet.GetAlertPage();
+        EXPECT_EQ(alerts.IsDlgButtonChecked(1198), BST_UNCHECKED);
+        EXPECT_EQ(alerts.GetSpin(0).GetValue(), 100);
+        EXPECT_EQ(alerts.GetSpin(1).GetValue(), 15);
+        EXPECT_EQ(alerts.GetSpin(2).GetValue(), 1000);
+        EXPECT_EQ(alerts.GetDlgItem(1199)->IsWindowVisible() != FALSE, alerts.HasTradeService() != FALSE);
+        alerts.GetSpin(0).SetWindowText("50");   // below the least, unchecked: accepted, not stored
+        ended = PressOk(sheet, hDlg);
+    });
+    EXPECT_TRUE(ended);
+    ASSERT_EQ(settings->GetAlertConditions().size(), 3u);
+    EXPECT_TRUE(settings->GetAlertConditions()[0].m_params.empty());
+    RunSheet([&](CQuoteModeSheet& sheet, HWND hDlg) {
+        sheet.SetActivePage(2);
+        CQuoteAlertPage& alerts = sheet.GetAlertPage();
+        win32ui::ClickDlgItem(alerts.m_hWnd, 1198);
+        alerts.GetSpin(0).SetWindowText("50");
+        EXPECT_FALSE(PressOk(sheet, hDlg)) << "a checked condition's parameter is held to range";
+        alerts.GetSpin(0).SetWindowText("250");
+        EXPECT_TRUE(PressOk(sheet, hDlg));
+    });
+    ASSERT_EQ(settings->GetAlertConditions().size(), 3u);
+    EXPECT_TRUE(settings->GetAlertConditions()[0].m_enabled);
+    EXPECT_EQ(settings->GetAlertConditions()[0].m_params, std::vector<int>{250});
 }
 
 // Restore default takes the default quote record without its column widths.
