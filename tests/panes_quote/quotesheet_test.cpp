@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -301,6 +302,24 @@ TEST_F(QuoteSheet, AlertConditionsFollowRightsDefaultsAndChecks) {
     ASSERT_EQ(settings->GetAlertConditions().size(), 3u);
     EXPECT_TRUE(settings->GetAlertConditions()[0].m_enabled);
     EXPECT_EQ(settings->GetAlertConditions()[0].m_params, std::vector<int>{250});
+}
+
+// The sheet's invisible mnemonic buttons (D, G, A: 1115 to 1117) switch to
+// the display, group and alert pages.
+TEST_F(QuoteSheet, MnemonicButtonsSwitchPages) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 12), nullptr);
+    RunSheet([&](CQuoteModeSheet& sheet, HWND hDlg) {
+        for (auto [id, page, caption] : {std::tuple{1116, 1, "(&G)"}, std::tuple{1117, 2, "(&A)"}, std::tuple{1115, 0, "(&D)"}}) {
+            CWnd* key = sheet.GetDlgItem(id);
+            ASSERT_NE(key, nullptr) << id;
+            CString text;
+            key->GetWindowText(text);
+            EXPECT_EQ(text, CString(caption));
+            win32ui::ClickDlgItem(hDlg, id);
+            EXPECT_EQ(sheet.GetActiveIndex(), page) << id;
+        }
+        win32ui::ClickDlgItem(hDlg, IDCANCEL);
+    });
 }
 
 // Restore default takes the default quote record without its column widths.

@@ -51,6 +51,10 @@ CString DefaultListName() {
 
 // ---- the sheet -------------------------------------------------------------------------
 
+BEGIN_MESSAGE_MAP(CQuoteModeSheet, CModePropertySheet)
+    ON_COMMAND_RANGE(1115, 1117, OnSelectPage)
+END_MESSAGE_MAP()
+
 CQuoteModeSheet::CQuoteModeSheet(CWnd* pane) : CModePropertySheet(kInstance, pane, kMode) {
     AddPage(&m_display);
     AddPage(&m_group);
@@ -61,8 +65,13 @@ CQuoteModeSheet::~CQuoteModeSheet() = default;
 
 BOOL CQuoteModeSheet::OnInitDialog() {
     CModePropertySheet::OnInitDialog();
+    static const char* const kKeys[] = {"(&D)", "(&G)", "(&A)"};
+    for (int i = 0; i < 3; ++i)
+        m_pageKeys[i].Create(kKeys[i], WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, 1115 + static_cast<UINT>(i));
     return TRUE;
 }
+
+void CQuoteModeSheet::OnSelectPage(UINT id) { SetActivePage(static_cast<int>(id - 1115)); }
 
 void CQuoteModeSheet::OnRestoreDefault() {
     auto* defaults = dynamic_cast<CQuoteModeData*>(AskRestoreDefaults(kMode, 0));
