@@ -322,6 +322,38 @@ TEST_F(QuoteSheet, MnemonicButtonsSwitchPages) {
     });
 }
 
+// Settings the libraries no longer know: a column set falls back to the
+// default set in the combo (the copy keeps its id until a set is picked), a
+// face that is not installed to the default face (stored on OK), a group the
+// symbol library does not know leaves the list name as it was.
+TEST_F(QuoteSheet, DisplayPageFallsBackForUnknownSettings) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 12), nullptr);
+    CQuoteModeData* settings = pane->GetQuoteModeData();
+    settings->SetTitleListID("NoSuchColumnSet");
+    settings->SetTextFontFace("No Such Face");
+    CString before = "kept";
+    EXPECT_FALSE(CQuoteDisplayPage::ListNameText(2, "NoSuchGroup", before));
+    EXPECT_EQ(before, CString("kept"));
+    CString fallback;
+    EXPECT_TRUE(CQuoteDisplayPage::ListNameText(1, "", fallback));
+    CString other;
+    EXPECT_TRUE(CQuoteDisplayPage::ListNameText(9, "x", other));
+    EXPECT_EQ(other, fallback) << "any other kind shows the default list";
+    RunSheet([&](CQuoteModeSheet& sheet, HWND hDlg) {
+        CQuoteDisplayPage& display = sheet.GetDisplayPage();
+        EXPECT_GE(display.GetColumnSets().GetCurSel(), 0) << "the default column set";
+        EXPECT_EQ(sheet.GetRecord().GetTitleListID(), CString("NoSuchColumnSet"));
+        CString face;
+        if (display.GetTextFaces().GetCurSel() >= 0)
+            display.GetTextFaces().GetLBText(display.GetTextFaces().GetCurSel(), face);
+        if (display.GetTextFaces().FindString(-1, CStrUtil::LoadResourceString(36021)) >= 0)
+            EXPECT_EQ(face.Left(CStrUtil::LoadResourceString(36021).GetLength()), CStrUtil::LoadResourceString(36021));
+        EXPECT_EQ(sheet.GetRecord().GetTextFontFace(), CString("No Such Face")) << "until the page is applied";
+        EXPECT_TRUE(PressOk(sheet, hDlg));
+    });
+    EXPECT_NE(settings->GetTextFontFace(), CString("No Such Face"));
+}
+
 // Restore default takes the default quote record without its column widths.
 TEST_F(QuoteSheet, RestoreDefaultDropsTheColumnWidths) {
     ASSERT_NE(MakePane("Q200", 1, 1, 12), nullptr);
