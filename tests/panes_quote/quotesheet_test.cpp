@@ -7,6 +7,8 @@
 #include "quotepane_fixture.h"
 
 #include "common/base/qvcpathmgr.h"
+#include "qvsymbol/qvsymbol.h"
+#include "common/stock/stockmgr.h"
 #include "test_home.h"
 
 #include "pages/records/defaultpanerecord.h"
@@ -256,6 +258,34 @@ TEST_F(QuoteSheet, AlertPageChoosesItemsAndConditions) {
     ASSERT_EQ(now.size(), 3u) << "one condition per exchange of the page";
     EXPECT_EQ(now[0].m_params, std::vector<int>{300});
     EXPECT_FALSE(now[0].m_enabled);
+}
+
+// Entries the page cannot offer are dropped when it opens (an extra group
+// without the feature for it), and OK removes them from the record; the
+// system lists are offered only when there are any.
+TEST_F(QuoteSheet, GroupPageDropsEntriesItCannotOffer) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 12), nullptr);
+    CQuoteModeData* settings = pane->GetQuoteModeData();
+    settings->GetGroupIDs().RemoveAll();
+    settings->GetGroupIDs().Add("EXTRA01");
+    settings->GetGroupTypes().RemoveAll();
+    settings->GetGroupTypes().Add(7);
+    settings->GetSelectedGroups().RemoveAll();
+    settings->GetSelectedGroups().Add(0);
+    CQVSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+    ASSERT_NE(lists, nullptr);
+    RunSheet([&](CQuoteModeSheet& sheet, HWND hDlg) {
+        sheet.SetActivePage(1);
+        CQuoteGroupPage& groups = sheet.GetGroupPage();
+        EXPECT_EQ(groups.GetChosen().GetCount(), 0);
+        bool systemLists = false;
+        for (int row = 0; row < groups.GetAvailable().GetCount(); ++row)
+            systemLists = systemLists || ItemText(groups.GetAvailable(), row) == Text(46102);
+        EXPECT_EQ(systemLists, lists->GetQVSymbolListCount(6) != 0);
+        EXPECT_TRUE(PressOk(sheet, hDlg));
+    });
+    EXPECT_EQ(settings->GetGroupIDs().GetSize(), 0);
+    EXPECT_EQ(settings->GetSelectedGroups().GetSize(), 0);
 }
 
 // The condition boxes: Hong Kong and China need a trading service for them
