@@ -304,9 +304,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    CButton m_pageKeys[3];
     CQuoteModeData m_record;
     CQuoteDisplayPage m_display;
     CQuoteGroupPage m_group;
     CQuoteAlertPage m_alert;
+    CButton m_pageKeys[3];
 };
