@@ -6,19 +6,27 @@
 #include "panes/quotelist/quotemodesheet.h"
 #include "quotepane_fixture.h"
 
+#include "common/base/qvcpathmgr.h"
+#include "qvsymbol/qvsymbol.h"
+#include "common/stock/stockmgr.h"
+#include "test_home.h"
+
 #include "pages/records/defaultpanerecord.h"
 #include "qvcommon/qvcommon.h"
 #include "qvs/qvsapi.h"
 #include "resources/strings.h"
 #include "scoped_responder.h"
 #include "win32/msgbox.h"
+#include "win32/winbase.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -252,6 +260,130 @@ TEST_F(QuoteSheet, AlertPageChoosesItemsAndConditions) {
     EXPECT_FALSE(now[0].m_enabled);
 }
 
+// Entries the page cannot offer are dropped when it opens (an extra group
+// without the feature for it), and OK removes them from the record; the
+// system lists are offered only when there are any.
+TEST_F(QuoteSheet, GroupPageDropsEntriesItCannotOffer) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 12), nullptr);
+    CQuoteModeData* settings = pane->GetQuoteModeData();
+    settings->GetGroupIDs().RemoveAll();
+    settings->GetGroupIDs().Add("EXTRA01");
+    settings->GetGroupTypes().RemoveAll();
+    settings->GetGroupTypes().Add(7);
+    settings->GetSelectedGroups().RemoveAll();
+    settings->GetSelectedGroups().Add(0);
+    CQVSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+    ASSERT_NE(lists, nullptr);
+    RunSheet([&](CQuoteModeSheet& sheet, HWND hDlg) {
+        sheet.SetActivePage(1);
+        CQuoteGroupPage& groups = sheet.GetGroupPage();
+        EXPECT_EQ(groups.GetChosen().GetCount(), 0);
+        bool systemLists = false;
+        for (int row = 0; row < groups.GetAvailable().GetCount(); ++row)
+            systemLists = systemLists || ItemText(groups.GetAvailable(), row) == Text(46102);
+        EXPECT_EQ(systemLists, lists->GetQVSymbolListCount(6) != 0);
+        EXPECT_TRUE(PressOk(sheet, hDlg));
+    });
+    EXPECT_EQ(settings->GetGroupIDs().GetSize(), 0);
+    EXPECT_EQ(settings->GetSelectedGroups().GetSize(), 0);
+}
+
+// The condition boxes: Hong Kong and China need a trading service for them
+// besides the login's rights; a condition the record lacks shows its
+// defaults; only the parameters of checked conditions are held to range.
+TEST_F(QuoteSheet, AlertConditionsFollowRightsDefaultsAndChecks) {
+    ASSERT_TRUE(QVSDefaultLogin("<Result><Data><ExchAuth><Exch ID=\"1\" Valid=\"Y\"/><Exch ID=\"7\" Valid=\"Y\"/>"
+                                "<Exch ID=\"8\" Valid=\"Y\"/></ExchAuth></Data></Result>"));
+    std::vector<int> permitted;
+    ASSERT_TRUE(alertcond::PermittedConditionExchanges(FALSE, permitted));
+    EXPECT_EQ(permitted, std::vector<int>{1}) << "no trading service for Hong Kong and China";
+    ASSERT_TRUE(alertcond::PermittedConditionExchanges(TRUE, permitted));
+    EXPECT_NE(std::find(permitted.begin(), permitted.end(), 1), permitted.end());
+    for (int id : permitted)
+        EXPECT_TRUE(id == 1 || id == 7 || id == 8) << id;
+
+    ASSERT_NE(MakePane("Q200", 1, 1, 12), nullptr);
+    CQuoteModeData* settings = pane->GetQuoteModeData();
+    settings->SetAlertConditions(QuoteAlertConditionList());
+    bool ended = false;
+    RunSheet([&](CQuoteModeSheet& sheet, HWND hDlg) {
+        sheet.SetActivePage(2);
+        CQuoteAlertPage& alerts = sheet.GetAlertPage();
+        EXPECT_EQ(alerts.IsDlgButtonChecked(1198), BST_UNCHECKED);
+        EXPECT_EQ(alerts.GetSpin(0).GetValue(), 100);
+        EXPECT_EQ(alerts.GetSpin(1).GetValue(), 15);
+        EXPECT_EQ(alerts.GetSpin(2).GetValue(), 1000);
+        EXPECT_EQ(alerts.GetDlgItem(1199)->IsWindowVisible() != FALSE, alerts.HasTradeService() != FALSE);
+        alerts.GetSpin(0).SetWindowText("50");   // below the least, unchecked: accepted, not stored
+        ended = PressOk(sheet, hDlg);
+    });
+    EXPECT_TRUE(ended);
+    ASSERT_EQ(settings->GetAlertConditions().size(), 3u);
+    EXPECT_TRUE(settings->GetAlertConditions()[0].m_params.empty());
+    RunSheet([&](CQuoteModeSheet& sheet, HWND hDlg) {
+        sheet.SetActivePage(2);
+        CQuoteAlertPage& alerts = sheet.GetAlertPage();
+        win32ui::ClickDlgItem(alerts.m_hWnd, 1198);
+        alerts.GetSpin(0).SetWindowText("50");
+        EXPECT_FALSE(PressOk(sheet, hDlg)) << "a checked condition's parameter is held to range";
+        alerts.GetSpin(0).SetWindowText("250");
+        EXPECT_TRUE(PressOk(sheet, hDlg));
+    });
+    ASSERT_EQ(settings->GetAlertConditions().size(), 3u);
+    EXPECT_TRUE(settings->GetAlertConditions()[0].m_enabled);
+    EXPECT_EQ(settings->GetAlertConditions()[0].m_params, std::vector<int>{250});
+}
+
+// The sheet's invisible mnemonic buttons (D, G, A: 1115 to 1117) switch to
+// the display, group and alert pages.
+TEST_F(QuoteSheet, MnemonicButtonsSwitchPages) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 12), nullptr);
+    RunSheet([&](CQuoteModeSheet& sheet, HWND hDlg) {
+        for (auto [id, page, caption] : {std::tuple{1116, 1, "(&G)"}, std::tuple{1117, 2, "(&A)"}, std::tuple{1115, 0, "(&D)"}}) {
+            CWnd* key = sheet.GetDlgItem(id);
+            ASSERT_NE(key, nullptr) << id;
+            CString text;
+            key->GetWindowText(text);
+            EXPECT_EQ(text, CString(caption));
+            win32ui::ClickDlgItem(hDlg, id);
+            EXPECT_EQ(sheet.GetActiveIndex(), page) << id;
+        }
+        win32ui::ClickDlgItem(hDlg, IDCANCEL);
+    });
+}
+
+// Settings the libraries no longer know: a column set falls back to the
+// default set in the combo (the copy keeps its id until a set is picked), a
+// face that is not installed to the default face (stored on OK), a group the
+// symbol library does not know leaves the list name as it was.
+TEST_F(QuoteSheet, DisplayPageFallsBackForUnknownSettings) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 12), nullptr);
+    CQuoteModeData* settings = pane->GetQuoteModeData();
+    settings->SetTitleListID("NoSuchColumnSet");
+    settings->SetTextFontFace("No Such Face");
+    CString before = "kept";
+    EXPECT_FALSE(CQuoteDisplayPage::ListNameText(2, "NoSuchGroup", before));
+    EXPECT_EQ(before, CString("kept"));
+    CString fallback;
+    EXPECT_TRUE(CQuoteDisplayPage::ListNameText(1, "", fallback));
+    CString other;
+    EXPECT_TRUE(CQuoteDisplayPage::ListNameText(9, "x", other));
+    EXPECT_EQ(other, fallback) << "any other kind shows the default list";
+    RunSheet([&](CQuoteModeSheet& sheet, HWND hDlg) {
+        CQuoteDisplayPage& display = sheet.GetDisplayPage();
+        EXPECT_GE(display.GetColumnSets().GetCurSel(), 0) << "the default column set";
+        EXPECT_EQ(sheet.GetRecord().GetTitleListID(), CString("NoSuchColumnSet"));
+        CString face;
+        if (display.GetTextFaces().GetCurSel() >= 0)
+            display.GetTextFaces().GetLBText(display.GetTextFaces().GetCurSel(), face);
+        if (display.GetTextFaces().FindString(-1, CStrUtil::LoadResourceString(36021)) >= 0)
+            EXPECT_EQ(face.Left(CStrUtil::LoadResourceString(36021).GetLength()), CStrUtil::LoadResourceString(36021));
+        EXPECT_EQ(sheet.GetRecord().GetTextFontFace(), CString("No Such Face")) << "until the page is applied";
+        EXPECT_TRUE(PressOk(sheet, hDlg));
+    });
+    EXPECT_NE(settings->GetTextFontFace(), CString("No Such Face"));
+}
+
 // Restore default takes the default quote record without its column widths.
 TEST_F(QuoteSheet, RestoreDefaultDropsTheColumnWidths) {
     ASSERT_NE(MakePane("Q200", 1, 1, 12), nullptr);
@@ -268,6 +400,74 @@ TEST_F(QuoteSheet, RestoreDefaultDropsTheColumnWidths) {
         win32ui::ClickDlgItem(hDlg, IDCANCEL);
     });
     EXPECT_EQ(defaults->GetColumnWidths().GetSize(), 4) << "the default record itself is unchanged";
+}
+
+// The display page's new and edit buttons show their pictures beside their
+// captions; the separator placeholders are hidden. Without headings to show
+// (no heading count) the heading switch and its sort radios are off; a click
+// on the switch turns the radios on as it checks.
+TEST_F(QuoteSheet, DisplayPageButtonsAndHeadingSwitch) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 12), nullptr);
+    CQuoteModeData* settings = pane->GetQuoteModeData();
+    settings->SetSubTitleCnt(0);
+    settings->SetShowSubTitle(1);
+    RunSheet([&](CQuoteModeSheet& sheet, HWND hDlg) {
+        CQuoteDisplayPage& display = sheet.GetDisplayPage();
+        for (auto [id, cell] : {std::pair{1102, 5}, std::pair{1103, 6}}) {
+            auto* button = dynamic_cast<CQVIconButton*>(display.GetDlgItem(id));
+            ASSERT_NE(button, nullptr) << id;
+            EXPECT_EQ(button->GetCell(), cell) << id;
+            EXPECT_EQ(button->GetDisplayStyle(), 16) << id << ": picture and caption";
+        }
+        EXPECT_FALSE(display.GetDlgItem(1156)->IsWindowVisible());
+        EXPECT_FALSE(display.GetDlgItem(1157)->IsWindowVisible());
+        EXPECT_FALSE(display.GetDlgItem(1206)->IsWindowEnabled()) << "no headings to show";
+        EXPECT_FALSE(display.GetDlgItem(1178)->IsWindowEnabled());
+        EXPECT_FALSE(display.GetDlgItem(1179)->IsWindowEnabled());
+        // the click handler follows the check state alone
+        for (const UINT state : {BST_CHECKED, BST_UNCHECKED}) {
+            display.CheckDlgButton(1206, state);
+            display.SendMessage(WM_COMMAND, MAKEWPARAM(1206, BN_CLICKED), 0);
+            EXPECT_EQ(display.GetDlgItem(1178)->IsWindowEnabled() != FALSE, state == BST_CHECKED);
+            EXPECT_EQ(display.GetDlgItem(1179)->IsWindowEnabled() != FALSE, state == BST_CHECKED);
+            EXPECT_EQ(sheet.GetRecord().GetShowSubTitle(), state == BST_CHECKED ? 1 : 0);
+        }
+        win32ui::ClickDlgItem(hDlg, IDCANCEL);
+    });
+}
+
+// Save as default: No stores nothing; Yes stores the sheet's copy as the
+// default quote record without column widths, from the first column and
+// with its fonts, and writes the defaults file; the copy keeps its own.
+TEST_F(QuoteSheet, SaveAsDefaultStoresTheCopyFromTheFirstColumn) {
+    sorvik::test::TempHome defaultsHome;
+    ASSERT_TRUE(GetQvcPathMgr().Init());
+    ASSERT_NE(MakePane("Q200", 1, 1, 12), nullptr);
+    auto* defaults = dynamic_cast<CQuoteModeData*>(GetDefaultPaneRecord()->GetModeData(4));
+    ASSERT_NE(defaults, nullptr);
+    CQuoteModeData kept;
+    kept.CopyFrom(*defaults);
+    defaults->SetRow(1);
+    RunSheet([&](CQuoteModeSheet& sheet, HWND hDlg) {
+        sheet.GetRecord().ResetColumnWidths(4);
+        sheet.GetRecord().SetFirstCol(3);
+        sheet.GetDisplayPage().GetRowSpin().SetValue(4);
+        qvBoxes.Install(qvSetMessageResponder, sorvik::test::Answer(IDNO, &messages));
+        EXPECT_FALSE(sheet.OnSaveAsDefault());
+        EXPECT_EQ(defaults->GetRow(), 1) << "No stores nothing";
+        EXPECT_EQ(sheet.GetRecord().GetRow(), 4) << "the page was applied before the question";
+        qvBoxes.Install(qvSetMessageResponder, sorvik::test::Answer(IDYES, &messages));
+        EXPECT_TRUE(sheet.OnSaveAsDefault());
+        EXPECT_EQ(defaults->GetRow(), 4);
+        EXPECT_EQ(defaults->GetColumnWidths().GetSize(), 0);
+        EXPECT_EQ(defaults->GetFirstCol(), 0);
+        EXPECT_EQ(defaults->IsFontStored(), 1);
+        EXPECT_EQ(sheet.GetRecord().GetFirstCol(), 3);
+        EXPECT_EQ(sheet.GetRecord().GetColumnWidths().GetSize(), 4);
+        win32ui::ClickDlgItem(hDlg, IDCANCEL);
+    });
+    EXPECT_TRUE(::PathFileExists(GetQvcPathMgr().GetUserDataDir() + "\\def.xml")) << "the defaults file written";
+    defaults->CopyFrom(kept);
 }
 
 // The field names break a line before the name that would cross the

@@ -3,6 +3,7 @@
 
 #include "common/base/qvcpathmgr.h"
 #include "common/paint/fontmgr.h"
+#include "common/paint/windowhelpers.h"
 #include "common/stock/stockmgr.h"
 #include "pages/records/defaultpanerecord.h"
 #include "pages/records/panerecord.h"
@@ -50,6 +51,10 @@ CString DefaultListName() {
 
 // ---- the sheet -------------------------------------------------------------------------
 
+BEGIN_MESSAGE_MAP(CQuoteModeSheet, CModePropertySheet)
+    ON_COMMAND_RANGE(1115, 1117, OnSelectPage)
+END_MESSAGE_MAP()
+
 CQuoteModeSheet::CQuoteModeSheet(CWnd* pane) : CModePropertySheet(kInstance, pane, kMode) {
     AddPage(&m_display);
     AddPage(&m_group);
@@ -60,8 +65,13 @@ CQuoteModeSheet::~CQuoteModeSheet() = default;
 
 BOOL CQuoteModeSheet::OnInitDialog() {
     CModePropertySheet::OnInitDialog();
+    static const char* const kKeys[] = {"(&D)", "(&G)", "(&A)"};
+    for (int i = 0; i < 3; ++i)
+        m_pageKeys[i].Create(kKeys[i], WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, 1115 + static_cast<UINT>(i));
     return TRUE;
 }
+
+void CQuoteModeSheet::OnSelectPage(UINT id) { SetActivePage(static_cast<int>(id - 1115)); }
 
 void CQuoteModeSheet::OnRestoreDefault() {
     auto* defaults = dynamic_cast<CQuoteModeData*>(AskRestoreDefaults(kMode, 0));
@@ -143,8 +153,11 @@ BOOL CQuoteDisplayPage::OnInitDialog() {
     for (int id : kSeparators)
         if (CWnd* item = GetDlgItem(id))
             item->ShowWindow(SW_HIDE);
-    // the new and edit buttons carry their captions: the tool-bar strip has
-    // no pictures for them
+    // the new and edit pictures beside the buttons' captions
+    m_newSet.SetBitmap(55, 16, 16, 5, RGB(192, 192, 192));
+    m_editSet.SetBitmap(55, 16, 16, 6, RGB(192, 192, 192));
+    m_newSet.SetDisplayStyle(16, TRUE);
+    m_editSet.SetDisplayStyle(16, TRUE);
     m_fieldNames.SetReadOnly(TRUE);
     InitControls();
     return TRUE;
@@ -152,20 +165,8 @@ BOOL CQuoteDisplayPage::OnInitDialog() {
 
 void CQuoteDisplayPage::OnPaint() {
     CPaintDC dc(this);
-    CRect client;
-    GetClientRect(&client);
-    for (int id : kSeparators) {
-        CWnd* item = GetDlgItem(id);
-        if (!item)
-            continue;
-        CRect r;
-        item->GetWindowRect(&r);
-        ScreenToClient(&r);
-        const int y = r.top + r.Height() / 2;
-        const int right = client.right - 7;
-        dc.FillSolidRect(r.left, y, right - r.left, 1, ::GetSysColor(COLOR_3DSHADOW));
-        dc.FillSolidRect(r.left, y + 1, right - r.left, 1, ::GetSysColor(COLOR_3DHILIGHT));
-    }
+    for (int id : kSeparators)
+        DrawDlgSeparatorLine(&dc, this, id, 7);
 }
 
 CString CQuoteDisplayPage::ValidTitleID() const {

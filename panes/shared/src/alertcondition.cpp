@@ -104,7 +104,7 @@ BOOL ParseAlertConditions(const CString& text, CAlertConditionList& list)
                 params.push_back(v);
         }
         if (!params.empty())
-            working.m_params = std::move(params);
+            working.SetParams(params);
         list.push_back(working);
     }
     return TRUE;
@@ -262,14 +262,16 @@ CAlertConditionList SaveAlertConditions(const AlertConditionControls& controls, 
             continue;
         const BOOL checked = boxes[r.index].GetSafeHwnd() && boxes[r.index].GetCheck() == BST_CHECKED;
         CAlertCondition condition(r.conditionId, r.kind, checked ? 1 : 0);
+        std::vector<int> params;
         if (checked) {
             for (const AlertConditionControl& owned : controls)
                 if (owned.ownerId == r.controlId && owned.type == 1)
-                    condition.m_params.push_back(spins[owned.index].GetSafeHwnd() ? spins[owned.index].GetValue()
-                                                                                  : owned.value);
+                    params.push_back(spins[owned.index].GetSafeHwnd() ? spins[owned.index].GetValue() : owned.value);
         } else if (const CAlertCondition* kept = FindCondition(old, r.conditionId, r.kind)) {
-            condition.m_params = kept->m_params;
+            params = kept->m_params;
         }
+        if (!params.empty())
+            condition.SetParams(params);
         out.push_back(std::move(condition));
     }
     return out;

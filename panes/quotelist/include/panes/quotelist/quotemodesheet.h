@@ -297,9 +297,16 @@ public:
     void OnRestoreDefault() override;
     BOOL OnSaveAsDefault() override;
 
+protected:
+    // 1115 to 1117: the invisible buttons whose mnemonics (Alt+D, Alt+G,
+    // Alt+A) switch to the display, group and alert pages.
+    void OnSelectPage(UINT id);
+    DECLARE_MESSAGE_MAP()
+
 private:
     CQuoteModeData m_record;
     CQuoteDisplayPage m_display;
     CQuoteGroupPage m_group;
     CQuoteAlertPage m_alert;
+    CButton m_pageKeys[3];
 };

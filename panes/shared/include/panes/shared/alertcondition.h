@@ -34,6 +34,9 @@ public:
         return m_id == o.m_id && m_kind == o.m_kind && m_enabled == o.m_enabled && m_params == o.m_params;
     }
 
+    // Replaces the parameters with a copy of `params`.
+    void SetParams(const std::vector<int>& params) { m_params = params; }
+
     int m_id = 0;
     int m_kind = 2;
     int m_enabled = 0;
