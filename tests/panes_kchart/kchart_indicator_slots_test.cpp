@@ -231,4 +231,56 @@ TEST_F(KChartSlots, KeyboardFrequencyChangeAfterComingBack) {
     EXPECT_FALSE(sheet.GetRecord().IsSubChartShown(kSlotFreq, 3));
 }
 
+// A slow period below the fast one (indicator 1004) keeps the frequency list
+// on the shown frequency and the values as typed.
+TEST_F(KChartSlots, InvalidValueKeepsTheFrequency) {
+    CKChartModeSheet sheet(nullptr, 2);
+    int selected = 0;
+    std::string typed;
+    Run(sheet, [&](CKChartModeSheet& s, HWND h) {
+        HWND p = s.GetIndicatorPage().m_hWnd;
+        ASSERT_EQ(::IsDlgButtonChecked(p, 1198), BST_CHECKED);
+        Pick(p, 1280, 0);
+        Pick(p, 1275, 3);   // 1004
+        ASSERT_TRUE(::IsWindowVisible(::GetDlgItem(p, 1122)));
+        ::SetDlgItemText(p, 1121, "30");
+        ::SetDlgItemText(p, 1122, "10");
+        ::SendMessage(p, WM_COMMAND, MAKEWPARAM(1285, CBN_DROPDOWN), reinterpret_cast<LPARAM>(::GetDlgItem(p, 1285)));
+        Pick(p, 1285, ItemOf(p, 9));
+        const int at = static_cast<int>(::SendDlgItemMessage(p, 1285, CB_GETCURSEL, 0, 0));
+        selected = static_cast<int>(::SendDlgItemMessage(p, 1285, CB_GETITEMDATA, static_cast<WPARAM>(at), 0));
+        typed = Text(p, 1122);
+        win32ui::ClickDlgItem(h, IDCANCEL);
+    });
+    EXPECT_EQ(selected, kSlotFreq);
+    EXPECT_EQ(typed, "10");
+    EXPECT_FALSE(messages.empty());
+}
+
+// Copying the shown frequency's sub charts: every other frequency but the
+// first takes them on OK.
+TEST_F(KChartSlots, CopyToFrequencies) {
+    for (int f : {1, 2, 9, 22}) record.GetSubChart(f, 4)->SetShown(FALSE);
+    CKChartModeSheet sheet(nullptr, 2);
+    sheet.GetRecord().Assign(record);
+    sheet.GetRecord() = record;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        if (auto* s = dynamic_cast<CKChartModeSheet*>(ev.dialog)) {
+            s->SetActivePage(&s->GetIndicatorPage());
+            HWND p = s->GetIndicatorPage().m_hWnd;
+            if (::IsDlgButtonChecked(p, 1202) != BST_CHECKED) win32ui::ClickDlgItem(p, 1202);
+            win32ui::ClickDlgItem(p, 1101);
+            win32ui::ClickDlgItem(ev.hDlg, IDOK);
+        } else if (dynamic_cast<CFreqCopyDlg*>(ev.dialog)) {
+            win32ui::ClickDlgItem(ev.hDlg, IDOK);
+        } else {
+            win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+        }
+    });
+    ASSERT_EQ(qvDoModal(&sheet, 0, 1, 0), IDOK);
+    win32ui::SetDialogResponder(nullptr);
+    for (int f : {2, kSlotFreq, 9, 22}) EXPECT_TRUE(sheet.GetRecord().IsSubChartShown(f, 4)) << f;
+    EXPECT_FALSE(sheet.GetRecord().IsSubChartShown(1, 4));
+}
+
 } // namespace
