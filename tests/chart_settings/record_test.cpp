@@ -788,6 +788,15 @@ TEST(KChartRecord, SubChartsTakeTheParametersTheStoreRemembers)
     EXPECT_EQ(p[0], 7);
     EXPECT_EQ(flags.size(), 4u);
     EXPECT_FALSE(data.GetIndicatorParams(freq, 6, 1001, p, &text, &label, &flags));
+    // A sub chart that does not show RSI is offered the periods the store
+    // learned for it, not the defaults.
+    auto* hidden = data.GetSubChart(freq, 3);
+    ASSERT_NE(hidden, nullptr);
+    hidden->SetShown(FALSE);
+    p[0] = p[1] = 0;
+    ASSERT_TRUE(data.GetIndicatorParams(freq, 3, 1001, p, &text, &label, &flags));
+    EXPECT_EQ(p[0], 7);
+    EXPECT_EQ(p[1], 21);
     // Overlays go in with their first parameter.
     data.GetMainSettings(freq)->ShowMA(0, TRUE);
     data.GetMainSettings(freq)->SetMAPeriod(0, 13);

@@ -866,14 +866,17 @@ BOOL CKChartModeData::GetIndicatorParams(int freq, int index, int id, int params
     if (index < 0 || index > 5)
         return FALSE;
     SubChart* own = GetSubChart(freq, index);
+    if (!own)
+        return FALSE;
     SubChart scratch;
     const SubChart* from = own;
-    if (!own || !own->IsShown() || own->GetIndicator() != id) {
+    if (!own->IsShown() || own->GetIndicator() != id) {
         CString name;
         int extra = 0;
         std::vector<int> flags;
         int p[4] = {0, 0, 0, 0};
-        if (IndicatorParamStore::GetDefaultParams(id, &p[0], &p[1], &p[2], &p[3], &name, &extra, &flags)) {
+        // What the frequency's other charts use for the id, else its defaults.
+        if (m_paramStore.GetParams(id, &p[0], &p[1], &p[2], &p[3], &name, &extra, &flags)) {
             for (int i = 0; i < 4; ++i)
                 params[i] = p[i];
             if (text)

@@ -31,6 +31,7 @@ constexpr int kMaxCycle = 180;
 // ---- frequency copy dialog ----
 
 BEGIN_MESSAGE_MAP(CFreqCopyDlg, CDialog)
+    ON_WM_CREATE()
 END_MESSAGE_MAP()
 
 CFreqCopyDlg::CFreqCopyDlg(CWnd*, int listPos, unsigned char* flags)
@@ -50,20 +51,28 @@ void CFreqCopyDlg::CreateBoxes()
         m_boxes[static_cast<size_t>(k)].Create(kchartfreq::MenuText(code).GetString(),
                                                WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_LEFT | BS_AUTOCHECKBOX, r,
                                                this, static_cast<UINT>(1198 + k));
-        if (HFONT font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)))
-            m_boxes[static_cast<size_t>(k)].SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         if (kchart::IsTickFreq(code))
             m_boxes[static_cast<size_t>(k)].EnableWindow(FALSE);
     }
 }
 
+int CFreqCopyDlg::OnCreate(LPCREATESTRUCT)
+{
+    CreateBoxes();
+    return 1;
+}
+
 BOOL CFreqCopyDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    CreateBoxes();
+    // The boxes were made with the window; they take the dialog's font.
+    const HFONT font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
     for (CButton& box : m_boxes)
-        if (box.GetSafeHwnd())
+        if (box.GetSafeHwnd()) {
+            if (font)
+                box.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
             box.SetCheck(BST_CHECKED);
+        }
     const int own = m_listPos + 1;
     if (own >= 0 && own < kCount && m_boxes[static_cast<size_t>(own)].GetSafeHwnd())
         m_boxes[static_cast<size_t>(own)].EnableWindow(FALSE);

@@ -942,6 +942,9 @@ BOOL CKChartIndicatorPage::OnSetActive()
     if (CKChartModeData* record = Record()) {
         SelectFreqItem(record->GetFreq());
         ShowFrequency();
+        // The controls now show this frequency: a later change away from it,
+        // by the keyboard without opening the list too, is a change.
+        m_rememberedFreq = GetShownFreq();
     }
     return CPropertyPage::OnSetActive();
 }

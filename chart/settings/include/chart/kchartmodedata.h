@@ -256,8 +256,9 @@ public:
     // The frequency fallback of a sub chart's indicator parameters.
     void SetDefaultSubChartParams(int freq, SubChart* sub);
     // The parameters sub chart `index` of a frequency uses for indicator
-    // `id`: its own when it shows that indicator, else the id's defaults.
-    // FALSE only for an index outside 0-5.
+    // `id`: its own when it shows that indicator, else the parameter store's
+    // entry for the id, else the id's defaults. FALSE, nothing written, for
+    // an index outside 0-5 or a frequency without that sub chart.
     BOOL GetIndicatorParams(int freq, int index, int id, int params[4], CString* text, int* labelType,
                             std::vector<int>* lineFlags);
     // The parameter store filled from the settings of a frequency (the

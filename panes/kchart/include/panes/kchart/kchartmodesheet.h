@@ -42,8 +42,9 @@ public:
     void OnOK() override;
 
 protected:
-    // One check box per frequency, ids 1198 + k.
+    // One check box per frequency, ids 1198 + k, made with the window.
     void CreateBoxes();
+    int OnCreate(LPCREATESTRUCT create);
     DECLARE_MESSAGE_MAP()
 
 private:
