@@ -244,8 +244,8 @@ TEST_F(KChartSheet, PageSetsAndAccelerators) {
         std::array<int, 4> pan;
         int count;
     };
-    for (const Select& c : {Select{0, {1, 1, 1, 1}, 1}, Select{0, {1, 0, 1, 1}, 0}, Select{1, {1, 1, 1, 0}, 1},
-                            Select{1, {1, 1, 0, 1}, 2}, Select{1, {1, 1, 1, 1}, 3}, Select{2, {0, 1, 1, 1}, 4},
+    for (const Select& c : {Select{0, {1, 1, 1, 1}, 1}, Select{0, {1, 0, 1, 1}, 0}, Select{1, {1, 1, 1, 0}, 2},
+                            Select{1, {1, 1, 0, 1}, 1}, Select{1, {1, 1, 1, 1}, 3}, Select{2, {0, 1, 1, 1}, 4},
                             Select{2, {1, 1, 0, 0}, 2}}) {
         CKChartModeSheet sheet(nullptr);
         for (int i = 0; i < 4; ++i) sheet.GetRecord().SetShowPan(i, c.pan[static_cast<size_t>(i)]);

@@ -261,6 +261,16 @@ void CKChartGeneralPage::InitControls()
         for (const char* w : {"1", "2", "3", "4", "5"})
             m_lineWidth.AddString(w);
     m_lineWidth.SetCurSel(record->GetLineWidth() - 1);
+    {
+        // The selection field as high as one line of the list's digits.
+        CClientDC dc(&m_lineWidth);
+        CFont* font = m_lineWidth.GetFont();
+        CFont* old = font ? dc.SelectObject(font) : nullptr;
+        const CSize size = dc.GetTextExtent("1", 1);
+        if (old)
+            dc.SelectObject(old);
+        m_lineWidth.SetItemHeight(-1, static_cast<UINT>(size.cy));
+    }
     Check(1201, record->GetShowHighLowPrice());
     Check(1202, record->GetFixedShowInspectWnd());
     Check(1212, record->GetShowPan(0));
@@ -304,11 +314,11 @@ void CKChartGeneralPage::ShowListName()
         return;
     default: break;
     }
+    // Any other kind: the name of the user's default list, shown even when empty.
     int index = -1;
-    if (lists->GetDefaultListIdx(&index) && index >= 0) {
-        CString listId;
-        listId.Format("%d", index);
-        lists->GetQVSymbolListName(listId.GetString(), text, 1);
+    QVSymbolListInfo info{};
+    if (lists->GetDefaultListIdx(&index) && index >= 0 && lists->GetQVSymbolListInfo(index, &info, 1)) {
+        lists->GetQVSymbolListName(info.id, text, 1);
         SetDlgItemText(1122, text.GetString());
     }
 }
@@ -342,8 +352,7 @@ void CKChartGeneralPage::OnChooseList()
     CListID* current = record->GetListID(1);
     int kind = current ? current->GetType() : 0;
     CString name = current ? current->GetID() : CString();
-    // The K-line chart steps through special lists too (option 2).
-    if (!CQVSymbolListMgr::DoSelectUI(lists, g_pStockMgr->GetSymbolTableMgr(), m_hWnd, kind, name, 3, FALSE))
+    if (!CQVSymbolListMgr::DoSelectUI(lists, g_pStockMgr->GetSymbolTableMgr(), m_hWnd, kind, name, 1, FALSE))
         return;
     CListID chosen;
     FillListIDByKind(&chosen, kind, name);
@@ -825,9 +834,10 @@ void CKChartModeSheet::SelectPages(int group)
 {
     m_present[0] = m_record.GetShowPan(0) ? 1 : 0;
     m_present[1] = m_record.GetShowPan(1) ? 1 : 0;
-    // one flag a page; the sub charts' flag also opens the indicator page
-    m_present[2] = m_record.GetShowPan(2) ? 1 : 0;
-    m_present[3] = m_present[4] = m_record.GetShowPan(3) ? 1 : 0;
+    // Entry 2 is the main chart's studies (moving averages and overlays, the
+    // flag both pages edit), entry 3 the sub charts' indicators.
+    m_present[2] = m_present[3] = m_record.GetShowPan(2) ? 1 : 0;
+    m_present[4] = m_record.GetShowPan(3) ? 1 : 0;
     if (group == 0) {
         m_present[0] = m_present[2] = m_present[3] = m_present[4] = 0;
         if (m_present[1])
