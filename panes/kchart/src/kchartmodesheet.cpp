@@ -16,6 +16,8 @@
 #include "win32/wnddc.h"
 #include "kchartfreq.h"
 
+#include <vector>
+
 namespace {
 
 constexpr int kMode = 10;
@@ -107,17 +109,8 @@ void CKChartModePage::Enable(UINT id, BOOL on)
 void CKChartModePage::PaintSeparators(std::initializer_list<int> ids)
 {
     CPaintDC dc(this);
-    for (int id : ids) {
-        CWnd* item = GetDlgItem(id);
-        if (!item)
-            continue;
-        CRect r;
-        item->GetWindowRect(&r);
-        ScreenToClient(&r);
-        const int y = r.top + r.Height() / 2;
-        dc.FillSolidRect(r.left + 7, y, r.Width() - 14, 1, ::GetSysColor(COLOR_3DSHADOW));
-        dc.FillSolidRect(r.left + 7, y + 1, r.Width() - 14, 1, ::GetSysColor(COLOR_3DHILIGHT));
-    }
+    const std::vector<int> items(ids);
+    DrawSeparators(dc, items);
 }
 
 void CKChartModePage::FillFreqCombo(CComboBox& combo, int freq)
@@ -225,10 +218,9 @@ void CKChartGeneralPage::InitControls()
     if (!record || !GetSafeHwnd())
         return;
     // Fonts: the known faces, the record's (or the default) selected.
-    CString text = record->GetTextFontFace();
-    CString digit = record->GetDigitFontFace();
-    FillFaceCombo(m_textFace, text.IsEmpty() ? CStrUtil::LoadResourceString(36021) : text);
-    FillFaceCombo(m_digitFace, digit.IsEmpty() ? CStrUtil::LoadResourceString(36022) : digit);
+    // A face the font list lacks selects the default face's item.
+    ShowFaceChoice(m_textFace, record->GetTextFontFace(), 36021);
+    ShowFaceChoice(m_digitFace, record->GetDigitFontFace(), 36022);
     // Symbol.
     m_busy = FALSE;
     CString symbol;
