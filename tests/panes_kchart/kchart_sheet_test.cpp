@@ -234,6 +234,8 @@ TEST_F(KChartSheet, PageSetsAndAccelerators) {
                 const int before = s.GetActiveIndex();
                 ::SendMessage(h, WM_COMMAND, MAKEWPARAM(key, BN_CLICKED), 0);
                 EXPECT_EQ(s.GetActiveIndex(), page < 0 ? before : page) << key;
+                // The tab row follows the page shown.
+                EXPECT_EQ(s.GetTabControl()->GetCurSel(), s.GetActiveIndex()) << key;
             }
             win32ui::ClickDlgItem(h, IDCANCEL);
         });
