@@ -795,3 +795,43 @@ TEST_F(KChartKeys, SettingsSheetShowsTheSymbolAndTheDefaultList) {
     EXPECT_EQ(listText, std::string(expected.GetString()));
     EXPECT_EQ(symbolText.rfind("2330", 0), 0u) << symbolText;
 }
+
+// Leaving the general page's symbol edit for the sheet's Cancel button does
+// not resolve the typed text; leaving it for another control does, and an
+// unknown text keeps the focus in the edit.
+TEST_F(KChartKeys, SymbolEditResolvesUnlessLeftForCancel) {
+    bool opened = false;
+    size_t nestedBeforeCancel = 0, nestedAfterCancel = 0, nestedAfterOther = 0;
+    bool focusBack = false;
+    Dialogs([&](const win32ui::DialogEvent& ev) {
+        auto* sheet = dynamic_cast<CKChartModeSheet*>(ev.dialog);
+        if (!sheet) {
+            win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);   // the symbol search: nothing chosen
+            return;
+        }
+        opened = true;
+        HWND g = sheet->GetGeneralPage().m_hWnd;
+        HWND edit = ::GetDlgItem(g, 1121);
+        ::SetDlgItemText(g, 1121, "QQZZ");
+        ::SetFocus(edit);
+        nestedBeforeCancel = shown.size();
+        ::SetFocus(::GetDlgItem(ev.hDlg, IDCANCEL));
+        nestedAfterCancel = shown.size();
+        ::SetFocus(edit);
+        ::SetFocus(::GetDlgItem(g, 1198));
+        nestedAfterOther = shown.size();
+        focusBack = ::GetFocus() == edit;
+        ::SetFocus(::GetDlgItem(ev.hDlg, IDCANCEL));
+        win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+    });
+    pane->SendMessage(WM_COMMAND, 6115, 0);
+    win32ui::PumpPendingMessages();
+    win32ui::SetDialogResponder(nullptr);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(nestedAfterCancel, nestedBeforeCancel);
+    EXPECT_GT(nestedAfterOther, nestedAfterCancel);   // the symbol search asked
+    EXPECT_TRUE(focusBack);
+    CString symbol;
+    Data()->GetSymbol(symbol);
+    EXPECT_EQ(std::string(symbol.GetString()), "2330.TW");
+}
