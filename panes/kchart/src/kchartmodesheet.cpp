@@ -344,7 +344,8 @@ void CKChartGeneralPage::OnChooseList()
     CListID* current = record->GetListID(1);
     int kind = current ? current->GetType() : 0;
     CString name = current ? current->GetID() : CString();
-    if (!CQVSymbolListMgr::DoSelectUI(lists, g_pStockMgr->GetSymbolTableMgr(), m_hWnd, kind, name, 1, FALSE))
+    // The K-line chart steps through special lists too (option 3 offers them).
+    if (!CQVSymbolListMgr::DoSelectUI(lists, g_pStockMgr->GetSymbolTableMgr(), m_hWnd, kind, name, 3, FALSE))
         return;
     CListID chosen;
     FillListIDByKind(&chosen, kind, name);
