@@ -835,3 +835,47 @@ TEST_F(KChartKeys, SymbolEditResolvesUnlessLeftForCancel) {
     Data()->GetSymbol(symbol);
     EXPECT_EQ(std::string(symbol.GetString()), "2330.TW");
 }
+
+// Leaving a page with an empty symbol edit: the general page shows the
+// pane's symbol again and lets the user go; the main-chart page with the
+// two-symbol comparison chosen asks for a compare symbol and, when none is
+// chosen, stays.
+TEST_F(KChartKeys, EmptySymbolEditsOnLeavingAPage) {
+    bool opened = false;
+    int afterGeneral = -1, afterMain = -1;
+    size_t asked = 0;
+    std::string restored;
+    Dialogs([&](const win32ui::DialogEvent& ev) {
+        auto* sheet = dynamic_cast<CKChartModeSheet*>(ev.dialog);
+        if (!sheet) {
+            win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);   // the symbol search: nothing chosen
+            return;
+        }
+        opened = true;
+        HWND g = sheet->GetGeneralPage().m_hWnd;
+        char shownBefore[128] = {};
+        ::GetDlgItemText(g, 1121, shownBefore, sizeof shownBefore);
+        ::SetDlgItemText(g, 1121, "");
+        sheet->SetActivePage(1);
+        afterGeneral = sheet->GetActiveIndex();
+        char buf[128] = {};
+        ::GetDlgItemText(g, 1121, buf, sizeof buf);
+        restored = std::string(buf) == shownBefore ? buf : std::string("changed: ") + buf;
+        HWND m = sheet->GetMainChartPage().m_hWnd;
+        win32ui::ClickDlgItem(m, 1187);
+        ::SetDlgItemText(m, 1125, "");
+        const size_t before = shown.size();
+        sheet->SetActivePage(2);
+        asked = shown.size() - before;
+        afterMain = sheet->GetActiveIndex();
+        win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+    });
+    pane->SendMessage(WM_COMMAND, 6115, 0);
+    win32ui::PumpPendingMessages();
+    win32ui::SetDialogResponder(nullptr);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(afterGeneral, 1);
+    EXPECT_EQ(restored.rfind("2330", 0), 0u) << restored;
+    EXPECT_GE(asked, 1u);
+    EXPECT_EQ(afterMain, 1);
+}
