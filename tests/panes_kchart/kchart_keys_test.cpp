@@ -27,6 +27,7 @@
 #include "pane_test_env.h"
 #include "panes/kchart/choicelistdlg.h"
 #include "panes/kchart/indicatordlg.h"
+#include "panes/kchart/kchartmodesheet.h"
 #include "panes/kchart/kchartmodetooldlg.h"
 #include "panes/kchart/kchartpanewnd.h"
 #include "panes/tick/pane/tickmodetooldlg.h"
@@ -748,4 +749,133 @@ TEST(KChartAdjustedFreq, EachPriceKindHasItsCounterpart) {
     for (const Case& c : {Case{8, 8598}, Case{9, 8599}, Case{10, 8600}, Case{11, 8595}, Case{12, 8596},
                           Case{13, 8597}, Case{14, 0}, Case{1, 0}, Case{22, 0}})
         EXPECT_EQ(CAdjustedFreqCommand::CommandOfFreq(c.freq), c.command) << c.freq;
+}
+
+// The pane's settings command opens the sheet on the pane's symbol, and a
+// record without its own watch list names the user's default list.
+TEST_F(KChartKeys, SettingsSheetShowsTheSymbolAndTheDefaultList) {
+    CQVSymbolListMgr* lists = g_pStockMgr->GetSymbolListMgr();
+    ASSERT_TRUE(lists);
+    if (lists->GetQVSymbolListCount(LISTTYPE_USER) == 0) {
+        ASSERT_TRUE(lists->AddSymbolList("U1", LISTTYPE_USER, "list one", "2330.TW", 0));
+    }
+    int index = -1;
+    ASSERT_TRUE(lists->GetDefaultListIdx(&index));
+    QVSymbolListInfo info{};
+    ASSERT_TRUE(lists->GetQVSymbolListInfo(index, &info, LISTTYPE_USER));
+    CString expected;
+    ASSERT_TRUE(lists->GetQVSymbolListName(info.id, expected, LISTTYPE_USER));
+    CListID none;
+    Data()->SetListID(none);
+    std::string listText, symbolText;
+    bool opened = false;
+    Dialogs([&](const win32ui::DialogEvent& ev) {
+        auto* sheet = dynamic_cast<CKChartModeSheet*>(ev.dialog);
+        if (!sheet) {
+            win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+            return;
+        }
+        opened = true;
+        HWND g = sheet->GetGeneralPage().m_hWnd;
+        char buf[128] = {};
+        ::GetDlgItemText(g, 1122, buf, sizeof buf);
+        listText = buf;
+        ::GetDlgItemText(g, 1121, buf, sizeof buf);
+        symbolText = buf;
+        if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+            std::filesystem::create_directories(dir);
+            EXPECT_TRUE(win32ui::RenderWindowToPng(ev.hDlg, (std::string(dir) + "/kchart-sheet-general-pane.png").c_str()));
+        }
+        win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+    });
+    pane->SendMessage(WM_COMMAND, 6115, 0);
+    win32ui::PumpPendingMessages();
+    win32ui::SetDialogResponder(nullptr);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(listText, std::string(expected.GetString()));
+    EXPECT_EQ(symbolText.rfind("2330", 0), 0u) << symbolText;
+}
+
+// Leaving the general page's symbol edit for the sheet's Cancel button does
+// not resolve the typed text; leaving it for another control does, and an
+// unknown text keeps the focus in the edit.
+TEST_F(KChartKeys, SymbolEditResolvesUnlessLeftForCancel) {
+    bool opened = false;
+    size_t nestedBeforeCancel = 0, nestedAfterCancel = 0, nestedAfterOther = 0;
+    bool focusBack = false;
+    Dialogs([&](const win32ui::DialogEvent& ev) {
+        auto* sheet = dynamic_cast<CKChartModeSheet*>(ev.dialog);
+        if (!sheet) {
+            win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);   // the symbol search: nothing chosen
+            return;
+        }
+        opened = true;
+        HWND g = sheet->GetGeneralPage().m_hWnd;
+        HWND edit = ::GetDlgItem(g, 1121);
+        ::SetDlgItemText(g, 1121, "QQZZ");
+        ::SetFocus(edit);
+        nestedBeforeCancel = shown.size();
+        ::SetFocus(::GetDlgItem(ev.hDlg, IDCANCEL));
+        nestedAfterCancel = shown.size();
+        ::SetFocus(edit);
+        ::SetFocus(::GetDlgItem(g, 1198));
+        nestedAfterOther = shown.size();
+        focusBack = ::GetFocus() == edit;
+        ::SetFocus(::GetDlgItem(ev.hDlg, IDCANCEL));
+        win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+    });
+    pane->SendMessage(WM_COMMAND, 6115, 0);
+    win32ui::PumpPendingMessages();
+    win32ui::SetDialogResponder(nullptr);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(nestedAfterCancel, nestedBeforeCancel);
+    EXPECT_GT(nestedAfterOther, nestedAfterCancel);   // the symbol search asked
+    EXPECT_TRUE(focusBack);
+    CString symbol;
+    Data()->GetSymbol(symbol);
+    EXPECT_EQ(std::string(symbol.GetString()), "2330.TW");
+}
+
+// Leaving a page with an empty symbol edit: the general page shows the
+// pane's symbol again and lets the user go; the main-chart page with the
+// two-symbol comparison chosen asks for a compare symbol and, when none is
+// chosen, stays.
+TEST_F(KChartKeys, EmptySymbolEditsOnLeavingAPage) {
+    bool opened = false;
+    int afterGeneral = -1, afterMain = -1;
+    size_t asked = 0;
+    std::string restored;
+    Dialogs([&](const win32ui::DialogEvent& ev) {
+        auto* sheet = dynamic_cast<CKChartModeSheet*>(ev.dialog);
+        if (!sheet) {
+            win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);   // the symbol search: nothing chosen
+            return;
+        }
+        opened = true;
+        HWND g = sheet->GetGeneralPage().m_hWnd;
+        char shownBefore[128] = {};
+        ::GetDlgItemText(g, 1121, shownBefore, sizeof shownBefore);
+        ::SetDlgItemText(g, 1121, "");
+        sheet->SetActivePage(1);
+        afterGeneral = sheet->GetActiveIndex();
+        char buf[128] = {};
+        ::GetDlgItemText(g, 1121, buf, sizeof buf);
+        restored = std::string(buf) == shownBefore ? buf : std::string("changed: ") + buf;
+        HWND m = sheet->GetMainChartPage().m_hWnd;
+        win32ui::ClickDlgItem(m, 1187);
+        ::SetDlgItemText(m, 1125, "");
+        const size_t before = shown.size();
+        sheet->SetActivePage(2);
+        asked = shown.size() - before;
+        afterMain = sheet->GetActiveIndex();
+        win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+    });
+    pane->SendMessage(WM_COMMAND, 6115, 0);
+    win32ui::PumpPendingMessages();
+    win32ui::SetDialogResponder(nullptr);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(afterGeneral, 1);
+    EXPECT_EQ(restored.rfind("2330", 0), 0u) << restored;
+    EXPECT_GE(asked, 1u);
+    EXPECT_EQ(afterMain, 1);
 }

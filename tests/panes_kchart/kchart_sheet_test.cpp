@@ -234,6 +234,8 @@ TEST_F(KChartSheet, PageSetsAndAccelerators) {
                 const int before = s.GetActiveIndex();
                 ::SendMessage(h, WM_COMMAND, MAKEWPARAM(key, BN_CLICKED), 0);
                 EXPECT_EQ(s.GetActiveIndex(), page < 0 ? before : page) << key;
+                // The tab row follows the page shown.
+                EXPECT_EQ(s.GetTabControl()->GetCurSel(), s.GetActiveIndex()) << key;
             }
             win32ui::ClickDlgItem(h, IDCANCEL);
         });
@@ -244,8 +246,8 @@ TEST_F(KChartSheet, PageSetsAndAccelerators) {
         std::array<int, 4> pan;
         int count;
     };
-    for (const Select& c : {Select{0, {1, 1, 1, 1}, 1}, Select{0, {1, 0, 1, 1}, 0}, Select{1, {1, 1, 1, 0}, 1},
-                            Select{1, {1, 1, 0, 1}, 2}, Select{1, {1, 1, 1, 1}, 3}, Select{2, {0, 1, 1, 1}, 4},
+    for (const Select& c : {Select{0, {1, 1, 1, 1}, 1}, Select{0, {1, 0, 1, 1}, 0}, Select{1, {1, 1, 1, 0}, 2},
+                            Select{1, {1, 1, 0, 1}, 1}, Select{1, {1, 1, 1, 1}, 3}, Select{2, {0, 1, 1, 1}, 4},
                             Select{2, {1, 1, 0, 0}, 2}}) {
         CKChartModeSheet sheet(nullptr);
         for (int i = 0; i < 4; ++i) sheet.GetRecord().SetShowPan(i, c.pan[static_cast<size_t>(i)]);
@@ -463,6 +465,99 @@ TEST_F(KChartSheet, RestoreAndSaveDefault) {
     EXPECT_EQ(defaults->GetShowGrid(), 0);
     EXPECT_EQ(defaults->GetStatusIdx(), CKChartModeData::kDefaultStatusIdx);
     ASSERT_TRUE(ReadDefaultPaneRecord(nullptr));
+}
+
+// The general page's controls for records at the edges: frequency 1, a
+// locked symbol with rotation on, a face the font list lacks.
+TEST_F(KChartSheet, GeneralPageShowsEdgeRecords) {
+    record.SetFreq(1);
+    record.SetLockSymbol(1);
+    record.SetSymbolRotate(1);
+    record.SetTextFontFace("No Such Face");
+    CKChartModeSheet sheet(nullptr, 1);
+    std::string face, defaultFace;
+    const INT_PTR result = Run(sheet, record, [&](CKChartModeSheet& s, HWND h) {
+        HWND g = s.GetGeneralPage().m_hWnd;
+        HWND freq = ::GetDlgItem(g, 1275);
+        const LRESULT at = ::SendMessage(freq, CB_GETCURSEL, 0, 0);
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(::SendMessage(freq, CB_GETITEMDATA, static_cast<WPARAM>(at), 0), 2);
+        for (LRESULT i = 0; i < ::SendMessage(freq, CB_GETCOUNT, 0, 0); ++i)
+            EXPECT_NE(::SendMessage(freq, CB_GETITEMDATA, static_cast<WPARAM>(i), 0), 1);
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(g, 1199)));
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(g, 1123)));
+        char buf[128] = {};
+        ::GetDlgItemText(g, 1278, buf, sizeof buf);
+        face = buf;
+        HWND faces = ::GetDlgItem(g, 1278);
+        const LRESULT def = ::SendMessage(faces, CB_FINDSTRING, static_cast<WPARAM>(-1),
+                                          reinterpret_cast<LPARAM>(CStrUtil::LoadResourceString(36021).GetString()));
+        if (def >= 0) {
+            ::SendMessage(faces, CB_GETLBTEXT, static_cast<WPARAM>(def), reinterpret_cast<LPARAM>(buf));
+            defaultFace = buf;
+        }
+        // Choosing the shown item stores frequency 2.
+        ::SendMessage(g, WM_COMMAND, MAKEWPARAM(1275, CBN_SELCHANGE), reinterpret_cast<LPARAM>(freq));
+        EXPECT_EQ(s.GetRecord().GetFreq(), 2);
+        // Unlocked with rotation off, a rotation time of 2 is not checked.
+        win32ui::ClickDlgItem(g, 1179);
+        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(g, 1199)));
+        win32ui::ClickDlgItem(g, 1199);
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(g, 1123)));
+        ::SetDlgItemText(g, 1123, "2");
+        win32ui::ClickDlgItem(h, IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(face, defaultFace);
+    EXPECT_EQ(sheet.GetRecord().GetTextFontFace(), CString(defaultFace.c_str()));
+    EXPECT_EQ(sheet.GetRecord().GetLockSymbol(), 0);
+    EXPECT_EQ(sheet.GetRecord().GetSymbolRotate(), 0);
+    EXPECT_EQ(sheet.GetRecord().GetSymbolCycleTime(), record.GetSymbolCycleTime());
+}
+
+// Stored values outside their limits load as the defaults; the ZigZag value
+// follows its unit, and the box kind shows its unit mark.
+TEST_F(KChartSheet, StudyPagesLoadValuesWithinTheirLimits) {
+    kchart::KChartMainSettings* day = record.GetMainSettings(8);
+    day->SetMAPeriod(0, 800);
+    day->SetMAPeriod(1, 0);
+    day->SetBBandParam(1, 0);
+    day->SetZGParamType(1);
+    day->SetZGParam(150);
+    kchart::KChartMainSettings* week = record.GetMainSettings(9);
+    week->SetZGParamType(0);
+    week->SetZGParam(150);
+    CKChartModeSheet sheet(nullptr, 1);
+    Run(sheet, record, [&](CKChartModeSheet& s, HWND h) {
+        auto text = [](HWND page, int id) {
+            char buf[64] = {};
+            ::GetDlgItemText(page, id, buf, sizeof buf);
+            return std::string(buf);
+        };
+        s.SetActivePage(1);
+        HWND m = s.GetMainChartPage().m_hWnd;
+        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(m, 6687)));   // no tick-signal feature
+        HWND kind = ::GetDlgItem(m, 1277);
+        for (int k : {1, 0}) {
+            ::SendMessage(kind, CB_SETCURSEL, static_cast<WPARAM>(k), 0);
+            ::SendMessage(m, WM_COMMAND, MAKEWPARAM(1277, CBN_SELCHANGE), reinterpret_cast<LPARAM>(kind));
+            EXPECT_EQ(::IsWindowVisible(::GetDlgItem(m, 1151)) != FALSE, k == 1) << k;
+        }
+        s.SetActivePage(2);
+        HWND ma = s.GetMAPage().m_hWnd;
+        EXPECT_EQ(text(ma, 1121), "5");
+        EXPECT_EQ(text(ma, 1122), "10");
+        s.SetActivePage(3);
+        HWND o = s.GetOverlayPage().m_hWnd;
+        EXPECT_EQ(text(o, 1134), "2.00");
+        EXPECT_EQ(text(o, 1144), "150");
+        EXPECT_EQ(s.GetOverlayPage().GetWork(9).zgParam, 5);
+        HWND unit = ::GetDlgItem(o, 1293);
+        ::SendMessage(unit, CB_SETCURSEL, 0, 0);
+        ::SendMessage(o, WM_COMMAND, MAKEWPARAM(1293, CBN_SELCHANGE), reinterpret_cast<LPARAM>(unit));
+        EXPECT_EQ(text(o, 1144), "5");
+        win32ui::ClickDlgItem(h, IDCANCEL);
+    });
 }
 
 } // namespace

@@ -16,6 +16,8 @@
 #include "win32/wnddc.h"
 #include "kchartfreq.h"
 
+#include <vector>
+
 namespace {
 
 constexpr int kMode = 10;
@@ -116,17 +118,8 @@ void CKChartModePage::Enable(UINT id, BOOL on)
 void CKChartModePage::PaintSeparators(std::initializer_list<int> ids)
 {
     CPaintDC dc(this);
-    for (int id : ids) {
-        CWnd* item = GetDlgItem(id);
-        if (!item)
-            continue;
-        CRect r;
-        item->GetWindowRect(&r);
-        ScreenToClient(&r);
-        const int y = r.top + r.Height() / 2;
-        dc.FillSolidRect(r.left + 7, y, r.Width() - 14, 1, ::GetSysColor(COLOR_3DSHADOW));
-        dc.FillSolidRect(r.left + 7, y + 1, r.Width() - 14, 1, ::GetSysColor(COLOR_3DHILIGHT));
-    }
+    const std::vector<int> items(ids);
+    DrawSeparators(dc, items);
 }
 
 void CKChartModePage::FillFreqCombo(CComboBox& combo, int freq)
@@ -234,10 +227,9 @@ void CKChartGeneralPage::InitControls()
     if (!record || !GetSafeHwnd())
         return;
     // Fonts: the known faces, the record's (or the default) selected.
-    CString text = record->GetTextFontFace();
-    CString digit = record->GetDigitFontFace();
-    FillFaceCombo(m_textFace, text.IsEmpty() ? CStrUtil::LoadResourceString(36021) : text);
-    FillFaceCombo(m_digitFace, digit.IsEmpty() ? CStrUtil::LoadResourceString(36022) : digit);
+    // A face the font list lacks selects the default face's item.
+    ShowFaceChoice(m_textFace, record->GetTextFontFace(), 36021);
+    ShowFaceChoice(m_digitFace, record->GetDigitFontFace(), 36022);
     // Symbol.
     m_busy = FALSE;
     CString symbol;
@@ -270,6 +262,16 @@ void CKChartGeneralPage::InitControls()
         for (const char* w : {"1", "2", "3", "4", "5"})
             m_lineWidth.AddString(w);
     m_lineWidth.SetCurSel(record->GetLineWidth() - 1);
+    {
+        // The selection field as high as one line of the list's digits.
+        CClientDC dc(&m_lineWidth);
+        CFont* font = m_lineWidth.GetFont();
+        CFont* old = font ? dc.SelectObject(font) : nullptr;
+        const CSize size = dc.GetTextExtent("1", 1);
+        if (old)
+            dc.SelectObject(old);
+        m_lineWidth.SetItemHeight(-1, static_cast<UINT>(size.cy));
+    }
     Check(1201, record->GetShowHighLowPrice());
     Check(1202, record->GetFixedShowInspectWnd());
     Check(1212, record->GetShowPan(0));
@@ -313,11 +315,11 @@ void CKChartGeneralPage::ShowListName()
         return;
     default: break;
     }
+    // Any other kind: the name of the user's default list, shown even when empty.
     int index = -1;
-    if (lists->GetDefaultListIdx(&index) && index >= 0) {
-        CString listId;
-        listId.Format("%d", index);
-        lists->GetQVSymbolListName(listId.GetString(), text, 1);
+    QVSymbolListInfo info{};
+    if (lists->GetDefaultListIdx(&index) && index >= 0 && lists->GetQVSymbolListInfo(index, &info, 1)) {
+        lists->GetQVSymbolListName(info.id, text, 1);
         SetDlgItemText(1122, text.GetString());
     }
 }
@@ -351,7 +353,7 @@ void CKChartGeneralPage::OnChooseList()
     CListID* current = record->GetListID(1);
     int kind = current ? current->GetType() : 0;
     CString name = current ? current->GetID() : CString();
-    // The K-line chart steps through special lists too (option 2).
+    // The K-line chart steps through special lists too (option 3 offers them).
     if (!CQVSymbolListMgr::DoSelectUI(lists, g_pStockMgr->GetSymbolTableMgr(), m_hWnd, kind, name, 3, FALSE))
         return;
     CListID chosen;
@@ -834,9 +836,10 @@ void CKChartModeSheet::SelectPages(int group)
 {
     m_present[0] = m_record.GetShowPan(0) ? 1 : 0;
     m_present[1] = m_record.GetShowPan(1) ? 1 : 0;
-    // one flag a page; the sub charts' flag also opens the indicator page
-    m_present[2] = m_record.GetShowPan(2) ? 1 : 0;
-    m_present[3] = m_present[4] = m_record.GetShowPan(3) ? 1 : 0;
+    // Entry 2 is the main chart's studies (moving averages and overlays, the
+    // flag both pages edit), entry 3 the sub charts' indicators.
+    m_present[2] = m_present[3] = m_record.GetShowPan(2) ? 1 : 0;
+    m_present[4] = m_record.GetShowPan(3) ? 1 : 0;
     if (group == 0) {
         m_present[0] = m_present[2] = m_present[3] = m_present[4] = 0;
         if (m_present[1])

@@ -265,7 +265,7 @@ constexpr Limit kZigZag[2] = {{5, 1, 99, 0}, {5, 1, 200, 0}};
 // The texts of the ZigZag unit list (0 percent, 1 price steps) and of the
 // calculation basis list in the order of the stored value: open, high, low, close.
 constexpr UINT kZgUnitTexts[2] = {44084, 57700};
-constexpr UINT kZgBasisTexts[4] = {57701, 57702, 57703, 57704};
+constexpr UINT kZgBasisTexts[4] = {41225, 41226, 41227, 41228};
 constexpr UINT kSarOrder = 43517;
 
 int Keep(int v, const Limit& l) { return Within(v, l.lo, l.hi) ? v : l.def; }

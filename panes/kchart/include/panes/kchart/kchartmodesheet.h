@@ -443,8 +443,8 @@ public:
 
     // Group 0: the main-chart page alone; 1: the moving-average, overlay and
     // indicator pages; anything else every page; each only when its
-    // ShowPan entry is on (entry k opens page k, entry 3 also the indicator
-    // page).
+    // ShowPan entry is on (entry 0 the general page, 1 the main-chart page,
+    // 2 the moving-average and overlay pages, 3 the indicator page).
     void SelectPages(int group);
 
     CKChartModeData& GetRecord() { return m_record; }
