@@ -216,6 +216,8 @@ void CTickRotatePage::OnAdd()
         return;
     }
     ApplyMoveRule(MoveRowToCheckList(m_available, from, m_chosen));
+    // The next offered kind, when it is chosen already, cannot be added.
+    OnAvailableChanged();
     ApplyAddRemoveRule();
 }
 
@@ -251,7 +253,10 @@ void CTickRotatePage::OnAvailableChanged()
         return;
     CString text;
     m_available.GetText(at, text);
-    m_add.EnableWindow(FindChosenText(text) < 0);
+    if (FindChosenText(text) >= 0)
+        RefuseAdd(m_add, m_remove);
+    else
+        m_add.EnableWindow(TRUE);
 }
 
 void CTickRotatePage::OnChosenChanged() { ApplyMoveRule(m_chosen.GetCurSel()); }
