@@ -345,7 +345,7 @@ TEST_F(TickSettingsSheet, RotationPageOffersWhatIsNotChosen) {
     std::vector<int> before, after;
     bool fiveTicked = true, addEnabled = false;
     RunSheet([&](CTickModeSheet& sheet, HWND hDlg) {
-        sheet.SetActivePage(2);
+        sheet.SendMessage(WM_COMMAND, 1117, 0);   // Alt+T: the rotation page
         CTickRotatePage& rotate = sheet.GetRotatePage();
         ASSERT_TRUE(rotate.IsInitialized());
         before = listed(rotate.GetAvailable());
