@@ -197,7 +197,11 @@ void CTickRotatePage::InitControls()
     ApplyAddRemoveRule();
 }
 
-void CTickRotatePage::ApplyMoveRule(int index) { ApplyMoveButtons(m_chosen, index, m_up, m_down); }
+void CTickRotatePage::ApplyMoveRule(int index)
+{
+    ApplyMoveButtons(m_chosen, index, m_up, m_down);
+    ApplyRemoveButton(m_chosen, m_add, m_remove);
+}
 
 void CTickRotatePage::ApplyAddRemoveRule() { ApplyPickerButtons(m_available, m_chosen, m_add, m_remove); }
 
