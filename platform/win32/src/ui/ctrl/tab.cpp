@@ -204,6 +204,8 @@ LRESULT TabMessage(TabState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* h
         Suppress s(st);
         st->cur = st->focus = i;
         bar->setCurrentIndex(i);
+        // The row is drawn anew with the chosen tab raised.
+        InvalidateRect(h, nullptr, TRUE);
         return old;
     }
     case TCM_GETCURFOCUS: return st->focus >= 0 ? st->focus : st->cur;
