@@ -9,6 +9,7 @@
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
+#include "win32/commctrlex.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +207,69 @@ TEST_F(ModeSheet, DefaultButtonsAtTheRightOfTheTabs) {
     EXPECT_EQ(qvDoModal(&sheet), IDCANCEL);
     EXPECT_EQ(sheet.restored, 1);
     EXPECT_EQ(sheet.saved, 1);
+    app.m_pMainWnd = nullptr;
+    mgr->DestroyWindow();
+}
+
+// A page that makes its sheet's tabs low (no padding) as it opens, before
+// the sheet places its default buttons.
+class LowTabsPage : public TestPage {
+public:
+    using TestPage::TestPage;
+    BOOL OnInitDialog() override {
+        if (auto* sheet = dynamic_cast<CPropertySheet*>(GetParentSheet()))
+            if (CTabCtrl* tab = sheet->GetTabControl())
+                tab->SendMessage(TCM_SETPADDING, 0, MAKELPARAM(0, 0));
+        return TestPage::OnInitDialog();
+    }
+};
+
+// Tabs lower than the default buttons are made as tall as the buttons, with
+// or without them, and the page and OK / Cancel move down below them; tabs
+// already as tall stay as they are.
+TEST_F(ModeSheet, TheTabStripIsAsTallAsTheDefaultButtons) {
+    CWinApp app;
+    auto* mgr = new CFrameMgr;
+    ASSERT_TRUE(mgr->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+    app.m_pMainWnd = mgr;
+    mgr->SetSimpleMode(0);
+    int tallWithButtons = 0;
+    for (BOOL buttons : {TRUE, FALSE}) {
+        SCOPED_TRACE(buttons ? "with buttons" : "without buttons");
+        LowTabsPage general(54790);
+        DefaultsSheet sheet(Kind("tall"), nullptr, 9);
+        sheet.EnableDefaultButtons(buttons);
+        sheet.AddPage(&general);
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+            CRect item, tab, page, ok;
+            ASSERT_TRUE(sheet.GetTabControl()->GetItemRect(0, &item));
+            sheet.GetTabControl()->GetWindowRect(&tab);
+            general.GetWindowRect(&page);
+            ::GetWindowRect(::GetDlgItem(ev.hDlg, IDOK), &ok);
+            HWND save = ::GetDlgItem(ev.hDlg, 5051);
+            EXPECT_EQ(save != nullptr, buttons == TRUE);
+            if (save) {
+                CRect saveRect;
+                ::GetWindowRect(save, &saveRect);
+                EXPECT_EQ(item.Height(), saveRect.Height());
+                tallWithButtons = item.Height();
+            } else {
+                EXPECT_EQ(item.Height(), tallWithButtons);
+            }
+            // The page starts below the strip and ends inside the tab
+            // control; OK stays below the tab control.
+            EXPECT_GE(page.top, tab.top + item.bottom);
+            EXPECT_LE(page.bottom, tab.bottom);
+            EXPECT_GE(ok.top, tab.bottom);
+            const char* dir = std::getenv("SORVIK_PICS");
+            if (dir && *dir && buttons) {
+                std::filesystem::create_directories(dir);
+                win32ui::RenderWindowToPng(ev.hDlg, (std::string(dir) + "/mode-sheet-low-tabs.png").c_str());
+            }
+            win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+        });
+        EXPECT_EQ(qvDoModal(&sheet), IDCANCEL);
+    }
     app.m_pMainWnd = nullptr;
     mgr->DestroyWindow();
 }

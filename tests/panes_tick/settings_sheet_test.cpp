@@ -321,5 +321,53 @@ TEST_F(TickSettingsSheet, RestoreAndSaveTheDefaultRecord) {
     *defaults = kept;
 }
 
+// The rotation page: a chosen kind is not offered, and after its removal it
+// is offered again at its place in the order; kinds that are not offered
+// (45 without system pages) stay chosen and are stored back; unticking
+// every entry keeps the list and stores no ticked one.
+TEST_F(TickSettingsSheet, RotationPageOffersWhatIsNotChosen) {
+    ASSERT_TRUE(MakePane("2330.TW", 4, true));
+    CTickModeData* data = pane->GetTickModeData(1);
+    ASSERT_NE(data, nullptr);
+    CUIntArray kinds, ticked;
+    kinds.Add(5);
+    kinds.Add(45);
+    ticked.Add(45);
+    data->SetRotatePaneIDs(kinds);
+    data->SetSelectRotatePaneIDs(ticked);
+    const std::vector<int> offered = RotationKinds(false);
+    ASSERT_FALSE(Has(offered, 45));
+    const auto listed = [](CListBox& list) {
+        std::vector<int> ids;
+        for (int i = 0; i < list.GetCount(); ++i) ids.push_back(static_cast<int>(list.GetItemData(i)));
+        return ids;
+    };
+    std::vector<int> before, after;
+    bool fiveTicked = true, addEnabled = false;
+    RunSheet([&](CTickModeSheet& sheet, HWND hDlg) {
+        sheet.SendMessage(WM_COMMAND, 1117, 0);   // Alt+T: the rotation page
+        CTickRotatePage& rotate = sheet.GetRotatePage();
+        ASSERT_TRUE(rotate.IsInitialized());
+        before = listed(rotate.GetAvailable());
+        ASSERT_EQ(rotate.GetChosen().GetCount(), 2);
+        fiveTicked = rotate.GetChosen().GetCheck(0) != 0;
+        rotate.GetChosen().SetCurSel(0);
+        win32ui::ClickDlgItem(rotate.m_hWnd, 1102);   // remove kind 5
+        after = listed(rotate.GetAvailable());
+        addEnabled = rotate.GetDlgItem(1101)->IsWindowEnabled() != FALSE;
+        rotate.GetChosen().SetCheck(0, 0);            // untick kind 45
+        Picture(hDlg, "tick-sheet-rotation-removed.png");
+        win32ui::ClickDlgItem(hDlg, IDOK);
+    });
+    EXPECT_FALSE(fiveTicked);
+    EXPECT_FALSE(Has(before, 5));
+    std::vector<int> expected = offered;
+    EXPECT_EQ(after, expected) << "kind 5 is offered again at its place";
+    EXPECT_TRUE(addEnabled);
+    ASSERT_EQ(data->GetRotatePaneIDs().GetSize(), 1);
+    EXPECT_EQ(data->GetRotatePaneIDs()[0], 45u);
+    EXPECT_EQ(data->GetSelectRotatePaneIDs().GetSize(), 0);
+}
+
 } // namespace
 } // namespace ticktest

@@ -1,6 +1,7 @@
 // Each control family: what a person's action (or the program's message)
 // tells the parent, and the messages that read and change the control.
 #include "ctrl_fixture.h"
+#include "win32/commctrlex.h"
 
 #include <QImage>
 
@@ -589,6 +590,37 @@ TEST_F(CtrlTest, TabChangeCanBeVetoed) {
     tab.AdjustRect(FALSE, &inner);
     EXPECT_GT(inner.top, 10);
     EXPECT_LT(inner.Width(), 300);
+    parent.DestroyWindow();
+}
+
+// TCM_SETITEMSIZE makes the tabs at least that tall (the width counts only
+// for fixed-width tabs) and the display area starts lower; a tab chosen by
+// TCM_SETCURSEL is drawn raised at once.
+TEST_F(CtrlTest, TabItemSizeAndAChosenTabRedrawn) {
+    RecordingParent parent;
+    ASSERT_TRUE(parent.CreateTop(300, 160));
+    HWND tab = MakeControl(parent, WC_TABCONTROL, 0, 4, 10, 10, 260, 120);
+    for (const char* s : {"一般", "走勢圖"}) {
+        TCITEM it{TCIF_TEXT, 0, 0, const_cast<char*>(s), 0, 0, 0};
+        SendMessage(tab, TCM_INSERTITEM, 9, reinterpret_cast<LPARAM>(&it));
+    }
+    RECT before{}, after{}, area{0, 0, 260, 120}, lower{0, 0, 260, 120};
+    ASSERT_TRUE(SendMessage(tab, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&before)));
+    SendMessage(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+    const int tall = before.bottom - before.top + 12;
+    SendMessage(tab, TCM_SETITEMSIZE, 0, MAKELPARAM(300, tall));
+    ASSERT_TRUE(SendMessage(tab, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&after)));
+    EXPECT_EQ(after.bottom - after.top, tall);
+    EXPECT_EQ(after.right - after.left, before.right - before.left);
+    SendMessage(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&lower));
+    EXPECT_EQ(lower.top, area.top + 12);
+
+    // The picture before and after choosing the second tab differs.
+    const std::string first = Png("win32ctrl-tab-first.png"), second = Png("win32ctrl-tab-second.png");
+    ASSERT_TRUE(win32ui::RenderWindowToPng(parent.GetSafeHwnd(), first.c_str()));
+    SendMessage(tab, TCM_SETCURSEL, 1, 0);
+    ASSERT_TRUE(win32ui::RenderWindowToPng(parent.GetSafeHwnd(), second.c_str()));
+    EXPECT_NE(QImage(first.c_str()), QImage(second.c_str()));
     parent.DestroyWindow();
 }
 

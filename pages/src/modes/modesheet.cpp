@@ -12,6 +12,7 @@
 #include "pages/modes/modedata.h"
 #include "pages/records/panerecord.h"
 #include "resources/strings.h"
+#include "win32/commctrlex.h"
 #include "win32/sync.h"
 #include "win32/winerror.h"
 #include "win32/wnddc.h"
@@ -38,6 +39,10 @@ CString Formatted(UINT format, const CString& argument)
 }
 
 } // namespace
+
+// The tab strip made as tall as the default buttons (shown or not), with the
+// page, OK and Cancel moved down and the sheet grown to match.
+static void FitModeSheetTabs(CPropertySheet& sheet, CTabCtrl& tab, int buttonHeight);
 
 // ---- page ----
 
@@ -206,7 +211,7 @@ CSize CModePropertySheet::GetDefaultButtonSize()
 void CModePropertySheet::CreateDefaultButtons()
 {
     CTabCtrl* tab = GetTabControl();
-    if (!tab || !m_defaultButtons)
+    if (!tab)
         return;
     const CSize size = GetDefaultButtonSize();
     CRect tabRect;
@@ -216,18 +221,51 @@ void CModePropertySheet::CreateDefaultButtons()
     const int top = tabRect.top;
     const CRect save(right - size.cx, top, right, top + size.cy);
     const CRect restore(right - 2 * size.cx - 6, top, right - size.cx - 6, top + size.cy);
-    if (!m_restore.Create(m_restoreLabel, WS_CHILD | WS_VISIBLE, restore, this, kCmdRestoreDefault))
-        return;
-    if (!m_save.Create(m_saveLabel, WS_CHILD | WS_VISIBLE, save, this, kCmdSaveDefault))
-        return;
-    for (CQVIconButton* button : {&m_restore, &m_save}) {
-        button->SetFont(GetFont());
-        button->SetDisplayStyle(1, TRUE);
-        // Above the tab control, whose strip they share.
-        button->SetWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (m_defaultButtons) {
+        if (!m_restore.Create(m_restoreLabel, WS_CHILD | WS_VISIBLE, restore, this, kCmdRestoreDefault))
+            return;
+        if (!m_save.Create(m_saveLabel, WS_CHILD | WS_VISIBLE, save, this, kCmdSaveDefault))
+            return;
+        for (CQVIconButton* button : {&m_restore, &m_save}) {
+            button->SetFont(GetFont());
+            button->SetDisplayStyle(1, TRUE);
+            // Above the tab control, whose strip they share.
+            button->SetWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+        m_restore.SetBitmap(kIconBitmap, 16, 16, 0, RGB(192, 192, 192));
+        m_save.SetBitmap(kIconBitmap, 16, 16, 1, RGB(192, 192, 192));
     }
-    m_restore.SetBitmap(kIconBitmap, 16, 16, 0, RGB(192, 192, 192));
-    m_save.SetBitmap(kIconBitmap, 16, 16, 1, RGB(192, 192, 192));
+    FitModeSheetTabs(*this, *tab, size.cy);
+}
+
+static void FitModeSheetTabs(CPropertySheet& sheet, CTabCtrl& tab, int buttonHeight)
+{
+    // The tab strip is made as tall as the buttons (with or without them),
+    // and everything below it moves down by the difference.
+    CRect item;
+    if (!tab.GetItemRect(0, &item))
+        return;
+    const int delta = buttonHeight - item.Height();
+    if (delta <= 0)
+        return;
+    tab.SendMessage(TCM_SETITEMSIZE, 0, MAKELPARAM(item.Width(), buttonHeight));
+    const auto grow = [&sheet](CWnd* wnd, int dy, int dh) {
+        if (!wnd || !wnd->GetSafeHwnd())
+            return;
+        CRect r;
+        wnd->GetWindowRect(&r);
+        sheet.ScreenToClient(&r);
+        wnd->MoveWindow(r.left, r.top + dy, r.Width(), r.Height() + dh);
+    };
+    grow(&tab, 0, delta);
+    if (CPropertyPage* first = sheet.GetActivePage())
+        grow(first, delta, 0);
+    grow(sheet.GetDlgItem(IDOK), delta, 0);
+    grow(sheet.GetDlgItem(IDCANCEL), delta, 0);
+    CRect frame;
+    sheet.GetWindowRect(&frame);
+    sheet.SetWindowPos(nullptr, 0, 0, frame.Width(), frame.Height() + delta, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    sheet.CenterWindow();
 }
 
 BOOL CModePropertySheet::ApplyAllPages()

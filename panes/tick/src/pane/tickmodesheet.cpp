@@ -197,7 +197,11 @@ void CTickRotatePage::InitControls()
     ApplyAddRemoveRule();
 }
 
-void CTickRotatePage::ApplyMoveRule(int index) { ApplyMoveButtons(m_chosen, index, m_up, m_down); }
+void CTickRotatePage::ApplyMoveRule(int index)
+{
+    ApplyMoveButtons(m_chosen, index, m_up, m_down);
+    ApplyRemoveButton(m_chosen, m_add, m_remove);
+}
 
 void CTickRotatePage::ApplyAddRemoveRule() { ApplyPickerButtons(m_available, m_chosen, m_add, m_remove); }
 
@@ -216,6 +220,8 @@ void CTickRotatePage::OnAdd()
         return;
     }
     ApplyMoveRule(MoveRowToCheckList(m_available, from, m_chosen));
+    // The next offered kind, when it is chosen already, cannot be added.
+    OnAvailableChanged();
     ApplyAddRemoveRule();
 }
 
@@ -251,7 +257,10 @@ void CTickRotatePage::OnAvailableChanged()
         return;
     CString text;
     m_available.GetText(at, text);
-    m_add.EnableWindow(FindChosenText(text) < 0);
+    if (FindChosenText(text) >= 0)
+        RefuseAdd(m_add, m_remove);
+    else
+        m_add.EnableWindow(TRUE);
 }
 
 void CTickRotatePage::OnChosenChanged() { ApplyMoveRule(m_chosen.GetCurSel()); }

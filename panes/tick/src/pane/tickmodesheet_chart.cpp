@@ -74,17 +74,8 @@ BOOL CTickChartPage::OnInitDialog()
 void CTickChartPage::OnPaint()
 {
     CPaintDC dc(this);
-    for (int id : {1151, 1152}) {
-        CWnd* item = GetDlgItem(id);
-        if (!item)
-            continue;
-        CRect r;
-        item->GetWindowRect(&r);
-        ScreenToClient(&r);
-        const int y = r.top + r.Height() / 2;
-        dc.FillSolidRect(r.left, y, r.Width() - 7, 1, ::GetSysColor(COLOR_3DSHADOW));
-        dc.FillSolidRect(r.left, y + 1, r.Width() - 7, 1, ::GetSysColor(COLOR_3DHILIGHT));
-    }
+    static constexpr int kSeparators[] = {1151, 1152};
+    DrawSeparators(dc, kSeparators);
 }
 
 int CTickChartPage::CheckedValue(std::initializer_list<std::pair<int, int>> group, int fallback) const

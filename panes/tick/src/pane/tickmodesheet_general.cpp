@@ -113,17 +113,8 @@ BOOL CTickGeneralPage::OnInitDialog()
 void CTickGeneralPage::OnPaint()
 {
     CPaintDC dc(this);
-    for (int id : {1151, 1152}) {
-        CWnd* item = GetDlgItem(id);
-        if (!item)
-            continue;
-        CRect r;
-        item->GetWindowRect(&r);
-        ScreenToClient(&r);
-        const int y = r.top + r.Height() / 2;
-        dc.FillSolidRect(r.left, y, r.Width() - 7, 1, ::GetSysColor(COLOR_3DSHADOW));
-        dc.FillSolidRect(r.left, y + 1, r.Width() - 7, 1, ::GetSysColor(COLOR_3DHILIGHT));
-    }
+    static constexpr int kSeparators[] = {1151, 1152};
+    DrawSeparators(dc, kSeparators);
     // A sunken frame one pixel outside each layout picture.
     for (CQVModeIcon& icon : m_layoutIcons) {
         if (!icon.GetSafeHwnd())

@@ -14,6 +14,9 @@
 #define TCM_GETIMAGELIST (TCM_FIRST + 2)
 #define TCM_SETIMAGELIST (TCM_FIRST + 3)
 #endif
+#ifndef TCM_SETITEMSIZE
+#define TCM_SETITEMSIZE (TCM_FIRST + 41)
+#endif
 #ifndef TCM_SETPADDING
 #define TCM_SETPADDING (TCM_FIRST + 43)
 #endif

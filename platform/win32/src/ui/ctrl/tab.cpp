@@ -9,6 +9,7 @@
 #include <QStyleOption>
 #include <QTabBar>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -17,15 +18,28 @@ namespace win32ui::ctrl {
 
 namespace {
 
+// A tab bar whose tabs are at least a given size (TCM_SETITEMSIZE).
+class SizedTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+    QSize least;
+
+protected:
+    QSize tabSizeHint(int index) const override {
+        QSize s = QTabBar::tabSizeHint(index);
+        return QSize(std::max(s.width(), least.width()), std::max(s.height(), least.height()));
+    }
+};
+
 class TabPanel : public QWidget {
 public:
     explicit TabPanel(bool bottom) : bottom_(bottom) {
-        bar = new QTabBar(this);
+        bar = new SizedTabBar(this);
         bar->setExpanding(false);
         bar->setDrawBase(false);
         bar->setShape(bottom ? QTabBar::RoundedSouth : QTabBar::RoundedNorth);
     }
-    QTabBar* bar;
+    SizedTabBar* bar;
     int barHeight() const { return bar->count() > 0 ? bar->sizeHint().height() : bar->fontMetrics().height() + 10; }
 
 protected:
@@ -145,6 +159,18 @@ LRESULT TabMessage(TabState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* h
         st->panel->place();
         return 0;
     }
+    case TCM_SETITEMSIZE: {
+        // The tabs' least size: a taller row makes room for what shares it.
+        SizedTabBar* sized = st->panel->bar;
+        const QSize was = count > 0 ? bar->tabRect(0).size() : sized->least;
+        // The width counts only for tabs of one fixed width, as on Windows.
+        const bool fixed = (StyleOf(h) & TCS_FIXEDWIDTH) != 0;
+        sized->least = QSize(fixed ? LOWORD(lp) : 0, HIWORD(lp));
+        bar->updateGeometry();
+        bar->adjustSize();
+        st->panel->place();
+        return MAKELONG(was.width(), was.height());
+    }
     case TCM_GETIMAGELIST: return reinterpret_cast<LRESULT>(st->images);
     case TCM_SETIMAGELIST: {
         HIMAGELIST old = st->images;
@@ -178,6 +204,8 @@ LRESULT TabMessage(TabState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* h
         Suppress s(st);
         st->cur = st->focus = i;
         bar->setCurrentIndex(i);
+        // The row is drawn anew with the chosen tab raised.
+        InvalidateRect(h, nullptr, TRUE);
         return old;
     }
     case TCM_GETCURFOCUS: return st->focus >= 0 ? st->focus : st->cur;
