@@ -11,7 +11,6 @@
 #include "resources/strings.h"
 #include "win32/wnddc.h"
 
-#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -29,33 +28,6 @@ constexpr int kMinCycle = 3;
 constexpr int kMaxCycle = 180;
 constexpr UINT kFirstPageKey = 1115;     // 1115 display, 1116 chart list
 constexpr const char* kPageKeyCaptions[2] = {"(&J)", "(&T)"};
-
-// The enabled, shown button among the children of `parent` whose caption
-// marks `key` (upper case) with '&' ("&&" is a plain '&'); null when none.
-HWND BidAskMnemonicItem(HWND parent, int key)
-{
-    if (!parent)
-        return nullptr;
-    for (HWND item = ::GetWindow(parent, GW_CHILD); item; item = ::GetWindow(item, GW_HWNDNEXT)) {
-        if (!::IsWindowVisible(item) || !::IsWindowEnabled(item) ||
-            !(::SendMessage(item, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON))
-            continue;
-        char text[128] = {};
-        ::GetWindowText(item, text, sizeof text);
-        for (const char* c = text; *c && c[1]; ++c) {
-            if (*c != '&')
-                continue;
-            if (c[1] == '&') {
-                ++c;
-                continue;
-            }
-            if (std::toupper(static_cast<unsigned char>(c[1])) == key)
-                return item;
-            break;
-        }
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -438,25 +410,6 @@ BOOL CBidAskModeSheet::OnInitDialog()
     for (UINT i = 0; i < 2; ++i)
         m_pageKeys[i].Create(kPageKeyCaptions[i], WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kFirstPageKey + i);
     return TRUE;
-}
-
-BOOL CBidAskModeSheet::PreTranslateMessage(MSG* msg)
-{
-    if (msg && msg->message == WM_SYSKEYDOWN && m_hWnd && (msg->hwnd == m_hWnd || ::IsChild(m_hWnd, msg->hwnd))) {
-        const int key = std::toupper(static_cast<int>(msg->wParam));
-        if (std::isalnum(key)) {
-            // the shown page's controls first, then the sheet's own (the page keys)
-            CPropertyPage* page = GetActivePage();
-            for (HWND parent : {page ? page->GetSafeHwnd() : nullptr, m_hWnd})
-                if (HWND item = BidAskMnemonicItem(parent, key)) {
-                    if (::SendMessage(item, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)
-                        ::SetFocus(item);
-                    ::SendMessage(item, BM_CLICK, 0, 0);
-                    return TRUE;
-                }
-        }
-    }
-    return CModePropertySheet::PreTranslateMessage(msg);
 }
 
 void CBidAskModeSheet::OnPageAccelerator(UINT id) { SetActivePage(static_cast<int>(id - kFirstPageKey)); }

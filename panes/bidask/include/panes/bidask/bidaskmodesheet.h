@@ -146,10 +146,6 @@ public:
     BOOL OnInitDialog() override;
     void OnRestoreDefault() override;
     BOOL OnSaveAsDefault() override;
-    // Alt with the letter a caption marks with '&', typed in any control of
-    // the sheet, works that button of the shown page, else of the sheet
-    // (Alt+J, Alt+T: the page keys).
-    BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:
     void OnPageAccelerator(UINT id);
