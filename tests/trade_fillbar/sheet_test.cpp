@@ -420,11 +420,14 @@ TEST_F(FillSheet, TheAccountPageKeepsTheListRules) {
 // The account page's buttons show the add and delete pictures beside their
 // captions; the page hears the account-query service from its creation.
 TEST_F(FillSheet, TheAccountPageButtonsAndTheRelay) {
+    const int heard = g_pStockMgr->GetNotifyWndCount();
     CMatchReportModeSheet sheet(frame);
     RunSheet([&] { qvDoModal(&sheet, 0, 1, 0); }, [&](CMatchReportModeSheet& s, HWND dlg) {
+        EXPECT_EQ(g_pStockMgr->GetNotifyWndCount(), heard) << "the account page is made when first shown";
         win32ui::ClickDlgItem(dlg, 1116);   // the hidden Alt+I button
         CMatchReportAccountPage& page = s.GetAccountPage();
         ASSERT_TRUE(page.GetSafeHwnd());
+        EXPECT_EQ(g_pStockMgr->GetNotifyWndCount(), heard + 1);
         struct Case {
             int id;
             int cell;
@@ -440,6 +443,7 @@ TEST_F(FillSheet, TheAccountPageButtonsAndTheRelay) {
         EXPECT_EQ(s.GetActiveIndex(), 0);
         win32ui::ClickDlgItem(dlg, IDCANCEL);
     });
+    EXPECT_EQ(g_pStockMgr->GetNotifyWndCount(), heard) << "the page leaves the relay when it is destroyed";
 }
 
 // The accounts of fill-report panes on system pages live in MatchReport.xml.
