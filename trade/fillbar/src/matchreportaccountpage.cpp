@@ -114,6 +114,7 @@ int CMatchReportAccountPage::OnCreate(LPCREATESTRUCT cs)
 BOOL CMatchReportAccountPage::OnInitDialog()
 {
     CModePropertyPage::OnInitDialog();
+    // a stock manager that came up after the page was created
     if (g_pStockMgr && !m_registered)
         m_registered = g_pStockMgr->AddNotifyWnd(m_hWnd);
     if (CWnd* item = GetDlgItem(1151))
