@@ -594,6 +594,42 @@ TEST_F(EffectSheet, RepeatsAreRemovedThenOkApplies)
     EXPECT_TRUE(Settings()->GetOthersID()[1].IsEmpty());
 }
 
+// A stored face the face list lacks is shown as the default face and kept;
+// a symbol edit left for Cancel is not resolved.
+TEST_F(EffectSheet, AMissingFaceShowsTheDefaultAndStaysStored)
+{
+    ASSERT_TRUE(MakePane("2330.TW", {"2317.TW"}));
+    Settings()->SetTextFontFace("NoSuchFace Zz");
+    RunSettings([&](CEffectModeSheet& sheet, HWND h) {
+        CEffectComparePage& page = sheet.GetComparePage();
+        CWnd* combo = page.GetDlgItem(1278);
+        ASSERT_NE(combo, nullptr);
+        const int at = static_cast<int>(combo->SendMessage(CB_GETCURSEL));
+        ASSERT_GE(at, 0) << "the default face is selected";
+        CString shown;
+        auto* faces = dynamic_cast<CComboBox*>(combo);
+        ASSERT_NE(faces, nullptr);
+        faces->GetLBText(at, shown);
+        const CString fallback = CStrUtil::LoadResourceString(36021);
+        EXPECT_EQ(shown.Left(fallback.GetLength()).CompareNoCase(fallback), 0) << shown.GetString();
+        EXPECT_EQ(combo->SendMessage(CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                     reinterpret_cast<LPARAM>("NoSuchFace Zz")),
+                  CB_ERR)
+            << "the missing face is not added to the list";
+        // typing in the main edit, then going to Cancel: nothing is resolved
+        page.SetDlgItemText(1121, "zz-unknown");
+        page.GetDlgItem(1121)->SetFocus();
+        ::SetFocus(::GetDlgItem(h, IDCANCEL));
+        CString typed;
+        page.GetDlgItemText(1121, typed);
+        EXPECT_STREQ(typed.GetString(), "zz-unknown");
+        EXPECT_EQ(std::string(page.GetMainSymbol()), "2330.TW");
+        page.SetDlgItemText(1121, "2330");
+        win32ui::ClickDlgItem(h, IDOK);
+    });
+    EXPECT_STREQ(Settings()->GetTextFontFace().GetString(), "NoSuchFace Zz");
+}
+
 // Right-click: the pane's menu beside the title's symbol, the symbol's own
 // menu on it; a command chosen comes back to the pane.
 TEST_F(EffectPane, RightClickMenusOfThePaneAndOfItsSymbol)

@@ -3,6 +3,7 @@
 // service before they join the list, OK subscribes them, the broker's orders
 // and fills reach the grid and the strip; the display page's choices and the
 // account page's list rules; the accounts of system pages in MatchReport.xml.
+#include "dizi/qviconbutton.h"
 #include "fillbar_fixture.h"
 #include "pages/modes/matchreportmodedata.h"
 #include "pages/view/paneframe.h"
@@ -217,7 +218,7 @@ TEST_F(FillSheet, TheSettingsCommandNeedsTheSessionLogin) {
     pane->SendMessage(WM_COMMAND, 6115, 0);
     EXPECT_FALSE(ran);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], Text(57608).GetString());
+    EXPECT_EQ(shown[0], Text(57602).GetString());
 }
 
 // The pane's subscriptions follow the settings and the login: a speed or
@@ -414,6 +415,35 @@ TEST_F(FillSheet, TheAccountPageKeepsTheListRules) {
         EXPECT_EQ(stored.GetSize(), own ? 2000 : 0) << "only the listed ones";
         EXPECT_STREQ(sheet.GetRecord().GetOwnerBranch().GetString(), kBranch) << "the current login owns the list";
     }
+}
+
+// The account page's buttons show the add and delete pictures beside their
+// captions; the page hears the account-query service from its creation.
+TEST_F(FillSheet, TheAccountPageButtonsAndTheRelay) {
+    const int heard = g_pStockMgr->GetNotifyWndCount();
+    CMatchReportModeSheet sheet(frame);
+    RunSheet([&] { qvDoModal(&sheet, 0, 1, 0); }, [&](CMatchReportModeSheet& s, HWND dlg) {
+        EXPECT_EQ(g_pStockMgr->GetNotifyWndCount(), heard) << "the account page is made when first shown";
+        win32ui::ClickDlgItem(dlg, 1116);   // the hidden Alt+I button
+        CMatchReportAccountPage& page = s.GetAccountPage();
+        ASSERT_TRUE(page.GetSafeHwnd());
+        EXPECT_EQ(g_pStockMgr->GetNotifyWndCount(), heard + 1);
+        struct Case {
+            int id;
+            int cell;
+        } cases[] = {{CMatchReportAccountPage::kAddButton, 5}, {CMatchReportAccountPage::kDeleteButton, 7}};
+        for (const Case& c : cases) {
+            auto* button = dynamic_cast<CQVIconButton*>(CWnd::FromHandlePermanent(::GetDlgItem(page.m_hWnd, c.id)));
+            ASSERT_NE(button, nullptr) << c.id;
+            EXPECT_EQ(button->GetCell(), c.cell) << c.id;
+            EXPECT_EQ(button->GetDisplayStyle(), 16) << c.id;
+        }
+        EXPECT_EQ(page.GetAccountList().GetHeaderCtrl() ? page.GetAccountList().GetHeaderCtrl()->GetItemCount() : 0, 0);
+        win32ui::ClickDlgItem(dlg, 1115);   // Alt+G
+        EXPECT_EQ(s.GetActiveIndex(), 0);
+        win32ui::ClickDlgItem(dlg, IDCANCEL);
+    });
+    EXPECT_EQ(g_pStockMgr->GetNotifyWndCount(), heard) << "the page leaves the relay when it is destroyed";
 }
 
 // The accounts of fill-report panes on system pages live in MatchReport.xml.

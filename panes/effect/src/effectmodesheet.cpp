@@ -39,6 +39,16 @@ int LeadingNumber(const CString& text)
     return v;
 }
 
+// The first item that begins with the face (any case), else the one found for
+// the default face; a face the list lacks stays the page's own.
+void SelectEffectFace(CComboBox& combo, const CString& face, UINT defaultFace)
+{
+    int at = face.IsEmpty() ? CB_ERR : combo.FindString(-1, face);
+    if (at < 0)
+        at = combo.FindString(-1, CStrUtil::LoadResourceString(defaultFace));
+    combo.SetCurSel(at);
+}
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(CEffectComparePage, CModePropertyPage)
@@ -212,7 +222,7 @@ CString CEffectComparePage::ListName(int kind, const CString& name)
         return name;
     case 2:
     case 7:
-        if (lists && lists->GetGroupName(kind == 2 ? 1 : 101, name.GetString(), text, 0))
+        if (lists && lists->GetGroupName(kind == 2 ? 1 : 101, name.GetString(), text, 1))
             return text;
         return name;
     default: {
@@ -297,8 +307,10 @@ void CEffectComparePage::InitControls()
     // 9. font size, 10. faces
     FillFontSizeCombo(&m_size);
     SelectFontSizeCombo(&m_size, m_fontSize);
-    FillFaceCombo(m_textFace, m_face);
-    FillFaceCombo(m_digitFace, m_digitFaceText);
+    FillFaceCombo(m_textFace, CString());
+    FillFaceCombo(m_digitFace, CString());
+    SelectEffectFace(m_textFace, m_face, 36021);
+    SelectEffectFace(m_digitFace, m_digitFaceText, 36022);
     // 11. line width
     if (m_lineWidth.GetCount() == 0)
         for (const char* width : {"1", "2", "3", "4", "5"})
@@ -441,9 +453,16 @@ void CEffectComparePage::OnMainSymbolButton() { m_symbol = ResolveSymbolEdit(112
 
 void CEffectComparePage::OnOtherSymbolButton(UINT id) { m_others[id - 1103] = ResolveSymbolEdit(id + 20, FALSE); }
 
+BOOL CEffectComparePage::IsLeavingToCancel() const
+{
+    CWnd* focus = CWnd::GetFocus();
+    CWnd* sheet = GetParentSheet();
+    return focus && sheet && focus->GetSafeHwnd() == ::GetDlgItem(sheet->GetSafeHwnd(), IDCANCEL);
+}
+
 void CEffectComparePage::OnMainSymbolLeft()
 {
-    if (m_resolving)
+    if (m_resolving || IsLeavingToCancel())
         return;
     const CString symbol = ResolveSymbolEdit(1121, TRUE);
     if (!symbol.IsEmpty())
@@ -452,7 +471,7 @@ void CEffectComparePage::OnMainSymbolLeft()
 
 void CEffectComparePage::OnOtherSymbolLeft(UINT id)
 {
-    if (m_resolving)
+    if (m_resolving || IsLeavingToCancel())
         return;
     m_others[id - 1123] = ResolveSymbolEdit(id, TRUE);
 }

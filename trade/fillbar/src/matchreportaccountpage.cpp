@@ -21,7 +21,7 @@
 namespace {
 
 enum : UINT {
-    IDS_NOT_LOGGED_IN = 57608,
+    IDS_NOT_LOGGED_IN = 57602,
     IDS_NO_FEATURE = 57603,
     IDS_NO_ACCOUNT = 57605,
     IDS_ALREADY_LISTED = 50274,
@@ -40,13 +40,14 @@ enum : UINT {
 
 constexpr int kFillReportFeature = 14;
 constexpr UINT kButtonBitmap = 55;
-// The plus of the program's button strip (its cell 5 is left blank there).
-constexpr int kAddCell = 8;
+constexpr int kAddCell = 5;
 constexpr int kDeleteCell = 7;
 constexpr COLORREF kMask = 0xC0C0C0;
 constexpr int kAccountLength = 7;
 constexpr int kPasswordLength = 10;
 constexpr int kSeparatorMargin = 7;
+// Picture and caption placement of the two buttons.
+constexpr int kButtonLayout = 16;
 
 void Wipe(CString& text)
 {
@@ -67,6 +68,7 @@ void PutField(char (&field)[N], const CString& text)
 } // namespace
 
 BEGIN_MESSAGE_MAP(CMatchReportAccountPage, CModePropertyPage)
+    ON_WM_CREATE()
     ON_WM_PAINT()
     ON_WM_DESTROY()
     ON_BN_CLICKED(CMatchReportAccountPage::kAddButton, OnAdd)
@@ -98,22 +100,36 @@ void CMatchReportAccountPage::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, kAccountList, m_list);
 }
 
+int CMatchReportAccountPage::OnCreate(LPCREATESTRUCT cs)
+{
+    if (CModePropertyPage::OnCreate(cs) == -1)
+        return -1;
+    // The account-query service's answers reach the page through the stock
+    // manager's relay.
+    if (g_pStockMgr && !m_registered)
+        m_registered = g_pStockMgr->AddNotifyWnd(m_hWnd);
+    return 0;
+}
+
 BOOL CMatchReportAccountPage::OnInitDialog()
 {
     CModePropertyPage::OnInitDialog();
-    // The account-query service's answers reach the page through the stock
-    // manager's relay.
+    // a stock manager that came up after the page was created
     if (g_pStockMgr && !m_registered)
         m_registered = g_pStockMgr->AddNotifyWnd(m_hWnd);
     if (CWnd* item = GetDlgItem(1151))
         item->ShowWindow(SW_HIDE);
     InitControls();
     m_add = std::make_unique<CQVIconButton>();
-    if (m_add->SubclassDlgItem(kAddButton, this))
+    if (m_add->SubclassDlgItem(kAddButton, this)) {
         m_add->SetBitmap(kButtonBitmap, 16, 16, kAddCell, kMask);
+        m_add->SetDisplayStyle(kButtonLayout, TRUE);
+    }
     m_delete = std::make_unique<CQVIconButton>();
-    if (m_delete->SubclassDlgItem(kDeleteButton, this))
+    if (m_delete->SubclassDlgItem(kDeleteButton, this)) {
         m_delete->SetBitmap(kButtonBitmap, 16, 16, kDeleteCell, kMask);
+        m_delete->SetDisplayStyle(kButtonLayout, TRUE);
+    }
     UpdateDeleteButton();
     m_account.LimitText(kAccountLength);
     m_password.LimitText(kPasswordLength);
@@ -143,6 +159,9 @@ void CMatchReportAccountPage::InitControls()
     if (!GetSafeHwnd() || !m_list.GetSafeHwnd())
         return;
     m_list.DeleteAllItems();
+    for (CHeaderCtrl* header = m_list.GetHeaderCtrl(); header && header->GetItemCount() > 0;)
+        if (!m_list.DeleteColumn(0))
+            break;
     FillList();
     UpdateDeleteButton();
 }

@@ -34,7 +34,7 @@ namespace {
 constexpr int kMode = 14;
 constexpr int kFillReportFeature = 14;
 constexpr UINT kTitleString = 50260;
-constexpr UINT kNotLoggedIn = 57608;
+constexpr UINT kNotLoggedIn = 57602;
 constexpr UINT kNoFeature = 57603;
 constexpr int kBackground = 20;
 constexpr int kTitleText = 21;

@@ -81,8 +81,10 @@ void CMatchReportDisplayPage::InitControls()
     if (!Record() || !GetSafeHwnd())
         return;
     ShowShowType();
-    ShowSpeed();
+    FillFaceCombo(m_textFace, CString());
+    FillFaceCombo(m_digitFace, CString());
     ShowFonts();
+    ShowSpeed();
     CheckDlgButton(kTitleBox, Record()->GetShowTitle() ? BST_CHECKED : BST_UNCHECKED);
     ShowKinds();
 }
@@ -132,8 +134,6 @@ void CMatchReportDisplayPage::ShowFonts()
     CMatchReportModeData* record = Record();
     FillFontSizeCombo(&m_size);
     SelectFontSizeCombo(&m_size, record->GetFontSize());
-    FillFaceCombo(m_textFace, CString());
-    FillFaceCombo(m_digitFace, CString());
     SelectFace(m_textFace, record->GetTextFontFace(), kDefaultTextFace);
     SelectFace(m_digitFace, record->GetDigitFontFace(), kDefaultDigitFace);
 }

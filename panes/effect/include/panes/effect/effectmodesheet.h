@@ -75,6 +75,8 @@ protected:
 private:
     CEffectModeData* Record() const;
     CString ResolveSymbolEdit(UINT id, BOOL leaving);
+    // The focus goes from a symbol edit to the sheet's Cancel: nothing is resolved.
+    BOOL IsLeavingToCancel() const;
     void ShowOthers();
     void ShowListName();
     static CString ListName(int kind, const CString& name);

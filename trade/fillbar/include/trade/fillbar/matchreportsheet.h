@@ -100,6 +100,7 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    int OnCreate(LPCREATESTRUCT cs);
     void OnPaint();
     void OnDestroy();
     void OnListChanged(NMHDR* nm, LRESULT* result);
