@@ -195,6 +195,28 @@ TEST_F(NewsSheet, PageKeysSwitchThePages) {
         EXPECT_EQ(sheet.GetActiveIndex(), 0);
         win32ui::ClickDlgItem(dlg, IDCANCEL);
     });
+    // The same from the keyboard: Alt+R and Alt+G where the focus is, and
+    // Alt+L, a mnemonic of the display page, picks its radio button.
+    RunSheet([&](CNewsModeSheet& sheet, HWND dlg) {
+        CNewsDisplayPage& page = sheet.GetDisplayPage();
+        auto alt = [](HWND focus, UINT vk, const char* ch) {
+            constexpr UINT kAltKey = 0x20;
+            win32ui::SimulateKey(focus, vk, true, kAltKey, ch);
+            win32ui::SimulateKey(focus, vk, false, kAltKey, ch);
+            win32ui::PumpPendingMessages();
+        };
+        ::SetFocus(page.GetDlgItem(1199)->m_hWnd);
+        alt(::GetFocus(), 'R', "r");
+        EXPECT_EQ(sheet.GetActiveIndex(), 1);
+        EXPECT_TRUE(sheet.GetFilterPage().IsInitialized());
+        alt(::GetFocus(), 'G', "g");
+        EXPECT_EQ(sheet.GetActiveIndex(), 0);
+        ::SetFocus(page.GetDlgItem(1199)->m_hWnd);
+        alt(::GetFocus(), 'L', "l");
+        EXPECT_EQ(page.IsDlgButtonChecked(1179), static_cast<UINT>(BST_CHECKED));
+        EXPECT_FALSE(page.GetSpeedCombo().IsWindowEnabled());
+        win32ui::ClickDlgItem(dlg, IDCANCEL);
+    });
 }
 
 // The provider tree lists the service's providers with the saved ones

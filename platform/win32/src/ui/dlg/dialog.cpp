@@ -154,6 +154,55 @@ HWND FirstTabStop(HWND hDlg) {
     return nullptr;
 }
 
+// The character a control's text marks with '&' ("&&" is a plain '&'),
+// lowered; 0 for none.
+int DialogMnemonicOf(const char* text) {
+    for (const char* p = text; p && *p; ++p) {
+        if (*p != '&') continue;
+        if (p[1] == '&') {
+            ++p;
+            continue;
+        }
+        return p[1] ? std::tolower(static_cast<unsigned char>(p[1])) : 0;
+    }
+    return 0;
+}
+
+// Alt+character in a dialog: the first shown and enabled button or label,
+// in tab order, whose text marks that character. A push button is clicked, a
+// check box or radio button gets the focus and is clicked, a label or group
+// box hands the focus to the next control. FALSE when none marks it.
+BOOL RunDialogMnemonic(HWND hDlg, UINT ch) {
+    const int wanted = ch < 0x80 ? std::tolower(static_cast<int>(ch)) : 0;
+    if (!wanted) return FALSE;
+    std::vector<HWND> all;
+    CollectControls(hDlg, all);
+    for (HWND c : all) {
+        if (!IsTabCandidate(c) || !IsWindowVisible(c)) continue;
+        char cls[32] = "";
+        GetClassName(c, cls, sizeof(cls));
+        const bool button = SameClass(cls, WC_BUTTON);
+        const bool label = SameClass(cls, WC_STATIC);
+        if (!button && !label) continue;
+        const DWORD style = static_cast<DWORD>(GetWindowLongPtr(c, GWL_STYLE));
+        if (label && (style & SS_NOPREFIX)) continue;
+        char text[256] = "";
+        GetWindowText(c, text, sizeof(text));
+        if (DialogMnemonicOf(text) != wanted) continue;
+        const UINT type = style & BS_TYPEMASK;
+        if (label || type == BS_GROUPBOX) {
+            if (HWND next = GetNextDlgTabItem(hDlg, c, FALSE)) GotoControl(next);
+        } else if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW) {
+            SendMessage(c, BM_CLICK, 0, 0);
+        } else {
+            GotoControl(c);
+            SendMessage(c, BM_CLICK, 0, 0);
+        }
+        return TRUE;
+    }
+    return FALSE;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -279,6 +328,7 @@ HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL previous) {
 BOOL IsDialogMessage(HWND hDlg, LPMSG msg) {
     if (!msg || !hDlg || !IsWindow(hDlg)) return FALSE;
     if (msg->hwnd != hDlg && !IsChild(hDlg, msg->hwnd)) return FALSE;
+    if (msg->message == WM_SYSCHAR) return RunDialogMnemonic(hDlg, static_cast<UINT>(msg->wParam));
     if (msg->message != WM_KEYDOWN) return FALSE;
     HWND focus = msg->hwnd;
     LRESULT code = focus ? SendMessage(focus, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg)) : 0;
