@@ -2,7 +2,10 @@
 // grid on the simulated market (pages, scroll bars, keys, timer and wheel,
 // the shared scale, repaints, linked symbols and lists, hiding the tab, the
 // name links, menus and tips) with its pictures, and the settings sheet.
+#include "full_interface.h"
 #include "pane_fixtures.h"
+#include "pages/records/defaultpanerecord.h"
+#include "pages/records/panerecord.h"
 #include "client_picture.h"
 #include "common/base/appwnd.h"
 #include "common/stock/stocklist.h"
@@ -995,6 +998,52 @@ TEST_F(MultiChartPane, SettingsSheet) {
     EXPECT_EQ(data->GetLineWidth(), 1);
     EXPECT_EQ(pane->GetGrid().GetItem(0).GetPricePenWidth(), 1);
     EXPECT_EQ(Start(pane), start);
+}
+
+// The restore button on the tab strip: the stored defaults, repaired (rows
+// and the interval out of range become 3), fill the page; OK hands them on.
+TEST_F(MultiChartPane, RestoreDefaultButtonShowsTheRepairedDefaults) {
+    CMultiChartPaneWnd* pane = Make(FirstStocks(20), 3, 3);
+    ASSERT_TRUE(pane);
+    sorvik::test::FullInterface ui(dynamic_cast<CFrameMgr*>(CWnd::FromHandlePermanent(hostHwnd)));
+    ASSERT_TRUE(ui.ok());
+    auto* defaults = dynamic_cast<CMultiChartModeData*>(GetDefaultPaneRecord()->GetModeData(12));
+    ASSERT_NE(defaults, nullptr);
+    CMultiChartModeData kept;
+    kept = *defaults;
+    defaults->SetRows(9);
+    defaults->SetCols(2);
+    defaults->SetCycleMode(1);
+    defaults->SetCycleTime(500);
+    defaults->SetLineWidth(4);
+    defaults->SetVolChart(1);
+    qvSetMessageResponder([](const QvMessageBox&) { return IDYES; });
+    RunSettings(pane, [&](CMultiChartModeSheet& sheet, HWND h) {
+        CMultiChartGeneralPage& page = sheet.GetGeneralPage();
+        ASSERT_TRUE(::GetDlgItem(h, CModePropertySheet::kCmdRestoreDefault));
+        ASSERT_TRUE(::GetDlgItem(h, CModePropertySheet::kCmdSaveDefault));
+        SavePicture(h, "multichart-sheet-buttons.png");
+        EXPECT_FALSE(page.GetIntervalSpin().IsWindowEnabled());
+        win32ui::ClickDlgItem(h, CModePropertySheet::kCmdRestoreDefault);
+        EXPECT_EQ(page.GetRowsSpin().GetValue(), 3);
+        EXPECT_EQ(page.GetColsSpin().GetValue(), 2);
+        EXPECT_EQ(page.GetIntervalSpin().GetValue(), 3);
+        EXPECT_TRUE(page.GetIntervalSpin().IsWindowEnabled());
+        EXPECT_EQ(page.IsDlgButtonChecked(1202), static_cast<UINT>(BST_CHECKED));
+        EXPECT_EQ(page.IsDlgButtonChecked(1200), static_cast<UINT>(BST_CHECKED));
+        EXPECT_EQ(page.GetLineWidthCombo().GetCurSel(), 3);
+        EXPECT_EQ(page.GetLineWidthCombo().GetCount(), 5) << "the widths are listed once";
+        EXPECT_EQ(pane->GetMultiChartModeData()->GetCols(), 3) << "the pane keeps its record until OK";
+        win32ui::ClickDlgItem(h, IDOK);
+    });
+    CMultiChartModeData* data = pane->GetMultiChartModeData();
+    EXPECT_EQ(data->GetRows(), 3);
+    EXPECT_EQ(data->GetCols(), 2);
+    EXPECT_EQ(data->GetCycleMode(), 1);
+    EXPECT_EQ(data->GetCycleTime(), 3);
+    EXPECT_EQ(data->GetLineWidth(), 4);
+    EXPECT_EQ(pane->GetGrid().GetColumns(), 2);
+    *defaults = kept;
 }
 
 } // namespace

@@ -18,7 +18,9 @@
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "sim/exchange.h"
+#include "full_interface.h"
 #include "pane_fixtures.h"
+#include "pages/records/defaultpanerecord.h"
 #include "test_home.h"
 #include "win32/timeutil.h"
 #include "win32/wndtest.h"
@@ -193,6 +195,28 @@ TEST_F(NewsSheet, PageKeysSwitchThePages) {
         EXPECT_EQ(sheet.GetActiveIndex(), 0);
         win32ui::ClickDlgItem(dlg, IDCANCEL);
     });
+    // The same from the keyboard: Alt+R and Alt+G where the focus is, and
+    // Alt+L, a mnemonic of the display page, picks its radio button.
+    RunSheet([&](CNewsModeSheet& sheet, HWND dlg) {
+        CNewsDisplayPage& page = sheet.GetDisplayPage();
+        auto alt = [](HWND focus, UINT vk, const char* ch) {
+            constexpr UINT kAltKey = 0x20;
+            win32ui::SimulateKey(focus, vk, true, kAltKey, ch);
+            win32ui::SimulateKey(focus, vk, false, kAltKey, ch);
+            win32ui::PumpPendingMessages();
+        };
+        ::SetFocus(page.GetDlgItem(1199)->m_hWnd);
+        alt(::GetFocus(), 'R', "r");
+        EXPECT_EQ(sheet.GetActiveIndex(), 1);
+        EXPECT_TRUE(sheet.GetFilterPage().IsInitialized());
+        alt(::GetFocus(), 'G', "g");
+        EXPECT_EQ(sheet.GetActiveIndex(), 0);
+        ::SetFocus(page.GetDlgItem(1199)->m_hWnd);
+        alt(::GetFocus(), 'L', "l");
+        EXPECT_EQ(page.IsDlgButtonChecked(1179), static_cast<UINT>(BST_CHECKED));
+        EXPECT_FALSE(page.GetSpeedCombo().IsWindowEnabled());
+        win32ui::ClickDlgItem(dlg, IDCANCEL);
+    });
 }
 
 // The provider tree lists the service's providers with the saved ones
@@ -329,6 +353,78 @@ TEST_F(NewsSheet, PaneMenuOpensTheSheet) {
     EXPECT_TRUE(held);
     EXPECT_FALSE(pane->GetTicker().IsBusy());
     EXPECT_EQ(sheets, 1);
+}
+
+// Under the full interface the restore button sits on the tab strip; No
+// keeps the pages, Yes shows the stored defaults on both opened pages while
+// the pane keeps its own until OK.
+TEST_F(NewsSheet, RestoreDefaultButtonRefreshesBothPages) {
+    sorvik::test::FullInterface ui(host);
+    ASSERT_TRUE(ui.ok());
+    ASSERT_NE(MakePane(3), nullptr);
+    auto* defaults = dynamic_cast<CNewsModeData*>(GetDefaultPaneRecord()->GetModeData(11));
+    ASSERT_NE(defaults, nullptr);
+    CNewsModeData kept;
+    kept.Assign(*defaults);
+    kept = *defaults;
+    defaults->SetType(1);
+    defaults->SetSpeed(1);
+    defaults->SetShowTitle(0);
+    CStringArray chosen;
+    chosen.Add("MKT");
+    defaults->SetProviderList(chosen);
+    defaults->SetFilterProvider(1);
+    int answer = IDNO;
+    qvSetMessageResponder([&](const QvMessageBox&) { return answer; });
+    for (int button : {IDCANCEL, IDOK}) {
+        RunSheet([&](CNewsModeSheet& sheet, HWND dlg) {
+            CNewsDisplayPage& display = sheet.GetDisplayPage();
+            HWND restore = ::GetDlgItem(dlg, CModePropertySheet::kCmdRestoreDefault);
+            HWND save = ::GetDlgItem(dlg, CModePropertySheet::kCmdSaveDefault);
+            ASSERT_TRUE(restore && save);
+            CRect saveRect, tabRect;
+            ::GetWindowRect(save, &saveRect);
+            sheet.GetTabControl()->GetWindowRect(&tabRect);
+            EXPECT_EQ(saveRect.right, tabRect.right);
+            if (button == IDCANCEL) Picture(dlg, "news-sheet-buttons.png");
+            sheet.SetActivePage(1);
+            CNewsFilterPage& filter = sheet.GetFilterPage();
+            ASSERT_TRUE(filter.IsInitialized());
+            EXPECT_EQ(filter.IsDlgButtonChecked(1198), static_cast<UINT>(BST_UNCHECKED));
+            answer = IDNO;
+            win32ui::ClickDlgItem(dlg, CModePropertySheet::kCmdRestoreDefault);
+            EXPECT_EQ(display.IsDlgButtonChecked(1178), static_cast<UINT>(BST_CHECKED)) << "No keeps the page";
+            answer = IDYES;
+            win32ui::ClickDlgItem(dlg, CModePropertySheet::kCmdRestoreDefault);
+            EXPECT_EQ(display.IsDlgButtonChecked(1179), static_cast<UINT>(BST_CHECKED));
+            EXPECT_EQ(display.IsDlgButtonChecked(1178), static_cast<UINT>(BST_UNCHECKED));
+            EXPECT_EQ(display.GetSpeedCombo().GetCurSel(), 0);
+            EXPECT_FALSE(display.GetSpeedCombo().IsWindowEnabled());
+            EXPECT_EQ(display.IsDlgButtonChecked(1199), static_cast<UINT>(BST_UNCHECKED));
+            EXPECT_EQ(filter.IsDlgButtonChecked(1198), static_cast<UINT>(BST_CHECKED));
+            CCheckTreeCtrl& tree = filter.GetProviderTree();
+            int marked = 0;
+            for (HTREEITEM item = tree.GetRootItem(); item; item = tree.GetNextSiblingItem(item))
+                if (tree.GetMark(item) == CCheckTreeCtrl::kChecked) {
+                    ++marked;
+                    EXPECT_EQ(filter.ItemKey(tree, item), CString("MKT"));
+                }
+            EXPECT_EQ(marked, 1);
+            EXPECT_EQ(settings->GetType(), 3) << "the pane keeps its record while the sheet runs";
+            win32ui::ClickDlgItem(dlg, button);
+        });
+        if (button == IDCANCEL) {
+            EXPECT_EQ(settings->GetType(), 3);
+            EXPECT_EQ(settings->GetFilterProvider(), 0);
+        }
+    }
+    EXPECT_EQ(settings->GetType(), 1);
+    EXPECT_EQ(settings->GetSpeed(), 1);
+    EXPECT_EQ(settings->GetShowTitle(), 0);
+    EXPECT_EQ(settings->GetFilterProvider(), 1);
+    EXPECT_EQ(Texts(settings->GetProviderList()), (std::vector<std::string>{"MKT"}));
+    defaults->Assign(kept);
+    *defaults = kept;
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "qvcommon/qvcommon.h"
 #include "simweb/website.h"
 #include "resources/ui.h"
+#include "full_interface.h"
 #include "test_home.h"
 #include "web/qvhtmlctrl.h"
 #include "web/websettings.h"
@@ -295,6 +296,55 @@ TEST_F(UserPane, SettingsSheetStoresTheAddressAsTyped)
     pane->SendMessage(WM_COMMAND, 6115, 0);
     win32ui::SetDialogResponder(nullptr);
     EXPECT_EQ(std::string(data->GetLinkAddr()), typed);
+}
+
+// Restore default from the button on the tab strip: the stored default
+// address and scroll setting come back on the page, and OK gives them to the
+// pane.
+TEST_F(UserPane, RestoreDefaultButtonBringsBackTheStoredAddress)
+{
+    sorvik::test::FullInterface ui;
+    ASSERT_TRUE(ui.ok());
+    ASSERT_TRUE(GetQvcPathMgr().Init());
+    auto* defaults = dynamic_cast<CUserPaneModeData*>(GetDefaultPaneRecord()->GetModeData(13));
+    ASSERT_NE(defaults, nullptr);
+    CUserPaneModeData kept;
+    kept.Assign(*defaults);
+    defaults->SetLinkAddr("about:stored");
+    defaults->SetShowScroll(0);
+    auto* data = new CUserPaneModeData;
+    data->SetLinkAddr("about:own");
+    CUserPaneWnd* pane = Open(data);
+    ASSERT_TRUE(pane);
+    data = pane->GetUserModeData();
+    qvSetMessageResponder([](const QvMessageBox&) { return IDYES; });
+    int runs = 0;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        auto* sheet = dynamic_cast<CUserPaneModeSheet*>(ev.dialog);
+        ASSERT_NE(sheet, nullptr);
+        ++runs;
+        ASSERT_TRUE(::GetDlgItem(ev.hDlg, CModePropertySheet::kCmdRestoreDefault));
+        if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+            std::filesystem::create_directories(dir);
+            win32ui::RenderWindowToPng(ev.hDlg, (std::string(dir) + "/user-sheet-buttons.png").c_str());
+        }
+        CUserPaneLinkPage& page = sheet->GetLinkPage();
+        page.GetAddressEdit().SetWindowText("about:typed");
+        win32ui::ClickDlgItem(ev.hDlg, CModePropertySheet::kCmdRestoreDefault);
+        CString shown;
+        page.GetAddressEdit().GetWindowText(shown);
+        EXPECT_EQ(std::string(shown), "about:stored");
+        EXPECT_EQ(page.IsDlgButtonChecked(1198), static_cast<UINT>(BST_UNCHECKED));
+        EXPECT_EQ(std::string(data->GetLinkAddr()), "about:own");
+        win32ui::ClickDlgItem(ev.hDlg, IDOK);
+    });
+    pane->SendMessage(WM_COMMAND, 6115, 0);
+    win32ui::SetDialogResponder(nullptr);
+    qvSetMessageResponder(nullptr);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(std::string(data->GetLinkAddr()), "about:stored");
+    EXPECT_EQ(data->GetShowScroll(), 0);
+    defaults->Assign(kept);
 }
 
 // Save as default: the stored default takes the address and is written to

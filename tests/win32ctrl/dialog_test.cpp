@@ -239,6 +239,40 @@ TEST_F(CtrlTest, AltLetterWorksTheMarkedControl) {
     EXPECT_EQ(dlg.hiddenClicks, 0);
 }
 
+// Alt+letter picks the shown, enabled control whose text marks the letter:
+// a check box or radio button gets the focus and is clicked, a push button
+// is clicked; a letter nobody marks, or a disabled control's, does nothing.
+TEST_F(CtrlTest, AltLetterRunsTheControlItsTextMarks) {
+    constexpr UINT kAlt = 0x20;
+    SettingsDlg dlg;
+    dlg.side = 0;
+    bool checked = false, radio = false, stayed = false, skipped = false;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        SetDlgItemText(ev.hDlg, 1004, "自動更新(&U)");
+        SetDlgItemText(ev.hDlg, 1006, "賣出(&S)");
+        SetDlgItemText(ev.hDlg, 1007, "觀望(&W)");
+        SetDlgItemText(ev.hDlg, IDOK, "確定(&O)");
+        EnableWindow(GetDlgItem(ev.hDlg, 1007), FALSE);
+        HWND name = GetDlgItem(ev.hDlg, IDC_NAME);
+        Key(name, 'U', "u", kAlt);
+        checked = IsDlgButtonChecked(ev.hDlg, 1004) == BST_UNCHECKED && GetFocus() == GetDlgItem(ev.hDlg, 1004);
+        Key(GetFocus(), 'S', "s", kAlt);
+        radio = IsDlgButtonChecked(ev.hDlg, 1006) == BST_CHECKED;
+        Key(GetFocus(), 'W', "w", kAlt);
+        skipped = IsDlgButtonChecked(ev.hDlg, 1007) == BST_UNCHECKED;
+        Key(GetFocus(), 'Z', "z", kAlt);
+        stayed = IsWindow(ev.hDlg) && IsWindowVisible(ev.hDlg);
+        Key(GetFocus(), 'O', "o", kAlt);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(checked) << "the box starts checked; Alt+U clears it and focuses it";
+    EXPECT_TRUE(radio);
+    EXPECT_TRUE(skipped);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(dlg.autoUpdate, 0);
+    EXPECT_EQ(dlg.side, 1);
+}
+
 TEST_F(CtrlTest, ModelessDialogAndDialogCalls) {
     RecordingParent owner;
     ASSERT_TRUE(owner.CreateTop());

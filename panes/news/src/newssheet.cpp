@@ -15,7 +15,7 @@ constexpr int kMode = 11;
 constexpr char kInstance[] = "0C61C97E-AFA5-45a1-81C1-86AAB17840AC";
 constexpr UINT kSpeedTexts = 44002;   // 44002..44004
 constexpr UINT kDefaultFace = 36021;
-constexpr int kSeparatorMargin = 7;
+constexpr int kSeparators[] = {1151, 1152};
 
 } // namespace
 
@@ -44,7 +44,7 @@ void CNewsDisplayPage::DoDataExchange(CDataExchange* pDX)
 BOOL CNewsDisplayPage::OnInitDialog()
 {
     CModePropertyPage::OnInitDialog();
-    for (int id : {1151, 1152})
+    for (int id : kSeparators)
         if (CWnd* item = GetDlgItem(id))
             item->ShowWindow(SW_HIDE);
     InitControls();
@@ -54,17 +54,7 @@ BOOL CNewsDisplayPage::OnInitDialog()
 void CNewsDisplayPage::OnPaint()
 {
     CPaintDC dc(this);
-    for (int id : {1151, 1152}) {
-        CWnd* item = GetDlgItem(id);
-        if (!item)
-            continue;
-        CRect r;
-        item->GetWindowRect(&r);
-        ScreenToClient(&r);
-        const int y = r.top + r.Height() / 2;
-        dc.FillSolidRect(r.left, y, r.Width() - kSeparatorMargin, 1, ::GetSysColor(COLOR_3DSHADOW));
-        dc.FillSolidRect(r.left, y + 1, r.Width() - kSeparatorMargin, 1, ::GetSysColor(COLOR_3DHILIGHT));
-    }
+    DrawSeparators(dc, kSeparators);
 }
 
 void CNewsDisplayPage::InitControls()

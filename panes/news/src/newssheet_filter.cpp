@@ -72,8 +72,8 @@ void CNewsFilterPage::ShowListFilter()
 {
     CNewsModeData* record = Record();
     CheckDlgButton(1200, record->GetFilterSymbol() ? BST_CHECKED : BST_UNCHECKED);
-    const CListID& id = record->GetWatchListID();
-    m_list.SetData(id.GetType(), id.GetID().GetString(), TRUE);
+    const CListID* id = record->GetListID(1);
+    m_list.SetData(id ? id->GetType() : 0, id ? id->GetID().GetString() : "", TRUE);
     if (m_list.GetType() != 0) {
         ShowListName(m_list.GetType(), m_list.GetID());
         return;

@@ -4,6 +4,7 @@
 #include "common/base/qvcpathmgr.h"
 #include "pages/records/defaultpanerecord.h"
 #include "pages/records/panerecord.h"
+#include "win32/wnddc.h"
 
 namespace {
 
@@ -38,7 +39,11 @@ BOOL CUserPaneLinkPage::OnInitDialog()
     return TRUE;
 }
 
-void CUserPaneLinkPage::OnPaint() { ValidateRect(nullptr); }
+void CUserPaneLinkPage::OnPaint()
+{
+    // The page's own background under its controls; nothing drawn on it.
+    CPaintDC dc(this);
+}
 
 void CUserPaneLinkPage::InitControls()
 {

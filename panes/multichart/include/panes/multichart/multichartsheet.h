@@ -94,7 +94,6 @@ public:
 
     CMultiChartModeData& GetRecord() { return m_record; }
     CMultiChartGeneralPage& GetGeneralPage() { return m_page; }
-    CModeData* GetModeData() override { return &m_record; }
 
     void OnRestoreDefault() override;
     BOOL OnSaveAsDefault() override;
