@@ -156,6 +156,38 @@ TEST_F(ColorTabTest, PaintsTheTagSlicesInTheSchemesColours) {
     EXPECT_EQ(dc.GetPixel(62, 4), kBack);
 }
 
+// A text wider than its tab is cut with "..." and stays centred inside the
+// body: the body's first columns keep the tab's face.
+TEST_F(ColorTabTest, TextTooWideForItsTabEndsWithAnEllipsis) {
+    Make(300, 0);
+    strip.InsertTab(0, "成交明細與五檔報價", 0);
+    strip.InsertTab(1, "頁1", 1);
+    strip.SetCurSel(1);
+    strip.SetTagStyle(1, 1);
+    strip.SetTagBitmap(strip.GetTagIndex(), CQVColorTabCtrl::MakeTagBitmap(kSelFace, kOtherFace, RGB(0, 0, 0), kBack));
+    strip.Invalidate(FALSE);
+    strip.UpdateWindow();
+    CClientDC dc(&strip);
+    int textPixels = 0;
+    for (int x = 10; x < 50; ++x)
+        for (int y = 1; y < 20; ++y) {
+            const bool text = dc.GetPixel(x, y) != kOtherFace;
+            if (x < 12) EXPECT_FALSE(text) << x << "," << y;
+            textPixels += text;
+        }
+    EXPECT_GT(textPixels, 20);  // the cut text and its dots are drawn
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+        CBitmap shot;
+        shot.CreateCompatibleBitmap(&dc, 300, 20);
+        CDC mem;
+        mem.CreateCompatibleDC(&dc);
+        CBitmap* old = mem.SelectObject(&shot);
+        mem.BitBlt(0, 0, 300, 20, &dc, 0, 0, SRCCOPY);
+        mem.SelectObject(old);
+        win32ui::SaveBitmapToPng(static_cast<HBITMAP>(shot.GetSafeHandle()), (std::string(dir) + "/colortab-ellipsis.png").c_str());
+    }
+}
+
 // Printing gives the strip as on screen, at the origin of the target.
 TEST_F(ColorTabTest, PrintsTheStripAsShown) {
     Make(300, 3);
