@@ -7,6 +7,8 @@
 #include "common/base/sysparam.h"
 #include "common/stock/stocklist.h"
 #include "qvsymbol/qvsymbol.h"
+#include "zirevu/attrset.h"
+#include "zirevu/xmldoc.h"
 
 namespace {
 
@@ -130,4 +132,42 @@ TEST_F(KChartMarket, ResetFontEmptiesTheSymbolAndTheList)
     EXPECT_TRUE(data.GetWatchListID().GetID().IsEmpty());
     EXPECT_TRUE(SymbolOf(data).IsEmpty());
     EXPECT_EQ(data.GetFontSize(), g_pSysParam->m_defaultFont);
+}
+
+TEST_F(KChartMarket, AnAdHocListStopsNormalizingBeforeTheSymbol)
+{
+    // The symbols of the text itself: no symbol is filled in, no sub chart
+    // repaired and the frequency left as it is.
+    CKChartModeData data;
+    CListID adhoc;
+    adhoc.SetData(LISTTYPE_ADHOC, "2330.TW,2317.TW", TRUE);
+    data.SetListID(adhoc);
+    data.SetFreq(30);
+    data.GetSubChart(5, 1)->SetParam(0, -1);
+    data.Normalize();
+    EXPECT_TRUE(SymbolOf(data).IsEmpty());
+    EXPECT_EQ(data.GetFreq(), 30);
+    EXPECT_EQ(data.GetSubChart(5, 1)->GetParam(0), -1);
+    EXPECT_EQ(data.GetWatchListID().GetType(), static_cast<int>(LISTTYPE_ADHOC));
+}
+
+TEST_F(KChartMarket, OnlyASymbolTheDocumentHadOutlivesDropping)
+{
+    // Filled in by normalizing: dropped again.
+    CKChartModeData filled;
+    filled.Normalize();
+    ASSERT_FALSE(SymbolOf(filled).IsEmpty());
+    filled.DropUnsavedSymbol();
+    EXPECT_TRUE(SymbolOf(filled).IsEmpty());
+
+    // Read from the document: kept, even after another symbol was set.
+    CXmlDoc doc;
+    ASSERT_TRUE(doc.LoadString("<Mode ShowTitle=\"1\" LockSymbol=\"0\" Freq=\"8\" SymbolID=\"2330.TW\"/>"));
+    IAttrSetPtr set;
+    set.Attach(CXmlAttrSet::Create(doc.GetRoot(), FALSE));
+    CKChartModeData stored;
+    ASSERT_TRUE(stored.Load(set, 116));
+    stored.SetSymbol("2317.TW", TRUE, FALSE);
+    stored.DropUnsavedSymbol();
+    EXPECT_EQ(SymbolOf(stored), CString("2317.TW"));
 }

@@ -806,6 +806,33 @@ TEST(KChartRecord, SubChartsTakeTheParametersTheStoreRemembers)
     EXPECT_EQ(q[0], 13);
 }
 
+TEST(KChartRecord, AStyleKeepsItsChartsUnderTheirOwnFrequencies)
+{
+    // Styles are written with today's codes and read as 109: the charts of
+    // code 14 come back to 14, and those of 17 stay 17.
+    CKChartModeData style;
+    style.GetMainSettings(14)->SetTLB(7);
+    style.GetSubChart(14, 0)->SetParam(0, 41);
+    style.GetMainSettings(17)->SetTLB(5);
+    XmlSet w("<Style/>", TRUE);
+    ASSERT_TRUE(style.SaveStyle(w.set, 109, "Both", FALSE));
+
+    CKChartModeData data;
+    CString name;
+    BOOL check = TRUE;
+    XmlSet r(w.set->GetXml().GetString(), FALSE);
+    ASSERT_TRUE(data.LoadStyle(r.set, 109, name, check));
+    EXPECT_EQ(data.GetMainSettings(14)->GetTLB(), 7);
+    EXPECT_EQ(data.GetSubChart(14, 0)->GetParam(0), 41);
+    EXPECT_EQ(data.GetMainSettings(17)->GetTLB(), 5);
+    EXPECT_TRUE(*data.GetSubChart(17, 0) == *style.GetSubChart(17, 0));
+
+    // A pane record of that version still takes code 14 as 17.
+    CKChartModeData old;
+    ASSERT_TRUE(LoadFromXml(old, Doc("Freq=\"8\"", "<Main13 TLB=\"7\"/>"), 111));
+    EXPECT_EQ(old.GetMainSettings(17)->GetTLB(), 7);
+}
+
 TEST(KChartRecord, AStyleIsReadOverTheRecordAndABreakKeepsWhatCameBefore)
 {
     CKChartModeData style;

@@ -473,6 +473,11 @@ void CKChartModeData::LoadFrequency(IAttrSet* set, int version, int f, int targe
 
 BOOL CKChartModeData::LoadFreqSettings(IAttrSet* set, int version)
 {
+    return ReadFreqSettings(set, version, version <= 111);
+}
+
+BOOL CKChartModeData::ReadFreqSettings(IAttrSet* set, int version, bool codesMoved)
+{
     const CKChartModeData d;
     // Which template children the document holds: sub charts 0-5, then the main chart.
     std::array<bool, kSubCount + 1> stored{};
@@ -489,7 +494,7 @@ BOOL CKChartModeData::LoadFreqSettings(IAttrSet* set, int version)
         }
     }
     // Older documents kept the 15-minute charts under code 14.
-    const bool moved = version <= 111;
+    const bool moved = codesMoved;
     ForEachFreq([&](int f) { LoadFrequency(set, version, f, moved && f == 14 ? 17 : f, d, stored); });
     if (moved) {
         IAttrSetPtr old(set->GetChild(MainKey(14)), false);
@@ -544,7 +549,10 @@ BOOL CKChartModeData::LoadStyle(IAttrSet* set, int version, CString& name, BOOL&
         m_freq = freq;
         h.GetAttr("BCheck", checked);
         check = checked != 0;
-        m_loaded = LoadFreqSettings(set, version);
+        // A style is written with today's frequency codes whatever version it
+        // is read as: its code 14 stays 14, or a style read back would hand
+        // its code-14 charts to code 17.
+        m_loaded = ReadFreqSettings(set, version, false);
         return m_loaded;
     } catch (const _com_error& e) {
         SettingsLog().Write(QVLOG_WARN, "CKChartModeData::LoadStyle refused: %s", e.ErrorMessage());

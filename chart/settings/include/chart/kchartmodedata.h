@@ -306,6 +306,7 @@ private:
     int m_syncTradeBar = 0;
 
     void BuildDefaults();
+    BOOL ReadFreqSettings(IAttrSet* set, int version, bool codesMoved);
     void LoadFrequency(IAttrSet* set, int version, int freq, int target, const CKChartModeData& d,
                        const std::array<bool, kSubCount + 1>& stored);
 };
