@@ -1130,8 +1130,9 @@ void CF10ProfileView::OnAddToList()
         return;
     CListID listId;
     CString text;
+    // The add dialog reads the short form "kind,id" to open on that list.
     if (CListIDUtil(listId).FromString(ProfileListId()))
-        text = CListIDUtil(listId).ToString();
+        text = listId.ToString();
     CQVSymbolListMgr::DoSymbolAddUI(g_pStockMgr->GetSymbolListMgr(), g_pStockMgr->GetSymbolTableMgr(),
                                     m_pStrip ? m_pStrip->GetSafeHwnd() : GetSafeHwnd(), m_pKey->GetID(), text);
 }

@@ -11,6 +11,9 @@
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 #include "qvsymbol/qvsymbol.h"
+#include "qvsymbolui/qvsymbolui.h"
+#include "common/stock/stockmgr.h"
+#include "win32/dlg.h"
 #include "common/stock/stocklist.h"
 #include "web/qvhtmlctrl.h"
 #include "win32/preview.h"
@@ -388,6 +391,33 @@ TEST_F(BaseAttrView, TheNamesRightClickShowsTheSymbolsMenuWithAddToList) {
     EXPECT_EQ(shown[0].back(), S(CStrUtil::LoadResourceString(40031)));
     EXPECT_NE(std::find(shown[0].begin(), shown[0].end(), "個股基本資料"), shown[0].end())
         << "the symbol kind's configured items come first";
+}
+
+TEST_F(BaseAttrView, TheMenusAddToListItemOpensTheAddDialogForTheSymbol) {
+    auto* view = Open<CBaseAttrViewWnd>("module://7?2330.TW");
+    ASSERT_NE(view, nullptr);
+    CQVSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+    ASSERT_NE(lists, nullptr);
+    ASSERT_TRUE(lists->AddSymbolList("WLONG", LISTTYPE_USER, "長線", "", 0));
+    CBaseAttrWnd& strip = view->GetStrip();
+    CClientDC dc(&strip);
+    const CRect name = strip.GetNameRect(&dc);
+    ASSERT_FALSE(name.IsRectEmpty());
+    std::string title;
+    win32ui::SetPopupMenuResponder([](HMENU) { return 6118u; });
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        char text[128] = {};
+        ::GetDlgItemText(e.hDlg, qvsymbolui::kAddSymbol, text, sizeof text);
+        title = text;
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    });
+    CPoint at = name.CenterPoint();
+    strip.ClientToScreen(&at);
+    strip.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(strip.m_hWnd), MAKELPARAM(at.x, at.y));
+    win32ui::SetDialogResponder(nullptr);
+    win32ui::SetPopupMenuResponder(nullptr);
+    lists->RemoveSymbolList("WLONG", LISTTYPE_USER);
+    EXPECT_EQ(title.rfind("2330", 0), 0u) << title;
 }
 
 TEST_F(BaseAttrView, AClickOnTheNameHandsTheSymbolToTheSymbolInput) {

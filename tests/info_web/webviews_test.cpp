@@ -20,6 +20,7 @@
 #include "resources/ui.h"
 #include "simweb/website.h"
 #include "web/qvhtmlctrl.h"
+#include "win32/dlg.h"
 #include "win32/msgbox.h"
 #include "win32/process.h"
 #include "win32/wndtest.h"
@@ -29,6 +30,7 @@
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"
 #include "qvsymbol/qvsymbol.h"
+#include "qvsymbolui/qvsymbolui.h"
 #include "zirevu/dbchecker.h"
 #include "common/stock/stockmgr.h"
 
@@ -59,6 +61,7 @@ struct Outcome {
     // A symbol typed into the main frame's symbol entry over a web page.
     bool profileTakes = false, webTakesKnown = false, webTakesUnknown = true;
     std::string profileTypedSymbol;
+    std::string addListChosen;   // the list the add dialog opened on (6123 over a profile)
     // The page host operations of the profile view.
     int menusForUnknown = -1;
     std::vector<std::string> symbolMenu;
@@ -293,6 +296,31 @@ void CheckProfileKinds(CMainFrame* frame, const std::string& host)
         g_outcome.hongKongModule = doc->GetUrlText().GetString();
 }
 
+// Adding the profile's symbol to a list opens the add dialog on the profile
+// list when that is one of the user's lists.
+void CheckAddToList(CF10ProfileView* profile)
+{
+    CQVSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+    if (!lists || !lists->AddSymbolList("WLONG", LISTTYPE_USER, "長線", "", 0) ||
+        !lists->AddSymbolList("WSHORT", LISTTYPE_USER, "短線", "", 0))
+        return;
+    const CString kept = CF10ProfileView::ProfileListId();
+    CF10ProfileView::ProfileListId() = "1,WSHORT";
+    win32ui::SetDialogResponder([](const win32ui::DialogEvent& e) {
+        HWND box = ::GetDlgItem(e.hDlg, qvsymbolui::kAddList);
+        const int sel = static_cast<int>(::SendMessage(box, LB_GETCURSEL, 0, 0));
+        char text[128] = {};
+        if (sel >= 0) ::SendMessage(box, LB_GETTEXT, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(text));
+        g_outcome.addListChosen = text;
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    });
+    profile->SendMessage(WM_COMMAND, 6123, 0);
+    win32ui::SetDialogResponder(nullptr);
+    CF10ProfileView::ProfileListId() = kept;
+    lists->RemoveSymbolList("WLONG", LISTTYPE_USER);
+    lists->RemoveSymbolList("WSHORT", LISTTYPE_USER);
+}
+
 void RunChecks()
 {
     CMainFrame* frame = GetFrameMgr()->GetMainFrame(0);
@@ -320,6 +348,7 @@ void RunChecks()
         profile->GetHtmlCtrl()->SaveViewToImage(
             (std::filesystem::path(g_pictureFolder) / "profileview-page.png").string().c_str());
         CheckPageHost(frame, profile);
+        CheckAddToList(profile);
         // A symbol typed over the profile shows that symbol's profile.
         g_outcome.profileTakes = view->CanTakeSymbol("2317.TW", 0) != FALSE;
         frame->DispatchSymbolToView("2317.TW", FALSE);
@@ -494,6 +523,7 @@ TEST(WebViews, ProfileAndWebPagesInTheMainFrame)
     EXPECT_TRUE(g_outcome.picture);
     EXPECT_TRUE(g_outcome.profileTakes) << "the profile takes any typed symbol";
     EXPECT_EQ(g_outcome.profileTypedSymbol, "2317.TW");
+    EXPECT_EQ(g_outcome.addListChosen, "短線") << "the add dialog opens on the profile list";
     EXPECT_EQ(g_outcome.menusForUnknown, 0) << "no menu for a symbol the store does not know";
     EXPECT_NE(std::find(g_outcome.symbolMenu.begin(), g_outcome.symbolMenu.end(), "個股基本資料"),
               g_outcome.symbolMenu.end())
