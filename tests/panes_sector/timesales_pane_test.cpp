@@ -864,4 +864,43 @@ TEST_F(TimeSalesPane, TheFieldPageTextsAndTips) {
     EXPECT_TRUE(seen);
 }
 
+// Values outside the combos' entries show no column selection and the speed
+// entry of their third; both stay unless the user picks; field 10 is neither
+// shown nor kept.
+TEST_F(TimeSalesPane, TheSheetKeepsValuesItsCombosCannotShow) {
+    RAZPaneWnd* pane = MakePane(1, 2);
+    ASSERT_NE(pane, nullptr);
+    RAZModeData* settings = pane->GetSettings();
+    settings->SetColumn(7);
+    settings->SetMarqueeSpeed(4);
+    CUIntArray fields;
+    for (UINT id : {10u, 3u, 2u})
+        fields.Add(id);
+    settings->SetSelectField(fields);
+    settings->SetCheckField(fields);
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        auto* sheet = dynamic_cast<RAZModeSheet*>(ev.dialog);
+        ASSERT_NE(sheet, nullptr);
+        RAZDisplayPage& display = sheet->GetDisplayPage();
+        EXPECT_EQ(static_cast<CComboBox*>(display.GetDlgItem(1278))->GetCurSel(), -1);
+        EXPECT_EQ(static_cast<CComboBox*>(display.GetDlgItem(1276))->GetCurSel(), 1);
+        sheet->SetActivePage(1);
+        RAZFieldPage& page = sheet->GetFieldPage();
+        ASSERT_TRUE(page.IsInitialized());
+        ASSERT_EQ(page.GetChosen().GetCount(), 2);
+        EXPECT_EQ(page.GetChosen().GetItemData(0), 3u);
+        EXPECT_EQ(page.GetAvailable().GetCount(), 7);
+        win32ui::ClickDlgItem(ev.hDlg, IDOK);
+    });
+    pane->SendMessage(WM_COMMAND, 6115, 0);
+    win32ui::SetDialogResponder(nullptr);
+    EXPECT_EQ(settings->GetColumn(), 7);
+    EXPECT_EQ(settings->GetMarqueeSpeed(), 4);
+    EXPECT_EQ(std::vector<UINT>(settings->GetSelectField().begin(), settings->GetSelectField().end()),
+              (std::vector<UINT>{3, 2}));
+    EXPECT_EQ(std::vector<UINT>(settings->GetCheckField().begin(), settings->GetCheckField().end()),
+              (std::vector<UINT>{3, 2}));
+}
+
 } // namespace
+
