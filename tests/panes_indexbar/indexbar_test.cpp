@@ -485,6 +485,86 @@ TEST_F(IndexBarPane, SheetBarPage) {
     EXPECT_EQ(Vec(pane->GetBarModeData()->GetSelectList()), (std::vector<UINT>{11}));
 }
 
+// The bar page's lists as the user drives them: the default record's one
+// ticked bar, a double-click adding like the add button, the last available
+// bar emptying the list, a bar of the shown category coming back on remove,
+// and an operation without its selection refused with 43500.
+TEST_F(IndexBarPane, SheetBarChooserButtons) {
+    CBarPaneWnd* pane = Make();
+    ASSERT_TRUE(pane);
+    RunSettings(pane, [&](CBarModeSheet& sheet, HWND) {
+        CBarItemPage& page = sheet.GetItemPage();
+        ASSERT_TRUE(page.IsInitialized());
+        CCheckListBox& chosen = page.GetChosen();
+        CListBox& available = page.GetAvailable();
+        ASSERT_EQ(chosen.GetCount(), 1);
+        CString text;
+        chosen.GetText(0, text);
+        EXPECT_EQ(text, CStrUtil::LoadResourceString(43003));
+        EXPECT_EQ(chosen.GetCheck(0), 1);
+        EXPECT_EQ(available.GetCount(), 12);
+        EXPECT_FALSE(page.GetDlgItem(1103)->IsWindowEnabled());
+        EXPECT_FALSE(page.GetDlgItem(1104)->IsWindowEnabled());
+
+        // A double-click adds after the chosen bar, ticked and chosen.
+        available.SetCurSel(0);
+        page.SendMessage(WM_COMMAND, MAKEWPARAM(1225, LBN_DBLCLK), reinterpret_cast<LPARAM>(available.m_hWnd));
+        ASSERT_EQ(chosen.GetCount(), 2);
+        EXPECT_EQ(chosen.GetItemData(1), 1u);
+        EXPECT_EQ(chosen.GetCheck(1), 1);
+        EXPECT_EQ(chosen.GetCurSel(), 1);
+        EXPECT_TRUE(page.GetDlgItem(1103)->IsWindowEnabled());
+        EXPECT_FALSE(page.GetDlgItem(1104)->IsWindowEnabled());
+        EXPECT_EQ(available.GetCurSel(), 0) << "the next bar takes the added one's place";
+
+        // Every bar of the category: a bar whose text begins a chosen one
+        // ("漲跌家數" of "漲跌家數成交量") counts as chosen and stays; adding
+        // it again turns add off and changes nothing.
+        for (int left = available.GetCount(); left > 0; --left) {
+            available.SetCurSel(left - 1);
+            page.OnAdd();
+        }
+        EXPECT_EQ(chosen.GetCount(), 12);
+        ASSERT_EQ(available.GetCount(), 1);
+        EXPECT_EQ(available.GetItemData(0), 11u);
+        ASSERT_TRUE(page.GetDlgItem(1101)->IsWindowEnabled());
+        win32ui::ClickDlgItem(page.m_hWnd, 1101);
+        EXPECT_EQ(chosen.GetCount(), 12);
+        EXPECT_FALSE(page.GetDlgItem(1101)->IsWindowEnabled());
+        EXPECT_TRUE(messages.empty());
+        // Without a selection add is refused.
+        available.SetCurSel(-1);
+        page.SendMessage(WM_COMMAND, MAKEWPARAM(1225, LBN_DBLCLK), reinterpret_cast<LPARAM>(available.m_hWnd));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], CStrUtil::LoadResourceString(43500).GetString());
+
+        // Removing a bar of the shown category puts it back on offer.
+        chosen.SetCurSel(0);
+        page.SendMessage(WM_COMMAND, MAKEWPARAM(1226, LBN_SELCHANGE), reinterpret_cast<LPARAM>(chosen.m_hWnd));
+        win32ui::ClickDlgItem(page.m_hWnd, 1102);
+        EXPECT_EQ(chosen.GetCount(), 11);
+        ASSERT_EQ(available.GetCount(), 2);
+        EXPECT_EQ(available.GetItemData(0), 3u);
+        EXPECT_EQ(available.GetCurSel(), 0);
+        EXPECT_TRUE(page.GetDlgItem(1101)->IsWindowEnabled());
+        EXPECT_EQ(chosen.GetCurSel(), 0);
+        EXPECT_FALSE(page.GetDlgItem(1103)->IsWindowEnabled());
+
+        // Moving the last bar down changes nothing; up swaps it with its tick.
+        const int last = chosen.GetCount() - 1;
+        chosen.SetCheck(last, 0);
+        chosen.SetCurSel(last);
+        page.OnMoveDown();
+        EXPECT_EQ(chosen.GetCurSel(), last);
+        const DWORD_PTR moving = chosen.GetItemData(last);
+        page.OnMoveUp();
+        EXPECT_EQ(chosen.GetItemData(last - 1), moving);
+        EXPECT_EQ(chosen.GetCheck(last - 1), 0);
+        EXPECT_EQ(chosen.GetCheck(last), 1);
+        EXPECT_EQ(chosen.GetCurSel(), last - 1);
+    });
+}
+
 // An index bar pane whose menu gets a page-editing command (a new tab in the
 // area, 6124) just before the simplified interface's trim, to show that the
 // trim runs on the menu that is shown.

@@ -281,6 +281,13 @@ TEST_F(OptionSheetTest, ColumnChooser) {
         EXPECT_EQ(avail.GetItemData(0), 79u) << "the offered order, less the chosen";
         EXPECT_EQ(avail.GetCurSel(), 0);
         SavePicture(h, "option-sheet-columns");
+        // The move buttons carry their tips.
+        ASSERT_NE(page.GetToolTip(), nullptr);
+        for (CWnd* button : {static_cast<CWnd*>(&page.GetUpButton()), static_cast<CWnd*>(&page.GetDownButton())}) {
+            CString tip;
+            page.GetToolTip()->GetText(tip, button);
+            EXPECT_EQ(tip, CStrUtil::LoadResourceString(button == &page.GetUpButton() ? 43615 : 43616));
+        }
 
         // With the blank entry chosen the field is appended.
         win32ui::ClickDlgItem(page.m_hWnd, 1101);

@@ -788,3 +788,119 @@ TEST_F(TimeSalesPane, ARebuildRepaintsTheEmptiedTicker) {
     pane->Rebuild(TRUE);
     EXPECT_TRUE(::GetUpdateRect(tape.m_hWnd, nullptr, FALSE));
 }
+
+namespace {
+
+// The settings sheet names the pane's list by its kind: a list or group that
+// is not found leaves the name shown, any other kind names the default list.
+TEST_F(TimeSalesPane, TheSheetNamesTheListByItsKind) {
+    CQVSymbolListMgr* lists = mgr->GetSymbolListMgr();
+    ASSERT_NE(lists, nullptr);
+    ASSERT_TRUE(lists->AddSymbolList("TSA", LISTTYPE_USER, "電子股", "2330.TW", 0));
+    ASSERT_TRUE(lists->AddSymbolList("TSB", LISTTYPE_USER, "傳產股", "1101.TW", 0));
+    ASSERT_TRUE(lists->SetDefaultListIdx(lists->GetQVSymbolListCount(LISTTYPE_USER) - 1));
+    struct Case {
+        int kind;
+        const char* name;
+        BOOL found;
+        CString shown;
+    };
+    const CString other = CStrUtil::LoadResourceString(44001);
+    const Case cases[] = {
+        {1, "TSA", TRUE, "電子股"},
+        {1, "NONE", FALSE, "(before)"},
+        {2, "NONE", FALSE, "(before)"},
+        {4, "", TRUE, CStrUtil::LoadResourceString(46103)},
+        {5, "", TRUE, other + "(傳產股)"},
+    };
+    for (const Case& c : cases) {
+        CString shown = "(before)";
+        EXPECT_EQ(RAZDisplayPage::ListName(c.kind, c.name, shown), c.found) << c.kind << c.name;
+        EXPECT_EQ(shown, c.shown) << c.kind << c.name;
+    }
+}
+
+// The field page: the fields and name forms under their own texts, the move
+// buttons with their tips.
+TEST_F(TimeSalesPane, TheFieldPageTextsAndTips) {
+    RAZPaneWnd* pane = MakePane(1, 2);
+    ASSERT_NE(pane, nullptr);
+    bool seen = false;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        auto* sheet = dynamic_cast<RAZModeSheet*>(ev.dialog);
+        ASSERT_NE(sheet, nullptr);
+        // Alt+Q's button shows the field page, Alt+G's the display page.
+        sheet->SendMessage(WM_COMMAND, 1116, 0);
+        RAZFieldPage& fields = sheet->GetFieldPage();
+        ASSERT_TRUE(fields.IsInitialized());
+        EXPECT_EQ(sheet->GetActiveIndex(), 1);
+        CString expected = CStrUtil::LoadResourceString(42002 + 11);
+        expected.Remove('%');
+        EXPECT_EQ(RAZFieldPage::FieldText(11), expected);
+        CString shown;
+        fields.GetChosen().GetText(0, shown);
+        EXPECT_EQ(shown, RAZFieldPage::FieldText(2)) << "the first chosen field";
+        CComboBox* form = static_cast<CComboBox*>(fields.GetDlgItem(1275));
+        ASSERT_EQ(form->GetCount(), 5);
+        for (int k = 0; k < 5; ++k) {
+            CString text;
+            form->GetLBText(k, text);
+            EXPECT_EQ(text, CStrUtil::LoadResourceString(k == 0 ? 42003 : 42013 + static_cast<UINT>(k))) << k;
+        }
+        ASSERT_NE(fields.GetToolTip(), nullptr);
+        EXPECT_TRUE(fields.GetToolTip()->GetSafeHwnd() != nullptr);
+        for (int button : {1103, 1104}) {
+            CString tip;
+            fields.GetToolTip()->GetText(tip, fields.GetDlgItem(button));
+            EXPECT_EQ(tip, CStrUtil::LoadResourceString(button == 1103 ? 43615 : 43616)) << button;
+        }
+        sheet->SendMessage(WM_COMMAND, 1115, 0);
+        EXPECT_EQ(sheet->GetActiveIndex(), 0);
+        seen = true;
+        win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+    });
+    pane->SendMessage(WM_COMMAND, 6115, 0);
+    win32ui::SetDialogResponder(nullptr);
+    EXPECT_TRUE(seen);
+}
+
+// Values outside the combos' entries show no column selection and the speed
+// entry of their third; both stay unless the user picks; field 10 is neither
+// shown nor kept.
+TEST_F(TimeSalesPane, TheSheetKeepsValuesItsCombosCannotShow) {
+    RAZPaneWnd* pane = MakePane(1, 2);
+    ASSERT_NE(pane, nullptr);
+    RAZModeData* settings = pane->GetSettings();
+    settings->SetColumn(7);
+    settings->SetMarqueeSpeed(4);
+    CUIntArray fields;
+    for (UINT id : {10u, 3u, 2u})
+        fields.Add(id);
+    settings->SetSelectField(fields);
+    settings->SetCheckField(fields);
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        auto* sheet = dynamic_cast<RAZModeSheet*>(ev.dialog);
+        ASSERT_NE(sheet, nullptr);
+        RAZDisplayPage& display = sheet->GetDisplayPage();
+        EXPECT_EQ(static_cast<CComboBox*>(display.GetDlgItem(1278))->GetCurSel(), -1);
+        EXPECT_EQ(static_cast<CComboBox*>(display.GetDlgItem(1276))->GetCurSel(), 1);
+        sheet->SetActivePage(1);
+        RAZFieldPage& page = sheet->GetFieldPage();
+        ASSERT_TRUE(page.IsInitialized());
+        ASSERT_EQ(page.GetChosen().GetCount(), 2);
+        EXPECT_EQ(page.GetChosen().GetItemData(0), 3u);
+        EXPECT_EQ(page.GetAvailable().GetCount(), 7);
+        win32ui::ClickDlgItem(ev.hDlg, IDOK);
+    });
+    pane->SendMessage(WM_COMMAND, 6115, 0);
+    win32ui::SetDialogResponder(nullptr);
+    EXPECT_EQ(settings->GetColumn(), 7);
+    EXPECT_EQ(settings->GetMarqueeSpeed(), 4);
+    EXPECT_EQ(std::vector<UINT>(settings->GetSelectField().begin(), settings->GetSelectField().end()),
+              (std::vector<UINT>{3, 2}));
+    EXPECT_EQ(std::vector<UINT>(settings->GetCheckField().begin(), settings->GetCheckField().end()),
+              (std::vector<UINT>{3, 2}));
+}
+
+} // namespace
+

@@ -40,6 +40,7 @@ BEGIN_MESSAGE_MAP(COptionColumnPage, CModePropertyPage)
     ON_BN_CLICKED(1103, OnMoveUp)
     ON_BN_CLICKED(1104, OnMoveDown)
     ON_CONTROL(LBN_SELCHANGE, 1226, OnChosenChanged)
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 COptionColumnPage::~COptionColumnPage()
@@ -83,6 +84,15 @@ BOOL COptionColumnPage::OnInitDialog()
 }
 
 void COptionColumnPage::OnPaint() { CPaintDC dc(this); }
+
+void COptionColumnPage::OnDestroy()
+{
+    // The page's tips go with the page.
+    if (m_tip && m_tip->GetSafeHwnd())
+        m_tip->DestroyWindow();
+    m_tip.reset();
+    CModePropertyPage::OnDestroy();
+}
 
 int COptionColumnPage::FindExact(CListBox& list, const CString& text)
 {

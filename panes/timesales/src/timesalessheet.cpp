@@ -8,6 +8,7 @@
 #include "pages/records/defaultpanerecord.h"
 #include "pages/records/panerecord.h"
 #include "pages/modes/checklistrows.h"
+#include "qvstock/qvdefs.h"
 #include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"
 #include "win32/wnddc.h"
@@ -23,7 +24,12 @@ constexpr UINT kSpeedTexts = 44002;     // 44002..44004
 constexpr UINT kOtherList = 44001;
 constexpr UINT kNoSelection = 43500;
 constexpr UINT kNeedIdOrName = 43521;
-constexpr UINT kFirstFieldText = 43152;
+constexpr UINT kFirstFieldText = 42002;   // + field id
+constexpr UINT kNameFormFirst = 42003;    // entry 0; entry k is 42013 + k
+constexpr UINT kNameFormOther = 42013;
+constexpr UINT kAllSymbolsText = 46103;
+constexpr UINT kUpTip = 43615;
+constexpr UINT kDownTip = 43616;
 constexpr UINT kOfferedFields[] = {2, 3, 4, 5, 6, 7, 8, 9, 11};
 
 } // namespace
@@ -72,50 +78,45 @@ BOOL RAZDisplayPage::OnInitDialog()
 void RAZDisplayPage::OnPaint()
 {
     CPaintDC dc(this);
-    for (int id : {1156, 1157}) {
-        CWnd* item = GetDlgItem(id);
-        if (!item)
-            continue;
-        CRect r;
-        item->GetWindowRect(&r);
-        ScreenToClient(&r);
-        const int y = r.top + r.Height() / 2;
-        dc.FillSolidRect(r.left, y, r.Width() - 7, 1, ::GetSysColor(COLOR_3DSHADOW));
-        dc.FillSolidRect(r.left, y + 1, r.Width() - 7, 1, ::GetSysColor(COLOR_3DHILIGHT));
-    }
+    static constexpr int kSeparators[] = {1156, 1157};
+    DrawSeparators(dc, kSeparators);
 }
 
-CString RAZDisplayPage::ListName(int kind, const CString& name)
+BOOL RAZDisplayPage::ListName(int kind, const CString& name, CString& shown)
 {
     CQVSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
     CString text;
     switch (kind) {
     case 1:
     case 6:
-        if (lists && lists->GetQVSymbolListName(name.GetString(), text, kind))
-            return text;
-        return name;
+        if (!lists || !lists->GetQVSymbolListName(name.GetString(), text, kind))
+            return FALSE;
+        shown = text;
+        return TRUE;
     case 2:
     case 3:
     case 7:
-        if (lists && lists->GetGroupName(kind == 2 ? 1 : kind == 3 ? 3 : 101, name.GetString(), text, 0))
-            return text;
-        return name;
-    case 4: return CStrUtil::LoadResourceString(46103);
+        if (!lists || !lists->GetGroupName(kind == 2 ? 1 : kind == 3 ? 3 : 101, name.GetString(), text, 0))
+            return FALSE;
+        shown = text;
+        return TRUE;
+    case 4:
+        shown = CStrUtil::LoadResourceString(kAllSymbolsText);
+        return TRUE;
     default: break;
     }
-    text = CStrUtil::LoadResourceString(kOtherList);
+    shown = CStrUtil::LoadResourceString(kOtherList);
+    // Any other kind follows the default list: its name in brackets.
     int index = -1;
-    if (lists && lists->GetDefaultListIdx(&index) && index >= 0) {
-        CString id, listName;
-        id.Format("%d", index);
-        if (lists->GetQVSymbolListName(id.GetString(), listName, 1)) {
-            CString both;
-            both.Format("%s(%s)", text.GetString(), listName.GetString());
-            return both;
-        }
+    QVSymbolListInfo info{};
+    CString listName;
+    if (lists && lists->GetDefaultListIdx(&index) && index >= 0 && lists->GetQVSymbolListInfo(index, &info, 1) &&
+        lists->GetQVSymbolListName(info.id, listName, 1)) {
+        CString both;
+        both.Format("%s(%s)", shown.GetString(), listName.GetString());
+        shown = both;
     }
-    return text;
+    return TRUE;
 }
 
 void RAZDisplayPage::EnableByType(int type)
@@ -138,7 +139,9 @@ void RAZDisplayPage::InitControls()
     if (CWnd* name = GetDlgItem(1121)) {
         name->EnableWindow(FALSE);
         const CListID& list = record->GetListIDValue();
-        name->SetWindowText(ListName(list.GetType(), list.GetID()).GetString());
+        CString shown;
+        if (ListName(list.GetType(), list.GetID(), shown))
+            name->SetWindowText(shown.GetString());
     }
     m_column.ResetContent();
     for (int n = 1; n <= 5; ++n) {
@@ -155,7 +158,7 @@ void RAZDisplayPage::InitControls()
     m_speed.ResetContent();
     for (UINT i = 0; i < 3; ++i)
         m_speed.AddString(CStrUtil::LoadResourceString(kSpeedTexts + i));
-    m_speed.SetCurSel(std::clamp(record->GetMarqueeSpeed() / 3, 0, 2));
+    m_speed.SetCurSel(record->GetMarqueeSpeed() / 3);
     CheckDlgButton(1178, BST_UNCHECKED);
     CheckDlgButton(1179, BST_UNCHECKED);
     if (record->GetType() == 1) {
@@ -247,8 +250,9 @@ void RAZDisplayPage::OnChooseList()
     CString name = current.GetID();
     if (!CQVSymbolListMgr::DoSelectUI(lists, g_pStockMgr->GetSymbolTableMgr(), m_hWnd, kind, name, 0, false))
         return;
-    if (CWnd* edit = GetDlgItem(1121))
-        edit->SetWindowText(ListName(kind, name).GetString());
+    CString shown;
+    if (CWnd* edit = GetDlgItem(1121); edit && ListName(kind, name, shown))
+        edit->SetWindowText(shown.GetString());
     CListID chosen;
     FillListIDByKind(&chosen, kind, name);
     record->SetListID(chosen);
@@ -280,7 +284,11 @@ BEGIN_MESSAGE_MAP(RAZFieldPage, CModePropertyPage)
     ON_BN_CLICKED(1104, OnMoveDown)
     ON_CONTROL(LBN_SELCHANGE, 1226, OnChosenChanged)
     ON_BN_CLICKED(1199, OnNameClicked)
+    ON_WM_PAINT()
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
+
+RAZFieldPage::~RAZFieldPage() = default;
 
 RAZModeData* RAZFieldPage::Record() const
 {
@@ -309,12 +317,29 @@ void RAZFieldPage::DoDataExchange(CDataExchange* pDX)
 BOOL RAZFieldPage::OnInitDialog()
 {
     CModePropertyPage::OnInitDialog();
+    m_tips = std::make_unique<CQVToolTip>();
+    if (!m_tips->Create(this, 0)) {
+        m_tips.reset();
+        return FALSE;
+    }
+    m_tips->AddWindowTool(&m_up, CStrUtil::LoadResourceString(kUpTip));
+    m_tips->AddWindowTool(&m_down, CStrUtil::LoadResourceString(kDownTip));
     m_up.SetBitmap(55, 16, 16, 3, RGB(192, 192, 192));
     m_down.SetBitmap(55, 16, 16, 4, RGB(192, 192, 192));
     m_up.SetDisplayStyle(2, TRUE);
     m_down.SetDisplayStyle(2, TRUE);
     InitControls();
     return TRUE;
+}
+
+void RAZFieldPage::OnPaint() { CPaintDC dc(this); }
+
+void RAZFieldPage::OnDestroy()
+{
+    if (m_tips && m_tips->GetSafeHwnd())
+        m_tips->DestroyWindow();
+    m_tips.reset();
+    CModePropertyPage::OnDestroy();
 }
 
 int RAZFieldPage::Find(CListBox& list, const CString& text)
@@ -331,10 +356,10 @@ void RAZFieldPage::InitControls()
     CheckDlgButton(1199, record->GetShowSymbolnNameField() ? BST_CHECKED : BST_UNCHECKED);
     m_nameForm.ResetContent();
     for (int k = 0; k < 5; ++k) {
-        const int at = m_nameForm.AddString(CStrUtil::LoadResourceString(k == 0 ? 43153 : 43163 + static_cast<UINT>(k)));
+        const int at = m_nameForm.AddString(CStrUtil::LoadResourceString(k == 0 ? kNameFormFirst : kNameFormOther + static_cast<UINT>(k)));
         m_nameForm.SetItemData(at, static_cast<DWORD_PTR>(k));
     }
-    m_nameForm.SetCurSel(std::clamp(record->GetNameField(), 0, 4));
+    m_nameForm.SetCurSel(record->GetNameField());
     m_nameForm.EnableWindow(record->GetShowSymbolnNameField() ? TRUE : FALSE);
     m_chosen.ResetContent();
     for (UINT id : record->GetSelectField()) {

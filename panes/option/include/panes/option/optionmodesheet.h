@@ -108,6 +108,7 @@ public:
     CButton& GetRemoveButton() { return m_remove; }
     CQVIconButton& GetUpButton() { return m_up; }
     CQVIconButton& GetDownButton() { return m_down; }
+    CQVToolTip* GetToolTip() { return m_tip.get(); }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -118,6 +119,7 @@ protected:
     void OnMoveDown();
     void OnChosenChanged();
     void OnAvailableChanged();
+    void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -9,8 +9,11 @@
 //   1101, remove 1102, up 1103, down 1104) and how the symbol is named.
 //   Written when applied; neither symbol id nor name refuses.
 #include "dizi/qviconbutton.h"
+#include "dizi/qvtooltip.h"
 #include "pages/modes/modesheet.h"
 #include "panes/timesales/timesalesmodedata.h"
+
+#include <memory>
 
 class RAZDisplayPage : public CModePropertyPage {
 public:
@@ -22,8 +25,9 @@ public:
     BOOL OnInitDialog() override;
     void OnOK() override {}
     BOOL OnApply() override { return ApplyChanges(); }
-    // The name shown for a list id (kind and name).
-    static CString ListName(int kind, const CString& name);
+    // The name shown for a list id (kind and name); FALSE when a list or
+    // group of kind 1, 2, 3, 6 or 7 is not found (the shown name then stays).
+    static BOOL ListName(int kind, const CString& name, CString& shown);
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -55,17 +59,19 @@ class RAZFieldPage : public CModePropertyPage {
 public:
     static constexpr UINT kTemplate = 310;
     RAZFieldPage() : CModePropertyPage(kTemplate) {}
+    ~RAZFieldPage() override;
 
     BOOL ApplyChanges() override;
     void InitControls() override;
     BOOL OnInitDialog() override;
     void OnOK() override {}
     BOOL OnApply() override { return ApplyChanges(); }
-    // The text of a trade-line field (string 43152 + id, '%' removed).
+    // The text of a trade-line field (string 42002 + id, '%' removed).
     static CString FieldText(UINT id);
 
     CListBox& GetAvailable() { return m_available; }
     CCheckListBox& GetChosen() { return m_chosen; }
+    CQVToolTip* GetToolTip() { return m_tips.get(); }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -75,6 +81,8 @@ protected:
     void OnMoveDown();
     void OnChosenChanged();
     void OnNameClicked();
+    void OnPaint();
+    void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -92,6 +100,7 @@ private:
     CQVIconButton m_down;
     CListBox m_available;
     CCheckListBox m_chosen;
+    std::unique_ptr<CQVToolTip> m_tips;
     CComboBox m_nameForm;
 };
 
