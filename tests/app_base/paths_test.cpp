@@ -319,8 +319,17 @@ TEST_F(AppTest, UserPageFileSavedWithTheDeclarationAndKeptOnFailure) {
     CString back;
     ASSERT_TRUE(paths.LoadUserPageFile("def.xml", back));
     EXPECT_NE(std::string(back).find("A=\"1\""), std::string::npos);
-    // A text the edition's code page cannot hold is refused; the file stays.
-    EXPECT_FALSE(paths.SaveUserPageFile("def.xml", "<Page A=\"\xF0\x9F\x98\x80\"/>"));
+    // A character the edition's code page lacks is written as a character
+    // reference and reads back as itself.
+    ASSERT_TRUE(paths.SaveUserPageFile("def.xml", "<Page A=\"\xF0\x9F\x98\x80\"/>"));
+    EXPECT_EQ(ReadFile(file), "<?xml version='1.0' encoding='big5' ?>\n<Page A=\"&#x1F600;\"/>\n");
+    ASSERT_TRUE(paths.LoadUserPageFile("def.xml", back));
+    EXPECT_NE(std::string(back).find("\xF0\x9F\x98\x80"), std::string::npos) << std::string(back);
+    ASSERT_TRUE(paths.SaveUserPageFile("def.xml", "<Page A=\"1\"/>"));
+    // A text that is no text (not UTF-8) is refused; the file stays.
+    qvResetErrCode();
+    EXPECT_FALSE(paths.SaveUserPageFile("def.xml", "<Page A=\"\xFF\"/>"));
+    EXPECT_EQ(qvGetErrCode(), 35061);
     EXPECT_EQ(ReadFile(file), "<?xml version='1.0' encoding='big5' ?>\n<Page A=\"1\"/>\n");
     // A save that fails at any step of writing keeps the old file.
     for (const char* step : {"write", "fsync", "rename"}) {

@@ -12,6 +12,7 @@
 #include "test_home.h"
 
 #include "pages/records/defaultpanerecord.h"
+#include "pages/records/panerecord.h"
 #include "qvcommon/qvcommon.h"
 #include "qvs/qvsapi.h"
 #include "resources/strings.h"
@@ -467,6 +468,19 @@ TEST_F(QuoteSheet, SaveAsDefaultStoresTheCopyFromTheFirstColumn) {
         win32ui::ClickDlgItem(hDlg, IDCANCEL);
     });
     EXPECT_TRUE(::PathFileExists(GetQvcPathMgr().GetUserDataDir() + "\\def.xml")) << "the defaults file written";
+    // The next start reads the file back: the stored record with its fonts.
+    const CString textFace = defaults->GetTextFontFace();
+    const CPaneRecord before = *GetDefaultPaneRecord();
+    ASSERT_TRUE(GetQvcPathMgr().LoadDefaultPaneRecord());
+    auto* read = dynamic_cast<CQuoteModeData*>(GetDefaultPaneRecord()->GetModeData(4));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetRow(), 4) << "the file reads back";
+    EXPECT_EQ(read->IsFontStored(), 1);
+    EXPECT_EQ(std::string(read->GetTextFontFace()), std::string(textFace));
+    EXPECT_EQ(read->GetFirstCol(), 0);
+    *GetDefaultPaneRecord() = before;
+    defaults = dynamic_cast<CQuoteModeData*>(GetDefaultPaneRecord()->GetModeData(4));
+    ASSERT_NE(defaults, nullptr);
     defaults->CopyFrom(kept);
 }
 

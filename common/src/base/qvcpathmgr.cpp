@@ -223,14 +223,44 @@ BOOL CQvcPathMgr::GetSystemXmlStamp(CString& stamp) const {
 
 // ---- per-user page files -----------------------------------------------------
 
+namespace {
+
+// The code page named by the encoding of an XML declaration line
+// ("<?xml version='1.0' encoding='big5' ?>"): big5, gb2312 or utf-8 as the
+// house writer names them; 0 when the line names none of them.
+UINT PageFileDeclaredCodePage(const CString& declaration) {
+    const std::string text = declaration.GetString();
+    size_t at = text.find("encoding");
+    if (at == std::string::npos) return 0;
+    at = text.find_first_of("'\"", at);
+    if (at == std::string::npos) return 0;
+    const size_t close = text.find(text[at], at + 1);
+    if (close == std::string::npos) return 0;
+    const CString name(text.substr(at + 1, close - at - 1));
+    for (const UINT codePage : {static_cast<UINT>(CP_BIG5), static_cast<UINT>(CP_GB2312), static_cast<UINT>(CP_UTF8)})
+        if (name.CompareNoCase(CXmlWriter::EncodingName(codePage)) == 0) return codePage;
+    return 0;
+}
+
+} // namespace
+
 BOOL CQvcPathMgr::SaveUserPageFile(LPCSTR pszFileName, const CString& pageXml) const {
     CString path = GetUserDataDir() + "\\" + pszFileName;
+    // The file's bytes are in the encoding its declaration names, which is
+    // what the reader goes by. Without a region's line naming one (no
+    // application, no region chosen) the edition's own declaration is written.
     CString text;
     if (IAppServices* app = GetAppServices()) text = app->GetRegionText();
+    UINT codePage = PageFileDeclaredCodePage(text);
+    if (codePage == 0) {
+        codePage = win32::GetACP();
+        text = CXmlWriter::Declaration(codePage) + "\n";
+    }
     text += pageXml;
     text += "\n";
+    // Characters the code page lacks are written as character references.
     std::string bytes;
-    if (!win32::FromUtf8(std::string(text), CP_ACP, bytes)) {
+    if (!CXmlWriter::Encode(text, codePage, bytes, nullptr)) {
         _qvSetErrCode(35061);
         return FALSE;
     }

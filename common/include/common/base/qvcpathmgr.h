@@ -83,9 +83,10 @@ public:
     static CString GetSystemXmlName();
 
     // Writes `pageXml` (the XML text of a Page element) as def.xml /
-    // MatchReport.xml of the user data folder: the region's declaration line,
-    // the text and a line feed, by write-then-rename. FALSE with the last error
-    // code set (35061) when it cannot be written; the old file stays.
+    // MatchReport.xml of the user data folder: the region's declaration line
+    // (the edition's when the region gives none), the text and a line feed, in
+    // the encoding the declaration names, by write-then-rename. FALSE with the
+    // last error set when it cannot be written; the old file stays.
     BOOL SaveUserPageFile(LPCSTR pszFileName, const CString& pageXml) const;
     // Reads such a file's Page element text into `pageXml`; FALSE when it is
     // missing or does not parse.
