@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
 namespace {
@@ -223,4 +224,37 @@ TEST_F(StyleFiles, NamesDifferingInCaseAndANameWithoutStyle)
     list.AppendName("ghost");
     ASSERT_TRUE(list.Save(User()));
     EXPECT_NE(Read(user).find("StrKey=\"ghost\" BCheck=\"1\""), std::string::npos);
+}
+
+TEST_F(StyleFiles, FlagsComeFromTheFileAndABrokenStyleKeepsTheOneBefore)
+{
+    // The second style has no frequency: its reading stops early and it keeps
+    // the record and the flag of the first.
+    Write(user, "<Mode ModeNo=\"2\"><Modes Index=\"0\" StrKey=\"A\" BCheck=\"1\" Freq=\"9\"/>"
+                "<Modes Index=\"1\" StrKey=\"B\"/></Mode>");
+    ChartStyleList list;
+    list.AddStyle("old", CKChartModeData());
+    list.SetChecked("old", 1);
+    CKChartModeData scratch;
+    ASSERT_TRUE(list.Load(&scratch, User(), System()));
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.IsChecked("old"), 0);
+    EXPECT_FALSE(list.Contains("old"));
+    EXPECT_EQ(list.GetStyle("B")->GetFreq(), 9);
+    EXPECT_EQ(list.IsChecked("B"), 1);
+    EXPECT_EQ(list.GetCheckedCount(), 2);
+
+    // A flag left by a style that is gone counts for nothing.
+    std::map<CString, CKChartModeData> styles;
+    styles.emplace("A", *list.GetStyle("A"));
+    list.ReplaceStyles(styles);
+    list.ClearNames();
+    list.AppendName("A");
+    EXPECT_EQ(list.IsChecked("B"), 1);
+    EXPECT_EQ(list.GetCheckedCount(), 1);
+
+    // Without a scratch record the file is only walked.
+    ChartStyleList walked;
+    EXPECT_TRUE(walked.Load(nullptr, User(), System()));
+    EXPECT_EQ(walked.GetCount(), 0);
 }

@@ -274,3 +274,53 @@ TEST_F(IndicatorPages, KdjPageCarriesAllFourLineFlags) {
     EXPECT_TRUE(sub->IsLineShown(3));
     EXPECT_EQ(sub->GetParam(3), 2);
 }
+
+// The numbered choice without a settings record: an indicator that has no
+// defaults of its own (1004) has no values to show, so its rows stay hidden
+// instead of showing the values of the indicator shown before.
+TEST_F(IndicatorPages, ChoiceDialogWithoutRecordHidesRowsItCannotFill) {
+    CIndicatorSelectDlg dlg;
+    dlg.SetData(nullptr, 0);
+    ASSERT_EQ(RunPage(dlg,
+                      [&](HWND h) {
+                          PickIndicator(dlg, 1005);
+                          EXPECT_TRUE(PageVisible(h, 1121));
+                          EXPECT_EQ(PageText(h, 1121), "26");
+                          PickIndicator(dlg, 1004);
+                          for (int r = 0; r < 4; ++r) {
+                              EXPECT_FALSE(PageVisible(h, 1151 + r)) << r;
+                              EXPECT_FALSE(PageVisible(h, 1121 + r)) << r;
+                              EXPECT_EQ(PageText(h, 1121 + r), "2") << r;
+                          }
+                          PagePicture(h, "indicator-select-unfilled.png");
+                          // A page with defaults still fills after it.
+                          PickIndicator(dlg, 1005);
+                          EXPECT_TRUE(PageVisible(h, 1121));
+                          EXPECT_EQ(PageText(h, 1121), "26");
+                          win32ui::ClickDlgItem(h, IDCANCEL);
+                      }),
+              IDCANCEL);
+}
+
+// Indicator 1033 in the parameter dialog: rows 2 and 3 show their int value
+// with two decimal places and give the int back unchanged.
+TEST_F(IndicatorPages, ParameterDialogShowsDecimalRows) {
+    CKChartModeData r = PageRecord(1000, 1033, {20, 200, 150, 3});
+    CIndicatorParamDlg dlg;
+    dlg.SetData(&r, 0);
+    ASSERT_EQ(RunPage(dlg,
+                      [&](HWND h) {
+                          for (int r = 0; r < 4; ++r) EXPECT_TRUE(PageVisible(h, 1121 + r)) << r;
+                          EXPECT_EQ(PageText(h, 1121), "20");
+                          EXPECT_EQ(PageText(h, 1122), "2.00");
+                          EXPECT_EQ(PageText(h, 1123), "1.50");
+                          EXPECT_EQ(PageText(h, 1124), "3");
+                          PagePicture(h, "indicator-param-1033.png");
+                          win32ui::ClickDlgItem(h, IDOK);
+                      }),
+              IDOK);
+    dlg.GetData(&r);
+    const auto* sub = r.GetSubChart(kPageFreq, 0);
+    EXPECT_EQ(sub->GetParam(1), 200);
+    EXPECT_EQ(sub->GetParam(2), 150);
+}

@@ -245,12 +245,15 @@ void CIndicatorParamDlg::ShowIndicator(int id, const kchart::KChartSubChart& sub
     if (FindInCatalog(id, l, pos, code)) name = GetIndicatorEntry(code, pos).name;
     if (!name.IsEmpty()) name += " " + LoadText(kParamSuffix);
     SetDlgItemText(m_nameStatic, name);
-    m_rowCount = h ? h->rowCount : 0;
+    const bool unfilled = m_rowsUnfilled != FALSE;
+    m_rowsUnfilled = FALSE;
+    m_pageUnfilled = unfilled ? TRUE : FALSE;
+    m_rowCount = h && !unfilled ? h->rowCount : 0;
     for (int r = 0; r < kRows; ++r) {
         const auto i = static_cast<size_t>(r);
         // Rows the indicator's page shows as a number, and the rows whose
         // line can be switched off (a check box in place of the label).
-        const bool used = h && r < h->rowCount;
+        const bool used = h && !unfilled && r < h->rowCount;
         const bool numeric = used && h->rows[i].maximum > h->rows[i].minimum;
         m_lineRow[i] = used && (h->shape == IndicatorParamMap::Shape::CheckSpin ||
                                 (h->shape == IndicatorParamMap::Shape::Check1030 && !numeric));
@@ -538,6 +541,7 @@ void CIndicatorSelectDlg::SetData(CKChartModeData* record, int index) {
 }
 
 kchart::KChartSubChart CIndicatorSelectDlg::ParamsFor(int id) {
+    m_rowsUnfilled = FALSE;
     auto it = m_store.find(id);
     if (it != m_store.end()) return it->second;
     kchart::KChartSubChart s = m_work;
@@ -561,6 +565,10 @@ kchart::KChartSubChart CIndicatorSelectDlg::ParamsFor(int id) {
                 s.ShowLine(i, i < static_cast<int>(lines.size()) && lines[static_cast<size_t>(i)] ? TRUE : FALSE);
         } else if (m_record) {
             m_record->InitSubChartParams(m_freq, &s);
+        } else {
+            // Neither defaults nor a record to take them from: another
+            // indicator's values are not shown as this one's.
+            m_rowsUnfilled = TRUE;
         }
     }
     return s;
@@ -590,7 +598,7 @@ BOOL CIndicatorSelectDlg::OnInitDialog() {
 
 void CIndicatorSelectDlg::OnSelChange() {
     // The values of the indicator left are kept for a return to it.
-    if (m_shown) {
+    if (m_shown && !m_pageUnfilled) {
         kchart::KChartSubChart left = ParamsFor(m_shown);
         ReadRows(left, FALSE);
         m_store[m_shown] = left;

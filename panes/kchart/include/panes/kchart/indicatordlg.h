@@ -126,6 +126,10 @@ protected:
     kchart::KChartSubChart m_work;
     int m_shown = 0;
     int m_rowCount = 0;
+    // The next page shown has no values to show: its rows stay hidden.
+    BOOL m_rowsUnfilled = FALSE;
+    // The page shown is such a page: nothing of it is kept.
+    BOOL m_pageUnfilled = FALSE;
     BOOL m_hasText = FALSE;
     CString m_shownText;
     CString m_code;
