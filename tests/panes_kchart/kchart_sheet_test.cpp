@@ -5,6 +5,7 @@
 #include "chart/indicatorcatalog.h"
 #include "chart/kchartmodedata.h"
 #include "common/paint/fontmgr.h"
+#include "dizi/qvcombos.h"
 #include "pages/records/defaultpanerecord.h"
 #include "pages/records/panerecord.h"
 #include "panes/kchart/kchartmodesheet.h"
@@ -486,6 +487,11 @@ TEST_F(KChartSheet, GeneralPageShowsEdgeRecords) {
             EXPECT_NE(::SendMessage(freq, CB_GETITEMDATA, static_cast<WPARAM>(i), 0), 1);
         EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(g, 1199)));
         EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(g, 1123)));
+        // The line widths are drawn as lines: the owner-drawn width combo.
+        HWND widths = ::GetDlgItem(g, 1277);
+        EXPECT_NE(::GetWindowLong(widths, GWL_STYLE) & CBS_OWNERDRAWFIXED, 0);
+        EXPECT_NE(dynamic_cast<CQvLineWidthComboBox*>(CWnd::FromHandlePermanent(widths)), nullptr);
+        EXPECT_EQ(::SendMessage(widths, CB_GETCURSEL, 0, 0), record.GetLineWidth() - 1);
         char buf[128] = {};
         ::GetDlgItemText(g, 1278, buf, sizeof buf);
         face = buf;

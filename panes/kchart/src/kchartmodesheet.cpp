@@ -318,8 +318,9 @@ void CKChartGeneralPage::ShowListName()
     // Any other kind: the name of the user's default list, shown even when empty.
     int index = -1;
     QVSymbolListInfo info{};
-    if (lists->GetDefaultListIdx(&index) && index >= 0 && lists->GetQVSymbolListInfo(index, &info, 1)) {
-        lists->GetQVSymbolListName(info.id, text, 1);
+    if (lists->GetDefaultListIdx(&index) && index >= 0) {
+        if (lists->GetQVSymbolListInfo(index, &info, 1))
+            lists->GetQVSymbolListName(info.id, text, 1);
         SetDlgItemText(1122, text.GetString());
     }
 }

@@ -12,6 +12,7 @@
 // indicator (rows, labels, ranges, text parameter, choices) is decided per
 // indicator by IndicatorParamMap.
 #include "chart/kchartmodedata.h"
+#include "dizi/qvcombos.h"
 #include "dizi/qviconbutton.h"
 #include "dizi/qvspinbox.h"
 #include "dizi/qvtooltip.h"
@@ -112,7 +113,8 @@ private:
 
     CComboBox m_freq;
     CComboBox m_fontSize;
-    CComboBox m_lineWidth;
+    // Each width drawn as a line of that thickness beside its digit.
+    CQvLineWidthComboBox m_lineWidth;
     CComboBox m_textFace;
     CComboBox m_digitFace;
     CQVIconButton m_search;
