@@ -1000,6 +1000,43 @@ TEST_F(MultiChartPane, SettingsSheet) {
     EXPECT_EQ(Start(pane), start);
 }
 
+// With cycling off the interval is neither checked nor stored; with the
+// benchmark off applying never changes the stored symbol; an emptied symbol
+// edit shows the stored symbol again when the page is left; an unknown group
+// leaves the list name as it was.
+TEST_F(MultiChartPane, SheetKeepsWhatIsSwitchedOff) {
+    CMultiChartPaneWnd* pane = Make(FirstStocks(9), 3, 3, [](CMultiChartModeData& d) {
+        d.SetCycleMode(0);
+        d.SetCycleTime(20);
+        d.SetMark(0);
+        d.SetMarkID("TSE.TW");
+    });
+    ASSERT_TRUE(pane);
+    RunSettings(pane, [&](CMultiChartModeSheet& sheet, HWND h) {
+        CMultiChartGeneralPage& page = sheet.GetGeneralPage();
+        ASSERT_TRUE(page.IsInitialized());
+        CString shown;
+        page.GetDlgItemText(1125, shown);
+        ASSERT_FALSE(shown.IsEmpty());
+        EXPECT_EQ(page.GetResolvedMark(), CString("TSE.TW"));
+        page.SetDlgItemText(1125, "");
+        EXPECT_TRUE(page.OnKillActive());
+        CString again;
+        page.GetDlgItemText(1125, again);
+        EXPECT_EQ(again, shown) << "the stored symbol is shown again";
+        page.GetIntervalSpin().SetValue(7);
+        EXPECT_TRUE(page.ApplyChanges());
+        EXPECT_EQ(sheet.GetRecord().GetCycleTime(), 20);
+        EXPECT_EQ(sheet.GetRecord().GetMarkID(), CString("TSE.TW"));
+        CString name;
+        EXPECT_FALSE(MultiChartListName(2, "NO-SUCH-GROUP", name)) << "the shown name stays";
+        EXPECT_TRUE(MultiChartListName(1, "", name));
+        win32ui::ClickDlgItem(h, IDOK);
+    });
+    EXPECT_EQ(pane->GetMultiChartModeData()->GetCycleTime(), 20);
+    EXPECT_EQ(pane->GetMultiChartModeData()->GetMarkID(), CString("TSE.TW"));
+}
+
 // The restore button on the tab strip: the stored defaults, repaired (rows
 // and the interval out of range become 3), fill the page; OK hands them on.
 TEST_F(MultiChartPane, RestoreDefaultButtonShowsTheRepairedDefaults) {

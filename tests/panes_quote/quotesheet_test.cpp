@@ -484,6 +484,20 @@ TEST_F(QuoteSheet, SaveAsDefaultStoresTheCopyFromTheFirstColumn) {
     defaults->CopyFrom(kept);
 }
 
+// A quote settings sheet opened while another is open ends the open one as
+// if Cancel had been pressed: the pane keeps its own settings.
+TEST_F(QuoteSheet, ANewQuoteSheetCancelsTheOpenOne) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 12), nullptr);
+    const int row = pane->GetQuoteModeData()->GetRow();
+    RunSheet([&](CQuoteModeSheet& sheet, HWND) {
+        sheet.GetRecord().SetRow(row + 1);
+        CQuoteModeSheet newer(pane);
+        EXPECT_TRUE(newer.HasMutex());
+        EXPECT_TRUE(sheet.IsEnded());
+    });
+    EXPECT_EQ(pane->GetQuoteModeData()->GetRow(), row);
+}
+
 // The field names break a line before the name that would cross the
 // line's width; each further line is one width longer.
 TEST(QuoteSheetFieldText, LinesBreakBeforeTheNameThatCrossesTheLimit) {

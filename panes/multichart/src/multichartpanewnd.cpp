@@ -53,8 +53,9 @@ BOOL MultiChartListName(int kind, const CString& name, CString& out)
 {
     CQVSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
     out.Empty();
+    // a group is looked up in the library; without it the shown text stays
     if (!lists)
-        return TRUE;
+        return kind != 2 && kind != 3 && kind != 7;
     switch (kind) {
     case 1:
     case 6:
