@@ -9,6 +9,7 @@
 #include "dizi/qviconbutton.h"
 #include "dizi/qvtooltip.h"
 #include "info/msghtmlbuilder.h"
+#include "info/headlinetip.h"
 #include "info/newsdetailhtml.h"
 #include "common/stock/newslists.h"
 #include "info/newsmodedata.h"
@@ -540,58 +541,18 @@ INT_PTR CNewsTitleGrid::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
     if (index < 0 || index >= Count()) return -1;
     CRect rect;
     if (!const_cast<CNewsTitleGrid*>(this)->GetRowRect(index - m_top, &rect)) return -1;
-    if (pTI) {
-        pTI->hwnd = m_hWnd;
-        pTI->uId = static_cast<UINT_PTR>(index);
-        pTI->uFlags &= ~static_cast<UINT>(TTF_IDISHWND);
-        pTI->rect = rect;
-        pTI->lpszText = LPSTR_TEXTCALLBACK;
-    }
-    return index;
-}
-
-void CNewsTitleGrid::DropTitleTipTool() {
-    if (m_tipTool < 0 || !m_tip || !m_tip->m_hWnd) {
-        m_tipTool = -1;
-        return;
-    }
-    TOOLINFO ti{};
-    ti.cbSize = sizeof ti;
-    ti.hwnd = m_hWnd;
-    ti.uId = static_cast<UINT_PTR>(m_tipTool);
-    m_tip->SendMessage(TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&ti));
-    m_tipTool = -1;
+    return CHeadlineRowTip::FillTool(m_hWnd, index, rect, pTI);
 }
 
 void CNewsTitleGrid::UpdateTitleTipTool(CPoint point) {
-    if (!m_tip || !m_tip->m_hWnd) return;
     TOOLINFO ti{};
     ti.cbSize = sizeof ti;
     const INT_PTR tool = OnToolHitTest(point, &ti);
-    if (tool >= 0 && tool == m_tipTool) {
-        m_tip->SendMessage(TTM_NEWTOOLRECT, 0, reinterpret_cast<LPARAM>(&ti));
-        return;
-    }
-    DropTitleTipTool();
-    if (tool < 0) return;
-    m_tip->SendMessage(TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti));
-    m_tipTool = tool;
+    m_rowTip.Follow(m_tip, m_hWnd, tool, ti);
 }
 
 BOOL CNewsTitleGrid::OnToolTipText(UINT, NMHDR* hdr, LRESULT* result) {
-    if (!hdr) return FALSE;
-    const CString text = TipText(static_cast<int>(hdr->idFrom));
-    if (text.IsEmpty()) return FALSE;
-    m_tipText.assign(text.GetString(), static_cast<size_t>(text.GetLength()));
-    if (hdr->code == TTN_NEEDTEXTW) {
-        m_tipWide = win32::Utf8ToUtf16(m_tipText);
-        reinterpret_cast<NMTTDISPINFOW*>(hdr)->lpszText = m_tipWide.data();
-    } else {
-        reinterpret_cast<NMTTDISPINFOA*>(hdr)->lpszText = m_tipText.data();
-    }
-    if (hdr->hwndFrom) ::SetWindowPos(hdr->hwndFrom, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
-    if (result) *result = 0;
-    return TRUE;
+    return hdr ? m_rowTip.Answer(hdr, TipText(static_cast<int>(hdr->idFrom)), result) : FALSE;
 }
 
 void CNewsTitleGrid::UpdateHover(CPoint point) {

@@ -11,6 +11,7 @@
 // (id 9075), a flat scroll bar (9074) and a first-headline button (9073).
 // The grid reaches the list and the settings through its parents.
 #include "common/controls/gridbasewnd.h"
+#include "info/headlinetip.h"
 #include "info/newsbarmodedata.h"
 #include "common/stock/newscage.h"
 
@@ -71,7 +72,7 @@ public:
     // row as the tool's rectangle and its index as the tool's id; -1 for none.
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
     // The id of the tip's present tool (-1 when none).
-    INT_PTR GetTipTool() const { return m_tipTool; }
+    INT_PTR GetTipTool() const { return m_rowTip.Tool(); }
 
     void DrawBackground(CDC* pDC, const RECT* area) override;
     int GetTextHeight() override;
@@ -94,7 +95,6 @@ private:
     CFont* RowFont() const;
     // Makes the headline under the point the tip's only tool.
     void UpdateTipTool(CPoint point);
-    void DropTipTool();
     COLORREF Colour(int entry, COLORREF fallback) const;
     void SetTop(int top);
     void RememberSelected();
@@ -109,9 +109,7 @@ private:
     NewsHeadlineRecord m_topRecord{};
     std::vector<CRect> m_markerAreas, m_timeAreas, m_titleAreas;
     CToolTipCtrl* m_tip = nullptr;
-    INT_PTR m_tipTool = -1;
-    std::string m_tipText;        // handed to the tip by the notification
-    std::u16string m_tipWide;
+    CHeadlineRowTip m_rowTip;
 };
 
 class CNewsBarTitleWnd : public CWnd {

@@ -16,6 +16,7 @@
 // the two heights become TopSize and DownSize and Type 2.
 #include "pages/view/childviewwnd.h"
 #include "common/controls/gridbasewnd.h"
+#include "info/headlinetip.h"
 #include "dizi/qvsplitwnd.h"
 #include "pages/view/panesplitwnd.h"
 #include "common/stock/newscage.h"
@@ -151,7 +152,7 @@ public:
     // row as the rectangle and the text asked back by notification.
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
     // The id of the tip's present tool (-1 when none).
-    INT_PTR GetTipTool() const { return m_tipTool; }
+    INT_PTR GetTipTool() const { return m_rowTip.Tool(); }
     void RememberSelected();
     void RememberTop();
     const NewsHeadlineRecord& SelectedRecord() const { return m_selectedRecord; }
@@ -186,7 +187,6 @@ private:
     void UpdateHover(CPoint point);
     void PopTip();
     void UpdateTitleTipTool(CPoint point);
-    void DropTitleTipTool();
 
     int m_selected = 0;
     int m_top = 0;
@@ -196,9 +196,7 @@ private:
     BOOL m_focusLook = TRUE;
     std::vector<CRect> m_markerAreas, m_timeAreas, m_titleAreas;
     CToolTipCtrl* m_tip = nullptr;
-    INT_PTR m_tipTool = -1;
-    std::string m_tipText;        // handed to the tip by the notification
-    std::u16string m_tipWide;
+    CHeadlineRowTip m_rowTip;
 };
 
 class CNewsTitleWnd : public CNewsChildWnd {
