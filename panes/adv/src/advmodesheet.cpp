@@ -93,18 +93,9 @@ void CAdvDisplayPage::InitControls()
     m_overlap.SetCheck(record->GetOverlap() ? BST_CHECKED : BST_UNCHECKED);
     FillFontSizeCombo(&m_size);
     SelectFontSizeCombo(&m_size, record->GetFontSize());
-    if (m_lineWidth.GetCount() == 0)
-        for (const char* width : {"1", "2", "3", "4", "5"})
-            m_lineWidth.AddString(width);
+    m_lineWidth.FillWidths();
     const int width = record->GetLineWidth() - 1;
     m_lineWidth.SetCurSel(width >= 0 && width <= 4 ? width : -1);
-    CClientDC dc(&m_lineWidth);
-    CFont* font = m_lineWidth.GetFont();
-    CFont* old = font ? dc.SelectObject(font) : nullptr;
-    const CSize size = dc.GetTextExtent("1", 1);
-    if (old)
-        dc.SelectObject(old);
-    m_lineWidth.SetItemHeight(-1, static_cast<UINT>(size.cy));
 }
 
 void CAdvDisplayPage::OnChartChanged()

@@ -210,19 +210,8 @@ void CBidAskDisplayPage::InitControls()
     m_spinValue = record->GetCycleTime();
     m_cycle.SetValue(record->GetCycleTime());
 
-    if (m_lineWidth.GetCount() == 0)
-        for (const char* width : {"1", "2", "3", "4", "5"})
-            m_lineWidth.AddString(width);
+    m_lineWidth.FillWidths();
     m_lineWidth.SetCurSel(record->GetLineWidth() - 1);
-    {
-        CClientDC dc(&m_lineWidth);
-        CFont* font = m_lineWidth.GetFont();
-        CFont* old = font ? dc.SelectObject(font) : nullptr;
-        const CSize size = dc.GetTextExtent("1", 1);
-        if (old)
-            dc.SelectObject(old);
-        m_lineWidth.SetItemHeight(-1, static_cast<UINT>(size.cy));
-    }
 
     m_columnCount = 0;
     for (int i = 0; i < 12; ++i) {

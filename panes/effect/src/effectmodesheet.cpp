@@ -312,18 +312,7 @@ void CEffectComparePage::InitControls()
     SelectEffectFace(m_textFace, m_face, 36021);
     SelectEffectFace(m_digitFace, m_digitFaceText, 36022);
     // 11. line width
-    if (m_lineWidth.GetCount() == 0)
-        for (const char* width : {"1", "2", "3", "4", "5"})
-            m_lineWidth.AddString(width);
-    {
-        CClientDC dc(&m_lineWidth);
-        CFont* font = m_lineWidth.GetFont();
-        CFont* old = font ? dc.SelectObject(font) : nullptr;
-        const CSize size = dc.GetTextExtent("1", 1);
-        if (old)
-            dc.SelectObject(old);
-        m_lineWidth.SetItemHeight(-1, static_cast<UINT>(size.cy));
-    }
+    m_lineWidth.FillWidths();
     m_lineWidth.SetCurSel(std::clamp(m_lineWidthValue, 1, 5) - 1);
     UpdateData(FALSE);
     Invalidate();

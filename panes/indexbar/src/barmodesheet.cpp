@@ -17,8 +17,6 @@ constexpr char kInstance[] = "262B7523-E397-4573-9811-B45578A90449";
 constexpr UINT kNoSelection = 43500;
 constexpr UINT kNoBar = 43502;
 constexpr UINT kNoTickedBar = 43503;
-constexpr UINT kUpTip = 43615;
-constexpr UINT kDownTip = 43616;
 constexpr UINT kFirstCategoryText = 43141;
 
 // The six categories: first bar id, the id after the last, first text.
@@ -91,17 +89,9 @@ BOOL CBarItemPage::OnInitDialog()
     CModePropertyPage::OnInitDialog();
     if (CWnd* line = GetDlgItem(1151))
         line->ShowWindow(SW_HIDE);
-    m_tips = std::make_unique<CQVToolTip>();
-    if (!m_tips->Create(this, 0)) {
-        m_tips.reset();
+    m_tips = SetUpMoveButtons(m_up, m_down);
+    if (!m_tips)
         return FALSE;
-    }
-    m_tips->AddWindowTool(&m_up, CStrUtil::LoadResourceString(kUpTip));
-    m_tips->AddWindowTool(&m_down, CStrUtil::LoadResourceString(kDownTip));
-    m_up.SetBitmap(55, 16, 16, 3, RGB(192, 192, 192));
-    m_down.SetBitmap(55, 16, 16, 4, RGB(192, 192, 192));
-    m_up.SetDisplayStyle(2, TRUE);
-    m_down.SetDisplayStyle(2, TRUE);
     InitControls();
     return TRUE;
 }

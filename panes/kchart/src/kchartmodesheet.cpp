@@ -258,20 +258,8 @@ void CKChartGeneralPage::InitControls()
     SelectFontSizeCombo(&m_fontSize, record->GetFontSize());
     Check(1198, record->GetShowGrid() != 0);
     Check(1204, record->GetShowTitle() == 1);
-    if (m_lineWidth.GetCount() == 0)
-        for (const char* w : {"1", "2", "3", "4", "5"})
-            m_lineWidth.AddString(w);
+    m_lineWidth.FillWidths();
     m_lineWidth.SetCurSel(record->GetLineWidth() - 1);
-    {
-        // The selection field as high as one line of the list's digits.
-        CClientDC dc(&m_lineWidth);
-        CFont* font = m_lineWidth.GetFont();
-        CFont* old = font ? dc.SelectObject(font) : nullptr;
-        const CSize size = dc.GetTextExtent("1", 1);
-        if (old)
-            dc.SelectObject(old);
-        m_lineWidth.SetItemHeight(-1, static_cast<UINT>(size.cy));
-    }
     Check(1201, record->GetShowHighLowPrice());
     Check(1202, record->GetFixedShowInspectWnd());
     Check(1212, record->GetShowPan(0));

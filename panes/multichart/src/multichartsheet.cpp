@@ -225,17 +225,8 @@ void CMultiChartGeneralPage::ShowLineWidth()
     CMultiChartModeData* record = Record();
     if (!record)
         return;
-    if (m_lineWidth.GetCount() == 0)
-        for (const char* width : {"1", "2", "3", "4", "5"})
-            m_lineWidth.AddString(width);
+    m_lineWidth.FillWidths();
     m_lineWidth.SetCurSel(std::clamp(record->GetLineWidth(), 1, 5) - 1);
-    CClientDC dc(&m_lineWidth);
-    CFont* font = m_lineWidth.GetFont();
-    CFont* old = font ? dc.SelectObject(font) : nullptr;
-    const CSize size = dc.GetTextExtent("1", 1);
-    if (old)
-        dc.SelectObject(old);
-    m_lineWidth.SetItemHeight(-1, static_cast<UINT>(size.cy));
 }
 
 // ---- choices written at once ----

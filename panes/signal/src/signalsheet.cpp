@@ -20,8 +20,6 @@ constexpr char kInstance[] = "A02525CC-0C58-487b-B3C6-62344183FE66";
 constexpr UINT kSpeedTexts = 44002;     // 44002..44004
 constexpr UINT kFieldTexts = 60064;     // + field id 2..6
 constexpr UINT kNeedField = 43529;
-constexpr UINT kUpTip = 43615;
-constexpr UINT kDownTip = 43616;
 constexpr int kFieldCount = 8;
 constexpr int kFirstListed = 2;
 constexpr int kLastListed = 6;
@@ -82,17 +80,9 @@ BOOL CSignalDisplayPage::OnInitDialog()
         if (CWnd* item = GetDlgItem(id))
             item->ShowWindow(SW_HIDE);
     InitControls();
-    m_tips = std::make_unique<CQVToolTip>();
-    if (!m_tips->Create(this, 0)) {
-        m_tips.reset();
+    m_tips = SetUpMoveButtons(m_up, m_down);
+    if (!m_tips)
         return FALSE;
-    }
-    m_tips->AddWindowTool(&m_up, CStrUtil::LoadResourceString(kUpTip));
-    m_tips->AddWindowTool(&m_down, CStrUtil::LoadResourceString(kDownTip));
-    m_up.SetBitmap(55, 16, 16, 3, RGB(192, 192, 192));
-    m_down.SetBitmap(55, 16, 16, 4, RGB(192, 192, 192));
-    m_up.SetDisplayStyle(2, TRUE);
-    m_down.SetDisplayStyle(2, TRUE);
     return TRUE;
 }
 

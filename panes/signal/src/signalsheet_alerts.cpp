@@ -19,8 +19,6 @@ namespace {
 constexpr UINT kNoSelection = 43500;
 constexpr UINT kNoneSwitchedOn = 43509;
 constexpr UINT kNoneChosen = 43523;
-constexpr UINT kUpTip = 43615;
-constexpr UINT kDownTip = 43616;
 constexpr UINT kSuffixTaiwan = 47340;
 constexpr UINT kSuffixHongKong = 47341;
 constexpr UINT kSuffixChina = 47342;
@@ -94,17 +92,9 @@ BOOL CSignalAlertListPage::OnInitDialog()
 {
     CModePropertyPage::OnInitDialog();
     InitControls();
-    m_tips = std::make_unique<CQVToolTip>();
-    if (!m_tips->Create(this, 0)) {
-        m_tips.reset();
+    m_tips = SetUpMoveButtons(m_up, m_down);
+    if (!m_tips)
         return FALSE;
-    }
-    m_tips->AddWindowTool(&m_up, CStrUtil::LoadResourceString(kUpTip));
-    m_tips->AddWindowTool(&m_down, CStrUtil::LoadResourceString(kDownTip));
-    m_up.SetBitmap(55, 16, 16, 3, RGB(192, 192, 192));
-    m_down.SetBitmap(55, 16, 16, 4, RGB(192, 192, 192));
-    m_up.SetDisplayStyle(2, TRUE);
-    m_down.SetDisplayStyle(2, TRUE);
     return TRUE;
 }
 

@@ -28,8 +28,6 @@ constexpr UINT kFirstFieldText = 42002;   // + field id
 constexpr UINT kNameFormFirst = 42003;    // entry 0; entry k is 42013 + k
 constexpr UINT kNameFormOther = 42013;
 constexpr UINT kAllSymbolsText = 46103;
-constexpr UINT kUpTip = 43615;
-constexpr UINT kDownTip = 43616;
 constexpr UINT kOfferedFields[] = {2, 3, 4, 5, 6, 7, 8, 9, 11};
 
 } // namespace
@@ -317,17 +315,9 @@ void RAZFieldPage::DoDataExchange(CDataExchange* pDX)
 BOOL RAZFieldPage::OnInitDialog()
 {
     CModePropertyPage::OnInitDialog();
-    m_tips = std::make_unique<CQVToolTip>();
-    if (!m_tips->Create(this, 0)) {
-        m_tips.reset();
+    m_tips = SetUpMoveButtons(m_up, m_down);
+    if (!m_tips)
         return FALSE;
-    }
-    m_tips->AddWindowTool(&m_up, CStrUtil::LoadResourceString(kUpTip));
-    m_tips->AddWindowTool(&m_down, CStrUtil::LoadResourceString(kDownTip));
-    m_up.SetBitmap(55, 16, 16, 3, RGB(192, 192, 192));
-    m_down.SetBitmap(55, 16, 16, 4, RGB(192, 192, 192));
-    m_up.SetDisplayStyle(2, TRUE);
-    m_down.SetDisplayStyle(2, TRUE);
     InitControls();
     return TRUE;
 }

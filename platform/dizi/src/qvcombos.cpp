@@ -36,6 +36,17 @@ BOOL CQvLineWidthComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent
 
 void CQvLineWidthComboBox::MeasureItem(LPMEASUREITEMSTRUCT mis) { mis->itemHeight = 18; }
 
+void CQvLineWidthComboBox::FillWidths() {
+    if (GetCount() == 0)
+        for (const char* width : {"1", "2", "3", "4", "5"}) AddString(width);
+    CClientDC dc(this);
+    CFont* font = GetFont();
+    CFont* old = font ? dc.SelectObject(font) : nullptr;
+    const CSize digit = dc.GetTextExtent("1", 1);
+    if (old) dc.SelectObject(old);
+    if (digit.cy > 0) SetItemHeight(-1, static_cast<UINT>(digit.cy));
+}
+
 void CQvLineWidthComboBox::DrawItem(LPDRAWITEMSTRUCT dis) {
     HDC dc = dis->hDC;
     const CRect r(dis->rcItem);

@@ -15,6 +15,7 @@
 // record into the derived sheet's record, runs the sheet and, on IDOK,
 // applies the record back; the sheet itself never touches the pane.
 #include "dizi/qviconbutton.h"
+#include "dizi/qvtooltip.h"
 #include "win32/afxdlgs.h"
 
 #include <memory>
@@ -75,6 +76,10 @@ protected:
     // Draws an etched line through the middle of each separator placeholder
     // control, to the page's right margin.
     void DrawSeparators(CDC& dc, std::span<const int> ids);
+    // The move-up and move-down buttons of a list page: cells 3 and 4 of the
+    // icon bitmap and the tips of strings 43615 and 43616, in a tip control
+    // the page keeps; null when the tip control cannot be made.
+    std::unique_ptr<CQVToolTip> SetUpMoveButtons(CQVIconButton& up, CQVIconButton& down);
     void OnDestroy();
     void OnOkCommand();
     DECLARE_MESSAGE_MAP()

@@ -133,20 +133,7 @@ void CTickChartPage::InitControls()
     CheckValue(LINECOLOR_GROUP, record->GetLineColor(), 1188);
     m_percentValue = record->GetPercent();
     m_percentSpin.SetValue(m_percentValue);
-    if (m_lineWidth.GetCount() == 0)
-        for (const char* text : {"1", "2", "3", "4", "5"})
-            m_lineWidth.AddString(text);
-    {
-        // The closed field is as tall as a digit of the combo's font.
-        CClientDC dc(&m_lineWidth);
-        CFont* font = m_lineWidth.GetFont();
-        CFont* old = font ? dc.SelectObject(font) : nullptr;
-        const CSize digit = dc.GetTextExtent(CString("1"));
-        if (old)
-            dc.SelectObject(old);
-        if (digit.cy > 0)
-            m_lineWidth.SetItemHeight(-1, static_cast<UINT>(digit.cy));
-    }
+    m_lineWidth.FillWidths();
     const int width = record->GetLineWidth();
     m_lineWidth.SetCurSel(width >= 1 && width <= 5 ? width - 1 : -1);
     CheckDlgButton(1201, record->GetShowBenchmark() ? BST_CHECKED : BST_UNCHECKED);

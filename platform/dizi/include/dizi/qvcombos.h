@@ -25,6 +25,9 @@ public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
     void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;
+    // Offers the widths 1 to 5 (once) and makes the closed field as tall as a
+    // digit of the combo's font; the caller selects the width.
+    void FillWidths();
 };
 
 class CQVCustomizeComboBox : public CComboBox {
