@@ -864,6 +864,35 @@ TEST_F(TimeSalesPane, TheFieldPageTextsAndTips) {
     EXPECT_TRUE(seen);
 }
 
+// Alt+Q and Alt+G pressed in the sheet switch to the field and display pages.
+TEST_F(TimeSalesPane, AltKeysSwitchTheSheetsPages) {
+    RAZPaneWnd* pane = MakePane(1, 2);
+    ASSERT_NE(pane, nullptr);
+    constexpr UINT kAlt = 0x20;
+    int afterQ = -1, afterG = -1;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        auto* sheet = dynamic_cast<RAZModeSheet*>(ev.dialog);
+        ASSERT_NE(sheet, nullptr);
+        HWND focus = sheet->GetDisplayPage().GetDlgItem(1199)->GetSafeHwnd();
+        ::SetFocus(focus);
+        win32ui::SimulateKey(focus, 'Q', true, kAlt);
+        win32ui::SimulateKey(focus, 'Q', false, kAlt);
+        win32ui::PumpPendingMessages();
+        afterQ = sheet->GetActiveIndex();
+        HWND fieldFocus = sheet->GetFieldPage().GetDlgItem(1198)->GetSafeHwnd();
+        ::SetFocus(fieldFocus);
+        win32ui::SimulateKey(fieldFocus, 'G', true, kAlt);
+        win32ui::SimulateKey(fieldFocus, 'G', false, kAlt);
+        win32ui::PumpPendingMessages();
+        afterG = sheet->GetActiveIndex();
+        win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+    });
+    pane->SendMessage(WM_COMMAND, 6115, 0);
+    win32ui::SetDialogResponder(nullptr);
+    EXPECT_EQ(afterQ, 1);
+    EXPECT_EQ(afterG, 0);
+}
+
 // Values outside the combos' entries show no column selection and the speed
 // entry of their third; both stay unless the user picks; field 10 is neither
 // shown nor kept.

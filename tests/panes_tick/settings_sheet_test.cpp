@@ -2,6 +2,7 @@
 // round trip of the settings record through the three pages, refusals that
 // keep the sheet open, and restoring and saving the default record.
 #include "panes/tick/pane/tickmodesheet.h"
+#include "panes/tick/pane/tickpanerules.h"
 
 #include "kit/xtpcommandbars.h"
 #include "pages/records/defaultpanerecord.h"
@@ -80,6 +81,11 @@ TEST(TickSheetKinds, RotationOffersSystemKindsOnlyWhenSystemPagesAreEditable) {
         EXPECT_TRUE(Has(system, kind));
     }
     EXPECT_EQ(IndexOf(plain, 20) + 1, IndexOf(plain, 14));
+    const int seventeen = IndexOf(plain, 17);
+    EXPECT_EQ(IndexOf(plain, 23), seventeen - 3);
+    EXPECT_EQ(IndexOf(plain, 24), seventeen - 2);
+    EXPECT_EQ(IndexOf(plain, 25), seventeen - 1);
+    for (int kind : system) EXPECT_LE(kind, 49) << "kinds after 49 are not offered for rotation";
     EXPECT_EQ(system.size(), plain.size() + 2);
 }
 
@@ -367,6 +373,47 @@ TEST_F(TickSettingsSheet, RotationPageOffersWhatIsNotChosen) {
     ASSERT_EQ(data->GetRotatePaneIDs().GetSize(), 1);
     EXPECT_EQ(data->GetRotatePaneIDs()[0], 45u);
     EXPECT_EQ(data->GetSelectRotatePaneIDs().GetSize(), 0);
+}
+
+// A kind the page does not offer stays in a record that lists it; the move
+// buttons carry their tips.
+TEST_F(TickSettingsSheet, RotationPageKeepsKindsItDoesNotOffer) {
+    ASSERT_TRUE(MakePane("2330.TW", 4, true));
+    CTickModeData* data = pane->GetTickModeData(1);
+    ASSERT_NE(data, nullptr);
+    CUIntArray kinds, ticked;
+    kinds.Add(3);
+    kinds.Add(52);
+    ticked.Add(52);
+    data->SetRotatePaneIDs(kinds);
+    data->SetSelectRotatePaneIDs(ticked);
+    bool offered52 = true, tipsShown = false;
+    CString chosen52;
+    RunSheet([&](CTickModeSheet& sheet, HWND hDlg) {
+        sheet.SendMessage(WM_COMMAND, 1117, 0);
+        CTickRotatePage& rotate = sheet.GetRotatePage();
+        ASSERT_TRUE(rotate.IsInitialized());
+        ASSERT_EQ(rotate.GetChosen().GetCount(), 2);
+        rotate.GetChosen().GetText(1, chosen52);
+        offered52 = false;
+        for (int i = 0; i < rotate.GetAvailable().GetCount(); ++i)
+            offered52 = offered52 || rotate.GetAvailable().GetItemData(i) > 49;
+        ASSERT_NE(rotate.GetToolTip(), nullptr);
+        tipsShown = true;
+        for (int button : {1103, 1104}) {
+            CString tip;
+            rotate.GetToolTip()->GetText(tip, rotate.GetDlgItem(button));
+            tipsShown = tipsShown && tip == CStrUtil::LoadResourceString(button == 1103 ? 43615 : 43616);
+        }
+        win32ui::ClickDlgItem(hDlg, IDOK);
+    });
+    EXPECT_FALSE(offered52);
+    EXPECT_EQ(chosen52, CStrUtil::LoadResourceString(tickpane::KindCaptionId(52)));
+    EXPECT_TRUE(tipsShown);
+    ASSERT_EQ(data->GetRotatePaneIDs().GetSize(), 2);
+    EXPECT_EQ(data->GetRotatePaneIDs()[1], 52u);
+    ASSERT_EQ(data->GetSelectRotatePaneIDs().GetSize(), 1);
+    EXPECT_EQ(data->GetSelectRotatePaneIDs()[0], 52u);
 }
 
 } // namespace

@@ -58,7 +58,14 @@ void RAZDisplayPage::DoDataExchange(CDataExchange* pDX)
     CModePropertyPage::DoDataExchange(pDX);
     DDX_Control(pDX, 1278, m_column);
     DDX_Control(pDX, 1277, m_size);
+    DDX_Control(pDX, 1121, m_listName);
+    DDX_Control(pDX, 1199, m_title);
+    DDX_Control(pDX, 1198, m_lock);
     DDX_Control(pDX, 1276, m_speed);
+    DDX_Control(pDX, 1179, m_grids);
+    DDX_Control(pDX, 1178, m_ticker);
+    DDX_Control(pDX, 1200, m_header);
+    DDX_Control(pDX, 1201, m_upDown);
     DDX_Control(pDX, 1275, m_textFace);
     DDX_Control(pDX, 1279, m_digitFace);
 }
@@ -120,11 +127,10 @@ BOOL RAZDisplayPage::ListName(int kind, const CString& name, CString& shown)
 void RAZDisplayPage::EnableByType(int type)
 {
     const BOOL grids = type == 1;
-    for (int id : {1278, 1200, 1201})
-        if (CWnd* item = GetDlgItem(id))
-            item->EnableWindow(grids);
-    if (CWnd* item = GetDlgItem(1276))
-        item->EnableWindow(!grids);
+    m_column.EnableWindow(grids);
+    m_header.EnableWindow(grids);
+    m_upDown.EnableWindow(grids);
+    m_speed.EnableWindow(!grids);
 }
 
 void RAZDisplayPage::InitControls()
@@ -134,12 +140,12 @@ void RAZDisplayPage::InitControls()
         return;
     ShowFaceChoice(m_textFace, record->GetTextFontFace(), kDefaultTextFace);
     ShowFaceChoice(m_digitFace, record->GetDigitFontFace(), kDefaultDigitFace);
-    if (CWnd* name = GetDlgItem(1121)) {
-        name->EnableWindow(FALSE);
+    m_listName.EnableWindow(FALSE);
+    {
         const CListID& list = record->GetListIDValue();
         CString shown;
         if (ListName(list.GetType(), list.GetID(), shown))
-            name->SetWindowText(shown.GetString());
+            m_listName.SetWindowText(shown.GetString());
     }
     m_column.ResetContent();
     for (int n = 1; n <= 5; ++n) {
@@ -151,23 +157,23 @@ void RAZDisplayPage::InitControls()
         m_column.SetCurSel(record->GetColumn() - 1);
     FillFontSizeCombo(&m_size);
     SelectFontSizeCombo(&m_size, record->GetFontSize());
-    CheckDlgButton(1199, record->GetShowTitle() ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(1198, record->IsSymbolLocked() ? BST_CHECKED : BST_UNCHECKED);
+    m_title.SetCheck(record->GetShowTitle() ? BST_CHECKED : BST_UNCHECKED);
+    m_lock.SetCheck(record->IsSymbolLocked() ? BST_CHECKED : BST_UNCHECKED);
     m_speed.ResetContent();
     for (UINT i = 0; i < 3; ++i)
         m_speed.AddString(CStrUtil::LoadResourceString(kSpeedTexts + i));
     m_speed.SetCurSel(record->GetMarqueeSpeed() / 3);
-    CheckDlgButton(1178, BST_UNCHECKED);
-    CheckDlgButton(1179, BST_UNCHECKED);
+    m_ticker.SetCheck(BST_UNCHECKED);
+    m_grids.SetCheck(BST_UNCHECKED);
     if (record->GetType() == 1) {
-        CheckDlgButton(1179, BST_CHECKED);
+        m_grids.SetCheck(BST_CHECKED);
         EnableByType(1);
     } else if (record->GetType() == 2) {
-        CheckDlgButton(1178, BST_CHECKED);
+        m_ticker.SetCheck(BST_CHECKED);
         EnableByType(2);
     }
-    CheckDlgButton(1200, record->GetShowHeader() ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(1201, record->GetShowUpDownSymbol() ? BST_CHECKED : BST_UNCHECKED);
+    m_header.SetCheck(record->GetShowHeader() ? BST_CHECKED : BST_UNCHECKED);
+    m_upDown.SetCheck(record->GetShowUpDownSymbol() ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void RAZDisplayPage::OnGridsClicked()
@@ -249,8 +255,8 @@ void RAZDisplayPage::OnChooseList()
     if (!CQVSymbolListMgr::DoSelectUI(lists, g_pStockMgr->GetSymbolTableMgr(), m_hWnd, kind, name, 0, false))
         return;
     CString shown;
-    if (CWnd* edit = GetDlgItem(1121); edit && ListName(kind, name, shown))
-        edit->SetWindowText(shown.GetString());
+    if (ListName(kind, name, shown))
+        m_listName.SetWindowText(shown.GetString());
     CListID chosen;
     FillListIDByKind(&chosen, kind, name);
     record->SetListID(chosen);
@@ -309,6 +315,8 @@ void RAZFieldPage::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, 1104, m_down);
     DDX_Control(pDX, 1225, m_available);
     DDX_Control(pDX, 1226, m_chosen);
+    DDX_Control(pDX, 1198, m_showId);
+    DDX_Control(pDX, 1199, m_showName);
     DDX_Control(pDX, 1275, m_nameForm);
 }
 
@@ -342,8 +350,8 @@ void RAZFieldPage::InitControls()
     RAZModeData* record = Record();
     if (!record || !GetSafeHwnd())
         return;
-    CheckDlgButton(1198, record->GetShowSymbolIDField() ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(1199, record->GetShowSymbolnNameField() ? BST_CHECKED : BST_UNCHECKED);
+    m_showId.SetCheck(record->GetShowSymbolIDField() ? BST_CHECKED : BST_UNCHECKED);
+    m_showName.SetCheck(record->GetShowSymbolnNameField() ? BST_CHECKED : BST_UNCHECKED);
     m_nameForm.ResetContent();
     for (int k = 0; k < 5; ++k) {
         const int at = m_nameForm.AddString(CStrUtil::LoadResourceString(k == 0 ? kNameFormFirst : kNameFormOther + static_cast<UINT>(k)));
@@ -351,8 +359,10 @@ void RAZFieldPage::InitControls()
     }
     m_nameForm.SetCurSel(record->GetNameField());
     m_nameForm.EnableWindow(record->GetShowSymbolnNameField() ? TRUE : FALSE);
+    m_selectIds.Copy(record->GetSelectField());
+    m_checkIds.Copy(record->GetCheckField());
     m_chosen.ResetContent();
-    for (UINT id : record->GetSelectField()) {
+    for (UINT id : m_selectIds) {
         if (id == 10)
             continue;
         const int at = m_chosen.AddString(FieldText(id));
@@ -361,7 +371,7 @@ void RAZFieldPage::InitControls()
     if (m_chosen.GetCount() > 0)
         m_chosen.SetCurSel(m_chosen.GetCount() - 1);
     ApplyMoveRule(m_chosen.GetCurSel());
-    for (UINT id : record->GetCheckField())
+    for (UINT id : m_checkIds)
         for (int i = 0; i < m_chosen.GetCount(); ++i)
             if (m_chosen.GetItemData(i) == id) {
                 m_chosen.SetCheck(i, 1);
@@ -444,15 +454,15 @@ void RAZFieldPage::OnMoveDown() { Move(1); }
 
 void RAZFieldPage::OnChosenChanged() { ApplyMoveRule(m_chosen.GetCurSel()); }
 
-void RAZFieldPage::OnNameClicked() { m_nameForm.EnableWindow(IsDlgButtonChecked(1199) == BST_CHECKED); }
+void RAZFieldPage::OnNameClicked() { m_nameForm.EnableWindow(m_showName.GetCheck() == BST_CHECKED); }
 
 BOOL RAZFieldPage::ApplyChanges()
 {
     RAZModeData* record = Record();
     if (!record)
         return FALSE;
-    const BOOL id = IsDlgButtonChecked(1198) == BST_CHECKED;
-    const BOOL name = IsDlgButtonChecked(1199) == BST_CHECKED;
+    const BOOL id = m_showId.GetCheck() == BST_CHECKED;
+    const BOOL name = m_showName.GetCheck() == BST_CHECKED;
     record->SetShowSymbolIDField(id ? 1 : 0);
     record->SetShowSymbolnNameField(name ? 1 : 0);
     if (name && m_nameForm.GetCurSel() >= 0)

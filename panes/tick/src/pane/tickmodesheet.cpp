@@ -21,6 +21,9 @@ constexpr UINT kStrNoSelection = 43500;
 constexpr UINT kStrMoveUp = 43615;
 constexpr UINT kStrMoveDown = 43616;
 constexpr int kLastKind = tickpane::kKindCount;
+// The rotation page offers the kinds up to 49; later kinds stay when a record
+// lists them.
+constexpr int kLastRotationKind = 49;
 
 } // namespace
 
@@ -81,8 +84,9 @@ int DefaultSubchart(int layout)
 std::vector<int> RotationKinds(bool editSystemPage)
 {
     std::vector<int> kinds = OrderedKinds(CTickModeData::GetDefaultSubModeMoves());
-    if (!editSystemPage)
-        std::erase_if(kinds, [](int k) { return k == 45 || k == 46; });
+    std::erase_if(kinds, [editSystemPage](int k) {
+        return k > kLastRotationKind || (!editSystemPage && (k == 45 || k == 46));
+    });
     return kinds;
 }
 
@@ -100,6 +104,7 @@ BEGIN_MESSAGE_MAP(CTickRotatePage, CModePropertyPage)
     ON_BN_CLICKED(1104, OnMoveDown)
     ON_CONTROL(LBN_SELCHANGE, 1225, OnAvailableChanged)
     ON_CONTROL(LBN_SELCHANGE, 1226, OnChosenChanged)
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CTickRotatePage::CTickRotatePage() : CModePropertyPage(kTemplate) {}
@@ -136,6 +141,15 @@ BOOL CTickRotatePage::OnInitDialog()
     m_tips->AddWindowTool(&m_down, CStrUtil::LoadResourceString(kStrMoveDown).GetString());
     InitControls();
     return TRUE;
+}
+
+void CTickRotatePage::OnDestroy()
+{
+    // The tip control goes with the page.
+    if (m_tips && m_tips->GetSafeHwnd())
+        m_tips->DestroyWindow();
+    m_tips.reset();
+    CModePropertyPage::OnDestroy();
 }
 
 int CTickRotatePage::FindChosenText(const CString& text)
@@ -179,19 +193,19 @@ void CTickRotatePage::InitControls()
     CTickModeData* record = Record();
     if (!record || !GetSafeHwnd())
         return;
+    m_rotateIds.Copy(record->GetRotatePaneIDs());
+    m_selectIds.Copy(record->GetSelectRotatePaneIDs());
     m_chosen.ResetContent();
-    const CUIntArray& ids = record->GetRotatePaneIDs();
-    for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
-        const int at = m_chosen.AddString(tickmodesheet::KindText(static_cast<int>(ids[i])));
-        m_chosen.SetItemData(at, ids[i]);
+    for (INT_PTR i = 0; i < m_rotateIds.GetSize(); ++i) {
+        const int at = m_chosen.AddString(tickmodesheet::KindText(static_cast<int>(m_rotateIds[i])));
+        m_chosen.SetItemData(at, m_rotateIds[i]);
     }
     if (m_chosen.GetCount() > 0)
         m_chosen.SetCurSel(m_chosen.GetCount() - 1);
     ApplyMoveRule(m_chosen.GetCurSel());
-    const CUIntArray& ticked = record->GetSelectRotatePaneIDs();
     for (int i = 0; i < m_chosen.GetCount(); ++i)
-        for (INT_PTR j = 0; j < ticked.GetSize(); ++j)
-            if (m_chosen.GetItemData(i) == ticked[j])
+        for (INT_PTR j = 0; j < m_selectIds.GetSize(); ++j)
+            if (m_chosen.GetItemData(i) == m_selectIds[j])
                 m_chosen.SetCheck(i, 1);
     FillAvailable();
     ApplyAddRemoveRule();

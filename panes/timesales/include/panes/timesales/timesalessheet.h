@@ -50,7 +50,14 @@ private:
 
     CComboBox m_column;
     CComboBox m_size;
+    CEdit m_listName;
+    CButton m_title;
+    CButton m_lock;
     CComboBox m_speed;
+    CButton m_grids;
+    CButton m_ticker;
+    CButton m_header;
+    CButton m_upDown;
     CComboBox m_textFace;
     CComboBox m_digitFace;
 };
@@ -101,6 +108,11 @@ private:
     CListBox m_available;
     CCheckListBox m_chosen;
     std::unique_ptr<CQVToolTip> m_tips;
+    // The record's field lists as the page was filled.
+    CUIntArray m_selectIds;
+    CUIntArray m_checkIds;
+    CButton m_showId;
+    CButton m_showName;
     CComboBox m_nameForm;
 };
 

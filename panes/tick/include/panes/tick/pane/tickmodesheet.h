@@ -166,6 +166,7 @@ public:
 
     CListBox& GetAvailable() { return m_available; }
     CCheckListBox& GetChosen() { return m_chosen; }
+    CQVToolTip* GetToolTip() { return m_tips.get(); }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -175,6 +176,7 @@ protected:
     void OnMoveDown();
     void OnAvailableChanged();
     void OnChosenChanged();
+    void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -186,6 +188,9 @@ private:
     int FindChosenText(const CString& text);
 
     std::vector<int> m_availableIds;
+    // The record's rotation kinds and ticked kinds as the page was filled.
+    CUIntArray m_rotateIds;
+    CUIntArray m_selectIds;
     CButton m_add;
     CButton m_remove;
     CQVIconButton m_up;
