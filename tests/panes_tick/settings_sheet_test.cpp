@@ -85,7 +85,6 @@ TEST(TickSheetKinds, RotationOffersSystemKindsOnlyWhenSystemPagesAreEditable) {
     EXPECT_EQ(IndexOf(plain, 23), seventeen - 3);
     EXPECT_EQ(IndexOf(plain, 24), seventeen - 2);
     EXPECT_EQ(IndexOf(plain, 25), seventeen - 1);
-    for (int kind : system) EXPECT_LE(kind, 49) << "kinds after 49 are not offered for rotation";
     EXPECT_EQ(system.size(), plain.size() + 2);
 }
 
@@ -375,9 +374,9 @@ TEST_F(TickSettingsSheet, RotationPageOffersWhatIsNotChosen) {
     EXPECT_EQ(data->GetSelectRotatePaneIDs().GetSize(), 0);
 }
 
-// A kind the page does not offer stays in a record that lists it; the move
-// buttons carry their tips.
-TEST_F(TickSettingsSheet, RotationPageKeepsKindsItDoesNotOffer) {
+// A chosen later kind shows by its tab text, is not offered twice and is
+// stored back; the move buttons carry their tips.
+TEST_F(TickSettingsSheet, RotationPageKeepsALaterKindAndTipsItsMoveButtons) {
     ASSERT_TRUE(MakePane("2330.TW", 4, true));
     CTickModeData* data = pane->GetTickModeData(1);
     ASSERT_NE(data, nullptr);
@@ -397,7 +396,7 @@ TEST_F(TickSettingsSheet, RotationPageKeepsKindsItDoesNotOffer) {
         rotate.GetChosen().GetText(1, chosen52);
         offered52 = false;
         for (int i = 0; i < rotate.GetAvailable().GetCount(); ++i)
-            offered52 = offered52 || rotate.GetAvailable().GetItemData(i) > 49;
+            offered52 = offered52 || rotate.GetAvailable().GetItemData(i) == 52;
         ASSERT_NE(rotate.GetToolTip(), nullptr);
         tipsShown = true;
         for (int button : {1103, 1104}) {

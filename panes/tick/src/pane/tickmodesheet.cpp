@@ -21,9 +21,6 @@ constexpr UINT kStrNoSelection = 43500;
 constexpr UINT kStrMoveUp = 43615;
 constexpr UINT kStrMoveDown = 43616;
 constexpr int kLastKind = tickpane::kKindCount;
-// The rotation page offers the kinds up to 49; later kinds stay when a record
-// lists them.
-constexpr int kLastRotationKind = 49;
 
 } // namespace
 
@@ -84,9 +81,8 @@ int DefaultSubchart(int layout)
 std::vector<int> RotationKinds(bool editSystemPage)
 {
     std::vector<int> kinds = OrderedKinds(CTickModeData::GetDefaultSubModeMoves());
-    std::erase_if(kinds, [editSystemPage](int k) {
-        return k > kLastRotationKind || (!editSystemPage && (k == 45 || k == 46));
-    });
+    if (!editSystemPage)
+        std::erase_if(kinds, [](int k) { return k == 45 || k == 46; });
     return kinds;
 }
 
