@@ -446,6 +446,97 @@ TEST_F(FillSheet, TheAccountPageButtonsAndTheRelay) {
     EXPECT_EQ(g_pStockMgr->GetNotifyWndCount(), heard) << "the page leaves the relay when it is destroyed";
 }
 
+// The account page's keys as the keyboard gives them: Return moves on to the
+// password or sends, Alt+A sends, Escape gives up a pending verification (a
+// stray or late answer is not taken), Alt+D deletes, and Escape with nothing
+// pending is the sheet's Cancel.
+TEST_F(FillSheet, TheAccountPageKeysAsTheKeyboardGivesThem) {
+    constexpr UINT kAlt = 0x20;
+    auto press = [](CWnd* wnd, UINT vk, UINT mods = 0) {
+        ::SetFocus(wnd->m_hWnd);
+        win32ui::SimulateKey(wnd->m_hWnd, vk, true, mods);
+        win32ui::SimulateKey(wnd->m_hWnd, vk, false, mods);
+        win32ui::PumpPendingMessages();
+    };
+    CMatchReportModeSheet sheet(frame);
+    INT_PTR result = 0;
+    RunSheet([&] { result = qvDoModal(&sheet, 0, 1, 0); }, [&](CMatchReportModeSheet& s, HWND dlg) {
+        win32ui::ClickDlgItem(dlg, 1116);
+        CMatchReportAccountPage& page = s.GetAccountPage();
+        ASSERT_TRUE(page.GetSafeHwnd());
+        CWnd* account = page.GetDlgItem(CMatchReportAccountPage::kAccountEdit);
+        CWnd* password = page.GetDlgItem(CMatchReportAccountPage::kPasswordEdit);
+        CWnd* add = page.GetDlgItem(CMatchReportAccountPage::kAddButton);
+        CWnd* del = page.GetDlgItem(CMatchReportAccountPage::kDeleteButton);
+        auto typed = [&] {
+            CString t;
+            account->GetWindowText(t);
+            return std::string(t.GetString());
+        };
+        auto settle = [&] { return win32ui::PumpMessagesUntil([&] { return !page.IsWaiting(); }, 20000); };
+
+        // Return in the account field without a password: on to the password
+        account->SetWindowText("123");
+        press(account, VK_RETURN);
+        EXPECT_EQ(CWnd::GetFocus(), password);
+        EXPECT_EQ(typed(), "0000123");
+        EXPECT_FALSE(page.IsWaiting()) << "nothing sent";
+
+        // Return in the password field sends; the verified account is listed
+        account->SetWindowText(kAccount);
+        password->SetWindowText(kQueryPassword);
+        press(password, VK_RETURN);
+        EXPECT_TRUE(settle());
+        EXPECT_EQ(ListOf(page), std::vector<std::string>{kAccount});
+        EXPECT_EQ(CWnd::GetFocus(), account);
+        EXPECT_FALSE(del->IsWindowEnabled()) << "nothing selected";
+
+        // Alt+A sends too; a text that is not all digits goes as typed
+        shown.clear();
+        account->SetWindowText("A123");
+        password->SetWindowText(kQueryPassword);
+        press(password, 'A', kAlt);
+        EXPECT_TRUE(settle());
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], Text(50300).GetString());
+        EXPECT_EQ(typed(), "A123") << "left to be corrected";
+
+        // pending: a stray answer is not taken, Escape gives the request up
+        shown.clear();
+        account->SetWindowText("0000000");
+        password->SetWindowText(kQueryPassword);
+        win32ui::ClickDlgItem(page.m_hWnd, CMatchReportAccountPage::kAddButton);
+        ASSERT_TRUE(page.IsWaiting());
+        EXPECT_EQ(typed(), "0000000") << "sent as typed";
+        EXPECT_FALSE(add->IsWindowEnabled());
+        EXPECT_EQ(page.SendMessage(WM_QUERY_NOTIFY, 0, static_cast<LPARAM>(page.GetRequestHandle() + 1)), 0);
+        EXPECT_TRUE(page.IsWaiting()) << "an answer to another request";
+        press(account, VK_ESCAPE);
+        EXPECT_FALSE(page.IsWaiting());
+        EXPECT_TRUE(add->IsWindowEnabled());
+        EXPECT_TRUE(::IsWindowVisible(dlg)) << "Escape went to the pending request, not the sheet";
+        win32ui::PumpMessagesUntil([] { return false; }, 500);
+        EXPECT_TRUE(shown.empty()) << "the late answer is not taken";
+        EXPECT_EQ(ListOf(page), std::vector<std::string>{kAccount});
+
+        // Alt+D deletes the selected account; the empty list leaves delete off
+        CListCtrl& list = page.GetAccountList();
+        list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        EXPECT_TRUE(del->IsWindowEnabled());
+        press(&list, 'D', kAlt);
+        EXPECT_EQ(list.GetItemCount(), 0);
+        EXPECT_FALSE(del->IsWindowEnabled());
+
+        // nothing pending: Escape is the sheet's Cancel
+        press(account, VK_ESCAPE);
+        if (::IsWindow(dlg) && ::IsWindowVisible(dlg)) {
+            ADD_FAILURE() << "Escape did not end the sheet";
+            win32ui::ClickDlgItem(dlg, IDCANCEL);
+        }
+    });
+    EXPECT_EQ(result, IDCANCEL);
+}
+
 // The accounts of fill-report panes on system pages live in MatchReport.xml.
 TEST_F(FillSheet, SystemPageAccountsLiveInMatchReportXml) {
     CString owner = "unchanged";
