@@ -537,6 +537,67 @@ TEST_F(FillSheet, TheAccountPageKeysAsTheKeyboardGivesThem) {
     EXPECT_EQ(result, IDCANCEL);
 }
 
+// Each failure the account-query service tells for a pending verification
+// has its message; the texts stay for correcting, the account text selected.
+// An empty account and a missing login send nothing.
+TEST_F(FillSheet, TheAccountPageTellsEachFailure) {
+    CMatchReportModeSheet sheet(frame);
+    RunSheet([&] { qvDoModal(&sheet, 0, 1, 0); }, [&](CMatchReportModeSheet& s, HWND dlg) {
+        win32ui::ClickDlgItem(dlg, 1116);
+        CMatchReportAccountPage& page = s.GetAccountPage();
+        ASSERT_TRUE(page.GetSafeHwnd());
+        CEdit* account = static_cast<CEdit*>(page.GetDlgItem(CMatchReportAccountPage::kAccountEdit));
+        struct Case {
+            WPARAM kind;
+            UINT message;   // 0: none
+        } cases[] = {{1, 50276}, {2, 50308}, {9, 50308}, {3, 57607}, {4, 57606}, {5, 50304}, {7, 0}};
+        for (const Case& c : cases) {
+            shown.clear();
+            account->SetWindowText("7700001");
+            page.SetDlgItemText(CMatchReportAccountPage::kPasswordEdit, kQueryPassword);
+            win32ui::ClickDlgItem(page.m_hWnd, CMatchReportAccountPage::kAddButton);
+            ASSERT_TRUE(page.IsWaiting()) << c.kind;
+            EXPECT_EQ(page.SendMessage(WM_QUERY_NOTIFY, c.kind, static_cast<LPARAM>(page.GetRequestHandle())), 0);
+            EXPECT_FALSE(page.IsWaiting()) << c.kind;
+            if (c.message) {
+                ASSERT_EQ(shown.size(), 1u) << c.kind;
+                EXPECT_EQ(shown[0], Text(c.message).GetString()) << c.kind;
+            } else {
+                EXPECT_TRUE(shown.empty()) << c.kind;
+            }
+            CString typed;
+            account->GetWindowText(typed);
+            EXPECT_STREQ(typed.GetString(), "7700001") << c.kind;
+            int from = -1, to = -1;
+            account->GetSel(from, to);
+            EXPECT_EQ(from, 0) << c.kind;
+            EXPECT_EQ(to, 7) << c.kind;
+            EXPECT_EQ(CWnd::GetFocus(), account) << c.kind;
+            EXPECT_TRUE(page.GetDlgItem(CMatchReportAccountPage::kAddButton)->IsWindowEnabled()) << c.kind;
+        }
+        win32ui::PumpMessagesUntil([] { return false; }, 300);
+        EXPECT_EQ(page.GetAccountList().GetItemCount(), 0) << "late answers are not taken";
+
+        struct Refusal {
+            const char* account;
+            bool loggedIn;
+            UINT message;
+        } refusals[] = {{"", true, 57605}, {"7700001", false, 57602}};
+        for (const Refusal& r : refusals) {
+            if (!r.loggedIn)
+                QVSLogout(nullptr);
+            shown.clear();
+            account->SetWindowText(r.account);
+            page.SetDlgItemText(CMatchReportAccountPage::kPasswordEdit, kQueryPassword);
+            win32ui::ClickDlgItem(page.m_hWnd, CMatchReportAccountPage::kAddButton);
+            EXPECT_FALSE(page.IsWaiting()) << "nothing sent";
+            ASSERT_EQ(shown.size(), 1u) << r.message;
+            EXPECT_EQ(shown[0], Text(r.message).GetString());
+        }
+        win32ui::ClickDlgItem(dlg, IDCANCEL);
+    });
+}
+
 // The accounts of fill-report panes on system pages live in MatchReport.xml.
 TEST_F(FillSheet, SystemPageAccountsLiveInMatchReportXml) {
     CString owner = "unchanged";
