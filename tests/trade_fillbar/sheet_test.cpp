@@ -578,6 +578,19 @@ TEST_F(FillSheet, TheAccountPageTellsEachFailure) {
         win32ui::PumpMessagesUntil([] { return false; }, 300);
         EXPECT_EQ(page.GetAccountList().GetItemCount(), 0) << "late answers are not taken";
 
+        // wrong passwords in a row lock the account
+        std::vector<std::string> told;
+        for (int i = 0; i < 7 && (told.empty() || told.back() != Text(50302).GetString()); ++i) {
+            shown.clear();
+            Verify(page, kAccount, "wrong-2");
+            ASSERT_EQ(shown.size(), 1u) << i;
+            told.push_back(shown[0]);
+        }
+        ASSERT_GE(told.size(), 2u);
+        EXPECT_EQ(told.front(), Text(50301).GetString());
+        EXPECT_EQ(told.back(), Text(50302).GetString()) << "locked";
+        EXPECT_EQ(page.GetAccountList().GetItemCount(), 0);
+
         struct Refusal {
             const char* account;
             bool loggedIn;
