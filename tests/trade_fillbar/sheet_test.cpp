@@ -446,6 +446,171 @@ TEST_F(FillSheet, TheAccountPageButtonsAndTheRelay) {
     EXPECT_EQ(g_pStockMgr->GetNotifyWndCount(), heard) << "the page leaves the relay when it is destroyed";
 }
 
+// The account page's keys as the keyboard gives them: Return moves on to the
+// password or sends, Alt+A sends, Escape gives up a pending verification (a
+// stray or late answer is not taken), Alt+D deletes, and Escape with nothing
+// pending is the sheet's Cancel.
+TEST_F(FillSheet, TheAccountPageKeysAsTheKeyboardGivesThem) {
+    constexpr UINT kAlt = 0x20;
+    auto press = [](CWnd* wnd, UINT vk, UINT mods = 0) {
+        ::SetFocus(wnd->m_hWnd);
+        win32ui::SimulateKey(wnd->m_hWnd, vk, true, mods);
+        win32ui::SimulateKey(wnd->m_hWnd, vk, false, mods);
+        win32ui::PumpPendingMessages();
+    };
+    CMatchReportModeSheet sheet(frame);
+    INT_PTR result = 0;
+    RunSheet([&] { result = qvDoModal(&sheet, 0, 1, 0); }, [&](CMatchReportModeSheet& s, HWND dlg) {
+        win32ui::ClickDlgItem(dlg, 1116);
+        CMatchReportAccountPage& page = s.GetAccountPage();
+        ASSERT_TRUE(page.GetSafeHwnd());
+        CWnd* account = page.GetDlgItem(CMatchReportAccountPage::kAccountEdit);
+        CWnd* password = page.GetDlgItem(CMatchReportAccountPage::kPasswordEdit);
+        CWnd* add = page.GetDlgItem(CMatchReportAccountPage::kAddButton);
+        CWnd* del = page.GetDlgItem(CMatchReportAccountPage::kDeleteButton);
+        auto typed = [&] {
+            CString t;
+            account->GetWindowText(t);
+            return std::string(t.GetString());
+        };
+        auto settle = [&] { return win32ui::PumpMessagesUntil([&] { return !page.IsWaiting(); }, 20000); };
+
+        // Return in the account field without a password: on to the password
+        account->SetWindowText("123");
+        press(account, VK_RETURN);
+        EXPECT_EQ(CWnd::GetFocus(), password);
+        EXPECT_EQ(typed(), "0000123");
+        EXPECT_FALSE(page.IsWaiting()) << "nothing sent";
+
+        // Return in the password field sends; the verified account is listed
+        account->SetWindowText(kAccount);
+        password->SetWindowText(kQueryPassword);
+        press(password, VK_RETURN);
+        EXPECT_TRUE(settle());
+        EXPECT_EQ(ListOf(page), std::vector<std::string>{kAccount});
+        EXPECT_EQ(CWnd::GetFocus(), account);
+        EXPECT_FALSE(del->IsWindowEnabled()) << "nothing selected";
+
+        // Alt+A sends too; a text that is not all digits goes as typed
+        shown.clear();
+        account->SetWindowText("A123");
+        password->SetWindowText(kQueryPassword);
+        press(password, 'A', kAlt);
+        EXPECT_TRUE(settle());
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], Text(50300).GetString());
+        EXPECT_EQ(typed(), "A123") << "left to be corrected";
+
+        // pending: a stray answer is not taken, Escape gives the request up
+        shown.clear();
+        account->SetWindowText("0000000");
+        password->SetWindowText(kQueryPassword);
+        win32ui::ClickDlgItem(page.m_hWnd, CMatchReportAccountPage::kAddButton);
+        ASSERT_TRUE(page.IsWaiting());
+        EXPECT_EQ(typed(), "0000000") << "sent as typed";
+        EXPECT_FALSE(add->IsWindowEnabled());
+        EXPECT_EQ(page.SendMessage(WM_QUERY_NOTIFY, 0, static_cast<LPARAM>(page.GetRequestHandle() + 1)), 0);
+        EXPECT_TRUE(page.IsWaiting()) << "an answer to another request";
+        press(account, VK_ESCAPE);
+        EXPECT_FALSE(page.IsWaiting());
+        EXPECT_TRUE(add->IsWindowEnabled());
+        EXPECT_TRUE(::IsWindowVisible(dlg)) << "Escape went to the pending request, not the sheet";
+        win32ui::PumpMessagesUntil([] { return false; }, 500);
+        EXPECT_TRUE(shown.empty()) << "the late answer is not taken";
+        EXPECT_EQ(ListOf(page), std::vector<std::string>{kAccount});
+
+        // Alt+D deletes the selected account; the empty list leaves delete off
+        CListCtrl& list = page.GetAccountList();
+        list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        EXPECT_TRUE(del->IsWindowEnabled());
+        press(&list, 'D', kAlt);
+        EXPECT_EQ(list.GetItemCount(), 0);
+        EXPECT_FALSE(del->IsWindowEnabled());
+
+        // nothing pending: Escape is the sheet's Cancel
+        press(account, VK_ESCAPE);
+        if (::IsWindow(dlg) && ::IsWindowVisible(dlg)) {
+            ADD_FAILURE() << "Escape did not end the sheet";
+            win32ui::ClickDlgItem(dlg, IDCANCEL);
+        }
+    });
+    EXPECT_EQ(result, IDCANCEL);
+}
+
+// Each failure the account-query service tells for a pending verification
+// has its message; the texts stay for correcting, the account text selected.
+// An empty account and a missing login send nothing.
+TEST_F(FillSheet, TheAccountPageTellsEachFailure) {
+    CMatchReportModeSheet sheet(frame);
+    RunSheet([&] { qvDoModal(&sheet, 0, 1, 0); }, [&](CMatchReportModeSheet& s, HWND dlg) {
+        win32ui::ClickDlgItem(dlg, 1116);
+        CMatchReportAccountPage& page = s.GetAccountPage();
+        ASSERT_TRUE(page.GetSafeHwnd());
+        CEdit* account = static_cast<CEdit*>(page.GetDlgItem(CMatchReportAccountPage::kAccountEdit));
+        struct Case {
+            WPARAM kind;
+            UINT message;   // 0: none
+        } cases[] = {{1, 50276}, {2, 50308}, {9, 50308}, {3, 57607}, {4, 57606}, {5, 50304}, {7, 0}};
+        for (const Case& c : cases) {
+            shown.clear();
+            account->SetWindowText("7700001");
+            page.SetDlgItemText(CMatchReportAccountPage::kPasswordEdit, kQueryPassword);
+            win32ui::ClickDlgItem(page.m_hWnd, CMatchReportAccountPage::kAddButton);
+            ASSERT_TRUE(page.IsWaiting()) << c.kind;
+            EXPECT_EQ(page.SendMessage(WM_QUERY_NOTIFY, c.kind, static_cast<LPARAM>(page.GetRequestHandle())), 0);
+            EXPECT_FALSE(page.IsWaiting()) << c.kind;
+            if (c.message) {
+                ASSERT_EQ(shown.size(), 1u) << c.kind;
+                EXPECT_EQ(shown[0], Text(c.message).GetString()) << c.kind;
+            } else {
+                EXPECT_TRUE(shown.empty()) << c.kind;
+            }
+            CString typed;
+            account->GetWindowText(typed);
+            EXPECT_STREQ(typed.GetString(), "7700001") << c.kind;
+            int from = -1, to = -1;
+            account->GetSel(from, to);
+            EXPECT_EQ(from, 0) << c.kind;
+            EXPECT_EQ(to, 7) << c.kind;
+            EXPECT_EQ(CWnd::GetFocus(), account) << c.kind;
+            EXPECT_TRUE(page.GetDlgItem(CMatchReportAccountPage::kAddButton)->IsWindowEnabled()) << c.kind;
+        }
+        win32ui::PumpMessagesUntil([] { return false; }, 300);
+        EXPECT_EQ(page.GetAccountList().GetItemCount(), 0) << "late answers are not taken";
+
+        // wrong passwords in a row lock the account
+        std::vector<std::string> told;
+        for (int i = 0; i < 7 && (told.empty() || told.back() != Text(50302).GetString()); ++i) {
+            shown.clear();
+            Verify(page, kAccount, "wrong-2");
+            ASSERT_EQ(shown.size(), 1u) << i;
+            told.push_back(shown[0]);
+        }
+        ASSERT_GE(told.size(), 2u);
+        EXPECT_EQ(told.front(), Text(50301).GetString());
+        EXPECT_EQ(told.back(), Text(50302).GetString()) << "locked";
+        EXPECT_EQ(page.GetAccountList().GetItemCount(), 0);
+
+        struct Refusal {
+            const char* account;
+            bool loggedIn;
+            UINT message;
+        } refusals[] = {{"", true, 57605}, {"7700001", false, 57602}};
+        for (const Refusal& r : refusals) {
+            if (!r.loggedIn)
+                QVSLogout(nullptr);
+            shown.clear();
+            account->SetWindowText(r.account);
+            page.SetDlgItemText(CMatchReportAccountPage::kPasswordEdit, kQueryPassword);
+            win32ui::ClickDlgItem(page.m_hWnd, CMatchReportAccountPage::kAddButton);
+            EXPECT_FALSE(page.IsWaiting()) << "nothing sent";
+            ASSERT_EQ(shown.size(), 1u) << r.message;
+            EXPECT_EQ(shown[0], Text(r.message).GetString());
+        }
+        win32ui::ClickDlgItem(dlg, IDCANCEL);
+    });
+}
+
 // The accounts of fill-report panes on system pages live in MatchReport.xml.
 TEST_F(FillSheet, SystemPageAccountsLiveInMatchReportXml) {
     CString owner = "unchanged";
