@@ -342,6 +342,39 @@ TEST_F(OptionSheetTest, ColumnChooser) {
     EXPECT_EQ(pane->GetShownColumns().GetSize(), 2) << "the pane shows the new columns";
 }
 
+// A column outside the offered fields is shown and kept while it has a
+// name; one without a name is dropped. With no column chosen an added field
+// goes to the top and the selection stays off the list.
+TEST_F(OptionSheetTest, ColumnsOutsideTheOfferedFields) {
+    GrantExchange("4");
+    ASSERT_NE(MakeTxoPane(1200, 640, {49, 10, 4}, [](COptionModeData&) {}), nullptr);
+    COptionModeData* settings = pane->GetSettings();
+    RunSettings([&](COptionModeSheet& sheet, HWND h) {
+        sheet.SetActivePage(1);
+        COptionColumnPage& page = sheet.GetColumnPage();
+        CListBox& avail = page.GetAvailable();
+        CListBox& chosen = page.GetChosen();
+        EXPECT_EQ(Ids(chosen), (std::vector<UINT>{49, 10, kMarker}));
+        EXPECT_EQ(avail.GetItemData(0), 50u);
+        SelectRow(page, chosen, -1);
+        EXPECT_FALSE(page.GetRemoveButton().IsWindowEnabled());
+        win32ui::ClickDlgItem(page.m_hWnd, 1101);
+        EXPECT_EQ(Ids(chosen), (std::vector<UINT>{50, 49, 10, kMarker}));
+        EXPECT_EQ(chosen.GetCurSel(), -1);
+        // The last real column does not go below the blank entry.
+        SelectRow(page, chosen, 2);
+        page.SendMessage(WM_COMMAND, MAKEWPARAM(1104, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(page.GetDownButton().m_hWnd));
+        EXPECT_EQ(Ids(chosen), (std::vector<UINT>{50, 49, 10, kMarker}));
+        EXPECT_EQ(chosen.GetCurSel(), 3) << "the selection goes on to the blank entry";
+        EXPECT_FALSE(page.GetRemoveButton().IsWindowEnabled());
+        win32ui::ClickDlgItem(h, IDOK);
+        EXPECT_TRUE(sheet.IsEnded());
+    });
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(Ids(settings->GetTitleID()), (std::vector<UINT>{50, 49, 10}));
+}
+
 // Save as default stores the copy without the pane's own widths, first
 // column and scroll row, marked so that the defaults file carries it;
 // restore default brings the stored defaults back into the opened pages.

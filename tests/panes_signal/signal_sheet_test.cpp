@@ -608,6 +608,56 @@ TEST_F(SignalSheet, ThresholdDialogsRefuseOutOfRangeRows) {
     }
 }
 
+// Without any alert category every row is hidden: OK stores the six rows as
+// they were loaded (a switched-on row keeps even a value outside the range,
+// a switched-off one is stored as 0).
+TEST_F(SignalSheet, ThresholdDialogsKeepHiddenRows) {
+    for (bool price : {true, false}) {
+        SCOPED_TRACE(price ? "price" : "volume");
+        messages.clear();
+        CSignalModeData record;
+        const int flags[] = {1, 1, 0, 1, 0, 1};
+        const int values[] = {0, 1234567, 55, 700, 9, 1};
+        for (int i = 0; i < CSignalThresholdDlg::kRows; ++i) {
+            if (price) {
+                record.SetPriceFilter(flags[i], i);
+                record.SetPriceLimit(values[i], i);
+            } else {
+                record.SetAvgVolFilter(flags[i], i);
+                record.SetAvgVolLimit(values[i], i);
+            }
+        }
+        std::unique_ptr<CSignalThresholdDlg> dlg;
+        if (price)
+            dlg = std::make_unique<CSignalPriceFilterDlg>();
+        else
+            dlg = std::make_unique<CSignalVolumeFilterDlg>();
+        dlg->LoadFrom(record);
+        dlg->SetMarkets(0);
+        int shown = 0;
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+            for (int i = 0; i < CSignalThresholdDlg::kRows; ++i)
+                for (int id : {1198 + i, 1121 + i, 1151 + i, 1245 + i})
+                    shown += ::IsWindowVisible(::GetDlgItem(ev.hDlg, id)) ? 1 : 0;
+            win32ui::ClickDlgItem(ev.hDlg, IDOK);
+            if (!ev.dialog->IsEnded())
+                win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+        });
+        const INT_PTR result = dlg->DoModal();
+        win32ui::SetDialogResponder(nullptr);
+        EXPECT_EQ(shown, 0);
+        ASSERT_EQ(result, IDOK);
+        EXPECT_TRUE(messages.empty());
+        CSignalModeData stored;
+        dlg->StoreTo(stored);
+        for (int i = 0; i < CSignalThresholdDlg::kRows; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(price ? stored.IsPriceFilterOn(i) : stored.IsAvgVolFilterOn(i), flags[i]);
+            EXPECT_EQ(price ? stored.GetPriceLimit(i) : stored.GetAvgVolLimit(i), flags[i] ? values[i] : 0);
+        }
+    }
+}
+
 // Alt with a tab's letter, typed in a control of the current page, opens
 // that tab; Alt+N the fourth one, the filter page.
 TEST_F(SignalSheet, AltLettersSwitchTabs) {

@@ -278,9 +278,14 @@ void COptionColumnPage::Move(int delta)
         return;
     }
     const int target = at + delta;
-    if (target < 0 || target >= m_chosen.GetCount() || IsMarker(at) || IsMarker(target))
+    if (target < 0 || target >= m_chosen.GetCount())
         return;
-    SwapListRows(m_chosen, at, target);
+    // The blank last entry keeps its place: the selection moves on, the rows
+    // stay.
+    if (IsMarker(at) || IsMarker(target))
+        m_chosen.SetCurSel(target);
+    else
+        SwapListRows(m_chosen, at, target);
     ApplyMoveRule(target);
 }
 

@@ -162,7 +162,11 @@ void CSignalThresholdDlg::DoDataExchange(CDataExchange* pDX)
         DDX_Control(pDX, 1151 + i, m_labels[i]);
         DDX_Control(pDX, 1198 + i, m_boxes[i]);
         DDX_Check(pDX, 1198 + i, m_flags[i]);
-        DDX_SpinBox(pDX, 1121 + i, Spin(i), 1, m_maximum, m_decimals, m_values[i]);
+        // A hidden row is not the user's to change: OK keeps the value it
+        // was loaded with rather than the box's (which holds it clamped to
+        // the range).
+        if (!pDX->m_bSaveAndValidate || RowShown(i))
+            DDX_SpinBox(pDX, 1121 + i, Spin(i), 1, m_maximum, m_decimals, m_values[i]);
     }
     for (int i = 0; i < kRows; ++i) {
         if (m_boxes[i].GetCheck() != BST_CHECKED) {
@@ -171,7 +175,7 @@ void CSignalThresholdDlg::DoDataExchange(CDataExchange* pDX)
         }
         // A hidden row cannot be corrected by the user, so only the shown
         // rows are held to the range.
-        if (!pDX->m_bSaveAndValidate || m_boxes[i].IsWindowVisible())
+        if (!pDX->m_bSaveAndValidate || RowShown(i))
             DDV_MinMaxSpinBox(pDX, 1121 + i, Spin(i), 1, m_maximum, m_decimals, m_values[i]);
     }
 }
@@ -180,7 +184,7 @@ BOOL CSignalThresholdDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     for (int i = 0; i < kRows; ++i) {
-        const BOOL visible = (m_markets & kRowMarket[i]) != 0;
+        const BOOL visible = RowShown(i);
         for (int id : {1198 + i, 1151 + i, 1245 + i})
             ShowControl(this, id, visible);
         ShowSpinBox(&Spin(i), visible, visible);

@@ -199,6 +199,8 @@ public:
     // The rows back into the record.
     void StoreTo(CSignalModeData& record) const;
     void SetMarkets(BYTE markets) { m_markets = markets; }
+    // Whether row `row` is shown: the markets hold its market.
+    BOOL RowShown(int row) const { return (m_markets & kRowMarket[row]) != 0; }
 
     int m_flags[kRows] = {};
     int m_values[kRows] = {};
