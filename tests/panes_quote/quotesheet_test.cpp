@@ -261,6 +261,28 @@ TEST_F(QuoteSheet, AlertPageChoosesItemsAndConditions) {
     EXPECT_FALSE(now[0].m_enabled);
 }
 
+// The alert categories keep their names in both editions: the simplified
+// edition still tells their exchange, so it offers and keeps the same items.
+TEST_F(QuoteSheet, AlertCategoriesNameTheirExchangeInBothEditions) {
+    ASSERT_NE(MakePane("Q201", 1, 1, 12), nullptr);
+    const sorvik::res::Edition saved = sorvik::res::CurrentEdition();
+    for (sorvik::res::Edition edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
+        SCOPED_TRACE(sorvik::res::EditionRegion(edition));
+        sorvik::res::SelectEdition(edition);
+        RunSheet([&](CQuoteModeSheet& sheet, HWND hDlg) {
+            sheet.SetActivePage(2);
+            CQuoteAlertPage& alerts = sheet.GetAlertPage();
+            ASSERT_GT(alerts.GetCategories().GetCount(), 0);
+            CString category;
+            alerts.GetCategories().GetLBText(0, category);
+            EXPECT_EQ(CQuoteAlertPage::ExchangeFromCategoryName(category), 1) << category.GetString();
+            EXPECT_GT(alerts.GetAvailable().GetCount(), 0) << "the category's items";
+            win32ui::ClickDlgItem(hDlg, IDCANCEL);
+        });
+    }
+    sorvik::res::SelectEdition(saved);
+}
+
 // Entries the page cannot offer are dropped when it opens (an extra group
 // without the feature for it), and OK removes them from the record; the
 // system lists are offered only when there are any.
