@@ -17,6 +17,7 @@
 #include "qvs/qvsapi.h"
 #include "resources/strings.h"
 #include "scoped_responder.h"
+#include "win32/commctrl.h"
 #include "win32/msgbox.h"
 #include "win32/winbase.h"
 #include "win32/wndtest.h"
@@ -457,6 +458,41 @@ TEST_F(QuoteSheet, DisplayPageButtonsAndHeadingSwitch) {
         }
         win32ui::ClickDlgItem(hDlg, IDCANCEL);
     });
+}
+
+// The paging time and the grid counts have their arrows; the row arrows step
+// the count up to its top of 5, and OK stores it.
+TEST_F(QuoteSheet, DisplayPageSpinBoxesHaveArrows) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 12), nullptr);
+    CQuoteModeData* settings = pane->GetQuoteModeData();
+    settings->SetRow(4);
+    RunSheet([&](CQuoteModeSheet& sheet, HWND hDlg) {
+        CQuoteDisplayPage& display = sheet.GetDisplayPage();
+        auto arrowsOf = [&](CWnd& box) {
+            for (HWND h = ::GetWindow(display.m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+                char cls[64] = {};
+                ::GetClassName(h, cls, sizeof cls);
+                if (std::string(cls) == UPDOWN_CLASS &&
+                    ::SendMessage(h, UDM_GETBUDDY, 0, 0) == reinterpret_cast<LRESULT>(box.m_hWnd))
+                    return h;
+            }
+            return HWND{};
+        };
+        EXPECT_NE(arrowsOf(display.GetCycleSpin()), nullptr) << "paging time";
+        EXPECT_NE(arrowsOf(display.GetColumnSpin()), nullptr) << "columns";
+        HWND rows = arrowsOf(display.GetRowSpin());
+        ASSERT_NE(rows, nullptr) << "rows";
+        RECT r;
+        ::GetClientRect(rows, &r);
+        for (int i = 0; i < 2; ++i) {
+            win32ui::SimulateMouse(rows, WM_LBUTTONDOWN, r.right / 2, 2, MK_LBUTTON);
+            win32ui::SimulateMouse(rows, WM_LBUTTONUP, r.right / 2, 2, 0);
+            win32ui::PumpPendingMessages();
+        }
+        EXPECT_EQ(display.GetRowSpin().GetValue(), 5) << "held at the top";
+        EXPECT_TRUE(PressOk(sheet, hDlg));
+    });
+    EXPECT_EQ(settings->GetRow(), 5);
 }
 
 // Save as default: No stores nothing; Yes stores the sheet's copy as the
