@@ -460,6 +460,59 @@ TEST_F(QuoteSheet, DisplayPageButtonsAndHeadingSwitch) {
     });
 }
 
+// Each switch of the display page: those written on click change the sheet's
+// copy at once, the others only when the page is applied; OK brings all of
+// them to the pane. With paging off the paging time is neither checked nor
+// stored.
+TEST_F(QuoteSheet, DisplaySwitchesReachTheRecordWhenTheirRowSays) {
+    using Get = int (*)(const CQuoteModeData&);
+    struct Case {
+        int id;
+        Get get;
+        bool onClick;
+    } const cases[] = {
+        {1199, [](const CQuoteModeData& d) { return d.GetShowTitle(); }, true},
+        {1202, [](const CQuoteModeData& d) { return d.GetCycleMode(); }, true},
+        {1198, [](const CQuoteModeData& d) { return d.GetLockSymbol(); }, true},
+        {1205, [](const CQuoteModeData& d) { return static_cast<int>(d.GetLockGroup()); }, true},
+        {1207, [](const CQuoteModeData& d) { return d.GetBkCue(); }, true},
+        {1200, [](const CQuoteModeData& d) { return d.GetShowHeader(); }, false},
+        {1201, [](const CQuoteModeData& d) { return d.GetShowUpDownSymbol(); }, false},
+        {1203, [](const CQuoteModeData& d) { return d.GetShowSuttle(); }, false},
+        {1204, [](const CQuoteModeData& d) { return d.GetShowCursor(); }, false},
+    };
+    ASSERT_NE(MakePane("Q200", 1, 1, 12), nullptr);
+    CQuoteModeData* settings = pane->GetQuoteModeData();
+    settings->SetCycleMode(0);
+    settings->SetCycleTime(10);
+    settings->SetPartialSort(0);
+    settings->SetShowSubTitle(1);
+    settings->SetSubTitleCnt(2);
+    std::vector<int> before;
+    for (const Case& c : cases)
+        before.push_back(c.get(*settings));
+    RunSheet([&](CQuoteModeSheet& sheet, HWND hDlg) {
+        CQuoteDisplayPage& display = sheet.GetDisplayPage();
+        display.GetDlgItem(1122)->SetWindowText("500");   // paging still off: ignored
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            if (cases[i].id == 1202)
+                continue;
+            win32ui::ClickDlgItem(display.m_hWnd, cases[i].id);
+            EXPECT_EQ(cases[i].get(sheet.GetRecord()) != before[i], cases[i].onClick) << cases[i].id;
+        }
+        ASSERT_TRUE(display.GetDlgItem(1179)->IsWindowEnabled()) << "headings shown: their sort can be chosen";
+        win32ui::ClickDlgItem(display.m_hWnd, 1179);
+        EXPECT_EQ(sheet.GetRecord().GetPartialSort(), 1) << "sorted within each heading";
+        EXPECT_TRUE(PressOk(sheet, hDlg));
+    });
+    for (size_t i = 0; i < std::size(cases); ++i)
+        if (cases[i].id != 1202)
+            EXPECT_NE(cases[i].get(*settings), before[i]) << cases[i].id;
+    EXPECT_EQ(settings->GetCycleMode(), 0);
+    EXPECT_EQ(settings->GetCycleTime(), 10) << "paging off: the time is not stored";
+    EXPECT_EQ(settings->GetPartialSort(), 1);
+}
+
 // The paging time and the grid counts have their arrows; the row arrows step
 // the count up to its top of 5, and OK stores it.
 TEST_F(QuoteSheet, DisplayPageSpinBoxesHaveArrows) {
