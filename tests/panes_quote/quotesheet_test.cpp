@@ -17,6 +17,7 @@
 #include "qvs/qvsapi.h"
 #include "resources/strings.h"
 #include "scoped_responder.h"
+#include "win32/commctrl.h"
 #include "win32/msgbox.h"
 #include "win32/winbase.h"
 #include "win32/wndtest.h"
@@ -261,6 +262,28 @@ TEST_F(QuoteSheet, AlertPageChoosesItemsAndConditions) {
     EXPECT_FALSE(now[0].m_enabled);
 }
 
+// The alert categories keep their names in both editions: the simplified
+// edition still tells their exchange, so it offers and keeps the same items.
+TEST_F(QuoteSheet, AlertCategoriesNameTheirExchangeInBothEditions) {
+    ASSERT_NE(MakePane("Q201", 1, 1, 12), nullptr);
+    const sorvik::res::Edition saved = sorvik::res::CurrentEdition();
+    for (sorvik::res::Edition edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
+        SCOPED_TRACE(sorvik::res::EditionRegion(edition));
+        sorvik::res::SelectEdition(edition);
+        RunSheet([&](CQuoteModeSheet& sheet, HWND hDlg) {
+            sheet.SetActivePage(2);
+            CQuoteAlertPage& alerts = sheet.GetAlertPage();
+            ASSERT_GT(alerts.GetCategories().GetCount(), 0);
+            CString category;
+            alerts.GetCategories().GetLBText(0, category);
+            EXPECT_EQ(CQuoteAlertPage::ExchangeFromCategoryName(category), 1) << category.GetString();
+            EXPECT_GT(alerts.GetAvailable().GetCount(), 0) << "the category's items";
+            win32ui::ClickDlgItem(hDlg, IDCANCEL);
+        });
+    }
+    sorvik::res::SelectEdition(saved);
+}
+
 // Entries the page cannot offer are dropped when it opens (an extra group
 // without the feature for it), and OK removes them from the record; the
 // system lists are offered only when there are any.
@@ -435,6 +458,94 @@ TEST_F(QuoteSheet, DisplayPageButtonsAndHeadingSwitch) {
         }
         win32ui::ClickDlgItem(hDlg, IDCANCEL);
     });
+}
+
+// Each switch of the display page: those written on click change the sheet's
+// copy at once, the others only when the page is applied; OK brings all of
+// them to the pane. With paging off the paging time is neither checked nor
+// stored.
+TEST_F(QuoteSheet, DisplaySwitchesReachTheRecordWhenTheirRowSays) {
+    using Get = int (*)(const CQuoteModeData&);
+    struct Case {
+        int id;
+        Get get;
+        bool onClick;
+    } const cases[] = {
+        {1199, [](const CQuoteModeData& d) { return d.GetShowTitle(); }, true},
+        {1202, [](const CQuoteModeData& d) { return d.GetCycleMode(); }, true},
+        {1198, [](const CQuoteModeData& d) { return d.GetLockSymbol(); }, true},
+        {1205, [](const CQuoteModeData& d) { return static_cast<int>(d.GetLockGroup()); }, true},
+        {1207, [](const CQuoteModeData& d) { return d.GetBkCue(); }, true},
+        {1200, [](const CQuoteModeData& d) { return d.GetShowHeader(); }, false},
+        {1201, [](const CQuoteModeData& d) { return d.GetShowUpDownSymbol(); }, false},
+        {1203, [](const CQuoteModeData& d) { return d.GetShowSuttle(); }, false},
+        {1204, [](const CQuoteModeData& d) { return d.GetShowCursor(); }, false},
+    };
+    ASSERT_NE(MakePane("Q200", 1, 1, 12), nullptr);
+    CQuoteModeData* settings = pane->GetQuoteModeData();
+    settings->SetCycleMode(0);
+    settings->SetCycleTime(10);
+    settings->SetPartialSort(0);
+    settings->SetShowSubTitle(1);
+    settings->SetSubTitleCnt(2);
+    std::vector<int> before;
+    for (const Case& c : cases)
+        before.push_back(c.get(*settings));
+    RunSheet([&](CQuoteModeSheet& sheet, HWND hDlg) {
+        CQuoteDisplayPage& display = sheet.GetDisplayPage();
+        display.GetDlgItem(1122)->SetWindowText("500");   // paging still off: ignored
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            if (cases[i].id == 1202)
+                continue;
+            win32ui::ClickDlgItem(display.m_hWnd, cases[i].id);
+            EXPECT_EQ(cases[i].get(sheet.GetRecord()) != before[i], cases[i].onClick) << cases[i].id;
+        }
+        ASSERT_TRUE(display.GetDlgItem(1179)->IsWindowEnabled()) << "headings shown: their sort can be chosen";
+        win32ui::ClickDlgItem(display.m_hWnd, 1179);
+        EXPECT_EQ(sheet.GetRecord().GetPartialSort(), 1) << "sorted within each heading";
+        EXPECT_TRUE(PressOk(sheet, hDlg));
+    });
+    for (size_t i = 0; i < std::size(cases); ++i)
+        if (cases[i].id != 1202)
+            EXPECT_NE(cases[i].get(*settings), before[i]) << cases[i].id;
+    EXPECT_EQ(settings->GetCycleMode(), 0);
+    EXPECT_EQ(settings->GetCycleTime(), 10) << "paging off: the time is not stored";
+    EXPECT_EQ(settings->GetPartialSort(), 1);
+}
+
+// The paging time and the grid counts have their arrows; the row arrows step
+// the count up to its top of 5, and OK stores it.
+TEST_F(QuoteSheet, DisplayPageSpinBoxesHaveArrows) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 12), nullptr);
+    CQuoteModeData* settings = pane->GetQuoteModeData();
+    settings->SetRow(4);
+    RunSheet([&](CQuoteModeSheet& sheet, HWND hDlg) {
+        CQuoteDisplayPage& display = sheet.GetDisplayPage();
+        auto arrowsOf = [&](CWnd& box) {
+            for (HWND h = ::GetWindow(display.m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+                char cls[64] = {};
+                ::GetClassName(h, cls, sizeof cls);
+                if (std::string(cls) == UPDOWN_CLASS &&
+                    ::SendMessage(h, UDM_GETBUDDY, 0, 0) == reinterpret_cast<LRESULT>(box.m_hWnd))
+                    return h;
+            }
+            return HWND{};
+        };
+        EXPECT_NE(arrowsOf(display.GetCycleSpin()), nullptr) << "paging time";
+        EXPECT_NE(arrowsOf(display.GetColumnSpin()), nullptr) << "columns";
+        HWND rows = arrowsOf(display.GetRowSpin());
+        ASSERT_NE(rows, nullptr) << "rows";
+        RECT r;
+        ::GetClientRect(rows, &r);
+        for (int i = 0; i < 2; ++i) {
+            win32ui::SimulateMouse(rows, WM_LBUTTONDOWN, r.right / 2, 2, MK_LBUTTON);
+            win32ui::SimulateMouse(rows, WM_LBUTTONUP, r.right / 2, 2, 0);
+            win32ui::PumpPendingMessages();
+        }
+        EXPECT_EQ(display.GetRowSpin().GetValue(), 5) << "held at the top";
+        EXPECT_TRUE(PressOk(sheet, hDlg));
+    });
+    EXPECT_EQ(settings->GetRow(), 5);
 }
 
 // Save as default: No stores nothing; Yes stores the sheet's copy as the

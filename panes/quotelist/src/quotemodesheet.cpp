@@ -159,6 +159,9 @@ BOOL CQuoteDisplayPage::OnInitDialog() {
     m_newSet.SetDisplayStyle(16, TRUE);
     m_editSet.SetDisplayStyle(16, TRUE);
     m_fieldNames.SetReadOnly(TRUE);
+    // the arrows beside the paging time and the grid counts
+    for (CQVSpinBox* spin : {&m_cycleSpin, &m_rowSpin, &m_columnSpin})
+        spin->EnsureArrows();
     InitControls();
     return TRUE;
 }
