@@ -105,6 +105,37 @@ TEST_F(ColorTabTest, SelectionStaysInViewAndEarlierTabsComeBack) {
     EXPECT_EQ(strip.GetVisibleCount(), 4);  // not the fifth, which would show only in part
 }
 
+// 155 pixels left of the buttons: three tabs (150) fill them, but only two
+// leave room for the end piece, so choosing the third scrolls to it.
+TEST_F(ColorTabTest, ATabFittingOnlyWithoutTheEndPieceScrollsIntoView) {
+    Make(236, 5);
+    ASSERT_TRUE(strip.IsScrollMode());
+    EXPECT_EQ(strip.GetFirstVisible(), 0);
+    EXPECT_EQ(strip.GetVisibleCount(), 2);
+    for (int sel : {1, 4, 0, 2}) {
+        strip.SetCurSel(sel);
+        EXPECT_LE(strip.GetFirstVisible(), sel) << sel;
+        EXPECT_GT(strip.GetFirstVisible() + strip.GetVisibleCount(), sel) << sel;
+    }
+    // Tab 2 is drawn first, its face left of the scroll buttons.
+    strip.SetTagStyle(1, 1);
+    strip.SetTagBitmap(strip.GetTagIndex(), CQVColorTabCtrl::MakeTagBitmap(kSelFace, kOtherFace, RGB(0, 0, 0), kBack));
+    strip.Invalidate(FALSE);
+    strip.UpdateWindow();
+    CClientDC dc(&strip);
+    EXPECT_EQ(dc.GetPixel(12, 4), kSelFace);
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+        CBitmap shot;
+        shot.CreateCompatibleBitmap(&dc, 236, 20);
+        CDC mem;
+        mem.CreateCompatibleDC(&dc);
+        CBitmap* old = mem.SelectObject(&shot);
+        mem.BitBlt(0, 0, 236, 20, &dc, 0, 0, SRCCOPY);
+        mem.SelectObject(old);
+        win32ui::SaveBitmapToPng(static_cast<HBITMAP>(shot.GetSafeHandle()), (std::string(dir) + "/colortab-scrolled.png").c_str());
+    }
+}
+
 TEST_F(ColorTabTest, SlantedEdgesBelongToTheirTabs) {
     Make(300, 3);
     strip.SetCurSel(1);

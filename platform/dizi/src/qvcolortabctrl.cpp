@@ -122,6 +122,10 @@ void CQVColorTabCtrl::RecalcTabLayout() {
     } else {
         if (m_nCurSel < 0) m_nCurSel = 0;
         const int avail = client.Width() - GetButtonAreaWidth();
+        // The room for whole tabs: what is left of the tab area after the
+        // end piece. The selection is counted in view against the same room
+        // as the visible tabs below, so it never ends just outside them.
+        const int room = avail - kEdge;
         m_nFirstVisible = std::clamp(m_nFirstVisible, 0, count - 1);
         if (m_nFirstVisible > m_nCurSel) {
             m_nFirstVisible = m_nCurSel;
@@ -129,7 +133,7 @@ void CQVColorTabCtrl::RecalcTabLayout() {
             int whole = 0;
             for (int i = m_nFirstVisible, used = 0; i < count; ++i) {
                 used += m_tabs[i].width + kEdge;
-                if (used > avail) break;
+                if (used > room) break;
                 ++whole;
             }
             if (m_nCurSel >= m_nFirstVisible + whole) m_nFirstVisible = m_nCurSel;
@@ -137,7 +141,7 @@ void CQVColorTabCtrl::RecalcTabLayout() {
         // The tabs that fit whole with the end piece (a cut one would show
         // its name behind "..."; the first is shown in any case), then earlier
         // tabs brought back while they fit into what is left.
-        int remain = avail - kEdge;
+        int remain = room;
         m_nVisibleCount = 0;
         for (int i = m_nFirstVisible; i < count; ++i) {
             const int need = m_tabs[i].width + kEdge;
