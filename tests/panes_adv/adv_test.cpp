@@ -3,7 +3,10 @@
 // the market (series, the shared companion store, notifications, tips) with
 // its pictures, and its settings sheet.
 #include "pane_fixtures.h"
+#include "common/base/qvcpathmgr.h"
 #include "pages/modes/advmodedata.h"
+#include "pages/records/defaultpanerecord.h"
+#include "qvcommon/qvcommon.h"
 #include "pages/modes/modeclasstable.h"
 #include "panes/adv/advmodesheet.h"
 #include "panes/adv/advpanewnd.h"
@@ -540,6 +543,69 @@ TEST_F(AdvPane, SettingsSheet) {
     });
     EXPECT_EQ(settings->GetAdvID(), 11);
     EXPECT_EQ(settings->GetOverlap(), 1);
+}
+
+// The page's controls through their messages: another chart disables the
+// overlap box and keeps its tick; the title and the size reach the record at
+// once; a line width out of range shows no entry and OK stores 0. Restore
+// default shows the default record, and Cancel after it leaves the pane.
+TEST_F(AdvPane, SettingsPageStoresAsItsControlsChange) {
+    ASSERT_TRUE(GetQvcPathMgr().Init());
+    CAdvPaneWnd* pane = Make(1);
+    ASSERT_TRUE(pane);
+    CAdvModeData* settings = pane->GetAdvModeData();
+    settings->SetOverlap(1);
+    settings->SetLineWidth(7);
+    int size = 0;
+    RunSettings(pane, [&](CAdvModeSheet& sheet, HWND h) {
+        CAdvDisplayPage& page = sheet.GetDisplayPage();
+        CAdvModeData& record = sheet.GetRecord();
+        EXPECT_EQ(page.GetLineWidthCombo().GetCurSel(), -1);
+        EXPECT_EQ(page.GetLineWidthCombo().GetCount(), 5);
+        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(page.m_hWnd, 1200)));
+        EXPECT_EQ(::IsDlgButtonChecked(page.m_hWnd, 1200), BST_CHECKED);
+        const auto change = [&](CComboBox& combo, int id, int at) {
+            combo.SetCurSel(at);
+            page.SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo.m_hWnd));
+        };
+        change(page.GetChartCombo(), 1275, 3);
+        EXPECT_EQ(record.GetAdvID(), 4);
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(page.m_hWnd, 1200)));
+        EXPECT_EQ(::IsDlgButtonChecked(page.m_hWnd, 1200), BST_CHECKED);
+        EXPECT_EQ(record.GetOverlap(), 1);
+        win32ui::ClickDlgItem(page.m_hWnd, 1199);
+        EXPECT_EQ(record.GetShowTitle(), 0);
+        CComboBox& sizes = page.GetSizeCombo();
+        ASSERT_GT(sizes.GetCount(), 2);
+        change(sizes, 1276, 2);
+        size = static_cast<int>(sizes.GetItemData(2));
+        EXPECT_EQ(record.GetFontSize(), size);
+        EXPECT_EQ(record.GetLineWidth(), 7);
+        win32ui::ClickDlgItem(h, IDOK);
+    });
+    EXPECT_EQ(settings->GetAdvID(), 4);
+    EXPECT_EQ(settings->GetOverlap(), 1);
+    EXPECT_EQ(settings->GetShowTitle(), 0);
+    EXPECT_EQ(settings->GetFontSize(), size);
+    EXPECT_EQ(settings->GetLineWidth(), 0);
+
+    auto* defaults = dynamic_cast<CAdvModeData*>(GetDefaultPaneRecord()->GetModeData(3));
+    ASSERT_NE(defaults, nullptr);
+    qvSetMessageResponder([](const QvMessageBox&) { return IDYES; });
+    RunSettings(pane, [&](CAdvModeSheet& sheet, HWND h) {
+        CAdvDisplayPage& page = sheet.GetDisplayPage();
+        sheet.OnRestoreDefault();
+        EXPECT_EQ(sheet.GetRecord().GetAdvID(), defaults->GetAdvID());
+        EXPECT_EQ(sheet.GetRecord().GetLineWidth(), defaults->GetLineWidth());
+        EXPECT_EQ(page.GetChartCombo().GetCurSel(), defaults->GetAdvID() - 1);
+        EXPECT_EQ(page.GetLineWidthCombo().GetCurSel(), defaults->GetLineWidth() - 1);
+        EXPECT_EQ(::IsDlgButtonChecked(page.m_hWnd, 1199), defaults->GetShowTitle() ? BST_CHECKED : BST_UNCHECKED);
+        win32ui::ClickDlgItem(h, IDCANCEL);
+    });
+    qvSetMessageResponder(nullptr);
+    EXPECT_EQ(settings->GetAdvID(), 4);
+    EXPECT_EQ(settings->GetShowTitle(), 0);
+    EXPECT_EQ(settings->GetLineWidth(), 0);
 }
 
 TEST_F(AdvPane, TheSimplifiedEditionShowsItsOwnTexts) {

@@ -298,6 +298,52 @@ TEST_F(UserPane, SettingsSheetStoresTheAddressAsTyped)
     EXPECT_EQ(std::string(data->GetLinkAddr()), typed);
 }
 
+// OK after toggling only the scroll-bar box gives the page window the new
+// setting and the pane's whole client area; OK with the box as it was leaves
+// the page window where it is. An emptied address is stored empty.
+TEST_F(UserPane, ScrollBoxChangeRefitsThePageWindow)
+{
+    auto* data = new CUserPaneModeData;
+    CUserPaneWnd* pane = Open(data);
+    ASSERT_TRUE(pane);
+    data = pane->GetUserModeData();
+    ASSERT_TRUE(data && pane->GetSink());
+    CRect client;
+    pane->GetClientRect(&client);
+    ASSERT_GT(client.Width(), 20);
+    struct Case {
+        bool toggle;
+        const char* address;
+        int scroll;
+        bool refit;
+    };
+    for (const Case& c : {Case{true, nullptr, 0, true}, Case{false, nullptr, 0, false}, Case{false, "", 0, false},
+                          Case{true, nullptr, 1, true}}) {
+        pane->GetSink()->MoveWindow(0, 0, 10, 10, TRUE);
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+            auto* sheet = dynamic_cast<CUserPaneModeSheet*>(ev.dialog);
+            ASSERT_NE(sheet, nullptr);
+            CUserPaneLinkPage& page = sheet->GetLinkPage();
+            if (c.address)
+                page.GetAddressEdit().SetWindowText(c.address);
+            if (c.toggle)
+                win32ui::ClickDlgItem(page.m_hWnd, 1198);
+            win32ui::ClickDlgItem(ev.hDlg, IDOK);
+        });
+        pane->SendMessage(WM_COMMAND, 6115, 0);
+        win32ui::SetDialogResponder(nullptr);
+        EXPECT_EQ(data->GetShowScroll(), c.scroll);
+        if (c.address)
+            EXPECT_EQ(std::string(data->GetLinkAddr()), c.address);
+        CRect sink;
+        pane->GetSink()->GetWindowRect(&sink);
+        if (c.refit)
+            EXPECT_EQ(sink.Size(), client.Size());
+        else
+            EXPECT_EQ(sink.Size(), CSize(10, 10));
+    }
+}
+
 // Restore default from the button on the tab strip: the stored default
 // address and scroll setting come back on the page, and OK gives them to the
 // pane.
