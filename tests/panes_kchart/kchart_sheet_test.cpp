@@ -566,4 +566,44 @@ TEST_F(KChartSheet, StudyPagesLoadValuesWithinTheirLimits) {
     });
 }
 
+// Choosing price steps gives the ZigZag value its default and the wider
+// limits; a stored unit the list has no item for is written back unchanged.
+TEST_F(KChartSheet, ZigZagUnitChoiceAndUnknownUnit) {
+    kchart::KChartMainSettings* day = record.GetMainSettings(8);
+    day->SetZigZag(1);
+    day->SetZGParamType(0);
+    day->SetZGParam(9);
+    kchart::KChartMainSettings* last = record.GetMainSettings(22);
+    last->SetZigZag(1);
+    last->SetZGParamType(2);
+    last->SetZGParam(7);
+    CKChartModeSheet sheet(nullptr, 1);
+    std::string shown;
+    const INT_PTR result = Run(sheet, record, [&](CKChartModeSheet& s, HWND h) {
+        s.SetActivePage(3);
+        HWND o = s.GetOverlayPage().m_hWnd;
+        HWND unit = ::GetDlgItem(o, 1293);
+        ::SendMessage(unit, CB_SETCURSEL, 1, 0);
+        ::SendMessage(o, WM_COMMAND, MAKEWPARAM(1293, CBN_SELCHANGE), reinterpret_cast<LPARAM>(unit));
+        char buf[16] = {};
+        ::GetDlgItemText(o, 1144, buf, sizeof buf);
+        shown = buf;
+        ::SetDlgItemText(o, 1144, "200");
+        HWND freqs = ::GetDlgItem(o, 1275);
+        for (int i = 0; i < ::SendMessage(freqs, CB_GETCOUNT, 0, 0); ++i)
+            if (::SendMessage(freqs, CB_GETITEMDATA, static_cast<WPARAM>(i), 0) == 22)
+                ::SendMessage(freqs, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+        ::SendMessage(o, WM_COMMAND, MAKEWPARAM(1275, CBN_SELCHANGE), reinterpret_cast<LPARAM>(freqs));
+        win32ui::ClickDlgItem(h, IDOK);
+    });
+    ASSERT_EQ(result, IDOK);
+    EXPECT_EQ(shown, "5");
+    const kchart::KChartMainSettings* outDay = sheet.GetRecord().GetMainSettings(8);
+    EXPECT_EQ(outDay->GetZGParamType(), 1);
+    EXPECT_EQ(outDay->GetZGParam(), 200);
+    const kchart::KChartMainSettings* outLast = sheet.GetRecord().GetMainSettings(22);
+    EXPECT_EQ(outLast->GetZGParamType(), 2);
+    EXPECT_EQ(outLast->GetZGParam(), 7);
+}
+
 } // namespace

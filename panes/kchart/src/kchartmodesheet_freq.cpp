@@ -434,9 +434,16 @@ void CKChartOverlayPage::StoreControls(KChartOverlayWork& w)
     }
     w.pvhParam = get(kPvhAt);
     w.zgParam = get(kZgAt);
-    w.pvDisplayType = m_pvType.GetCurSel();
-    w.zgParamType = m_zgUnit.GetCurSel();
-    w.zgCalcBasis = m_zgBasis.GetCurSel();
+    // A list left without a selection (a stored value it has no item for)
+    // keeps the stored value rather than writing back "no selection".
+    auto pick = [](CComboBox& list, int& value) {
+        const int at = list.GetCurSel();
+        if (at >= 0)
+            value = at;
+    };
+    pick(m_pvType, w.pvDisplayType);
+    pick(m_zgUnit, w.zgParamType);
+    pick(m_zgBasis, w.zgCalcBasis);
 }
 
 void CKChartOverlayPage::OnStudyClicked(UINT id)
