@@ -4,8 +4,11 @@
 
 #include "qvstock/stockkey.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
+#include <string>
+#include <vector>
 
 using namespace newstest;
 
@@ -221,6 +224,73 @@ TEST_F(NewsCage, CountedSubscriptionsOutliveTheSetUp) {
     EXPECT_FALSE(fx->IsSubscribed());
     fx->RemoveNews();
     EXPECT_EQ(fx->GetRefCount(), 0) << "a count of 0 stays 0";
+}
+
+TEST_F(NewsCage, NotificationsWithoutDataOrOfOtherKindsAreNotTaken) {
+    const int before = cage()->GetTitleCount();
+    for (int kind : {VDS_NEWS_DAYS, VDS_NEWS_HEADLINE, VDS_NEWS_HEADLINES})
+        EXPECT_EQ(cage()->OnNewsNotify(kind, nullptr), 0) << "kind " << kind;
+    for (int kind : {0, 5, 13, 21, 24, 39})
+        EXPECT_EQ(cage()->OnNewsNotify(kind, nullptr), 0) << "kind " << kind;
+    EXPECT_EQ(cage()->GetTitleCount(), before);
+}
+
+TEST_F(NewsCage, HighestSerialRisesEvenWhenFewerHeadlinesCameBack) {
+    CqvNewsProviderInfo* mkt = cage()->FindProvider("MKT");
+    ASSERT_NE(mkt, nullptr);
+    ASSERT_GT(mkt->GetDayCount(), 1);
+    const int day = 0;   // a past day: nothing more is published into it
+    const int last = mkt->GetDay(day)->lastSerial;
+    ASSERT_GT(last, 0);
+    const int before = cage()->GetTitleCount();
+    EXPECT_TRUE(mkt->LoadHeadlines(day, last + 1, 5));
+    EXPECT_EQ(cage()->GetTitleCount(), before) << "the service had none of them";
+    EXPECT_EQ(mkt->GetDay(day)->lastSerial, last + 5);
+    EXPECT_TRUE(mkt->LoadHeadlines(day, 1, 2));
+    EXPECT_EQ(mkt->GetDay(day)->lastSerial, last + 5) << "never lowered";
+
+    EXPECT_FALSE(mkt->LoadHeadlines(day, 1, 0));
+    EXPECT_FALSE(mkt->LoadHeadlines(-1, 1, 1));
+    EXPECT_FALSE(mkt->LoadHeadlines(mkt->GetDayCount(), 1, 1));
+    EXPECT_EQ(mkt->GetDay(mkt->GetDayCount()), nullptr);
+    EXPECT_EQ(mkt->GetDayHandle(-1), 0);
+    EXPECT_EQ(mkt->FindDay("19990101"), -1);
+}
+
+TEST_F(NewsCage, AnEmptySlotIsLeftOutOfTheFilterList) {
+    const int count = cage()->GetProviderCount();
+    ASSERT_GT(count, 2);
+    cage()->ReleaseProviders("CO");
+    EXPECT_EQ(cage()->GetProviderCount(), count) << "the slot stays, empty";
+    std::vector<std::string> codes;
+    for (int i = 0; i < count; ++i) {
+        QVNewsProvider record{};
+        if (cage()->GetProvider(i, &record)) codes.emplace_back(record.code);
+        else EXPECT_FALSE(cage()->GetProviderInfo(i, nullptr));
+    }
+    EXPECT_EQ(codes.size(), static_cast<size_t>(count - 1));
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), "CO"), 0);
+    QVNewsProvider record{};
+    EXPECT_FALSE(cage()->GetProvider(count, &record));
+    EXPECT_FALSE(cage()->GetProvider(-1, &record));
+    QVNewsCategory category{};
+    EXPECT_FALSE(cage()->GetCategory(cage()->GetCategoryCount(), &category));
+    EXPECT_EQ(cage()->FindProvider(""), nullptr);
+
+    CNewsFilterList* filter = mgr->NewNewsFilterList();
+    ASSERT_NE(filter, nullptr);
+    std::vector<std::string> listed;
+    for (int i = 0; i < filter->GetProviderCount(); ++i) {
+        QVNewsProvider p{};
+        ASSERT_TRUE(filter->GetProvider(i, &p));
+        listed.emplace_back(p.code);
+    }
+    EXPECT_EQ(listed, codes) << "the providers in slot order, the empty slot left out";
+    filter->Release();
+    // Counted subscriptions of an unknown code change nothing.
+    cage()->AddNews("CO");
+    cage()->RemoveNews("CO");
+    EXPECT_EQ(cage()->FindProvider("CO"), nullptr);
 }
 
 TEST_F(NewsCage, DetailGivesTheStory) {
