@@ -455,4 +455,43 @@ TEST_F(BidAskSheet, RestoreDefaultNormalisesAndRefreshesOpenedPages) {
     ASSERT_TRUE(ReadDefaultPaneRecord(nullptr));
 }
 
+// What the display page shows of values it has no entry for, and the chart
+// switch bringing back the cycle box only with rotation on: a line width
+// outside 1 to 5 selects nothing and is stored as 0; an interval the page has
+// no radio for shows five minutes and is kept while no radio is clicked; the
+// market entry is found by its place among all entries.
+TEST_F(BidAskSheet, DisplayPageKeepsWhatItHasNoEntryFor) {
+    CBidAskPaneWnd* pane = Make([](CBidAskModeData& d) { d.SetID("OTC.TW"); });
+    ASSERT_TRUE(pane);
+    CBidAskModeData* settings = pane->GetSettings();
+    settings->SetLineWidth(7);
+    settings->SetFreq(110);
+    RunSettings(pane, [&](CBidAskModeSheet& sheet, HWND h) {
+        CBidAskDisplayPage& page = sheet.GetDisplayPage();
+        EXPECT_EQ(page.GetLineWidthCombo().GetCurSel(), -1);
+        EXPECT_TRUE(Checked(page, 1179));
+        EXPECT_FALSE(Checked(page, 1180) || Checked(page, 1187));
+        ASSERT_EQ(page.GetMarketCombo().GetCount(), 2);
+        EXPECT_EQ(page.GetMarketCombo().GetCurSel(), 1);
+
+        // Chart off and on again: the cycle box stays grey while rotation is off.
+        win32ui::ClickDlgItem(page.m_hWnd, 1199);
+        win32ui::ClickDlgItem(page.m_hWnd, 1199);
+        for (int id : {1198, 1276, 1278, 1202}) EXPECT_TRUE(Enabled(page, id)) << id;
+        EXPECT_FALSE(Enabled(page, 1121));
+        win32ui::ClickDlgItem(page.m_hWnd, 1202);
+        win32ui::ClickDlgItem(page.m_hWnd, 1199);
+        EXPECT_FALSE(Enabled(page, 1121));
+        win32ui::ClickDlgItem(page.m_hWnd, 1199);
+        EXPECT_TRUE(Enabled(page, 1121));
+        win32ui::ClickDlgItem(page.m_hWnd, 1202);
+        win32ui::ClickDlgItem(h, IDOK);
+        EXPECT_TRUE(sheet.IsEnded());
+        EXPECT_EQ(sheet.GetRecord().GetFreq(), 110);
+        EXPECT_EQ(sheet.GetRecord().GetLineWidth(), 0);
+        EXPECT_EQ(sheet.GetRecord().GetID(), "OTC.TW");
+    });
+    EXPECT_TRUE(messages.empty());
+}
+
 } // namespace
