@@ -398,6 +398,56 @@ TEST_F(PageViews, FixedPageSymbolAnnouncementsAndSizes) {
         << "the refresh empties the cache and the reload applies the size again";
 }
 
+TEST_F(PageViews, FixedPageStartsAgainOnLoginAndTheSymbolTable) {
+    auto* view = Make<CFixViewWnd>("MKT01.FP");
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetPageKey(), nullptr);
+    const FixPageAttr& attr = view->GetFixPageAttr();
+    std::vector<char> row(static_cast<size_t>(attr.size), '\0');
+    auto markFirstRow = [&] {
+        std::fill(row.begin(), row.end(), '\0');
+        std::strcpy(row.data(), "Y");
+        view->FillRows(row.data(), 1, "1");
+        ASSERT_EQ(Element(view, "sp001"), "Y");
+    };
+
+    // A login notification starts a page without key only for wParam 0 and a
+    // record whose first value is 0.
+    view->StopData();
+    ASSERT_EQ(view->GetPageKey(), nullptr);
+    const int32_t zero = 0, other = 3;
+    const struct {
+        WPARAM wParam;
+        const int32_t* record;
+    } ignored[] = {{1, &zero}, {0, &other}, {0, nullptr}};
+    for (const auto& c : ignored) {
+        EXPECT_EQ(view->SendMessage(CFixViewWnd::kMsgLoginNotify, c.wParam, reinterpret_cast<LPARAM>(c.record)), 0);
+        EXPECT_EQ(view->GetPageKey(), nullptr) << c.wParam;
+    }
+    markFirstRow();
+    EXPECT_EQ(view->SendMessage(CFixViewWnd::kMsgLoginNotify, 0, reinterpret_cast<LPARAM>(&zero)), 0);
+    ASSERT_NE(view->GetPageKey(), nullptr) << "the page is set up again";
+    EXPECT_NE(Element(view, "sp001"), "Y") << "and its rows read again";
+    CStockKey* key = view->GetPageKey();
+    view->SendMessage(CFixViewWnd::kMsgLoginNotify, 0, reinterpret_cast<LPARAM>(&zero));
+    EXPECT_EQ(view->GetPageKey(), key) << "a view with its key keeps it";
+
+    // The symbol table rebuilt: the page is set up and filled again.
+    markFirstRow();
+    EXPECT_EQ(view->SendMessage(CTextViewWnd::kMsgQuoteNotify, 1, 0), 1);
+    EXPECT_NE(view->GetPageKey(), nullptr);
+    EXPECT_NE(Element(view, "sp001"), "Y");
+
+    // The template's information data arrived: the page is shown and filled again.
+    markFirstRow();
+    unsigned char record[512] = {};
+    const int16_t type = static_cast<int16_t>(view->GetV(2));
+    std::memcpy(record, &type, 2);
+    EXPECT_EQ(view->SendMessage(CTextViewWnd::kMsgQuoteNotify, 11, reinterpret_cast<LPARAM>(record)), 1);
+    EXPECT_NE(Element(view, "sp001"), "Y");
+    EXPECT_FALSE(view->IsWaiting());
+}
+
 TEST_F(PageViews, TelePageNumbers) {
     auto* view = Make<CTeleViewWnd>(nullptr);
     ASSERT_NE(view, nullptr);
