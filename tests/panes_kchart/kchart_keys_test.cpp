@@ -45,6 +45,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -313,12 +314,21 @@ TEST_F(KChartKeys, MaximisedAreaOutlivesARebuiltView) {
     EXPECT_EQ(Data()->GetMainSettings(Freq())->GetAreaState(), kchart::kAreaHidden);
     pane->FillViewSettings();
     EXPECT_EQ(pane->GetChartViewSettings()->maximized, 1 + first);
+    auto picture = [this](const char* name) {
+        const char* dir = std::getenv("SORVIK_PICS");
+        if (!dir || !*dir) return;
+        std::filesystem::create_directories(dir);
+        chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(pane->m_hWnd, (std::string(dir) + "/" + name).c_str()));
+    };
+    picture("kchart_sub_maximised.png");
     Key(VK_F9);
     EXPECT_EQ(pane->GetChartViewSettings()->maximized, -1);
     EXPECT_FALSE(Data()->IsAreaMaximized(Freq()));
     EXPECT_EQ(pane->GetChartViewSettings()->GetMainChartType(), type);
     EXPECT_TRUE(pane->GetChartViewSettings()->IsMainChartShown());
     EXPECT_EQ(pane->GetChartViewSettings()->chart.subs.size(), subs) << "every sub chart is back";
+    picture("kchart_sub_restored.png");
 }
 
 // Bar width, maximising, the inspector and the watch list in the second
