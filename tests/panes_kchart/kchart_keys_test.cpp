@@ -45,6 +45,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -277,6 +278,57 @@ TEST_F(KChartKeys, SchemeOneDialogs) {
     }
     EXPECT_EQ(ShownSubCharts(), subs);
     EXPECT_EQ(Freq(), freq);
+}
+
+// F9 keeps the maximised area in the record: a view built anew (a symbol
+// or a setting applied) still shows it maximised, and once it is undone the
+// main chart comes back in its own kind.
+TEST_F(KChartKeys, MaximisedAreaOutlivesARebuiltView) {
+    Scheme(1);
+    const int type = pane->GetChartViewSettings()->GetMainChartType();
+    ASSERT_NE(type, 5);
+    Data()->SetSelectedArea(0);
+    pane->FillViewSettings();
+    Key(VK_F9);
+    ASSERT_EQ(pane->GetChartViewSettings()->maximized, 0);
+    EXPECT_TRUE(Data()->IsAreaMaximized(Freq()));
+    EXPECT_EQ(Data()->GetMainSettings(Freq())->GetAreaState(), kchart::kAreaMaximized);
+    pane->FillViewSettings();
+    EXPECT_EQ(pane->GetChartViewSettings()->maximized, 0) << "the main chart stays maximised";
+    Key(VK_F9);
+    EXPECT_EQ(pane->GetChartViewSettings()->maximized, -1);
+    EXPECT_FALSE(Data()->IsAreaMaximized(Freq()));
+
+    // The first shown sub chart maximised: the main chart's place is hidden
+    // while it is, and back with its kind afterwards.
+    int first = -1;
+    for (int i = 0; i < 5 && first < 0; ++i)
+        if (Data()->IsSubChartShown(Freq(), i)) first = i;
+    ASSERT_GE(first, 0);
+    Data()->SetSelectedArea(1);
+    pane->FillViewSettings();
+    const size_t subs = pane->GetChartViewSettings()->chart.subs.size();
+    Key(VK_F9);
+    ASSERT_EQ(pane->GetChartViewSettings()->maximized, 1 + first);
+    EXPECT_EQ(Data()->GetSubChart(Freq(), first)->GetAreaState(), kchart::kAreaMaximized);
+    EXPECT_EQ(Data()->GetMainSettings(Freq())->GetAreaState(), kchart::kAreaHidden);
+    pane->FillViewSettings();
+    EXPECT_EQ(pane->GetChartViewSettings()->maximized, 1 + first);
+    auto picture = [this](const char* name) {
+        const char* dir = std::getenv("SORVIK_PICS");
+        if (!dir || !*dir) return;
+        std::filesystem::create_directories(dir);
+        chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(pane->m_hWnd, (std::string(dir) + "/" + name).c_str()));
+    };
+    picture("kchart_sub_maximised.png");
+    Key(VK_F9);
+    EXPECT_EQ(pane->GetChartViewSettings()->maximized, -1);
+    EXPECT_FALSE(Data()->IsAreaMaximized(Freq()));
+    EXPECT_EQ(pane->GetChartViewSettings()->GetMainChartType(), type);
+    EXPECT_TRUE(pane->GetChartViewSettings()->IsMainChartShown());
+    EXPECT_EQ(pane->GetChartViewSettings()->chart.subs.size(), subs) << "every sub chart is back";
+    picture("kchart_sub_restored.png");
 }
 
 // Bar width, maximising, the inspector and the watch list in the second

@@ -138,6 +138,8 @@ void CTAChartWnd::ToggleAreaMaximized() {
     if (slot == kTANewsSlot && !s->IsAreaMaximized()) return;
     if (s->IsAreaMaximized()) s->maximized = -1;
     else s->maximized = selected == 0 ? 0 : slot + 1;
+    // The pane keeps the maximised area with its settings.
+    if (CTAChartHost* host = GetKChartPane()) host->OnChartSettingsWritten();
     RECT client{};
     GetClientRect(&client);
     CalcLayout(client);

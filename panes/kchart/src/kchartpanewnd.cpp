@@ -627,6 +627,18 @@ void CKChartPaneWnd::CopyBackViewSettings() {
         data->SetSubY(freq, i, m_view.subHeight[i]);
         data->SetSubYRatio(freq, i, m_view.subRatio[i]);
     }
+    // The maximised area is kept in the record's area states, so that a
+    // rebuilt view keeps it. Once the areas are back in their places the
+    // view is made anew: a view made while an area was maximised holds the
+    // other areas as hidden.
+    if (m_view.maximized == 0) {
+        data->MaximizeArea(freq, 1, -1);
+    } else if (m_view.maximized >= 1 && m_view.maximized <= kTASubSlots) {
+        data->MaximizeArea(freq, -1, m_view.maximized - 1);
+    } else if (data->IsAreaMaximized(freq)) {
+        data->RestoreAreas(freq);
+        if (freq == data->GetFreqType()) FillViewSettings();
+    }
 }
 
 void CKChartPaneWnd::OnChartSettingsWritten() {
