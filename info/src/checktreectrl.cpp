@@ -27,16 +27,14 @@ void CCheckTreeCtrl::SetMark(HTREEITEM item, int image)
 {
     if (!item)
         return;
-    // The image is the check mark; the tree's own check state follows it
-    // (checked for a checked or partly checked item). No state image list
-    // is set, so the state is kept without a second box beside the image.
+    // The image is the check mark and holds the item's check state: no
+    // state image is set, which the tree would draw as a second mark.
     SetItemImage(item, image, image);
-    SetItemState(item, INDEXTOSTATEIMAGEMASK(image == kUnchecked ? 1 : 2), TVIS_STATEIMAGEMASK);
 }
 
 BOOL CCheckTreeCtrl::IsItemChecked(HTREEITEM item) const
 {
-    return item && (GetItemState(item, TVIS_STATEIMAGEMASK) >> 12) == 2 ? TRUE : FALSE;
+    return item && GetMark(item) != kUnchecked ? TRUE : FALSE;
 }
 
 int CCheckTreeCtrl::GetMark(HTREEITEM item) const
@@ -51,10 +49,8 @@ void CCheckTreeCtrl::ResetAllItems(int image)
 {
     for (HTREEITEM top = GetRootItem(); top; top = GetNextSiblingItem(top)) {
         SetItemImage(top, image, image);
-        SetItemState(top, INDEXTOSTATEIMAGEMASK(1), TVIS_STATEIMAGEMASK);
         for (HTREEITEM child = GetChildItem(top); child; child = GetNextSiblingItem(child)) {
             SetItemImage(child, image, image);
-            SetItemState(child, INDEXTOSTATEIMAGEMASK(1), TVIS_STATEIMAGEMASK);
         }
     }
 }

@@ -111,10 +111,11 @@ TEST_F(CheckTree, ClickTogglesAndMarksTheParent) {
 // The tree's own check state follows every mark: set for checked and partly
 // checked items, cleared for unchecked ones and by a reset; the second click
 // of a double click changes nothing.
-TEST_F(CheckTree, CheckStateFollowsTheMarks) {
+TEST_F(CheckTree, CheckStateIsTheMark) {
     tree.ToggleItem(children[1]);
     EXPECT_TRUE(tree.IsItemChecked(children[1]));
     EXPECT_FALSE(tree.IsItemChecked(children[0]));
+    EXPECT_NE(tree.GetItemState(children[1], TVIS_STATEIMAGEMASK) >> 12, 2u) << "no checked state image: it would draw a second mark";
     EXPECT_EQ(tree.GetMark(parent), CCheckTreeCtrl::kPartial);
     EXPECT_TRUE(tree.IsItemChecked(parent)) << "a partly checked parent has its check state";
     EXPECT_TRUE(tree.HasCheckedRoot());

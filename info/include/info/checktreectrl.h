@@ -35,10 +35,9 @@ public:
     // The parent of `item` marked by its children: none checked 0, all 1,
     // some 2; nothing for a top-level item.
     void UpdateParentState(HTREEITEM item);
-    // The tree's own check state of the item: set for a checked or partly
-    // checked mark.
+    // Whether the item is checked or partly checked (its mark).
     BOOL IsItemChecked(HTREEITEM item) const;
-    // Whether any top-level item has its check state set.
+    // Whether any top-level item is checked (or partly checked).
     BOOL HasCheckedRoot() const;
     BOOL AnyTopChecked() const { return HasCheckedRoot(); }
 
