@@ -7,6 +7,7 @@
 #include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stock/stockmgr.h"
+#include "common/symbol/chartquickcode.h"
 #include "pages/modes/advmodedata.h"
 #include "pages/records/defaultpanerecord.h"
 #include "common/menu/pagenumbers.h"
@@ -157,6 +158,14 @@ TEST_F(StockMgrLogin, LoginTakesTheUsersRightsTradeSourcesAndQueryMode) {
         }
     }
     EXPECT_EQ(GetAccountQueryMode(), 2) << "account-query record of kind 3";
+    {
+        // A login with an account-query account may use the page code "*34".
+        ChartQuickCodeMap pageCodes;
+        pageCodes.Load(1, 0);
+        int number = -1;
+        EXPECT_TRUE(pageCodes.Lookup("*34", number));
+        EXPECT_EQ(number, 13);
+    }
 
     SendLoginState(999);
     EXPECT_EQ(mgr->GetAuthorisedExchangeCount(), 0) << "a logout empties the rights";
