@@ -711,13 +711,13 @@ void CF10ProfileView::WriteSymbolToDoc(const CString& symbol)
 
 void CF10ProfileView::SetProfileSymbol(const CString& symbol)
 {
-    if (symbol.IsEmpty())
-        return;
-    WriteSymbolToDoc(symbol);
-    SubscribeProfileSymbol(symbol);
-    m_strCurSymbol = symbol;
-    if (m_pStrip)
-        m_pStrip->Invalidate();
+    if (!symbol.IsEmpty()) {
+        WriteSymbolToDoc(symbol);
+        SubscribeProfileSymbol(symbol);
+        m_strCurSymbol = symbol;
+        if (m_pStrip)
+            m_pStrip->Invalidate();
+    }
     if (IsProfileAvailable())
         ShowSymbol(symbol);
     else

@@ -62,6 +62,12 @@ struct Outcome {
     bool profileTakes = false, webTakesKnown = false, webTakesUnknown = true;
     std::string profileTypedSymbol;
     std::string addListChosen;   // the list the add dialog opened on (6123 over a profile)
+    // Next and previous symbol (6205, 6204) sent to the main frame over a
+    // profile: the symbol shown after each and whether the document's
+    // address holds it.
+    std::string stepList;
+    std::vector<std::string> stepped;
+    std::vector<bool> steppedInAddress;
     // The page host operations of the profile view.
     int menusForUnknown = -1;
     std::vector<std::string> symbolMenu;
@@ -296,6 +302,30 @@ void CheckProfileKinds(CMainFrame* frame, const std::string& host)
         g_outcome.hongKongModule = doc->GetUrlText().GetString();
 }
 
+// The next and previous symbol commands of the main frame's menu step a
+// profile through its address's list, wrapping at both ends.
+void CheckStepping(CMainFrame* frame, const std::string& host)
+{
+    CQVSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+    if (!lists || !lists->AddSymbolList("WSTEP", LISTTYPE_USER, "步進", "2330.TW,2317.TW,2882.TW", 0))
+        return;
+    frame->ExecuteUrl(("http-F10://" + host + "/SORVIKWeb/f10/profile.aspx?@symbolid=2882.TW|1,WSTEP&@funcid=0001").c_str());
+    CF10ProfileView* profile = ProfileShowing(frame, "2882.TW");
+    if (profile) {
+        g_outcome.stepList = CF10ProfileView::ProfileListId().GetString();
+        for (UINT command : {6205u, 6204u, 6204u, 6205u}) {
+            frame->SendMessage(WM_COMMAND, command, 0);
+            win32ui::PumpPendingMessages();
+            const CString symbol = profile->GetCurrentSymbol();
+            g_outcome.stepped.push_back(symbol.GetString());
+            CqvDoc* doc = frame->GetActiveDoc();
+            g_outcome.steppedInAddress.push_back(doc && !symbol.IsEmpty() &&
+                                                 doc->GetUrlText().Find("@symbolid=" + symbol + "|") >= 0);
+        }
+    }
+    lists->RemoveSymbolList("WSTEP", LISTTYPE_USER);
+}
+
 // Adding the profile's symbol to a list opens the add dialog on the profile
 // list when that is one of the user's lists.
 void CheckAddToList(CF10ProfileView* profile)
@@ -356,6 +386,7 @@ void RunChecks()
     }
 
     CheckProfileKinds(frame, host);
+    CheckStepping(frame, host);
 
     // A web page of the maker's site takes its title from the page.
     frame->ExecuteUrl(("http://" + host + simweb::WebSite::kUserCenterPath).c_str());
@@ -554,6 +585,10 @@ TEST(WebViews, ProfileAndWebPagesInTheMainFrame)
     EXPECT_EQ(g_outcome.quickCodeMessages, (std::vector<std::string>{CStrUtil::LoadResourceString(35082).GetString()}));
     EXPECT_FALSE(g_outcome.indexAvailable) << "an index offers no company profile";
     EXPECT_EQ(g_outcome.hongKongModule, "module://16?0005.HK|2,HK");
+    EXPECT_EQ(g_outcome.stepList, "1,WSTEP");
+    EXPECT_EQ(g_outcome.stepped, (std::vector<std::string>{"2330.TW", "2882.TW", "2317.TW", "2882.TW"}))
+        << "forward from the last symbol gives the first, backward from the first the last";
+    EXPECT_EQ(g_outcome.steppedInAddress, (std::vector<bool>{true, true, true, true}));
     EXPECT_TRUE(g_outcome.webTakesKnown);
     EXPECT_FALSE(g_outcome.webTakesUnknown) << "a web page takes only symbols the quote store knows";
     EXPECT_EQ(g_outcome.webClass, "CHtmlViewWnd");
