@@ -40,6 +40,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -68,6 +69,12 @@ struct Outcome {
     std::string stepList;
     std::vector<std::string> stepped;
     std::vector<bool> steppedInAddress;
+    // The session's notification 0x46E over a profile: result and whether
+    // the page was loaded again, per record of the table.
+    std::vector<std::string> loginResults;
+    // The page's own navigation reported to the profile (NavigateDocument).
+    bool navigatedTaken = false, blankTaken = true;
+    std::string navigatedDocUrl, navigatedTitle, navigatedExpected;
     // The page host operations of the profile view.
     int menusForUnknown = -1;
     std::vector<std::string> symbolMenu;
@@ -321,6 +328,37 @@ void CheckStepping(CMainFrame* frame, const std::string& host)
             CqvDoc* doc = frame->GetActiveDoc();
             g_outcome.steppedInAddress.push_back(doc && !symbol.IsEmpty() &&
                                                  doc->GetUrlText().Find("@symbolid=" + symbol + "|") >= 0);
+        }
+        // Only kind 3 with 18 at byte 72 and a text at byte 76 that begins
+        // with 2 or 3 loads the page again; a number read gives 1.
+        struct LoginCase {
+            WPARAM kind;
+            int32_t code;
+            const char* text;
+        };
+        for (const LoginCase& c : {LoginCase{3, 18, "2 ready"}, LoginCase{3, 18, "3"}, LoginCase{3, 18, "5"},
+                                   LoginCase{3, 18, "ok"}, LoginCase{3, 18, ""}, LoginCase{3, 17, "2"},
+                                   LoginCase{2, 18, "2"}}) {
+            char record[160] = {};
+            std::memcpy(record + 72, &c.code, sizeof c.code);
+            std::strncpy(record + 76, c.text, 60);
+            const int before = profile->GetNavigationCount();
+            const LRESULT result = profile->SendMessage(CHtmlViewWnd::kMsgLoginResult, c.kind,
+                                                        reinterpret_cast<LPARAM>(record));
+            g_outcome.loginResults.push_back(std::to_string(result) +
+                                             (profile->GetNavigationCount() > before ? " loaded" : ""));
+        }
+        // A page of the profile's site reported as navigated: the document
+        // keeps the profile form of the address, with the profile list.
+        CString blank = "about:blank";
+        g_outcome.blankTaken = profile->NavigateDocument(blank, TRUE, TRUE) != FALSE;
+        const CString next = ("http://" + host + "/SORVIKWeb/f10/profile.aspx?@symbolid=2317.TW&@funcid=0001").c_str();
+        g_outcome.navigatedTaken = profile->NavigateDocument(next, TRUE, TRUE) != FALSE;
+        g_outcome.navigatedExpected =
+            "http-F10://" + host + "/SORVIKWeb/f10/profile.aspx?@symbolid=2317.TW|1,WSTEP&@funcid=0001";
+        if (CqvDoc* doc = frame->GetActiveDoc()) {
+            g_outcome.navigatedDocUrl = doc->GetUrlText().GetString();
+            g_outcome.navigatedTitle = doc->GetTitle().GetString();
         }
     }
     lists->RemoveSymbolList("WSTEP", LISTTYPE_USER);
@@ -589,6 +627,12 @@ TEST(WebViews, ProfileAndWebPagesInTheMainFrame)
     EXPECT_EQ(g_outcome.stepped, (std::vector<std::string>{"2330.TW", "2882.TW", "2317.TW", "2882.TW"}))
         << "forward from the last symbol gives the first, backward from the first the last";
     EXPECT_EQ(g_outcome.steppedInAddress, (std::vector<bool>{true, true, true, true}));
+    EXPECT_EQ(g_outcome.loginResults,
+              (std::vector<std::string>{"1 loaded", "1 loaded", "1", "0", "0", "0", "0"}));
+    EXPECT_FALSE(g_outcome.blankTaken) << "only addresses of the profile form are taken";
+    EXPECT_TRUE(g_outcome.navigatedTaken);
+    EXPECT_EQ(g_outcome.navigatedDocUrl, g_outcome.navigatedExpected);
+    EXPECT_EQ(g_outcome.navigatedTitle, std::string(CStrUtil::LoadResourceString(40000)));
     EXPECT_TRUE(g_outcome.webTakesKnown);
     EXPECT_FALSE(g_outcome.webTakesUnknown) << "a web page takes only symbols the quote store knows";
     EXPECT_EQ(g_outcome.webClass, "CHtmlViewWnd");
