@@ -75,6 +75,7 @@ struct Outcome {
     // The page's own navigation reported to the profile (NavigateDocument).
     bool navigatedTaken = false, blankTaken = true;
     std::string navigatedDocUrl, navigatedTitle, navigatedExpected;
+    std::string openedUrl;   // a page's OpenUrl with the symbol placeholder
     // The page host operations of the profile view.
     int menusForUnknown = -1;
     std::vector<std::string> symbolMenu;
@@ -360,6 +361,11 @@ void CheckStepping(CMainFrame* frame, const std::string& host)
             g_outcome.navigatedDocUrl = doc->GetUrlText().GetString();
             g_outcome.navigatedTitle = doc->GetTitle().GetString();
         }
+        // A page opens an address of the current symbol.
+        CString open = ("http-F10://" + host + "/SORVIKWeb/f10/profile.aspx?@symbolid=[SORVIK.SYMBOL]&@funcid=0001").c_str();
+        profile->OpenUrl(open);
+        if (ProfileShowing(frame, "@symbolid=2882.TW"))
+            g_outcome.openedUrl = frame->GetActiveDoc()->GetUrlText().GetString();
     }
     lists->RemoveSymbolList("WSTEP", LISTTYPE_USER);
 }
@@ -633,6 +639,8 @@ TEST(WebViews, ProfileAndWebPagesInTheMainFrame)
     EXPECT_TRUE(g_outcome.navigatedTaken);
     EXPECT_EQ(g_outcome.navigatedDocUrl, g_outcome.navigatedExpected);
     EXPECT_EQ(g_outcome.navigatedTitle, std::string(CStrUtil::LoadResourceString(40000)));
+    EXPECT_NE(g_outcome.openedUrl.find("?@symbolid=2882.TW"), std::string::npos)
+        << "the page's address takes the profile's symbol: " << g_outcome.openedUrl;
     EXPECT_TRUE(g_outcome.webTakesKnown);
     EXPECT_FALSE(g_outcome.webTakesUnknown) << "a web page takes only symbols the quote store knows";
     EXPECT_EQ(g_outcome.webClass, "CHtmlViewWnd");
