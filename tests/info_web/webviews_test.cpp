@@ -76,6 +76,9 @@ struct Outcome {
     bool navigatedTaken = false, blankTaken = true;
     std::string navigatedDocUrl, navigatedTitle, navigatedExpected;
     std::string openedUrl;   // a page's OpenUrl with the symbol placeholder
+    // The quote strip's height at the default font, after 字型放大 (6105)
+    // twice, and after 預設字型大小 (6107).
+    int stripHeights[3] = {};
     // The page host operations of the profile view.
     int menusForUnknown = -1;
     std::vector<std::string> symbolMenu;
@@ -330,6 +333,22 @@ void CheckStepping(CMainFrame* frame, const std::string& host)
             g_outcome.steppedInAddress.push_back(doc && !symbol.IsEmpty() &&
                                                  doc->GetUrlText().Find("@symbolid=" + symbol + "|") >= 0);
         }
+        // The font-size items of the menu bar resize the strip to its font.
+        auto stripHeight = [&] {
+            CRect rect;
+            if (CWnd* strip = profile->GetDlgItem(CF10ProfileView::kStripId))
+                strip->GetWindowRect(&rect);
+            return rect.Height();
+        };
+        g_outcome.stripHeights[0] = stripHeight();
+        frame->SendMessage(WM_COMMAND, 6105, 0);
+        frame->SendMessage(WM_COMMAND, 6105, 0);
+        win32ui::PumpMessagesUntil([] { return false; }, 500);
+        g_outcome.stripHeights[1] = stripHeight();
+        win32ui::RenderWindowToPng(frame->m_hWnd,
+                                   (std::filesystem::path(g_pictureFolder) / "profileview-large.png").string().c_str());
+        frame->SendMessage(WM_COMMAND, 6107, 0);
+        g_outcome.stripHeights[2] = stripHeight();
         // Only kind 3 with 18 at byte 72 and a text at byte 76 that begins
         // with 2 or 3 loads the page again; a number read gives 1.
         struct LoginCase {
@@ -639,6 +658,9 @@ TEST(WebViews, ProfileAndWebPagesInTheMainFrame)
     EXPECT_TRUE(g_outcome.navigatedTaken);
     EXPECT_EQ(g_outcome.navigatedDocUrl, g_outcome.navigatedExpected);
     EXPECT_EQ(g_outcome.navigatedTitle, std::string(CStrUtil::LoadResourceString(40000)));
+    EXPECT_GT(g_outcome.stripHeights[0], 6);
+    EXPECT_GT(g_outcome.stripHeights[1], g_outcome.stripHeights[0]) << "a larger font gives a taller strip";
+    EXPECT_EQ(g_outcome.stripHeights[2], g_outcome.stripHeights[0]);
     EXPECT_NE(g_outcome.openedUrl.find("?@symbolid=2882.TW"), std::string::npos)
         << "the page's address takes the profile's symbol: " << g_outcome.openedUrl;
     EXPECT_TRUE(g_outcome.webTakesKnown);
