@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -69,6 +70,26 @@ TEST(QuickCodeMap, LoadingASetForgetsThePrevious) {
     EXPECT_EQ(map.GetCount(), 4);
     map.Load(4, 0);
     EXPECT_EQ(map.GetCount(), 48);
+}
+
+TEST(QuickCodeMap, EachSetHoldsAllItsCodes) {
+    // A row dropped from a set shows as a short count.
+    const struct {
+        int set, variant, count;
+    } sets[] = {{1, 0, 15}, {2, 1, 4},  {3, 0, 30}, {3, 1, 32}, {3, 2, 0},
+                {4, 0, 48}, {4, 1, 48}, {5, 0, 2},  {6, 1, 2},  {0, 0, 0}};
+    ChartQuickCodeMap map;
+    for (const auto& s : sets) {
+        map.Load(s.set, s.variant);
+        EXPECT_EQ(map.GetCount(), s.count) << "set " << s.set << " variant " << s.variant;
+    }
+    // The "/" variant of set 4 holds the same numbers under "/" codes.
+    map.Load(4, 1);
+    int number = -1;
+    for (const auto& [code, expected] : {std::pair{"/70", 30}, std::pair{"/82", 39}, std::pair{"/98", 48}}) {
+        EXPECT_TRUE(map.Lookup(code, number)) << code;
+        EXPECT_EQ(number, expected) << code;
+    }
 }
 
 TEST(QuickCodeMap, StarThirtyFourNeedsTheFeature) {
