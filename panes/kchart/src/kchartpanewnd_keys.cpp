@@ -290,6 +290,21 @@ void CKChartPaneWnd::SelectNextArea(BOOL forward) {
     if (m_chart) m_chart->SelectNextArea(forward);
 }
 
+BOOL CKChartPaneWnd::RunScrollCommand(int bars) {
+    CScrollBarsCommand(bars).Execute(this);
+    return TRUE;
+}
+
+BOOL CKChartPaneWnd::RunSelectAreaCommand(BOOL forward) {
+    CSelectAreaCommand(forward ? 1 : 0).Execute(this);
+    return TRUE;
+}
+
+BOOL CKChartPaneWnd::RunMaximizeAreaCommand() {
+    CMaximizeAreaCommand().Execute(this);
+    return TRUE;
+}
+
 // ---- font, symbol search and symbol lists ----
 
 void CKChartPaneWnd::OnFontCommand(UINT id) {
