@@ -14,6 +14,7 @@
 #include <json/json.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -99,24 +100,44 @@ const Json::Value& PageQuoteMember(const Json::Value& object, const char* name)
     return object.isObject() && object.isMember(name) ? object[name] : none;
 }
 
+// A request's integer: a whole number as it is, held to the int range (a
+// page may send any size), a real number without its fraction; 0 for
+// anything else.
 int PageQuoteInt(const Json::Value& value)
 {
-    return value.isInt() || value.isUInt() ? value.asInt() : 0;
+    if (value.isInt())
+        return value.asInt();
+    if (value.isUInt64())
+        return INT_MAX;
+    if (value.isInt64())
+        return INT_MIN;
+    if (value.isDouble()) {
+        const double d = value.asDouble();
+        if (!(d == d))
+            return 0;
+        return d >= static_cast<double>(INT_MAX) ? INT_MAX : d <= static_cast<double>(INT_MIN) ? INT_MIN : static_cast<int>(d);
+    }
+    return 0;
 }
 
-// A request's number, or its array of numbers, into `out`; an element of
-// the array that is no number counts as 0 with `keepOthers`, else it is
-// skipped.
+bool PageQuoteIsWhole(const Json::Value& value)
+{
+    return value.isIntegral() && !value.isBool();
+}
+
+// A request's whole number, or its array of numbers, into `out`; an element
+// of the array that is no whole number counts as its integer value (0 for
+// no number) with `keepOthers`, else it is skipped.
 void PageQuoteIntList(const Json::Value& value, CUIntArray& out, bool keepOthers)
 {
-    if (value.isInt() || value.isUInt()) {
-        out.Add(static_cast<UINT>(value.asInt()));
+    if (PageQuoteIsWhole(value)) {
+        out.Add(static_cast<UINT>(PageQuoteInt(value)));
         return;
     }
     if (!value.isArray())
         return;
     for (const Json::Value& element : value)
-        if (keepOthers || element.isInt() || element.isUInt())
+        if (keepOthers || PageQuoteIsWhole(element))
             out.Add(static_cast<UINT>(PageQuoteInt(element)));
 }
 

@@ -60,6 +60,23 @@ public:
     std::vector<std::pair<CString, BOOL>> links;
     std::vector<UINT> commands;
     void LinkChartSymbol(const CString& id, BOOL openPage) override { links.emplace_back(id, openPage); }
+    // The chart's scroll ('s', bars), area ('a', forward) and maximise ('m')
+    // keys offered to the pane as its commands; with `runsKeyCommands` the
+    // pane takes them (and does nothing more here).
+    BOOL runsKeyCommands = FALSE;
+    std::vector<std::pair<char, int>> keyCommands;
+    BOOL RunScrollCommand(int bars) override {
+        keyCommands.emplace_back('s', bars);
+        return runsKeyCommands;
+    }
+    BOOL RunSelectAreaCommand(BOOL forward) override {
+        keyCommands.emplace_back('a', forward);
+        return runsKeyCommands;
+    }
+    BOOL RunMaximizeAreaCommand() override {
+        keyCommands.emplace_back('m', 0);
+        return runsKeyCommands;
+    }
     // The data-inspection window as a chart of its own kind feeds it.
     BOOL inspectShown = FALSE;
     BOOL inspectMain = FALSE;

@@ -493,6 +493,28 @@ INSTANTIATE_TEST_SUITE_P(Keys, ChartKeys,
                                            KeyCase{"RightPagesOnType1", 1, VK_RIGHT, 1, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The scroll and area keys go to the pane as its chart commands first; the
+// window takes the step itself only for a host that runs none.
+TEST_F(ChartWindow, ScrollAndAreaKeysRunThePanesCommands) {
+    OpenMarket(12 * 3600);
+    CreateChart(700, 500, 2);
+    ASSERT_TRUE(chart->ScrollBy(-3 * chart->GetCapacity()));
+    const int first = chart->GetFirst(), area = pane.settings.selectedArea;
+    pane.runsKeyCommands = TRUE;
+    EXPECT_TRUE(chart->OnKeyDown(VK_RIGHT, 1, 0));
+    EXPECT_TRUE(chart->OnKeyDown(VK_PRIOR, 1, 0));
+    EXPECT_TRUE(chart->OnKeyDown(VK_RETURN, 1, 0));
+    const std::vector<std::pair<char, int>> asked{{'s', 1}, {'s', 1 - chart->GetCapacity()}, {'a', 1}};
+    EXPECT_EQ(pane.keyCommands, asked);
+    EXPECT_EQ(chart->GetFirst(), first) << "the pane's command scrolls, not the key";
+    EXPECT_EQ(pane.settings.selectedArea, area);
+    pane.runsKeyCommands = FALSE;
+    EXPECT_TRUE(chart->OnKeyDown(VK_RIGHT, 1, 0));
+    EXPECT_EQ(chart->GetFirst(), first + 1);
+    EXPECT_TRUE(chart->OnKeyDown(VK_SPACE, 1, 0));
+    EXPECT_NE(pane.settings.selectedArea, area);
+}
+
 TEST_F(ChartWindow, ScrollingPastTheEndsStops) {
     OpenMarket(12 * 3600);
     pane.keyBoardType = 1;

@@ -219,6 +219,39 @@ TEST_F(PageQuotes, TickStreamsAreReadAsTextAndAsJson) {
     EXPECT_EQ(view.ReadTick(symbol, fields, all, out), 0);
 }
 
+// Numbers of any size a page may put in a request: a whole number beyond
+// the int range is held to it, a real number loses its fraction; no request
+// throws out of the view.
+TEST_F(PageQuotes, OversizeNumbersInRequestsAreHeldToTheRange) {
+    CString add = R"({"req":{"IDS":"2330.TW","TID":[1.0,3000000000,"x"]}})";
+    ASSERT_EQ(view.AddTickJSON(add), 1);
+    Deliver(60);
+    CStockKey probe("2330.TW");
+    probe.UpdateTick(1);
+    const int current = probe.GetTickCurrentIndex(1);
+    ASSERT_GT(current, 0);
+    struct Case {
+        const char* request;
+        int rows;
+    } cases[] = {
+        {R"({"r":{"IDS":"2330.TW","TID":1,"Start":0,"Cnt":4294967295,"Field":[48,4294967296]}})", current},
+        {R"({"r":{"IDS":"2330.TW","TID":1,"Start":3000000000,"Cnt":5,"Field":48}})", 0},
+        {R"({"r":{"IDS":"2330.TW","TID":1,"Start":-9000000000,"Cnt":1e300,"Field":48}})", current},
+        {R"({"r":{"IDS":"2330.TW","TID":1.0,"Start":0.9,"Cnt":1.5,"Field":48}})", 1},
+        {R"({"r":{"IDS":"2330.TW","TID":18446744073709551615,"Start":0,"Cnt":1,"Field":48}})", 0},
+    };
+    for (const Case& c : cases) {
+        CString request = c.request, out;
+        ASSERT_NO_THROW(EXPECT_EQ(view.ReadTickJSON(request, out), 1) << c.request);
+        int members = 0;
+        for (int i = 0; i < out.GetLength(); ++i)
+            members += out[i] == '{' ? 1 : 0;
+        EXPECT_EQ(members, c.rows) << c.request;
+    }
+    CString again = R"({"req":{"IDS":"2317.TW","TID":4294967295}})";
+    ASSERT_NO_THROW(view.AddTickJSON(again));
+}
+
 TEST_F(PageQuotes, TickTextFieldsAnswerTheirText) {
     // The tick-by-tick trades of a future carry the symbol id as a text column.
     CString symbol = "TX00.TF", types = "39";

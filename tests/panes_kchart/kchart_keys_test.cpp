@@ -11,6 +11,7 @@
 #include "chart/chartcommand.h"
 #include "chart/kchartmodedata.h"
 #include "chart/tabasewnd.h"
+#include "chart/tachartwnd.h"
 #include "chart/taobj.h"
 #include "chart/toolmgr.h"
 #include "kit/xtpcommandbars.h"
@@ -419,6 +420,29 @@ TEST_F(KChartKeys, KeysOnTheChartWindowReachThePane) {
     const int width = Data()->GetStatusIdx();
     press(VK_LEFT);
     EXPECT_NE(Data()->GetStatusIdx(), width) << "Ctrl+Left widens the bars";
+}
+
+// The chart window's own scroll and area keys reach the pane's chart
+// commands: Right scrolls a bar, Enter selects the next area.
+TEST_F(KChartKeys, ChartWindowScrollAndAreaKeysRunTheCommands) {
+    Tools()->SetCurrentTool(0);
+    Scheme(0);
+    auto press = [this](UINT vk) {
+        chart->SetFocus();
+        win32ui::SimulateKey(chart->m_hWnd, vk, true);
+        win32ui::SimulateKey(chart->m_hWnd, vk, false);
+        win32ui::PumpPendingMessages();
+    };
+    auto* ta = dynamic_cast<CTAChartWnd*>(chart);
+    ASSERT_NE(ta, nullptr);
+    ASSERT_TRUE(pane->ScrollChart(-20));
+    const int first = ta->GetFirst();
+    press(VK_RIGHT);
+    EXPECT_EQ(ta->GetFirst(), first + 1);
+    Data()->SetSelectedArea(0);
+    pane->FillViewSettings();
+    press(VK_RETURN);
+    EXPECT_EQ(pane->GetChartViewSettings()->selectedArea, 1);
 }
 
 // Alt+F5 switches the price scale between plain and logarithmic.

@@ -234,13 +234,13 @@ BOOL CTAChartWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     CTAChartHost* host = GetKChartPane();
     if (!s || !host) return FALSE;
     if (GetKeyState(VK_CONTROL) < 0 && (key == VK_RETURN || key == VK_UP)) {
-        ToggleAreaMaximized();
+        if (!host->RunMaximizeAreaCommand()) ToggleAreaMaximized();
         return TRUE;
     }
     // The news list takes Enter (open the selected item), Up and Down too.
     const BOOL newsUsed = m_newsPanel && !IsRectEmpty(&m_rcNews) ? m_newsPanel->OnKey(key) : FALSE;
     if (key == VK_RETURN || key == VK_SPACE) {
-        SelectNextArea(TRUE);
+        if (!host->RunSelectAreaCommand(TRUE)) SelectNextArea(TRUE);
         return TRUE;
     }
     const int total = GetTotalBars();
@@ -262,7 +262,7 @@ BOOL CTAChartWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
         default: return newsUsed;
         }
     }
-    if (delta != 0 && ScrollBars(delta)) RepaintNow();
+    if (delta != 0 && !host->RunScrollCommand(delta) && ScrollBars(delta)) RepaintNow();
     return TRUE;
 }
 

@@ -258,11 +258,11 @@ BOOL CTLBChartWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     if (type != 0 && type != 1) return FALSE;
     const bool ctrl = GetAsyncKeyState(VK_CONTROL) < 0;
     if (ctrl && (key == VK_RETURN || key == VK_UP)) {
-        ToggleAreaMaximized();
+        if (!host->RunMaximizeAreaCommand()) ToggleAreaMaximized();
         return TRUE;
     }
     if (key == VK_RETURN || key == VK_SPACE) {
-        SelectNextArea(TRUE);
+        if (!host->RunSelectAreaCommand(TRUE)) SelectNextArea(TRUE);
         return TRUE;
     }
     const int lines = m_engine->GetLineCount();
@@ -285,7 +285,7 @@ BOOL CTLBChartWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
         default: handled = FALSE; break;
         }
     }
-    if (n != 0 && ScrollBy(n)) UpdateWindow();
+    if (n != 0 && (host->RunScrollCommand(n) || ScrollBy(n))) UpdateWindow();
     return handled;
 }
 

@@ -290,6 +290,26 @@ void CKChartPaneWnd::SelectNextArea(BOOL forward) {
     if (m_chart) m_chart->SelectNextArea(forward);
 }
 
+// The chart window's keys as the pane's commands; before the pane holds its
+// chart window the window steps itself.
+BOOL CKChartPaneWnd::RunScrollCommand(int bars) {
+    if (!m_chart) return FALSE;
+    CScrollBarsCommand(bars).Execute(this);
+    return TRUE;
+}
+
+BOOL CKChartPaneWnd::RunSelectAreaCommand(BOOL forward) {
+    if (!m_chart) return FALSE;
+    CSelectAreaCommand(forward ? 1 : 0).Execute(this);
+    return TRUE;
+}
+
+BOOL CKChartPaneWnd::RunMaximizeAreaCommand() {
+    if (!m_chart) return FALSE;
+    CMaximizeAreaCommand().Execute(this);
+    return TRUE;
+}
+
 // ---- font, symbol search and symbol lists ----
 
 void CKChartPaneWnd::OnFontCommand(UINT id) {

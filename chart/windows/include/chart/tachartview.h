@@ -128,6 +128,13 @@ public:
     // The chart's areas or its newest shown bar changed: the pane's data
     // inspection window follows them.
     virtual void OnChartInspectChanged() {}
+    // The chart's own scroll and area keys run as the pane's chart commands:
+    // scroll by a number of bars, select the next (TRUE) or previous area,
+    // maximise or restore the selected area. FALSE: the host runs none and
+    // the window takes the step itself.
+    virtual BOOL RunScrollCommand(int bars) { (void)bars; return FALSE; }
+    virtual BOOL RunSelectAreaCommand(BOOL forward) { (void)forward; return FALSE; }
+    virtual BOOL RunMaximizeAreaCommand() { return FALSE; }
     // The chart shows another frequency than the pane asked for (adjusted
     // prices without adjusted data show the plain ones): the pane keeps it.
     virtual void SetChartFreq(int freq) { (void)freq; }

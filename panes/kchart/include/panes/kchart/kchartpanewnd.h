@@ -125,6 +125,10 @@ public:
     BOOL IsLogPerformance() override;
     void LinkChartSymbol(const CString& id, BOOL openPage) override;
     void OnChartInspectChanged() override { UpdateInspectPanel(); }
+    // The chart window's scroll, area and maximise keys, as chart commands.
+    BOOL RunScrollCommand(int bars) override;
+    BOOL RunSelectAreaCommand(BOOL forward) override;
+    BOOL RunMaximizeAreaCommand() override;
     void SetChartFreq(int freq) override;
     // The inspect panel as the chart windows of their own kinds feed it.
     BOOL IsChartInspectShown() override;
