@@ -42,6 +42,7 @@ constexpr int kCaptionFocus = 204;
 constexpr int kCaptionInactive = 205;
 constexpr int kPageBackground = 206;
 constexpr int kButtonSize = 16;
+constexpr UINT_PTR kCaptionTool = 1;
 
 constexpr UINT IDS_NEWS_PIN_TIP = 43691;
 constexpr UINT IDS_NEWS_EMPTY_STORY = 43697;
@@ -167,6 +168,8 @@ BEGIN_MESSAGE_MAP(CNewsDetailWnd, CNewsChildWnd)
     ON_MESSAGE(WM_QVHTML_EVENTMENU, OnEventMenu)
     ON_MESSAGE(WM_QVHTML_LINK, OnOtherLink)
     ON_MESSAGE(CNewsDetailWnd::kLoadPageMsg, OnLoadPage)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
 
 CNewsDetailWnd::CNewsDetailWnd() = default;
@@ -260,7 +263,13 @@ void CNewsDetailWnd::UpdateCaptionTip() {
     CRect client;
     GetClientRect(&client);
     const CRect caption(0, 0, std::max(0, client.Width() - 49), GetCaptionHeight());
-    m_tips->AddRectTool(this, NewsLeftCharacters(title, 80), &caption, 1);
+    // the text is asked when the tip shows: always the title shown then
+    m_tips->AddRectTool(this, LPSTR_TEXTCALLBACK, &caption, kCaptionTool);
+}
+
+BOOL CNewsDetailWnd::OnToolTipText(UINT, NMHDR* hdr, LRESULT* result) {
+    if (!hdr || hdr->idFrom != kCaptionTool) return FALSE;
+    return m_captionTip.Answer(hdr, NewsLeftCharacters(ShownTitle(), 80), result);
 }
 
 void CNewsDetailWnd::OnSize(UINT type, int cx, int cy) {

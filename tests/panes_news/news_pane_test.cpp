@@ -612,12 +612,26 @@ TEST_F(NewsPane, StoryCaptionTipAndButtonLooks) {
     ASSERT_GE(detail->GetCurrentIndex(), 0);
     CString title = pane->GetHeadlineList()->GetEntry(detail->GetCurrentIndex())->TitleText();
     title.TrimRight();
-    CString tip;
-    detail->GetTips()->GetText(tip, detail, 1);
-    EXPECT_STREQ(tip, NewsLeftCharacters(title, 80));
+    // the caption tool asks the story for its text (ANSI and wide)
+    EXPECT_EQ(detail->GetTips()->GetToolCount(), 3);
+    auto ask = [&](UINT code) {
+        NMTTDISPINFOA a{};
+        NMTTDISPINFOW w{};
+        NMHDR* hdr = code == TTN_NEEDTEXTA ? &a.hdr : &w.hdr;
+        hdr->hwndFrom = detail->GetTips()->GetSafeHwnd();
+        hdr->idFrom = 1;
+        hdr->code = code;
+        detail->SendMessage(WM_NOTIFY, 1, reinterpret_cast<LPARAM>(hdr));
+        if (code == TTN_NEEDTEXTA) return CString(a.lpszText ? a.lpszText : "");
+        std::u16string wide;
+        for (const WCHAR* p = w.lpszText; p && *p; ++p) wide += static_cast<char16_t>(*p);
+        return CString(win32::Utf16ToUtf8(wide).c_str());
+    };
+    EXPECT_STREQ(ask(TTN_NEEDTEXTA), NewsLeftCharacters(title, 80));
+    EXPECT_STREQ(ask(TTN_NEEDTEXTW), NewsLeftCharacters(title, 80));
     detail->ResetContent();
-    detail->GetTips()->GetText(tip, detail, 1);
-    EXPECT_TRUE(tip.IsEmpty()) << "no headline, no tip";
+    EXPECT_EQ(detail->GetTips()->GetToolCount(), 2) << "no headline, no caption tip";
+    EXPECT_TRUE(ask(TTN_NEEDTEXTA).IsEmpty());
     detail->ShowHeadline(0);
 
     CRect client;

@@ -373,6 +373,8 @@ protected:
     LRESULT OnEventMenu(WPARAM, LPARAM);
     LRESULT OnOtherLink(WPARAM, LPARAM);
     LRESULT OnLoadPage(WPARAM, LPARAM);
+    // The caption's tip text: the shown title (at most 80 characters).
+    BOOL OnToolTipText(UINT id, NMHDR* hdr, LRESULT* result);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -410,7 +412,8 @@ private:
     BOOL m_loadPosted = FALSE;
     CString m_article;
     std::vector<std::string> m_mailFiles;   // removed when the window goes
-    std::unique_ptr<CMapiFunctions> m_mailer;   // the desktop's mail program, looked for at creation
+    std::unique_ptr<CMapiFunctions> m_mailer;
+    CHeadlineRowTip m_captionTip;   // holds the caption tip's text while it shows   // the desktop's mail program, looked for at creation
 };
 
 class CNewsSplitWnd : public CPaneSplitWnd {
