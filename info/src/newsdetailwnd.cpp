@@ -369,8 +369,6 @@ void CNewsDetailWnd::RefreshStyle() {
     LoadPageLater();
     if (m_html && m_html->GetSafeHwnd()) {
         if (CColorSet* scheme = GetScheme()) m_html->SetScrollBarColor(scheme->GetStyle());
-        // what the page does not cover shows the pane's background
-        m_html->SetBkColor(Colour(kBackground, RGB(0, 0, 0)));
         m_html->Invalidate(FALSE);
     }
 }
