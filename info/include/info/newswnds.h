@@ -412,8 +412,8 @@ private:
     BOOL m_loadPosted = FALSE;
     CString m_article;
     std::vector<std::string> m_mailFiles;   // removed when the window goes
-    std::unique_ptr<CMapiFunctions> m_mailer;
-    CHeadlineRowTip m_captionTip;   // holds the caption tip's text while it shows   // the desktop's mail program, looked for at creation
+    std::unique_ptr<CMapiFunctions> m_mailer;   // the desktop's mail program, looked for at creation
+    CHeadlineRowTip m_captionTip;   // holds the caption tip's text while it shows
 };
 
 class CNewsSplitWnd : public CPaneSplitWnd {
