@@ -10,6 +10,7 @@
 #include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
 #include "dizi/qvtooltip.h"
+#include "info/mapifunctions.h"
 #include "info/newsdetailhtml.h"
 #include "common/stock/newslists.h"
 #include "info/newsmodedata.h"
@@ -22,7 +23,6 @@
 #include "resources/strings.h"
 #include "web/qvhtmlctrl.h"
 #include "win32/msgbox.h"
-#include "win32/process.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +42,7 @@ constexpr int kCaptionFocus = 204;
 constexpr int kCaptionInactive = 205;
 constexpr int kPageBackground = 206;
 constexpr int kButtonSize = 16;
+constexpr UINT_PTR kCaptionTool = 1;
 
 constexpr UINT IDS_NEWS_PIN_TIP = 43691;
 constexpr UINT IDS_NEWS_EMPTY_STORY = 43697;
@@ -49,6 +50,8 @@ constexpr UINT IDS_NEWS_MAIL_TIP = 47351;
 constexpr UINT IDS_NEWS_RELATED_LINKS = 62635;
 constexpr UINT IDS_NEWS_MAIL_FAILED = 56300;
 constexpr UINT kDetailMenu = 9560;
+constexpr UINT kPinBitmap = 95;
+constexpr UINT kMailBitmap = 9425;
 
 CQVLog& DetailLog() {
     static CQVLog log("NewsDetail");
@@ -83,6 +86,64 @@ public:
     }
 };
 
+CPoint NewsDetailButtonCell(int style, BOOL pinned, BOOL focusLook, BOOL frameActive, BOOL enabled) {
+    const int column = ((style % 3) + 3) % 3;
+    if (!enabled) return CPoint((column + 1) * kButtonSize, 16);
+    int row = pinned ? 16 : 0;
+    if (!focusLook) row += frameActive ? 32 : 64;
+    return CPoint(column * kButtonSize, row);
+}
+
+// A caption button of the story drawn from its picture: the cell by the
+// story's state over the caption's colour (the picture's magenta is the
+// caption showing through).
+class CNewsDetailBitmapButton : public CButton {
+public:
+    BOOL LoadPicture(UINT id) {
+        CBitmap bitmap;
+        if (!bitmap.LoadBitmap(id)) return FALSE;
+        BITMAP info{};
+        bitmap.GetBitmap(&info);
+        CDC memory;
+        if (!memory.CreateCompatibleDC(nullptr)) return FALSE;
+        CBitmap* old = memory.SelectObject(&bitmap);
+        m_width = info.bmWidth;
+        m_height = info.bmHeight;
+        m_pixels.assign(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), 0);
+        for (int y = 0; y < m_height; ++y)
+            for (int x = 0; x < m_width; ++x) m_pixels[static_cast<size_t>(y * m_width + x)] = memory.GetPixel(x, y);
+        memory.SelectObject(old);
+        return TRUE;
+    }
+    void DrawItem(LPDRAWITEMSTRUCT item) override {
+        if (item) PaintTo(CDC::FromHandle(item->hDC), CRect(item->rcItem), (item->itemState & ODS_SELECTED) != 0);
+    }
+    void PaintTo(CDC* dc, const CRect& rect, BOOL pressed) {
+        auto* detail = dynamic_cast<CNewsDetailWnd*>(GetParent());
+        if (!dc || !detail) return;
+        const COLORREF back = detail->Colour(detail->CaptionColourEntry(), RGB(40, 40, 60));
+        dc->FillSolidRect(&rect, back);
+        CColorSet* scheme = detail->GetScheme();
+        const CPoint cell = NewsDetailButtonCell(scheme ? scheme->GetStyle() : 0, detail->IsPinned(),
+                                                 detail->GetFocusLook(), detail->IsFrameActive(), IsWindowEnabled());
+        const int left = rect.left + (rect.Width() - kButtonSize) / 2 + (pressed ? 1 : 0);
+        const int top = rect.top + (rect.Height() - kButtonSize) / 2 + (pressed ? 1 : 0);
+        constexpr COLORREF kSeeThrough = RGB(255, 0, 255);
+        for (int y = 0; y < kButtonSize; ++y)
+            for (int x = 0; x < kButtonSize; ++x) {
+                const int sx = cell.x + x, sy = cell.y + y;
+                if (sx >= m_width || sy >= m_height) continue;
+                const COLORREF c = m_pixels[static_cast<size_t>(sy * m_width + sx)];
+                if (c != kSeeThrough) dc->FillSolidRect(left + x, top + y, 1, 1, c);
+            }
+    }
+
+private:
+    std::vector<COLORREF> m_pixels;
+    int m_width = 0;
+    int m_height = 0;
+};
+
 IMPLEMENT_DYNCREATE(CNewsDetailWnd, CNewsChildWnd)
 
 BEGIN_MESSAGE_MAP(CNewsDetailWnd, CNewsChildWnd)
@@ -107,6 +168,8 @@ BEGIN_MESSAGE_MAP(CNewsDetailWnd, CNewsChildWnd)
     ON_MESSAGE(WM_QVHTML_EVENTMENU, OnEventMenu)
     ON_MESSAGE(WM_QVHTML_LINK, OnOtherLink)
     ON_MESSAGE(CNewsDetailWnd::kLoadPageMsg, OnLoadPage)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
 
 CNewsDetailWnd::CNewsDetailWnd() = default;
@@ -119,6 +182,7 @@ CNewsDetailWnd::~CNewsDetailWnd() {
     delete m_pin;
     delete m_mail;
     delete m_html;
+    m_mailer.reset();
     std::error_code ec;
     for (const std::string& file : m_mailFiles) std::filesystem::remove(file, ec);
 }
@@ -137,13 +201,15 @@ int CNewsDetailWnd::GetCaptionHeight() const {
 int CNewsDetailWnd::OnCreate(LPCREATESTRUCT cs) {
     if (CWnd::OnCreate(cs) == -1) return -1;
     m_close = new CButton;
-    m_pin = new CButton;
-    m_mail = new CButton;
+    m_pin = new CNewsDetailBitmapButton;
+    m_mail = new CNewsDetailBitmapButton;
     const CRect none(0, 0, kButtonSize, kButtonSize);
     if (!m_close->Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, none, this, kCloseId) ||
         !m_pin->Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER | BS_OWNERDRAW, none, this, kPinId) ||
         !m_mail->Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER | BS_OWNERDRAW, none, this, kMailId))
         return -1;
+    m_pin->LoadPicture(kPinBitmap);
+    m_mail->LoadPicture(kMailBitmap);
     m_tips = new CQVToolTip;
     if (!m_tips->Create(this)) return -1;
     m_tips->AddWindowTool(m_pin, CStrUtil::LoadResourceString(IDS_NEWS_PIN_TIP));
@@ -155,18 +221,23 @@ int CNewsDetailWnd::OnCreate(LPCREATESTRUCT cs) {
     m_html->SetNoKeyDown(TRUE);
     m_html->SetContextMenu(FALSE);
     m_html->Set3DBorder(TRUE);
+    m_html->Navigate("about:blank");
     m_html->SetMustHaveScroll(TRUE, TRUE);
     m_html->UseHostUIHander(TRUE);
     m_html->SetbHandleLink(TRUE);
     m_html->SetNoticeParent(TRUE);
     RefreshStyle();
     EnableToolTips(TRUE);
+    // Without a mail program the mail command has nothing to hand the page to.
+    m_mailer = std::make_unique<CMapiFunctions>();
+    m_mailer->Load();
     return 0;
 }
 
 void CNewsDetailWnd::OnDestroy() {
     if (m_close && m_close->GetSafeHwnd()) m_close->DestroyWindow();
     if (m_html && m_html->GetSafeHwnd()) m_html->DestroyWindow();
+    if (m_mailer) m_mailer->Unload();
     CWnd::OnDestroy();
 }
 
@@ -192,7 +263,13 @@ void CNewsDetailWnd::UpdateCaptionTip() {
     CRect client;
     GetClientRect(&client);
     const CRect caption(0, 0, std::max(0, client.Width() - 49), GetCaptionHeight());
-    m_tips->AddRectTool(this, NewsLeftCharacters(title, 80), &caption, 1);
+    // the text is asked when the tip shows: always the title shown then
+    m_tips->AddRectTool(this, LPSTR_TEXTCALLBACK, &caption, kCaptionTool);
+}
+
+BOOL CNewsDetailWnd::OnToolTipText(UINT, NMHDR* hdr, LRESULT* result) {
+    if (!hdr || hdr->idFrom != kCaptionTool) return FALSE;
+    return m_captionTip.Answer(hdr, NewsLeftCharacters(ShownTitle(), 80), result);
 }
 
 void CNewsDetailWnd::OnSize(UINT type, int cx, int cy) {
@@ -385,70 +462,32 @@ int CNewsDetailWnd::CaptionColourEntry() const {
     return m_focusLook ? kCaptionFocus : kCaption;
 }
 
-namespace {
-
-COLORREF NewsDetailBlend(COLORREF a, COLORREF b, int partsOfA, int parts) {
-    auto mix = [&](int x, int y) { return (x * partsOfA + y * (parts - partsOfA)) / parts; };
-    return RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)), mix(GetBValue(a), GetBValue(b)));
-}
-
-} // namespace
-
-// The close cross on the caption colour in a frame, and the pin and the
-// envelope in the caption's look: the pin lies down while the story is
-// pinned; their glyphs are full with the focus look, dimmed without it,
-// dimmer still while the pane's frame is not active, and grey when disabled.
+// The close cross on the caption colour in a frame; the pin and mail
+// buttons draw their pictures.
 void CNewsDetailWnd::DrawButton(CDC* dc, const CRect& rect, UINT id, BOOL pressed) {
-    const COLORREF text = Colour(kText, RGB(255, 255, 255));
-    COLORREF back = Colour(kCaption, RGB(40, 40, 60));
-    COLORREF ink = text;
-    CRect r = rect;
-    if (id == kCloseId) {
-        dc->FillSolidRect(&rect, back);
-        if (pressed) r.OffsetRect(1, 1);
-        CBrush brush(back);
-        CBrush* oldBrush = dc->SelectObject(&brush);
-        CRect frame = r;
-        frame.DeflateRect(1, 1);
-        dc->Rectangle(&frame);
-        dc->SelectObject(oldBrush);
-    } else {
-        back = Colour(CaptionColourEntry(), RGB(40, 40, 60));
-        CWnd* button = id == kPinId ? m_pin : m_mail;
-        if (button && button->GetSafeHwnd() && !button->IsWindowEnabled()) ink = NewsDetailBlend(text, back, 1, 3);
-        else if (!m_focusLook) ink = NewsDetailBlend(text, back, IsFrameActive() ? 3 : 2, 4);
-        dc->FillSolidRect(&rect, back);
-        if (pressed) r.OffsetRect(1, 1);
+    if (id != kCloseId) {
+        if (CNewsDetailBitmapButton* button = id == kPinId ? m_pin : m_mail) button->PaintTo(dc, rect, pressed);
+        return;
     }
+    const COLORREF ink = Colour(kText, RGB(255, 255, 255));
+    const COLORREF back = Colour(kCaption, RGB(40, 40, 60));
+    CRect r = rect;
+    dc->FillSolidRect(&rect, back);
+    if (pressed) r.OffsetRect(1, 1);
+    CBrush brush(back);
+    CBrush* oldBrush = dc->SelectObject(&brush);
+    CRect frame = r;
+    frame.DeflateRect(1, 1);
+    dc->Rectangle(&frame);
+    dc->SelectObject(oldBrush);
+    // Marlett's "r" is not on this platform: the same cross drawn in lines.
     CPen pen(PS_SOLID, 1, ink);
     CPen* oldPen = dc->SelectObject(&pen);
     const int l = r.left + 4, t = r.top + 4, rr = r.right - 5, b = r.bottom - 5;
-    if (id == kCloseId) {
-        dc->MoveTo(l, t);
-        dc->LineTo(rr + 1, b + 1);
-        dc->MoveTo(rr, t);
-        dc->LineTo(l - 1, b + 1);
-    } else if (id == kMailId) {
-        dc->MoveTo(l - 1, t + 1);
-        dc->LineTo(rr + 1, t + 1);
-        dc->LineTo(rr + 1, b);
-        dc->LineTo(l - 1, b);
-        dc->LineTo(l - 1, t + 1);
-        dc->LineTo((l + rr) / 2, (t + 1 + b) / 2);
-        dc->LineTo(rr + 1, t + 1);
-    } else {
-        // A pin: head, needle; lying down while the story is pinned.
-        const int cx = (l + rr) / 2, cy = (t + b) / 2;
-        if (m_pinned) {
-            dc->Rectangle(l - 1, cy - 2, cx, cy + 3);
-            dc->MoveTo(cx, cy);
-            dc->LineTo(rr + 2, cy);
-        } else {
-            dc->Rectangle(cx - 2, t - 1, cx + 3, cy);
-            dc->MoveTo(cx, cy);
-            dc->LineTo(cx, b + 2);
-        }
-    }
+    dc->MoveTo(l, t);
+    dc->LineTo(rr + 1, b + 1);
+    dc->MoveTo(rr, t);
+    dc->LineTo(l - 1, b + 1);
     dc->SelectObject(oldPen);
 }
 
@@ -667,19 +706,19 @@ BOOL CNewsDetailWnd::SendByMail() {
         return FALSE;
     }
     m_mailFiles.push_back(file);
+    // The message: the headline's title as subject and the page as its one
+    // attachment; the user adds the recipients in the mail program.
+    CMapiMailMessage message;
+    if (CNewsTitleList* list = GetList(); list && m_index >= 0 && list->GetEntry(m_index)) {
+        message.subject = ShownTitle();
+        message.pathName = file.c_str();
+        message.fileName = std::filesystem::path(file).filename().string().c_str();
+    }
     // A moment for the windows to finish what they have queued before the
     // mail program takes the screen (the wait closes itself at once).
     CWaitDlg wait(this);
     wait.DoModal();
-    std::vector<std::string> argv{"xdg-email"};
-    const CString title = ShownTitle();
-    if (!title.IsEmpty()) {
-        argv.push_back("--subject");
-        argv.push_back(title.GetString());
-    }
-    argv.push_back("--attach");
-    argv.push_back(file);
-    if (win32::SpawnProcess(argv, std::string()) < 0) {
+    if (!m_mailer || !m_mailer->SendMail(message)) {
         DetailLog().Write(3, "mail: the desktop's mail program could not be started");
         return FALSE;
     }

@@ -232,10 +232,7 @@ TEST_F(NewsPane, ClickOpensTheStoryWithItsSymbols) {
 // The mail command hands the page to the desktop's mail program in a file of
 // its own that only the user can read; a stand-in program records what it got.
 TEST_F(NewsPane, MailHandsAPrivateFileOfThePageToTheMailProgram) {
-    ASSERT_TRUE(MakePane(2, 1, 300, 100, 600, 401));
-    CNewsDetailWnd* detail = pane->GetSplit().GetDetailWnd();
-    ASSERT_NE(detail, nullptr);
-    win32ui::PumpPendingMessages();
+    // the story looks for the mail program when it is made
     const std::filesystem::path bin = home.path() / "bin";
     std::filesystem::create_directories(bin);
     const std::filesystem::path log = home.path() / "mail.log";
@@ -249,6 +246,12 @@ TEST_F(NewsPane, MailHandsAPrivateFileOfThePageToTheMailProgram) {
     std::filesystem::permissions(bin / "xdg-email", std::filesystem::perms::owner_all);
     const std::string path = std::string(std::getenv("PATH") ? std::getenv("PATH") : "");
     setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    const bool made = MakePane(2, 1, 300, 100, 600, 401);
+    setenv("PATH", path.c_str(), 1);
+    ASSERT_TRUE(made);
+    CNewsDetailWnd* detail = pane->GetSplit().GetDetailWnd();
+    ASSERT_NE(detail, nullptr);
+    win32ui::PumpPendingMessages();
     // each send runs the moment's wait (dialog 245) first
     int waits = 0;
     const win32ui::DialogResponder previous = win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
@@ -256,7 +259,6 @@ TEST_F(NewsPane, MailHandsAPrivateFileOfThePageToTheMailProgram) {
     });
     const bool sent = detail->SendByMail() && detail->SendByMail();
     win32ui::SetDialogResponder(previous);
-    setenv("PATH", path.c_str(), 1);
     ASSERT_TRUE(sent);
     EXPECT_EQ(waits, 2);
     std::vector<std::string> lines;
@@ -610,12 +612,26 @@ TEST_F(NewsPane, StoryCaptionTipAndButtonLooks) {
     ASSERT_GE(detail->GetCurrentIndex(), 0);
     CString title = pane->GetHeadlineList()->GetEntry(detail->GetCurrentIndex())->TitleText();
     title.TrimRight();
-    CString tip;
-    detail->GetTips()->GetText(tip, detail, 1);
-    EXPECT_STREQ(tip, NewsLeftCharacters(title, 80));
+    // the caption tool asks the story for its text (ANSI and wide)
+    EXPECT_EQ(detail->GetTips()->GetToolCount(), 3);
+    auto ask = [&](UINT code) {
+        NMTTDISPINFOA a{};
+        NMTTDISPINFOW w{};
+        NMHDR* hdr = code == TTN_NEEDTEXTA ? &a.hdr : &w.hdr;
+        hdr->hwndFrom = detail->GetTips()->GetSafeHwnd();
+        hdr->idFrom = 1;
+        hdr->code = code;
+        detail->SendMessage(WM_NOTIFY, 1, reinterpret_cast<LPARAM>(hdr));
+        if (code == TTN_NEEDTEXTA) return CString(a.lpszText ? a.lpszText : "");
+        std::u16string wide;
+        for (const WCHAR* p = w.lpszText; p && *p; ++p) wide += static_cast<char16_t>(*p);
+        return CString(win32::Utf16ToUtf8(wide).c_str());
+    };
+    EXPECT_STREQ(ask(TTN_NEEDTEXTA), NewsLeftCharacters(title, 80));
+    EXPECT_STREQ(ask(TTN_NEEDTEXTW), NewsLeftCharacters(title, 80));
     detail->ResetContent();
-    detail->GetTips()->GetText(tip, detail, 1);
-    EXPECT_TRUE(tip.IsEmpty()) << "no headline, no tip";
+    EXPECT_EQ(detail->GetTips()->GetToolCount(), 2) << "no headline, no caption tip";
+    EXPECT_TRUE(ask(TTN_NEEDTEXTA).IsEmpty());
     detail->ShowHeadline(0);
 
     CRect client;
@@ -639,6 +655,53 @@ TEST_F(NewsPane, StoryCaptionTipAndButtonLooks) {
         EXPECT_EQ(dc->GetPixel(story.left + w - 33, top), colours->GetColor(entry)) << "pin " << look;
         EXPECT_EQ(dc->GetPixel(story.left + w - 17, top), colours->GetColor(203)) << "close " << look;
     }
+}
+
+// The caption buttons' picture cells: column by the scheme's style, rows by
+// pinned, focus look and the frame's activity; a disabled one column further.
+TEST(NewsDetailButtonCellRule, CellFollowsTheStorysState) {
+    struct Case { int style; BOOL pinned, look, active, enabled; int x, y; };
+    const Case cases[] = {
+        {0, FALSE, TRUE, TRUE, TRUE, 0, 0},    {0, TRUE, TRUE, TRUE, TRUE, 0, 16},
+        {1, FALSE, FALSE, TRUE, TRUE, 16, 32}, {2, TRUE, FALSE, TRUE, TRUE, 32, 48},
+        {0, FALSE, FALSE, FALSE, TRUE, 0, 64}, {2, TRUE, FALSE, FALSE, TRUE, 32, 80},
+        {1, TRUE, TRUE, FALSE, TRUE, 16, 16},  {2, FALSE, TRUE, TRUE, FALSE, 48, 16},
+    };
+    for (const Case& c : cases) {
+        const CPoint cell = NewsDetailButtonCell(c.style, c.pinned, c.look, c.active, c.enabled);
+        EXPECT_EQ(cell.x, c.x) << c.style << c.pinned << c.look << c.active << c.enabled;
+        EXPECT_EQ(cell.y, c.y) << c.style << c.pinned << c.look << c.active << c.enabled;
+    }
+}
+
+// The pin's picture changes when the story is pinned (from the button).
+TEST_F(NewsPane, PinButtonShowsThePinnedStory) {
+    ASSERT_TRUE(MakePane(2, 1, 1, 1, 600, 400));
+    CNewsDetailWnd* detail = pane->GetSplit().GetDetailWnd();
+    ASSERT_NE(detail, nullptr);
+    CButton* pin = static_cast<CButton*>(detail->GetDlgItem(CNewsDetailWnd::kPinId));
+    ASSERT_NE(pin, nullptr);
+    auto picture = [&] {
+        CMemDC mem;
+        CDC* dc = mem.GetDC(16, 16);
+        DRAWITEMSTRUCT item{};
+        item.hDC = dc->GetSafeHdc();
+        item.rcItem = CRect(0, 0, 16, 16);
+        item.CtlID = CNewsDetailWnd::kPinId;
+        pin->DrawItem(&item);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) pixels.push_back(dc->GetPixel(x, y));
+        return pixels;
+    };
+    const std::vector<COLORREF> loose = picture();
+    EXPECT_FALSE(detail->IsPinned());
+    pin->Click();
+    EXPECT_TRUE(detail->IsPinned());
+    EXPECT_NE(picture(), loose);
+    pin->Click();
+    EXPECT_FALSE(detail->IsPinned());
+    EXPECT_EQ(picture(), loose);
 }
 
 // The story measured whole: its rectangle is the document's size plus 16,

@@ -274,6 +274,15 @@ private:
 class CButton;
 class CNewsHtml;
 class CQVHtmlCtrl;
+class CMapiFunctions;
+class CNewsDetailBitmapButton;
+
+// The cell of a story caption button's picture (16 x 16 cells): the column is
+// the colour scheme's style (0 to 2); the row is 0, plus 16 while the story is
+// pinned, plus 32 without the focus look, plus a further 32 when in addition
+// the pane's frame is not active. A disabled button takes column style + 1,
+// row 16.
+CPoint NewsDetailButtonCell(int style, BOOL pinned, BOOL focusLook, BOOL frameActive, BOOL enabled);
 
 // The story view: a caption with the headline's title and three buttons
 // (mail, pin, close) over the article as an HTML page built from the pane's
@@ -364,6 +373,8 @@ protected:
     LRESULT OnEventMenu(WPARAM, LPARAM);
     LRESULT OnOtherLink(WPARAM, LPARAM);
     LRESULT OnLoadPage(WPARAM, LPARAM);
+    // The caption's tip text: the shown title (at most 80 characters).
+    BOOL OnToolTipText(UINT id, NMHDR* hdr, LRESULT* result);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -381,12 +392,13 @@ private:
     CString ShownTitle() const;
     void ScrollPage(int lines, bool page);
     void FocusHeadlines();
+    friend class CNewsDetailBitmapButton;
 
     CNewsHtml* m_html = nullptr;
     NewsHeadlineRecord m_record{};
     CButton* m_close = nullptr;
-    CButton* m_pin = nullptr;
-    CButton* m_mail = nullptr;
+    CNewsDetailBitmapButton* m_pin = nullptr;
+    CNewsDetailBitmapButton* m_mail = nullptr;
     CQVToolTip* m_tips = nullptr;
     int m_index = -1;
     int m_imageWidth = 0;    // the document image kept by MeasureDocument
@@ -400,6 +412,8 @@ private:
     BOOL m_loadPosted = FALSE;
     CString m_article;
     std::vector<std::string> m_mailFiles;   // removed when the window goes
+    std::unique_ptr<CMapiFunctions> m_mailer;   // the desktop's mail program, looked for at creation
+    CHeadlineRowTip m_captionTip;   // holds the caption tip's text while it shows
 };
 
 class CNewsSplitWnd : public CPaneSplitWnd {
