@@ -547,7 +547,7 @@ TEST_F(KChartSheet, GeneralPageSwitchesWriteTheCopyAtOnce) {
             EXPECT_EQ(get(s.GetRecord()), before ? 0 : 1);
             EXPECT_EQ(get(record), before) << "the caller's record is not touched";
         }
-        // Rotation on: the spin box follows the box while the symbol follows.
+        // Unlocked, the spin box follows the rotate box; locking turns both off.
         EXPECT_EQ(::IsWindowEnabled(::GetDlgItem(g, 1123)) != FALSE, s.GetRecord().GetSymbolRotate() != 0);
         win32ui::ClickDlgItem(g, 1178);
         EXPECT_EQ(s.GetRecord().GetLockSymbol(), 1);
