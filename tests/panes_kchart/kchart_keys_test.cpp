@@ -912,6 +912,54 @@ TEST_F(KChartKeys, SymbolEditResolvesUnlessLeftForCancel) {
     EXPECT_EQ(std::string(symbol.GetString()), "2330.TW");
 }
 
+// Keys of the general page's symbol edit: Enter resolves the typed code into
+// the sheet's copy and does not end the sheet; Alt+X works the search button.
+TEST_F(KChartKeys, SymbolEditEnterResolvesAndAltXSearches) {
+    constexpr UINT kAltMk = 0x20;
+    bool opened = false, stillOpen = false;
+    std::string afterEnter, copySymbol;
+    size_t searches = 0;
+    Dialogs([&](const win32ui::DialogEvent& ev) {
+        auto* sheet = dynamic_cast<CKChartModeSheet*>(ev.dialog);
+        if (!sheet) {
+            win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);   // the symbol search: nothing chosen
+            return;
+        }
+        opened = true;
+        HWND g = sheet->GetGeneralPage().m_hWnd;
+        HWND edit = ::GetDlgItem(g, 1121);
+        ::SetFocus(edit);
+        ::SetDlgItemText(g, 1121, "2317");
+        win32ui::SimulateKey(edit, VK_RETURN, true);
+        win32ui::SimulateKey(edit, VK_RETURN, false);
+        win32ui::PumpPendingMessages();
+        stillOpen = !sheet->IsEnded();
+        char buf[128] = {};
+        ::GetDlgItemText(g, 1121, buf, sizeof buf);
+        afterEnter = buf;
+        CString symbol;
+        sheet->GetRecord().GetSymbol(symbol);
+        copySymbol = symbol.GetString();
+        const size_t before = shown.size();
+        win32ui::SimulateKey(edit, 'X', true, kAltMk);
+        win32ui::SimulateKey(edit, 'X', false, kAltMk);
+        win32ui::PumpPendingMessages();
+        searches = shown.size() - before;
+        if (!sheet->IsEnded()) win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+    });
+    pane->SendMessage(WM_COMMAND, 6115, 0);
+    win32ui::PumpPendingMessages();
+    win32ui::SetDialogResponder(nullptr);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(stillOpen) << "Enter stays in the edit";
+    EXPECT_EQ(copySymbol, "2317.TW");
+    EXPECT_EQ(afterEnter.rfind("2317 ", 0), 0u) << afterEnter;
+    EXPECT_EQ(searches, 1u);
+    CString symbol;
+    Data()->GetSymbol(symbol);
+    EXPECT_EQ(std::string(symbol.GetString()), "2330.TW") << "Cancel keeps the pane's symbol";
+}
+
 // Leaving a page with an empty symbol edit: the general page shows the
 // pane's symbol again and lets the user go; the main-chart page with the
 // two-symbol comparison chosen asks for a compare symbol and, when none is

@@ -521,6 +521,54 @@ TEST_F(KChartSheet, GeneralPageShowsEdgeRecords) {
     EXPECT_EQ(sheet.GetRecord().GetSymbolCycleTime(), record.GetSymbolCycleTime());
 }
 
+// Each switch of the general page writes the sheet's copy at its click, the
+// width and size combos at their selection; Cancel leaves the caller's record.
+TEST_F(KChartSheet, GeneralPageSwitchesWriteTheCopyAtOnce) {
+    using Get = std::function<int(const CKChartModeData&)>;
+    const std::vector<std::pair<int, Get>> switches = {
+        {1198, [](const CKChartModeData& d) { return d.GetShowGrid(); }},
+        {1200, [](const CKChartModeData& d) { return d.GetShowSymbolID(); }},
+        {1201, [](const CKChartModeData& d) { return d.GetShowHighLowPrice(); }},
+        {1202, [](const CKChartModeData& d) { return d.GetFixedShowInspectWnd(); }},
+        {1203, [](const CKChartModeData& d) { return d.GetShowDR(); }},
+        {1204, [](const CKChartModeData& d) { return d.GetShowTitle(); }},
+        {1212, [](const CKChartModeData& d) { return d.GetShowPan(0); }},
+        {1199, [](const CKChartModeData& d) { return d.GetSymbolRotate(); }},
+    };
+    record.SetLineWidth(1);
+    CKChartModeSheet sheet(nullptr, 1);
+    const INT_PTR result = Run(sheet, record, [&](CKChartModeSheet& s, HWND h) {
+        HWND g = s.GetGeneralPage().m_hWnd;
+        for (const auto& [id, get] : switches) {
+            SCOPED_TRACE(id);
+            const int before = get(s.GetRecord());
+            EXPECT_EQ(::IsDlgButtonChecked(g, id) == BST_CHECKED, before != 0);
+            win32ui::ClickDlgItem(g, id);
+            EXPECT_EQ(get(s.GetRecord()), before ? 0 : 1);
+            EXPECT_EQ(get(record), before) << "the caller's record is not touched";
+        }
+        // Unlocked, the spin box follows the rotate box; locking turns both off.
+        EXPECT_EQ(::IsWindowEnabled(::GetDlgItem(g, 1123)) != FALSE, s.GetRecord().GetSymbolRotate() != 0);
+        win32ui::ClickDlgItem(g, 1178);
+        EXPECT_EQ(s.GetRecord().GetLockSymbol(), 1);
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(g, 1199)));
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(g, 1123)));
+        HWND widths = ::GetDlgItem(g, 1277);
+        ::SendMessage(widths, CB_SETCURSEL, 3, 0);
+        ::SendMessage(g, WM_COMMAND, MAKEWPARAM(1277, CBN_SELCHANGE), reinterpret_cast<LPARAM>(widths));
+        EXPECT_EQ(s.GetRecord().GetLineWidth(), 4);
+        HWND sizes = ::GetDlgItem(g, 1276);
+        ::SendMessage(sizes, CB_SETCURSEL, 2, 0);
+        ::SendMessage(g, WM_COMMAND, MAKEWPARAM(1276, CBN_SELCHANGE), reinterpret_cast<LPARAM>(sizes));
+        EXPECT_EQ(s.GetRecord().GetFontSize(),
+                  static_cast<int>(::SendMessage(sizes, CB_GETITEMDATA, 2, 0)));
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(g, 1122))) << "the list is shown, never typed";
+        win32ui::ClickDlgItem(h, IDCANCEL);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(record.GetLineWidth(), 1);
+}
+
 // Stored values outside their limits load as the defaults; the ZigZag value
 // follows its unit, and the box kind shows its unit mark.
 TEST_F(KChartSheet, StudyPagesLoadValuesWithinTheirLimits) {

@@ -297,6 +297,90 @@ TEST_F(SignalSheet, DisplayPageOrdersFieldsAndRefusesNoField) {
     EXPECT_EQ(settings->GetCycleTime(), 30);
 }
 
+// The display page as the record leaves it: any type but 1 is the scrolling
+// line (speed on, tabs, rotation and fields off); the cycle time counts only
+// while the tabs rotate; the tab and DB boxes write the copy at once; the
+// scrolling line still needs a ticked field.
+TEST_F(SignalSheet, DisplayPageFollowsTypeAndRotation) {
+    struct Case {
+        int type, rotate, speed;
+        const char* cycle;
+        bool table, speedEntry2, accepted;
+        int cycleAfter;
+    };
+    const Case cases[] = {
+        {2, 0, 2, "200", false, false, true, 10},   // rotation off: 200 neither checked nor kept
+        {5, 1, 7, "45", false, true, true, 45},     // kept while the record rotates
+        {1, 0, 1, "200", true, false, true, 10},
+        {1, 1, 1, "200", true, false, false, 10},   // rotating: out of range refuses
+        {1, 1, 3, "45", true, true, true, 45},
+    };
+    CSignalPaneWnd* pane = MakePane();
+    ASSERT_NE(pane, nullptr);
+    CSignalModeData* settings = pane->GetSignalModeData();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.rotate) + "/" + c.cycle);
+        messages.clear();
+        settings->SetType(c.type);
+        settings->SetRotate(c.rotate);
+        settings->SetSpeed(c.speed);
+        settings->SetCycleTime(10);
+        settings->SetShowTab(1);
+        settings->SetShowDB(0);
+        bool accepted = false, refusedNoField = false, copyAtOnce = false;
+        RunSheet(pane, [&](CSignalModeSheet& sheet, HWND hDlg) {
+            CSignalDisplayPage& page = sheet.GetDisplayPage();
+            EXPECT_EQ(page.IsDlgButtonChecked(c.table ? 1179 : 1178), static_cast<UINT>(BST_CHECKED));
+            EXPECT_EQ(page.IsDlgButtonChecked(c.table ? 1178 : 1179), static_cast<UINT>(BST_UNCHECKED));
+            EXPECT_EQ(page.GetDlgItem(1278)->IsWindowEnabled() != FALSE, !c.table);
+            for (int id : {1198, 1199, 1225})
+                EXPECT_EQ(page.GetDlgItem(id)->IsWindowEnabled() != FALSE, c.table) << id;
+            EXPECT_EQ(page.GetDlgItem(1122)->IsWindowEnabled() != FALSE, c.table && c.rotate) << "cycle spin";
+            if (!c.table)
+                for (int id : {1101, 1102})
+                    EXPECT_FALSE(page.GetDlgItem(id)->IsWindowEnabled()) << id;
+            const int speed = static_cast<CComboBox*>(page.GetDlgItem(1278))->GetCurSel();
+            EXPECT_EQ(speed, c.speedEntry2 ? 2 : c.speed - 1);
+            if (c.type == 5 && c.rotate)
+                Picture(hDlg, "signal-sheet-display-line.png");
+            win32ui::ClickDlgItem(page.m_hWnd, 1200);
+            if (c.table)
+                win32ui::ClickDlgItem(page.m_hWnd, 1198);
+            copyAtOnce = sheet.GetRecord().GetShowDB() == 1 && sheet.GetRecord().GetShowTab() == (c.table ? 0 : 1) &&
+                         settings->GetShowDB() == 0;
+            SetSpin(&page, 1122, c.cycle);
+            if (!c.table) {
+                CCheckListBox& fields = page.GetFields();
+                std::vector<int> ticks;
+                for (int i = 0; i < fields.GetCount(); ++i) {
+                    ticks.push_back(fields.GetCheck(i));
+                    fields.SetCheck(i, 0);
+                }
+                refusedNoField = !PressOk(sheet, hDlg);
+                for (int i = 0; i < fields.GetCount(); ++i)
+                    fields.SetCheck(i, ticks[static_cast<size_t>(i)]);
+            }
+            accepted = PressOk(sheet, hDlg);
+            if (!accepted)
+                win32ui::ClickDlgItem(hDlg, IDCANCEL);
+        });
+        EXPECT_TRUE(copyAtOnce);
+        EXPECT_EQ(accepted, c.accepted);
+        if (!c.table) {
+            EXPECT_TRUE(refusedNoField);
+            ASSERT_FALSE(messages.empty());
+            EXPECT_EQ(messages[0], Text(43529));
+        }
+        if (accepted) {
+            EXPECT_EQ(settings->GetType(), c.table ? 1 : 2);
+            EXPECT_EQ(settings->GetCycleTime(), c.cycleAfter);
+            EXPECT_EQ(settings->GetShowDB(), 1);
+        } else {
+            EXPECT_EQ(settings->GetCycleTime(), 10);
+        }
+    }
+}
+
 // Stored conditions fill the page; a switched-off condition keeps its stored
 // parameter; a parameter out of range refuses while its box is checked;
 // conditions the page has no box for are dropped.
