@@ -9,6 +9,7 @@
 #include "client_picture.h"
 #include "common/base/appwnd.h"
 #include "common/stock/stocklist.h"
+#include "common/symbol/symbolinput.h"
 #include "dizi/fontref.h"
 #include "kit/xtpcommandbars.h"
 #include "pages/modes/modeclasstable.h"
@@ -1035,6 +1036,70 @@ TEST_F(MultiChartPane, SheetKeepsWhatIsSwitchedOff) {
     });
     EXPECT_EQ(pane->GetMultiChartModeData()->GetCycleTime(), 20);
     EXPECT_EQ(pane->GetMultiChartModeData()->GetMarkID(), CString("TSE.TW"));
+}
+
+// The mark symbol from the keyboard: Enter in the edit resolves the typed
+// code into the symbol's display text; leaving the edit for another control
+// resolves; leaving it for Cancel does not; Alt+X works the search button.
+TEST_F(MultiChartPane, MarkSymbolTypedEnterAndLeavingTheEdit) {
+    const std::vector<CString> ids = GroupIds("TSE23");
+    ASSERT_GE(ids.size(), 3u);
+    auto code = [](const CString& id) { return id.Find('.') > 0 ? id.Left(id.Find('.')) : id; };
+    CMultiChartPaneWnd* pane = Make(FirstStocks(9), 3, 3);
+    ASSERT_TRUE(pane);
+    RunSettings(pane, [&](CMultiChartModeSheet& sheet, HWND h) {
+        CMultiChartGeneralPage& page = sheet.GetGeneralPage();
+        ASSERT_TRUE(page.IsInitialized());
+        CWnd* edit = page.GetDlgItem(1125);
+        ASSERT_TRUE(edit);
+        auto key = [](HWND to, UINT vk, UINT mods, const char* ch) {
+            win32ui::SimulateKey(to, vk, true, mods, ch);
+            win32ui::SimulateKey(to, vk, false, mods, ch);
+            win32ui::PumpPendingMessages();
+        };
+        CString shown;
+        CString expected;
+        ASSERT_TRUE(GetSymbolInfoName(ids[0], expected));
+
+        win32ui::PumpPendingMessages();   // the sheet's activation settles first
+        edit->SetFocus();
+        edit->SetWindowText(code(ids[0]));
+        key(edit->m_hWnd, VK_RETURN, 0, "\r");
+        edit->GetWindowText(shown);
+        EXPECT_EQ(shown, expected) << "Enter resolves the typed code";
+        EXPECT_EQ(page.GetResolvedMark(), ids[0]);
+        EXPECT_FALSE(sheet.IsEnded()) << "Enter in the edit does not end the sheet";
+
+        ASSERT_TRUE(GetSymbolInfoName(ids[1], expected));
+        edit->SetWindowText(code(ids[1]));
+        page.GetDlgItem(1200)->SetFocus();
+        win32ui::PumpPendingMessages();
+        edit->GetWindowText(shown);
+        EXPECT_EQ(shown, expected) << "leaving the edit resolves";
+        EXPECT_EQ(page.GetResolvedMark(), ids[1]);
+
+        edit->SetFocus();
+        edit->SetWindowText(code(ids[2]));
+        ::SetFocus(::GetDlgItem(h, IDCANCEL));
+        win32ui::PumpPendingMessages();
+        edit->GetWindowText(shown);
+        EXPECT_EQ(shown, code(ids[2])) << "towards Cancel nothing is resolved";
+        EXPECT_EQ(page.GetResolvedMark(), ids[1]);
+
+        ASSERT_TRUE(GetSymbolInfoName(ids[2], expected));
+        edit->SetFocus();
+        constexpr UINT kAltKey = 0x20;
+        key(edit->m_hWnd, 'X', kAltKey, "x");
+        edit->GetWindowText(shown);
+        EXPECT_EQ(shown, expected) << "Alt+X resolves a changed text";
+        EXPECT_EQ(page.GetResolvedMark(), ids[2]);
+
+        win32ui::ClickDlgItem(page.m_hWnd, 1199);   // the mark on
+        win32ui::ClickDlgItem(h, IDOK);
+    });
+    CMultiChartModeData* data = pane->GetMultiChartModeData();
+    EXPECT_EQ(data->GetMark(), 1);
+    EXPECT_EQ(data->GetMarkID(), ids[2]);
 }
 
 // The restore button on the tab strip: the stored defaults, repaired (rows
