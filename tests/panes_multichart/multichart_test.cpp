@@ -1102,6 +1102,41 @@ TEST_F(MultiChartPane, MarkSymbolTypedEnterAndLeavingTheEdit) {
     EXPECT_EQ(data->GetMarkID(), ids[2]);
 }
 
+// Typed grid and interval values: the spin boxes keep them to their ranges
+// (rows and columns 1..5, interval 3..180), so OK stores the nearest limit;
+// the interval is stored only while cycling is on.
+TEST_F(MultiChartPane, TypedGridAndIntervalKeepToTheirRanges) {
+    struct Case {
+        int id;
+        const char* text;
+        int cycle;
+        int stored;
+    };
+    const Case cases[] = {
+        {1123, "0", 0, 1},   {1123, "6", 0, 5},    {1124, "9", 0, 5},   {1124, "2", 0, 2},
+        {1122, "2", 1, 3},   {1122, "181", 1, 180}, {1122, "45", 1, 45}, {1122, "45", 0, 20},
+    };
+    CMultiChartPaneWnd* pane = Make(FirstStocks(9), 3, 3);
+    ASSERT_TRUE(pane);
+    CMultiChartModeData* data = pane->GetMultiChartModeData();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " " + c.text);
+        data->SetCycleMode(c.cycle);
+        data->SetCycleTime(20);
+        messages.clear();
+        bool ended = false;
+        RunSettings(pane, [&](CMultiChartModeSheet& sheet, HWND h) {
+            sheet.GetGeneralPage().SetDlgItemText(c.id, c.text);
+            win32ui::ClickDlgItem(h, IDOK);
+            ended = sheet.IsEnded();
+        });
+        EXPECT_TRUE(ended);
+        EXPECT_TRUE(messages.empty());
+        const int stored = c.id == 1123 ? data->GetRows() : c.id == 1124 ? data->GetCols() : data->GetCycleTime();
+        EXPECT_EQ(stored, c.stored);
+    }
+}
+
 // The restore button on the tab strip: the stored defaults, repaired (rows
 // and the interval out of range become 3), fill the page; OK hands them on.
 TEST_F(MultiChartPane, RestoreDefaultButtonShowsTheRepairedDefaults) {
