@@ -21,6 +21,7 @@
 #include "panes/multichart/multichartsheet.h"
 #include "qvcommon/qvcommon.h"
 #include "qvstock/qvdefs.h"
+#include "qvsymbolui/qvsymbolui.h"
 #include "resources/strings.h"
 #include "win32/msgbox.h"
 #include "zirevu/exchauth.h"
@@ -1135,6 +1136,47 @@ TEST_F(MultiChartPane, TypedGridAndIntervalKeepToTheirRanges) {
         const int stored = c.id == 1123 ? data->GetRows() : c.id == 1124 ? data->GetCols() : data->GetCycleTime();
         EXPECT_EQ(stored, c.stored);
     }
+}
+
+// The list button opens the list chooser; the list picked there is named in
+// the page at once and becomes the pane's watch list on OK.
+TEST_F(MultiChartPane, ListButtonChoosesTheWatchList) {
+    CMultiChartPaneWnd* pane = Make(FirstStocks(9), 3, 3);
+    ASSERT_TRUE(pane);
+    std::string pickedName;
+    CString shown;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        if (auto* sheet = dynamic_cast<CMultiChartModeSheet*>(ev.dialog)) {
+            HWND page = sheet->GetGeneralPage().m_hWnd;
+            win32ui::ClickDlgItem(page, 1101);
+            sheet->GetGeneralPage().GetDlgItemText(1121, shown);
+            win32ui::ClickDlgItem(ev.hDlg, IDOK);
+            return;
+        }
+        HWND list = ::GetDlgItem(ev.hDlg, qvsymbolui::kSelectList);
+        if (!list || ::SendMessage(list, LVM_GETITEMCOUNT, 0, 0) < 1) {
+            win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+            return;
+        }
+        char name[128] = {};
+        LVITEM item{};
+        item.iSubItem = 1;
+        item.pszText = name;
+        item.cchTextMax = sizeof name;
+        ::SendMessage(list, LVM_GETITEMTEXT, 0, reinterpret_cast<LPARAM>(&item));
+        pickedName = name;
+        LVITEM st{};
+        st.stateMask = st.state = LVIS_SELECTED | LVIS_FOCUSED;
+        ::SendMessage(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&st));
+        win32ui::ClickDlgItem(ev.hDlg, IDOK);
+    });
+    pane->SendMessage(WM_COMMAND, CMultiChartPaneWnd::kCmdSettings, 0);
+    win32ui::SetDialogResponder(nullptr);
+    ASSERT_FALSE(pickedName.empty());
+    EXPECT_EQ(std::string(shown.GetString()), pickedName);
+    CListID* id = pane->GetMultiChartModeData()->GetListID(0);
+    ASSERT_TRUE(id);
+    EXPECT_NE(id->GetType(), LISTTYPE_ADHOC) << "the chosen list replaces the pane's own";
 }
 
 // The restore button on the tab strip: the stored defaults, repaired (rows
