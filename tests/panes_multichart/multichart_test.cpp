@@ -9,6 +9,7 @@
 #include "client_picture.h"
 #include "common/base/appwnd.h"
 #include "common/stock/stocklist.h"
+#include "common/symbol/symbolinput.h"
 #include "dizi/fontref.h"
 #include "kit/xtpcommandbars.h"
 #include "pages/modes/modeclasstable.h"
@@ -20,6 +21,7 @@
 #include "panes/multichart/multichartsheet.h"
 #include "qvcommon/qvcommon.h"
 #include "qvstock/qvdefs.h"
+#include "qvsymbolui/qvsymbolui.h"
 #include "resources/strings.h"
 #include "win32/msgbox.h"
 #include "zirevu/exchauth.h"
@@ -1035,6 +1037,146 @@ TEST_F(MultiChartPane, SheetKeepsWhatIsSwitchedOff) {
     });
     EXPECT_EQ(pane->GetMultiChartModeData()->GetCycleTime(), 20);
     EXPECT_EQ(pane->GetMultiChartModeData()->GetMarkID(), CString("TSE.TW"));
+}
+
+// The mark symbol from the keyboard: Enter in the edit resolves the typed
+// code into the symbol's display text; leaving the edit for another control
+// resolves; leaving it for Cancel does not; Alt+X works the search button.
+TEST_F(MultiChartPane, MarkSymbolTypedEnterAndLeavingTheEdit) {
+    const std::vector<CString> ids = GroupIds("TSE23");
+    ASSERT_GE(ids.size(), 3u);
+    auto code = [](const CString& id) { return id.Find('.') > 0 ? id.Left(id.Find('.')) : id; };
+    CMultiChartPaneWnd* pane = Make(FirstStocks(9), 3, 3);
+    ASSERT_TRUE(pane);
+    RunSettings(pane, [&](CMultiChartModeSheet& sheet, HWND h) {
+        CMultiChartGeneralPage& page = sheet.GetGeneralPage();
+        ASSERT_TRUE(page.IsInitialized());
+        CWnd* edit = page.GetDlgItem(1125);
+        ASSERT_TRUE(edit);
+        auto key = [](HWND to, UINT vk, UINT mods, const char* ch) {
+            win32ui::SimulateKey(to, vk, true, mods, ch);
+            win32ui::SimulateKey(to, vk, false, mods, ch);
+            win32ui::PumpPendingMessages();
+        };
+        CString shown;
+        CString expected;
+        ASSERT_TRUE(GetSymbolInfoName(ids[0], expected));
+
+        win32ui::PumpPendingMessages();   // the sheet's activation settles first
+        edit->SetFocus();
+        edit->SetWindowText(code(ids[0]));
+        key(edit->m_hWnd, VK_RETURN, 0, "\r");
+        edit->GetWindowText(shown);
+        EXPECT_EQ(shown, expected) << "Enter resolves the typed code";
+        EXPECT_EQ(page.GetResolvedMark(), ids[0]);
+        EXPECT_FALSE(sheet.IsEnded()) << "Enter in the edit does not end the sheet";
+
+        ASSERT_TRUE(GetSymbolInfoName(ids[1], expected));
+        edit->SetWindowText(code(ids[1]));
+        page.GetDlgItem(1200)->SetFocus();
+        win32ui::PumpPendingMessages();
+        edit->GetWindowText(shown);
+        EXPECT_EQ(shown, expected) << "leaving the edit resolves";
+        EXPECT_EQ(page.GetResolvedMark(), ids[1]);
+
+        edit->SetFocus();
+        edit->SetWindowText(code(ids[2]));
+        ::SetFocus(::GetDlgItem(h, IDCANCEL));
+        win32ui::PumpPendingMessages();
+        edit->GetWindowText(shown);
+        EXPECT_EQ(shown, code(ids[2])) << "towards Cancel nothing is resolved";
+        EXPECT_EQ(page.GetResolvedMark(), ids[1]);
+
+        ASSERT_TRUE(GetSymbolInfoName(ids[2], expected));
+        edit->SetFocus();
+        constexpr UINT kAltKey = 0x20;
+        key(edit->m_hWnd, 'X', kAltKey, "x");
+        edit->GetWindowText(shown);
+        EXPECT_EQ(shown, expected) << "Alt+X resolves a changed text";
+        EXPECT_EQ(page.GetResolvedMark(), ids[2]);
+
+        win32ui::ClickDlgItem(page.m_hWnd, 1199);   // the mark on
+        win32ui::ClickDlgItem(h, IDOK);
+    });
+    CMultiChartModeData* data = pane->GetMultiChartModeData();
+    EXPECT_EQ(data->GetMark(), 1);
+    EXPECT_EQ(data->GetMarkID(), ids[2]);
+}
+
+// Typed grid and interval values: the spin boxes keep them to their ranges
+// (rows and columns 1..5, interval 3..180), so OK stores the nearest limit;
+// the interval is stored only while cycling is on.
+TEST_F(MultiChartPane, TypedGridAndIntervalKeepToTheirRanges) {
+    struct Case {
+        int id;
+        const char* text;
+        int cycle;
+        int stored;
+    };
+    const Case cases[] = {
+        {1123, "0", 0, 1},   {1123, "6", 0, 5},    {1124, "9", 0, 5},   {1124, "2", 0, 2},
+        {1122, "2", 1, 3},   {1122, "181", 1, 180}, {1122, "45", 1, 45}, {1122, "45", 0, 20},
+    };
+    CMultiChartPaneWnd* pane = Make(FirstStocks(9), 3, 3);
+    ASSERT_TRUE(pane);
+    CMultiChartModeData* data = pane->GetMultiChartModeData();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " " + c.text);
+        data->SetCycleMode(c.cycle);
+        data->SetCycleTime(20);
+        messages.clear();
+        bool ended = false;
+        RunSettings(pane, [&](CMultiChartModeSheet& sheet, HWND h) {
+            sheet.GetGeneralPage().SetDlgItemText(c.id, c.text);
+            win32ui::ClickDlgItem(h, IDOK);
+            ended = sheet.IsEnded();
+        });
+        EXPECT_TRUE(ended);
+        EXPECT_TRUE(messages.empty());
+        const int stored = c.id == 1123 ? data->GetRows() : c.id == 1124 ? data->GetCols() : data->GetCycleTime();
+        EXPECT_EQ(stored, c.stored);
+    }
+}
+
+// The list button opens the list chooser; the list picked there is named in
+// the page at once and becomes the pane's watch list on OK.
+TEST_F(MultiChartPane, ListButtonChoosesTheWatchList) {
+    CMultiChartPaneWnd* pane = Make(FirstStocks(9), 3, 3);
+    ASSERT_TRUE(pane);
+    std::string pickedName;
+    CString shown;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        if (auto* sheet = dynamic_cast<CMultiChartModeSheet*>(ev.dialog)) {
+            HWND page = sheet->GetGeneralPage().m_hWnd;
+            win32ui::ClickDlgItem(page, 1101);
+            sheet->GetGeneralPage().GetDlgItemText(1121, shown);
+            win32ui::ClickDlgItem(ev.hDlg, IDOK);
+            return;
+        }
+        HWND list = ::GetDlgItem(ev.hDlg, qvsymbolui::kSelectList);
+        if (!list || ::SendMessage(list, LVM_GETITEMCOUNT, 0, 0) < 1) {
+            win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+            return;
+        }
+        char name[128] = {};
+        LVITEM item{};
+        item.iSubItem = 1;
+        item.pszText = name;
+        item.cchTextMax = sizeof name;
+        ::SendMessage(list, LVM_GETITEMTEXT, 0, reinterpret_cast<LPARAM>(&item));
+        pickedName = name;
+        LVITEM st{};
+        st.stateMask = st.state = LVIS_SELECTED | LVIS_FOCUSED;
+        ::SendMessage(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&st));
+        win32ui::ClickDlgItem(ev.hDlg, IDOK);
+    });
+    pane->SendMessage(WM_COMMAND, CMultiChartPaneWnd::kCmdSettings, 0);
+    win32ui::SetDialogResponder(nullptr);
+    ASSERT_FALSE(pickedName.empty());
+    EXPECT_EQ(std::string(shown.GetString()), pickedName);
+    CListID* id = pane->GetMultiChartModeData()->GetListID(0);
+    ASSERT_TRUE(id);
+    EXPECT_NE(id->GetType(), LISTTYPE_ADHOC) << "the chosen list replaces the pane's own";
 }
 
 // The restore button on the tab strip: the stored defaults, repaired (rows

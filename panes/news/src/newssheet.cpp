@@ -36,6 +36,10 @@ CNewsModeData* CNewsDisplayPage::Record() const
 void CNewsDisplayPage::DoDataExchange(CDataExchange* pDX)
 {
     CModePropertyPage::DoDataExchange(pDX);
+    DDX_Control(pDX, 1179, m_listKind);
+    DDX_Control(pDX, 1180, m_storyKind);
+    DDX_Control(pDX, 1178, m_stripKind);
+    DDX_Control(pDX, 1199, m_titleCheck);
     DDX_Control(pDX, 1277, m_speed);
     DDX_Control(pDX, 1276, m_size);
     DDX_Control(pDX, 1275, m_face);
@@ -65,20 +69,30 @@ void CNewsDisplayPage::InitControls()
     ShowType();
     ShowSpeed();
     ShowFont();
-    CheckDlgButton(1199, Record()->GetShowTitle() ? BST_CHECKED : BST_UNCHECKED);
+    ShowTitleCheck();
     UpdateSpeedState();
 }
 
 void CNewsDisplayPage::ShowType()
 {
-    for (int id : {1178, 1179, 1180})
-        CheckDlgButton(id, BST_UNCHECKED);
+    for (CButton* kind : {&m_listKind, &m_storyKind, &m_stripKind})
+        kind->SetCheck(BST_UNCHECKED);
     switch (Record()->GetType()) {
-    case 1: CheckDlgButton(1179, BST_CHECKED); break;
-    case 2: CheckDlgButton(1180, BST_CHECKED); break;
-    case 3: CheckDlgButton(1178, BST_CHECKED); break;
+    case 1: m_listKind.SetCheck(BST_CHECKED); break;
+    case 2: m_storyKind.SetCheck(BST_CHECKED); break;
+    case 3: m_stripKind.SetCheck(BST_CHECKED); break;
     default: break;   // an unknown kind shows no choice and is kept
     }
+}
+
+void CNewsDisplayPage::ShowTitleCheck()
+{
+    m_titleCheck.SetCheck(Record()->GetShowTitle() ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void CNewsDisplayPage::StoreTitleCheck()
+{
+    Record()->SetShowTitle(m_titleCheck.GetCheck() == BST_CHECKED ? 1 : 0);
 }
 
 void CNewsDisplayPage::ShowSpeed()
@@ -105,22 +119,22 @@ void CNewsDisplayPage::ShowFont()
 
 void CNewsDisplayPage::UpdateSpeedState()
 {
-    if (IsDlgButtonChecked(1179) == BST_CHECKED || IsDlgButtonChecked(1180) == BST_CHECKED)
+    if (m_listKind.GetCheck() == BST_CHECKED || m_storyKind.GetCheck() == BST_CHECKED)
         m_speed.EnableWindow(FALSE);
-    else if (IsDlgButtonChecked(1178) == BST_CHECKED)
+    else if (m_stripKind.GetCheck() == BST_CHECKED)
         m_speed.EnableWindow(TRUE);
 }
 
 void CNewsDisplayPage::StoreType()
 {
     CNewsModeData* record = Record();
-    if (IsDlgButtonChecked(1179) == BST_CHECKED) {
+    if (m_listKind.GetCheck() == BST_CHECKED) {
         record->SetType(1);
         record->SetShowDetailWnd(0);
-    } else if (IsDlgButtonChecked(1180) == BST_CHECKED) {
+    } else if (m_storyKind.GetCheck() == BST_CHECKED) {
         record->SetType(2);
         record->SetShowDetailWnd(1);
-    } else if (IsDlgButtonChecked(1178) == BST_CHECKED) {
+    } else if (m_stripKind.GetCheck() == BST_CHECKED) {
         record->SetType(3);
         record->SetShowDetailWnd(0);
     }
@@ -150,7 +164,7 @@ BOOL CNewsDisplayPage::ApplyChanges()
     StoreType();
     StoreSpeed();
     StoreFont();
-    record->SetShowTitle(IsDlgButtonChecked(1199) == BST_CHECKED ? 1 : 0);
+    StoreTitleCheck();
     return TRUE;
 }
 

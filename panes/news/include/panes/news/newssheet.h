@@ -48,7 +48,13 @@ private:
     void StoreType();
     void StoreSpeed();
     void StoreFont();
+    void ShowTitleCheck();
+    void StoreTitleCheck();
 
+    CButton m_listKind;     // 1179: headline list
+    CButton m_storyKind;    // 1180: list with the story window
+    CButton m_stripKind;    // 1178: scrolling strip
+    CButton m_titleCheck;   // 1199: the title line
     CComboBox m_speed;
     CComboBox m_size;
     CComboBox m_face;
