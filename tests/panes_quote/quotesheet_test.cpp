@@ -312,6 +312,70 @@ TEST_F(QuoteSheet, GroupPageDropsEntriesItCannotOffer) {
     EXPECT_EQ(settings->GetSelectedGroups().GetSize(), 0);
 }
 
+// Without a selection the group page asks for one (add, remove, move) and the
+// alert page does nothing; without the symbol-list library neither page
+// offers anything; adding the last alert item empties the available list.
+TEST_F(QuoteSheet, PagesWithoutSelectionOrLibrary) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 12), nullptr);
+    RunSheet([&](CQuoteModeSheet& sheet, HWND hDlg) {
+        sheet.SetActivePage(1);
+        CQuoteGroupPage& groups = sheet.GetGroupPage();
+        groups.GetAvailable().SetCurSel(0);
+        win32ui::ClickDlgItem(groups.m_hWnd, 1103);
+        ASSERT_EQ(groups.GetChosen().GetCount(), 1);
+        for (int id : {1103, 1104, 1101, 1102}) {
+            SCOPED_TRACE(id);
+            groups.GetAvailable().SetCurSel(-1);
+            groups.GetChosen().SetCurSel(-1);
+            ::EnableWindow(groups.GetDlgItem(id)->m_hWnd, TRUE);
+            messages.clear();
+            win32ui::ClickDlgItem(groups.m_hWnd, id);
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_NE(messages[0].find(Text(43500)), std::string::npos);
+        }
+        EXPECT_EQ(groups.GetChosen().GetCount(), 1) << "nothing moved or removed";
+
+        sheet.SetActivePage(2);
+        CQuoteAlertPage& alerts = sheet.GetAlertPage();
+        CAlertListBox& available = alerts.GetAvailable();
+        ASSERT_GT(available.GetCount(), 0);
+        available.SetCurSel(0);
+        win32ui::ClickDlgItem(alerts.m_hWnd, 1107);
+        ASSERT_EQ(alerts.GetChosen().GetCount(), 1);
+        messages.clear();
+        for (int id : {1107, 1108, 1105, 1106}) {
+            available.SetCurSel(-1);
+            alerts.GetChosen().SetCurSel(-1);
+            ::EnableWindow(alerts.GetDlgItem(id)->m_hWnd, TRUE);
+            win32ui::ClickDlgItem(alerts.m_hWnd, id);
+        }
+        EXPECT_TRUE(messages.empty()) << "missing selections pass without a message";
+        EXPECT_EQ(alerts.GetChosen().GetCount(), 1);
+        while (available.GetCount() > 0) {
+            available.SetCurSel(0);
+            win32ui::ClickDlgItem(alerts.m_hWnd, 1107);
+        }
+        EXPECT_FALSE(alerts.GetDlgItem(1107)->IsWindowEnabled()) << "nothing left to add";
+        EXPECT_TRUE(alerts.GetDlgItem(1108)->IsWindowEnabled());
+        EXPECT_EQ(::GetFocus(), alerts.GetDlgItem(1108)->m_hWnd);
+
+        CStockMgr* stocks = g_pStockMgr;
+        g_pStockMgr = nullptr;
+        groups.InitControls();
+        alerts.InitControls();
+        g_pStockMgr = stocks;
+        EXPECT_EQ(groups.GetAvailable().GetCount(), 0) << "not even the user's lists";
+        EXPECT_EQ(groups.GetChosen().GetCount(), 0);
+        EXPECT_EQ(alerts.GetCategories().GetCount(), 0);
+        EXPECT_EQ(alerts.GetSubCategories().GetCount(), 0);
+        EXPECT_EQ(available.GetCount(), 0);
+        EXPECT_EQ(alerts.GetChosen().GetCount(), 0);
+        groups.InitControls();
+        EXPECT_EQ(ItemText(groups.GetAvailable(), 0), Text(46101)) << "the library back: the lists again";
+        win32ui::ClickDlgItem(hDlg, IDCANCEL);
+    });
+}
+
 // The condition boxes: Hong Kong and China need a trading service for them
 // besides the login's rights; a condition the record lacks shows its
 // defaults; only the parameters of checked conditions are held to range.

@@ -138,12 +138,16 @@ BOOL CQuoteAlertPage::OnInitDialog() {
     CModePropertyPage::OnInitDialog();
     if (CDealMgr* deal = DealMgr())
         m_tradeService = (deal->GetAccountSupportTrade(deal->GetActServiceTSID()) & 0x10) != 0;
-    m_tips = std::make_unique<CQVToolTip>();
-    if (m_tips->Create(this, 0)) {
-        m_tips->AddWindowTool(&m_up, CStrUtil::LoadResourceString(kUpTip));
-        m_tips->AddWindowTool(&m_down, CStrUtil::LoadResourceString(kDownTip));
-    } else {
-        m_tips.reset();
+    try {
+        m_tips = std::make_unique<CQVToolTip>();
+        if (m_tips->Create(this, 0)) {
+            m_tips->AddWindowTool(&m_up, CStrUtil::LoadResourceString(kUpTip));
+            m_tips->AddWindowTool(&m_down, CStrUtil::LoadResourceString(kDownTip));
+        } else {
+            m_tips.reset();
+        }
+    } catch (...) {
+        m_tips.reset();   // the page works without its tips
     }
     m_up.SetBitmap(55, 16, 16, 3, RGB(192, 192, 192));
     m_down.SetBitmap(55, 16, 16, 4, RGB(192, 192, 192));
@@ -316,11 +320,15 @@ CString CQuoteAlertPage::ShownName(const QVBaseAttr* item) const {
 }
 
 void CQuoteAlertPage::FillChosenItems() {
-    m_chosen.ResetContent();
     const CQuoteModeData* record = Record();
+    if (record) {
+        m_selectIDs.Copy(record->GetSelectAlertID());
+        m_checkedIDs.Copy(record->GetCheckedAlertID());
+    }
+    m_chosen.ResetContent();
     if (!record)
         return;
-    const CStringArray& selected = record->GetSelectAlertID();
+    const CStringArray& selected = m_selectIDs;
     for (INT_PTR s = 0; s < selected.GetSize(); ++s) {
         for (int g = 0; g < m_category.GetCount() && g < static_cast<int>(m_categories.size()); ++g) {
             CString name;
@@ -340,7 +348,7 @@ void CQuoteAlertPage::FillChosenItems() {
     const int last = m_chosen.GetCount() - 1;
     m_chosen.SetCurSel(last);
     ApplyChosenRule(last);
-    const CStringArray& checked = record->GetCheckedAlertID();
+    const CStringArray& checked = m_checkedIDs;
     for (INT_PTR k = 0; k < checked.GetSize(); ++k)
         for (int row = 0; row < m_chosen.GetCount(); ++row)
             if (ItemId(RowItem(m_chosen, row)) == checked[k]) {

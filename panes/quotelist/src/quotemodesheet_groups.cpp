@@ -9,7 +9,9 @@
 #include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -70,11 +72,15 @@ void CQuoteGroupPage::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CQuoteGroupPage::OnInitDialog() {
     CModePropertyPage::OnInitDialog();
-    m_tips = std::make_unique<CQVToolTip>();
-    if (m_tips->Create(this, 0)) {
-        m_tips->AddWindowTool(&m_up, CStrUtil::LoadResourceString(kUpTip));
-        m_tips->AddWindowTool(&m_down, CStrUtil::LoadResourceString(kDownTip));
-    } else {
+    try {
+        m_tips = std::make_unique<CQVToolTip>();
+        if (m_tips->Create(this, 0)) {
+            m_tips->AddWindowTool(&m_up, CStrUtil::LoadResourceString(kUpTip));
+            m_tips->AddWindowTool(&m_down, CStrUtil::LoadResourceString(kDownTip));
+        } else {
+            m_tips.reset();   // the page works without its tips
+        }
+    } catch (...) {
         m_tips.reset();   // the page works without its tips
     }
     m_up.SetBitmap(55, 16, 16, 3, RGB(192, 192, 192));
@@ -89,6 +95,7 @@ void CQuoteGroupPage::OnDestroy() {
     m_available.ResetContent();
     m_chosen.ResetContent();
     FreeEntries();
+    FreeGroupKinds();
     CModePropertyPage::OnDestroy();
 }
 
@@ -96,6 +103,45 @@ void CQuoteGroupPage::FreeEntries() {
     m_texts.clear();
     m_textEntries.clear();
     m_entries.clear();
+}
+
+void CQuoteGroupPage::FreeGroupKinds() {
+    m_groupCache.clear();
+    m_groupKinds.clear();
+    m_groupLengths.clear();
+}
+
+BOOL CQuoteGroupPage::LoadGroupKind(int kind) {
+    for (size_t i = 0; i < m_groupKinds.size(); ++i)
+        if (m_groupKinds[i] == kind) {
+            m_groupCache.erase(m_groupCache.begin() + static_cast<std::ptrdiff_t>(i));
+            m_groupKinds.erase(m_groupKinds.begin() + static_cast<std::ptrdiff_t>(i));
+            m_groupLengths.erase(m_groupLengths.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    CQVSymbolListMgr* lists = Lists();
+    if (!lists)
+        return FALSE;
+    const int count = std::max(lists->GetGroupCount(kind, nullptr), 0);
+    try {
+        std::vector<GroupInfo> records(static_cast<size_t>(count), GroupInfo{});
+        m_groupCache.push_back(std::move(records));
+        m_groupKinds.push_back(kind);
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    std::vector<GroupInfo>& records = m_groupCache.back();
+    for (int i = 0; i < count; ++i) {
+        GroupInfo& info = records[static_cast<size_t>(i)];
+        if (lists->GetGroupInfo(kind, nullptr, i, &info)) {
+            info.id[sizeof info.id - 1] = '\0';
+            info.caption[sizeof info.caption - 1] = '\0';
+        } else {
+            info = GroupInfo{};   // a group it cannot read offers nothing
+        }
+    }
+    m_groupLengths.push_back(count);
+    return TRUE;
 }
 
 CQuoteGroupPage::GroupEntry* CQuoteGroupPage::AddEntry(int kind, const char* id) {
@@ -120,6 +166,12 @@ void CQuoteGroupPage::InitControls() {
     m_available.ResetContent();
     m_chosen.ResetContent();
     FreeEntries();
+    FreeGroupKinds();
+    LoadGroupKind(1);
+    LoadGroupKind(3);
+    IAppServices* app = GetAppServices();
+    if (app && HasFeature(app->GetUserFeatures(FALSE), "BRV01"))
+        LoadGroupKind(101);
     FillAvailableList();
     FillChosenList();
     DropChosenFromAvailable();
@@ -133,24 +185,18 @@ void CQuoteGroupPage::FillAvailableList() {
         m_texts.push_back(text);
         m_textEntries.push_back(entry);
     };
-    add(CStrUtil::LoadResourceString(kUserLists), 1, "");
+    m_available.ResetContent();
+    FreeEntries();
     CQVSymbolListMgr* lists = Lists();
     if (!lists)
-        return;
+        return;   // without the symbol-list library nothing can be offered
+    add(CStrUtil::LoadResourceString(kUserLists), 1, "");
     if (lists->GetQVSymbolListCount(6) != 0)
         add(CStrUtil::LoadResourceString(kSystemLists), 6, "");
-    std::vector<int> kinds = {1, 3};
-    IAppServices* app = GetAppServices();
-    if (app && HasFeature(app->GetUserFeatures(FALSE), "BRV01"))
-        kinds.push_back(101);
-    for (int groupKind : kinds) {
-        const int count = lists->GetGroupCount(groupKind, nullptr);
-        for (int i = 0; i < count; ++i) {
-            GroupInfo info{};
-            if (!lists->GetGroupInfo(groupKind, nullptr, i, &info))
-                continue;
-            info.id[sizeof info.id - 1] = '\0';
-            info.caption[sizeof info.caption - 1] = '\0';
+    for (size_t k = 0; k < m_groupCache.size(); ++k) {
+        const int count = k < m_groupLengths.size() ? m_groupLengths[k] : 0;
+        for (int i = 0; i < count && i < static_cast<int>(m_groupCache[k].size()); ++i) {
+            const GroupInfo& info = m_groupCache[k][static_cast<size_t>(i)];
             void* handle = nullptr;
             // groups without sub-groups are not offered
             if (!lists->GetGroupHandle(info.groupType, info.id, &handle, 0) || !handle ||
@@ -316,8 +362,8 @@ BOOL CQuoteGroupPage::ApplyChanges() {
         if (m_chosen.GetCheck(row))
             selected.Add(static_cast<UINT>(row));
     }
-    record->GetGroupIDs().Copy(ids);
-    record->GetGroupTypes().Copy(types);
-    record->GetSelectedGroups().Copy(selected);
+    record->SetGroupID(ids);
+    record->SetGroupType(types);
+    record->SetSelectedGroup(selected);
     return TRUE;
 }

@@ -140,6 +140,9 @@ public:
     CStringArray& GetGroupIDs() { return m_groupIDs; }
     CUIntArray& GetGroupTypes() { return m_groupTypes; }
     CUIntArray& GetSelectedGroups() { return m_selectedGroups; }
+    void SetGroupID(const CStringArray& ids) { m_groupIDs.Copy(ids); }
+    void SetGroupType(const CUIntArray& kinds) { m_groupTypes.Copy(kinds); }
+    void SetSelectedGroup(const CUIntArray& positions) { m_selectedGroups.Copy(positions); }
     int GetFirstCol() const { return m_firstCol; }
     void SetFirstCol(int v) { m_firstCol = v; }
     int GetScreenStart() const { return m_screenStart; }

@@ -162,6 +162,10 @@ protected:
 private:
     CQuoteModeData* Record() const;
     void FreeEntries();
+    // Reads the groups of a group kind (top level) into the cache, in
+    // place of what it held of that kind; FALSE when they cannot be held.
+    BOOL LoadGroupKind(int kind);
+    void FreeGroupKinds();
     void FillAvailableList();
     void FillChosenList();
     void DropChosenFromAvailable();
@@ -179,6 +183,11 @@ private:
     CButton m_remove;
     CListBox m_available;
     CCheckListBox m_chosen;
+    // The groups of each loaded group kind, in loading order, with the
+    // kind and the number of groups of each.
+    std::vector<std::vector<GroupInfo>> m_groupCache;
+    std::vector<int> m_groupKinds;
+    std::vector<int> m_groupLengths;
     std::vector<std::unique_ptr<GroupEntry>> m_entries;
     std::vector<CString> m_texts;   // the available items in list order
     std::vector<const GroupEntry*> m_textEntries;
@@ -270,6 +279,8 @@ private:
     CQVIconButton m_down;
     CButton m_add;
     CButton m_remove;
+    CStringArray m_selectIDs;    // the record's SelectAlertID as the page was filled
+    CStringArray m_checkedIDs;   // and its CheckedAlertID
     CComboBox m_subCategory;
     CComboBox m_category;
     std::vector<Category> m_categories;
