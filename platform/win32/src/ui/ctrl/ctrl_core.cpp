@@ -344,21 +344,28 @@ void ApplyCtlColors(ControlState* st, UINT msg) {
     st->appliedBrush = solid;
     QWidget* w = st->widget;
     QPalette pal = w->palette();
+    // The colours a parent answers are for the control while it is enabled;
+    // a disabled control keeps the greyed look of the disabled group.
+    auto set = [&pal](QPalette::ColorRole role, const QColor& c) {
+        pal.setColor(QPalette::Active, role, c);
+        pal.setColor(QPalette::Inactive, role, c);
+    };
     QColor tc = win32::gdi::ColorOf(text);
-    pal.setColor(QPalette::WindowText, tc);
+    set(QPalette::WindowText, tc);
     // The mark of a check box or radio button is drawn in the text role on
     // its box (the base role), which keep their own colours.
     const bool marked = w->inherits("QCheckBox") || w->inherits("QRadioButton");
-    if (!marked) pal.setColor(QPalette::Text, tc);
-    pal.setColor(QPalette::ButtonText, tc);
+    if (!marked) set(QPalette::Text, tc);
+    set(QPalette::ButtonText, tc);
     if (solid) {
         QColor bc = win32::gdi::ColorOf(back);
         // A read-only edit asks with WM_CTLCOLORSTATIC but paints its text
         // area in the base colour.
         const bool editBox = w->inherits("QLineEdit") || w->inherits("QPlainTextEdit") || w->inherits("QTextEdit");
         if (msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX || editBox) {
-            pal.setColor(QPalette::Base, bc);
+            set(QPalette::Base, bc);
         } else {
+            // The ground behind a static or button shows whatever its state.
             pal.setColor(QPalette::Window, bc);
             // Check boxes and radio buttons fill with their own role (the
             // button colour): it takes the brush too.
