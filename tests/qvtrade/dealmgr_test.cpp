@@ -399,6 +399,8 @@ TEST_F(Deal, AFuturesSpreadLeavesAsOneContractAndReadsBackAsItsMonths) {
     EXPECT_EQ(back->Leg1BS, VT_BS_SELL);
     EXPECT_EQ(back->Leg2BS, VT_BS_BUY);
     EXPECT_EQ(back->Price, VTPrice::FromDouble(-300));
+    EXPECT_EQ(back->SymbolCode, "TXFE6/F6") << "the broker's one contract";
+    EXPECT_TRUE(back->IsSpreadContract());
     EXPECT_EQ(CTradeFormatUtil::FormatFutOpt2FootToOne(back->ID, back->Leg2ID, 1), "TXFE6/F6");
 
     COrder twoProducts = o;
