@@ -86,7 +86,7 @@ private:
 };
 
 class CViewBRVTradeMFutOpt : public CViewBRVTradeM {
-    DECLARE_DYNCREATE(CViewBRVTradeMFutOpt)
+    DECLARE_SERIAL(CViewBRVTradeMFutOpt)
 public:
     CViewBRVTradeMFutOpt();
     const TradeMPlan& Plan() const override;
