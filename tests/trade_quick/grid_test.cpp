@@ -1171,6 +1171,33 @@ TEST_F(TradeGrid, APriceClickGivesThePickerOfTheRowsMarket) {
     }
 }
 
+// An option combination row's current price comes from its legs' last
+// trades (leg 2 less leg 1 when the legs' sides differ).
+TEST_F(TradeGrid, AnOptionCombinationsCurrentPriceNeedsBothLegsLastTrades) {
+    const std::vector<CSymbolInfoFutOpt> opt = FindTradeContracts(VT_DEAL_OPTION, "TXO");
+    ASSERT_GE(opt.size(), 2u);
+    COrder o = ContractOrder(VT_DEAL_OPTION_COMBO, opt[0], &opt[1]);
+    o.Leg1BS = VT_BS_BUY;
+    o.Leg2BS = VT_BS_SELL;
+    Put(o);
+    CViewBRVTradeMFutOpt* v = OpenAs(new CViewBRVTradeMFutOpt, CRect(0, 0, 1200, 200));
+    ASSERT_EQ(v->GetRowCount(), 1);
+    CStockMgr2* pool = StockMgr();
+    CStockKey* leg1 = pool->GetPoolStockKey(opt[0].id);
+    CStockKey* leg2 = pool->GetPoolStockKey(opt[1].id);
+    ASSERT_TRUE(leg1 && leg2);
+    auto refresh = [&] {
+        leg1->UpdateQuote();
+        leg2->UpdateQuote();
+        v->UpdatePriceColumn(opt[0].id);
+    };
+    refresh();
+    const double last1 = QuoteOf(leg1, {FID_PRICE}), last2 = QuoteOf(leg2, {FID_PRICE});
+    ASSERT_FALSE(std::isnan(last1) || std::isnan(last2)) << "both series have traded by 10:00";
+    EXPECT_NEAR(v->GetRow(0)->PriceNowItem()->GetValue(), last2 - last1, 1e-9);
+    EXPECT_NEAR(v->GetRow(0)->GetOrder()->PriceNow.ToDouble(), last2 - last1, 1e-9);
+}
+
 // A futures spread row leaves as one order of the spread contract its months
 // form: the simulated broker books one order of that contract (no second
 // commodity), fills it at the spread's own book and holds both months (the
