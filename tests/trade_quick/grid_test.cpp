@@ -1159,6 +1159,10 @@ TEST_F(TradeGrid, APriceClickGivesThePickerOfTheRowsMarket) {
     const int col = v->Col(TRADEM_ROLE_PRICE);
     auto* price = dynamic_cast<CDatReportCol*>(v->GetGrid().GetColumns()->Find(col));
     ASSERT_NE(price, nullptr);
+    // View data 2 hides nothing here but the search column, as every value does.
+    v->SetViewData(2);
+    EXPECT_TRUE(price->IsVisible());
+    EXPECT_FALSE(v->GetGrid().GetColumns()->Find(v->Col(TRADEM_ROLE_SEARCH))->IsVisible());
     const int wanted[] = {2, -1, 4, 2};   // -1: no picker
     for (int row : {0, 1, 2, 3, 1}) {
         SCOPED_TRACE(row);
