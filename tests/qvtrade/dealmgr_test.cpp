@@ -403,6 +403,33 @@ TEST_F(Deal, AFuturesSpreadLeavesAsOneContractAndReadsBackAsItsMonths) {
     EXPECT_TRUE(back->IsSpreadContract());
     EXPECT_EQ(CTradeFormatUtil::FormatFutOpt2FootToOne(back->ID, back->Leg2ID, 1), "TXFE6/F6");
 
+    // Two spreads of one account leave as one multi-item request, each item
+    // one spread contract.
+    COrder a = o, b = o;
+    a.CID = "spread-3";
+    b.CID = "spread-4";
+    b.BS = VT_BS_SELL;
+    b.Leg1BS = VT_BS_BUY;
+    b.Leg2BS = VT_BS_SELL;
+    b.Price = VTPrice::FromDouble(300);
+    COrderArray pair;
+    pair.Add(&a);
+    pair.Add(&b);
+    g_got.clear();
+    int both = -1;
+    ASSERT_NE(mgr->SendOrder(pair, AUTH_NEW, &both, owner, nullptr, FALSE), 0);
+    EXPECT_EQ(both, 2);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return g_got.size() >= 2; }, 20000));
+    EXPECT_EQ(Broker().LastParams("efMultiOrder.aspx")["p0"], "2");
+    for (size_t i = 0; i < 2; ++i) {
+        const VTOrderResult& r = g_got[i].order;
+        ASSERT_EQ(r.code, 0) << r.message.GetString();
+        const sim::futures::Order item = FutBook(r.order.OrderNo);
+        EXPECT_EQ(item.commId, "TXFE6/F6");
+        EXPECT_TRUE(item.commId2.empty());
+        EXPECT_EQ(item.side, i == 0 ? "B" : "S");
+    }
+
     COrder twoProducts = o;
     twoProducts.Leg2ID = "MXFF6";
     twoProducts.CID = "spread-2";
