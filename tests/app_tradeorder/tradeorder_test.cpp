@@ -70,6 +70,7 @@
 #include "trade/orderentry/tradepanemanager.h"
 #include "trade/connection/tradepanes.h"
 #include "trade/quick/viewbrvtradem.h"
+#include "trade/views/tradeviewmsgs.h"
 #include "trade/quick/viewtradem.h"
 #include "trade/mini/minitradebase.h"
 #include "trade/mini/minitradedlg.h"
@@ -1333,6 +1334,55 @@ TEST_F(TradeOrder, AListNoViewTakesIsFreed) {
     // Posted, then the frame closes (TearDown) before handling it.
     EXPECT_FALSE(frame->OpenMultiLegOrder(key, 1001, FALSE, "12.5", ConversionLegs()));
     EXPECT_EQ(frame->GetPendingLegListCount(), 1);
+}
+
+// The futures and options group's batch tab on the broker's layout (期權交易,
+// 期權批次下單): a calendar spread handed to it is one row, and the
+// customer's send (送出勾選) places one order of the spread contract, which the
+// simulated broker fills at the spread's own book.
+TEST_F(TradeOrder, ASpreadInTheBatchTabLeavesAsOneSpreadOrder) {
+    frame->ShowWindow(SW_SHOW);
+    frame->SendMessage(WM_COMMAND, 501, 0);
+    win32ui::PumpPendingMessages();
+    CDatView* page = TradePage();
+    ASSERT_NE(page, nullptr);
+    page->SendMessage(WM_DATVIEW_SELECTTAB, 0, 1);
+    win32ui::PumpPendingMessages();
+    auto* grid = dynamic_cast<CViewBRVTradeMFutOpt*>(page->GetActiveView());
+    ASSERT_NE(grid, nullptr) << "the broker's layout names the futures batch grid";
+    COrder o;
+    o.TSID = kService;
+    o.Account = kFutAccount;
+    o.DealType = VT_DEAL_FUTURE_COMBO;
+    o.TT = VT_TT_FUTURE_COMBO;
+    o.ID = "TXFF4";
+    o.StockID = "TXFF4.TF";
+    o.Leg2ID = "TXFG4";
+    o.Leg2StockID = "TXFG4.TF";
+    o.BS = VT_BS_BUY;
+    o.Leg1BS = VT_BS_SELL;
+    o.Leg2BS = VT_BS_BUY;
+    o.Vol = 1;
+    o.PT = VT_PT_MARKET;
+    o.Cond = VT_COND_IOC;
+    o.Offset = VT_OFFSET_OPEN;
+    grid->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-2), reinterpret_cast<LPARAM>(&o));
+    ASSERT_EQ(grid->GetRowCount(), 1);
+    frame->MoveWindow(0, 0, 1400, 900);
+    win32ui::PumpPendingMessages();
+    Picture(page, "tradeorder_spread_batch");
+    const size_t booked = FuturesBook().size();
+    boxes.clear();
+    win32ui::ClickDlgItem(grid->GetSafeHwnd(), IDC_TRADEM_SEND);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return DealMgr()->GetPendingCount() == 0; }, 20000));
+    win32ui::PumpPendingMessages();
+    const std::vector<sim::futures::Order> book = FuturesBook();
+    ASSERT_EQ(book.size(), booked + 1) << (boxes.empty() ? "" : boxes.back());
+    EXPECT_EQ(book.back().commId, "TXFF4/G4");
+    EXPECT_TRUE(book.back().commId2.empty()) << "one contract, no second leg";
+    EXPECT_EQ(book.back().side, "B");
+    EXPECT_EQ(book.back().matched, 1) << "filled at the spread's ask";
+    EXPECT_EQ(grid->GetRowCount(), 0) << "the accepted order left the grid";
 }
 
 // The grid's arbitrage cells on the simulated exchange: TXO names its

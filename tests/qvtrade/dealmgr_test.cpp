@@ -360,6 +360,90 @@ TEST_F(Deal, OptionOrderPlacedReducedAndCancelled) {
     EXPECT_EQ(FutBook(placed.order.OrderNo).Current(), 0);
 }
 
+// A futures spread leaves as one order of the spread contract its months form
+// (no second commodity), at the spread's price, which may be below zero; read
+// back, the order holds its two months again, the far one on its side. Legs
+// that form no spread are refused before anything is sent.
+TEST_F(Deal, AFuturesSpreadLeavesAsOneContractAndReadsBackAsItsMonths) {
+    COrder o;
+    o.TSID = kService;
+    o.Account = kFutAccount;
+    o.DealType = VT_DEAL_FUTURE_COMBO;
+    o.TT = VT_TT_FUTURE_COMBO;
+    o.ID = "TXFE6";
+    o.Leg2ID = "TXFF6";
+    o.BS = VT_BS_BUY;
+    o.Leg1BS = VT_BS_SELL;
+    o.Leg2BS = VT_BS_BUY;
+    o.Vol = 2;
+    o.Price = VTPrice::FromDouble(-300);
+    o.CID = "spread-1";
+    VTOrderResult placed = Send(o, AUTH_NEW);
+    ASSERT_EQ(placed.code, 0) << placed.message.GetString();
+    EXPECT_EQ(Broker().LastParams("efOrder.aspx")["p2"], "TXFE6/F6");
+    EXPECT_EQ(Broker().LastParams("efOrder.aspx")["p9"], "");
+    sim::futures::Order booked = FutBook(placed.order.OrderNo);
+    EXPECT_EQ(booked.commId, "TXFE6/F6");
+    EXPECT_TRUE(booked.commId2.empty());
+    EXPECT_EQ(booked.productType, "3");
+    EXPECT_EQ(booked.side, "B");
+    EXPECT_EQ(booked.price, -300 * sim::kPriceScale);
+
+    std::vector<COrder> fut = DayOrders(true);
+    const COrder* back = ByCid(fut, "spread-1");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->DealType, VT_DEAL_FUTURE_COMBO);
+    EXPECT_EQ(back->ID, "TXFE6");
+    EXPECT_EQ(back->Leg2ID, "TXFF6");
+    EXPECT_EQ(back->BS, VT_BS_BUY);
+    EXPECT_EQ(back->Leg1BS, VT_BS_SELL);
+    EXPECT_EQ(back->Leg2BS, VT_BS_BUY);
+    EXPECT_EQ(back->Price, VTPrice::FromDouble(-300));
+    EXPECT_EQ(back->SymbolCode, "TXFE6/F6") << "the broker's one contract";
+    EXPECT_TRUE(back->IsSpreadContract());
+    EXPECT_EQ(CTradeFormatUtil::FormatFutOpt2FootToOne(back->ID, back->Leg2ID, 1), "TXFE6/F6");
+
+    // Two spreads of one account leave as one multi-item request, each item
+    // one spread contract.
+    COrder a = o, b = o;
+    a.CID = "spread-3";
+    b.CID = "spread-4";
+    b.BS = VT_BS_SELL;
+    b.Leg1BS = VT_BS_BUY;
+    b.Leg2BS = VT_BS_SELL;
+    b.Price = VTPrice::FromDouble(300);
+    COrderArray pair;
+    pair.Add(&a);
+    pair.Add(&b);
+    g_got.clear();
+    int both = -1;
+    ASSERT_NE(mgr->SendOrder(pair, AUTH_NEW, &both, owner, nullptr, FALSE), 0);
+    EXPECT_EQ(both, 2);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return g_got.size() >= 2; }, 20000));
+    EXPECT_EQ(Broker().LastParams("efMultiOrder.aspx")["p0"], "2");
+    for (size_t i = 0; i < 2; ++i) {
+        const VTOrderResult& r = g_got[i].order;
+        ASSERT_EQ(r.code, 0) << r.message.GetString();
+        const sim::futures::Order item = FutBook(r.order.OrderNo);
+        EXPECT_EQ(item.commId, "TXFE6/F6");
+        EXPECT_TRUE(item.commId2.empty());
+        EXPECT_EQ(item.side, i == 0 ? "B" : "S");
+    }
+
+    COrder twoProducts = o;
+    twoProducts.Leg2ID = "MXFF6";
+    twoProducts.CID = "spread-2";
+    const size_t requests = Broker().RequestCount();
+    boxTexts_.clear();
+    COrderArray list;
+    list.Add(&twoProducts);
+    int sent = -1;
+    EXPECT_EQ(mgr->SendOrder(list, AUTH_NEW, &sent, owner, nullptr, FALSE), 0);
+    EXPECT_EQ(sent, 0);
+    EXPECT_EQ(boxTexts_.size(), 1u) << "the customer is told";
+    EXPECT_EQ(Broker().RequestCount(), requests) << "nothing sent";
+}
+
 // Several new orders or cancels of one account and market leave as one
 // multi-item request; every order still gets its own answer at the window,
 // and an item the broker refuses does not stop the others.

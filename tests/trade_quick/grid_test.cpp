@@ -24,6 +24,12 @@
 #include "scoped_responder.h"
 #include "simbroker/broker.h"
 #include "stock/stock_books.h"
+#include "futures/futures_books.h"
+#include "trade/reports/tradereportdlg.h"
+#include "trade/reports/quickreportmodedata.h"
+#include "trade/reports/reportcontroller.h"
+#include "resources/ui.h"
+#include "app/managers/qvcmgr.h"
 #include "test_home.h"
 #include "win32/afxdlgs.h"
 #include "win32/afxwin.h"
@@ -1136,6 +1142,169 @@ TEST_F(TradeGrid, AFuturesSpreadRowReadsTheSpreadsOwnQuote) {
     }
 }
 
+// A click on a price cell gives the price column the picker of the row's
+// market: the futures picker (type 2) for a futures or spread row, the
+// options one (4) for an option; an option combination's price has none.
+TEST_F(TradeGrid, APriceClickGivesThePickerOfTheRowsMarket) {
+    const std::vector<CSymbolInfoFutOpt> fut = FindTradeContracts(VT_DEAL_FUTURE_COMBO, "TXF");
+    const std::vector<CSymbolInfoFutOpt> opt = FindTradeContracts(VT_DEAL_OPTION, "TXO");
+    ASSERT_GE(fut.size(), 2u);
+    ASSERT_GE(opt.size(), 2u);
+    Put(ContractOrder(VT_DEAL_FUTURE, fut[0]));
+    Put(ContractOrder(VT_DEAL_OPTION_COMBO, opt[0], &opt[1]));
+    Put(ContractOrder(VT_DEAL_OPTION, opt[0]));
+    Put(ContractOrder(VT_DEAL_FUTURE_COMBO, fut[0], &fut[1]));
+    CViewBRVTradeMFutOpt* v = OpenAs(new CViewBRVTradeMFutOpt, CRect(0, 0, 1200, 240));
+    ASSERT_EQ(v->GetRowCount(), 4);
+    const int col = v->Col(TRADEM_ROLE_PRICE);
+    auto* price = dynamic_cast<CDatReportCol*>(v->GetGrid().GetColumns()->Find(col));
+    ASSERT_NE(price, nullptr);
+    // View data 2 hides nothing here but the search column, as every value does.
+    v->SetViewData(2);
+    EXPECT_TRUE(price->IsVisible());
+    EXPECT_FALSE(v->GetGrid().GetColumns()->Find(v->Col(TRADEM_ROLE_SEARCH))->IsVisible());
+    const int wanted[] = {2, -1, 4, 2};   // -1: no picker
+    for (int row : {0, 1, 2, 3, 1}) {
+        SCOPED_TRACE(row);
+        Notify(v, row, col, NM_CLICK);
+        CDatPicker* picker = price->GetPicker();
+        if (wanted[row] < 0)
+            EXPECT_EQ(picker, nullptr);
+        else
+            ASSERT_TRUE(picker && picker->GetType() == wanted[row]);
+    }
+}
+
+// An option combination row's current price comes from its legs' last
+// trades (leg 2 less leg 1 when the legs' sides differ).
+TEST_F(TradeGrid, AnOptionCombinationsCurrentPriceNeedsBothLegsLastTrades) {
+    const std::vector<CSymbolInfoFutOpt> opt = FindTradeContracts(VT_DEAL_OPTION, "TXO");
+    ASSERT_GE(opt.size(), 2u);
+    COrder o = ContractOrder(VT_DEAL_OPTION_COMBO, opt[0], &opt[1]);
+    o.Leg1BS = VT_BS_BUY;
+    o.Leg2BS = VT_BS_SELL;
+    Put(o);
+    CViewBRVTradeMFutOpt* v = OpenAs(new CViewBRVTradeMFutOpt, CRect(0, 0, 1200, 200));
+    ASSERT_EQ(v->GetRowCount(), 1);
+    CStockMgr2* pool = StockMgr();
+    CStockKey* leg1 = pool->GetPoolStockKey(opt[0].id);
+    CStockKey* leg2 = pool->GetPoolStockKey(opt[1].id);
+    ASSERT_TRUE(leg1 && leg2);
+    auto refresh = [&] {
+        leg1->UpdateQuote();
+        leg2->UpdateQuote();
+        v->UpdatePriceColumn(opt[0].id);
+    };
+    refresh();
+    const double last1 = QuoteOf(leg1, {FID_PRICE}), last2 = QuoteOf(leg2, {FID_PRICE});
+    ASSERT_FALSE(std::isnan(last1) || std::isnan(last2)) << "both series have traded by 10:00";
+    EXPECT_NEAR(v->GetRow(0)->PriceNowItem()->GetValue(), last2 - last1, 1e-9);
+    EXPECT_NEAR(v->GetRow(0)->GetOrder()->PriceNow.ToDouble(), last2 - last1, 1e-9);
+}
+
+// A futures spread row leaves as one order of the spread contract its months
+// form: the simulated broker books one order of that contract (no second
+// commodity), fills it at the spread's own book and holds both months (the
+// far one bought, the near one sold); the accepted row leaves the grid, and
+// the trade report lists the order and its fill on one line each, under the
+// spread's id.
+TEST_F(TradeGrid, AFuturesSpreadRowIsSentAsOneSpreadOrderAndReported) {
+    const char* account = "F900077";
+    const std::vector<CSymbolInfoFutOpt> fut = FindTradeContracts(VT_DEAL_FUTURE_COMBO, "TXF");
+    ASSERT_GE(fut.size(), 2u);
+    const std::string spread = std::string(CodeOf(fut[0].id).GetString()) + "/" + CodeOf(fut[1].id).Mid(3).GetString();
+    sim::futures::FuturesBooks books(QuickTradeBroker().Store());
+    const size_t before = books.Orders(account, "", "").size();
+    COrder o = ContractOrder(VT_DEAL_FUTURE_COMBO, fut[0], &fut[1]);
+    o.Account = account;
+    o.Vol = 1;
+    Put(o);
+    CViewBRVTradeMFutOpt* v = OpenAs(new CViewBRVTradeMFutOpt, CRect(0, 0, 1200, 200));
+    ASSERT_EQ(v->GetRowCount(), 1);
+    // The customer's "all to market" button: a market order fills at the
+    // spread's best ask at once (IOC, as a market order is never ROD).
+    v->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TRADEM_MARKET_ALL, BN_CLICKED), 0);
+    EXPECT_EQ(v->GetRow(0)->GetOrder()->PT, VT_PT_MARKET);
+    EXPECT_EQ(v->GetRow(0)->GetOrder()->Cond, VT_COND_IOC);
+    if (const char* dir = std::getenv("SORVIK_PICS")) {
+        v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(v->GetSafeHwnd(), (std::string(dir) + "/futopt-spread-grid.png").c_str()));
+    }
+    boxAnswer_ = IDYES;  // the confirmation
+    EXPECT_TRUE(v->SendCheckedOrders());
+    Settle();
+    const std::vector<sim::futures::Order> after = books.Orders(account, "", "");
+    ASSERT_EQ(after.size(), before + 1) << "one order";
+    const sim::futures::Order& booked = after.back();
+    EXPECT_EQ(booked.commId, spread);
+    EXPECT_TRUE(booked.commId2.empty());
+    EXPECT_EQ(booked.productType, "3");
+    EXPECT_EQ(booked.side, "B");
+    EXPECT_EQ(booked.matched, 1) << "filled at the spread's ask";
+    std::int64_t nearHeld = 0, farHeld = 0;
+    for (const sim::futures::Position& p : books.Positions(account)) {
+        if (p.commId == CodeOf(fut[0].id).GetString() && p.side == "S")
+            nearHeld += p.quantity;
+        if (p.commId == CodeOf(fut[1].id).GetString() && p.side == "B")
+            farHeld += p.quantity;
+    }
+    EXPECT_GE(nearHeld, 1);
+    EXPECT_GE(farHeld, 1);
+    EXPECT_EQ(v->GetRowCount(), 0) << "the accepted order left the grid";
+
+    // The trade report of the futures market shows it as the broker keeps it.
+    sorvik::res::InstallResourceLoaders();
+    GetQvcMgr();
+    CTradeReportModeData mode;
+    mode.SetLayout(2);
+    CTradeReportDlg dlg(&mode);
+    ASSERT_TRUE(dlg.Create(nullptr, CRect(0, 0, 1400, 520)));
+    CTradeReportCore* core = dlg.GetCore().get();
+    auto settle = [core] {
+        return win32ui::PumpMessagesUntil(
+            [core] {
+                win32ui::PumpPendingMessages();
+                return !core->IsQueryRunning() && core->GetWaitingAnswers() == 0;
+            },
+            20000);
+    };
+    core->ReloadAccounts("tshld", TRUE);
+    ASSERT_TRUE(settle());
+    core->OnMarketButton(REPORT_MARKET_FUTOPT);
+    ASSERT_TRUE(settle());
+    core->OnCommand(IDC_REPORT_QUERY, BN_CLICKED);
+    ASSERT_TRUE(settle());
+    CTradeReportController* orders = core->GetOrdersController();
+    auto cell = [](CTradeReportController* c, int row, int column) {
+        auto r = c->GetRowValue(row);
+        return r ? std::string(c->GetCellText(r->order.get(), column, r->code).GetString()) : std::string("?");
+    };
+    int lines = 0, at = -1;
+    for (int i = 0; i < orders->GetRowCount(); ++i)
+        if (auto r = orders->GetRowValue(i); r && r->order->OrderNo.str() == booked.orderNo) {
+            ++lines;
+            at = i;
+        }
+    ASSERT_EQ(lines, 1) << "one line: the spread is one contract";
+    EXPECT_EQ(cell(orders, at, 3), spread);
+    EXPECT_EQ(cell(orders, at, 8), "1") << "filled";
+    CTradeReportController* fills = core->GetFillsController();
+    int fillLines = 0;
+    for (int i = 0; i < fills->GetRowCount(); ++i)
+        if (cell(fills, i, 0) == booked.orderNo) {
+            ++fillLines;
+            EXPECT_EQ(cell(fills, i, 1), spread);
+        }
+    EXPECT_EQ(fillLines, 1);
+    if (const char* dir = std::getenv("SORVIK_PICS")) {
+        dlg.MoveWindow(0, 0, 2000, 300);
+        win32ui::PumpPendingMessages();
+        EXPECT_TRUE(win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), (std::string(dir) + "/futopt-spread-report.png").c_str()));
+    }
+    dlg.DestroyWindow();
+    win32ui::PumpPendingMessages();
+}
+
 // The emerging grid's dealer column offers the quote layer's dealers; a
 // choice puts the dealer's code and name into the order and the tab, none
 // empties both; a row made again from the tab shows its order's dealer.
@@ -1335,6 +1504,7 @@ TEST_F(TradeGrid, SubBrokerageGridsAreMadeByNameWithTheirColumnsAndRows) {
         std::unique_ptr<CObject> made(cls->CreateObject());
         EXPECT_NE(dynamic_cast<CViewBRVTradeM*>(made.get()), nullptr) << name;
     }
+    EXPECT_EQ(RUNTIME_CLASS(CViewBRVTradeMFutOpt)->m_wSchema, 0u) << "serializable, schema 0";
     struct Case {
         const char* name;
         std::function<CViewBRVTradeM*()> make;
@@ -1346,7 +1516,7 @@ TEST_F(TradeGrid, SubBrokerageGridsAreMadeByNameWithTheirColumnsAndRows) {
         {"stock", [] { return new CViewBRVTradeM; }, GridStockOrder("590", 1000), 12, 8,
          {37500, 37508, 37502, 37517, 37503, 37504, 37510, 37505, 37519, 37506, 37520, 37511}},
         {"futures", [] { return new CViewBRVTradeMFutOpt; }, FutOrder("17000", 2), 11, 6,
-         {37500, 37508, 37502, 37504, 39016, 6952, 37519, 37512, 37520, 37513, 37514}},
+         {37500, 37508, 37502, 37504, 39016, 38124, 37519, 51236, 51191, 37513, 37514}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -89,6 +89,69 @@ TEST_F(FuturesTest, TwoLegOrdersFillLegByLegAtTheBooksOrAreRefused) {
     EXPECT_EQ(Books().Orders(kAccount, "", "").size(), 1u);
 }
 
+// A calendar spread is one contract ("TXFF4/G4": far month less near month):
+// an order names it alone, fills at the spread's own book, and books both
+// months, the near one at its last trade and the far one that plus the
+// spread's price. A buy below the spread's ask rests; a sell at its bid fills.
+TEST_F(FuturesTest, ASpreadOrderIsOneContractFilledAtTheSpreadsBook) {
+    ASSERT_TRUE(Books().SetCash(kAccount, kAmpleCents));
+    sim::Exchange ex(20240601, kTradeDate);
+    const int spread = ex.Find("TXFF4/G4.TF");
+    const int nearIndex = ex.Find("TXFF4.TF");
+    ASSERT_GE(spread, 0);
+    const int secs = 10 * 3600;
+    auto spreadTape = ex.Tape(spread, kTradeDate);
+    ASSERT_TRUE(spreadTape);
+    const sim::Book book = ex.BookAt(spread, *spreadTape, secs, spreadTape->TradesUntil(secs));
+    ASSERT_NE(book.bid[0].price, sim::kNone);
+    ASSERT_NE(book.ask[0].price, sim::kNone);
+    auto nearTape = ex.Tape(nearIndex, kTradeDate);
+    const int done = nearTape->TradesUntil(secs);
+    ASSERT_GT(done, 0);
+    const std::int64_t nearLast = nearTape->trades[static_cast<size_t>(done - 1)].price;
+
+    // Sell the spread at its bid: one contract, no second leg.
+    const std::string bid = std::to_string(book.bid[0].price);
+    Call sold = Place({kAccount, "3", "TXFF4/G4", "2", "L", bid, "1", "", "2", "", "", "0", ""});
+    ASSERT_EQ(sold.Count(), 1u) << sold.xml.str();
+    EXPECT_EQ(sold.T(0, R::State), "80") << sold.xml.str();
+    EXPECT_EQ(sold.T(0, R::Qmatched), "1");
+    std::optional<sim::futures::Order> order = Books().FindOrder("", "F000001");
+    ASSERT_TRUE(order);
+    EXPECT_EQ(order->commId, "TXFF4/G4");
+    EXPECT_TRUE(order->commId2.empty());
+    EXPECT_EQ(order->productType, "3");
+    std::vector<sim::futures::Fill> fills = Books().Fills(kAccount, "", "");
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(fills[0].price, book.bid[0].price * sim::kPriceScale);
+    // Selling the spread sells the far month and buys the near one.
+    std::vector<sim::futures::Position> held = Books().Positions(kAccount);
+    ASSERT_EQ(held.size(), 2u);
+    for (const sim::futures::Position& p : held) {
+        if (p.commId == "TXFF4") {
+            EXPECT_EQ(p.side, "B");
+            EXPECT_EQ(p.avgPrice, nearLast * sim::kPriceScale);
+        } else {
+            EXPECT_EQ(p.commId, "TXFG4");
+            EXPECT_EQ(p.side, "S");
+            EXPECT_EQ(p.avgPrice, (nearLast + book.bid[0].price) * sim::kPriceScale);
+        }
+        EXPECT_EQ(p.quantity, 1);
+    }
+
+    // A buy below the spread's ask rests as one order; a spread with a
+    // second leg, or of a month the exchange does not list, is refused.
+    const std::string under = std::to_string(book.ask[0].price - 5);
+    Call rests = Place({kAccount, "3", "TXFF4/G4", "1", "L", under, "1", "", "0", "", "", "0", ""});
+    ASSERT_EQ(rests.Count(), 1u) << rests.xml.str();
+    EXPECT_EQ(rests.T(0, R::State), "30");
+    Call twoLegs = Ask(1, {{kAccount, "3", "TXFF4/G4", "1", "L", under, "1", "", "0", "TXFG4", "2", "0", ""}});
+    EXPECT_EQ(twoLegs.outcome, RAZ_OUTCOME_FAIL);
+    Call unknown = Ask(1, {{kAccount, "3", "TXFF4/Z9", "1", "L", under, "1", "", "0", "", "", "0", ""}});
+    EXPECT_EQ(unknown.outcome, RAZ_OUTCOME_FAIL);
+    EXPECT_EQ(Books().Orders(kAccount, "", "").size(), 2u);
+}
+
 TEST_F(FuturesTest, ANightOrderFillsInTheNightSessionOnTheNextTradeDate) {
     Clock().Set(sim::ExchangeMs(kTradeDate, 16 * 3600));
     Call placed = Place(OrderItem("TXFF4", "1", "M", "", "1", "0"));

@@ -955,6 +955,17 @@ bool CDealMgr::Impl::BuildRows(const COrder& o, int option, int* type, int* sub,
             *sub = 1;
             rows->push_back({o.Account.str(), Num(o.TT).str(), Num(o.OT < 0 ? 0 : o.OT).str(), SideCode(o.BS).str(),
                              o.ID.str(), lots(o.Vol).str(), pt.str(), price.str(), "", o.CID.str()});
+        } else if (o.DealType == VT_DEAL_FUTURE_COMBO) {
+            // A calendar spread is one contract of its own ("TXFK6/L6"):
+            // one order at the spread's price, bought or sold as its side.
+            CString spread;
+            if (!COrderUtil::MakeFutureMProdID(o.ID, o.Leg2ID, spread))
+                return refuse(VT_CHECK_NO_SECOND_LEG);
+            *type = 4;
+            *sub = 1;
+            rows->push_back({o.Account.str(), "3", spread.str(), SideCode(o.BS).str(), pt.str(), price.str(),
+                             Num(o.Vol).str(), OffsetCode(o.Offset).str(), TifCode(o.Cond).str(), "", "",
+                             Num(o.OT < 0 ? 0 : o.OT).str(), o.CID.str()});
         } else {
             *type = 4;
             *sub = 1;

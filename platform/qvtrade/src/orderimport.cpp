@@ -1,5 +1,6 @@
 // Orders read from the records of the trading service's query answers.
 #include "qvtrade/order.h"
+#include "qvtrade/orderutil.h"
 
 #include "quote/vdapi.h"
 #include "tsapi/tsfutrecords.h"
@@ -49,6 +50,24 @@ char CondOf(const CString& s) {
 CString QuoteId(const CString& tradeId) {
     char id[20] = {};
     return !tradeId.IsEmpty() && VDGetTarvelID(-1, tradeId, id) ? CString(id) : CString();
+}
+
+// A calendar spread the broker names as one contract ("TXFK6/L6", no second
+// commodity) is kept as the order keeps every two-leg order: its near month
+// as leg 1 on the other side, its far month as leg 2 on the order's side.
+// The symbol code stays the broker's spread id.
+void ImportSpreadMonths(COrder& o) {
+    if (o.TT != VT_TT_FUTURE_COMBO || !o.Leg2ID.IsEmpty())
+        return;
+    CString nearId, farId;
+    if (!COrderUtil::FutureMID2TwoID(o.ID, nearId, farId))
+        return;
+    o.ID = nearId;
+    o.StockID = QuoteId(nearId);
+    o.Leg2ID = farId;
+    o.Leg2StockID = QuoteId(farId);
+    o.Leg2BS = o.BS;
+    o.Leg1BS = o.BS == VT_BS_BUY ? VT_BS_SELL : o.BS == VT_BS_SELL ? VT_BS_BUY : VT_BS_NONE;
 }
 
 // A local date yyyymmdd and a time text as seconds since 1970; 0 when the
@@ -131,6 +150,7 @@ BOOL COrder::ImportFutOptQueryMatchData(const RAZRecord* record) {
     Leg2StockID = QuoteId(Leg2ID);
     BS = Side(Text(*r, R::BS));
     Leg2BS = Side(Text(*r, R::BS2));
+    ImportSpreadMonths(*this);
     Price = ::Price(*r, R::PriceMatch);
     Price2 = ::Price(*r, R::PriceMatch2);
     Vol = MatchVol = Int(*r, R::QtyMatch);
@@ -195,6 +215,7 @@ BOOL COrder::ImportQueryFutOptData(const RAZRecord* record) {
     Leg2StockID = QuoteId(Leg2ID);
     BS = Side(Text(*r, R::BS));
     Leg2BS = Side(Text(*r, R::BS2));
+    ImportSpreadMonths(*this);
     PT = Text(*r, R::PriceType) == "M" ? VT_PT_MARKET : VT_PT_LIMIT;
     Price = ::Price(*r, R::Price);
     Vol = Int(*r, R::Qoriginal);

@@ -17,7 +17,7 @@
 
 IMPLEMENT_DYNAMIC(CBRVStockTradeRec, CTradeMRec)
 IMPLEMENT_DYNCREATE(CViewBRVTradeM, CViewTradeM)
-IMPLEMENT_DYNCREATE(CViewBRVTradeMFutOpt, CViewBRVTradeM)
+IMPLEMENT_SERIAL(CViewBRVTradeMFutOpt, CViewBRVTradeM, 0)
 
 BEGIN_MESSAGE_MAP(CViewBRVTradeM, CViewTradeM)
     ON_CONTROL(CBN_SELCHANGE, IDC_TRADEM_ACCOUNTS, OnAccountChanged)
@@ -59,10 +59,10 @@ const SorvikFieldReport kFutOptColumns[] = {
     {RUNTIME_CLASS(CDatReportCol), 2, 37502, 170, -1, 1, C, 0, 1, 1},
     {RUNTIME_CLASS(CDatRepColBS), 3, 37504, 100, -1, 1, C, 1, 1, 0},
     {RUNTIME_CLASS(CDatReportCol), 4, 39016, 216, -1, 1, C, 0, 1, 1},
-    {RUNTIME_CLASS(CDatReportCol), 5, 6952, 70, -1, 0, C, 0, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), 5, 38124, 70, -1, 0, C, 0, 1, 0},
     {RUNTIME_CLASS(CDatReportCol), 6, 37519, 64, -1, 1, R, 0, 1, 1},
-    {RUNTIME_CLASS(CDatRepColVol), 7, 37512, 96, 10, 1, R, 1, 1, 0},
-    {RUNTIME_CLASS(CDatRepColPrice), 8, 37520, 164, 10, 1, R, 1, 1, 0},
+    {RUNTIME_CLASS(CDatRepColVol), 7, 51236, 96, 10, 1, R, 1, 1, 0},
+    {RUNTIME_CLASS(CDatRepColPrice), 8, 51191, 164, 10, 1, R, 1, 1, 0},
     {RUNTIME_CLASS(CDatRepColOT), 9, 37513, 70, -1, 1, C, 1, 1, 0},
     {RUNTIME_CLASS(CDatRepColOT), 10, 37514, 60, -1, 1, C, 1, 1, 0},
 };
@@ -412,4 +412,20 @@ int CViewBRVTradeMFutOpt::PickerType(const COrder& order, BOOL bVolume) const {
 
 void CViewBRVTradeMFutOpt::SetRowPriceType(CTradeMRec* pRow, int nPriceType) {
     TradeMFutOptRules::SetRowPriceType(pRow, nPriceType);
+}
+
+void CViewBRVTradeMFutOpt::EnableDeal(LPCTSTR lpszTSID, BOOL bEnable) {
+    CViewBRVTradeM::EnableDeal(lpszTSID, bEnable);
+    if (!bEnable && GetGrid().m_hWnd)
+        GetGrid().AdjustColWidth(TRUE, {-1, 10});
+}
+
+BOOL CViewBRVTradeMFutOpt::OnCellClick(CTradeMRec* pRow, int role) {
+    const COrder* order = pRow ? pRow->GetOrder() : nullptr;
+    if (order && role == TRADEM_ROLE_PRICE && order->DealType == VT_DEAL_OPTION_COMBO) {
+        if (auto* price = dynamic_cast<CDatReportCol*>(GetGrid().GetColumns()->Find(Col(TRADEM_ROLE_PRICE))))
+            price->SetPicker(nullptr, TRUE);
+        return FALSE;
+    }
+    return CViewBRVTradeM::OnCellClick(pRow, role);
 }

@@ -273,8 +273,31 @@ BOOL TradeMFutOptRules::UpdateLegPrice(const CString& symbol, CTradeMRec* pRow) 
     }
     if (symbol != order->StockID && symbol != order->Leg2StockID)
         return FALSE;
-    order->Leg1Price = PoolPrice(order->StockID);
-    order->Leg2Price = PoolPrice(order->Leg2StockID);
+    if (order->TT == VT_TT_OPTION_COMBO) {
+        // Each leg's last trade: a leg without one leaves the cell at "--"
+        // and the order at its last current price (leg 2 still takes its
+        // own when it has one).
+        auto lastTrade = [](const CString& id, VTPrice* out) {
+            CStockKey* key = PoolKey(id);
+            const int v = key ? key->GetField(FID_PRICE) : QV_MISSING;
+            if (QVIsMissing(v))
+                return false;
+            *out = VTPrice::FromDouble(FieldPrice(key, v));
+            return true;
+        };
+        VTPrice leg1, leg2;
+        const bool has2 = lastTrade(order->Leg2StockID, &leg2);
+        if (has2)
+            order->Leg2Price = leg2;
+        if (!has2 || !lastTrade(order->StockID, &leg1)) {
+            cell->SetValue(std::nan(""));
+            return FALSE;
+        }
+        order->Leg1Price = leg1;
+    } else {
+        order->Leg1Price = PoolPrice(order->StockID);
+        order->Leg2Price = PoolPrice(order->Leg2StockID);
+    }
     if (order->TT == VT_TT_OPTION_COMBO && order->Leg1Price == order->Leg2Price)
         CQvLogMgr::WriteLog("CViewTradeMFutOpt", "MultiPriceRT", "unknown pricing exception");
     const double price = CViewTradeMFutOpt::ComboPrice(*order);

@@ -62,6 +62,8 @@ int OverseasAvgDecimals(const COrder& o, int own) {
 // The symbol text of a futures or options order's line: the order's own
 // symbol, or the second leg's code on the second-leg line.
 CString FutOptSymbol(const COrder& o, int leg) {
+    if (leg == 0 && o.IsSpreadContract())
+        return o.SymbolCode;
     if (leg == 0) {
         CString s = o.FormatSymbolString(0);
         return s.IsEmpty() ? o.ID : s;

@@ -220,6 +220,9 @@ public:
 
     // Whether the order is a two-leg order.
     bool IsTwoLeg() const { return DealType == VT_DEAL_OPTION_COMBO || DealType == VT_DEAL_FUTURE_COMBO; }
+    // Whether the order is a futures spread the broker keeps as one contract:
+    // its symbol code is the spread's id ("TXFK6/L6"), its legs the months.
+    bool IsSpreadContract() const { return DealType == VT_DEAL_FUTURE_COMBO && SymbolCode.Find('/') >= 0; }
 
     // ---- what the order is
     CString TSID;           // trading service

@@ -298,6 +298,30 @@ using pages::Numbered;
 int Sign(const std::string& side) { return side == "B" ? 1 : -1; }
 std::string Opposite(const std::string& side) { return side == "B" ? "S" : "B"; }
 
+// The two months of a spread contract's id: "TXFK6/L6" is near "TXFK6" and
+// far "TXFL6". False for any other id.
+bool SpreadMonths(const std::string& commId, std::string& nearId, std::string& farId) {
+    const size_t slash = commId.find('/');
+    if (slash == std::string::npos || slash < 3 || commId.size() != slash + 3 ||
+        commId.find('/', slash + 1) != std::string::npos)
+        return false;
+    nearId = commId.substr(0, slash);
+    farId = nearId.substr(0, nearId.size() - 2) + commId.substr(slash + 1);
+    return farId != nearId;
+}
+
+// A spread's limit price: it may be zero or below ("-35", "0"); at most 9
+// integer digits and 2 decimals, in units.
+bool ParseSpreadPrice(const std::string& text, std::int64_t& units) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string digits = negative ? text.substr(1) : text;
+    std::int64_t scaled = 0;
+    if (!pages::ReadDecimal(digits, 9, 2, scaled))
+        return false;
+    units = (negative ? -scaled : scaled) * (kPriceScale / 100);
+    return true;
+}
+
 const char* kContractSelect =
     "SELECT comm_id, name, long_name, product_type, currency, ref_price, multiplier, margin, keep FROM fut_contracts";
 
@@ -580,9 +604,32 @@ bool BookLeg(sqlite::Database& db, const Order& order, const Contract& c, const 
     return true;
 }
 
+const Exchange* MarketExchange();
+int InstrumentOf(const Exchange& ex, const std::string& commId);
+
+// The near month's price a spread fill books it at: the month's last trade
+// up to the fill on the simulated exchange, else its reference price, else
+// the books' reference price of the contract.
+std::int64_t SpreadNearPrice(const Contract& nearC, std::int64_t atMs) {
+    if (const Exchange* ex = MarketExchange()) {
+        const int index = InstrumentOf(*ex, nearC.commId);
+        if (index >= 0) {
+            const int date = ex->TradeDateAt(index, atMs);
+            if (std::shared_ptr<const DayTape> tape = ex->Tape(index, date)) {
+                const int done = tape->TradesUntil(pages::SecsOn(date, atMs));
+                const std::int32_t p = done > 0 ? tape->trades[static_cast<size_t>(done - 1)].price : tape->ref;
+                if (p != kNone)
+                    return pages::UnitsOf(ex->At(index), p);
+            }
+        }
+    }
+    return nearC.refPrice;
+}
+
 // Books a fill of `qty` against an order (inside the caller's transaction),
 // at the instant `atMs` (0: now) of the trade date `onDate` (empty: the
-// instant's date).
+// instant's date). A spread's fill at `price` books its near month at the
+// month's price (SpreadNearPrice) and its far month at that plus `price`.
 Outcome ApplyFill(sqlite::Database& db, Order& order, std::int64_t qty, std::int64_t price, std::int64_t price2,
                   std::int64_t atMs = 0, const std::string& onDate = std::string()) {
     std::optional<Contract> c1 = LoadContract(db, order.commId);
@@ -591,32 +638,62 @@ Outcome ApplyFill(sqlite::Database& db, Order& order, std::int64_t qty, std::int
         c2 = LoadContract(db, order.commId2);
     if (!c1 || (order.IsCombination() && !c2))
         return Outcome::Fail(err::kContract, err::kContractMsg);
-    std::string time = BrokerTimeText(atMs ? atMs : BrokerNowMs());
+    const std::int64_t fillMs = atMs ? atMs : BrokerNowMs();
+    std::string time = BrokerTimeText(fillMs);
     std::string tradeDate = onDate.empty() ? time.substr(0, 8) : onDate;
-    std::int64_t fee1 = FeeCents(*c1, qty), tax1 = TaxCents(*c1, price, qty);
-    std::int64_t fee2 = c2 ? FeeCents(*c2, qty) : 0, tax2 = c2 ? TaxCents(*c2, price2, qty) : 0;
+
+    // The legs the fill books: the contract, or the two of a combination,
+    // or the two months of a spread.
+    struct FillLeg {
+        Contract c;
+        std::string side;
+        std::int64_t price = 0, fee = 0, tax = 0;
+    };
+    std::vector<FillLeg> legs;
+    if (c1->IsSpread()) {
+        std::string nearId, farId;
+        std::optional<Contract> nearC, farC;
+        if (SpreadMonths(c1->commId, nearId, farId)) {
+            nearC = LoadContract(db, nearId);
+            farC = LoadContract(db, farId);
+        }
+        if (!nearC || !farC)
+            return Outcome::Fail(err::kContract, err::kContractMsg);
+        const std::int64_t nearPrice = SpreadNearPrice(*nearC, fillMs);
+        legs.push_back({*nearC, Opposite(order.side), nearPrice});
+        legs.push_back({*farC, order.side, nearPrice + price});
+    } else {
+        legs.push_back({*c1, order.side, price});
+        if (c2)
+            legs.push_back({*c2, order.side2, price2});
+    }
+    std::int64_t fees = 0, taxes = 0;
+    for (FillLeg& leg : legs) {
+        leg.fee = FeeCents(leg.c, qty);
+        leg.tax = TaxCents(leg.c, leg.price, qty);
+        fees += leg.fee;
+        taxes += leg.tax;
+    }
     if (!db.Execute("INSERT INTO fut_fills(order_id, account_id, trade_date, price, quantity, price2, quantity2, time, "
                     "fee, tax) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                     static_cast<long long>(order.id), order.accountId, tradeDate, static_cast<long long>(price),
                     static_cast<long long>(qty), static_cast<long long>(c2 ? price2 : 0),
-                    static_cast<long long>(c2 ? qty : 0), time, static_cast<long long>(fee1 + fee2),
-                    static_cast<long long>(tax1 + tax2)))
+                    static_cast<long long>(c2 ? qty : 0), time, static_cast<long long>(fees),
+                    static_cast<long long>(taxes)))
         return Outcome::Fail(err::kBooks, err::kBooksMsg);
     std::int64_t fillId = db.LastInsertRowId();
 
     // Money of the fill: fees, taxes and option premiums.
-    std::int64_t cash = -(fee1 + fee2 + tax1 + tax2);
-    if (c1->IsOption())
-        cash -= Cents(Sign(order.side) * price * c1->multiplier * qty);
-    if (c2 && c2->IsOption())
-        cash -= Cents(Sign(order.side2) * price2 * c2->multiplier * qty);
+    std::int64_t cash = -(fees + taxes);
+    for (const FillLeg& leg : legs)
+        if (leg.c.IsOption())
+            cash -= Cents(Sign(leg.side) * leg.price * leg.c.multiplier * qty);
     if (!AddCash(db, order.accountId, cash))
         return Outcome::Fail(err::kBooks, err::kBooksMsg);
 
-    if (!BookLeg(db, order, *c1, order.side, price, qty, fillId, time, tradeDate, fee1, tax1))
-        return Outcome::Fail(err::kBooks, err::kBooksMsg);
-    if (c2 && !BookLeg(db, order, *c2, order.side2, price2, qty, fillId, time, tradeDate, fee2, tax2))
-        return Outcome::Fail(err::kBooks, err::kBooksMsg);
+    for (const FillLeg& leg : legs)
+        if (!BookLeg(db, order, leg.c, leg.side, leg.price, qty, fillId, time, tradeDate, leg.fee, leg.tax))
+            return Outcome::Fail(err::kBooks, err::kBooksMsg);
 
     std::int64_t matched = order.matched + qty;
     // The exact value of the fills is kept; averages are rounded from it.
@@ -637,8 +714,8 @@ Outcome ApplyFill(sqlite::Database& db, Order& order, std::int64_t qty, std::int
     a.matchQty = qty;
     a.matchPrice2 = c2 ? price2 : 0;
     a.matchQty2 = c2 ? qty : 0;
-    a.feeCents = fee1 + fee2;
-    a.taxCents = tax1 + tax2;
+    a.feeCents = fees;
+    a.taxCents = taxes;
     a.fillId = fillId;
     a.priceType = order.priceType;
     a.cond = order.cond;
@@ -691,7 +768,7 @@ const Exchange* MarketExchange() {
 // The exchange's instrument of a contract: the month future or the option it
 // lists under the contract's id (-1 when it lists none).
 bool IsContract(const Instrument& in, const std::string& commId) {
-    bool month = (in.kind == Kind::Future && in.listDate != 0) || in.kind == Kind::Option;
+    bool month = ((in.kind == Kind::Future || in.kind == Kind::Spread) && in.listDate != 0) || in.kind == Kind::Option;
     return month && in.code == commId;
 }
 int InstrumentOf(const Exchange& ex, const std::string& commId) {
@@ -725,18 +802,26 @@ bool AddListedContract(sqlite::Database& db, const Exchange& ex, int index) {
     if (!terms)
         return false;
     std::int32_t ref = ex.RefPrice(index, ex.TradeDateAt(index, BrokerNowMs()));
-    if (ref == kNone || ref <= 0)
+    // A spread's reference (far less near) may be zero or below.
+    if (ref == kNone || (ref <= 0 && in.kind != Kind::Spread))
         return false;
     char longName[160];
     int ym = in.expiry / 100;
-    if (in.kind == Kind::Option)
+    const char* productType = in.kind == Kind::Option ? "1" : in.kind == Kind::Spread ? "3" : "0";
+    if (in.kind == Kind::Spread) {
+        if (in.farLeg < 0 || in.farLeg >= ex.Count())
+            return false;
+        int farYm = ex.At(in.farLeg).expiry / 100;
+        std::snprintf(longName, sizeof longName, "%s %04d/%02d-%04d/%02d 價差", terms->longName, ym / 100, ym % 100,
+                      farYm / 100, farYm % 100);
+    } else if (in.kind == Kind::Option)
         std::snprintf(longName, sizeof longName, "%s %04d/%02d %d %s", terms->longName, ym / 100, ym % 100,
                       in.strike / 10, in.right == 'P' ? "賣權" : "買權");
     else
         std::snprintf(longName, sizeof longName, "%s %04d/%02d", terms->longName, ym / 100, ym % 100);
     return db.Execute("INSERT OR IGNORE INTO fut_contracts(comm_id, name, long_name, product_type, currency, "
                       "ref_price, multiplier, margin, keep) VALUES(?, ?, ?, ?, 'TWD', ?, ?, ?, ?)",
-                      in.code, in.name, std::string(longName), in.kind == Kind::Option ? "1" : "0",
+                      in.code, in.name, std::string(longName), productType,
                       static_cast<long long>(UnitsOf(in, ref)), static_cast<long long>(in.multiplier),
                       terms->marginCents, terms->keepCents);
 }
@@ -1086,7 +1171,18 @@ Outcome InsertOrder(sqlite::Database& db, const FuturesBooks::NewOrder& n, Order
     std::optional<Contract> c2;
     if (!n.commId2.empty()) {
         c2 = TradableContract(db, n.commId2);
-        if (!c2 || n.commId2 == n.commId)
+        if (!c2 || n.commId2 == n.commId || c1->IsSpread() || c2->IsSpread())
+            return Outcome::Fail(err::kContract, err::kContractMsg);
+    }
+    // A spread is one contract of two months the books must know too.
+    std::optional<Contract> nearC, farC;
+    if (c1->IsSpread()) {
+        std::string nearId, farId;
+        if (SpreadMonths(c1->commId, nearId, farId)) {
+            nearC = TradableContract(db, nearId);
+            farC = TradableContract(db, farId);
+        }
+        if (!nearC || !farC)
             return Outcome::Fail(err::kContract, err::kContractMsg);
     }
     auto fail = [] { return Outcome::Fail(err::kOrderData, err::kOrderDataMsg); };
@@ -1099,7 +1195,7 @@ Outcome InsertOrder(sqlite::Database& db, const FuturesBooks::NewOrder& n, Order
     if (n.priceType != "L" && n.priceType != "M")
         return fail();
     std::int64_t price = 0;
-    if (n.priceType == "L" && !ParsePrice(n.price, price))
+    if (n.priceType == "L" && !(c1->IsSpread() ? ParseSpreadPrice(n.price, price) : ParsePrice(n.price, price)))
         return fail();
     std::int64_t qty = 0;
     if (!ParseCount(n.quantity, qty) || qty > 999)
@@ -1115,7 +1211,12 @@ Outcome InsertOrder(sqlite::Database& db, const FuturesBooks::NewOrder& n, Order
         cond = "I";  // a market order never rests
 
     // A closing order needs the positions it closes.
-    if (n.offset == "1") {
+    // (A spread bought buys its far month and sells its near one.)
+    if (n.offset == "1" && c1->IsSpread()) {
+        if (OpenLots(db, n.accountId, farC->commId, Opposite(n.side)) < qty ||
+            OpenLots(db, n.accountId, nearC->commId, n.side) < qty)
+            return Outcome::Fail(err::kPosition, err::kPositionMsg);
+    } else if (n.offset == "1") {
         if (OpenLots(db, n.accountId, c1->commId, Opposite(n.side)) < qty)
             return Outcome::Fail(err::kPosition, err::kPositionMsg);
         if (c2 && OpenLots(db, n.accountId, c2->commId, Opposite(n.side2)) < qty)
@@ -1125,7 +1226,11 @@ Outcome InsertOrder(sqlite::Database& db, const FuturesBooks::NewOrder& n, Order
     if (!money)
         return Outcome::Fail(err::kBooks, err::kBooksMsg);
     std::int64_t p1 = n.priceType == "M" ? c1->refPrice : price;
-    std::int64_t needed = NeededCents(db, n.accountId, *c1, n.side, n.offset, qty, p1);
+    std::int64_t needed = c1->IsSpread()
+                              ? NeededCents(db, n.accountId, *farC, n.side, n.offset, qty, farC->refPrice) +
+                                    NeededCents(db, n.accountId, *nearC, Opposite(n.side), n.offset, qty,
+                                                nearC->refPrice)
+                              : NeededCents(db, n.accountId, *c1, n.side, n.offset, qty, p1);
     if (c2)
         needed += NeededCents(db, n.accountId, *c2, n.side2, n.offset, qty, c2->refPrice);
     if (needed > money->availableCents)
@@ -1619,7 +1724,9 @@ Outcome FuturesBooks::RepriceOrder(const std::string& oid, const std::string& or
         std::string type = priceType.empty() ? o->priceType : priceType;
         std::string letter = cond.empty() ? o->cond : CondLetter(cond);
         std::int64_t p = 0;
-        if ((type != "L" && type != "M") || letter.empty() || (type == "L" && !ParsePrice(price, p))) {
+        const bool spread = o->productType == "3" && !o->IsCombination();
+        if ((type != "L" && type != "M") || letter.empty() ||
+            (type == "L" && !(spread ? ParseSpreadPrice(price, p) : ParsePrice(price, p)))) {
             out = Outcome::Fail(err::kOrderData, err::kOrderDataMsg);
             return false;
         }

@@ -88,13 +88,18 @@ struct Contract {
     std::string commId;
     std::string name;
     std::string longName;
-    std::string productType;      // "0" futures, "1" options
+    std::string productType;      // "0" futures, "1" options, "3" a calendar spread
     std::string currency;
     std::int64_t refPrice = 0;    // prices in units of 1/kPriceScale
     std::int64_t multiplier = 1;  // currency units per point
     std::int64_t marginCents = 0; // initial margin per contract (futures; short options)
     std::int64_t keepCents = 0;   // maintenance margin per contract
     bool IsOption() const { return productType == "1"; }
+    // A calendar spread traded as one contract ("TXFK6/L6": the near month,
+    // a slash, the far month's code): its price is the far month's less the
+    // near month's, and each fill books both months (buying the spread buys
+    // the far month and sells the near one).
+    bool IsSpread() const { return productType == "3"; }
 };
 
 struct Order {

@@ -86,7 +86,7 @@ private:
 };
 
 class CViewBRVTradeMFutOpt : public CViewBRVTradeM {
-    DECLARE_DYNCREATE(CViewBRVTradeMFutOpt)
+    DECLARE_SERIAL(CViewBRVTradeMFutOpt)
 public:
     CViewBRVTradeMFutOpt();
     const TradeMPlan& Plan() const override;
@@ -95,9 +95,15 @@ public:
     BOOL UpdateLegPrice(const CString& symbol, CTradeMRec* pRow) override;
     void SetViewData(DWORD dwViewData) override;
     void SetMarketPriceAll() override;
+    // The base's sequence; with dealing off the columns are fitted to the
+    // rows the basket tab gives back, every column.
+    void EnableDeal(LPCTSTR lpszTSID, BOOL bEnable) override;
 
 protected:
     BOOL CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult) override;
+    // A click on an option combination's price takes its price picker away
+    // and changes nothing of the order; other clicks as the base.
+    BOOL OnCellClick(CTradeMRec* pRow, int role) override;
     BOOL OnRowButton(CTradeMRec* pRow, int nAction) override;
     int PickerType(const COrder& order, BOOL bVolume) const override;
     BOOL PickerWhenNone() const override { return TRUE; }

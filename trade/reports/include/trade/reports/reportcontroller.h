@@ -366,7 +366,10 @@ protected:
     BOOL Import(CReportOrder& order, const RAZRecord* record) const override;
     CQuickQueryRow* MakeTemplate() override;
     ReportSortKey GetSortKey(const CReportOrder& order, int column) const override;
-    BOOL IsTwoLegRecord(const CReportOrder& order) const override { return order.IsTwoLeg(); }
+    // A spread the broker keeps as one contract is one line.
+    BOOL IsTwoLegRecord(const CReportOrder& order) const override {
+        return order.IsTwoLeg() && !order.IsSpreadContract();
+    }
     BOOL HasLegs() const override { return TRUE; }
 };
 
@@ -406,7 +409,10 @@ protected:
     BOOL Import(CReportOrder& order, const RAZRecord* record) const override;
     CQuickQueryRow* MakeTemplate() override;
     ReportSortKey GetSortKey(const CReportOrder& order, int column) const override;
-    BOOL IsTwoLegRecord(const CReportOrder& order) const override { return order.IsTwoLeg(); }
+    // A spread the broker keeps as one contract is one line.
+    BOOL IsTwoLegRecord(const CReportOrder& order) const override {
+        return order.IsTwoLeg() && !order.IsSpreadContract();
+    }
     BOOL HasLegs() const override { return TRUE; }
 };
 
