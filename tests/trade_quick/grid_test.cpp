@@ -819,6 +819,16 @@ TEST_F(TradeGrid, TheOverseasGoodTillButtonSetsTheRowsGoodTillCells) {
         EXPECT_EQ(Caption(v, 0, v->Col(TRADEM_ROLE_GTC_DATE)), confirm ? std::string(untilText.GetString()) : "");
         EXPECT_EQ(Caption(v, 0, v->Col(TRADEM_ROLE_VOL)), confirm ? "600" : "400");
     }
+    // The good-till columns fit the texts the setting gave them.
+    CXTPReportColumn* date = v->GetGrid().GetColumns()->Find(v->Col(TRADEM_ROLE_GTC_DATE));
+    CClientDC dc(&v->GetGrid());
+    CFont* old = dc.SelectObject(v->GetGrid().GetPaintManager()->GetTextFont());
+    EXPECT_GE(date->GetWidth(), dc.GetTextExtent(untilText).cx);
+    dc.SelectObject(old);
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+        v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(host_.GetSafeHwnd(), (std::string(dir) + "/brv-overseas-grid-gtc.png").c_str()));
+    }
 }
 
 // ---- the change of contract of a futures and options row

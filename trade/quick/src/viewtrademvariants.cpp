@@ -786,7 +786,8 @@ BOOL CViewBRVHKTradeM::OnRowButton(CTradeMRec* pRow, int nAction) {
         vol->SetValue(static_cast<double>(order->Vol));
     pRow->RefreshGtcCells();
     UpdateBucketOrder(pRow);
-    GetGrid().RedrawControl();
+    // The good-till columns fit their new texts.
+    GetGrid().AdjustColWidth(FALSE, {-1, 10});
     return TRUE;
 }
 
