@@ -115,6 +115,18 @@ const std::vector<SorvikFieldReport>& OverseasColumns() {
     return columns;
 }
 
+// The columns keep the widths of their contents; a grid wider than its
+// window scrolls rather than cutting every text, the first `frozen` columns
+// staying in place.
+BOOL KeepHoldingColumnWidths(CDatReportCtrl* grid, BOOL made, int frozen = 0) {
+    if (made && grid) {
+        if (CCustomReportHeader* header = grid->GetCustomHeader())
+            header->SetAutoColumnSizing(FALSE);
+        grid->SetFreezeColumnsCount(frozen);
+    }
+    return made;
+}
+
 // Column 2 of the overseas table is not editable: it is never switched.
 BOOL InitPlainHeader(CDatReportCtrl* grid, const std::vector<SorvikFieldReport>& columns) {
     if (!grid || !grid->GetSafeHwnd())
@@ -124,7 +136,8 @@ BOOL InitPlainHeader(CDatReportCtrl* grid, const std::vector<SorvikFieldReport>&
         paint->SetHeaderHeight(0);
     auto* header = new CCustomReportHeader(grid, grid->GetColumns(), 19);
     grid->SetReportHeader(header);
-    return CCustomReportHeader::InitHeader(grid, columns.data(), static_cast<int>(columns.size()));
+    return KeepHoldingColumnWidths(
+        grid, CCustomReportHeader::InitHeader(grid, columns.data(), static_cast<int>(columns.size())));
 }
 
 // A plain number cell of a holding row; an invalid value shows empty.
@@ -463,7 +476,9 @@ BOOL CStockHoldingTT3Query::InitHeader() {
     if (!CTreeReportHeader::InitTreeReportHeader(m_pGrid, tree.data(), static_cast<int>(tree.size()),
                                                  columns.data(), static_cast<int>(columns.size())))
         return FALSE;
-    return CCustomReportHeader::InitHeader(m_pGrid, columns.data(), static_cast<int>(columns.size()));
+    // The symbol stays in sight while the three groups scroll.
+    return KeepHoldingColumnWidths(
+        m_pGrid, CCustomReportHeader::InitHeader(m_pGrid, columns.data(), static_cast<int>(columns.size())), 1);
 }
 
 BOOL CStockHoldingTT1Query::AddRow(const std::shared_ptr<COrder>& order) {
