@@ -731,6 +731,10 @@ TEST_F(TradeGrid, TheOverseasMarketPriceButtonClearsThePricesAndWritesEveryRowBa
     EXPECT_EQ(v->GetRow(2)->GetOrder()->PT, VT_PT_LIMIT) << "the after-hours row keeps its price";
     EXPECT_EQ(v->GetRow(2)->GetOrder()->Price.ToDouble(), 60);
     EXPECT_EQ(Stored(2).Vol, 300) << "written back all the same";
+    // A click that changes a cell's value writes the row back, whatever the cell.
+    v->GetRow(0)->GetOrder()->Vol = 900;
+    Notify(v, 0, v->Col(TRADEM_ROLE_GTC_CHECK), XTP_NM_REPORT_CHECKED);
+    EXPECT_EQ(Stored(0).Vol, 900);
 }
 
 // The Hong Kong grid: order type 10 carries no price (the price cell off and
