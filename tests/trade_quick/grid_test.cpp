@@ -600,6 +600,8 @@ TEST_F(TradeGrid, TheOtherMarketsKeepTheVolumeAsTyped) {
         {"futures 3", [] { return new CViewTradeMFutOpt; }, FutOrder("17000", 1), 3, 3, false},
         {"futures 1.5", [] { return new CViewTradeMFutOpt; }, FutOrder("17000", 1), 1.5, 1, true},
         {"overseas 2400", [] { return new CViewBRVHKTradeM; }, OverseasOrder(kOverseasAccount, 400), 2400, 2400, false},
+        {"overseas 12.5", [] { return new CViewBRVHKTradeM; }, OverseasOrder(kOverseasAccount, 400), 12.5, 400, true},
+        {"overseas -5", [] { return new CViewBRVHKTradeM; }, OverseasOrder(kOverseasAccount, 400), -5, 400, true},
         {"futures beyond one order", [] { return new CViewTradeMFutOpt; }, FutOrder("17000", 1), 150, 1, true},
     };
     for (const Case& c : cases) {
@@ -700,10 +702,45 @@ TEST_F(TradeGrid, TheOverseasGridHidesTheOrderTypeAndKeepsTheMarketButton) {
     CWnd* market = v->GetDlgItem(IDC_TRADEM_MARKET_ALL);
     ASSERT_NE(market, nullptr);
     EXPECT_TRUE(market->IsWindowVisible());
+    EXPECT_TRUE(market->IsWindowEnabled());
+    auto* type = dynamic_cast<CDatRepColOT*>(columns->Find(4));
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->GetEditOptions()->GetConstraints()->GetCount(), 0) << "no order type is offered";
     CViewTradeMEmerge* e = OpenAs(new CViewTradeMEmerge);
     CWnd* none = e->GetDlgItem(IDC_TRADEM_MARKET_ALL);
     ASSERT_NE(none, nullptr);
     EXPECT_FALSE(none->IsWindowVisible()) << "emerging orders take no market price";
+}
+
+// The overseas grid's market-price button: every row but the after-hours
+// one goes to the market price with its price cell cleared, and every row,
+// changed or not, goes back into the tab.
+TEST_F(TradeGrid, TheOverseasMarketPriceButtonClearsThePricesAndWritesEveryRowBack) {
+    COrder sell = OverseasOrder(kOverseasAccount, 800), after = OverseasOrder(kOverseasAccount, 200);
+    sell.BS = VT_BS_SELL;
+    after.TT = 2;
+    Put(OverseasOrder(kOverseasAccount, 400));
+    Put(sell);
+    Put(after);
+    CViewBRVHKTradeM* v = OpenAs(new CViewBRVHKTradeM);
+    ASSERT_EQ(v->GetRowCount(), 3);
+    v->GetRow(2)->GetOrder()->Vol = 300;  // not yet in the tab
+    win32ui::ClickDlgItem(v->GetSafeHwnd(), IDC_TRADEM_MARKET_ALL);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const COrder* o = v->GetRow(i)->GetOrder();
+        EXPECT_EQ(o->PT, VT_PT_MARKET);
+        EXPECT_TRUE(o->Price.IsZero());
+        EXPECT_EQ(v->GetRow(i)->PlainPriceItem()->GetValue(), 0);
+        EXPECT_EQ(Stored(static_cast<size_t>(i)).PT, VT_PT_MARKET);
+    }
+    EXPECT_EQ(v->GetRow(2)->GetOrder()->PT, VT_PT_LIMIT) << "the after-hours row keeps its price";
+    EXPECT_EQ(v->GetRow(2)->GetOrder()->Price.ToDouble(), 60);
+    EXPECT_EQ(Stored(2).Vol, 300) << "written back all the same";
+    // A click that changes a cell's value writes the row back, whatever the cell.
+    v->GetRow(0)->GetOrder()->Vol = 900;
+    Notify(v, 0, v->Col(TRADEM_ROLE_GTC_CHECK), XTP_NM_REPORT_CHECKED);
+    EXPECT_EQ(Stored(0).Vol, 900);
 }
 
 // The Hong Kong grid: order type 10 carries no price (the price cell off and
@@ -791,6 +828,16 @@ TEST_F(TradeGrid, TheOverseasGoodTillButtonSetsTheRowsGoodTillCells) {
         EXPECT_EQ(Stored(0).Vol, confirm ? 600 : 400);
         EXPECT_EQ(Caption(v, 0, v->Col(TRADEM_ROLE_GTC_DATE)), confirm ? std::string(untilText.GetString()) : "");
         EXPECT_EQ(Caption(v, 0, v->Col(TRADEM_ROLE_VOL)), confirm ? "600" : "400");
+    }
+    // The good-till columns fit the texts the setting gave them.
+    CXTPReportColumn* date = v->GetGrid().GetColumns()->Find(v->Col(TRADEM_ROLE_GTC_DATE));
+    CClientDC dc(&v->GetGrid());
+    CFont* old = dc.SelectObject(v->GetGrid().GetPaintManager()->GetTextFont());
+    EXPECT_GE(date->GetWidth(), dc.GetTextExtent(untilText).cx);
+    dc.SelectObject(old);
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+        v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(host_.GetSafeHwnd(), (std::string(dir) + "/brv-overseas-grid-gtc.png").c_str()));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "trade/reports/quickqueryhostdlg.h"
 
 #include "kit/xtpreportcolumn.h"
+#include "kit/xtpreportpaintmanager.h"
 #include "kit/xtpreportrecord.h"
 #include "qvcommon/qvcommon.h"
 #include "qvtrade/dealmgr.h"
@@ -246,6 +247,21 @@ TEST_F(QueryOnBroker, StockHoldingsInTheDetailedAndOddLotViews) {
     EXPECT_EQ(VisibleColumns(), (std::vector<int>{0, 1, 6, 7, 12, 13, 18})) << "the compact set";
     dlg->ToggleColumns();
     EXPECT_EQ(VisibleColumns().size(), 19u);
+    {
+        // Every column as wide as its texts: the wide set scrolls, the symbol stays.
+        CDatReportCtrl* grid = dlg->GetGrid();
+        CClientDC dc(grid);
+        CFont* old = dc.SelectObject(grid->GetPaintManager()->GetTextFont());
+        CXTPReportRecords* records = grid->GetRecords();
+        for (int i = 0; i < grid->GetColumns()->GetCount(); ++i) {
+            CXTPReportColumn* c = grid->GetColumns()->GetAt(i);
+            for (int r = 0; r < records->GetCount(); ++r)
+                EXPECT_GE(c->GetWidth(), dc.GetTextExtent(records->GetAt(r)->GetItem(c)->GetCaption(c)).cx)
+                    << "column " << c->GetItemIndex();
+        }
+        dc.SelectObject(old);
+        EXPECT_EQ(grid->GetFreezeColumnsCount(), 1);
+    }
     EXPECT_TRUE(Announced().empty()) << "an automatic query announces nothing";
     Picture("holdings-detailed.png");
 

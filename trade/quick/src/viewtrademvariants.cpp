@@ -85,21 +85,21 @@ const SorvikFieldReport kOverseasColumns[] = {
     {RUNTIME_CLASS(CDatRepColCheck), 0, 37500, 36, 0, 1, C, 1, 1, 0},
     {RUNTIME_CLASS(CDatReportCol), 1, 37508, 76, -1, 0, C, 0, 1, 0},
     {RUNTIME_CLASS(CDatReportCol), 2, 37528, 64, -1, 0, C, 0, 1, 0},
-    {RUNTIME_CLASS(CDatReportCol), 3, 37502, 170, -1, 0, C, 0, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), 3, 37502, 170, -1, 0, C, 0, 1, 1},
     {RUNTIME_CLASS(CDatRepColOT), 4, 37503, 80, -1, 1, L, 1, 1, 0},
     {RUNTIME_CLASS(CDatRepColBS), 5, 37504, 100, -1, 1, C, 1, 1, 0},
-    {RUNTIME_CLASS(CDatReportCol), 6, 37510, 96, -1, 1, C, 0, 1, 0},
-    {RUNTIME_CLASS(CDatReportCol), 7, 37505, 180, -1, 1, C, 0, 1, 0},
-    {RUNTIME_CLASS(CDatReportCol), 8, 37519, 64, -1, 1, R, 0, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), 6, 37510, 96, -1, 1, C, 0, 1, 1},
+    {RUNTIME_CLASS(CDatReportCol), 7, 37505, 180, -1, 1, C, 0, 1, 1},
+    {RUNTIME_CLASS(CDatReportCol), 8, 37519, 64, -1, 1, R, 0, 1, 1},
     {RUNTIME_CLASS(CDatRepColVol), 9, 51194, 110, 10, 1, R, 1, 1, 0},
     {RUNTIME_CLASS(CDatRepColPrice), 10, 51139, 100, 10, 1, R, 1, 1, 0},
-    {RUNTIME_CLASS(CDatReportCol), 11, 37511, 64, -1, 1, L, 0, 1, 0},
-    {RUNTIME_CLASS(CDatReportCol), 12, 37522, 110, -1, 1, L, 0, 1, 0},
-    {RUNTIME_CLASS(CDatReportCol), 13, 37523, 100, -1, 1, L, 0, 1, 0},
-    {RUNTIME_CLASS(CDatReportCol), 14, 37524, 80, -1, 1, L, 0, 1, 0},
-    {RUNTIME_CLASS(CDatReportCol), 15, 37525, 100, -1, 1, L, 0, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), 11, 37511, 64, -1, 1, L, 0, 1, 1},
+    {RUNTIME_CLASS(CDatReportCol), 12, 37522, 170, -1, 1, L, 0, 1, 1},
+    {RUNTIME_CLASS(CDatReportCol), 13, 37523, 170, -1, 1, L, 0, 1, 1},
+    {RUNTIME_CLASS(CDatReportCol), 14, 37524, 170, -1, 1, L, 0, 1, 1},
+    {RUNTIME_CLASS(CDatReportCol), 15, 37525, 170, -1, 1, L, 0, 1, 1},
     {RUNTIME_CLASS(CDatRepColCheck), 16, 37526, 52, -1, 1, L, 0, 1, 0},
-    {RUNTIME_CLASS(CDatReportCol), 17, 37527, 100, -1, 1, L, 0, 1, 0},
+    {RUNTIME_CLASS(CDatReportCol), 17, 37527, 170, -1, 1, L, 0, 1, 1},
 };
 const int kOverseasRoles[] = {
     TRADEM_ROLE_CHECK,     TRADEM_ROLE_DELETE,      TRADEM_ROLE_GTC_BUTTON, TRADEM_ROLE_ACCOUNT,
@@ -668,6 +668,66 @@ void CViewBRVHKTradeM::UpdateAccountColumn(LPCTSTR) {
         c->SetVisible(TRUE);
 }
 
+BOOL CViewBRVHKTradeM::CreateColumns() {
+    if (!CViewBRVTradeM::CreateColumns())
+        return FALSE;
+    CXTPReportColumns* columns = GetGrid().GetColumns();
+    // The order type is never chosen for an overseas order.
+    if (auto* type = dynamic_cast<CDatRepColOT*>(columns->Find(Col(TRADEM_ROLE_CREDIT))))
+        type->GetEditOptions()->GetConstraints()->RemoveAll();
+    // The broker's configuration holds no price-step record here: the price
+    // column does not step by the tick table.
+    if (auto* price = dynamic_cast<CDatRepColPrice*>(columns->Find(Col(TRADEM_ROLE_PLAIN_PRICE))))
+        price->EnableTickSteps(FALSE);
+    return TRUE;
+}
+
+void CViewBRVHKTradeM::SetMarketPriceAll() {
+    for (int i = 0; i < GetRowCount(); ++i) {
+        auto* row = dynamic_cast<CBRVStockTradeRec*>(GetRow(i));
+        COrder* order = row ? row->GetOrder() : nullptr;
+        if (!order)
+            continue;
+        if (order->TT != 2) {
+            order->PT = VT_PT_MARKET;
+            order->Price = VTPrice();
+            if (CDatRecItemComboSpin* cell = row->PlainPriceItem())
+                cell->SetValue(0);
+        }
+    }
+    RefreshGrid();
+    for (int i = 0; i < GetRowCount(); ++i)
+        UpdateBucketOrder(GetRow(i));
+}
+
+BOOL CViewBRVHKTradeM::CommitOverseasVolume(CTradeMRec* pRow) {
+    COrder* order = pRow->GetOrder();
+    CTradeMVolItem* cell = pRow->VolItem();
+    if (!order || !cell)
+        return FALSE;
+    const double value = cell->GetValue();
+    const std::int64_t most = CTradeUtility::MaxOrderUnits(*order);
+    if (most > 0 && value > static_cast<double>(most)) {
+        // The most one order carries, in the row and not yet in the tab.
+        ShowTopMostMessage(COrderUtil::OrderCheckErrorString(VT_CHECK_TOO_MANY), MB_ICONWARNING);
+        cell->SetValue(static_cast<double>(most));
+        order->Vol = most;
+        return FALSE;
+    }
+    if (value < 0 || value > 9.0e15) {
+        ShowTopMostMessage(COrderUtil::OrderCheckErrorString(VT_CHECK_TOO_MANY), MB_ICONWARNING);
+        cell->SetValue(static_cast<double>(order->Vol));
+        return FALSE;
+    }
+    if (value != std::floor(value)) {
+        ShowVolumeError(IDS_BAD_VOLUME);
+        cell->SetValue(static_cast<double>(order->Vol));
+        return TRUE;
+    }
+    order->Vol = static_cast<std::int64_t>(value);
+    return TRUE;
+}
+
 BOOL CViewBRVHKTradeM::AssignOverseasAccount(COrder* pOrder) {
     CDealMgr* mgr = DealMgr();
     CTradeServiceDat* service = mgr ? mgr->GetTradeService(mgr->GetActServiceTSID()) : nullptr;
@@ -713,7 +773,7 @@ void CViewBRVHKTradeM::SetViewData(DWORD dwViewData) {
 BOOL CViewBRVHKTradeM::CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult) {
     COrder* order = pRow->GetOrder();
     switch (role) {
-    case TRADEM_ROLE_VOL: return CommitVolumeAsEntered(pRow);
+    case TRADEM_ROLE_VOL: return CommitOverseasVolume(pRow);
     case TRADEM_ROLE_PLAIN_PRICE: {
         CDatRecItemComboSpin* cell = pRow->PlainPriceItem();
         if (!cell)
@@ -749,7 +809,8 @@ BOOL CViewBRVHKTradeM::OnRowButton(CTradeMRec* pRow, int nAction) {
         vol->SetValue(static_cast<double>(order->Vol));
     pRow->RefreshGtcCells();
     UpdateBucketOrder(pRow);
-    GetGrid().RedrawControl();
+    // The good-till columns fit their new texts.
+    GetGrid().AdjustColWidth(FALSE, {-1, 10});
     return TRUE;
 }
 

@@ -115,6 +115,18 @@ const std::vector<SorvikFieldReport>& OverseasColumns() {
     return columns;
 }
 
+// The columns keep the widths of their contents; a grid wider than its
+// window scrolls rather than cutting every text, the first `frozen` columns
+// staying in place.
+BOOL KeepHoldingColumnWidths(CDatReportCtrl* grid, BOOL made, int frozen = 0) {
+    if (made && grid) {
+        if (CCustomReportHeader* header = grid->GetCustomHeader())
+            header->SetAutoColumnSizing(FALSE);
+        grid->SetFreezeColumnsCount(frozen);
+    }
+    return made;
+}
+
 // Column 2 of the overseas table is not editable: it is never switched.
 BOOL InitPlainHeader(CDatReportCtrl* grid, const std::vector<SorvikFieldReport>& columns) {
     if (!grid || !grid->GetSafeHwnd())
@@ -124,19 +136,33 @@ BOOL InitPlainHeader(CDatReportCtrl* grid, const std::vector<SorvikFieldReport>&
         paint->SetHeaderHeight(0);
     auto* header = new CCustomReportHeader(grid, grid->GetColumns(), 19);
     grid->SetReportHeader(header);
-    return CCustomReportHeader::InitHeader(grid, columns.data(), static_cast<int>(columns.size()));
+    return KeepHoldingColumnWidths(
+        grid, CCustomReportHeader::InitHeader(grid, columns.data(), static_cast<int>(columns.size())));
 }
 
-CReportRecordItemNumber* Number(std::int64_t value, bool link) {
+// A plain number cell of a holding row; an invalid value shows empty.
+CReportRecordItemNumber* PlainNumber(CXTPReportRecord* row, std::int64_t value) {
+    auto* item = new CReportRecordItemNumber(static_cast<double>(value), -1, "", "", 0);
+    row->AddItem(item);
+    item->SetInvalidValueShowSpace(TRUE);
+    return item;
+}
+
+// A link number cell: the value stored once appended; with `link` one
+// hyperlink over the caption as it then reads.
+CReportRecordItemNumber* LinkNumber(CXTPReportRecord* row, std::int64_t value, bool link) {
+    auto* item = new CReportRecordItemLinkNumber;
+    row->AddItem(item);
+    item->SetValue(static_cast<double>(value));
     if (link)
-        return new CHyperlinkNumberItem(static_cast<double>(value));
-    auto* item = new CReportRecordItemNumber(static_cast<double>(value), 0);
+        item->AddHyperlink(new CXTPReportHyperlink(0, item->GetCaption(nullptr).GetLength()));
     item->SetInvalidValueShowSpace(TRUE);
     return item;
 }
 
 CReportRecordItemProdID* Symbol(const COrder& o) {
-    return new CReportRecordItemProdID(o.ID, CTradeUtility::SymbolName(o.StockID.IsEmpty() ? o.ID : o.StockID));
+    return new CReportRecordItemProdID(o.FormatSymbolString(1),
+                                       CTradeUtility::SymbolName(o.StockID.IsEmpty() ? o.ID : o.StockID));
 }
 
 std::int64_t Q(const COrder& o, int q) { return CTradeFormatUtil::GetTT3(o, q); }
@@ -207,51 +233,61 @@ int Subscribe(CStockkeyPoolMgr& pool, CString& list) {
 
 // ---- rows ---------------------------------------------------------------------------------------------
 
-CModeViewStockHoldingTT3Rec::CModeViewStockHoldingTT3Rec(const COrder& order) : COwnedOrderRec(order) {
-    const COrder& o = *m_order;
+IMPLEMENT_DYNAMIC(CModeViewStockHoldingTT3Rec, COwnedOrderRec)
+IMPLEMENT_DYNAMIC(CModeViewStockHoldingTT1Rec, COwnedOrderRec)
+IMPLEMENT_DYNAMIC(CModeViewStockHoldingTT9Rec, COwnedOrderRec)
+IMPLEMENT_DYNAMIC(CModeViewHKStockHoldingRec, COwnedOrderRec)
+
+CModeViewStockHoldingTT3Rec::CModeViewStockHoldingTT3Rec(std::shared_ptr<COrder> order) : COwnedOrderRec(*order) {
+    const COrder& o = *order;
+    const auto& held = o.HoldingValue;
     AddItem(Symbol(o));
+    // Each group: opening, the four movements, then the current quantity
+    // (record indexes, 1-based as GetTT3 takes them).
     static const int groups[3][6] = {{1, 3, 4, 5, 6, 2}, {7, 9, 10, 11, 12, 8}, {13, 15, 16, 17, 18, 14}};
     for (int g = 0; g < 3; ++g)
         for (int k = 0; k < 6; ++k) {
             const int column = 1 + g * 6 + k;
+            const std::int64_t value = Q(o, groups[g][k]);
+            // The current quantities and the short group's movements are plain.
+            if (k == 5 || (g == 2 && k >= 1 && k <= 3)) {
+                PlainNumber(this, value);
+                continue;
+            }
             bool link = column == 1 || column == 13;
             if (column == 9)
-                link = Q(o, 18) < Q(o, 10);
+                link = held[9] > held[17];
             if (column == 17)
-                link = Q(o, 10) < Q(o, 18);
-            AddItem(Number(Q(o, groups[g][k]), link));
+                link = held[9] < held[17];
+            LinkNumber(this, value, link);
         }
 }
 
-CModeViewStockHoldingTT1Rec::CModeViewStockHoldingTT1Rec(const COrder& order) : COwnedOrderRec(order) {
-    const COrder& o = *m_order;
+CModeViewStockHoldingTT1Rec::CModeViewStockHoldingTT1Rec(std::shared_ptr<COrder> order) : COwnedOrderRec(*order) {
+    const COrder& o = *order;
     AddItem(Symbol(o));
-    AddItem(Number(CTradeFormatUtil::GetTT1(o, 1), true));
-    AddItem(Number(CTradeFormatUtil::GetTT1(o, 2), false));
+    LinkNumber(this, CTradeFormatUtil::GetTT1(o, 1), true);
+    PlainNumber(this, CTradeFormatUtil::GetTT1(o, 2));
 }
 
-IMPLEMENT_DYNAMIC(CModeViewStockHoldingTT9Rec, COwnedOrderRec)
-
-CModeViewStockHoldingTT9Rec::CModeViewStockHoldingTT9Rec(const COrder& order) : COwnedOrderRec(order) {
-    const COrder& o = *m_order;
+CModeViewStockHoldingTT9Rec::CModeViewStockHoldingTT9Rec(std::shared_ptr<COrder> order) : COwnedOrderRec(*order) {
+    const COrder& o = *order;
     AddItem(Symbol(o));
-    AddItem(Number(o.HoldingValue[0], true));
+    LinkNumber(this, o.HoldingValue[0], true);
     for (int index : {2, 3, 4, 5, 1})
-        AddItem(Number(o.HoldingValue[index], false));
+        LinkNumber(this, o.HoldingValue[index], false);
 }
 
-CModeViewHKStockHoldingRec::CModeViewHKStockHoldingRec(const COrder& order) : COwnedOrderRec(order) {
-    const COrder& o = *m_order;
-    auto value = [&](int q) { return static_cast<std::int64_t>(o.HoldingValue[q - 1]); };
+CModeViewHKStockHoldingRec::CModeViewHKStockHoldingRec(std::shared_ptr<COrder> order) : COwnedOrderRec(*order) {
+    const COrder& o = *order;
+    auto value = [&](int index) { return static_cast<std::int64_t>(o.HoldingValue[index]); };
     AddItem(new CXTPReportRecordItemText(o.MarketName));
     AddItem(Symbol(o));
-    AddItem(Number(value(1), false));
-    AddItem(Number(value(3), false));
-    AddItem(Number(value(5), false));
-    AddItem(Number(value(4), false));
-    AddItem(Number(value(6), false));
-    AddItem(Number(value(2), true));
-    AddItem(Number(value(5) + value(2), false));
+    LinkNumber(this, value(0), false);
+    for (int index : {2, 4, 3, 5})
+        PlainNumber(this, value(index));
+    LinkNumber(this, value(1), true);
+    LinkNumber(this, value(4) + value(1), false);
 }
 
 // ---- the stock dialog's models ------------------------------------------------------------------------
@@ -429,7 +465,7 @@ BOOL CStockHoldingTT3Query::AddRow(const std::shared_ptr<COrder>& order) {
         kept = kept || CTradeFormatUtil::GetTT3(*order, q) > 0;
     if (!kept || !m_pGrid)
         return FALSE;
-    return m_pGrid->AddRecord(new CModeViewStockHoldingTT3Rec(*order)) != nullptr;
+    return m_pGrid->AddRecord(new CModeViewStockHoldingTT3Rec(order)) != nullptr;
 }
 
 BOOL CStockHoldingTT3Query::InitHeader() {
@@ -440,19 +476,21 @@ BOOL CStockHoldingTT3Query::InitHeader() {
     if (!CTreeReportHeader::InitTreeReportHeader(m_pGrid, tree.data(), static_cast<int>(tree.size()),
                                                  columns.data(), static_cast<int>(columns.size())))
         return FALSE;
-    return CCustomReportHeader::InitHeader(m_pGrid, columns.data(), static_cast<int>(columns.size()));
+    // The symbol stays in sight while the three groups scroll.
+    return KeepHoldingColumnWidths(
+        m_pGrid, CCustomReportHeader::InitHeader(m_pGrid, columns.data(), static_cast<int>(columns.size())), 1);
 }
 
 BOOL CStockHoldingTT1Query::AddRow(const std::shared_ptr<COrder>& order) {
     if ((CTradeFormatUtil::GetTT1(*order, 1) <= 0 && CTradeFormatUtil::GetTT1(*order, 2) <= 0) || !m_pGrid)
         return FALSE;
-    return m_pGrid->AddRecord(new CModeViewStockHoldingTT1Rec(*order)) != nullptr;
+    return m_pGrid->AddRecord(new CModeViewStockHoldingTT1Rec(order)) != nullptr;
 }
 
 BOOL CStockHoldingTT1Query::InitHeader() { return InitPlainHeader(m_pGrid, OddLotColumns()); }
 
 BOOL CStockHoldingTT9Query::AddRow(const std::shared_ptr<COrder>& order) {
-    return m_pGrid && m_pGrid->AddRecord(new CModeViewStockHoldingTT9Rec(*order)) != nullptr;
+    return m_pGrid && m_pGrid->AddRecord(new CModeViewStockHoldingTT9Rec(order)) != nullptr;
 }
 
 BOOL CStockHoldingTT9Query::InitHeader() { return InitPlainHeader(m_pGrid, EmergingColumns()); }
@@ -467,7 +505,7 @@ int CStockHKHoldingQuery::ShowColumns(BOOL full) {
 }
 
 BOOL CStockHKHoldingQuery::AddRow(const std::shared_ptr<COrder>& order) {
-    return m_pGrid && m_pGrid->AddRecord(new CModeViewHKStockHoldingRec(*order)) != nullptr;
+    return m_pGrid && m_pGrid->AddRecord(new CModeViewHKStockHoldingRec(order)) != nullptr;
 }
 
 BOOL CStockHKHoldingQuery::InitHeader() { return InitPlainHeader(m_pGrid, OverseasColumns()); }
@@ -766,7 +804,7 @@ BOOL CHKHoldingQuery::AddRow(const std::shared_ptr<COrder>& order) {
     o.HoldingValue[2] = static_cast<std::int32_t>(q3);
     if (o.HoldingValue[0] <= 0 && o.HoldingValue[1] <= 0 && o.HoldingValue[2] <= 0)
         return FALSE;
-    return m_pGrid && m_pGrid->AddRecord(new CModeViewHKStockHoldingRec(o)) != nullptr;
+    return m_pGrid && m_pGrid->AddRecord(new CModeViewHKStockHoldingRec(order)) != nullptr;
 }
 
 void CHKHoldingQuery::OnLink(int itemIndex, const COrder& rowOrder) {

@@ -110,6 +110,22 @@ int CHyperlinkNumberItem::Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) {
     return CReportRecordItemNumber::Draw(pDrawArgs);
 }
 
+CReportRecordItemLinkNumber::CReportRecordItemLinkNumber() : CReportRecordItemNumber(0, -1, "", "", 0) {}
+
+void CReportRecordItemLinkNumber::OnDrawCaption(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,
+                                                XTP_REPORTRECORDITEM_METRICS* pMetrics) {
+    CReportRecordItemNumber::OnDrawCaption(pDrawArgs, pMetrics);
+    CXTPReportHyperlinks* links = GetHyperlinks();
+    CXTPReportPaintManager* paint = pDrawArgs && pDrawArgs->pControl ? pDrawArgs->pControl->GetPaintManager() : nullptr;
+    if (!links || !paint || !pDrawArgs->pDC)
+        return;
+    // Along the bottom edge of where each link was drawn.
+    for (int i = 0; i < links->GetSize(); ++i)
+        if (const CXTPReportHyperlink* link = links->GetAt(i); link && !link->m_rcHyperSpot.IsRectEmpty())
+            paint->DrawHorizontalLine(pDrawArgs->pDC, link->m_rcHyperSpot.left, link->m_rcHyperSpot.bottom - 1,
+                                      link->m_rcHyperSpot.Width(), paint->m_clrHyperlink);
+}
+
 COwnedOrderRec::COwnedOrderRec(const COrder& order) : m_order(std::make_unique<COrder>(order)) {
     SetOrder(m_order.get());
 }
@@ -118,16 +134,17 @@ COwnedOrderRec::~COwnedOrderRec() { SetOrder(nullptr); }
 
 void COwnedOrderRec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,
                                     XTP_REPORTRECORDITEM_METRICS* pMetrics) {
-    CStockTradeRec::GetItemMetrics(pDrawArgs, pMetrics);
+    DoGetItemMetrics2(pDrawArgs, pMetrics, 0);
     if (!pDrawArgs || !pMetrics || !pDrawArgs->pItem || !pDrawArgs->pControl)
         return;
     CXTPReportPaintManager* paint = pDrawArgs->pControl->GetPaintManager();
-    if (!paint)
+    if (!paint || pDrawArgs->pItem->GetHyperlinksCount() == 0)
         return;
-    if (pDrawArgs->pItem->GetHyperlinksCount() > 0 && pMetrics->clrForeground != XTP_REPORT_COLOR_DEFAULT)
-        paint->m_clrHyperlink.SetCustomValue(pMetrics->clrForeground);
-    else if (pDrawArgs->pItem->GetHyperlinksCount() > 0)
-        paint->m_clrHyperlink.SetDefaultValue();
+    // The link in the cell's own text colour (the grid's text colour when
+    // the cell has none of its own).
+    paint->m_clrHyperlink.SetCustomValue(pMetrics->clrForeground != XTP_REPORT_COLOR_DEFAULT
+                                             ? pMetrics->clrForeground
+                                             : static_cast<COLORREF>(paint->m_clrWindowText));
 }
 
 // ---- CQuickQueryFrame -----------------------------------------------------------------------------------

@@ -124,9 +124,19 @@ public:
     // first that has none (the rows before it stay).
     BOOL AddOrders(const std::vector<CBucketOrder*>& orders) override;
     void SetViewData(DWORD dwViewData) override;
+    // The overseas columns; the order-type column offers no choices, and the
+    // price column steps by the picker only.
+    BOOL CreateColumns() override;
+    // Every row but the after-hours ones to the market price; the plain
+    // price cell is cleared. Every row goes back into the tab.
+    void SetMarketPriceAll() override;
     // TRUE when the active service has an overseas account: an order without
     // an account is given the first one.
     virtual BOOL AssignOverseasAccount(COrder* pOrder);
+    // A typed volume in shares: above what one order may carry the cell and
+    // the order take that most (FALSE: the tab keeps its order); a negative
+    // or fractional volume is refused, the cell back at the order's.
+    BOOL CommitOverseasVolume(CTradeMRec* pRow);
 
 protected:
     BOOL CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult) override;

@@ -32,17 +32,22 @@ class CModeViewHKStockHolding;
 // ---- rows ---------------------------------------------------------------------------------------------
 
 // The detailed view's row: the symbol and the three groups of quantities
-// (shares); links on the cash and short opening quantities, and on the
-// margin and short bought-today quantities when they exceed the other.
+// (shares); links on the cash and short opening quantities, on the margin
+// bought-today quantity when it exceeds the short current one, and on that
+// one when it exceeds the other (the record's own quantities compared).
 class CModeViewStockHoldingTT3Rec : public COwnedOrderRec {
+    DECLARE_DYNAMIC(CModeViewStockHoldingTT3Rec)
 public:
-    explicit CModeViewStockHoldingTT3Rec(const COrder& order);
+    // Builds the cells from the order; the row keeps a copy of its own.
+    explicit CModeViewStockHoldingTT3Rec(std::shared_ptr<COrder> order);
 };
 // The odd-lot view's row: the symbol, the odd-lot opening shares (a link)
 // and the odd-lot current shares.
 class CModeViewStockHoldingTT1Rec : public COwnedOrderRec {
+    DECLARE_DYNAMIC(CModeViewStockHoldingTT1Rec)
 public:
-    explicit CModeViewStockHoldingTT1Rec(const COrder& order);
+    // Builds the cells from the order; the row keeps a copy of its own.
+    explicit CModeViewStockHoldingTT1Rec(std::shared_ptr<COrder> order);
 };
 // The emerging-stock view's row (trade type 9): the symbol and six
 // quantities in shares as the record holds them (opening, open buy, bought
@@ -50,12 +55,15 @@ public:
 class CModeViewStockHoldingTT9Rec : public COwnedOrderRec {
     DECLARE_DYNAMIC(CModeViewStockHoldingTT9Rec)
 public:
-    explicit CModeViewStockHoldingTT9Rec(const COrder& order);
+    // Builds the cells from the order; the row keeps a copy of its own.
+    explicit CModeViewStockHoldingTT9Rec(std::shared_ptr<COrder> order);
 };
 // The overseas row: market, symbol and seven quantities; column 7 a link.
 class CModeViewHKStockHoldingRec : public COwnedOrderRec {
+    DECLARE_DYNAMIC(CModeViewHKStockHoldingRec)
 public:
-    explicit CModeViewHKStockHoldingRec(const COrder& order);
+    // Builds the cells from the order; the row keeps a copy of its own.
+    explicit CModeViewHKStockHoldingRec(std::shared_ptr<COrder> order);
 };
 
 // ---- the stock dialog's query models ------------------------------------------------------------------

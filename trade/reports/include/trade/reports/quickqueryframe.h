@@ -63,6 +63,15 @@ public:
     int Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) override;
 };
 
+// The number cell of the holding rows: built with no value (the row stores
+// it afterwards); each of its hyperlinks is underlined in the paint
+// manager's link colour.
+class CReportRecordItemLinkNumber : public CReportRecordItemNumber {
+public:
+    CReportRecordItemLinkNumber();
+    void OnDrawCaption(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pMetrics) override;
+};
+
 // A grid row that owns its copy of an order record.
 class COwnedOrderRec : public CStockTradeRec {
     DECLARE_DYNAMIC(COwnedOrderRec)
