@@ -301,6 +301,8 @@ TEST_F(Deal, TheSessionsServiceIsActiveWithTheLoginsAccounts) {
     EXPECT_EQ(info.type, VTP_ACC_FUTOPT);
     EXPECT_STREQ(info.uid, kLogin);
     EXPECT_EQ(info.password[0], '\0');
+    EXPECT_EQ(info.cid, '5') << "the kind character it was built with";
+    EXPECT_STREQ(info.ssid, kService) << "the service it was built for";
     EXPECT_FALSE(mgr->BuildRequestAccInfo(mgr->GetTSObject(), &info, "0000000", nullptr, '5', -1));
     EXPECT_EQ(mgr->GetTradeService("nosuch"), nullptr);
     EXPECT_FALSE(mgr->SetActService(1));

@@ -1181,6 +1181,60 @@ TEST_F(Proxy, BadRequestsAreRefusedBeforeTheyStart) {
     req->Release();
 }
 
+// What a request carries, as its diagnostics read it: the account without
+// its password and trade key, the rows' fields with every credential of the
+// request masked.
+TEST_F(Proxy, ARequestShowsWhatItCarriesWithoutItsCredentials) {
+    auto fieldsOf = [](ITSRequest* req) {
+        std::vector<std::string> out;
+        ITSParam* param = nullptr;
+        EXPECT_TRUE(req->GetParam(&param));
+        if (!param)
+            return out;
+        for (int i = 0; i < param->GetCount(); ++i)
+            out.emplace_back(param->GetField(i));
+        param->Release();
+        return out;
+    };
+    ITSRequest* query = nullptr;
+    ASSERT_TRUE(VTPRequest_Service(obj, &query, 2, 3, {{kStockAccount, "20260518", "secret-key-77"}}));
+    EXPECT_EQ(query->GetAccCount(), 0);
+    VTP_ACCOUNT_INFO account{};
+    EXPECT_FALSE(query->GetAccount(0, &account));
+    account.type = VTP_ACC_STOCK;
+    Put(account.tradeId, kStockAccount);
+    Put(account.uid, kLogin);
+    Put(account.password, "acct-Pw-5");
+    Put(account.tradeKey, "secret-key-77");
+    ASSERT_EQ(query->SetAccountInfo(&account), 0);
+    ASSERT_EQ(query->GetAccCount(), 1);
+    VTP_ACCOUNT_INFO shown{};
+    ASSERT_TRUE(query->GetAccount(0, &shown));
+    EXPECT_FALSE(query->GetAccount(1, &shown)) << "one account";
+    EXPECT_STREQ(shown.tradeId, kStockAccount);
+    EXPECT_STREQ(shown.uid, kLogin);
+    EXPECT_STREQ(shown.password, "");
+    EXPECT_STREQ(shown.tradeKey, "");
+    EXPECT_EQ(fieldsOf(query), (std::vector<std::string>{kStockAccount, "20260518", "********"}));
+    query->Release();
+
+    ASSERT_EQ(Login().code, 0);
+    VTP_CHANGEPWD_INFO change{};
+    Put(change.account, kLogin);
+    Put(change.oldPassword, kPassword);
+    Put(change.newPassword, "Fresh9xQ7");
+    ITSRequest* pwd = nullptr;
+    ASSERT_TRUE(VTPRequest_ChangePwd(obj, &pwd, &change));
+    EXPECT_EQ(fieldsOf(pwd), (std::vector<std::string>{kLogin, "********"})) << "the new password is masked";
+    pwd->Release();
+
+    // The login's own password in a row is masked too.
+    ITSRequest* echo = nullptr;
+    ASSERT_TRUE(VTPRequest_Service(obj, &echo, 2, 3, {{kPassword, "x"}}));
+    EXPECT_EQ(fieldsOf(echo), (std::vector<std::string>{"********", "x"}));
+    echo->Release();
+}
+
 TEST(TradeLibrary, ServiceTypesAndTradeDates) {
     int type = -1;
     EXPECT_TRUE(VTGetTSServiceType("tsneverset", &type));

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -161,6 +162,22 @@ TEST_F(TitleReport, TipsOnlyForTaggedRowsAndCommandsAsked) {
         << "a row that is not a tagged order has no tip";
     EXPECT_EQ(view_->SendMessage(WM_DATREPORT_ROWHIT, DAT_HIT_CLICK, reinterpret_cast<LPARAM>(&pt)), 0);
     EXPECT_EQ(view_->SendMessage(WM_DATREPORT_COMMAND, 3, 0), -1);
+    EXPECT_EQ(view_->SendMessage(WM_DATREPORT_COMMAND, 0, 0), 0) << "a value of 0 asks nothing";
+}
+
+// The band above the grid is painted off screen (a gradient of the trade
+// colours 6 and 4) and reaches the window whole.
+TEST_F(TitleReport, PictureOfTheBandAboveTheGrid) {
+    view_->OnInitialUpdate();
+    AddRow("2330.TW");
+    view_->GetReport()->Populate();
+    const char* dir = std::getenv("SORVIK_PICS");
+    if (!dir)
+        GTEST_SKIP() << "pictures only with SORVIK_PICS";
+    parent_.ShowWindow(SW_SHOW);
+    parent_.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(win32ui::RenderWindowToPng(view_->GetSafeHwnd(), (std::string(dir) + "/title-report-band.png").c_str()));
 }
 
 TEST(ColorCheckButton, DrawsItsTextInItsColoursOverTheParent) {

@@ -49,13 +49,19 @@
 #include "win32/app.h"
 #include "win32/msgbox.h"
 #include "win32/wndtest.h"
+#include "win32/wnddc.h"
 #include "kit/xtpframe.h"
 #include "zirevu/regconfig.h"
+#include "qvlog/qvlog.h"
+#include "qvlog/qvlogfile.h"
+#include "qvlog/qvlogmgr.h"
+#include "test_home.h"
 
 #include "web/htmlmessagewnd.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -811,6 +817,21 @@ public:
     }
     const char* GetErrorText() override { return "no answer"; }
     int GetErrorNo() override { return 8101; }
+    int GetAccCount() override { return static_cast<int>(accounts.size()); }
+    int GetAccount(int index, VTP_ACCOUNT_INFO* account) override {
+        if (index < 0 || index >= GetAccCount())
+            return 0;
+        *account = accounts[static_cast<size_t>(index)];
+        return 1;
+    }
+    int GetParam(ITSParam** param) override {
+        *param = nullptr;
+        if (!hasParam || !VTPCreateTSParam(param))
+            return 0;
+        for (const std::string& f : fields)
+            (*param)->AddField(f.c_str());
+        return 1;
+    }
     int GetResultCode() override { return 0; }
     const char* GetErrorCode() override { return ""; }
     const char* GetDescription() override { return ""; }
@@ -825,6 +846,9 @@ public:
     }
     long refs = 1;
     bool cancelled = false;
+    std::vector<VTP_ACCOUNT_INFO> accounts;   // what it carries
+    bool hasParam = false;
+    std::vector<std::string> fields;
 
 private:
     ~HeldRequest() = default;
@@ -914,6 +938,72 @@ TEST_F(Query, ARequestWithoutResultSaysSo) {
     r->Release();
 }
 
+// A request that gave no result is written to the log with what it carried:
+// each account's named fields (never its password or trade key) and its
+// parameter list.
+TEST_F(Query, ARequestWithoutResultLogsWhatItCarried) {
+    VTP_ACCOUNT_INFO account{};
+    account.type = VTP_ACC_FUTOPT;
+    std::strcpy(account.tradeId, kFutAccount);
+    std::strcpy(account.uid, "A123456789");
+    std::strcpy(account.displayUid, "A1234*****");
+    std::strcpy(account.password, "acct-Pw-5");
+    std::strcpy(account.tradeKey, "trade-key-77");
+    account.cid = '5';
+    std::strcpy(account.ssid, kService);
+    const std::string check = "CViewStrategyTitleBase_check\t";
+    const struct {
+        std::vector<VTP_ACCOUNT_INFO> accounts;
+        bool hasParam;
+        std::vector<std::string> fields;
+        std::vector<std::string> lines;   // in this order
+    } cases[] = {
+        {{}, false, {}, {"VTP_ACCOUNT_INFO\tGetAccountCount is zero", "ITSParam\tITSParam is NULL"}},
+        {{}, true, {}, {"VTP_ACCOUNT_INFO\tGetAccountCount is zero", "ITSParam\tITSParam Count is zero"}},
+        {{account},
+         true,
+         {"20260518", "********"},
+         {"VTP_ACCOUNT_INFO\tCountIndex=0 ", "VTP_ACCOUNT_INFO\tUID=A123456789 ",
+          "VTP_ACCOUNT_INFO\tTradeID=" + std::string(kFutAccount) + " ", "VTP_ACCOUNT_INFO\tCreater=A1234***** ",
+          "VTP_ACCOUNT_INFO\tTyped=2 ", "VTP_ACCOUNT_INFO\tCID=5 ",
+          "VTP_ACCOUNT_INFO\tSSID=" + std::string(kService) + " ", "ITSParam\tCountIndex=0 ",
+          "ITSParam\tField=20260518 ", "ITSParam\tCountIndex=1 ", "ITSParam\tField=******** "}},
+    };
+    for (const auto& c : cases) {
+        sorvik::test::TempHome logHome;
+        CQVLog* previous = CQvLogMgr::GetLog();
+        CQVLog log;
+        ASSERT_TRUE(log.storage((logHome.path() / "Log").c_str(), "Trade", "TR", FALSE, FALSE));
+        CQvLogMgr::Init(&log);
+        auto* r = new HeldRequest(false);
+        r->accounts = c.accounts;
+        r->hasParam = c.hasParam;
+        r->fields = c.fields;
+        view->held = {r};
+        view->states.clear();
+        boxTexts_.clear();
+        ASSERT_TRUE(view->StartQuery());
+        r->Answer();
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return Finished(); }, 5000));
+        CQvLogMgr::Init(previous);
+        EXPECT_EQ(boxTexts_.size(), 1u);
+        std::string all;
+        ASSERT_TRUE(qvlog::ReadAllText(log.GetFilePath(), all)) << log.GetFilePath();
+        EXPECT_NE(all.find("CViewStrategyTitleBase\tCHECK_RESULT\t" + std::string(Str(37490).GetString())),
+                  std::string::npos);
+        size_t at = 0;
+        for (const std::string& line : c.lines) {
+            const size_t found = all.find(check + line, at);
+            EXPECT_NE(found, std::string::npos) << line << "\n" << all;
+            if (found != std::string::npos)
+                at = found;
+        }
+        EXPECT_EQ(all.find("acct-Pw-5"), std::string::npos) << "no password in the log";
+        EXPECT_EQ(all.find("trade-key-77"), std::string::npos) << "no trade key in the log";
+        r->Release();
+    }
+}
+
 TEST_F(Query, ATimeOutCancelsWhatIsOutstanding) {
     auto* r = new HeldRequest(true);
     view->held = {r};
@@ -966,6 +1056,25 @@ TEST_F(Query, TheAccountSelectorFollowsTheService) {
     view->EnableDeal(kService, FALSE);
     EXPECT_EQ(combo.GetCount(), 0);
     EXPECT_EQ(view->GetSelectedAccount(), nullptr);
+
+    // A narrow selector keeps its size (nothing beside it is covered); its
+    // list opens wide enough for the longest entry.
+    combo.SetWindowPos(nullptr, 0, 0, 40, 24, SWP_NOMOVE | SWP_NOZORDER);
+    view->EnableDeal(kService, TRUE);
+    CRect box;
+    combo.GetWindowRect(&box);
+    EXPECT_EQ(box.Width(), 40);
+    CClientDC dc(&combo);
+    CFont* old = dc.SelectObject(combo.GetFont());
+    int longest = 0;
+    for (int i = 0; i < combo.GetCount(); ++i) {
+        CString entry;
+        combo.GetLBText(i, entry);
+        longest = std::max(longest, static_cast<int>(dc.GetTextExtent(entry).cx));
+    }
+    dc.SelectObject(old);
+    EXPECT_GT(longest, 40);
+    EXPECT_GT(combo.GetDroppedWidth(), longest);
 }
 
 // The view opens on the account the trade library remembers for querying

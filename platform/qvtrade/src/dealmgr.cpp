@@ -876,7 +876,6 @@ BOOL CDealMgr::Logout(const char* tsid) {
 BOOL CDealMgr::BuildRequestAccInfo(ITSObject* object, VTP_ACCOUNT_INFO* info, const char* account,
                                    const char* account2, char kindChar, int kind) {
     (void)account2;
-    (void)kindChar;
     if (!object || !info || !account || !*account)
         return FALSE;
     Impl::Service* s = impl_->Find(object->GetID());
@@ -891,6 +890,8 @@ BOOL CDealMgr::BuildRequestAccInfo(ITSObject* object, VTP_ACCOUNT_INFO* info, co
     Put(info->uid, a->uid);
     Put(info->displayUid, a->uid);
     Put(info->message, a->text2);
+    info->cid = kindChar;
+    Put(info->ssid, s->id);
     return TRUE;
 }
 

@@ -1088,6 +1088,56 @@ public:
         std::lock_guard lock(mu_);
         return result_ ? result_->code : 0;
     }
+    int GetAccCount() override {
+        std::lock_guard lock(mu_);
+        return hasAccount_ ? 1 : 0;
+    }
+    int GetAccount(int index, VTP_ACCOUNT_INFO* account) override {
+        if (!account)
+            return 0;
+        std::lock_guard lock(mu_);
+        if (!hasAccount_ || index != 0)
+            return 0;
+        *account = account_;
+        std::memset(account->password, 0, sizeof account->password);
+        std::memset(account->tradeKey, 0, sizeof account->tradeKey);
+        return 1;
+    }
+    // The request's rows, field by field, as a parameter list; a field that
+    // is one of the request's credentials (its login's or its account's
+    // password, the account's trade key, a new password) is masked.
+    int GetParam(ITSParam** param) override {
+        if (!param)
+            return 0;
+        *param = nullptr;
+        if (!VTPCreateTSParam(param) || !*param)
+            return 0;
+        std::vector<std::string> secrets;
+        {
+            std::lock_guard lock(mu_);
+            secrets = {loginPassword_, newPassword_};
+            if (hasAccount_) {
+                secrets.push_back(GetText(account_.password));
+                secrets.push_back(GetText(account_.tradeKey));
+            }
+        }
+        RAZTextList credentials = hasAccount_ ? obj_->Credentials(GetText(account_.uid)) : obj_->Credentials();
+        if (credentials.size() > 2)
+            secrets.push_back(credentials[2].str());
+        for (CString& t : credentials)
+            Wipe(t.str());
+        for (const RAZTextList& row : rows_)
+            for (const CString& field : row) {
+                const std::string text = field.str();
+                bool secret = false;
+                for (const std::string& s : secrets)
+                    secret = secret || (!s.empty() && s == text);
+                (*param)->AddField(secret ? "********" : text.c_str());
+            }
+        for (std::string& s : secrets)
+            Wipe(s);
+        return 1;
+    }
 
 private:
     enum class State { New, Running, Done };

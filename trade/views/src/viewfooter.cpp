@@ -1,6 +1,7 @@
 // The footer layer of the trade views.
 #include "trade/views/viewfooter.h"
 
+#include "kit/xtpbufferdc.h"
 #include "kit/xtptheme.h"
 #include "qvreport/qvreport.h"
 #include "qvtrade/dealmgr.h"
@@ -21,9 +22,10 @@ END_MESSAGE_MAP()
 
 namespace {
 constexpr UINT kFooterId = 6932;
+constexpr UINT kFooterViewTemplate = 400;   // the empty form
 }
 
-CViewStrategyBaseFooter::CViewStrategyBaseFooter() : CViewBase(0u) {}
+CViewStrategyBaseFooter::CViewStrategyBaseFooter() : CViewBase(kFooterViewTemplate) {}
 
 CViewStrategyBaseFooter::CViewStrategyBaseFooter(UINT nIDTemplate) : CViewBase(nIDTemplate) {}
 
@@ -143,8 +145,14 @@ LRESULT CViewStrategyBaseFooter::OnPaintView() {
     CRect rc;
     GetClientRect(&rc);
     ExcludeFooter(rc);
-    if (!rc.IsRectEmpty())
-        dc.FillSolidRect(&rc, GetXtremeColor(COLOR_WINDOW));
+    if (rc.IsRectEmpty())
+        return 0;
+    // Off screen: the background, then the form's own drawing; the buffer
+    // reaches the screen in one copy when it goes.
+    CXTPBufferDC buffer(&dc, rc);
+    buffer.FillSolidRect(&rc, GetXtremeColor(COLOR_WINDOW));
+    OnPrepareDC(&buffer);
+    OnDraw(&buffer);
     return 0;
 }
 

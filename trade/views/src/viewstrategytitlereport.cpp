@@ -1,6 +1,7 @@
 // The titled query view with one grid of order rows.
 #include "trade/views/viewstrategytitlereport.h"
 
+#include "kit/xtpbufferdc.h"
 #include "kit/xtpreportcolumn.h"
 #include "kit/xtpreportrecorditem.h"
 #include "kit/xtpreportrow.h"
@@ -108,15 +109,20 @@ LRESULT CViewStrategyTitleReport::OnPaintView() {
     }
     if (rc.IsRectEmpty())
         return 0;
-    // A vertical gradient from the trade colour 6 to the trade colour 4.
+    // Off screen: a vertical gradient from the trade colour 6 to the trade
+    // colour 4, then the form's own drawing; one copy to the screen.
+    CXTPBufferDC buffer(&dc, rc);
+    CDC& out = buffer;
     const COLORREF from = GetColor(6), to = GetColor(4);
     const int bands = std::max(1, std::min(32, static_cast<int>(rc.Height())));
     for (int i = 0; i < bands; ++i) {
         auto mix = [&](int a, int b) { return bands == 1 ? a : a + (b - a) * i / (bands - 1); };
         CRect band(rc.left, rc.top + rc.Height() * i / bands, rc.right, rc.top + rc.Height() * (i + 1) / bands);
-        dc.FillSolidRect(&band, RGB(mix(GetRValue(from), GetRValue(to)), mix(GetGValue(from), GetGValue(to)),
-                                    mix(GetBValue(from), GetBValue(to))));
+        out.FillSolidRect(&band, RGB(mix(GetRValue(from), GetRValue(to)), mix(GetGValue(from), GetGValue(to)),
+                                     mix(GetBValue(from), GetBValue(to))));
     }
+    OnPrepareDC(&out);
+    OnDraw(&out);
     return 0;
 }
 
@@ -256,6 +262,6 @@ LRESULT CViewStrategyTitleReport::OnReportToolTipMsg(WPARAM wParam, LPARAM lPara
 }
 
 LRESULT CViewStrategyTitleReport::OnReportCommandMsg(WPARAM wParam, LPARAM) {
-    const LRESULT result = OnReportCommand(wParam);
-    return result != 0 ? result : 0;
+    // A value of 0 is no command.
+    return wParam != 0 ? OnReportCommand(wParam) : 0;
 }

@@ -1,6 +1,8 @@
 // The titled query view base: accounts, enabling, and the query cycle.
 #include "trade/views/viewtitlebase.h"
 
+#include "trade/views/layoututil.h"
+
 #include "common/base/appwnd.h"
 #include "qvlog/qvlogmgr.h"
 #include "qvreport/qvreport.h"
@@ -63,6 +65,7 @@ int CViewStrategyTitleBase::OnCreate(LPCREATESTRUCT lpcs) {
     m_stCaption.SetTextColors(GetColor(7), 0);
     m_stAccountName.SetTextColors(GetColor(17), 0);
     m_stStatus.SetTextColors(GetColor(VTC_LABEL_ON_BLACK), 0);
+    m_btnQuery.SetXButtonStyle(BS_XT_WINXP_COMPAT | BS_XT_SHOWFOCUS, FALSE);
     m_strQuerying = LoadText(37459);
     return 0;
 }
@@ -208,6 +211,7 @@ void CViewStrategyTitleBase::EnableDeal(LPCTSTR lpszTSID, BOOL bEnable) {
         m_cbAccount.SetCurSel(0);
         OnAccountSelected(0, FALSE);
     }
+    LayoutUIUtil::CalcFitComboBoxWidth(m_cbAccount);
     // The view opens on the account querying views last used, unless the
     // all-accounts entry was chosen before.
     const CString last = GetLastViewTradeID(m_nLastKind);
@@ -617,15 +621,64 @@ LRESULT CViewStrategyTitleBase::OnEvalResult(WPARAM wParam, LPARAM lParam) {
         if (canShow)
             ShowMessageStr(this, text, MB_ICONHAND);
         CQvLogMgr::WriteLog(kLogClass, "CHECK_RESULT", text);
-        const char* error = request->GetErrorText();
-        CString line;
-        line.Format("ErrorNo=%d Error=%s", request->GetErrorNo(), error ? error : "");
-        CQvLogMgr::WriteLog("CViewStrategyTitleBase_check", "ITSRequest", line);
+        WriteRequestDiagnostics(request);
     }
     RemovePendingRequest(request);
     request->Release();
     EndQueryIfIdle();
     return 1;
+}
+
+void CViewStrategyTitleBase::WriteRequestDiagnostics(ITSRequest* pRequest) {
+    // What the unanswered request carried: its accounts and its further
+    // values. A password or trade key never reaches the log: only the named
+    // fields of an account are written, and the proxy masks credentials in
+    // the parameter list.
+    constexpr LPCTSTR kCheckClass = "CViewStrategyTitleBase_check";
+    auto write = [&](LPCTSTR key, const CString& line) { CQvLogMgr::WriteLog(kCheckClass, key, line); };
+    auto field = [](const char* text, size_t size) { return CString(text, static_cast<int>(strnlen(text, size))); };
+    CString line;
+    const int accounts = pRequest->GetAccCount();
+    if (accounts <= 0)
+        write("VTP_ACCOUNT_INFO", "GetAccountCount is zero");
+    for (int i = 0; i < accounts; ++i) {
+        VTP_ACCOUNT_INFO info{};
+        if (!pRequest->GetAccount(i, &info))
+            continue;
+        line.Format("CountIndex=%d\n", i);
+        write("VTP_ACCOUNT_INFO", line);
+        line.Format("UID=%s\n", field(info.uid, sizeof info.uid).GetString());
+        write("VTP_ACCOUNT_INFO", line);
+        line.Format("TradeID=%s\n", field(info.tradeId, sizeof info.tradeId).GetString());
+        write("VTP_ACCOUNT_INFO", line);
+        line.Format("Creater=%s\n", field(info.displayUid, sizeof info.displayUid).GetString());
+        write("VTP_ACCOUNT_INFO", line);
+        line.Format("Typed=%d\n", info.type);
+        write("VTP_ACCOUNT_INFO", line);
+        // A record built without a kind character shows a blank, not a NUL
+        // that would cut the line.
+        line.Format("CID=%c\n", info.cid ? info.cid : ' ');
+        write("VTP_ACCOUNT_INFO", line);
+        line.Format("SSID=%s\n", field(info.ssid, sizeof info.ssid).GetString());
+        write("VTP_ACCOUNT_INFO", line);
+        std::memset(&info, 0, sizeof info);
+    }
+    ITSParam* param = nullptr;
+    if (!pRequest->GetParam(&param) || !param) {
+        write("ITSParam", "ITSParam is NULL");
+        return;
+    }
+    const int count = param->GetCount();
+    if (count <= 0)
+        write("ITSParam", "ITSParam Count is zero");
+    for (int i = 0; i < count; ++i) {
+        line.Format("CountIndex=%d\n", i);
+        write("ITSParam", line);
+        const char* text = param->GetField(i);
+        line.Format("Field=%s\n", text ? text : "");
+        write("ITSParam", line);
+    }
+    param->Release();
 }
 
 void CViewStrategyTitleBase::EndQueryIfIdle() {

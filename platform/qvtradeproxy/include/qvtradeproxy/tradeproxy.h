@@ -55,7 +55,10 @@ struct VTP_ACCOUNT_INFO {
     char password[256];       // 1348
     int changePassword;       // 1604
     int credit;               // 1608
-    char reserved[1548];      // 1612
+    char cid;                 // 1612: the kind character the record was built with ('5': a query view's)
+    char reservedPad[3];      // 1613
+    char ssid[64];            // 1616: the trading service the record was built for
+    char reserved[1480];      // 1680
     int messageFlag;          // 3160
     char message[1036];       // 3164
     int webLogin;             // 4200: the broker's overseas web page takes the account's login
@@ -67,6 +70,7 @@ static_assert(offsetof(VTP_ACCOUNT_INFO, webLogin) == 4200);
 static_assert(offsetof(VTP_ACCOUNT_INFO, uid) == 836);
 static_assert(offsetof(VTP_ACCOUNT_INFO, password) == 1348);
 static_assert(offsetof(VTP_ACCOUNT_INFO, messageFlag) == 3160);
+static_assert(offsetof(VTP_ACCOUNT_INFO, ssid) == 1616);
 
 #pragma pack(push, 4)
 // The certificate a login's accounts of one kind sign with, as the broker's
@@ -410,6 +414,20 @@ public:
     virtual int GetResult(ITSResult** result) = 0;
     virtual const char* GetErrorText() = 0;
     virtual int GetErrorNo() = 0;
+    // What the request carries, for diagnostics: its accounts (their
+    // password and trade key blanked) and its further values as a parameter
+    // list (with a reference for the caller; a value that is a credential of
+    // the request reads "********"). 0 when there is none.
+    virtual int GetAccCount() { return 0; }
+    virtual int GetAccount(int index, VTP_ACCOUNT_INFO* account) {
+        (void)index, (void)account;
+        return 0;
+    }
+    virtual int GetParam(ITSParam** param) {
+        if (param)
+            *param = nullptr;
+        return 0;
+    }
     // Signing, before Call: the text the certificate signs.
     virtual int SetSignText(const char* text) {
         (void)text;

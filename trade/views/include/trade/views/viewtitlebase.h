@@ -15,6 +15,7 @@
 // request (a query of several requests is one query).
 #include "trade/connection/colorstatic.h"
 #include "trade/views/viewfooter.h"
+#include "kit/xtbutton.h"
 #include "qvtrade/dealmgr.h"
 #include "win32/ctrl.h"
 #include "win32/timeutil.h"
@@ -178,7 +179,7 @@ protected:
     CColorStatic m_stCaption{20};
     CColorStatic m_stAccountName{18};
     CColorStatic m_stStatus{12};
-    CButton m_btnQuery;
+    CXTButton m_btnQuery;   // the kit's button (themed look, focus mark)
 
     CString m_strCaption;
     CString m_strQuerying;
@@ -192,6 +193,9 @@ private:
         bool answered = false;
     };
     RequestId IdOf(ITSRequest* pRequest);
+    // The log lines of a request that gave no result: its accounts and its
+    // parameter list (never a password or trade key).
+    void WriteRequestDiagnostics(ITSRequest* pRequest);
     void EndQueryIfIdle();
     void KillQueryTimer();
 
