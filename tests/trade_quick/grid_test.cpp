@@ -1481,6 +1481,69 @@ TEST_F(TradeGrid, AGridWithoutBasketTabReadsItsOrdersBackFromItsSettings) {
     again->DestroyWindow();
 }
 
+// Orders handed to a grid whose selector shows one account: the selector
+// goes back to its first entry and the grid shows the basket tab's orders,
+// the handed ones among them. An import likewise replaces every order of the
+// tab, those the selector kept out of the grid too.
+TEST_F(TradeGrid, HandedAndImportedOrdersShowWithTheSelectorOnItsFirstEntry) {
+    COrder other = GridStockOrder("589", 2000);
+    other.Account = kSecondStockAccount;
+    Put(other);
+    Put(GridStockOrder("590", 1000));
+    CViewBRVTradeM* v = OpenAs(new CViewBRVTradeM);
+    ASSERT_NE(v, nullptr);
+    v->EnableDeal(DealMgr()->GetActServiceTSID(), TRUE);
+    CComboBox* combo = v->AccountCombo();
+    ASSERT_NE(combo, nullptr);
+    int second = -1;
+    for (int i = 1; i < combo->GetCount(); ++i)
+        if (v->SelectComboAccount(i) && v->GetComboAccount() == kSecondStockAccount)
+            second = i;
+    ASSERT_GT(second, 0);
+    ASSERT_TRUE(v->SelectComboAccount(second));
+    ASSERT_EQ(v->GetRowCount(), 1);
+    COrder a = GridStockOrder("591", 1000), b = GridStockOrder("592", 3000, VT_BS_SELL);
+    COrderArray handed;
+    handed.Add(&a);
+    handed.Add(nullptr);
+    handed.Add(&b);
+    v->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-14), reinterpret_cast<LPARAM>(&handed));
+    EXPECT_EQ(combo->GetCurSel(), 0);
+    EXPECT_EQ(tab_->GetOrders().size(), 4u);
+    ASSERT_EQ(v->GetRowCount(), 4) << "all accounts: every order of the tab";
+
+    // The second account's order alone goes to a file and comes back.
+    ASSERT_TRUE(v->SelectComboAccount(second));
+    ASSERT_EQ(v->GetRowCount(), 1);
+    const std::string path = std::string(std::getenv("HOME")) + "/second-account.xml";
+    ASSERT_TRUE(v->ExportOrdersFile(path.c_str()));
+    ASSERT_TRUE(v->ImportOrdersFile(path.c_str()));
+    EXPECT_EQ(combo->GetCurSel(), 0);
+    ASSERT_EQ(tab_->GetOrders().size(), 1u) << "the file's orders replace the whole tab";
+    EXPECT_EQ(Stored(0).Account, CString(kSecondStockAccount));
+    ASSERT_EQ(v->GetRowCount(), 1);
+    EXPECT_EQ(v->GetRow(0)->GetOrder()->Vol, 2000);
+}
+
+// A strategy's leg written to an orders file does not come back into a
+// futures grid: it belongs to the strategy's own window.
+TEST_F(TradeGrid, AStrategyLegOfAFileStaysOutOfTheFuturesGrid) {
+    Put(FutOrder("17000", 2));
+    COrder leg = FutOrder("17010", 1);
+    leg.OrderFlags |= VT_FLAG_STRATEGY;
+    Put(leg);
+    CViewBRVTradeMFutOpt* f = OpenAs(new CViewBRVTradeMFutOpt);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->GetRowCount(), 2);
+    const std::string path = std::string(std::getenv("HOME")) + "/futures.xml";
+    ASSERT_TRUE(f->ExportOrdersFile(path.c_str()));
+    ASSERT_TRUE(f->ImportOrdersFile(path.c_str()));
+    ASSERT_EQ(f->GetRowCount(), 1);
+    EXPECT_EQ(f->GetRow(0)->GetOrder()->Vol, 2);
+    EXPECT_EQ(f->GetRow(0)->GetOrder()->OrderFlags & VT_FLAG_STRATEGY, 0);
+    EXPECT_EQ(tab_->GetOrders().size(), 1u);
+}
+
 // Pictures of the stock and futures grids with their account selector.
 TEST_F(TradeGrid, PicturesOfTheSubBrokerageGrids) {
     const char* dir = std::getenv("SORVIK_PICS");

@@ -77,10 +77,13 @@ constexpr LPCSTR kOrdersFolder = "User\\OrderBucket\\";
 
 // The account kind of the orders a grid of a trade-bar deal kind takes, and
 // whether it takes an order of a deal kind (0 for neither).
-int AccountKindForGrid(int barDeal, int orderDeal) {
+int AccountKindForGrid(int barDeal, int orderDeal, int orderFlags = 0) {
     switch (barDeal) {
     case VT_DEAL_STOCK: return orderDeal == VT_DEAL_STOCK ? 1 : 0;
     case VT_DEAL_FUTURE:
+        // A strategy order belongs to its strategy's window, not to a grid.
+        if (orderFlags & VT_FLAG_STRATEGY)
+            return 0;
         return orderDeal == VT_DEAL_FUTURE || orderDeal == VT_DEAL_OPTION || orderDeal == VT_DEAL_OPTION_COMBO ||
                        orderDeal == VT_DEAL_FUTURE_COMBO
                    ? 2
@@ -465,10 +468,20 @@ int CViewTradeM::OnCreate(LPCREATESTRUCT lpcs) {
     m_grid.SetFocus();
     if (CStockMgr2* relay = StockMgr())
         relay->AddNotifyWnd(m_hWnd);
+    AttachButtons();
     return 0;
 }
 
 const TradeMPlan& CViewTradeM::Plan() const { return kStockPlan; }
+
+void CViewTradeM::AttachButtons() {
+    // The seven command buttons take the kit's themed look with a focus mark.
+    for (int i = 0; i < 7; ++i)
+        if (!m_btn[i].m_hWnd && GetDlgItem(kButtonIds[i]) && m_btn[i].SubclassDlgItem(kButtonIds[i], this))
+            m_btn[i].SetXButtonStyle(BS_XT_WINXP_COMPAT | BS_XT_SHOWFOCUS, FALSE);
+    if (!m_btnKeep.m_hWnd && GetDlgItem(IDC_TRADEM_KEEP))
+        m_btnKeep.SubclassDlgItem(IDC_TRADEM_KEEP, this);
+}
 
 BOOL CViewTradeM::CreateColumns() {
     const TradeMPlan& plan = Plan();
@@ -522,11 +535,7 @@ void CViewTradeM::OnInitialUpdate() {
     if (client.IsRectEmpty())
         return;
     CViewTrade::OnInitialUpdate();
-    for (int i = 0; i < 7; ++i)
-        if (!m_btn[i].m_hWnd && GetDlgItem(kButtonIds[i]))
-            m_btn[i].SubclassDlgItem(kButtonIds[i], this);
-    if (!m_btnKeep.m_hWnd && GetDlgItem(IDC_TRADEM_KEEP))
-        m_btnKeep.SubclassDlgItem(IDC_TRADEM_KEEP, this);
+    AttachButtons();
 
     // The controls move down below the trade bar; without the market-price
     // button those right of it close the gap.
@@ -664,7 +673,7 @@ CString CViewTradeM::AskOrdersFile(BOOL bOpen) {
 }
 
 BOOL CViewTradeM::FitsGrid(COrder& order) const {
-    const int kind = AccountKindForGrid(m_bar.GetTrade(), order.DealType);
+    const int kind = AccountKindForGrid(m_bar.GetTrade(), order.DealType, order.OrderFlags);
     if (kind == 0)
         return FALSE;
     const CString first = !order.StockID.IsEmpty() ? order.StockID : order.ID;
@@ -776,11 +785,23 @@ BOOL CViewTradeM::ImportOrdersFile(const CString& path, UINT* pMessageId) {
     CXTPPropExchangeXMLNode reread(TRUE, nullptr, kOrdersFileRoot);
     if (!reread.LoadFromFile(path))
         return FALSE;
-    if (CBucketOrderMgr* store = Store())
+    // Every order of the basket tab leaves it (those an account choice keeps
+    // out of the grid too); without a tab, the rows' own.
+    CBucketOrderMgr* store = Store();
+    if (CBucketTab* tab = store ? store->FindTab(m_strTabKey) : nullptr) {
+        std::vector<CString> keys;
+        for (const CBucketOrder* stored : tab->GetOrders())
+            if (stored)
+                keys.push_back(stored->key);
+        for (const CString& key : keys)
+            store->RemoveOrder(SenderId(), m_strTabKey, key);
+    } else if (store) {
         for (int i = GetRowCount() - 1; i >= 0; --i)
             if (CTradeMRec* row = GetRow(i); row && !row->GetBasketKey().IsEmpty())
                 store->RemoveOrder(SenderId(), m_strTabKey, row->GetBasketKey());
+    }
     ClearRows();
+    ResetAccountChoice();
     ExchangeOrders(&reread);
     RefreshGrid();
     if (pMessageId)
@@ -820,8 +841,9 @@ void CViewTradeM::EnableDeal(LPCTSTR lpszTSID, BOOL bEnable) {
     for (int i = 5; i < 7; ++i)
         if (m_btn[i].m_hWnd)
             m_btn[i].EnableWindow(bEnable);
-    if (!bEnable) {
+    if (!bEnable && m_grid.m_hWnd) {
         ClearRows();
+        m_grid.AdjustColWidth(FALSE, {-1, 10});
         RefreshGrid();
     }
     UpdateAccountColumn(lpszTSID);
@@ -991,6 +1013,9 @@ BOOL CViewTradeM::AddOrder(std::unique_ptr<COrder> order, BOOL bChecked, const C
     for (const CString& id : held)
         UpdatePriceColumn(id);
     RefreshGrid();
+    if (m_grid.m_hWnd)
+        m_grid.AdjustColWidth(FALSE, {7, 60});
+    AdjustButtons();
     return TRUE;
 }
 
@@ -1126,7 +1151,9 @@ void CViewTradeM::DeleteCheckedRows() {
         RemoveBucketOrder(row);
         RemoveRow(row);
     }
+    m_grid.AdjustColWidth(FALSE, {-1, 10});
     RefreshGrid();
+    AdjustButtons();
 }
 
 // ---- sending ---------------------------------------------------------------------------
@@ -1167,6 +1194,7 @@ BOOL CViewTradeM::SendCheckedOrders(UINT* pFailedId) {
         COrder* order = orders[i];
         auto* row = dynamic_cast<CTradeMRec*>(order->Row);
         order->StatusText.Empty();
+        order->OrderNo.Empty();
         mgr->GetOrderTDate(*order);
         if (order->OrderFlags & VT_FLAG_NO_SEND)
             return fail("CHECK_STOP", IDS_TRADEM_STOPPED, TRUE, nullptr);
