@@ -502,6 +502,12 @@ BOOL CViewTradeM::CreateColumns() {
     const int priceCol = Col(TRADEM_ROLE_PRICE) >= 0 ? Col(TRADEM_ROLE_PRICE) : Col(TRADEM_ROLE_PLAIN_PRICE);
     if (auto* price = dynamic_cast<CDatReportCol*>(columns->Find(priceCol)))
         price->SetPicker(new CDatPricePicker2(&m_grid, picker), TRUE);
+    // Overseas prices without the service's configuration are typed as they
+    // are: no tick table steps them.
+    if (m_bar.GetTrade() == VT_DEAL_OVERSEAS)
+        if (auto* price = dynamic_cast<CDatRepColPrice*>(columns->Find(priceCol)))
+            if (CDealMgr* mgr = DealMgr(); !mgr || !mgr->GetConfigObject())
+                price->EnableTickSteps(FALSE);
     return TRUE;
 }
 
@@ -595,6 +601,21 @@ LRESULT CViewTradeM::OnPaintView() {
     CPaintDC dc(this);
     CRect rc;
     GetClientRect(&rc);
+    // The band between the trade bar and the grid, where the buttons stand.
+    if (HasBar() && m_bar.m_hWnd) {
+        CRect bar;
+        m_bar.GetWindowRect(&bar);
+        ScreenToClient(&bar);
+        rc.top = std::max<int>(rc.top, bar.bottom);
+    }
+    if (m_grid.m_hWnd) {
+        CRect grid;
+        m_grid.GetWindowRect(&grid);
+        ScreenToClient(&grid);
+        rc.bottom = std::min<int>(rc.bottom, grid.top);
+    }
+    if (rc.IsRectEmpty())
+        return 0;
     // A vertical gradient from the trade colour 6 to the trade colour 4.
     const COLORREF from = GetColor(6), to = GetColor(4);
     const int bands = 32;
@@ -1537,6 +1558,7 @@ void CViewTradeM::OnRowAction(NMHDR* pNMHDR, LRESULT* pResult) {
     if (nm->nActionID == DAT_ACTION_SEND) {
         SendRow(row);
         RefreshGrid();
+        AdjustButtons();
     } else if (nm->nActionID == DAT_ACTION_DELETE) {
         if (ShowMessageId(this, IDS_TRADEM_ASK_DELETE, MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
@@ -1615,9 +1637,11 @@ void CViewTradeM::ApplyBucketChange(const BucketSyncData* pData) {
         if (stored->key.IsEmpty())
             return;
         RemoveRowByKey(stored->key);
+        AdjustButtons();
         break;
     default: return;
     }
+    m_grid.AdjustColWidth(FALSE, {-1, 10});
     RefreshGrid();
 }
 
