@@ -1544,6 +1544,26 @@ TEST_F(TradeGrid, AStrategyLegOfAFileStaysOutOfTheFuturesGrid) {
     EXPECT_EQ(tab_->GetOrders().size(), 1u);
 }
 
+// A row whose price becomes a limit price again takes the price it trades
+// at now on its side: the best ask for a buy, the best bid for a sell.
+TEST_F(TradeGrid, ALimitPriceAgainIsThePriceOfTheRowsSide) {
+    Put(GridStockOrder("590", 1000));
+    Put(GridStockOrder("590", 1000, VT_BS_SELL));
+    CViewBRVTradeM* v = OpenAs(new CViewBRVTradeM);
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->GetRowCount(), 2);
+    CStockKey* key = StockMgr()->GetPoolStockKey("2330.TW");
+    ASSERT_NE(key, nullptr);
+    const double ask = COrderUtil::GetFitPrice(key, VT_BS_BUY), bid = COrderUtil::GetFitPrice(key, VT_BS_SELL);
+    ASSERT_GT(ask, 0);
+    ASSERT_NE(ask, bid) << "the quotes have a spread";
+    for (int row = 0; row < 2; ++row) {
+        ChooseKind(v, row, VT_TT_ODDLOT);
+        EXPECT_DOUBLE_EQ(v->GetRow(row)->GetOrder()->Price.ToDouble(), row == 0 ? ask : bid) << row;
+        EXPECT_DOUBLE_EQ(Stored(static_cast<size_t>(row)).Price.ToDouble(), row == 0 ? ask : bid) << "written back";
+    }
+}
+
 // Pictures of the stock and futures grids with their account selector.
 TEST_F(TradeGrid, PicturesOfTheSubBrokerageGrids) {
     const char* dir = std::getenv("SORVIK_PICS");

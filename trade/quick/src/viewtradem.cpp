@@ -158,12 +158,14 @@ bool MissingPrice(const COrder& o) {
     }
 }
 
-// The current price of a pooled symbol, or zero.
-VTPrice PriceNowOf(const CString& symbol) {
-    VTPrice price;
-    if (CStockMgr2* pool = StockMgr(); pool && !symbol.IsEmpty())
-        pool->GetPriceNow(symbol, &price);
-    return price;
+
+// The price an order of a pooled symbol trades at now on its side (the best
+// ask for a buy, the best bid for a sell, else the last trade), or zero.
+VTPrice FitPriceOf(const COrder& o) {
+    CStockMgr2* pool = StockMgr();
+    CStockKey* key = pool && !o.StockID.IsEmpty() ? pool->GetPoolStockKey(o.StockID) : nullptr;
+    const double fit = key ? COrderUtil::GetFitPrice(key, o.BS == VT_BS_SELL ? VT_BS_SELL : VT_BS_BUY) : 0;
+    return fit > 0 ? VTPrice::FromDouble(fit) : VTPrice();
 }
 
 // The quote symbols a row keeps in the pool: its contract (both legs of a
@@ -1368,7 +1370,7 @@ void CViewTradeM::ChangeOrderKind(CTradeMRec* pRow, int nKind) {
         order->PT = VT_PT_LIMIT;
     if (order->PT != VT_PT_LIMIT || !priceOn) {
         order->Price = VTPrice();
-    } else if (VTPrice now = PriceNowOf(order->StockID); !now.IsZero()) {
+    } else if (VTPrice now = FitPriceOf(*order); !now.IsZero()) {
         order->Price = now;
     }
     if (price)
@@ -1533,7 +1535,7 @@ void CViewTradeM::SetRowPriceType(CTradeMRec* pRow, int nPriceType) {
         order->Price = VTPrice();
     } else {
         order->PT = VT_PT_LIMIT;
-        order->Price = PriceNowOf(order->StockID);
+        order->Price = FitPriceOf(*order);
     }
     if (CDatRecItemComboSpinButton* cell = pRow->PriceItem())
         cell->SetValue(order->Price.ToDouble());
