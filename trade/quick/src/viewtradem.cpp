@@ -1683,18 +1683,20 @@ LRESULT CViewTradeM::OnTradeContextM(WPARAM wParam, LPARAM lParam) {
         ApplyBucketChange(reinterpret_cast<const BucketSyncData*>(lParam));
         return 0;
     case -2:
+        // Orders from outside are this view's to take: 1 whether or not
+        // they fitted (a refusal has said why).
         if (lParam)
             TakeContextOrders({reinterpret_cast<COrder*>(lParam)}, TRUE);
-        return 0;
+        return 1;
     case -14: {
         auto* list = reinterpret_cast<COrderArray*>(lParam);
         if (!list || list->GetSize() == 0)
-            return 0;
+            return 1;
         std::vector<COrder*> orders;
         for (INT_PTR i = 0; i < list->GetSize(); ++i)
             orders.push_back(list->GetAt(i));
         TakeContextOrders(orders, FALSE);
-        return 0;
+        return 1;
     }
     default: return OnTradeContext(wParam, lParam);
     }
