@@ -1564,6 +1564,32 @@ TEST_F(TradeGrid, ALimitPriceAgainIsThePriceOfTheRowsSide) {
     }
 }
 
+// The row limit of orders handed to a grid counts the rows shown before the
+// command: 498 rows take three more whole; past 500 a command adds none and
+// says so.
+TEST_F(TradeGrid, HandedOrdersPassTheRowLimitWholeOrNotAtAll) {
+    std::vector<CViewTradeM*> views;
+    CViewBRVTradeM* v = OpenInPage(*this, new CViewBRVTradeM, face_, host_, views);
+    ASSERT_NE(v, nullptr);
+    auto hand = [&](int count) {
+        std::vector<COrder> orders(static_cast<size_t>(count), GridStockOrder("590", 1000));
+        COrderArray list;
+        for (COrder& o : orders) list.Add(&o);
+        return v->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-14), reinterpret_cast<LPARAM>(&list));
+    };
+    EXPECT_EQ(hand(kTradeMMaxRows - 2), 1);
+    ASSERT_EQ(v->GetRowCount(), kTradeMMaxRows - 2);
+    boxTexts_.clear();
+    hand(3);
+    EXPECT_EQ(v->GetRowCount(), kTradeMMaxRows + 1);
+    EXPECT_TRUE(boxTexts_.empty());
+    EXPECT_EQ(hand(2), 1);
+    EXPECT_EQ(v->GetRowCount(), kTradeMMaxRows + 1) << "none of the command's orders";
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_EQ(boxTexts_[0], GridText(38875).GetString());
+    v->DestroyWindow();
+}
+
 // Pictures of the stock and futures grids with their account selector.
 TEST_F(TradeGrid, PicturesOfTheSubBrokerageGrids) {
     const char* dir = std::getenv("SORVIK_PICS");
