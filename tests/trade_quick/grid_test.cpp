@@ -1358,6 +1358,7 @@ TEST_F(TradeGrid, SubBrokerageGridsAreMadeByNameWithTheirColumnsAndRows) {
         EXPECT_EQ(v->Col(TRADEM_ROLE_PRICE_NOW), c.priceNow);
         for (int i = 0; i < c.count; ++i)
             EXPECT_EQ(columns->Find(i)->GetCaption(), GridText(c.captions[static_cast<size_t>(i)])) << i;
+        EXPECT_EQ(columns->Find(0)->GetIconID(), XTP_REPORT_NOICON) << "the check caption keeps its room";
         ASSERT_EQ(v->GetRowCount(), 1);
         EXPECT_NE(dynamic_cast<CBRVStockTradeRec*>(v->GetRow(0)), nullptr);
         auto* buttons = dynamic_cast<CDatRecItemButton*>(v->GetRow(0)->ItemOf(TRADEM_ROLE_DELETE));

@@ -490,6 +490,10 @@ BOOL CViewTradeM::CreateColumns() {
     if (!CCustomReportHeader::InitHeader(&m_grid, plan.columns, plan.count))
         return FALSE;
     CXTPReportColumns* columns = m_grid.GetColumns();
+    // The report pictures have none for the check column's header (picture 0
+    // is empty): drawn, it only pushed the caption out of the narrow column.
+    if (CXTPReportColumn* check = columns->Find(Col(TRADEM_ROLE_CHECK)))
+        check->SetIconID(XTP_REPORT_NOICON);
     if (auto* kind = dynamic_cast<CDatRepColOT*>(columns->Find(Col(TRADEM_ROLE_KIND))))
         kind->SetTTChoices();
     if (auto* credit = dynamic_cast<CDatRepColOT*>(columns->Find(Col(TRADEM_ROLE_CREDIT)))) {
