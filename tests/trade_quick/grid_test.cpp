@@ -1467,8 +1467,15 @@ TEST_F(TradeGrid, AGridWithoutBasketTabReadsItsOrdersBackFromItsSettings) {
     COrder order = GridStockOrder("590", 2000);
     v->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-2), reinterpret_cast<LPARAM>(&order));
     ASSERT_EQ(v->GetRowCount(), 1);
+    v->SetKeepOrders(TRUE);
     CXTPPropExchangeXMLNode px(FALSE, nullptr, "View-1");
     v->DoPropExchange(&px);
+    v->DoPropExchange(&px);   // a second save replaces the first
+    const std::string xml = px.GetXML().GetString();
+    EXPECT_NE(xml.find("KeepOrder"), std::string::npos) << xml;
+    size_t elements = 0;
+    for (size_t at = xml.find("<UserUI"); at != std::string::npos; at = xml.find("<UserUI", at + 1)) ++elements;
+    EXPECT_EQ(elements, 2u) << "the section and its one element: " << xml;
     v->DestroyWindow();
     views.clear();
     CViewBRVTradeM* again = OpenInPage(*this, new CViewBRVTradeM, face_, host_, views);
@@ -1479,6 +1486,7 @@ TEST_F(TradeGrid, AGridWithoutBasketTabReadsItsOrdersBackFromItsSettings) {
     EXPECT_EQ(again->GetRow(0)->GetOrder()->Vol, 2000);
     EXPECT_EQ(again->GetRow(0)->GetOrder()->Account, CString(kGridStockAccount));
     EXPECT_FALSE(again->GetRow(0)->GetBasketKey().IsEmpty());
+    EXPECT_TRUE(again->IsKeepOrders());
     again->DestroyWindow();
 }
 

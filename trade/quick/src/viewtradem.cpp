@@ -662,11 +662,25 @@ void CViewTradeM::DoPropExchange(CXTPPropExchange* pPX) {
     CViewTrade::DoPropExchange(pPX);
     if (!pPX)
         return;
+    // The keep-orders choice is saved by a form that has its box.
+    if (!m_btnKeep.m_hWnd && !(m_hWnd && GetDlgItem(IDC_TRADEM_KEEP))) {
+        if (pPX->IsStoring())
+            ExchangeOrders(pPX);
+        return;
+    }
     CXTPPropExchangeSection section(pPX, "UserUI");
     if (!section.operator->())
         return;
+    if (pPX->IsStoring()) {
+        // The section starts afresh with its (empty, compact) "UserUI" element.
+        section->EmptySection();
+        CXTPPropExchangeEnumeratorPtr entries(section->GetEnumerator("UserUI"));
+        POSITION pos = entries->GetPosition(1, TRUE);
+        if (pos)
+            CXTPPropExchangeSection element(entries->GetNext(pos));
+    }
     DWORD keep = IsKeepOrders() ? 1 : 0;
-    PX_DWord(section.operator->(), "KeepOrder", keep);
+    PX_DWord(section.operator->(), "KeepOrder", keep, 0);
     if (pPX->IsLoading()) {
         m_bKeepLoaded = TRUE;
         m_bKeepValue = keep != 0;
