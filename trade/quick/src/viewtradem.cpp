@@ -1608,6 +1608,7 @@ BOOL CViewTradeM::PreTranslateMessage(MSG* pMsg) {
         if (CXTPReportRow* focused = m_grid.GetFocusedRow())
             if (auto* row = dynamic_cast<CTradeMRec*>(focused->GetRecord())) {
                 RemoveRow(row);
+                m_grid.AdjustColWidth(FALSE, {-1, 10});
                 RefreshGrid();
                 return TRUE;
             }

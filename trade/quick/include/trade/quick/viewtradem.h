@@ -321,7 +321,10 @@ protected:
     void OnCheckAll() { CheckAll(TRUE); }
     void OnClearAll() { CheckAll(FALSE); }
     void OnMarketAll() { SetMarketPriceAll(); }
-    void OnSend() { SendCheckedOrders(); }
+    void OnSend() {
+        SendCheckedOrders();
+        AdjustButtons();
+    }
     void OnDelete() { DeleteCheckedRows(); }
     void OnImportOrders();
     void OnExportOrders();
