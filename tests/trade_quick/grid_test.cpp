@@ -1599,6 +1599,34 @@ TEST_F(TradeGrid, HandedOrdersPassTheRowLimitWholeOrNotAtAll) {
     v->DestroyWindow();
 }
 
+// A batch of overseas orders asks for the customer's confirmation when the
+// overseas trade setting wants one, as a single order does.
+TEST_F(TradeGrid, AnOverseasBatchAsksAsTheOverseasSettingWants) {
+    Put(OverseasOrder(kOverseasAccount, 400));
+    CViewBRVHKTradeM* v = OpenAs(new CViewBRVHKTradeM);
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->GetRowCount(), 1);
+    CTradePriceSetting* setting = DealMgr()->GetTradeSetting();
+    const DWORD before = setting->words[CTradePriceSetting::kOverseasWord];
+    const std::string ask = GridText(57803).GetString();
+    auto asked = [&] {
+        return std::any_of(boxTexts_.begin(), boxTexts_.end(),
+                           [&](const std::string& t) { return t.rfind(ask, 0) == 0; });
+    };
+    boxAnswer_ = IDNO;
+    setting->words[CTradePriceSetting::kOverseasWord] = 0;
+    boxTexts_.clear();
+    v->SendCheckedOrders();
+    Settle();
+    EXPECT_FALSE(asked()) << "no confirmation wanted";
+    setting->words[CTradePriceSetting::kOverseasWord] = CTradePriceSetting::kConfirm2;
+    boxTexts_.clear();
+    v->SendCheckedOrders();
+    Settle();
+    EXPECT_TRUE(asked());
+    setting->words[CTradePriceSetting::kOverseasWord] = before;
+}
+
 // Pictures of the stock and futures grids with their account selector.
 TEST_F(TradeGrid, PicturesOfTheSubBrokerageGrids) {
     const char* dir = std::getenv("SORVIK_PICS");

@@ -1257,7 +1257,7 @@ BOOL CViewTradeM::SendCheckedOrders(UINT* pFailedId) {
     BOOL confirm = FALSE;
     for (INT_PTR i = 0; i < orders.GetSize(); ++i) {
         const int deal = orders[i]->DealType;
-        if (deal != VT_DEAL_OVERSEAS && deal >= 0 && deal <= 6 && mgr->GetTradeSetting()->ConfirmFor(deal))
+        if (deal >= 0 && deal <= 6 && mgr->GetTradeSetting()->ConfirmFor(deal))
             confirm = TRUE;
     }
     CWnd* frame = GetParentFrame();
