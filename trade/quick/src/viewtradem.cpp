@@ -158,7 +158,6 @@ bool MissingPrice(const COrder& o) {
     }
 }
 
-
 // The price an order of a pooled symbol trades at now on its side (the best
 // ask for a buy, the best bid for a sell, else the last trade), or zero.
 VTPrice FitPriceOf(const COrder& o) {
