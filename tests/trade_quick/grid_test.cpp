@@ -1575,6 +1575,7 @@ TEST_F(TradeGrid, SubBrokerageGridsAreMadeByNameWithTheirColumnsAndRows) {
         EXPECT_EQ(v->Col(TRADEM_ROLE_PRICE_NOW), c.priceNow);
         for (int i = 0; i < c.count; ++i)
             EXPECT_EQ(columns->Find(i)->GetCaption(), GridText(c.captions[static_cast<size_t>(i)])) << i;
+        EXPECT_EQ(columns->Find(0)->GetIconID(), XTP_REPORT_NOICON) << "the check caption keeps its room";
         ASSERT_EQ(v->GetRowCount(), 1);
         EXPECT_NE(dynamic_cast<CBRVStockTradeRec*>(v->GetRow(0)), nullptr);
         auto* buttons = dynamic_cast<CDatRecItemButton*>(v->GetRow(0)->ItemOf(TRADEM_ROLE_DELETE));
@@ -1683,8 +1684,15 @@ TEST_F(TradeGrid, AGridWithoutBasketTabReadsItsOrdersBackFromItsSettings) {
     COrder order = GridStockOrder("590", 2000);
     v->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-2), reinterpret_cast<LPARAM>(&order));
     ASSERT_EQ(v->GetRowCount(), 1);
+    v->SetKeepOrders(TRUE);
     CXTPPropExchangeXMLNode px(FALSE, nullptr, "View-1");
     v->DoPropExchange(&px);
+    v->DoPropExchange(&px);   // a second save replaces the first
+    const std::string xml = px.GetXML().GetString();
+    EXPECT_NE(xml.find("KeepOrder"), std::string::npos) << xml;
+    size_t elements = 0;
+    for (size_t at = xml.find("<UserUI"); at != std::string::npos; at = xml.find("<UserUI", at + 1)) ++elements;
+    EXPECT_EQ(elements, 2u) << "the section and its one element: " << xml;
     v->DestroyWindow();
     views.clear();
     CViewBRVTradeM* again = OpenInPage(*this, new CViewBRVTradeM, face_, host_, views);
@@ -1695,7 +1703,145 @@ TEST_F(TradeGrid, AGridWithoutBasketTabReadsItsOrdersBackFromItsSettings) {
     EXPECT_EQ(again->GetRow(0)->GetOrder()->Vol, 2000);
     EXPECT_EQ(again->GetRow(0)->GetOrder()->Account, CString(kGridStockAccount));
     EXPECT_FALSE(again->GetRow(0)->GetBasketKey().IsEmpty());
+    EXPECT_TRUE(again->IsKeepOrders());
     again->DestroyWindow();
+}
+
+// Orders handed to a grid whose selector shows one account: the selector
+// goes back to its first entry and the grid shows the basket tab's orders,
+// the handed ones among them. An import likewise replaces every order of the
+// tab, those the selector kept out of the grid too.
+TEST_F(TradeGrid, HandedAndImportedOrdersShowWithTheSelectorOnItsFirstEntry) {
+    COrder other = GridStockOrder("589", 2000);
+    other.Account = kSecondStockAccount;
+    Put(other);
+    Put(GridStockOrder("590", 1000));
+    CViewBRVTradeM* v = OpenAs(new CViewBRVTradeM);
+    ASSERT_NE(v, nullptr);
+    v->EnableDeal(DealMgr()->GetActServiceTSID(), TRUE);
+    CComboBox* combo = v->AccountCombo();
+    ASSERT_NE(combo, nullptr);
+    int second = -1;
+    for (int i = 1; i < combo->GetCount(); ++i)
+        if (v->SelectComboAccount(i) && v->GetComboAccount() == kSecondStockAccount)
+            second = i;
+    ASSERT_GT(second, 0);
+    ASSERT_TRUE(v->SelectComboAccount(second));
+    ASSERT_EQ(v->GetRowCount(), 1);
+    COrder a = GridStockOrder("591", 1000), b = GridStockOrder("592", 3000, VT_BS_SELL);
+    COrderArray handed;
+    handed.Add(&a);
+    handed.Add(nullptr);
+    handed.Add(&b);
+    v->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-14), reinterpret_cast<LPARAM>(&handed));
+    EXPECT_EQ(combo->GetCurSel(), 0);
+    EXPECT_EQ(tab_->GetOrders().size(), 4u);
+    ASSERT_EQ(v->GetRowCount(), 4) << "all accounts: every order of the tab";
+
+    // The second account's order alone goes to a file and comes back.
+    ASSERT_TRUE(v->SelectComboAccount(second));
+    ASSERT_EQ(v->GetRowCount(), 1);
+    const std::string path = std::string(std::getenv("HOME")) + "/second-account.xml";
+    ASSERT_TRUE(v->ExportOrdersFile(path.c_str()));
+    ASSERT_TRUE(v->ImportOrdersFile(path.c_str()));
+    EXPECT_EQ(combo->GetCurSel(), 0);
+    ASSERT_EQ(tab_->GetOrders().size(), 1u) << "the file's orders replace the whole tab";
+    EXPECT_EQ(Stored(0).Account, CString(kSecondStockAccount));
+    ASSERT_EQ(v->GetRowCount(), 1);
+    EXPECT_EQ(v->GetRow(0)->GetOrder()->Vol, 2000);
+}
+
+// A strategy's leg written to an orders file does not come back into a
+// futures grid: it belongs to the strategy's own window.
+TEST_F(TradeGrid, AStrategyLegOfAFileStaysOutOfTheFuturesGrid) {
+    Put(FutOrder("17000", 2));
+    COrder leg = FutOrder("17010", 1);
+    leg.OrderFlags |= VT_FLAG_STRATEGY;
+    Put(leg);
+    CViewBRVTradeMFutOpt* f = OpenAs(new CViewBRVTradeMFutOpt);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->GetRowCount(), 2);
+    const std::string path = std::string(std::getenv("HOME")) + "/futures.xml";
+    ASSERT_TRUE(f->ExportOrdersFile(path.c_str()));
+    ASSERT_TRUE(f->ImportOrdersFile(path.c_str()));
+    ASSERT_EQ(f->GetRowCount(), 1);
+    EXPECT_EQ(f->GetRow(0)->GetOrder()->Vol, 2);
+    EXPECT_EQ(f->GetRow(0)->GetOrder()->OrderFlags & VT_FLAG_STRATEGY, 0);
+    EXPECT_EQ(tab_->GetOrders().size(), 1u);
+}
+
+// A row whose price becomes a limit price again takes the price it trades
+// at now on its side: the best ask for a buy, the best bid for a sell.
+TEST_F(TradeGrid, ALimitPriceAgainIsThePriceOfTheRowsSide) {
+    Put(GridStockOrder("590", 1000));
+    Put(GridStockOrder("590", 1000, VT_BS_SELL));
+    CViewBRVTradeM* v = OpenAs(new CViewBRVTradeM);
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->GetRowCount(), 2);
+    CStockKey* key = StockMgr()->GetPoolStockKey("2330.TW");
+    ASSERT_NE(key, nullptr);
+    const double ask = COrderUtil::GetFitPrice(key, VT_BS_BUY), bid = COrderUtil::GetFitPrice(key, VT_BS_SELL);
+    ASSERT_GT(ask, 0);
+    ASSERT_NE(ask, bid) << "the quotes have a spread";
+    for (int row = 0; row < 2; ++row) {
+        ChooseKind(v, row, VT_TT_ODDLOT);
+        EXPECT_DOUBLE_EQ(v->GetRow(row)->GetOrder()->Price.ToDouble(), row == 0 ? ask : bid) << row;
+        EXPECT_DOUBLE_EQ(Stored(static_cast<size_t>(row)).Price.ToDouble(), row == 0 ? ask : bid) << "written back";
+    }
+}
+
+// The row limit of orders handed to a grid counts the rows shown before the
+// command: 498 rows take three more whole; past 500 a command adds none and
+// says so.
+TEST_F(TradeGrid, HandedOrdersPassTheRowLimitWholeOrNotAtAll) {
+    std::vector<CViewTradeM*> views;
+    CViewBRVTradeM* v = OpenInPage(*this, new CViewBRVTradeM, face_, host_, views);
+    ASSERT_NE(v, nullptr);
+    auto hand = [&](int count) {
+        std::vector<COrder> orders(static_cast<size_t>(count), GridStockOrder("590", 1000));
+        COrderArray list;
+        for (COrder& o : orders) list.Add(&o);
+        return v->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-14), reinterpret_cast<LPARAM>(&list));
+    };
+    EXPECT_EQ(hand(kTradeMMaxRows - 2), 1);
+    ASSERT_EQ(v->GetRowCount(), kTradeMMaxRows - 2);
+    boxTexts_.clear();
+    hand(3);
+    EXPECT_EQ(v->GetRowCount(), kTradeMMaxRows + 1);
+    EXPECT_TRUE(boxTexts_.empty());
+    EXPECT_EQ(hand(2), 1);
+    EXPECT_EQ(v->GetRowCount(), kTradeMMaxRows + 1) << "none of the command's orders";
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_EQ(boxTexts_[0], GridText(38875).GetString());
+    v->DestroyWindow();
+}
+
+// A batch of overseas orders asks for the customer's confirmation when the
+// overseas trade setting wants one, as a single order does.
+TEST_F(TradeGrid, AnOverseasBatchAsksAsTheOverseasSettingWants) {
+    Put(OverseasOrder(kOverseasAccount, 400));
+    CViewBRVHKTradeM* v = OpenAs(new CViewBRVHKTradeM);
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->GetRowCount(), 1);
+    CTradePriceSetting* setting = DealMgr()->GetTradeSetting();
+    const DWORD before = setting->words[CTradePriceSetting::kOverseasWord];
+    const std::string ask = GridText(57803).GetString();
+    auto asked = [&] {
+        return std::any_of(boxTexts_.begin(), boxTexts_.end(),
+                           [&](const std::string& t) { return t.rfind(ask, 0) == 0; });
+    };
+    boxAnswer_ = IDNO;
+    setting->words[CTradePriceSetting::kOverseasWord] = 0;
+    boxTexts_.clear();
+    v->SendCheckedOrders();
+    Settle();
+    EXPECT_FALSE(asked()) << "no confirmation wanted";
+    setting->words[CTradePriceSetting::kOverseasWord] = CTradePriceSetting::kConfirm2;
+    boxTexts_.clear();
+    v->SendCheckedOrders();
+    Settle();
+    EXPECT_TRUE(asked());
+    setting->words[CTradePriceSetting::kOverseasWord] = before;
 }
 
 // Pictures of the stock and futures grids with their account selector.

@@ -303,9 +303,22 @@ BOOL CViewBRVTradeM::TakeContextOrders(const std::vector<COrder*>& orders, BOOL)
             return FALSE;
         }
     }
+    // The selector goes back to its first entry and the grid shows the
+    // basket tab's orders of it, the handed ones among them.
+    if (CComboBox* combo = AccountCombo(); combo && combo->GetCount() > 0) {
+        combo->SetCurSel(0);
+        SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TRADEM_ACCOUNTS, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(combo->GetSafeHwnd()));
+    }
     GetGrid().AdjustColWidth(FALSE, {-1, 10});
     RefreshGrid();
     return TRUE;
+}
+
+void CViewBRVTradeM::ResetAccountChoice() {
+    // No selection-change notice: the caller fills the rows itself.
+    if (CComboBox* combo = AccountCombo(); combo && combo->GetCount() > 0)
+        combo->SetCurSel(0);
 }
 
 void CViewBRVTradeM::ExchangeOrders(CXTPPropExchange* pPX) {

@@ -77,10 +77,13 @@ constexpr LPCSTR kOrdersFolder = "User\\OrderBucket\\";
 
 // The account kind of the orders a grid of a trade-bar deal kind takes, and
 // whether it takes an order of a deal kind (0 for neither).
-int AccountKindForGrid(int barDeal, int orderDeal) {
+int AccountKindForGrid(int barDeal, int orderDeal, int orderFlags = 0) {
     switch (barDeal) {
     case VT_DEAL_STOCK: return orderDeal == VT_DEAL_STOCK ? 1 : 0;
     case VT_DEAL_FUTURE:
+        // A strategy order belongs to its strategy's window, not to a grid.
+        if (orderFlags & VT_FLAG_STRATEGY)
+            return 0;
         return orderDeal == VT_DEAL_FUTURE || orderDeal == VT_DEAL_OPTION || orderDeal == VT_DEAL_OPTION_COMBO ||
                        orderDeal == VT_DEAL_FUTURE_COMBO
                    ? 2
@@ -155,12 +158,13 @@ bool MissingPrice(const COrder& o) {
     }
 }
 
-// The current price of a pooled symbol, or zero.
-VTPrice PriceNowOf(const CString& symbol) {
-    VTPrice price;
-    if (CStockMgr2* pool = StockMgr(); pool && !symbol.IsEmpty())
-        pool->GetPriceNow(symbol, &price);
-    return price;
+// The price an order of a pooled symbol trades at now on its side (the best
+// ask for a buy, the best bid for a sell, else the last trade), or zero.
+VTPrice FitPriceOf(const COrder& o) {
+    CStockMgr2* pool = StockMgr();
+    CStockKey* key = pool && !o.StockID.IsEmpty() ? pool->GetPoolStockKey(o.StockID) : nullptr;
+    const double fit = key ? COrderUtil::GetFitPrice(key, o.BS == VT_BS_SELL ? VT_BS_SELL : VT_BS_BUY) : 0;
+    return fit > 0 ? VTPrice::FromDouble(fit) : VTPrice();
 }
 
 // The quote symbols a row keeps in the pool: its contract (both legs of a
@@ -465,16 +469,30 @@ int CViewTradeM::OnCreate(LPCREATESTRUCT lpcs) {
     m_grid.SetFocus();
     if (CStockMgr2* relay = StockMgr())
         relay->AddNotifyWnd(m_hWnd);
+    AttachButtons();
     return 0;
 }
 
 const TradeMPlan& CViewTradeM::Plan() const { return kStockPlan; }
+
+void CViewTradeM::AttachButtons() {
+    // The seven command buttons take the kit's themed look with a focus mark.
+    for (int i = 0; i < 7; ++i)
+        if (!m_btn[i].m_hWnd && GetDlgItem(kButtonIds[i]) && m_btn[i].SubclassDlgItem(kButtonIds[i], this))
+            m_btn[i].SetXButtonStyle(BS_XT_WINXP_COMPAT | BS_XT_SHOWFOCUS, FALSE);
+    if (!m_btnKeep.m_hWnd && GetDlgItem(IDC_TRADEM_KEEP))
+        m_btnKeep.SubclassDlgItem(IDC_TRADEM_KEEP, this);
+}
 
 BOOL CViewTradeM::CreateColumns() {
     const TradeMPlan& plan = Plan();
     if (!CCustomReportHeader::InitHeader(&m_grid, plan.columns, plan.count))
         return FALSE;
     CXTPReportColumns* columns = m_grid.GetColumns();
+    // The report pictures have none for the check column's header (picture 0
+    // is empty): drawn, it only pushed the caption out of the narrow column.
+    if (CXTPReportColumn* check = columns->Find(Col(TRADEM_ROLE_CHECK)))
+        check->SetIconID(XTP_REPORT_NOICON);
     if (auto* kind = dynamic_cast<CDatRepColOT*>(columns->Find(Col(TRADEM_ROLE_KIND))))
         kind->SetTTChoices();
     if (auto* credit = dynamic_cast<CDatRepColOT*>(columns->Find(Col(TRADEM_ROLE_CREDIT)))) {
@@ -489,6 +507,12 @@ BOOL CViewTradeM::CreateColumns() {
     const int priceCol = Col(TRADEM_ROLE_PRICE) >= 0 ? Col(TRADEM_ROLE_PRICE) : Col(TRADEM_ROLE_PLAIN_PRICE);
     if (auto* price = dynamic_cast<CDatReportCol*>(columns->Find(priceCol)))
         price->SetPicker(new CDatPricePicker2(&m_grid, picker), TRUE);
+    // Overseas prices without the service's configuration are typed as they
+    // are: no tick table steps them.
+    if (m_bar.GetTrade() == VT_DEAL_OVERSEAS)
+        if (auto* price = dynamic_cast<CDatRepColPrice*>(columns->Find(priceCol)))
+            if (CDealMgr* mgr = DealMgr(); !mgr || !mgr->GetConfigObject())
+                price->EnableTickSteps(FALSE);
     return TRUE;
 }
 
@@ -522,11 +546,7 @@ void CViewTradeM::OnInitialUpdate() {
     if (client.IsRectEmpty())
         return;
     CViewTrade::OnInitialUpdate();
-    for (int i = 0; i < 7; ++i)
-        if (!m_btn[i].m_hWnd && GetDlgItem(kButtonIds[i]))
-            m_btn[i].SubclassDlgItem(kButtonIds[i], this);
-    if (!m_btnKeep.m_hWnd && GetDlgItem(IDC_TRADEM_KEEP))
-        m_btnKeep.SubclassDlgItem(IDC_TRADEM_KEEP, this);
+    AttachButtons();
 
     // The controls move down below the trade bar; without the market-price
     // button those right of it close the gap.
@@ -586,6 +606,21 @@ LRESULT CViewTradeM::OnPaintView() {
     CPaintDC dc(this);
     CRect rc;
     GetClientRect(&rc);
+    // The band between the trade bar and the grid, where the buttons stand.
+    if (HasBar() && m_bar.m_hWnd) {
+        CRect bar;
+        m_bar.GetWindowRect(&bar);
+        ScreenToClient(&bar);
+        rc.top = std::max<int>(rc.top, bar.bottom);
+    }
+    if (m_grid.m_hWnd) {
+        CRect grid;
+        m_grid.GetWindowRect(&grid);
+        ScreenToClient(&grid);
+        rc.bottom = std::min<int>(rc.bottom, grid.top);
+    }
+    if (rc.IsRectEmpty())
+        return 0;
     // A vertical gradient from the trade colour 6 to the trade colour 4.
     const COLORREF from = GetColor(6), to = GetColor(4);
     const int bands = 32;
@@ -626,11 +661,25 @@ void CViewTradeM::DoPropExchange(CXTPPropExchange* pPX) {
     CViewTrade::DoPropExchange(pPX);
     if (!pPX)
         return;
+    // The keep-orders choice is saved by a form that has its box.
+    if (!m_btnKeep.m_hWnd && !(m_hWnd && GetDlgItem(IDC_TRADEM_KEEP))) {
+        if (pPX->IsStoring())
+            ExchangeOrders(pPX);
+        return;
+    }
     CXTPPropExchangeSection section(pPX, "UserUI");
     if (!section.operator->())
         return;
+    if (pPX->IsStoring()) {
+        // The section starts afresh with its (empty, compact) "UserUI" element.
+        section->EmptySection();
+        CXTPPropExchangeEnumeratorPtr entries(section->GetEnumerator("UserUI"));
+        POSITION pos = entries->GetPosition(1, TRUE);
+        if (pos)
+            CXTPPropExchangeSection element(entries->GetNext(pos));
+    }
     DWORD keep = IsKeepOrders() ? 1 : 0;
-    PX_DWord(section.operator->(), "KeepOrder", keep);
+    PX_DWord(section.operator->(), "KeepOrder", keep, 0);
     if (pPX->IsLoading()) {
         m_bKeepLoaded = TRUE;
         m_bKeepValue = keep != 0;
@@ -664,7 +713,7 @@ CString CViewTradeM::AskOrdersFile(BOOL bOpen) {
 }
 
 BOOL CViewTradeM::FitsGrid(COrder& order) const {
-    const int kind = AccountKindForGrid(m_bar.GetTrade(), order.DealType);
+    const int kind = AccountKindForGrid(m_bar.GetTrade(), order.DealType, order.OrderFlags);
     if (kind == 0)
         return FALSE;
     const CString first = !order.StockID.IsEmpty() ? order.StockID : order.ID;
@@ -776,11 +825,23 @@ BOOL CViewTradeM::ImportOrdersFile(const CString& path, UINT* pMessageId) {
     CXTPPropExchangeXMLNode reread(TRUE, nullptr, kOrdersFileRoot);
     if (!reread.LoadFromFile(path))
         return FALSE;
-    if (CBucketOrderMgr* store = Store())
+    // Every order of the basket tab leaves it (those an account choice keeps
+    // out of the grid too); without a tab, the rows' own.
+    CBucketOrderMgr* store = Store();
+    if (CBucketTab* tab = store ? store->FindTab(m_strTabKey) : nullptr) {
+        std::vector<CString> keys;
+        for (const CBucketOrder* stored : tab->GetOrders())
+            if (stored)
+                keys.push_back(stored->key);
+        for (const CString& key : keys)
+            store->RemoveOrder(SenderId(), m_strTabKey, key);
+    } else if (store) {
         for (int i = GetRowCount() - 1; i >= 0; --i)
             if (CTradeMRec* row = GetRow(i); row && !row->GetBasketKey().IsEmpty())
                 store->RemoveOrder(SenderId(), m_strTabKey, row->GetBasketKey());
+    }
     ClearRows();
+    ResetAccountChoice();
     ExchangeOrders(&reread);
     RefreshGrid();
     if (pMessageId)
@@ -820,8 +881,9 @@ void CViewTradeM::EnableDeal(LPCTSTR lpszTSID, BOOL bEnable) {
     for (int i = 5; i < 7; ++i)
         if (m_btn[i].m_hWnd)
             m_btn[i].EnableWindow(bEnable);
-    if (!bEnable) {
+    if (!bEnable && m_grid.m_hWnd) {
         ClearRows();
+        m_grid.AdjustColWidth(FALSE, {-1, 10});
         RefreshGrid();
     }
     UpdateAccountColumn(lpszTSID);
@@ -991,6 +1053,9 @@ BOOL CViewTradeM::AddOrder(std::unique_ptr<COrder> order, BOOL bChecked, const C
     for (const CString& id : held)
         UpdatePriceColumn(id);
     RefreshGrid();
+    if (m_grid.m_hWnd)
+        m_grid.AdjustColWidth(FALSE, {7, 60});
+    AdjustButtons();
     return TRUE;
 }
 
@@ -1126,7 +1191,9 @@ void CViewTradeM::DeleteCheckedRows() {
         RemoveBucketOrder(row);
         RemoveRow(row);
     }
+    m_grid.AdjustColWidth(FALSE, {-1, 10});
     RefreshGrid();
+    AdjustButtons();
 }
 
 // ---- sending ---------------------------------------------------------------------------
@@ -1167,6 +1234,7 @@ BOOL CViewTradeM::SendCheckedOrders(UINT* pFailedId) {
         COrder* order = orders[i];
         auto* row = dynamic_cast<CTradeMRec*>(order->Row);
         order->StatusText.Empty();
+        order->OrderNo.Empty();
         mgr->GetOrderTDate(*order);
         if (order->OrderFlags & VT_FLAG_NO_SEND)
             return fail("CHECK_STOP", IDS_TRADEM_STOPPED, TRUE, nullptr);
@@ -1188,7 +1256,7 @@ BOOL CViewTradeM::SendCheckedOrders(UINT* pFailedId) {
     BOOL confirm = FALSE;
     for (INT_PTR i = 0; i < orders.GetSize(); ++i) {
         const int deal = orders[i]->DealType;
-        if (deal != VT_DEAL_OVERSEAS && deal >= 0 && deal <= 6 && mgr->GetTradeSetting()->ConfirmFor(deal))
+        if (deal >= 0 && deal <= 6 && mgr->GetTradeSetting()->ConfirmFor(deal))
             confirm = TRUE;
     }
     CWnd* frame = GetParentFrame();
@@ -1319,7 +1387,7 @@ void CViewTradeM::ChangeOrderKind(CTradeMRec* pRow, int nKind) {
         order->PT = VT_PT_LIMIT;
     if (order->PT != VT_PT_LIMIT || !priceOn) {
         order->Price = VTPrice();
-    } else if (VTPrice now = PriceNowOf(order->StockID); !now.IsZero()) {
+    } else if (VTPrice now = FitPriceOf(*order); !now.IsZero()) {
         order->Price = now;
     }
     if (price)
@@ -1484,7 +1552,7 @@ void CViewTradeM::SetRowPriceType(CTradeMRec* pRow, int nPriceType) {
         order->Price = VTPrice();
     } else {
         order->PT = VT_PT_LIMIT;
-        order->Price = PriceNowOf(order->StockID);
+        order->Price = FitPriceOf(*order);
     }
     if (CDatRecItemComboSpinButton* cell = pRow->PriceItem())
         cell->SetValue(order->Price.ToDouble());
@@ -1509,6 +1577,7 @@ void CViewTradeM::OnRowAction(NMHDR* pNMHDR, LRESULT* pResult) {
     if (nm->nActionID == DAT_ACTION_SEND) {
         SendRow(row);
         RefreshGrid();
+        AdjustButtons();
     } else if (nm->nActionID == DAT_ACTION_DELETE) {
         if (ShowMessageId(this, IDS_TRADEM_ASK_DELETE, MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
@@ -1538,6 +1607,7 @@ BOOL CViewTradeM::PreTranslateMessage(MSG* pMsg) {
         if (CXTPReportRow* focused = m_grid.GetFocusedRow())
             if (auto* row = dynamic_cast<CTradeMRec*>(focused->GetRecord())) {
                 RemoveRow(row);
+                m_grid.AdjustColWidth(FALSE, {-1, 10});
                 RefreshGrid();
                 return TRUE;
             }
@@ -1587,9 +1657,11 @@ void CViewTradeM::ApplyBucketChange(const BucketSyncData* pData) {
         if (stored->key.IsEmpty())
             return;
         RemoveRowByKey(stored->key);
+        AdjustButtons();
         break;
     default: return;
     }
+    m_grid.AdjustColWidth(FALSE, {-1, 10});
     RefreshGrid();
 }
 
@@ -1629,18 +1701,20 @@ LRESULT CViewTradeM::OnTradeContextM(WPARAM wParam, LPARAM lParam) {
         ApplyBucketChange(reinterpret_cast<const BucketSyncData*>(lParam));
         return 0;
     case -2:
+        // Orders from outside are this view's to take: 1 whether or not
+        // they fitted (a refusal has said why).
         if (lParam)
             TakeContextOrders({reinterpret_cast<COrder*>(lParam)}, TRUE);
-        return 0;
+        return 1;
     case -14: {
         auto* list = reinterpret_cast<COrderArray*>(lParam);
         if (!list || list->GetSize() == 0)
-            return 0;
+            return 1;
         std::vector<COrder*> orders;
         for (INT_PTR i = 0; i < list->GetSize(); ++i)
             orders.push_back(list->GetAt(i));
         TakeContextOrders(orders, FALSE);
-        return 0;
+        return 1;
     }
     default: return OnTradeContext(wParam, lParam);
     }

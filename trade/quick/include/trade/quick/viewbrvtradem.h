@@ -74,6 +74,7 @@ protected:
                        const CString& basketKey) override;
     void RowActions(const COrder& order, CActionArgs* pDelete, CActionArgs* pSecond) const override;
     BOOL TakeContextOrders(const std::vector<COrder*>& orders, BOOL bOne) override;
+    void ResetAccountChoice() override;
     void OnAccountChanged();
     DECLARE_MESSAGE_MAP()
 

@@ -14,6 +14,7 @@
 // rows show it in lots. Switching a row between whole lots and odd shares
 // keeps the number of shares when the new unit can carry it, and clears the
 // volume otherwise: the digits are never reused in the other unit.
+#include "kit/xtbutton.h"
 #include "qvreport/datrecitem.h"
 #include "qvreport/datreportctrl.h"
 #include "qvreport/stocktraderec.h"
@@ -307,7 +308,12 @@ protected:
     void ChangeOrderKind(CTradeMRec* pRow, int nKind);
     void CommitVolume(CTradeMRec* pRow);
     void CommitPrice(CTradeMRec* pRow);
-    CButton m_btn[7];
+    CXTButton m_btn[7];
+    // The command buttons and the keep-orders box, once the form made them.
+    void AttachButtons();
+    // The orders file replaces the rows: a grid with an account choice goes
+    // back to its first entry before the file's orders are shown.
+    virtual void ResetAccountChoice() {}
 
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnDestroy();
@@ -315,7 +321,10 @@ protected:
     void OnCheckAll() { CheckAll(TRUE); }
     void OnClearAll() { CheckAll(FALSE); }
     void OnMarketAll() { SetMarketPriceAll(); }
-    void OnSend() { SendCheckedOrders(); }
+    void OnSend() {
+        SendCheckedOrders();
+        AdjustButtons();
+    }
     void OnDelete() { DeleteCheckedRows(); }
     void OnImportOrders();
     void OnExportOrders();
