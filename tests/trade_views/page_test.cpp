@@ -38,6 +38,7 @@
 #include "qvtrade/tradebar.h"
 #include "qvtrade/tradebarlayout.h"
 #include "qvtradeproxy/tradeproxy.h"
+#include "trade/connection/menuhandlers.h"
 #include "resources/strings.h"
 #include "broker_env.h"
 #include "scoped_responder.h"
@@ -411,6 +412,29 @@ TEST_P(BarTrade, FollowsTheGroup) {
     } else {
         EXPECT_TRUE(bar->IsWindowVisible());
         EXPECT_EQ(bar->GetTrade(), GetParam().trade);
+        EXPECT_EQ(bar->GetHostMode(), GetParam().kind == 12 ? 4 : 3);
+    }
+}
+
+// A service that trades overseas stock: its overseas groups show the bar on
+// the overseas market, the odd group 511 on emerging stock.
+TEST_F(Page, OverseasGroupsSwitchTheBarToTheirMarket) {
+    const CString tsid = GetMainFrameTradeTSID(frame_);
+    int mask = 0;
+    VTGetTSServiceType(tsid, &mask);
+    ASSERT_TRUE(VTSetTSServiceType(tsid, mask | 1 | 16));
+    MakePage();
+    VTSetTSServiceType(tsid, mask);
+    CTradeBar* bar = view_->GetTradeBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetSupportTrade() & 16, 16) << "the service's overseas market reaches the bar";
+    EXPECT_EQ(bar->GetHostMode(), 3);
+    for (const auto& [kind, trade] : {std::pair{9, VT_DEAL_OVERSEAS}, std::pair{10, VT_DEAL_OVERSEAS},
+                                       std::pair{11, VT_DEAL_EMERGING}, std::pair{0, VT_DEAL_STOCK}}) {
+        SCOPED_TRACE(kind);
+        Show(kind);
+        EXPECT_TRUE(bar->IsWindowVisible());
+        EXPECT_EQ(bar->GetTrade(), trade);
     }
 }
 
@@ -596,6 +620,35 @@ struct Carried : CObject {
 // Objects carried by the page's private messages are the page's on every
 // path, also where no view takes them (the leak check of the test run sees
 // the others).
+// A web item of a view: the handler class it names opens the page for the
+// active service; a class that is no menu handler opens nothing.
+class RecordingMenuHandler : public CMenuCustomHandler {
+    DECLARE_DYNCREATE(RecordingMenuHandler)
+public:
+    BOOL HandleMenuItem(LPCSTR page, LPCSTR tsid, const CTradeMenuItemRecord* item) override {
+        calls.push_back({page, tsid, item ? item->nFooter : -1});
+        return TRUE;
+    }
+    struct Call {
+        std::string page, tsid;
+        int footer;
+    };
+    static inline std::vector<Call> calls;
+};
+IMPLEMENT_DYNCREATE(RecordingMenuHandler, CMenuCustomHandler)
+
+TEST_F(Page, AViewsWebItemRunsTheHandlerItNames) {
+    MakePage();
+    RecordingMenuHandler::calls.clear();
+    view_->RunMenuHandler(42, "https://broker.example/notice", "RecordingMenuHandler");
+    view_->RunMenuHandler(43, "https://broker.example/other", "CFrameWnd");
+    ASSERT_EQ(RecordingMenuHandler::calls.size(), 1u);
+    EXPECT_EQ(RecordingMenuHandler::calls[0].page, "https://broker.example/notice");
+    EXPECT_EQ(RecordingMenuHandler::calls[0].footer, 42);
+    ASSERT_NE(DealMgr(), nullptr);
+    EXPECT_EQ(RecordingMenuHandler::calls[0].tsid, DealMgr()->GetActServiceTSID().GetString());
+}
+
 TEST_F(Page, CarriedObjectsAreFreedOnEveryPath) {
     g_carriedFreed = 0;
     MakePage();
