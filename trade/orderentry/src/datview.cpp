@@ -247,6 +247,11 @@ BOOL CDatView::SwitchGroup(int kind) {
             return FALSE;
         m_nCurGroupId = kTradeGroupFirstId + kind;
         m_nCurKind = kind;
+        // The menu configuration's record of the group is read again as well
+        // (the frame's jumps read its targets there); the page builds from
+        // its own copy of the same section.
+        if (CMenuConfig* config = GetMenuConfig())
+            config->GetTradeViewGroups().ReloadGroup(store, static_cast<int>(m_nCurGroupId));
         m_pGroup = CTradeGroupDoc::Load(store, m_nCurGroupId);
         BuildGroupTabs(m_nCurGroupId);
     } catch (...) {
@@ -624,7 +629,7 @@ LRESULT CDatView::OnStrategyPacks(WPARAM wParam, LPARAM lParam) {
     if (!packs)
         return 1;
     SelectStrategyTab(static_cast<int>(wParam));
-    if (auto* deal = dynamic_cast<CViewStrategyDeal*>(GetView(static_cast<int>(wParam))))
+    if (auto* deal = dynamic_cast<CViewStrategyDeal*>(GetView(m_tab.m_hWnd ? m_tab.GetCurSel() : -1)))
         deal->AddStrategyPacks(packs.get(), FALSE, TRUE);
     return 1;
 }
@@ -643,7 +648,7 @@ LRESULT CDatView::OnStrategyObject(WPARAM wParam, LPARAM lParam) {
 LRESULT CDatView::OnStrategyOrders(WPARAM wParam, LPARAM lParam) {
     std::unique_ptr<std::vector<COrder>> orders(reinterpret_cast<std::vector<COrder>*>(lParam));
     SelectStrategyTab(static_cast<int>(wParam));
-    if (auto* deal = dynamic_cast<CViewStrategyDeal*>(GetView(static_cast<int>(wParam))); deal && orders)
+    if (auto* deal = dynamic_cast<CViewStrategyDeal*>(GetView(m_tab.m_hWnd ? m_tab.GetCurSel() : -1)); deal && orders)
         deal->AddOrders(orders.get(), FALSE, TRUE);
     return 1;
 }
