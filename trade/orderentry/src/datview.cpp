@@ -332,7 +332,11 @@ CViewBase* CDatView::CreateGroupView(UINT nGroupId, int nIndex) {
         if (!view)
             return nullptr;
         view->SetDatViewFace(this);
-        view->SetActiveConfigFace(QVGetReportConfigUtil());
+        // The set-up of the trade library's active service (the active
+        // pane's as the report library holds it when that one has none).
+        CDealMgr* mgr = DealMgr();
+        IActReportConfig* config = mgr ? GetTradeSvcConfig(mgr->GetActServiceTSID()) : nullptr;
+        view->SetActiveConfigFace(config ? config : QVGetReportConfigUtil());
         view->SetTradeServiceInterface(QVGetTradeServiceUtil());
         px.SetLoading(TRUE);
         try {
