@@ -2056,3 +2056,71 @@ TEST_F(MainFramePage, TheBarLayoutCommandsPlaceThePanesOrTheReportWindow) {
 }
 
 } // namespace
+
+// The trade window of the page menu (module 23 and a set): it reopens on the
+// tab it was left on, on the same screen only; a query that is no number
+// shows set 0; while it is active the font commands and the symbol-entry
+// boxes are off; a typed blank reaches the focused control.
+TEST_F(MainFramePage, ATradeWindowReopensOnItsTabOnTheSameScreen) {
+    AfxSetDialogTemplateLoader(&sorvik_dialog_template);
+    main_->MoveWindow(0, 0, 1280, 1000);
+    // Opened on a screen (a page closed closes its screen).
+    auto open = [&](const char* url, int screen) -> CTradeViewWnd* {
+        if (!main_->HasScreenFrame(screen))
+            EXPECT_TRUE(main_->CreateScreen(screen));
+        main_->SelectScreen(screen, TRUE, TRUE);
+        CqvDoc* doc = main_->OpenUrlAsDocument(url, 0);
+        win32ui::PumpPendingMessages();
+        return doc ? dynamic_cast<CTradeViewWnd*>(doc->GetViewWindow()) : nullptr;
+    };
+    auto close = [&](CTradeViewWnd* wnd) {
+        auto* doc = dynamic_cast<CqvDoc*>(wnd->GetDocument()->AsDocument());
+        ASSERT_NE(doc, nullptr);
+        doc->OnCloseDocument();
+        win32ui::PumpPendingMessages();
+    };
+    CTradeViewWnd* wnd = open("module://23?1", 0);
+    ASSERT_NE(wnd, nullptr);
+    ASSERT_NE(wnd->GetHost(), nullptr);
+    EXPECT_EQ(wnd->GetHost()->GetCurrentSetId(), 1);
+    ASSERT_EQ(wnd->GetHost()->GetTab().GetItemCount(), 2);
+    EXPECT_EQ(wnd->GetHost()->GetTab().GetCurSel(), 0);
+
+    for (UINT id : {6105u, 6106u, 6107u, 6203u, 5022u, 5023u}) {
+        SCOPED_TRACE(id);
+        PaneCommandProbe item;
+        item.m_nID = id;
+        EXPECT_TRUE(main_->OnCmdMsg(id, static_cast<int>(CN_UPDATE_COMMAND_UI), &item, nullptr));
+        EXPECT_EQ(item.enabled, FALSE);
+    }
+    MSG blank{wnd->GetSafeHwnd(), WM_CHAR, ' ', 0};
+    EXPECT_FALSE(wnd->PreTranslateMessage(&blank));
+    if (const char* dir = std::getenv("SORVIK_TRADEVIEWS_PICTURE")) {
+        win32ui::RenderWindowToPng(main_->GetSafeHwnd(), (std::string(dir) + "/trade-window.png").c_str());
+    }
+
+    // The customer clicks the second tab.
+    CDatMainTab& tab = wnd->GetHost()->GetTab();
+    ASSERT_NE(tab.GetItem(1), nullptr);
+    const CPoint at = tab.GetItem(1)->GetRect().CenterPoint();
+    win32ui::SimulateMouse(tab.GetSafeHwnd(), WM_LBUTTONDOWN, at.x, at.y, MK_LBUTTON);
+    win32ui::SimulateMouse(tab.GetSafeHwnd(), WM_LBUTTONUP, at.x, at.y);
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(tab.GetCurSel(), 1);
+    close(wnd);
+    wnd = open("module://23?1", 0);
+    ASSERT_NE(wnd, nullptr);
+    EXPECT_EQ(wnd->GetHost()->GetTab().GetCurSel(), 1) << "the same screen: the tab it was left on";
+    close(wnd);
+
+    wnd = open("module://23?1", 1);
+    ASSERT_NE(wnd, nullptr);
+    EXPECT_EQ(wnd->GetHost()->GetTab().GetCurSel(), 0) << "another screen: the first tab";
+    close(wnd);
+
+    wnd = open("module://23?none", 1);
+    ASSERT_NE(wnd, nullptr);
+    EXPECT_EQ(wnd->GetHost()->GetCurrentSetId(), 0);
+    close(wnd);
+    AfxSetDialogTemplateLoader(nullptr);
+}
