@@ -13,10 +13,10 @@ constexpr int kCentreGap = 12;
 constexpr int kRightGap = 18;
 constexpr int kDefaultButtonHeight = 14;
 // The start message (button mode 2).
-constexpr int kCornerMargin = 7;
-constexpr int kCornerButtonGap = 9;
-constexpr int kCornerHtmlGap = 14;
-constexpr int kDefaultButtonWidth = 50;
+constexpr int kStartMsgMargin = 7;
+constexpr int kStartMsgButtonGap = 9;
+constexpr int kStartMsgHtmlGap = 14;
+constexpr int kStartMsgButtonWidth = 50;
 
 } // namespace
 
@@ -94,18 +94,18 @@ void CHtmlMessageDlg::PlaceButton(int id, int x, int y) {
 void CHtmlMessageDlg::LayoutCloseCorner() {
     CRect client;
     GetClientRect(&client);
-    client.DeflateRect(kCornerMargin, kCornerMargin);
+    client.DeflateRect(kStartMsgMargin, kStartMsgMargin);
     CWnd* close = GetDlgItem(IDCANCEL);
-    CSize button(kDefaultButtonWidth, kDefaultButtonHeight);
+    CSize button(kStartMsgButtonWidth, kDefaultButtonHeight);
     if (close) {
         CRect rc;
         close->GetWindowRect(&rc);
         button = rc.Size();
     }
-    const int htmlBottom = client.bottom - (button.cy + kCornerHtmlGap);
+    const int htmlBottom = client.bottom - (button.cy + kStartMsgHtmlGap);
     m_pHtml->MoveWindow(client.left, client.top, client.Width(), htmlBottom - client.top);
     if (close)
-        PlaceButton(IDCANCEL, client.right - button.cx, htmlBottom + kCornerButtonGap);
+        PlaceButton(IDCANCEL, client.right - button.cx, htmlBottom + kStartMsgButtonGap);
 }
 
 void CHtmlMessageDlg::Layout() {
