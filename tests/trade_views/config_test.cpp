@@ -278,7 +278,29 @@ TEST(StartMessage, TheBrokersMessageInItsOwnDialog) {
         win32ui::RenderWindowToPng(dlg->GetSafeHwnd(), (std::string(dir) + "/startmessage.png").c_str());
         dlg->GetHtmlWnd()->GetHtmlCtrl().SaveViewToImage((std::string(dir) + "/startmessage-page.png").c_str());
     }
-    win32ui::ClickDlgItem(dlg->GetSafeHwnd(), IDOK);
+    // Top-most, the message inside a 7-pixel margin, the close button (2) at
+    // the bottom right 9 below it.
+    EXPECT_TRUE(::GetWindowLong(dlg->GetSafeHwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+    auto checkLayout = [&] {
+        CRect client, html, close;
+        dlg->GetClientRect(&client);
+        dlg->GetHtmlWnd()->GetWindowRect(&html);
+        dlg->ScreenToClient(&html);
+        CWnd* button = dlg->GetDlgItem(IDCANCEL);
+        ASSERT_NE(button, nullptr);
+        button->GetWindowRect(&close);
+        dlg->ScreenToClient(&close);
+        EXPECT_EQ(html.TopLeft(), CPoint(7, 7));
+        EXPECT_EQ(html.right, client.right - 7);
+        EXPECT_EQ(html.bottom, client.bottom - 7 - close.Height() - 14);
+        EXPECT_EQ(close.right, client.right - 7);
+        EXPECT_EQ(close.top, html.bottom + 9);
+    };
+    checkLayout();
+    dlg->SetWindowPos(nullptr, 0, 0, 600, 420, SWP_NOMOVE | SWP_NOZORDER);
+    win32ui::PumpPendingMessages();
+    checkLayout();
+    win32ui::ClickDlgItem(dlg->GetSafeHwnd(), IDCANCEL);
     win32ui::PumpPendingMessages();
     EXPECT_FALSE(dlg->IsWindowVisible()) << "closing hides it";
     ASSERT_TRUE(mgr->ShowStartMessage(kTSID));

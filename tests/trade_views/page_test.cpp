@@ -38,6 +38,7 @@
 #include "qvtrade/tradebar.h"
 #include "qvtrade/tradebarlayout.h"
 #include "qvtradeproxy/tradeproxy.h"
+#include "trade/connection/menuhandlers.h"
 #include "resources/strings.h"
 #include "broker_env.h"
 #include "scoped_responder.h"
@@ -417,6 +418,29 @@ TEST_P(BarTrade, FollowsTheGroup) {
     } else {
         EXPECT_TRUE(bar->IsWindowVisible());
         EXPECT_EQ(bar->GetTrade(), GetParam().trade);
+        EXPECT_EQ(bar->GetHostMode(), GetParam().kind == 12 ? 4 : 3);
+    }
+}
+
+// A service that trades overseas stock: its overseas groups show the bar on
+// the overseas market, the odd group 511 on emerging stock.
+TEST_F(Page, OverseasGroupsSwitchTheBarToTheirMarket) {
+    const CString tsid = GetMainFrameTradeTSID(frame_);
+    int mask = 0;
+    VTGetTSServiceType(tsid, &mask);
+    ASSERT_TRUE(VTSetTSServiceType(tsid, mask | 1 | 16));
+    MakePage();
+    VTSetTSServiceType(tsid, mask);
+    CTradeBar* bar = view_->GetTradeBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetSupportTrade() & 16, 16) << "the service's overseas market reaches the bar";
+    EXPECT_EQ(bar->GetHostMode(), 3);
+    for (const auto& [kind, trade] : {std::pair{9, VT_DEAL_OVERSEAS}, std::pair{10, VT_DEAL_OVERSEAS},
+                                       std::pair{11, VT_DEAL_EMERGING}, std::pair{0, VT_DEAL_STOCK}}) {
+        SCOPED_TRACE(kind);
+        Show(kind);
+        EXPECT_TRUE(bar->IsWindowVisible());
+        EXPECT_EQ(bar->GetTrade(), trade);
     }
 }
 
@@ -602,6 +626,35 @@ struct Carried : CObject {
 // Objects carried by the page's private messages are the page's on every
 // path, also where no view takes them (the leak check of the test run sees
 // the others).
+// A web item of a view: the handler class it names opens the page for the
+// active service; a class that is no menu handler opens nothing.
+class RecordingMenuHandler : public CMenuCustomHandler {
+    DECLARE_DYNCREATE(RecordingMenuHandler)
+public:
+    BOOL HandleMenuItem(LPCSTR page, LPCSTR tsid, const CTradeMenuItemRecord* item) override {
+        calls.push_back({page, tsid, item ? item->nFooter : -1});
+        return TRUE;
+    }
+    struct Call {
+        std::string page, tsid;
+        int footer;
+    };
+    static inline std::vector<Call> calls;
+};
+IMPLEMENT_DYNCREATE(RecordingMenuHandler, CMenuCustomHandler)
+
+TEST_F(Page, AViewsWebItemRunsTheHandlerItNames) {
+    MakePage();
+    RecordingMenuHandler::calls.clear();
+    view_->RunMenuHandler(42, "https://broker.example/notice", "RecordingMenuHandler");
+    view_->RunMenuHandler(43, "https://broker.example/other", "CFrameWnd");
+    ASSERT_EQ(RecordingMenuHandler::calls.size(), 1u);
+    EXPECT_EQ(RecordingMenuHandler::calls[0].page, "https://broker.example/notice");
+    EXPECT_EQ(RecordingMenuHandler::calls[0].footer, 42);
+    ASSERT_NE(DealMgr(), nullptr);
+    EXPECT_EQ(RecordingMenuHandler::calls[0].tsid, DealMgr()->GetActServiceTSID().GetString());
+}
+
 TEST_F(Page, CarriedObjectsAreFreedOnEveryPath) {
     g_carriedFreed = 0;
     MakePage();
@@ -2112,3 +2165,71 @@ TEST_F(MainFramePage, TheBarLayoutCommandsPlaceThePanesOrTheReportWindow) {
 }
 
 } // namespace
+
+// The trade window of the page menu (module 23 and a set): it reopens on the
+// tab it was left on, on the same screen only; a query that is no number
+// shows set 0; while it is active the font commands and the symbol-entry
+// boxes are off; a typed blank reaches the focused control.
+TEST_F(MainFramePage, ATradeWindowReopensOnItsTabOnTheSameScreen) {
+    AfxSetDialogTemplateLoader(&sorvik_dialog_template);
+    main_->MoveWindow(0, 0, 1280, 1000);
+    // Opened on a screen (a page closed closes its screen).
+    auto open = [&](const char* url, int screen) -> CTradeViewWnd* {
+        if (!main_->HasScreenFrame(screen))
+            EXPECT_TRUE(main_->CreateScreen(screen));
+        main_->SelectScreen(screen, TRUE, TRUE);
+        CqvDoc* doc = main_->OpenUrlAsDocument(url, 0);
+        win32ui::PumpPendingMessages();
+        return doc ? dynamic_cast<CTradeViewWnd*>(doc->GetViewWindow()) : nullptr;
+    };
+    auto close = [&](CTradeViewWnd* wnd) {
+        auto* doc = dynamic_cast<CqvDoc*>(wnd->GetDocument()->AsDocument());
+        ASSERT_NE(doc, nullptr);
+        doc->OnCloseDocument();
+        win32ui::PumpPendingMessages();
+    };
+    CTradeViewWnd* wnd = open("module://23?1", 0);
+    ASSERT_NE(wnd, nullptr);
+    ASSERT_NE(wnd->GetHost(), nullptr);
+    EXPECT_EQ(wnd->GetHost()->GetCurrentSetId(), 1);
+    ASSERT_EQ(wnd->GetHost()->GetTab().GetItemCount(), 2);
+    EXPECT_EQ(wnd->GetHost()->GetTab().GetCurSel(), 0);
+
+    for (UINT id : {6105u, 6106u, 6107u, 6203u, 5022u, 5023u}) {
+        SCOPED_TRACE(id);
+        PaneCommandProbe item;
+        item.m_nID = id;
+        EXPECT_TRUE(main_->OnCmdMsg(id, static_cast<int>(CN_UPDATE_COMMAND_UI), &item, nullptr));
+        EXPECT_EQ(item.enabled, FALSE);
+    }
+    MSG blank{wnd->GetSafeHwnd(), WM_CHAR, ' ', 0};
+    EXPECT_FALSE(wnd->PreTranslateMessage(&blank));
+    if (const char* dir = std::getenv("SORVIK_TRADEVIEWS_PICTURE")) {
+        win32ui::RenderWindowToPng(main_->GetSafeHwnd(), (std::string(dir) + "/trade-window.png").c_str());
+    }
+
+    // The customer clicks the second tab.
+    CDatMainTab& tab = wnd->GetHost()->GetTab();
+    ASSERT_NE(tab.GetItem(1), nullptr);
+    const CPoint at = tab.GetItem(1)->GetRect().CenterPoint();
+    win32ui::SimulateMouse(tab.GetSafeHwnd(), WM_LBUTTONDOWN, at.x, at.y, MK_LBUTTON);
+    win32ui::SimulateMouse(tab.GetSafeHwnd(), WM_LBUTTONUP, at.x, at.y);
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(tab.GetCurSel(), 1);
+    close(wnd);
+    wnd = open("module://23?1", 0);
+    ASSERT_NE(wnd, nullptr);
+    EXPECT_EQ(wnd->GetHost()->GetTab().GetCurSel(), 1) << "the same screen: the tab it was left on";
+    close(wnd);
+
+    wnd = open("module://23?1", 1);
+    ASSERT_NE(wnd, nullptr);
+    EXPECT_EQ(wnd->GetHost()->GetTab().GetCurSel(), 0) << "another screen: the first tab";
+    close(wnd);
+
+    wnd = open("module://23?none", 1);
+    ASSERT_NE(wnd, nullptr);
+    EXPECT_EQ(wnd->GetHost()->GetCurrentSetId(), 0);
+    close(wnd);
+    AfxSetDialogTemplateLoader(nullptr);
+}

@@ -17,7 +17,7 @@ constexpr const char kStartMessageKey[] = "StartMessage";
 class CStartMessageDlg : public CHtmlMessageDlg {
 public:
     explicit CStartMessageDlg(CWnd* parent) : CHtmlMessageDlg(parent, 0, 0, kStartMessageTemplate) {
-        SetButtonMode(0);
+        SetButtonMode(2);
     }
 
 protected:

@@ -12,6 +12,11 @@ constexpr int kBottomGap = 8;
 constexpr int kCentreGap = 12;
 constexpr int kRightGap = 18;
 constexpr int kDefaultButtonHeight = 14;
+// The start message (button mode 2).
+constexpr int kStartMsgMargin = 7;
+constexpr int kStartMsgButtonGap = 9;
+constexpr int kStartMsgHtmlGap = 14;
+constexpr int kStartMsgButtonWidth = 50;
 
 } // namespace
 
@@ -27,6 +32,28 @@ CHtmlMessageDlg::~CHtmlMessageDlg() = default;
 
 BOOL CHtmlMessageDlg::OnInitDialog() {
     CXTResizeDialog::OnInitDialog();
+    if (m_nButtonMode == 2) {
+        // The start message stays above the program's windows.
+        if (!m_strTitle.IsEmpty())
+            SetWindowText(m_strTitle);
+        UINT flags = SWP_NOMOVE | SWP_SHOWWINDOW;
+        if (m_nWidth == 0 || m_nHeight == 0)
+            flags |= SWP_NOSIZE;
+        SetWindowPos(&CWnd::wndTopMost, 0, 0, m_nWidth, m_nHeight, flags);
+        if (!m_pHtml) {
+            auto html = std::make_unique<CHtmlMessageWnd>();
+            if (!html->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kHtmlId))
+                return FALSE;
+            m_pHtml = std::move(html);
+        }
+        Layout();
+        SetResize(IDCANCEL, 1, 1, 1, 1);
+        if (!m_strHtml.IsEmpty())
+            m_pHtml->SetHtmlText(m_strHtml);
+        else if (!m_strUrl.IsEmpty())
+            m_pHtml->SetHtmlUrl(m_strUrl, "");
+        return TRUE;
+    }
     if (!m_pHtml) {
         auto html = std::make_unique<CHtmlMessageWnd>();
         CRect rc(0, 0, 10, 10);
@@ -64,7 +91,28 @@ void CHtmlMessageDlg::PlaceButton(int id, int x, int y) {
     button->UpdateWindow();
 }
 
+void CHtmlMessageDlg::LayoutCloseCorner() {
+    CRect client;
+    GetClientRect(&client);
+    client.DeflateRect(kStartMsgMargin, kStartMsgMargin);
+    CWnd* close = GetDlgItem(IDCANCEL);
+    CSize button(kStartMsgButtonWidth, kDefaultButtonHeight);
+    if (close) {
+        CRect rc;
+        close->GetWindowRect(&rc);
+        button = rc.Size();
+    }
+    const int htmlBottom = client.bottom - (button.cy + kStartMsgHtmlGap);
+    m_pHtml->MoveWindow(client.left, client.top, client.Width(), htmlBottom - client.top);
+    if (close)
+        PlaceButton(IDCANCEL, client.right - button.cx, htmlBottom + kStartMsgButtonGap);
+}
+
 void CHtmlMessageDlg::Layout() {
+    if (m_nButtonMode == 2 && m_pHtml && m_pHtml->GetSafeHwnd()) {
+        LayoutCloseCorner();
+        return;
+    }
     if (!m_pHtml || !m_pHtml->GetSafeHwnd() || (m_nButtonMode != 0 && m_nButtonMode != 1))
         return;
     CRect client;

@@ -13,6 +13,11 @@
 #include "common/base/qvcpathmgr.h"
 #include "pages/view/pagedocument.h"
 #include "common/menu/tradeconfigkeys.h"
+#include "common/menu/menuconfig.h"
+#include "dizi/dadizazoraveriv.h"
+#include "qvtrade/layout.h"
+#include "trade/connection/menuhandlers.h"
+#include "trade/connection/tradesvcconfig.h"
 #include "kit/xtppropexchange.h"
 #include "kit/xtptheme.h"
 #include "qvtradeview/tradeservice.h"
@@ -37,6 +42,9 @@ BEGIN_MESSAGE_MAP(CDatView, CqvView)
     ON_WM_SIZE()
     ON_WM_ERASEBKGND()
     ON_WM_DESTROY()
+    ON_COMMAND(ID_FILE_PRINT, CqvView::OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_DIRECT, CqvView::OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW, CqvView::OnFilePrintPreview)
     ON_NOTIFY(TCN_SELCHANGE, kDatViewTabId, OnTabSelChange)
     ON_MESSAGE(WM_DATVIEW_ACTIVATETAB, OnActivateTabMsg)
     ON_MESSAGE(WM_DATVIEW_SELECTTAB, OnSelectTab)
@@ -93,6 +101,12 @@ int CDatView::OnCreate(LPCREATESTRUCT lpcs) {
     paint->SetAppearance(static_cast<XTPTabAppearanceStyle>(3));
     paint->SetLayout(static_cast<XTPTabLayoutStyle>(0));
     paint->SetColor(static_cast<XTPTabColorStyle>(32));
+    if (CXTPTabPaintManagerColorSet* colors = paint->GetColorSet()) {
+        colors->m_clrButtonNormal = DAdiZazoraVeriv::clrBack2;
+        colors->m_clrButtonPressed = DAdiZazoraVeriv::clrBackPushed2;
+        colors->m_clrButtonHighlighted = DAdiZazoraVeriv::clrBackHilite2;
+        colors->m_clrButtonSelected = DAdiZazoraVeriv::clrChecked2;
+    }
     paint->SetPosition(xtpTabPositionTop);
     paint->DisableLunaColors(FALSE);
     m_tab.SetPaintManager(paint);
@@ -216,6 +230,7 @@ BOOL CDatView::SwitchGroup(int kind) {
             } else {
                 m_pTradeBar->EnableWindow(TRUE);
                 m_pTradeBar->ShowWindow(SW_SHOW);
+                m_pTradeBar->SetHostMode(kind == 12 ? 4 : 3);
                 m_pTradeBar->ChangeTrade(barTrade, shownBefore && oldId != UINT(kTradeGroupFirstId + kind));
                 if (CDealHelper* deal = m_pTradeBar->GetActiveTradeDlgDealHelper()) {
                     CString tsid = ::GetMainFrameTradeTSID(this);
@@ -232,6 +247,11 @@ BOOL CDatView::SwitchGroup(int kind) {
             return FALSE;
         m_nCurGroupId = kTradeGroupFirstId + kind;
         m_nCurKind = kind;
+        // The menu configuration's record of the group is read again as well
+        // (the frame's jumps read its targets there); the page builds from
+        // its own copy of the same section.
+        if (CMenuConfig* config = GetMenuConfig())
+            config->GetTradeViewGroups().ReloadGroup(store, static_cast<int>(m_nCurGroupId));
         m_pGroup = CTradeGroupDoc::Load(store, m_nCurGroupId);
         BuildGroupTabs(m_nCurGroupId);
     } catch (...) {
@@ -312,7 +332,11 @@ CViewBase* CDatView::CreateGroupView(UINT nGroupId, int nIndex) {
         if (!view)
             return nullptr;
         view->SetDatViewFace(this);
-        view->SetActiveConfigFace(QVGetReportConfigUtil());
+        // The set-up of the trade library's active service (the active
+        // pane's as the report library holds it when that one has none).
+        CDealMgr* mgr = DealMgr();
+        IActReportConfig* config = mgr ? GetTradeSvcConfig(mgr->GetActServiceTSID()) : nullptr;
+        view->SetActiveConfigFace(config ? config : QVGetReportConfigUtil());
         view->SetTradeServiceInterface(QVGetTradeServiceUtil());
         px.SetLoading(TRUE);
         try {
@@ -502,6 +526,9 @@ void CDatView::ExchangeViewLayout(BOOL bLoading, BOOL bAll) {
 }
 
 BOOL CDatView::ReloadGroup(UINT nGroupId) {
+    CDealMgr* mgr = DealMgr();
+    if (CMenuConfig* config = GetMenuConfig(); config && !config->GetTradeViewSets().IsLoaded())
+        config->GetTradeViewSets().LoadOnce(CLayoutBuilder::GetTradeViewSetXML(mgr ? mgr->GetActServiceTSID() : CString()));
     m_nCurGroupId = nGroupId;
     SaveAndCloseViews();
     // The record is read again: the views' settings were just saved into it.
@@ -510,7 +537,6 @@ BOOL CDatView::ReloadGroup(UINT nGroupId) {
     CRect rc;
     GetClientRect(&rc);
     LayoutChildren(rc.Width(), rc.Height());
-    CDealMgr* mgr = DealMgr();
     EnableDealAll(mgr ? mgr->GetActServiceTSID() : CString(), TRUE, 0);
     if (!m_bHtmlMode && m_tab.GetItemCount() > 0)
         m_tab.SetCurSel(0);
@@ -607,7 +633,7 @@ LRESULT CDatView::OnStrategyPacks(WPARAM wParam, LPARAM lParam) {
     if (!packs)
         return 1;
     SelectStrategyTab(static_cast<int>(wParam));
-    if (auto* deal = dynamic_cast<CViewStrategyDeal*>(GetView(static_cast<int>(wParam))))
+    if (auto* deal = dynamic_cast<CViewStrategyDeal*>(GetView(m_tab.m_hWnd ? m_tab.GetCurSel() : -1)))
         deal->AddStrategyPacks(packs.get(), FALSE, TRUE);
     return 1;
 }
@@ -626,7 +652,7 @@ LRESULT CDatView::OnStrategyObject(WPARAM wParam, LPARAM lParam) {
 LRESULT CDatView::OnStrategyOrders(WPARAM wParam, LPARAM lParam) {
     std::unique_ptr<std::vector<COrder>> orders(reinterpret_cast<std::vector<COrder>*>(lParam));
     SelectStrategyTab(static_cast<int>(wParam));
-    if (auto* deal = dynamic_cast<CViewStrategyDeal*>(GetView(static_cast<int>(wParam))); deal && orders)
+    if (auto* deal = dynamic_cast<CViewStrategyDeal*>(GetView(m_tab.m_hWnd ? m_tab.GetCurSel() : -1)); deal && orders)
         deal->AddOrders(orders.get(), FALSE, TRUE);
     return 1;
 }
@@ -716,10 +742,11 @@ CTradePaneContext* CDatView::GetTradePaneContext(CWnd* pWnd) { return ::GetTrade
 
 CString CDatView::GetMainFrameTradeTSID(CWnd* pWnd) { return ::GetMainFrameTradeTSID(pWnd); }
 
-void CDatView::GetOrderSourceName(CString& out, LPCTSTR, WORD wType, char cCode) {
+void CDatView::GetOrderSourceName(CString& out, LPCTSTR lpszTSID, WORD wType, char cCode) {
     out.Empty();
-    if (IActReportConfig* config = QVGetReportConfigUtil())
-        config->GetSourceName(wType, cCode, out);
+    if (CTradeSvcConfig* config = GetTradeSvcConfig(lpszTSID ? lpszTSID : ""))
+        if (!config->GetSourceName(wType, cCode, out))
+            out.Empty();
 }
 
 BOOL CDatView::ResolveSymbolEntry(CWnd* pEdit, CWnd*, LPCTSTR lpszText, CString& strID, CString& strDisplay) {
@@ -740,8 +767,24 @@ BOOL CDatView::ResolveSymbolEntry(CWnd* pEdit, CWnd*, LPCTSTR lpszText, CString&
     return TRUE;
 }
 
-void CDatView::RunMenuHandler(DWORD_PTR, LPCTSTR, LPCTSTR) {
-    // The trade menu's handler classes are not part of the program yet.
+void CDatView::RunMenuHandler(DWORD_PTR dwValue, LPCTSTR lpszParam, LPCTSTR lpszClass) {
+    // A web item a view offers: its handler class opens the page, signing
+    // the customer in the way the class does (the purchase handler when the
+    // view names no class this program has).
+    CRuntimeClass* cls = lpszClass && *lpszClass ? CRuntimeClass::FromName(lpszClass) : nullptr;
+    if (!cls)
+        cls = RUNTIME_CLASS(CMenuPurchaseHandler);
+    if (!cls->IsDerivedFrom(RUNTIME_CLASS(CMenuCustomHandler)))
+        return;
+    std::unique_ptr<CObject> object(cls->CreateObject());
+    auto* handler = dynamic_cast<CMenuCustomHandler*>(object.get());
+    if (!handler)
+        return;
+    CDealMgr* mgr = DealMgr();
+    const CString tsid = mgr ? mgr->GetActServiceTSID() : CString();
+    CTradeMenuItemRecord item;
+    item.nFooter = static_cast<int>(dwValue);
+    handler->HandleMenuItem(lpszParam ? lpszParam : "", tsid, &item);
 }
 
 CString CDatView::BuildWebLoginRequest(CString& strHeader, LPCTSTR lpszText) {

@@ -97,6 +97,11 @@ public:
     int GetSupportTrade() const { return m_support; }
     void EnableQuote(BOOL on) { m_quote = on; }
     void EnableIndicator(BOOL on) { m_indicator = on; }
+    // The host's mode of showing the bar, as the host set the bar up (a
+    // trade page or window 3, the order basket 5; the trade page gives 4
+    // while it shows group kind 12).
+    void SetHostMode(int mode) { m_hostMode = mode; }
+    int GetHostMode() const { return m_hostMode; }
     // Creates the bar as a child of `parent` at its top left corner.
     BOOL TradeBarCreate(CWnd* parent, UINT id = 0);
     // Switches the market kind; FALSE for one the bar does not support.
@@ -195,6 +200,7 @@ private:
     int m_support = 1 | 2;
     BOOL m_quote = TRUE;
     BOOL m_indicator = TRUE;
+    int m_hostMode = 0;
     BOOL m_enabled = TRUE;
     DWORD m_viewData = 0xFFFFFFFF;
     int m_creditType = 0;

@@ -4,7 +4,8 @@
 // window, with accept and refuse buttons (button mode 1) or one close button
 // (mode 0). The message is an HTML text or a page address; with both the
 // text is shown. The result is the pressed button's id (1 accept or close,
-// 2 refuse).
+// 2 refuse). Mode 2 is the broker's start message (template 234): top-most,
+// one close button (id 2) in the bottom-right corner, a 7-pixel margin.
 #include "kit/xtresize.h"
 
 #include <memory>
@@ -26,8 +27,8 @@ public:
     void SetTitle(const CString& title) { m_strTitle = title; }
     void SetHtmlText(const CString& html) { m_strHtml = html; }
     void SetHtmlUrl(const CString& url) { m_strUrl = url; }
-    // 1: accept and refuse; 0: one close button; any other: laid out by
-    // nobody.
+    // 1: accept and refuse; 0: one close button; 2: the start message's
+    // close button; any other: laid out by nobody.
     void SetButtonMode(int mode) { m_nButtonMode = mode; }
 
     // The control id of the HTML window inside the dialog.
@@ -43,6 +44,9 @@ protected:
 private:
     // Places the buttons and the HTML window for the button mode.
     void Layout();
+    // Mode 2: the HTML window from the margin's top left to its right edge,
+    // the close button 9 below it at the right margin.
+    void LayoutCloseCorner();
     void PlaceButton(int id, int x, int y);
 
     CString m_strTitle, m_strHtml, m_strUrl;

@@ -109,6 +109,9 @@ public:
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
     void OnInitialUpdate() override;
+    // The page prints nothing of its own (the views under its tabs draw
+    // themselves).
+    void OnDraw(CDC*) override {}
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
