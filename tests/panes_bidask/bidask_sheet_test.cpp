@@ -116,6 +116,7 @@ TEST_F(BidAskSheet, DisplayPageRefusesAndStoresOnOk) {
         EXPECT_FALSE(Enabled(page, 1215));
         EXPECT_FALSE(Enabled(page, 1121));   // no rotation
         EXPECT_EQ(page.GetLineWidthCombo().GetCurSel(), 2);
+        EXPECT_TRUE(page.GetLineWidthCombo().GetStyle() & CBS_OWNERDRAWFIXED) << "the widths are drawn as lines";
         EXPECT_EQ(page.GetTypeCombo().GetCurSel(), 4);
         ASSERT_EQ(page.GetMarketCombo().GetCount(), 2);
         EXPECT_EQ(page.GetMarketCombo().GetCurSel(), 0);

@@ -7,8 +7,10 @@
 #include "common/paint/fontmgr.h"
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
+#include "common/symbol/symbolinput.h"
 #include "kit/xtpcommandbars.h"
 #include "pages/view/paneframe.h"
+#include "pages/records/defaultpanerecord.h"
 #include "pages/records/panerecord.h"
 #include "panes/effect/effectcomparewnd.h"
 #include "panes/effect/effectmodedata.h"
@@ -800,6 +802,60 @@ TEST_F(EffectWatchList, WatchListStepsAndTheLockHolds)
     EXPECT_EQ(std::string(Settings()->GetSymbolText()), "1101.TW");
     ASSERT_TRUE(pane->GetMainStockKey());
     EXPECT_EQ(std::string(pane->GetMainStockKey()->GetID()), "1101.TW");
+}
+
+// With the symbol table at hand the page shows each symbol's id and name; a
+// code typed with Enter shows its symbol and is kept when the edit is left.
+// Save as default stores the page's copy as it stands (a date typed but not
+// yet taken stays out); restore default twice keeps one set of items.
+TEST_F(EffectWatchList, TheSheetShowsTheSymbolsAndSavesThePagesCopy)
+{
+    ASSERT_TRUE(ReadDefaultPaneRecord(nullptr));
+    ASSERT_TRUE(MakePane("2330.TW", {"2317.TW"}));
+    CString mainShown, otherShown, typedShown;
+    ASSERT_TRUE(GetSymbolInfoName("2330.TW", mainShown));
+    ASSERT_TRUE(GetSymbolInfoName("2317.TW", otherShown));
+    ASSERT_TRUE(GetSymbolInfoName("1101.TW", typedShown));
+    CTime storedStart;
+    RunSettings([&](CEffectModeSheet& sheet, HWND h) {
+        CEffectComparePage& page = sheet.GetComparePage();
+        CString text;
+        page.GetDlgItemText(1121, text);
+        EXPECT_STREQ(text.GetString(), mainShown.GetString());
+        page.GetDlgItemText(1123, text);
+        EXPECT_STREQ(text.GetString(), otherShown.GetString());
+        HWND second = ::GetDlgItem(page.m_hWnd, 1124);
+        ::SetFocus(second);
+        ::SetWindowText(second, "1101.TW");
+        win32ui::SimulateKey(second, VK_RETURN, true, 0);
+        win32ui::SimulateKey(second, VK_RETURN, false, 0);
+        win32ui::PumpPendingMessages();
+        page.GetDlgItemText(1124, text);
+        EXPECT_STREQ(text.GetString(), typedShown.GetString()) << "Enter shows the symbol";
+        ::SetFocus(::GetDlgItem(page.m_hWnd, 1198));
+        EXPECT_EQ(std::string(page.GetOther(1)), "1101.TW") << "leaving the edit keeps it";
+        if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir)
+            win32ui::RenderWindowToPng(h, (std::string(dir) + "/effect-sheet-symbols.png").c_str());
+
+        storedStart = sheet.GetRecord().GetStartDate();
+        page.SetDlgItemText(1130, "2001/02/03");
+        sheet.OnSaveAsDefault();
+        auto* defaults = dynamic_cast<CEffectModeData*>(GetDefaultPaneRecord()->GetModeData(16));
+        ASSERT_NE(defaults, nullptr);
+        ASSERT_EQ(defaults->GetOthersID().GetSize(), 6);
+        EXPECT_EQ(std::string(defaults->GetOthersID()[1]), "1101.TW");
+        EXPECT_TRUE(defaults->GetStartDate() == storedStart) << "the typed date was not taken";
+
+        page.SetOther(1, "");
+        sheet.OnRestoreDefault();
+        sheet.OnRestoreDefault();
+        EXPECT_EQ(page.GetFreqCombo().GetCount(), 6);
+        EXPECT_EQ(page.GetRangeCombo().GetCount(), 10);
+        EXPECT_EQ(std::string(page.GetOther(1)), "1101.TW") << "the saved default came back";
+        page.GetDlgItemText(1124, text);
+        EXPECT_STREQ(text.GetString(), typedShown.GetString());
+    });
+    ASSERT_TRUE(ReadDefaultPaneRecord(nullptr));
 }
 
 } // namespace

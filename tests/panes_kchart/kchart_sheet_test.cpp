@@ -257,6 +257,35 @@ TEST_F(KChartSheet, PageSetsAndAccelerators) {
     }
 }
 
+// The page letters pressed with Alt, as the user does: the sheet's hidden
+// buttons take them and a page that is not there leaves the shown one.
+TEST_F(KChartSheet, AltLettersReachThePagesThatArePresent) {
+    constexpr UINT kAlt = 0x20;
+    struct Case {
+        int pageSet;
+        std::vector<std::pair<UINT, int>> keys;   // letter, page shown after it
+    };
+    const std::vector<Case> cases = {
+        {3, {{'I', 1}, {'G', 1}, {'M', 1}, {'S', 0}, {'B', 0}}},
+        {2, {{'B', 2}, {'S', 0}, {'I', 1}, {'G', 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pageSet);
+        CKChartModeSheet sheet(nullptr, c.pageSet);
+        Run(sheet, record, [&](CKChartModeSheet& s, HWND h) {
+            for (const auto& [key, page] : c.keys) {
+                HWND focus = ::GetFocus();
+                if (!focus) focus = h;
+                win32ui::SimulateKey(focus, key, true, kAlt);
+                win32ui::SimulateKey(focus, key, false, kAlt);
+                win32ui::PumpPendingMessages();
+                EXPECT_EQ(s.GetActiveIndex(), page) << static_cast<char>(key);
+            }
+            win32ui::ClickDlgItem(h, IDCANCEL);
+        });
+    }
+}
+
 // The copy dialog alone, then the moving-average page copying one
 // frequency's values to every other.
 TEST_F(KChartSheet, FrequencyCopy) {
@@ -459,12 +488,17 @@ TEST_F(KChartSheet, RestoreAndSaveDefault) {
         EXPECT_FALSE(s.GetMainChartPage().IsInitialized());
         win32ui::ClickDlgItem(g, 1204);   // title off
         s.GetRecord().SetStatusIdx(9);
+        // The chart areas' sizes are the pane's own: the default keeps none.
+        s.GetRecord().SetMainY(s.GetRecord().GetFreq(), 180);
+        for (int i = 0; i < CKChartModeData::kSubCount; ++i) s.GetRecord().SetSubY(s.GetRecord().GetFreq(), i, 60 + i);
         s.OnSaveAsDefault();
         win32ui::ClickDlgItem(h, IDCANCEL);
     });
     EXPECT_EQ(defaults->GetShowTitle(), 0);
     EXPECT_EQ(defaults->GetShowGrid(), 0);
     EXPECT_EQ(defaults->GetStatusIdx(), CKChartModeData::kDefaultStatusIdx);
+    EXPECT_EQ(defaults->GetMainY(defaults->GetFreq()), 0);
+    for (int i = 0; i < CKChartModeData::kSubCount; ++i) EXPECT_EQ(defaults->GetSubY(defaults->GetFreq(), i), 0) << i;
     ASSERT_TRUE(ReadDefaultPaneRecord(nullptr));
 }
 
