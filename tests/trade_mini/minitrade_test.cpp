@@ -11,6 +11,7 @@
 #include "trade/mini/minitradequotewnd.h"
 #include "trade/mini/mttickwnds.h"
 #include "trade/mini/quotecellorder.h"
+#include "trade/connection/tradesvcconfig.h"
 #include "trade/reports/quickreportmodedata.h"
 #include "trade/reports/quickreportpane.h"
 
@@ -178,7 +179,15 @@ protected:
         if (::IsWindow(fmHwnd)) ::DestroyWindow(fmHwnd);
         win32ui::PumpPendingMessages();
         GetMgrVD()->SetConnState(5);
+        QVSetReportConfigUtil(nullptr);
         app.reset();
+    }
+    // The active service's configuration for the market fields of orders,
+    // as the frame manager sets it up.
+    void UseServiceConfig() {
+        IActReportConfig* config = configs.Lookup(sorvik::test::kTradeService);
+        ASSERT_NE(config, nullptr);
+        QVSetReportConfigUtil(config);
     }
     CMiniTradeDlg& MakeHost() {
         host = std::make_unique<CMiniTradeDlg>();
@@ -207,6 +216,7 @@ protected:
     }
 
     std::unique_ptr<MiniTestApp> app;
+    CTradeSvcConfigCache configs;
     CFrameMgr* fm = nullptr;
     HWND fmHwnd = nullptr;
     CWnd target;
@@ -529,6 +539,7 @@ TEST_F(MiniTrade, AQuoteCellGivesItsOrderByTheSideRule) {
         const COrder* GetCurrentOrder() override { return current; }
         void OnOrder(COrder* order) override { taken.push_back(*order); }
     } ctx;
+    UseServiceConfig();
     CStockKey* raw = nullptr;
     ASSERT_TRUE(stocks->NewStockKey("2330.TW", &raw, 1));
     std::unique_ptr<CStockKey> key(raw);
@@ -538,9 +549,9 @@ TEST_F(MiniTrade, AQuoteCellGivesItsOrderByTheSideRule) {
         char side;
         int tt;
     } const cases[] = {
-        {6, COrderUtil::GetTradeSetBS(VT_DEAL_STOCK, VT_BS_BUY), VT_TT_CASH},
-        {27, COrderUtil::GetTradeSetBS(VT_DEAL_STOCK, VT_BS_SELL), VT_TT_CASH},
-        {44, VT_BS_NONE, VT_TT_CASH},
+        {6, COrderUtil::GetTradeSetBS(VT_DEAL_STOCK, VT_BS_BUY), CQuoteCellOrder::kOpenTradeType},
+        {27, COrderUtil::GetTradeSetBS(VT_DEAL_STOCK, VT_BS_SELL), CQuoteCellOrder::kOpenTradeType},
+        {44, VT_BS_NONE, CQuoteCellOrder::kOpenTradeType},
         {227, COrderUtil::GetTradeSetBS(VT_DEAL_STOCK, VT_BS_SELL), VT_TT_ODDLOT},
     };
     for (const Case& c : cases) {
@@ -557,6 +568,9 @@ TEST_F(MiniTrade, AQuoteCellGivesItsOrderByTheSideRule) {
         EXPECT_EQ(o.StockID, "2330.TW");
         EXPECT_EQ(o.ID, "2330");
         EXPECT_EQ(o.Cond, VT_COND_ROD);
+        EXPECT_EQ(o.OT, -1);
+        EXPECT_EQ(o.Offset, VT_OFFSET_AUTO);
+        EXPECT_EQ(o.MarketNo, -1) << "no market of the service's list";
         EXPECT_FALSE(o.Price.IsZero()) << "the cell's price, or the last one";
         ctx.taken.clear();
     }
@@ -577,6 +591,70 @@ TEST_F(MiniTrade, AQuoteCellGivesItsOrderByTheSideRule) {
     EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_ARROW)) << "the cursor stays";
     GetMgrVD()->SetConnState(2);
     EXPECT_TRUE(ctx.taken.empty());
+}
+
+// An order of a cell other than the odd-lot ones leaves its trade type open:
+// an overseas symbol takes its market's (the service's market list, with the
+// market's name and number); a stock reaches the host's stock dialog, whose
+// bar keeps the kind it shows, and the broker gets the bar's kind, while an
+// odd-lot cell switches the bar to odd lots.
+TEST_F(MiniTrade, AnOrderWithAnOpenTradeTypeReachesTheBarAndTheBroker) {
+    struct Context : CTradeCtxBase {
+        std::vector<COrder> taken;
+        void OnOrder(COrder* order) override { taken.push_back(*order); }
+    } ctx;
+    UseServiceConfig();
+    CStockKey* rawHK = nullptr;
+    ASSERT_TRUE(stocks->NewStockKey("0005.HK", &rawHK, 1));
+    std::unique_ptr<CStockKey> hk(rawHK);
+    hk->UpdateQuote();
+    ASSERT_TRUE(CQuoteCellOrder(&ctx).MakeOrder(hk.get(), 48, FALSE));
+    ASSERT_EQ(ctx.taken.size(), 1u);
+    EXPECT_EQ(ctx.taken[0].DealType, VT_DEAL_OVERSEAS);
+    EXPECT_EQ(ctx.taken[0].ID, "0005") << ctx.taken[0].StockID.GetString() << " " << ctx.taken[0].Leg2StockID.GetString();
+    EXPECT_EQ(ctx.taken[0].MarketName, "香港");
+    EXPECT_EQ(ctx.taken[0].MarketNo, 1);
+    EXPECT_EQ(ctx.taken[0].TT, 0) << "the Hong Kong market's trade type";
+    EXPECT_EQ(CTradeUtility::OverseasMarket(ctx.taken[0]), "HK");
+
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    CMiniTradeBase* stock = MiniOf(0);
+    ASSERT_NE(stock, nullptr);
+    CStockKey* raw = nullptr;
+    ASSERT_TRUE(stocks->NewStockKey("2330.TW", &raw, 1));
+    std::unique_ptr<CStockKey> key(raw);
+    key->UpdateQuote();
+    auto fromCell = [&](int field) {
+        dlg.GetLeftTab().SetCurSel(1);
+        stock->GetBar().SetDlgItemText(IDC_VTBAR_SYMBOL, "");
+        EXPECT_TRUE(CQuoteCellOrder(&dlg).MakeOrder(key.get(), field, FALSE));
+        EXPECT_EQ(dlg.GetLeftTab().GetCurSel(), 0) << "the stock dialog's tab";
+        EXPECT_EQ(FieldText(stock, IDC_VTBAR_SYMBOL), "2330");
+        const COrder shown = stock->GetBar().GetOrder();
+        EXPECT_EQ(shown.BS, COrderUtil::GetTradeSetBS(VT_DEAL_STOCK, VT_BS_BUY));
+        EXPECT_FALSE(shown.Price.IsZero());
+        return shown;
+    };
+    COrder order = fromCell(6);
+    EXPECT_EQ(order.TT, VT_TT_CASH) << "the bar's kind";
+    stock->GetBar().SetDlgItemText(IDC_VTBAR_QTY, "1");
+    order = stock->GetBar().GetOrder();
+    ASSERT_FALSE(order.Account.IsEmpty());
+    ASSERT_EQ(order.Vol, 1000);
+    const size_t before = sim::stock::Orders(g_env->Broker().Store(), {kStockAccount}).size();
+    EXPECT_NE(stock->SendMessage(WM_MT_TRADE_CONTEXT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&order)), 0);
+    win32ui::PumpMessagesUntil([] { return DealMgr()->GetPendingCount() == 0; }, 20000);
+    win32ui::PumpPendingMessages();
+    const auto books = sim::stock::Orders(g_env->Broker().Store(), {kStockAccount});
+    ASSERT_EQ(books.size(), before + 1);
+    EXPECT_EQ(books.back().stockId, "2330");
+    EXPECT_EQ(books.back().tt, "0") << "whole lots, never the open trade type";
+    EXPECT_EQ(books.back().price, order.Price.Micros() / (VTPrice::kScale / sim::kPriceScale));
+    // An odd-lot cell switches the bar to odd lots; an open trade type then
+    // leaves them.
+    EXPECT_EQ(fromCell(226).TT, VT_TT_ODDLOT);
+    EXPECT_EQ(fromCell(6).TT, VT_TT_ODDLOT);
 }
 
 TEST_F(MiniTrade, PickingASymbolPreparesABuyOrderForItsMiniDialog) {

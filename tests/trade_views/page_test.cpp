@@ -365,6 +365,46 @@ TEST_F(Page, TheOrderEntryBarGetsThePagesLayoutHandler) {
     EXPECT_EQ(layout->GetRuntimeClass(), RUNTIME_CLASS(CKBTradeBarLayout));
 }
 
+// An order-entry view with a bar of its own keeps the bar's settings (the
+// account chosen) in its "TradeBar" section and loads them back; a view on a
+// page with a shared bar stores nothing.
+TEST_F(Page, AnOrderEntryBarOfItsOwnKeepsItsSettingsInTheView) {
+    MakePage();
+    Show(0);
+    auto* shared = dynamic_cast<CViewTrade*>(view_->GetView(0));
+    ASSERT_NE(shared, nullptr);
+    ASSERT_FALSE(shared->HasBar());
+    CXTPPropExchangeXMLNode none(FALSE, nullptr, "View-0");
+    shared->DoPropExchange(&none);
+    EXPECT_FALSE(none.IsSectionExists("TradeBar")) << none.GetXML().GetString();
+    view_->DestroyWindow();
+    win32ui::PumpPendingMessages();
+
+    std::string xml = store_->GetXML().GetString();
+    xml = std::regex_replace(xml, std::regex("<TradeBar[^>]*/>|<TradeBar[^>]*>[\\s\\S]*?</TradeBar>"), "");
+    ASSERT_TRUE(store_->LoadFromString(xml.c_str()));
+    MakePage();
+    Show(0);
+    auto* entry = dynamic_cast<CViewTrade*>(view_->GetView(0));
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->HasBar());
+    ASSERT_EQ(entry->GetBar().GetOrder().Account, kStockAccount);
+    CXTPPropExchangeXMLNode saved(FALSE, nullptr, "View-0");
+    entry->DoPropExchange(&saved);
+    ASSERT_TRUE(saved.IsSectionExists("TradeBar"));
+    EXPECT_NE(saved.GetXML().Find(kStockAccount), -1) << saved.GetXML().GetString();
+    // Loading gives the bar its saved market kind back.
+    CXTPPropExchangeXMLNode futures(FALSE, nullptr, "View-0");
+    {
+        CXTPPropExchangeSection bar(futures.GetSection("TradeBar"));
+        int deal = VT_DEAL_FUTURE;
+        PX_Int(bar, "Deal", deal, VT_DEAL_STOCK);
+    }
+    futures.SetLoading(TRUE);
+    entry->DoPropExchange(&futures);
+    EXPECT_EQ(entry->GetBar().GetTrade(), VT_DEAL_FUTURE);
+}
+
 // The broker's layout opens the page on the stock group, whose first view is
 // the order-entry view.
 TEST_F(Page, TheBrokersLayoutOpensOnTheStockGroup) {
@@ -683,6 +723,43 @@ TEST_F(Page, AnOrderFolderShowsTheBasketOfItsGroup) {
     EXPECT_NE(dynamic_cast<CViewBRVHKTradeM*>(basket->GetView(0)), nullptr);
     basketStore.UnregisterWnd(basket->GetSafeHwnd());
     view_->DestroyWindow();  // before the store it saves into
+    win32ui::PumpPendingMessages();
+    AfxSetDialogTemplateLoader(nullptr);
+}
+
+// The folder's trade view set by trade group; its query button is off while
+// a query runs; a minimised folder leaves its basket where it is.
+TEST_F(Page, AnOrderFolderFollowsItsGroupItsQueryAndItsSize) {
+    const std::pair<int, int> sets[] = {{0, BUCKET_SET_STOCK},     {1, BUCKET_SET_FUTOPT}, {9, BUCKET_SET_OVERSEAS},
+                                        {11, BUCKET_SET_EMERGING}, {2, -1},                {13, -1}};
+    for (const auto& [group, set] : sets)
+        EXPECT_EQ(CViewTradeFolder::ViewSetOfGroup(group), set) << group;
+    EXPECT_EQ(BUCKET_SET_EMERGING, 23);
+    AfxSetDialogTemplateLoader(&sorvik_dialog_template);
+    SetViewAttr(store_, 500, {1}, "Class", "CViewTradeFolder");
+    MakePage();
+    Show(0);
+    view_->SendMessage(WM_DATVIEW_SELECTTAB, 0, 1);
+    auto* folder = dynamic_cast<CViewTradeFolder*>(view_->GetView(1));
+    ASSERT_NE(folder, nullptr);
+    ASSERT_NE(folder->GetQueryButton().m_hWnd, nullptr);
+    folder->OnQueryStateChanged(FALSE);
+    EXPECT_FALSE(folder->GetQueryButton().IsWindowEnabled()) << "a query runs";
+    folder->OnQueryStateChanged(TRUE);
+    EXPECT_TRUE(folder->GetQueryButton().IsWindowEnabled());
+    CRect before, after;
+    folder->GetBasket()->GetWindowRect(&before);
+    folder->SendMessage(WM_SIZE, SIZE_MINIMIZED, 0);
+    folder->GetBasket()->GetWindowRect(&after);
+    EXPECT_EQ(after, before) << "minimised: not laid out";
+    CRect client;
+    folder->GetClientRect(&client);
+    folder->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
+    folder->GetBasket()->GetWindowRect(&after);
+    folder->ScreenToClient(&after);
+    EXPECT_EQ(after.bottom, client.bottom) << "restored: laid out to the bottom";
+    EXPECT_EQ(after.Width(), client.Width());
+    view_->DestroyWindow();
     win32ui::PumpPendingMessages();
     AfxSetDialogTemplateLoader(nullptr);
 }

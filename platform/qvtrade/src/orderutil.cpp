@@ -489,6 +489,11 @@ CString CTradeUtility::VolumeUnitText(const COrder& order) {
 CString CTradeUtility::OverseasMarket(const COrder& order) {
     CString m = order.Exchange;
     m.Trim();
+    // Without an exchange the quote id's suffix ("AAPL.US") names the market.
+    if (const int dot = order.StockID.ReverseFind('.'); m.IsEmpty() && dot >= 0) {
+        m = order.StockID.Mid(dot + 1);
+        m.Trim();
+    }
     m.MakeUpper();
     return m.IsEmpty() ? CString("HK") : m;
 }

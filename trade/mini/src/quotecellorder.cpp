@@ -10,6 +10,7 @@
 #include "qvtrade/orderutil.h"
 #include "qvreport/qvreport.h"
 #include "qvtradeproxy/tradeproxy.h"
+#include "trade/connection/tradesvcconfig.h"
 #include "trade/mini/minitradebase.h"
 #include "win32/app.h"
 
@@ -163,9 +164,12 @@ BOOL CQuoteCellOrder::FillOrder(CStockKey* pKey, const CString& id, int nField, 
     order.DealType = deal;
     order.BS = side == VT_BS_BUY || side == VT_BS_SELL ? side : static_cast<char>(VT_BS_NONE);
     order.Price = CellPrice(pKey, nField);
-    // The odd-lot cells give an odd-lot order.
-    if (In(nField, 226, 228))
-        order.TT = VT_TT_ODDLOT;
+    // The odd-lot cells give an odd-lot order; any other cell leaves the
+    // trade type open (kOpenTradeType): the market's trade type fills it in
+    // below, and otherwise the order-entry bar keeps the kind it shows.
+    order.TT = In(nField, 226, 228) ? static_cast<int>(VT_TT_ODDLOT) : kOpenTradeType;
+    order.OT = -1;
+    order.Offset = VT_OFFSET_AUTO;
     order.Cond = VT_COND_ROD;
     // The same symbol and side as the order being entered keeps its volume.
     if (const COrder* current = m_pContext->GetCurrentOrder())
@@ -173,8 +177,12 @@ BOOL CQuoteCellOrder::FillOrder(CStockKey* pKey, const CString& id, int nField, 
             current->Leg2StockID.CompareNoCase(order.Leg2StockID) == 0 && current->BS == order.BS &&
             current->Vol > 0)
             order.Vol = current->Vol;
-    // The market fields from the active service's configuration.
-    if (IActReportConfig* config = QVGetReportConfigUtil())
-        config->ResolveMarketInfo(&order, TRUE);
+    // The market fields from the configuration of the context's service; an
+    // order whose trade type is open also takes the market's trade type.
+    IActReportConfig* config = GetTradeSvcConfig(m_pContext->GetTSID());
+    if (!config)
+        config = QVGetReportConfigUtil();
+    if (config)
+        config->ResolveMarketInfo(&order, order.TT == kOpenTradeType);
     return TRUE;
 }

@@ -150,8 +150,8 @@ public:
     // Deletes the orders of a list and empties it.
     static void DeleteOrderArray(COrderArray& orders);
 
-    // The market of an overseas order: its exchange ("HK", "US"), "HK" when
-    // none is given.
+    // The market of an overseas order: its exchange ("HK", "US"), else the
+    // suffix of its quote id ("AAPL.US"), "HK" when neither names one.
     static CString OverseasMarket(const COrder& order);
     // The name the quote layer gives a quote id ("" when it does not know it).
     static CString SymbolName(const char* quoteId);

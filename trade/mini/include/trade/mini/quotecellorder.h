@@ -31,6 +31,10 @@ public:
     BOOL CanTrade(CStockKey* pKey, const CString& id, int nField);
     BOOL FillOrder(CStockKey* pKey, const CString& id, int nField, COrder& order);
 
+    // The trade type of an order from a cell other than the odd-lot cells
+    // (226 to 228): none chosen yet.
+    static constexpr int kOpenTradeType = 999;
+
     static bool IsTradableField(int nField);
     // 6621 the bid side, 6622 the ask side, 0 none.
     static int SideGroup(int nField);
