@@ -30,6 +30,7 @@
 #include "qvstock/stockkey.h"
 #include "qvs/qvsapi.h"
 #include "qvsymbol/qvsymbol.h"
+#include "quote/vdapi.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/order.h"
 #include "qvtrade/orderutil.h"
@@ -616,6 +617,20 @@ TEST_F(MiniTrade, AnOrderWithAnOpenTradeTypeReachesTheBarAndTheBroker) {
     EXPECT_EQ(ctx.taken[0].MarketNo, 1);
     EXPECT_EQ(ctx.taken[0].TT, 0) << "the Hong Kong market's trade type";
     EXPECT_EQ(CTradeUtility::OverseasMarket(ctx.taken[0]), "HK");
+    // A continuous month trades as the contract the quote service names.
+    CStockKey* rawMonth = nullptr;
+    ASSERT_TRUE(stocks->NewStockKey("TX00.TF", &rawMonth, 1));
+    std::unique_ptr<CStockKey> month(rawMonth);
+    month->UpdateQuote();
+    char contract[32] = {};
+    ASSERT_TRUE(VDGetTradeID("TX00.TF", contract, sizeof contract));
+    ASSERT_STRNE(contract, "TX00");
+    ASSERT_TRUE(CQuoteCellOrder(&ctx).MakeOrder(month.get(), 48, FALSE));
+    ASSERT_EQ(ctx.taken.size(), 2u);
+    EXPECT_EQ(ctx.taken[1].DealType, VT_DEAL_FUTURE);
+    EXPECT_EQ(ctx.taken[1].ID, contract);
+    EXPECT_EQ(ctx.taken[1].StockID, "TX00.TF");
+    EXPECT_EQ(ctx.taken[1].TT, CQuoteCellOrder::kOpenTradeType) << "no market of the list";
 
     CMiniTradeDlg& dlg = MakeHost();
     dlg.Toggle(&target);
@@ -655,6 +670,42 @@ TEST_F(MiniTrade, AnOrderWithAnOpenTradeTypeReachesTheBarAndTheBroker) {
     // leaves them.
     EXPECT_EQ(fromCell(226).TT, VT_TT_ODDLOT);
     EXPECT_EQ(fromCell(6).TT, VT_TT_ODDLOT);
+}
+
+// As the customer reaches it: a double click on a price cell of the quote
+// page's quote table puts the cell's order into the stock dialog's bar.
+TEST_F(MiniTrade, ADoubleClickOnAQuoteTablePriceCellFillsTheBar) {
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteWnd* quote = QuoteWnd();
+    ASSERT_NE(quote, nullptr);
+    quote->ToggleSync();
+    ASSERT_FALSE(quote->IsSyncOn()) << "the pick itself fills nothing";
+    ASSERT_TRUE(quote->SetSymbol("2330.TW"));
+    ASSERT_NE(quote->GetContainer(), nullptr);
+    quote->GetContainer()->SelectTab(1);
+    win32ui::PumpPendingMessages();
+    auto* table = dynamic_cast<CMTTickQuoteWnd*>(quote->GetContainer()->GetSlotWindow(1));
+    ASSERT_NE(table, nullptr);
+    CMiniTradeBase* stock = MiniOf(0);
+    stock->GetBar().SetDlgItemText(IDC_VTBAR_SYMBOL, "");
+    CRect client;
+    table->GetClientRect(&client);
+    CPoint cell(-1, -1);
+    for (int y = client.top; y < client.bottom && cell.x < 0; y += 2)
+        for (int x = client.left; x < client.right; x += 4)
+            if (const int f = table->HitTest(CPoint(x, y)); f == 6 || f == 48) {
+                cell = CPoint(x, y);
+                break;
+            }
+    ASSERT_GE(cell.x, 0) << "the table shows the reference or the last price";
+    table->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(cell.x, cell.y));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(FieldText(stock, IDC_VTBAR_SYMBOL), "2330");
+    EXPECT_FALSE(FieldText(stock, IDC_VTBAR_PRICE).empty());
+    EXPECT_EQ(stock->GetBar().GetOrder().TT, VT_TT_CASH) << "the bar's kind";
+    quote->ToggleSync();
 }
 
 TEST_F(MiniTrade, PickingASymbolPreparesABuyOrderForItsMiniDialog) {

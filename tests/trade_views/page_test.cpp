@@ -727,9 +727,9 @@ TEST_F(Page, AnOrderFolderShowsTheBasketOfItsGroup) {
     AfxSetDialogTemplateLoader(nullptr);
 }
 
-// The folder's trade view set by trade group; its query button is off while
-// a query runs; a minimised folder leaves its basket where it is.
-TEST_F(Page, AnOrderFolderFollowsItsGroupItsQueryAndItsSize) {
+// The folder's trade view set by trade group; a minimised folder leaves its
+// basket where it is, a restored one lays it out again.
+TEST_F(Page, AnOrderFolderFollowsItsGroupAndItsSize) {
     const std::pair<int, int> sets[] = {{0, BUCKET_SET_STOCK},     {1, BUCKET_SET_FUTOPT}, {9, BUCKET_SET_OVERSEAS},
                                         {11, BUCKET_SET_EMERGING}, {2, -1},                {13, -1}};
     for (const auto& [group, set] : sets)
@@ -742,11 +742,9 @@ TEST_F(Page, AnOrderFolderFollowsItsGroupItsQueryAndItsSize) {
     view_->SendMessage(WM_DATVIEW_SELECTTAB, 0, 1);
     auto* folder = dynamic_cast<CViewTradeFolder*>(view_->GetView(1));
     ASSERT_NE(folder, nullptr);
-    ASSERT_NE(folder->GetQueryButton().m_hWnd, nullptr);
+    // The folder's form is the basket from its top down: no query button.
+    EXPECT_EQ(folder->GetQueryButton().m_hWnd, nullptr);
     folder->OnQueryStateChanged(FALSE);
-    EXPECT_FALSE(folder->GetQueryButton().IsWindowEnabled()) << "a query runs";
-    folder->OnQueryStateChanged(TRUE);
-    EXPECT_TRUE(folder->GetQueryButton().IsWindowEnabled());
     CRect before, after;
     folder->GetBasket()->GetWindowRect(&before);
     folder->SendMessage(WM_SIZE, SIZE_MINIMIZED, 0);

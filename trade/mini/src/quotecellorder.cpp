@@ -10,6 +10,7 @@
 #include "qvtrade/orderutil.h"
 #include "qvreport/qvreport.h"
 #include "qvtradeproxy/tradeproxy.h"
+#include "quote/vdapi.h"
 #include "trade/connection/tradesvcconfig.h"
 #include "trade/mini/minitradebase.h"
 #include "win32/app.h"
@@ -53,17 +54,26 @@ int CQuoteCellOrder::SideGroup(int f) {
     return 0;
 }
 
-BOOL CQuoteCellOrder::TradeIds(const CString& id, int deal, CString& first, CString& second) {
-    CString code;
+BOOL CQuoteCellOrder::TradeIds(const CString& id, CString& first, CString& second, CString& firstTrade,
+                               CString& secondTrade) {
+    // The quote service's trade id (a continuous month's current contract);
+    // none for a symbol that does not trade as itself.
+    auto tradeId = [](const CString& symbol, CString& out) {
+        char buffer[64] = {};
+        out.Empty();
+        if (VDGetTradeID(symbol, buffer, sizeof buffer) && buffer[0])
+            out = buffer;
+        return !out.IsEmpty();
+    };
     second.Empty();
-    if (COrderUtil::ConvertSymbol(id, deal, first, code) && !first.IsEmpty())
+    secondTrade.Empty();
+    if (tradeId(id, firstTrade)) {
+        first = id;
         return TRUE;
+    }
     // A spread trades as its two legs.
-    CString leg1, leg2, id1, id2;
-    if (!COrderUtil::FutureMID2TwoID(id, leg1, leg2))
-        return FALSE;
-    if (!COrderUtil::ConvertSymbol(leg1, deal, id1, code) || id1.IsEmpty() ||
-        !COrderUtil::ConvertSymbol(leg2, deal, id2, code) || id2.IsEmpty())
+    CString leg1, leg2;
+    if (!COrderUtil::FutureMID2TwoID(id, leg1, leg2) || !tradeId(leg1, firstTrade) || !tradeId(leg2, secondTrade))
         return FALSE;
     first = leg1;
     second = leg2;
@@ -126,8 +136,8 @@ BOOL CQuoteCellOrder::CanTrade(CStockKey* pKey, const CString& id, int nField) {
     if (!pKey || !IsTradableField(nField) || !m_pContext || !DealMgr())
         return FALSE;
     const int deal = minitrade::SymbolKindToTradeType(pKey->GetSymbolType(), pKey->GetSubType());
-    CString first, second;
-    if (deal == 99 || !TradeIds(id, deal, first, second) || !ServiceTrades(deal))
+    CString first, second, firstTrade, secondTrade;
+    if (deal == 99 || !TradeIds(id, first, second, firstTrade, secondTrade) || !ServiceTrades(deal))
         return FALSE;
     // Over a cell that places an order the pointer becomes the order cursor.
     if (HCURSOR cursor = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(kOrderCursor)))
@@ -139,8 +149,8 @@ BOOL CQuoteCellOrder::FillOrder(CStockKey* pKey, const CString& id, int nField, 
     if (!pKey || !IsTradableField(nField))
         return FALSE;
     const int deal = minitrade::SymbolKindToTradeType(pKey->GetSymbolType(), pKey->GetSubType());
-    CString first, second;
-    if (deal == 99 || !TradeIds(id, deal, first, second))
+    CString first, second, firstTrade, secondTrade;
+    if (deal == 99 || !TradeIds(id, first, second, firstTrade, secondTrade))
         return FALSE;
     char side = VT_BS_NONE;
     switch (SideGroup(nField)) {
@@ -150,17 +160,17 @@ BOOL CQuoteCellOrder::FillOrder(CStockKey* pKey, const CString& id, int nField, 
     }
     if (!DealMgr() || !m_pContext || !ServiceTrades(deal))
         return FALSE;
-    CString code;
+    CString trade, code;
+    order.ID = firstTrade;
     if (second.IsEmpty()) {
-        COrderUtil::ConvertSymbol(id, deal, order.ID, code);
         order.StockID = pKey->GetID();
     } else {
-        COrderUtil::ConvertSymbol(first, deal, order.ID, code);
-        COrderUtil::ConvertSymbol(second, deal, order.Leg2ID, code);
+        order.Leg2ID = secondTrade;
         order.StockID = first;
         order.Leg2StockID = second;
     }
-    order.SymbolCode = code;
+    if (COrderUtil::ConvertSymbol(first, deal, trade, code))
+        order.SymbolCode = code;
     order.DealType = deal;
     order.BS = side == VT_BS_BUY || side == VT_BS_SELL ? side : static_cast<char>(VT_BS_NONE);
     order.Price = CellPrice(pKey, nField);

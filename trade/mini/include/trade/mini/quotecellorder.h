@@ -44,8 +44,11 @@ private:
     // quote connection is down, without a context or for a market the
     // service does not trade.
     BOOL OrderableId(CStockKey* pKey, CString& id) const;
-    // The trade ids of a symbol (two for a spread); FALSE when it trades not.
-    static BOOL TradeIds(const CString& id, int deal, CString& first, CString& second);
+    // The quote ids of the symbol's legs (the symbol itself, or a spread's two
+    // legs) and their trade ids from the quote service; FALSE when it trades
+    // not.
+    static BOOL TradeIds(const CString& id, CString& first, CString& second, CString& firstTrade,
+                         CString& secondTrade);
     BOOL ServiceTrades(int deal) const;
 
     CTradeCtxBase* m_pContext;
