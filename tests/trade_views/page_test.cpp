@@ -389,6 +389,10 @@ TEST_F(Page, AnOrderEntryBarOfItsOwnKeepsItsSettingsInTheView) {
     ASSERT_NE(entry, nullptr);
     ASSERT_TRUE(entry->HasBar());
     ASSERT_EQ(entry->GetBar().GetOrder().Account, kStockAccount);
+    if (const char* dir = std::getenv("SORVIK_PICS")) {
+        frame_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(frame_->GetSafeHwnd(), (std::string(dir) + "/trade-entry-bar.png").c_str()));
+    }
     CXTPPropExchangeXMLNode saved(FALSE, nullptr, "View-0");
     entry->DoPropExchange(&saved);
     ASSERT_TRUE(saved.IsSectionExists("TradeBar"));

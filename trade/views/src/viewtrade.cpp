@@ -3,6 +3,7 @@
 
 #include "common/base/appwnd.h"
 #include "common/menu/tradeconfigkeys.h"
+#include "kit/xtpbufferdc.h"
 #include "kit/xtppropexchange.h"
 #include "kit/xtptheme.h"
 #include "qvtrade/dealmgr.h"
@@ -95,6 +96,8 @@ void CViewTrade::OnSize(UINT nType, int cx, int cy) {
 
 LRESULT CViewTrade::OnPaintView() {
     CPaintDC dc(this);
+    // Below the bar to the bottom, the footer strip included, through a
+    // buffer (over the part painted: the bar paints itself).
     CRect rc;
     GetClientRect(&rc);
     if (m_bar.m_hWnd) {
@@ -103,8 +106,11 @@ LRESULT CViewTrade::OnPaintView() {
         ScreenToClient(&bar);
         rc.top = bar.bottom;
     }
-    if (!rc.IsRectEmpty())
-        dc.FillSolidRect(&rc, GetXtremeColor(COLOR_WINDOW));
+    if (rc.IsRectEmpty())
+        return 0;
+    CXTPBufferDC buffer(&dc, rc);
+    CDC* pDC = buffer.IsBuffered() ? static_cast<CDC*>(&buffer) : static_cast<CDC*>(&dc);
+    pDC->FillSolidRect(&rc, GetXtremeColor(COLOR_WINDOW));
     return 0;
 }
 
