@@ -594,6 +594,28 @@ TEST_F(Page, AnOrderThatMayNotBeSentIsRefused) {
     EXPECT_EQ(Broker().RequestCount(), requests);
 }
 
+// An order sent for a grid that is empty once the send returns (its rows went
+// while the customer confirmed) is not written back and opens no view.
+TEST_F(Page, AnOrderOfAnEmptiedGridIsNotWrittenBack) {
+    MakePage();
+    Show(0);
+    auto* entry = dynamic_cast<CViewTrade*>(view_->GetView(0));
+    ASSERT_NE(entry, nullptr);
+    CDatReportCtrl grid;
+    ASSERT_TRUE(grid.Create(entry, 6947, CRect(0, 0, 300, 200), 32, 16, 74, WS_CHILD));
+    const size_t before = StockBooks().size();
+    const size_t jumps = frame_->jumps.size();
+    COrder order = StockOrder("583", 1000);
+    EXPECT_EQ(entry->SendOneOrder(&order, &grid), 0);
+    EXPECT_TRUE(order.CID.IsEmpty()) << "the sent copy is not written back";
+    win32ui::PumpMessagesUntil([&] { return StockBooks().size() > before; }, 20000);
+    win32ui::PumpMessagesUntil([] { return DealMgr()->GetPendingCount() == 0; }, 20000);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(StockBooks().size(), before + 1) << "the order itself left";
+    EXPECT_EQ(frame_->jumps.size(), jumps) << "nowhere to go";
+    grid.DestroyWindow();
+}
+
 TEST_F(Page, ATabContainerBuildsItsSubViews) {
     SetViewAttr(store_, 500, {1}, "Class", "CViewTabContainer");
     SetViewAttr(store_, 500, {1}, "ViewData", "2");
