@@ -33,7 +33,7 @@ public:
 
     // The trade type of an order from a cell other than the odd-lot cells
     // (226 to 228): none chosen yet.
-    static constexpr int kOpenTradeType = 999;
+    static constexpr int kOpenTradeType = VT_TT_NONE;
 
     static bool IsTradableField(int nField);
     // 6621 the bid side, 6622 the ask side, 0 none.
