@@ -675,6 +675,7 @@ TEST_F(MiniTrade, AnOrderWithAnOpenTradeTypeReachesTheBarAndTheBroker) {
 // As the customer reaches it: a double click on a price cell of the quote
 // page's quote table puts the cell's order into the stock dialog's bar.
 TEST_F(MiniTrade, ADoubleClickOnAQuoteTablePriceCellFillsTheBar) {
+    sorvik::test::TestColorScheme scheme;
     CMiniTradeDlg& dlg = MakeHost();
     dlg.Toggle(&target);
     dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
@@ -705,6 +706,10 @@ TEST_F(MiniTrade, ADoubleClickOnAQuoteTablePriceCellFillsTheBar) {
     EXPECT_EQ(FieldText(stock, IDC_VTBAR_SYMBOL), "2330");
     EXPECT_FALSE(FieldText(stock, IDC_VTBAR_PRICE).empty());
     EXPECT_EQ(stock->GetBar().GetOrder().TT, VT_TT_CASH) << "the bar's kind";
+    if (std::getenv("SORVIK_PICS")) {
+        dlg.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), PicturePath("mini-trade-cell-order.png").c_str()));
+    }
     quote->ToggleSync();
 }
 
