@@ -521,7 +521,7 @@ TEST_F(Overseas, AnOrderWithoutExchangeLoadsOnTheMarketOfItsQuoteId) {
     cell.DealType = VT_DEAL_OVERSEAS;
     cell.ID = "AAPL";
     cell.StockID = "AAPL.US";
-    cell.TT = 999;
+    cell.TT = VT_TT_NONE;
     cell.OT = -1;
     cell.BS = VT_BS_BUY;
     cell.Price = P("190");

@@ -612,7 +612,7 @@ TEST_F(MiniTrade, AnOrderWithAnOpenTradeTypeReachesTheBarAndTheBroker) {
     ASSERT_TRUE(CQuoteCellOrder(&ctx).MakeOrder(hk.get(), 48, FALSE));
     ASSERT_EQ(ctx.taken.size(), 1u);
     EXPECT_EQ(ctx.taken[0].DealType, VT_DEAL_OVERSEAS);
-    EXPECT_EQ(ctx.taken[0].ID, "0005") << ctx.taken[0].StockID.GetString() << " " << ctx.taken[0].Leg2StockID.GetString();
+    EXPECT_EQ(ctx.taken[0].ID, "0005");
     EXPECT_EQ(ctx.taken[0].MarketName, "香港");
     EXPECT_EQ(ctx.taken[0].MarketNo, 1);
     EXPECT_EQ(ctx.taken[0].TT, 0) << "the Hong Kong market's trade type";

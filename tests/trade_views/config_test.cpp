@@ -109,7 +109,7 @@ TEST_F(Config, ResolveMarketInfoOfBareTradeIds) {
     us.DealType = VT_DEAL_OVERSEAS;
     us.ID = "AAPL";
     us.Exchange = "US";
-    us.TT = 999;
+    us.TT = VT_TT_NONE;
     EXPECT_TRUE(config->ResolveMarketInfo(&us, TRUE));
     EXPECT_EQ(us.MarketNo, 2);
     EXPECT_EQ(us.TT, 1);
@@ -117,18 +117,18 @@ TEST_F(Config, ResolveMarketInfoOfBareTradeIds) {
     hk.DealType = VT_DEAL_OVERSEAS;
     hk.ID = "0005";
     hk.StockID = "0005.HK";
-    hk.TT = 999;
+    hk.TT = VT_TT_NONE;
     EXPECT_TRUE(config->ResolveMarketInfo(&hk, TRUE));
     EXPECT_EQ(hk.MarketName, CString("香港"));
     EXPECT_EQ(hk.TT, 0);
     COrder stock;
     stock.ID = "2330";
     stock.StockID = "2330.TW";
-    stock.TT = 999;
+    stock.TT = VT_TT_NONE;
     EXPECT_FALSE(config->ResolveMarketInfo(&stock, TRUE));
     EXPECT_EQ(stock.MarketName, CString());
     EXPECT_EQ(stock.MarketNo, -1);
-    EXPECT_EQ(stock.TT, 999) << "left open for the order-entry bar";
+    EXPECT_EQ(stock.TT, VT_TT_NONE) << "left open for the order-entry bar";
 }
 
 TEST_F(Config, MarketsByCodeAndTradeType) {

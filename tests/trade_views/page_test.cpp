@@ -771,18 +771,20 @@ TEST_F(Page, AnOrderFolderFollowsItsGroupAndItsSize) {
     // The folder's form is the basket from its top down: no query button.
     EXPECT_EQ(folder->GetQueryButton().m_hWnd, nullptr);
     folder->OnQueryStateChanged(FALSE);
-    CRect before, after;
-    folder->GetBasket()->GetWindowRect(&before);
+    auto basketRect = [folder] {
+        CRect rc;
+        folder->GetBasket()->GetWindowRect(&rc);
+        folder->ScreenToClient(&rc);
+        return rc;
+    };
+    folder->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(200, 120));
+    EXPECT_EQ(basketRect(), CRect(0, 0, 200, 120)) << "laid out over the new size";
     folder->SendMessage(WM_SIZE, SIZE_MINIMIZED, 0);
-    folder->GetBasket()->GetWindowRect(&after);
-    EXPECT_EQ(after, before) << "minimised: not laid out";
-    CRect client;
-    folder->GetClientRect(&client);
-    folder->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
-    folder->GetBasket()->GetWindowRect(&after);
-    folder->ScreenToClient(&after);
-    EXPECT_EQ(after.bottom, client.bottom) << "restored: laid out to the bottom";
-    EXPECT_EQ(after.Width(), client.Width());
+    EXPECT_EQ(basketRect(), CRect(0, 0, 200, 120)) << "minimised: not laid out";
+    folder->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(320, 0));
+    EXPECT_EQ(basketRect(), CRect(0, 0, 200, 120)) << "a zero height: not laid out";
+    folder->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(320, 240));
+    EXPECT_EQ(basketRect(), CRect(0, 0, 320, 240)) << "restored: laid out again";
     view_->DestroyWindow();
     win32ui::PumpPendingMessages();
     AfxSetDialogTemplateLoader(nullptr);

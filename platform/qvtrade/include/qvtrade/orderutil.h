@@ -26,8 +26,8 @@ enum : int {
     VT_CHECK_NO_SECOND_LEG = -15,
     VT_CHECK_NO_ORDER_NO = -16,     // a change or cancel without the broker's order number
     VT_CHECK_NOT_LESS = -17,        // a quantity change that does not cut the quantity
-    VT_CHECK_BAD_GTC_DATE = -18,
-    VT_CHECK_NO_TRADE_TYPE = -19,   // a stock order whose trade type was never chosen (VT_TT_NONE)    // a good-till date that is no date or lies before the trading date
+    VT_CHECK_BAD_GTC_DATE = -18,    // a good-till date that is no date or lies before the trading date
+    VT_CHECK_NO_TRADE_TYPE = -19,   // a stock order whose trade type was never chosen (VT_TT_NONE)
 };
 
 // How prices of a symbol are checked: its decimals, its tick table
