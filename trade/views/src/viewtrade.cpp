@@ -97,7 +97,7 @@ void CViewTrade::OnSize(UINT nType, int cx, int cy) {
 LRESULT CViewTrade::OnPaintView() {
     CPaintDC dc(this);
     // Below the bar to the bottom, the footer strip included, through a
-    // buffer (over the part painted: the bar paints itself).
+    // buffer (over the area painted: the bar paints itself).
     CRect rc;
     GetClientRect(&rc);
     if (m_bar.m_hWnd) {
