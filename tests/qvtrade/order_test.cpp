@@ -162,6 +162,8 @@ const CheckCase kCases[] = {
     {"AtLimitUp", [](COrder& o, VTPriceRule&) { o.Price = P("649"); }, VT_CHECK_OK},
     {"AtLimitDown", [](COrder& o, VTPriceRule&) { o.Price = P("531.00"); }, VT_CHECK_OK},
     {"AboveLimitUp", [](COrder& o, VTPriceRule&) { o.Price = P("650"); }, VT_CHECK_ABOVE_LIMIT},
+    {"TradeTypeNotChosen", [](COrder& o, VTPriceRule&) { o.TT = VT_TT_NONE; }, VT_CHECK_NO_TRADE_TYPE},
+    {"FuturesIgnoreTheStockTradeType", [](COrder& o, VTPriceRule& r) { Futures(o, r); o.TT = VT_TT_NONE; }, VT_CHECK_OK},
     {"BelowLimitDown", [](COrder& o, VTPriceRule&) { o.Price = P("530"); }, VT_CHECK_BELOW_LIMIT},
     {"OffTickAbove500", [](COrder& o, VTPriceRule&) { o.Price = P("590.5"); }, VT_CHECK_OFF_TICK},
     {"OnTickAt499_5", [](COrder& o, VTPriceRule& r) { o.Price = P("499.5"); r.hasLimits = false; }, VT_CHECK_OK},
@@ -230,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Table, OrderCheck, ::testing::ValuesIn(kCases),
 TEST(OrderCheckWords, EveryCodeHasWordsInBothEditions) {
     for (auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
         sorvik::res::SelectEdition(edition);
-        for (int code = VT_CHECK_NOT_LESS; code <= VT_CHECK_NO_ACCOUNT; ++code)
+        for (int code = VT_CHECK_NO_TRADE_TYPE; code <= VT_CHECK_NO_ACCOUNT; ++code)
             EXPECT_FALSE(COrderUtil::OrderCheckErrorString(code).IsEmpty()) << code;
         EXPECT_TRUE(COrderUtil::OrderCheckErrorString(VT_CHECK_OK).IsEmpty());
     }

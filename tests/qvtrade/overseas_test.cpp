@@ -507,6 +507,47 @@ TEST_F(Overseas, TheBarEntersAnOverseasOrder) {
     DestroyWindow(view);
 }
 
+// An order that names its market only in its quote id (a quote cell's order
+// of an open trade type: bare trade id, no exchange) loads into the bar on
+// that market, and the broker gets the market.
+TEST_F(Overseas, AnOrderWithoutExchangeLoadsOnTheMarketOfItsQuoteId) {
+    HWND view = CreateWindowEx(0, "OverseasTestOwner", "", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 660, 120, nullptr,
+                               nullptr, nullptr, nullptr);
+    ASSERT_TRUE(view);
+    CTradeBar bar;
+    ASSERT_TRUE(bar.SetupMarketInfo(mgr, kService));
+    ASSERT_TRUE(bar.TradeBarCreate(CWnd::FromHandle(view)));
+    COrder cell;
+    cell.DealType = VT_DEAL_OVERSEAS;
+    cell.ID = "AAPL";
+    cell.StockID = "AAPL.US";
+    cell.TT = VT_TT_NONE;
+    cell.OT = -1;
+    cell.BS = VT_BS_BUY;
+    cell.Price = P("190");
+    EXPECT_EQ(CTradeUtility::OverseasMarket(cell), "US");
+    ASSERT_TRUE(bar.LoadOrder(&cell, 1, 0));
+    ::SetDlgItemText(bar.GetSafeHwnd(), IDC_VTBAR_QTY, "10");
+    const COrder shown = bar.GetOrder();
+    EXPECT_EQ(shown.Exchange, "US");
+    EXPECT_EQ(shown.ID, "AAPL");
+    EXPECT_EQ(shown.Vol, 10);
+    g_got.clear();
+    ::SendMessage(bar.GetSafeHwnd(), WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return !g_got.empty(); }, 20000));
+    ASSERT_EQ(g_got.front().code, 0) << g_got.front().message.GetString();
+    const sim::overseas::Order booked = Book(g_got.front().order.OrderNo);
+    EXPECT_EQ(booked.stockId, "AAPL");
+    EXPECT_EQ(booked.tt, "US");
+    COrder hk = cell;
+    hk.StockID = "0005.HK";
+    EXPECT_EQ(CTradeUtility::OverseasMarket(hk), "HK");
+    hk.StockID.Empty();
+    EXPECT_EQ(CTradeUtility::OverseasMarket(hk), "HK") << "no market named";
+    bar.DestroyWindow();
+    DestroyWindow(view);
+}
+
 TEST(GoodTill, RulesAndDatesAreWorded) {
     const struct {
         int rule;

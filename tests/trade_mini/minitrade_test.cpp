@@ -11,6 +11,7 @@
 #include "trade/mini/minitradequotewnd.h"
 #include "trade/mini/mttickwnds.h"
 #include "trade/mini/quotecellorder.h"
+#include "trade/connection/tradesvcconfig.h"
 #include "trade/reports/quickreportmodedata.h"
 #include "trade/reports/quickreportpane.h"
 
@@ -29,6 +30,7 @@
 #include "qvstock/stockkey.h"
 #include "qvs/qvsapi.h"
 #include "qvsymbol/qvsymbol.h"
+#include "quote/vdapi.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/order.h"
 #include "qvtrade/orderutil.h"
@@ -178,7 +180,15 @@ protected:
         if (::IsWindow(fmHwnd)) ::DestroyWindow(fmHwnd);
         win32ui::PumpPendingMessages();
         GetMgrVD()->SetConnState(5);
+        QVSetReportConfigUtil(nullptr);
         app.reset();
+    }
+    // The active service's configuration for the market fields of orders,
+    // as the frame manager sets it up.
+    void UseServiceConfig() {
+        IActReportConfig* config = configs.Lookup(sorvik::test::kTradeService);
+        ASSERT_NE(config, nullptr);
+        QVSetReportConfigUtil(config);
     }
     CMiniTradeDlg& MakeHost() {
         host = std::make_unique<CMiniTradeDlg>();
@@ -207,6 +217,7 @@ protected:
     }
 
     std::unique_ptr<MiniTestApp> app;
+    CTradeSvcConfigCache configs;
     CFrameMgr* fm = nullptr;
     HWND fmHwnd = nullptr;
     CWnd target;
@@ -529,6 +540,7 @@ TEST_F(MiniTrade, AQuoteCellGivesItsOrderByTheSideRule) {
         const COrder* GetCurrentOrder() override { return current; }
         void OnOrder(COrder* order) override { taken.push_back(*order); }
     } ctx;
+    UseServiceConfig();
     CStockKey* raw = nullptr;
     ASSERT_TRUE(stocks->NewStockKey("2330.TW", &raw, 1));
     std::unique_ptr<CStockKey> key(raw);
@@ -538,9 +550,9 @@ TEST_F(MiniTrade, AQuoteCellGivesItsOrderByTheSideRule) {
         char side;
         int tt;
     } const cases[] = {
-        {6, COrderUtil::GetTradeSetBS(VT_DEAL_STOCK, VT_BS_BUY), VT_TT_CASH},
-        {27, COrderUtil::GetTradeSetBS(VT_DEAL_STOCK, VT_BS_SELL), VT_TT_CASH},
-        {44, VT_BS_NONE, VT_TT_CASH},
+        {6, COrderUtil::GetTradeSetBS(VT_DEAL_STOCK, VT_BS_BUY), CQuoteCellOrder::kOpenTradeType},
+        {27, COrderUtil::GetTradeSetBS(VT_DEAL_STOCK, VT_BS_SELL), CQuoteCellOrder::kOpenTradeType},
+        {44, VT_BS_NONE, CQuoteCellOrder::kOpenTradeType},
         {227, COrderUtil::GetTradeSetBS(VT_DEAL_STOCK, VT_BS_SELL), VT_TT_ODDLOT},
     };
     for (const Case& c : cases) {
@@ -557,6 +569,9 @@ TEST_F(MiniTrade, AQuoteCellGivesItsOrderByTheSideRule) {
         EXPECT_EQ(o.StockID, "2330.TW");
         EXPECT_EQ(o.ID, "2330");
         EXPECT_EQ(o.Cond, VT_COND_ROD);
+        EXPECT_EQ(o.OT, -1);
+        EXPECT_EQ(o.Offset, VT_OFFSET_AUTO);
+        EXPECT_EQ(o.MarketNo, -1) << "no market of the service's list";
         EXPECT_FALSE(o.Price.IsZero()) << "the cell's price, or the last one";
         ctx.taken.clear();
     }
@@ -577,6 +592,125 @@ TEST_F(MiniTrade, AQuoteCellGivesItsOrderByTheSideRule) {
     EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_ARROW)) << "the cursor stays";
     GetMgrVD()->SetConnState(2);
     EXPECT_TRUE(ctx.taken.empty());
+}
+
+// An order of a cell other than the odd-lot ones leaves its trade type open:
+// an overseas symbol takes its market's (the service's market list, with the
+// market's name and number); a stock reaches the host's stock dialog, whose
+// bar keeps the kind it shows, and the broker gets the bar's kind, while an
+// odd-lot cell switches the bar to odd lots.
+TEST_F(MiniTrade, AnOrderWithAnOpenTradeTypeReachesTheBarAndTheBroker) {
+    struct Context : CTradeCtxBase {
+        std::vector<COrder> taken;
+        void OnOrder(COrder* order) override { taken.push_back(*order); }
+    } ctx;
+    UseServiceConfig();
+    CStockKey* rawHK = nullptr;
+    ASSERT_TRUE(stocks->NewStockKey("0005.HK", &rawHK, 1));
+    std::unique_ptr<CStockKey> hk(rawHK);
+    hk->UpdateQuote();
+    ASSERT_TRUE(CQuoteCellOrder(&ctx).MakeOrder(hk.get(), 48, FALSE));
+    ASSERT_EQ(ctx.taken.size(), 1u);
+    EXPECT_EQ(ctx.taken[0].DealType, VT_DEAL_OVERSEAS);
+    EXPECT_EQ(ctx.taken[0].ID, "0005");
+    EXPECT_EQ(ctx.taken[0].MarketName, "香港");
+    EXPECT_EQ(ctx.taken[0].MarketNo, 1);
+    EXPECT_EQ(ctx.taken[0].TT, 0) << "the Hong Kong market's trade type";
+    EXPECT_EQ(CTradeUtility::OverseasMarket(ctx.taken[0]), "HK");
+    // A continuous month trades as the contract the quote service names.
+    CStockKey* rawMonth = nullptr;
+    ASSERT_TRUE(stocks->NewStockKey("TX00.TF", &rawMonth, 1));
+    std::unique_ptr<CStockKey> month(rawMonth);
+    month->UpdateQuote();
+    char contract[32] = {};
+    ASSERT_TRUE(VDGetTradeID("TX00.TF", contract, sizeof contract));
+    ASSERT_STRNE(contract, "TX00");
+    ASSERT_TRUE(CQuoteCellOrder(&ctx).MakeOrder(month.get(), 48, FALSE));
+    ASSERT_EQ(ctx.taken.size(), 2u);
+    EXPECT_EQ(ctx.taken[1].DealType, VT_DEAL_FUTURE);
+    EXPECT_EQ(ctx.taken[1].ID, contract);
+    EXPECT_EQ(ctx.taken[1].StockID, "TX00.TF");
+    EXPECT_EQ(ctx.taken[1].TT, CQuoteCellOrder::kOpenTradeType) << "no market of the list";
+
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    CMiniTradeBase* stock = MiniOf(0);
+    ASSERT_NE(stock, nullptr);
+    CStockKey* raw = nullptr;
+    ASSERT_TRUE(stocks->NewStockKey("2330.TW", &raw, 1));
+    std::unique_ptr<CStockKey> key(raw);
+    key->UpdateQuote();
+    auto fromCell = [&](int field) {
+        dlg.GetLeftTab().SetCurSel(1);
+        stock->GetBar().SetDlgItemText(IDC_VTBAR_SYMBOL, "");
+        EXPECT_TRUE(CQuoteCellOrder(&dlg).MakeOrder(key.get(), field, FALSE));
+        EXPECT_EQ(dlg.GetLeftTab().GetCurSel(), 0) << "the stock dialog's tab";
+        EXPECT_EQ(FieldText(stock, IDC_VTBAR_SYMBOL), "2330");
+        const COrder shown = stock->GetBar().GetOrder();
+        EXPECT_EQ(shown.BS, COrderUtil::GetTradeSetBS(VT_DEAL_STOCK, VT_BS_BUY));
+        EXPECT_FALSE(shown.Price.IsZero());
+        return shown;
+    };
+    COrder order = fromCell(6);
+    EXPECT_EQ(order.TT, VT_TT_CASH) << "the bar's kind";
+    stock->GetBar().SetDlgItemText(IDC_VTBAR_QTY, "1");
+    order = stock->GetBar().GetOrder();
+    ASSERT_FALSE(order.Account.IsEmpty());
+    ASSERT_EQ(order.Vol, 1000);
+    const size_t before = sim::stock::Orders(g_env->Broker().Store(), {kStockAccount}).size();
+    EXPECT_NE(stock->SendMessage(WM_MT_TRADE_CONTEXT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&order)), 0);
+    win32ui::PumpMessagesUntil([] { return DealMgr()->GetPendingCount() == 0; }, 20000);
+    win32ui::PumpPendingMessages();
+    const auto books = sim::stock::Orders(g_env->Broker().Store(), {kStockAccount});
+    ASSERT_EQ(books.size(), before + 1);
+    EXPECT_EQ(books.back().stockId, "2330");
+    EXPECT_EQ(books.back().tt, "0") << "whole lots, never the open trade type";
+    EXPECT_EQ(books.back().price, order.Price.Micros() / (VTPrice::kScale / sim::kPriceScale));
+    // An odd-lot cell switches the bar to odd lots; an open trade type then
+    // leaves them.
+    EXPECT_EQ(fromCell(226).TT, VT_TT_ODDLOT);
+    EXPECT_EQ(fromCell(6).TT, VT_TT_ODDLOT);
+}
+
+// As the customer reaches it: a double click on a price cell of the quote
+// page's quote table puts the cell's order into the stock dialog's bar.
+TEST_F(MiniTrade, ADoubleClickOnAQuoteTablePriceCellFillsTheBar) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteWnd* quote = QuoteWnd();
+    ASSERT_NE(quote, nullptr);
+    quote->ToggleSync();
+    ASSERT_FALSE(quote->IsSyncOn()) << "the pick itself fills nothing";
+    ASSERT_TRUE(quote->SetSymbol("2330.TW"));
+    ASSERT_NE(quote->GetContainer(), nullptr);
+    quote->GetContainer()->SelectTab(1);
+    win32ui::PumpPendingMessages();
+    auto* table = dynamic_cast<CMTTickQuoteWnd*>(quote->GetContainer()->GetSlotWindow(1));
+    ASSERT_NE(table, nullptr);
+    CMiniTradeBase* stock = MiniOf(0);
+    stock->GetBar().SetDlgItemText(IDC_VTBAR_SYMBOL, "");
+    CRect client;
+    table->GetClientRect(&client);
+    CPoint cell(-1, -1);
+    for (int y = client.top; y < client.bottom && cell.x < 0; y += 2)
+        for (int x = client.left; x < client.right; x += 4)
+            if (const int f = table->HitTest(CPoint(x, y)); f == 6 || f == 48) {
+                cell = CPoint(x, y);
+                break;
+            }
+    ASSERT_GE(cell.x, 0) << "the table shows the reference or the last price";
+    table->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(cell.x, cell.y));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(FieldText(stock, IDC_VTBAR_SYMBOL), "2330");
+    EXPECT_FALSE(FieldText(stock, IDC_VTBAR_PRICE).empty());
+    EXPECT_EQ(stock->GetBar().GetOrder().TT, VT_TT_CASH) << "the bar's kind";
+    if (std::getenv("SORVIK_PICS")) {
+        dlg.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), PicturePath("mini-trade-cell-order.png").c_str()));
+    }
+    quote->ToggleSync();
 }
 
 TEST_F(MiniTrade, PickingASymbolPreparesABuyOrderForItsMiniDialog) {

@@ -101,6 +101,36 @@ INSTANTIATE_TEST_SUITE_P(
                       MarketCase{"AAPL", "", 101, TRUE, FALSE, "", -1, 101},       // no market trades TT 101
                       MarketCase{"2330", "", 0, TRUE, FALSE, "", -1, 0}));
 
+// An overseas order whose trade id is the bare code (as the order-entry bar
+// and the quote cells give it) takes its market from its exchange, else from
+// its quote id; a domestic order's quote id names no market of the list.
+TEST_F(Config, ResolveMarketInfoOfBareTradeIds) {
+    COrder us;
+    us.DealType = VT_DEAL_OVERSEAS;
+    us.ID = "AAPL";
+    us.Exchange = "US";
+    us.TT = VT_TT_NONE;
+    EXPECT_TRUE(config->ResolveMarketInfo(&us, TRUE));
+    EXPECT_EQ(us.MarketNo, 2);
+    EXPECT_EQ(us.TT, 1);
+    COrder hk;
+    hk.DealType = VT_DEAL_OVERSEAS;
+    hk.ID = "0005";
+    hk.StockID = "0005.HK";
+    hk.TT = VT_TT_NONE;
+    EXPECT_TRUE(config->ResolveMarketInfo(&hk, TRUE));
+    EXPECT_EQ(hk.MarketName, CString("香港"));
+    EXPECT_EQ(hk.TT, 0);
+    COrder stock;
+    stock.ID = "2330";
+    stock.StockID = "2330.TW";
+    stock.TT = VT_TT_NONE;
+    EXPECT_FALSE(config->ResolveMarketInfo(&stock, TRUE));
+    EXPECT_EQ(stock.MarketName, CString());
+    EXPECT_EQ(stock.MarketNo, -1);
+    EXPECT_EQ(stock.TT, VT_TT_NONE) << "left open for the order-entry bar";
+}
+
 TEST_F(Config, MarketsByCodeAndTradeType) {
     CMarketInfo m;
     ASSERT_TRUE(config->FindMarketByCode("US", &m));

@@ -372,6 +372,50 @@ TEST_F(Page, TheOrderEntryBarGetsThePagesLayoutHandler) {
     EXPECT_EQ(layout->GetRuntimeClass(), RUNTIME_CLASS(CKBTradeBarLayout));
 }
 
+// An order-entry view with a bar of its own keeps the bar's settings (the
+// account chosen) in its "TradeBar" section and loads them back; a view on a
+// page with a shared bar stores nothing.
+TEST_F(Page, AnOrderEntryBarOfItsOwnKeepsItsSettingsInTheView) {
+    MakePage();
+    Show(0);
+    auto* shared = dynamic_cast<CViewTrade*>(view_->GetView(0));
+    ASSERT_NE(shared, nullptr);
+    ASSERT_FALSE(shared->HasBar());
+    CXTPPropExchangeXMLNode none(FALSE, nullptr, "View-0");
+    shared->DoPropExchange(&none);
+    EXPECT_FALSE(none.IsSectionExists("TradeBar")) << none.GetXML().GetString();
+    view_->DestroyWindow();
+    win32ui::PumpPendingMessages();
+
+    std::string xml = store_->GetXML().GetString();
+    xml = std::regex_replace(xml, std::regex("<TradeBar[^>]*/>|<TradeBar[^>]*>[\\s\\S]*?</TradeBar>"), "");
+    ASSERT_TRUE(store_->LoadFromString(xml.c_str()));
+    MakePage();
+    Show(0);
+    auto* entry = dynamic_cast<CViewTrade*>(view_->GetView(0));
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->HasBar());
+    ASSERT_EQ(entry->GetBar().GetOrder().Account, kStockAccount);
+    if (const char* dir = std::getenv("SORVIK_PICS")) {
+        frame_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(frame_->GetSafeHwnd(), (std::string(dir) + "/trade-entry-bar.png").c_str()));
+    }
+    CXTPPropExchangeXMLNode saved(FALSE, nullptr, "View-0");
+    entry->DoPropExchange(&saved);
+    ASSERT_TRUE(saved.IsSectionExists("TradeBar"));
+    EXPECT_NE(saved.GetXML().Find(kStockAccount), -1) << saved.GetXML().GetString();
+    // Loading gives the bar its saved market kind back.
+    CXTPPropExchangeXMLNode futures(FALSE, nullptr, "View-0");
+    {
+        CXTPPropExchangeSection bar(futures.GetSection("TradeBar"));
+        int deal = VT_DEAL_FUTURE;
+        PX_Int(bar, "Deal", deal, VT_DEAL_STOCK);
+    }
+    futures.SetLoading(TRUE);
+    entry->DoPropExchange(&futures);
+    EXPECT_EQ(entry->GetBar().GetTrade(), VT_DEAL_FUTURE);
+}
+
 // The broker's layout opens the page on the stock group, whose first view is
 // the order-entry view.
 TEST_F(Page, TheBrokersLayoutOpensOnTheStockGroup) {
@@ -580,6 +624,28 @@ TEST_F(Page, AnOrderThatMayNotBeSentIsRefused) {
     EXPECT_EQ(Broker().RequestCount(), requests);
 }
 
+// An order sent for a grid that is empty once the send returns (its rows went
+// while the customer confirmed) is not written back and opens no view.
+TEST_F(Page, AnOrderOfAnEmptiedGridIsNotWrittenBack) {
+    MakePage();
+    Show(0);
+    auto* entry = dynamic_cast<CViewTrade*>(view_->GetView(0));
+    ASSERT_NE(entry, nullptr);
+    CDatReportCtrl grid;
+    ASSERT_TRUE(grid.Create(entry, 6947, CRect(0, 0, 300, 200), 32, 16, 74, WS_CHILD));
+    const size_t before = StockBooks().size();
+    const size_t jumps = frame_->jumps.size();
+    COrder order = StockOrder("583", 1000);
+    EXPECT_EQ(entry->SendOneOrder(&order, &grid), 0);
+    EXPECT_TRUE(order.CID.IsEmpty()) << "the sent copy is not written back";
+    win32ui::PumpMessagesUntil([&] { return StockBooks().size() > before; }, 20000);
+    win32ui::PumpMessagesUntil([] { return DealMgr()->GetPendingCount() == 0; }, 20000);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(StockBooks().size(), before + 1) << "the order itself left";
+    EXPECT_EQ(frame_->jumps.size(), jumps) << "nowhere to go";
+    grid.DestroyWindow();
+}
+
 TEST_F(Page, ATabContainerBuildsItsSubViews) {
     SetViewAttr(store_, 500, {1}, "Class", "CViewTabContainer");
     SetViewAttr(store_, 500, {1}, "ViewData", "2");
@@ -742,6 +808,43 @@ TEST_F(Page, AnOrderFolderShowsTheBasketOfItsGroup) {
     EXPECT_NE(dynamic_cast<CViewBRVHKTradeM*>(basket->GetView(0)), nullptr);
     basketStore.UnregisterWnd(basket->GetSafeHwnd());
     view_->DestroyWindow();  // before the store it saves into
+    win32ui::PumpPendingMessages();
+    AfxSetDialogTemplateLoader(nullptr);
+}
+
+// The folder's trade view set by trade group; a minimised folder leaves its
+// basket where it is, a restored one lays it out again.
+TEST_F(Page, AnOrderFolderFollowsItsGroupAndItsSize) {
+    const std::pair<int, int> sets[] = {{0, BUCKET_SET_STOCK},     {1, BUCKET_SET_FUTOPT}, {9, BUCKET_SET_OVERSEAS},
+                                        {11, BUCKET_SET_EMERGING}, {2, -1},                {13, -1}};
+    for (const auto& [group, set] : sets)
+        EXPECT_EQ(CViewTradeFolder::ViewSetOfGroup(group), set) << group;
+    EXPECT_EQ(BUCKET_SET_EMERGING, 23);
+    AfxSetDialogTemplateLoader(&sorvik_dialog_template);
+    SetViewAttr(store_, 500, {1}, "Class", "CViewTradeFolder");
+    MakePage();
+    Show(0);
+    view_->SendMessage(WM_DATVIEW_SELECTTAB, 0, 1);
+    auto* folder = dynamic_cast<CViewTradeFolder*>(view_->GetView(1));
+    ASSERT_NE(folder, nullptr);
+    // The folder's form is the basket from its top down: no query button.
+    EXPECT_EQ(folder->GetQueryButton().m_hWnd, nullptr);
+    folder->OnQueryStateChanged(FALSE);
+    auto basketRect = [folder] {
+        CRect rc;
+        folder->GetBasket()->GetWindowRect(&rc);
+        folder->ScreenToClient(&rc);
+        return rc;
+    };
+    folder->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(200, 120));
+    EXPECT_EQ(basketRect(), CRect(0, 0, 200, 120)) << "laid out over the new size";
+    folder->SendMessage(WM_SIZE, SIZE_MINIMIZED, 0);
+    EXPECT_EQ(basketRect(), CRect(0, 0, 200, 120)) << "minimised: not laid out";
+    folder->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(320, 0));
+    EXPECT_EQ(basketRect(), CRect(0, 0, 200, 120)) << "a zero height: not laid out";
+    folder->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(320, 240));
+    EXPECT_EQ(basketRect(), CRect(0, 0, 320, 240)) << "restored: laid out again";
+    view_->DestroyWindow();
     win32ui::PumpPendingMessages();
     AfxSetDialogTemplateLoader(nullptr);
 }

@@ -18,7 +18,7 @@ namespace {
 
 // String ids of the check codes, VT_CHECK_NO_ACCOUNT (-1) first.
 constexpr UINT kCheckText[] = {57750, 57751, 57752, 57753, 57754, 57755, 57756, 57757, 57758,
-                               57759, 57760, 57761, 57762, 57763, 57764, 57765, 57766, 54800};
+                               57759, 57760, 57761, 57762, 57763, 57764, 57765, 57766, 54800, 54807};
 
 CString Load(UINT id) {
     CString s;
@@ -489,6 +489,11 @@ CString CTradeUtility::VolumeUnitText(const COrder& order) {
 CString CTradeUtility::OverseasMarket(const COrder& order) {
     CString m = order.Exchange;
     m.Trim();
+    // Without an exchange the quote id's suffix ("AAPL.US") names the market.
+    if (const int dot = order.StockID.ReverseFind('.'); m.IsEmpty() && dot >= 0) {
+        m = order.StockID.Mid(dot + 1);
+        m.Trim();
+    }
     m.MakeUpper();
     return m.IsEmpty() ? CString("HK") : m;
 }
@@ -551,6 +556,10 @@ int CTradeUtility::CheckOrder(const COrder& order, const VTPriceRule& rule) {
     }
     if (order.Account.IsEmpty())
         return VT_CHECK_NO_ACCOUNT;
+    // A trade type left open (an order from a quote cell) is chosen in the
+    // order-entry bar; it never goes to the broker as it is.
+    if (IsStockDeal(order.DealType) && order.TT == VT_TT_NONE)
+        return VT_CHECK_NO_TRADE_TYPE;
     if (!COrderUtil::IsValidSymbol(order.ID))
         return VT_CHECK_NO_SYMBOL;
     if (order.BS != VT_BS_BUY && order.BS != VT_BS_SELL)

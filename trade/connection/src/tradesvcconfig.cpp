@@ -122,10 +122,18 @@ int CTradeSvcConfig::GetActReportDisplay(int nListNo, int nCode) {
 }
 
 BOOL CTradeSvcConfig::MarketKeyOf(const COrder& order, CString& key) {
-    const int dot = order.ID.ReverseFind('.');
+    if (!order.Exchange.IsEmpty()) {
+        key = order.Exchange;
+        return TRUE;
+    }
+    // The symbol's suffix; an overseas order whose trade id is the bare code
+    // ("0005") names its market in its quote id ("0005.HK").
+    const CString& symbol =
+        order.ID.Find('.') < 0 && order.DealType == VT_DEAL_OVERSEAS ? order.StockID : order.ID;
+    const int dot = symbol.ReverseFind('.');
     if (dot < 0)
         return FALSE;
-    key = !order.Exchange.IsEmpty() ? order.Exchange : order.ID.Mid(dot + 1);
+    key = symbol.Mid(dot + 1);
     return TRUE;
 }
 

@@ -10,6 +10,8 @@
 #include "qvtrade/orderutil.h"
 #include "qvreport/qvreport.h"
 #include "qvtradeproxy/tradeproxy.h"
+#include "quote/vdapi.h"
+#include "trade/connection/tradesvcconfig.h"
 #include "trade/mini/minitradebase.h"
 #include "win32/app.h"
 
@@ -52,17 +54,26 @@ int CQuoteCellOrder::SideGroup(int f) {
     return 0;
 }
 
-BOOL CQuoteCellOrder::TradeIds(const CString& id, int deal, CString& first, CString& second) {
-    CString code;
+BOOL CQuoteCellOrder::TradeIds(const CString& id, CString& first, CString& second, CString& firstTrade,
+                               CString& secondTrade) {
+    // The quote service's trade id (a continuous month's current contract);
+    // none for a symbol that does not trade as itself.
+    auto tradeId = [](const CString& symbol, CString& out) {
+        char buffer[64] = {};
+        out.Empty();
+        if (VDGetTradeID(symbol, buffer, sizeof buffer) && buffer[0])
+            out = buffer;
+        return !out.IsEmpty();
+    };
     second.Empty();
-    if (COrderUtil::ConvertSymbol(id, deal, first, code) && !first.IsEmpty())
+    secondTrade.Empty();
+    if (tradeId(id, firstTrade)) {
+        first = id;
         return TRUE;
+    }
     // A spread trades as its two legs.
-    CString leg1, leg2, id1, id2;
-    if (!COrderUtil::FutureMID2TwoID(id, leg1, leg2))
-        return FALSE;
-    if (!COrderUtil::ConvertSymbol(leg1, deal, id1, code) || id1.IsEmpty() ||
-        !COrderUtil::ConvertSymbol(leg2, deal, id2, code) || id2.IsEmpty())
+    CString leg1, leg2;
+    if (!COrderUtil::FutureMID2TwoID(id, leg1, leg2) || !tradeId(leg1, firstTrade) || !tradeId(leg2, secondTrade))
         return FALSE;
     first = leg1;
     second = leg2;
@@ -125,8 +136,8 @@ BOOL CQuoteCellOrder::CanTrade(CStockKey* pKey, const CString& id, int nField) {
     if (!pKey || !IsTradableField(nField) || !m_pContext || !DealMgr())
         return FALSE;
     const int deal = minitrade::SymbolKindToTradeType(pKey->GetSymbolType(), pKey->GetSubType());
-    CString first, second;
-    if (deal == 99 || !TradeIds(id, deal, first, second) || !ServiceTrades(deal))
+    CString first, second, firstTrade, secondTrade;
+    if (deal == 99 || !TradeIds(id, first, second, firstTrade, secondTrade) || !ServiceTrades(deal))
         return FALSE;
     // Over a cell that places an order the pointer becomes the order cursor.
     if (HCURSOR cursor = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(kOrderCursor)))
@@ -138,8 +149,8 @@ BOOL CQuoteCellOrder::FillOrder(CStockKey* pKey, const CString& id, int nField, 
     if (!pKey || !IsTradableField(nField))
         return FALSE;
     const int deal = minitrade::SymbolKindToTradeType(pKey->GetSymbolType(), pKey->GetSubType());
-    CString first, second;
-    if (deal == 99 || !TradeIds(id, deal, first, second))
+    CString first, second, firstTrade, secondTrade;
+    if (deal == 99 || !TradeIds(id, first, second, firstTrade, secondTrade))
         return FALSE;
     char side = VT_BS_NONE;
     switch (SideGroup(nField)) {
@@ -149,23 +160,26 @@ BOOL CQuoteCellOrder::FillOrder(CStockKey* pKey, const CString& id, int nField, 
     }
     if (!DealMgr() || !m_pContext || !ServiceTrades(deal))
         return FALSE;
-    CString code;
+    CString trade, code;
+    order.ID = firstTrade;
     if (second.IsEmpty()) {
-        COrderUtil::ConvertSymbol(id, deal, order.ID, code);
         order.StockID = pKey->GetID();
     } else {
-        COrderUtil::ConvertSymbol(first, deal, order.ID, code);
-        COrderUtil::ConvertSymbol(second, deal, order.Leg2ID, code);
+        order.Leg2ID = secondTrade;
         order.StockID = first;
         order.Leg2StockID = second;
     }
-    order.SymbolCode = code;
+    if (COrderUtil::ConvertSymbol(first, deal, trade, code))
+        order.SymbolCode = code;
     order.DealType = deal;
     order.BS = side == VT_BS_BUY || side == VT_BS_SELL ? side : static_cast<char>(VT_BS_NONE);
     order.Price = CellPrice(pKey, nField);
-    // The odd-lot cells give an odd-lot order.
-    if (In(nField, 226, 228))
-        order.TT = VT_TT_ODDLOT;
+    // The odd-lot cells give an odd-lot order; any other cell leaves the
+    // trade type open (kOpenTradeType): the market's trade type fills it in
+    // below, and otherwise the order-entry bar keeps the kind it shows.
+    order.TT = In(nField, 226, 228) ? static_cast<int>(VT_TT_ODDLOT) : kOpenTradeType;
+    order.OT = -1;
+    order.Offset = VT_OFFSET_AUTO;
     order.Cond = VT_COND_ROD;
     // The same symbol and side as the order being entered keeps its volume.
     if (const COrder* current = m_pContext->GetCurrentOrder())
@@ -173,8 +187,12 @@ BOOL CQuoteCellOrder::FillOrder(CStockKey* pKey, const CString& id, int nField, 
             current->Leg2StockID.CompareNoCase(order.Leg2StockID) == 0 && current->BS == order.BS &&
             current->Vol > 0)
             order.Vol = current->Vol;
-    // The market fields from the active service's configuration.
-    if (IActReportConfig* config = QVGetReportConfigUtil())
-        config->ResolveMarketInfo(&order, TRUE);
+    // The market fields from the configuration of the context's service; an
+    // order whose trade type is open also takes the market's trade type.
+    IActReportConfig* config = GetTradeSvcConfig(m_pContext->GetTSID());
+    if (!config)
+        config = QVGetReportConfigUtil();
+    if (config)
+        config->ResolveMarketInfo(&order, order.TT == kOpenTradeType);
     return TRUE;
 }

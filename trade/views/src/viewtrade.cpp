@@ -3,12 +3,14 @@
 
 #include "common/base/appwnd.h"
 #include "common/menu/tradeconfigkeys.h"
+#include "kit/xtpbufferdc.h"
 #include "kit/xtppropexchange.h"
 #include "kit/xtptheme.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/orderutil.h"
 #include "qvtrade/stockmgr.h"
 #include "qvtrade/tradebarlayout.h"
+#include "qvreport/datreportctrl.h"
 #include "qvreport/qvreport.h"
 #include "qvtradeview/datviewinterface.h"
 #include "quote/vdapi.h"
@@ -94,6 +96,8 @@ void CViewTrade::OnSize(UINT nType, int cx, int cy) {
 
 LRESULT CViewTrade::OnPaintView() {
     CPaintDC dc(this);
+    // Below the bar to the bottom, the footer strip included, through a
+    // buffer (over the area painted: the bar paints itself).
     CRect rc;
     GetClientRect(&rc);
     if (m_bar.m_hWnd) {
@@ -102,8 +106,11 @@ LRESULT CViewTrade::OnPaintView() {
         ScreenToClient(&bar);
         rc.top = bar.bottom;
     }
-    if (!rc.IsRectEmpty())
-        dc.FillSolidRect(&rc, GetXtremeColor(COLOR_WINDOW));
+    if (rc.IsRectEmpty())
+        return 0;
+    CXTPBufferDC buffer(&dc, rc);
+    CDC* pDC = buffer.IsBuffered() ? static_cast<CDC*>(&buffer) : static_cast<CDC*>(&dc);
+    pDC->FillSolidRect(&rc, GetXtremeColor(COLOR_WINDOW));
     return 0;
 }
 
@@ -127,12 +134,14 @@ void CViewTrade::SetViewData(DWORD dwViewData) {
 }
 
 void CViewTrade::DoPropExchange(CXTPPropExchange* pPX) {
-    // The bar's own settings would live in "TradeBar"; the bar keeps none, so
-    // a view stores and loads nothing (the base's view data is not exchanged).
+    // The bar's own settings live in "TradeBar"; a view without a bar (the
+    // page shares one) stores and loads nothing, and the base's view data is
+    // not exchanged.
     if (!pPX || !m_bar.m_hWnd)
         return;
     CXTPPropExchangeSection section(pPX->GetSection(szTcTradeBar));
-    (void)section;
+    if (section)
+        m_bar.DoPropExchange(section);
 }
 
 void CViewTrade::EnableDeal(LPCTSTR lpszTSID, BOOL bEnable) {
@@ -200,11 +209,10 @@ void CViewTrade::ShowOrderResult(CWnd* pView, const VTOrderResult* pResult) {
 int CViewTrade::SendOneOrder(COrder* pOrder, CDatReportCtrl* pGrid) {
     // A grid's order is the one its row holds, so writing the answer back
     // into the order updates the row.
-    (void)pGrid;
-    return SendOrderFrom(this, GetDatViewFace(), pOrder);
+    return SendOrderFrom(this, GetDatViewFace(), pOrder, pGrid);
 }
 
-int CViewTrade::SendOrderFrom(CWnd* pView, CDatViewInterface* pFace, COrder* pOrder) {
+int CViewTrade::SendOrderFrom(CWnd* pView, CDatViewInterface* pFace, COrder* pOrder, CDatReportCtrl* pGrid) {
     CDealMgr* mgr = DealMgr();
     if (!pOrder || !pView || !mgr)
         return 0;
@@ -224,6 +232,10 @@ int CViewTrade::SendOrderFrom(CWnd* pView, CDatViewInterface* pFace, COrder* pOr
     int sent = 0;
     const int result = mgr->SendOrder(list, AUTH_NEW, &sent, pView->GetSafeHwnd(),
                                       parent ? parent->GetSafeHwnd() : nullptr, confirm);
+    // A grid emptied while the send asked the customer no longer holds the
+    // row's order: nothing to write back and nowhere to go.
+    if (pGrid && (!pGrid->GetRecords() || pGrid->GetRecords()->GetCount() == 0))
+        return 0;
     *pOrder = *copy;
     if (result && sent && pFace) {
         std::pair<int, int> target;

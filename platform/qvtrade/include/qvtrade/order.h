@@ -55,6 +55,7 @@ enum VT_TT : int {
     VT_TT_EMERGING = 9,
     VT_TT_FUTURE_COMBO = 10,
     VT_TT_GTC = 102,       // an overseas order good till a date (GTCParam2)
+    VT_TT_NONE = 999,      // not chosen yet: the order-entry bar keeps its own kind
 };
 
 // Order types of an overseas order (COrder::OT).

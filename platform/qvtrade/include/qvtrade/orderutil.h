@@ -27,6 +27,7 @@ enum : int {
     VT_CHECK_NO_ORDER_NO = -16,     // a change or cancel without the broker's order number
     VT_CHECK_NOT_LESS = -17,        // a quantity change that does not cut the quantity
     VT_CHECK_BAD_GTC_DATE = -18,    // a good-till date that is no date or lies before the trading date
+    VT_CHECK_NO_TRADE_TYPE = -19,   // a stock order whose trade type was never chosen (VT_TT_NONE)
 };
 
 // How prices of a symbol are checked: its decimals, its tick table
@@ -150,8 +151,8 @@ public:
     // Deletes the orders of a list and empties it.
     static void DeleteOrderArray(COrderArray& orders);
 
-    // The market of an overseas order: its exchange ("HK", "US"), "HK" when
-    // none is given.
+    // The market of an overseas order: its exchange ("HK", "US"), else the
+    // suffix of its quote id ("AAPL.US"), "HK" when neither names one.
     static CString OverseasMarket(const COrder& order);
     // The name the quote layer gives a quote id ("" when it does not know it).
     static CString SymbolName(const char* quoteId);

@@ -12,8 +12,8 @@ enum ColorIndexDat : int {
     VTC_PANEL_BK = 4,           // panel background, top of the view gradient
     VTC_PANEL_LABEL = 5,
     VTC_PANEL_BK_BOTTOM = 6,    // bottom of the view gradient
-    VTC_REPORT_BK = 14,
-    VTC_CARD_TEXT = 19,         // text of the strategy cards         // "ReportBkDefault"
+    VTC_REPORT_BK = 14,         // "ReportBkDefault", the default report background
+    VTC_CARD_TEXT = 19,         // text of the strategy cards
     VTC_SIDE_BUY = 25,
     VTC_SIDE_SELL = 26,
     VTC_RISE = 39,

@@ -84,7 +84,8 @@ public:
 private:
     void Clear();
     // The market key of an order: its exchange when set, else the symbol's
-    // text after the last "."; FALSE when the symbol has no ".".
+    // text after the last "." (for an overseas order whose trade id has none,
+    // its quote id's); FALSE when the symbol has no ".".
     static BOOL MarketKeyOf(const COrder& order, CString& key);
     const CMarketInfo* MarketByCode(const CString& code) const;
     const CMarketInfo* MarketByTradeType(int tt) const;

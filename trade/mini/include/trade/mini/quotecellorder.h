@@ -31,6 +31,10 @@ public:
     BOOL CanTrade(CStockKey* pKey, const CString& id, int nField);
     BOOL FillOrder(CStockKey* pKey, const CString& id, int nField, COrder& order);
 
+    // The trade type of an order from a cell other than the odd-lot cells
+    // (226 to 228): none chosen yet.
+    static constexpr int kOpenTradeType = VT_TT_NONE;
+
     static bool IsTradableField(int nField);
     // 6621 the bid side, 6622 the ask side, 0 none.
     static int SideGroup(int nField);
@@ -40,8 +44,11 @@ private:
     // quote connection is down, without a context or for a market the
     // service does not trade.
     BOOL OrderableId(CStockKey* pKey, CString& id) const;
-    // The trade ids of a symbol (two for a spread); FALSE when it trades not.
-    static BOOL TradeIds(const CString& id, int deal, CString& first, CString& second);
+    // The quote ids of the symbol's legs (the symbol itself, or a spread's two
+    // legs) and their trade ids from the quote service; FALSE when it trades
+    // not.
+    static BOOL TradeIds(const CString& id, CString& first, CString& second, CString& firstTrade,
+                         CString& secondTrade);
     BOOL ServiceTrades(int deal) const;
 
     CTradeCtxBase* m_pContext;

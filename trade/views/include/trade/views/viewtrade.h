@@ -10,7 +10,7 @@
 // Trade-context commands (0x537, wParam the code):
 //   -1  lParam a COrder: send it; the result of the send
 //   -5  lParam non-zero: enable with the current trade pane's connection
-//   -7  a footer of the view (no footers are kept: nothing)
+//   -7  lParam a record: show the footer numbered the view's plus its twelfth word
 #include "qvtrade/tradebar.h"
 #include "trade/views/viewfooter.h"
 
@@ -42,8 +42,10 @@ public:
     // written back into their rows.
     int SendOneOrder(COrder* pOrder, CDatReportCtrl* pGrid);
     // The same for any window acting as a trade view's sender: `pView` owns
-    // the messages and gets the answer, `pFace` gives the jump target.
-    static int SendOrderFrom(CWnd* pView, CDatViewInterface* pFace, COrder* pOrder);
+    // the messages and gets the answer, `pFace` gives the jump target. With a
+    // grid that has no rows once the send returns, 0 and nothing written back.
+    static int SendOrderFrom(CWnd* pView, CDatViewInterface* pFace, COrder* pOrder,
+                             CDatReportCtrl* pGrid = nullptr);
     // The first account of a kind (1 stock, 2 futures and options, 3
     // overseas) of the active service into an order without one.
     static BOOL FillOrderAccount(int nKind, COrder* pOrder);
