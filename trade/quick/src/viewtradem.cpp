@@ -360,18 +360,12 @@ void CTradeMRec::BuildItems(int nDecimals) {
         case TRADEM_ROLE_PT5: AddItem(new CDatRecItemCheck(o.PT == 5, "")); break;
         case TRADEM_ROLE_COND: {
             auto* cond = new CDatRecItemComboCond(static_cast<DWORD_PTR>(static_cast<unsigned char>(o.Cond)));
-            FillTradeMConditionChoices(cond, o.PT);
+            // A two-leg option order cannot rest either: IOC and FOK only.
+            FillTradeMConditionChoices(cond, o.TT == VT_TT_OPTION_COMBO ? static_cast<int>(VT_PT_MARKET) : o.PT);
             AddItem(cond);
             break;
         }
-        case TRADEM_ROLE_OFFSET: {
-            auto* offset = new CDatRecItemComboOffset(static_cast<DWORD_PTR>(o.Offset));
-            offset->AddChoice(Load(37276), VT_OFFSET_OPEN);
-            offset->AddChoice(Load(37277), VT_OFFSET_CLOSE);
-            offset->AddChoice(Load(37369), VT_OFFSET_AUTO);
-            AddItem(offset);
-            break;
-        }
+        case TRADEM_ROLE_OFFSET: AddItem(NewOffsetCell(o)); break;
         case TRADEM_ROLE_GTC_CHECK: {
             auto* gtc = new CDatRecItemCheck(o.TT == VT_TT_GTC, "");
             gtc->SetEditable(FALSE);
@@ -400,6 +394,30 @@ void CTradeMRec::BuildItems(int nDecimals) {
         default: AddItem(new CXTPReportRecordItemText("")); break;
         }
     }
+}
+
+CXTPReportRecordItem* CTradeMRec::NewOffsetCell(const COrder& o) {
+    auto* offset = new CDatRecItemComboOffset(static_cast<DWORD_PTR>(o.Offset));
+    offset->AddChoice(Load(37276), VT_OFFSET_OPEN);
+    offset->AddChoice(Load(37277), VT_OFFSET_CLOSE);
+    offset->AddChoice(Load(37369), VT_OFFSET_AUTO);
+    return offset;
+}
+
+CDatRecItemComboSpin* CTradeMRec::NewVolumeCell(double dValue, int nMaxChars) {
+    auto* cell = new CTradeMVolItem(dValue);
+    if (nMaxChars > 0)
+        if (CXTPReportRecordItemEditOptions* options = cell->GetEditOptions(nullptr, TRUE))
+            options->m_nMaxLength = nMaxChars;
+    return cell;
+}
+
+BOOL CTradeMRec::TakeOffsetCheck() {
+    auto* box = dynamic_cast<CDatRecItemCheck*>(ItemOf(TRADEM_ROLE_OFFSET));
+    if (!box || !m_order)
+        return FALSE;
+    m_order->Offset = box->IsChecked() ? VT_OFFSET_AUTO : VT_OFFSET_OPEN;
+    return TRUE;
 }
 
 void CTradeMRec::RefreshGtcCells() {
@@ -1376,6 +1394,10 @@ BOOL CViewTradeM::CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult) {
 }
 
 BOOL CViewTradeM::ClickedCell(CTradeMRec* pRow, int role, LRESULT* pResult) {
+    if (role == TRADEM_ROLE_OFFSET) {
+        *pResult = 0;
+        return pRow->TakeOffsetCheck();
+    }
     if (role == TRADEM_ROLE_SIDE) {
         if (CDatRecItemCombo* side = pRow->SideItem())
             pRow->GetOrder()->BS = static_cast<char>(side->GetSelItemData()) == VT_BS_SELL ? VT_BS_SELL : VT_BS_BUY;
