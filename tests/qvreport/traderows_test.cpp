@@ -40,6 +40,7 @@ COrder StrategyLeg() {
     o.OrderFlags = VT_FLAG_STRATEGY;
     o.ID = "TXO17500A7";
     o.StockID = "TXO17500A7.TF";
+    o.Account = "9800077";
     o.AccountText2 = "王小明";
     o.BS = VT_BS_SELL;
     o.Vol = 2;
@@ -55,6 +56,7 @@ COrder EmergingOrder() {
     o.TT = VT_TT_CASH;
     o.ID = "7556";
     o.StockID = "7556.TWO";
+    o.Account = "9800077";
     o.AccountText2 = "王小明";
     o.MarketName = "興櫃";
     o.CurrencyName = "台幣";
@@ -84,7 +86,7 @@ TEST(TradeRecRows, TheStrategyRowShowsTheLegInTheFuturesAndOptionsLayout) {
     ASSERT_NE(buttons, nullptr);
     ASSERT_EQ(buttons->GetActions()->GetSize(), 1);
     EXPECT_EQ(buttons->GetActions()->GetAt(0)->nActionID, DAT_ACTION_DELETE);
-    EXPECT_EQ(row.GetItem(2)->GetCaption(nullptr), "王小明");
+    EXPECT_EQ(row.GetItem(2)->GetCaption(nullptr), "9800077 王小明");
     auto* side = dynamic_cast<CDatRecItemCombo*>(row.GetItem(3));
     ASSERT_NE(side, nullptr);
     EXPECT_EQ(side->GetSelItemData(), static_cast<DWORD_PTR>(VT_BS_SELL));
@@ -156,7 +158,7 @@ TEST(TradeRecRows, TheEmergingRowShowsTheOrderInTheStockLayout) {
     EXPECT_EQ(buttons->GetActions()->GetAt(0)->nActionID, DAT_ACTION_DELETE);
     EXPECT_EQ(buttons->GetActions()->GetAt(1)->nActionID, DAT_ACTION_SEND);
     EXPECT_EQ(buttons->GetActions()->GetAt(1)->nValue, 7);
-    EXPECT_EQ(row.GetItem(2)->GetCaption(nullptr), "王小明");
+    EXPECT_EQ(row.GetItem(2)->GetCaption(nullptr), "9800077 王小明");
     EXPECT_EQ(row.GetItem(3)->GetCaption(nullptr), CTradeFormatUtil::FormatStockTypeString(VT_TT_EMERGING));
     EXPECT_FALSE(row.GetItem(3)->IsEditable() && dynamic_cast<CDatRecItemCombo*>(row.GetItem(3)));
     EXPECT_TRUE(row.GetItem(4)->GetCaption(nullptr).IsEmpty()) << "no credit trading";

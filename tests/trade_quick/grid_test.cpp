@@ -19,6 +19,7 @@
 #include "qvtrade/orderutil.h"
 #include "qvtrade/symboldlg.h"
 #include "qvtrade/tradebar.h"
+#include "qvtrade/tradeconfig.h"
 #include "qvtradeview/datviewinterface.h"
 #include "resources/strings.h"
 #include "scoped_responder.h"
@@ -1525,6 +1526,264 @@ TEST_F(TradeGrid, PicturesOfTheSubBrokerageGrids) {
         host_.views.clear();
         while (!tab_->GetOrders().empty())
             store_.RemoveOrder(host_.GetSafeHwnd(), tab_->GetKey(), tab_->GetOrders().front()->key);
+    }
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+}
+
+// A grid whose service's trade defaults have their fifth value set: its
+// futures rows get the open/close check box (the simulated service's layout
+// sets none, so the grid's rows are given those defaults).
+class CheckOffsetRow : public CBRVStockTradeRec {
+public:
+    using CBRVStockTradeRec::CBRVStockTradeRec;
+
+protected:
+    CXTPReportRecordItem* NewOffsetCell(const COrder& o) override {
+        TradeDefaultSetting defaults;
+        defaults.Values[4] = 1;
+        return NewFutOptOffsetCell(o, &defaults);
+    }
+};
+class CheckOffsetGrid : public CViewBRVTradeMFutOpt {
+protected:
+    CTradeMRec* NewRow(BOOL bChecked, CActionArgs* pDelete, std::unique_ptr<COrder> order, CActionArgs* pSecond,
+                       const CString& basketKey) override {
+        return new CheckOffsetRow(bChecked, pDelete, std::move(order), pSecond, basketKey, &Plan());
+    }
+};
+
+std::vector<DWORD_PTR> GridChoices(CXTPReportRecordItem* item) {
+    std::vector<DWORD_PTR> data;
+    CXTPReportRecordItemEditOptions* options = item ? item->GetEditOptions(nullptr, FALSE) : nullptr;
+    for (int i = 0; options && i < options->GetConstraints()->GetCount(); ++i)
+        data.push_back(options->GetConstraints()->GetAt(i)->m_dwData);
+    return data;
+}
+
+// The row of an order in a grid, by its basket key's order.
+CTradeMRec* RowWhere(CViewTradeM* v, const std::function<bool(const COrder&)>& test) {
+    for (int i = 0; i < v->GetRowCount(); ++i)
+        if (v->GetRow(i)->GetOrder() && test(*v->GetRow(i)->GetOrder()))
+            return v->GetRow(i);
+    return nullptr;
+}
+
+// The open/close cell of a futures and options row: the check box
+// "automatic" for a futures order of a service whose trade defaults have
+// their fifth value set, else the choice of the codes its market kind takes.
+TEST_F(TradeGrid, TheOpenCloseCellFollowsTheServicesTradeDefaults) {
+    struct Case {
+        int deal;
+        int fifth;   // -1: the service's defaults could not be had
+        int offset;
+        bool check;
+        bool ticked;
+    } const cases[] = {
+        {VT_DEAL_FUTURE, 1, VT_OFFSET_AUTO, true, true},   {VT_DEAL_FUTURE, 1, VT_OFFSET_OPEN, true, false},
+        {VT_DEAL_FUTURE, 0, VT_OFFSET_AUTO, false, false}, {VT_DEAL_FUTURE, -1, VT_OFFSET_AUTO, false, false},
+        {VT_DEAL_OPTION, 1, VT_OFFSET_AUTO, false, false}, {VT_DEAL_FUTURE_COMBO, 1, VT_OFFSET_CLOSE, false, false},
+    };
+    for (const Case& c : cases) {
+        COrder o = FutOrder("17000", 1);
+        o.DealType = c.deal;
+        o.Offset = c.offset;
+        TradeDefaultSetting defaults;
+        defaults.Values[4] = c.fifth;
+        std::unique_ptr<CXTPReportRecordItem> cell(
+            CBRVStockTradeRec::NewFutOptOffsetCell(o, c.fifth < 0 ? nullptr : &defaults));
+        ASSERT_NE(cell, nullptr);
+        auto* box = dynamic_cast<CDatRecItemCheck*>(cell.get());
+        EXPECT_EQ(box != nullptr, c.check) << c.deal << " " << c.fifth;
+        if (box) {
+            EXPECT_EQ(box->IsChecked() != FALSE, c.ticked);
+            EXPECT_EQ(box->GetCaption(nullptr), GridText(37369));
+            continue;
+        }
+        auto* choice = dynamic_cast<CDatRecItemComboOffset*>(cell.get());
+        ASSERT_NE(choice, nullptr);
+        EXPECT_EQ(GridChoices(choice), (std::vector<DWORD_PTR>{VT_OFFSET_AUTO, VT_OFFSET_OPEN, VT_OFFSET_CLOSE}));
+        EXPECT_EQ(choice->GetCaption(nullptr), CTradeFormatUtil::GetOffserString(c.offset));
+        EXPECT_FALSE(choice->GetEditOptions(nullptr, FALSE)->m_bAllowEdit) << "chosen, not typed";
+    }
+
+    // The grid on the simulated service: its defaults ask for no check box.
+    Put(FutOrder("17000", 1));
+    CViewBRVTradeMFutOpt* plain = OpenAs(new CViewBRVTradeMFutOpt);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_EQ(plain->GetRowCount(), 1);
+    EXPECT_NE(plain->GetRow(0)->OffsetItem(), nullptr);
+    EXPECT_EQ(GridChoices(plain->GetRow(0)->OffsetItem()),
+              (std::vector<DWORD_PTR>{VT_OFFSET_AUTO, VT_OFFSET_OPEN, VT_OFFSET_CLOSE}));
+    plain->DestroyWindow();
+    host_.views.clear();
+
+    // A click on the check box sets the order's code and writes it back.
+    CheckOffsetGrid* v = OpenAs(new CheckOffsetGrid);
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->GetRowCount(), 1);
+    const int col = v->Col(TRADEM_ROLE_OFFSET);
+    auto* box = dynamic_cast<CDatRecItemCheck*>(v->GetRow(0)->ItemOf(TRADEM_ROLE_OFFSET));
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(v->GetRow(0)->GetOrder()->Offset, VT_OFFSET_OPEN);
+    EXPECT_FALSE(box->IsChecked());
+    box->SetChecked(TRUE);
+    Notify(v, 0, col, XTP_NM_REPORT_CHECKED);
+    EXPECT_EQ(v->GetRow(0)->GetOrder()->Offset, VT_OFFSET_AUTO);
+    EXPECT_EQ(Stored(0).Offset, VT_OFFSET_AUTO) << "written back to the basket tab";
+    box->SetChecked(FALSE);
+    Notify(v, 0, col, XTP_NM_REPORT_CHECKED);
+    EXPECT_EQ(Stored(0).Offset, VT_OFFSET_OPEN);
+}
+
+// A leg of an option strategy in the futures and options grid is the report
+// library's strategy row: side and contract fixed, volume, price, open/close
+// and condition still the customer's, each edit written back.
+TEST_F(TradeGrid, AStrategyLegIsTheStrategyRowOfTheFuturesGrid) {
+    Put(FutOrder("17000", 1));
+    COrder leg = FutOrder("17050", 2);
+    leg.OrderFlags |= VT_FLAG_STRATEGY;
+    leg.BS = VT_BS_SELL;
+    leg.Offset = VT_OFFSET_AUTO;
+    Put(leg);
+    CViewBRVTradeMFutOpt* v = OpenAs(new CViewBRVTradeMFutOpt);
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->GetRowCount(), 2);
+    CTradeMRec* plain = RowWhere(v, [](const COrder& o) { return !(o.OrderFlags & VT_FLAG_STRATEGY); });
+    CTradeMRec* strategy = RowWhere(v, [](const COrder& o) { return (o.OrderFlags & VT_FLAG_STRATEGY) != 0; });
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(strategy, nullptr);
+    EXPECT_NE(dynamic_cast<CBRVStockTradeRec*>(strategy), nullptr);
+    ASSERT_EQ(strategy->GetItemCount(), v->GetGrid().GetColumns()->GetCount());
+
+    EXPECT_NE(dynamic_cast<CDatRecItemSymbolSearch*>(plain->ItemOf(TRADEM_ROLE_CONTRACT)), nullptr);
+    EXPECT_EQ(dynamic_cast<CDatRecItemSymbolSearch*>(strategy->ItemOf(TRADEM_ROLE_CONTRACT)), nullptr)
+        << "the strategy's contract";
+    const int row = strategy->GetIndex();
+    EXPECT_EQ(Caption(v, row, v->Col(TRADEM_ROLE_CONTRACT)).rfind("TX00", 0), 0u);
+    ASSERT_NE(strategy->SideItem(), nullptr);
+    EXPECT_FALSE(strategy->SideItem()->IsEnabled()) << "the strategy's side";
+    EXPECT_TRUE(plain->SideItem()->IsEnabled());
+    auto* buttons = dynamic_cast<CDatRecItemButton*>(strategy->ItemOf(TRADEM_ROLE_DELETE));
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->GetActions()->GetSize(), 1);
+    EXPECT_EQ(buttons->GetActions()->GetAt(0)->nActionID, DAT_ACTION_DELETE);
+    EXPECT_EQ(Caption(v, row, v->Col(TRADEM_ROLE_OFFSET)), CTradeFormatUtil::GetOffserString(VT_OFFSET_AUTO).GetString());
+
+    // The customer's cells of the leg, each written back.
+    const size_t stored = Stored(0).OrderFlags & VT_FLAG_STRATEGY ? 0 : 1;
+    TypeVolume(v, row, 3);
+    EXPECT_EQ(Stored(stored).Vol, 3);
+    TypePrice(v, row, 17060);
+    EXPECT_EQ(Stored(stored).Price.ToDouble(), 17060);
+    ASSERT_NE(strategy->OffsetItem(), nullptr);
+    ASSERT_TRUE(strategy->OffsetItem()->SetSelItemData(VT_OFFSET_CLOSE));
+    Notify(v, row, v->Col(TRADEM_ROLE_OFFSET), XTP_NM_REPORT_VALUECHANGED);
+    EXPECT_EQ(Stored(stored).Offset, VT_OFFSET_CLOSE);
+    ASSERT_TRUE(strategy->CondItem()->SetSelItemData(VT_COND_FOK));
+    Notify(v, row, v->Col(TRADEM_ROLE_COND), XTP_NM_REPORT_VALUECHANGED);
+    EXPECT_EQ(Stored(stored).Cond, VT_COND_FOK);
+    EXPECT_TRUE(Stored(stored).OrderFlags & VT_FLAG_STRATEGY) << "still a strategy leg";
+}
+
+// An emerging-stock order in the stock grid is the report library's
+// emerging-stock row: its market's trade type, no credit, shares, limit
+// prices only, and a button that sends the row by itself.
+TEST_F(TradeGrid, AnEmergingOrderIsTheEmergingRowOfTheStockGrid) {
+    Put(GridStockOrder("590", 1000));
+    Put(EmergingOrder(1500));
+    CViewBRVTradeM* v = OpenAs(new CViewBRVTradeM);
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->GetRowCount(), 2);
+    CTradeMRec* stock = RowWhere(v, [](const COrder& o) { return o.DealType == VT_DEAL_STOCK; });
+    CTradeMRec* emerging = RowWhere(v, [](const COrder& o) { return o.DealType == VT_DEAL_EMERGING; });
+    ASSERT_NE(stock, nullptr);
+    ASSERT_NE(emerging, nullptr);
+    ASSERT_EQ(emerging->GetItemCount(), v->GetGrid().GetColumns()->GetCount());
+    const int row = emerging->GetIndex();
+    EXPECT_EQ(Caption(v, row, v->Col(TRADEM_ROLE_KIND)), CTradeFormatUtil::FormatStockTypeString(VT_TT_EMERGING).GetString());
+    EXPECT_EQ(emerging->KindItem(), nullptr) << "no trade type to choose";
+    EXPECT_EQ(emerging->CreditItem(), nullptr);
+    EXPECT_NE(stock->KindItem(), nullptr);
+    EXPECT_EQ(Caption(v, row, v->Col(TRADEM_ROLE_VOL)), "1500") << "shares";
+    ASSERT_NE(emerging->PriceItem(), nullptr);
+    EXPECT_FALSE(emerging->PriceItem()->IsButtonActive()) << "limit prices only";
+    EXPECT_TRUE(stock->PriceItem()->IsButtonActive());
+    auto* buttons = dynamic_cast<CDatRecItemButton*>(emerging->ItemOf(TRADEM_ROLE_DELETE));
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_EQ(buttons->GetActions()->GetSize(), 2);
+    EXPECT_EQ(buttons->GetActions()->GetAt(0)->nActionID, DAT_ACTION_DELETE);
+    EXPECT_EQ(buttons->GetActions()->GetAt(1)->nActionID, DAT_ACTION_SEND);
+    EXPECT_EQ(dynamic_cast<CDatRecItemButton*>(stock->ItemOf(TRADEM_ROLE_DELETE))->GetActions()->GetSize(), 1);
+
+    const size_t stored = Stored(0).DealType == VT_DEAL_EMERGING ? 0 : 1;
+    TypeVolume(v, row, 2000);
+    EXPECT_EQ(Stored(stored).Vol, 2000);
+    TypePrice(v, row, 591);
+    EXPECT_EQ(Stored(stored).Price.ToDouble(), 591);
+
+    // The row's send button: the order leaves by itself.
+    v->GetGrid().RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    CXTPReportRow* r = v->GetGrid().GetRows()->GetAt(row);
+    ASSERT_NE(r, nullptr);
+    const CRect cell = r->GetItemRect(buttons);
+    int sendX = -1;
+    for (int x = cell.left; x < cell.right && sendX < 0; ++x)
+        if (buttons->HitTestButton(cell, CPoint(x, cell.CenterPoint().y)) == 1)
+            sendX = x + 3;
+    ASSERT_GE(sendX, 0) << "the send button is in the cell";
+    const CPoint pt(sendX, cell.CenterPoint().y);
+    boxTexts_.clear();
+    v->GetGrid().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    v->GetGrid().SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    Settle();
+    const auto books = NewBooks();
+    ASSERT_EQ(books.size(), 1u) << "only the emerging row left" << (boxTexts_.empty() ? std::string("-") : boxTexts_.back());
+    EXPECT_EQ(books[0].qOriginal, 2000);
+}
+
+TEST_F(TradeGrid, PicturesOfTheStrategyAndEmergingRows) {
+    const char* dir = std::getenv("SORVIK_PICS");
+    if (!dir) GTEST_SKIP() << "no picture folder";
+    for (auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
+        sorvik::res::SelectEdition(edition);
+        const std::string tag = edition == sorvik::res::Edition::Simplified ? "-cn" : "";
+        auto clear = [&] {
+            for (CViewTradeM* view : host_.views) view->DestroyWindow();
+            host_.views.clear();
+            while (!tab_->GetOrders().empty())
+                store_.RemoveOrder(host_.GetSafeHwnd(), tab_->GetKey(), tab_->GetOrders().front()->key);
+        };
+        host_.SetWindowPos(nullptr, 0, 0, 1200, 200, SWP_NOMOVE | SWP_NOZORDER);
+        Put(FutOrder("17000", 1));
+        COrder leg = FutOrder("17050", 2);
+        leg.OrderFlags |= VT_FLAG_STRATEGY;
+        leg.BS = VT_BS_SELL;
+        leg.Offset = VT_OFFSET_AUTO;
+        Put(leg);
+        CViewBRVTradeMFutOpt* f = OpenAs(new CViewBRVTradeMFutOpt, CRect(0, 0, 1200, 200));
+        ASSERT_NE(f, nullptr);
+        f->EnableDeal(DealMgr()->GetActServiceTSID(), TRUE);
+        f->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(host_.GetSafeHwnd(), (std::string(dir) + "/brv-strategy-grid" + tag + ".png").c_str()));
+        clear();
+        Put(FutOrder("17000", 1));
+        COrder auto_ = FutOrder("17010", 3);
+        auto_.Offset = VT_OFFSET_AUTO;
+        Put(auto_);
+        CheckOffsetGrid* c = OpenAs(new CheckOffsetGrid, CRect(0, 0, 1200, 200));
+        ASSERT_NE(c, nullptr);
+        c->EnableDeal(DealMgr()->GetActServiceTSID(), TRUE);
+        c->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(host_.GetSafeHwnd(), (std::string(dir) + "/brv-offset-check-grid" + tag + ".png").c_str()));
+        clear();
+        Put(GridStockOrder("590", 1000));
+        Put(EmergingOrder(1500));
+        CViewBRVTradeM* e = OpenAs(new CViewBRVTradeM, CRect(0, 0, 1200, 200));
+        ASSERT_NE(e, nullptr);
+        e->EnableDeal(DealMgr()->GetActServiceTSID(), TRUE);
+        e->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(host_.GetSafeHwnd(), (std::string(dir) + "/brv-emerging-grid" + tag + ".png").c_str()));
+        clear();
     }
     sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
 }

@@ -163,6 +163,9 @@ CDatRecItemButton::~CDatRecItemButton() { delete m_pActions; }
 CRect CDatRecItemButton::ButtonRect(const CRect& rcItem, int nIndex) const {
     int n = m_pActions->GetSize();
     int w = kButtonWidth;
+    // Buttons that do not fit the cell share its width (never below 12).
+    if (n > 0 && n * w + (n - 1) * 2 + 2 > rcItem.Width())
+        w = std::max(12, (rcItem.Width() - 2 - (n - 1) * 2) / n);
     int total = n * w + (n - 1) * 2;
     int left = rcItem.left + std::max(1, (rcItem.Width() - total) / 2);
     CRect rc(left + nIndex * (w + 2), rcItem.top + 2, left + nIndex * (w + 2) + w, rcItem.bottom - 2);

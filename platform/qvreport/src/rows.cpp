@@ -164,6 +164,13 @@ void AddStrategyConditionChoices(CDatRecItemCombo* pCond, const COrder& o) {
     pCond->AddChoice(StrategyRowText(37282), static_cast<DWORD_PTR>(VT_COND_FOK));
 }
 
+// The account as the multi-order grids show it: number and name.
+CString TradeRecAccountText(const COrder& o) {
+    if (o.Account.IsEmpty())
+        return o.AccountText2;
+    return o.AccountText2.IsEmpty() ? o.Account : o.Account + " " + o.AccountText2;
+}
+
 CReportRecordItemNumber* NewTradeRecPriceNowCell(int nDecimals) {
     auto* now = new CReportRecordItemNumber(std::nan(""), nDecimals);
     now->SetInvalidValueShowSpace(TRUE);
@@ -179,7 +186,7 @@ void CStockTradeRec::TradeRecStrategy::AddCells(CStockTradeRec* pRow, LPCTSTR lp
     const COrder& o = *order;
     pRow->AddItem(new CDatRecItemCheck(pRow->IsChecked(), ""));
     pRow->AddItem(new CDatRecItemButton(pRow->TakeActions()));
-    pRow->AddItem(new CXTPReportRecordItemText(o.AccountText2));
+    pRow->AddItem(new CXTPReportRecordItemText(TradeRecAccountText(o)));
     auto* side = new CDatRecItemCombo(static_cast<DWORD_PTR>(static_cast<unsigned char>(o.BS)));
     side->Enable(FALSE);
     pRow->AddItem(side);
@@ -220,7 +227,7 @@ void CStockTradeRec::TradeRecEmerge::AddCells(CStockTradeRec* pRow, LPCTSTR lpsz
         delete second;
     }
     pRow->AddItem(new CDatRecItemButton(actions));
-    pRow->AddItem(new CXTPReportRecordItemText(o.AccountText2));
+    pRow->AddItem(new CXTPReportRecordItemText(TradeRecAccountText(o)));
     pRow->AddItem(new CXTPReportRecordItemText(CTradeFormatUtil::FormatStockTypeString(VT_TT_EMERGING)));
     pRow->AddItem(new CXTPReportRecordItemText(""));
     pRow->AddItem(new CDatRecItemCombo(static_cast<DWORD_PTR>(static_cast<unsigned char>(o.BS))));
