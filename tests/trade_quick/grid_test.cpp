@@ -502,6 +502,22 @@ COrder EmergingOrder(std::int64_t shares) {
     return o;
 }
 
+std::vector<DWORD_PTR> GridChoices(CXTPReportRecordItem* item) {
+    std::vector<DWORD_PTR> data;
+    CXTPReportRecordItemEditOptions* options = item ? item->GetEditOptions(nullptr, FALSE) : nullptr;
+    for (int i = 0; options && i < options->GetConstraints()->GetCount(); ++i)
+        data.push_back(options->GetConstraints()->GetAt(i)->m_dwData);
+    return data;
+}
+
+// The row of a grid whose order passes a test.
+CTradeMRec* RowWhere(CViewTradeM* v, const std::function<bool(const COrder&)>& test) {
+    for (int i = 0; i < v->GetRowCount(); ++i)
+        if (v->GetRow(i)->GetOrder() && test(*v->GetRow(i)->GetOrder()))
+            return v->GetRow(i);
+    return nullptr;
+}
+
 // Each market's grid lays out its own columns, with the current price where
 // its table puts it; the captions are the grid's texts in both editions.
 TEST_F(TradeGrid, EachMarketsGridHasItsOwnColumns) {
@@ -787,6 +803,63 @@ TEST_F(TradeGrid, TheOverseasGoodTillButtonSetsTheRowsGoodTillCells) {
         EXPECT_EQ(Caption(v, 0, v->Col(TRADEM_ROLE_GTC_DATE)), confirm ? std::string(untilText.GetString()) : "");
         EXPECT_EQ(Caption(v, 0, v->Col(TRADEM_ROLE_VOL)), confirm ? "600" : "400");
     }
+}
+
+// The good-till cells of an overseas row: a good-till order's price type
+// and condition, rule, trigger price, time, box and date, "--" for what it
+// does not have; any other order six empty cells. The setting button is a
+// text button on every row.
+TEST_F(TradeGrid, TheOverseasGoodTillCellsShowTheOrdersValues) {
+    struct Case {
+        long time, date;
+        const char* price;
+        std::string timeText, dateText, priceText;
+    } const cases[] = {
+        {VT_GTC_NO_TIME, VT_GTC_NO_DATE, "0", "--", "--", "--"},
+        {93005, 20240105, "61.5", "09:30:05", "2024/1/5", "61.500"},  // the symbol's decimals
+        {0, 0, "0", "00:00:00", "--", "--"},
+    };
+    for (const Case& c : cases) {
+        COrder o = OverseasOrder(kOverseasAccount, 400);
+        o.TT = VT_TT_GTC;
+        o.Cond = VT_COND_IOC;
+        o.GTCRule = VT_GTC_RULE_DATE;
+        o.GTCParam1 = c.time;
+        o.GTCParam2 = c.date;
+        EXPECT_TRUE(VTPrice::FromText(c.price, &o.GTCPrice));
+        Put(o);
+    }
+    Put(OverseasOrder(kOverseasAccount, 800));
+    CViewBRVHKTradeM* v = OpenAs(new CViewBRVHKTradeM);
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->GetRowCount(), 4);
+    CString type;
+    CTradeFormatUtil::FormatGTCType(VT_PT_LIMIT, VT_COND_IOC, type);
+    for (size_t i = 0; i < 3; ++i) {
+        const Case& c = cases[i];
+        CTradeMRec* row = RowWhere(v, [&](const COrder& o) { return o.TT == VT_TT_GTC && o.GTCParam1 == c.time; });
+        ASSERT_NE(row, nullptr) << i;
+        const int r = row->GetIndex();
+        EXPECT_EQ(Caption(v, r, v->Col(TRADEM_ROLE_GTC_TYPE)), type.GetString());
+        EXPECT_EQ(Caption(v, r, v->Col(TRADEM_ROLE_GTC_RULE)), CTradeFormatUtil::FormatGTCRule(VT_GTC_RULE_DATE).GetString());
+        EXPECT_EQ(Caption(v, r, v->Col(TRADEM_ROLE_GTC_PRICE)), c.priceText) << i;
+        EXPECT_EQ(Caption(v, r, v->Col(TRADEM_ROLE_GTC_TIME)), c.timeText) << i;
+        EXPECT_EQ(Caption(v, r, v->Col(TRADEM_ROLE_GTC_DATE)), c.dateText) << i;
+        EXPECT_TRUE(row->ItemOf(TRADEM_ROLE_GTC_CHECK)->GetHasCheckbox());
+        EXPECT_TRUE(row->ItemOf(TRADEM_ROLE_GTC_CHECK)->IsChecked());
+    }
+    CTradeMRec* plain = RowWhere(v, [](const COrder& o) { return o.TT != VT_TT_GTC; });
+    ASSERT_NE(plain, nullptr);
+    for (int role : {TRADEM_ROLE_GTC_TYPE, TRADEM_ROLE_GTC_RULE, TRADEM_ROLE_GTC_PRICE, TRADEM_ROLE_GTC_TIME,
+                     TRADEM_ROLE_GTC_CHECK, TRADEM_ROLE_GTC_DATE})
+        EXPECT_EQ(plain->GetItemString(nullptr, nullptr, v->Col(role)), "") << role;
+    EXPECT_FALSE(plain->ItemOf(TRADEM_ROLE_GTC_CHECK)->GetHasCheckbox()) << "no box";
+    auto* button = dynamic_cast<CDatRecItemButtonText*>(plain->ItemOf(TRADEM_ROLE_GTC_BUTTON));
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(button->GetActions()->GetSize(), 1);
+    EXPECT_EQ(button->GetActions()->GetAt(0)->nActionID, TRADEM_ACTION_GTC);
+    EXPECT_EQ(button->GetActions()->GetAt(0)->strText, GridText(51296));
+    EXPECT_EQ(button->GetActions()->GetAt(0)->nValue, 1);
 }
 
 // ---- the change of contract of a futures and options row
@@ -1552,22 +1625,6 @@ protected:
     }
 };
 
-std::vector<DWORD_PTR> GridChoices(CXTPReportRecordItem* item) {
-    std::vector<DWORD_PTR> data;
-    CXTPReportRecordItemEditOptions* options = item ? item->GetEditOptions(nullptr, FALSE) : nullptr;
-    for (int i = 0; options && i < options->GetConstraints()->GetCount(); ++i)
-        data.push_back(options->GetConstraints()->GetAt(i)->m_dwData);
-    return data;
-}
-
-// The row of an order in a grid, by its basket key's order.
-CTradeMRec* RowWhere(CViewTradeM* v, const std::function<bool(const COrder&)>& test) {
-    for (int i = 0; i < v->GetRowCount(); ++i)
-        if (v->GetRow(i)->GetOrder() && test(*v->GetRow(i)->GetOrder()))
-            return v->GetRow(i);
-    return nullptr;
-}
-
 // The open/close cell of a futures and options row: the check box
 // "automatic" for a futures order of a service whose trade defaults have
 // their fifth value set, else the choice of the codes its market kind takes.
@@ -1783,6 +1840,28 @@ TEST_F(TradeGrid, PicturesOfTheStrategyAndEmergingRows) {
         e->EnableDeal(DealMgr()->GetActServiceTSID(), TRUE);
         e->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         EXPECT_TRUE(win32ui::RenderWindowToPng(host_.GetSafeHwnd(), (std::string(dir) + "/brv-emerging-grid" + tag + ".png").c_str()));
+        clear();
+        // The good-till cells, scrolled into view.
+        host_.SetWindowPos(nullptr, 0, 0, 1200, 160, SWP_NOMOVE | SWP_NOZORDER);
+        COrder gtc = OverseasOrder(kOverseasAccount, 400);
+        gtc.TT = VT_TT_GTC;
+        gtc.GTCRule = VT_GTC_RULE_DATE;
+        gtc.GTCParam1 = 93005;
+        gtc.GTCParam2 = 20240105;
+        EXPECT_TRUE(VTPrice::FromText("61.5", &gtc.GTCPrice));
+        Put(gtc);
+        COrder none = gtc;
+        none.GTCParam1 = VT_GTC_NO_TIME;
+        none.GTCParam2 = VT_GTC_NO_DATE;
+        none.GTCPrice = VTPrice();
+        Put(none);
+        Put(OverseasOrder(kOverseasAccount, 800));
+        CViewBRVHKTradeM* o = OpenAs(new CViewBRVHKTradeM, CRect(0, 0, 1200, 160));
+        ASSERT_NE(o, nullptr);
+        o->EnableDeal(DealMgr()->GetActServiceTSID(), TRUE);
+        o->GetGrid().SendMessage(WM_HSCROLL, SB_RIGHT, 0);
+        o->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(host_.GetSafeHwnd(), (std::string(dir) + "/brv-gtc-cells" + tag + ".png").c_str()));
         clear();
     }
     sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);

@@ -123,7 +123,8 @@ int CDatRecItemCheck::Compare(CXTPReportColumn*, CXTPReportRecordItem* pItem) {
 
 int CDatRecItemCheck::Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) {
     if (!pDrawArgs || !pDrawArgs->pDC || !pDrawArgs->pControl) return 0;
-    if (!m_strText.IsEmpty()) return CXTPReportRecordItem::Draw(pDrawArgs);
+    // A cell whose box is taken away shows nothing but its background.
+    if (!m_strText.IsEmpty() || !GetHasCheckbox()) return CXTPReportRecordItem::Draw(pDrawArgs);
     // No caption: the selection colours, then the box in the middle.
     HasCheckbox(FALSE);
     int w = CXTPReportRecordItem::Draw(pDrawArgs);
@@ -144,7 +145,7 @@ void CDatRecItemCheck::OnClick(XTP_REPORTRECORDITEM_CLICKARGS* pClickArgs) {
         return;
     }
     // The whole cell toggles a centred box.
-    if (!IsEditable() || (pClickArgs->pColumn && !pClickArgs->pColumn->IsEditable()) ||
+    if (!GetHasCheckbox() || !IsEditable() || (pClickArgs->pColumn && !pClickArgs->pColumn->IsEditable()) ||
         (m_pRecord && !m_pRecord->IsEditable()))
         return;
     SetChecked(!IsChecked());

@@ -275,27 +275,46 @@ CString ContractText(const COrder& o) {
 namespace {
 
 // The good-till cells of an overseas row (empty for any other order).
-CString GtcText(const COrder& o, int role) {
+// The good-till cells of an overseas order (TT 102; other orders show
+// nothing): the price type and condition, the rule, the trigger price, time
+// and date, "--" for a value the order does not have.
+CString GtcText(const COrder& o, int role, int nDecimals) {
     if (o.TT != VT_TT_GTC)
         return CString();
     CString text;
     switch (role) {
-    case TRADEM_ROLE_GTC_TYPE: return Load(37526);
-    case TRADEM_ROLE_GTC_RULE:
-        if (o.GTCRule)
-            text.Format("%d", o.GTCRule);
+    case TRADEM_ROLE_GTC_TYPE: CTradeFormatUtil::FormatGTCType(o.PT, o.Cond, text); return text;
+    case TRADEM_ROLE_GTC_RULE: return CTradeFormatUtil::FormatGTCRule(o.GTCRule);
+    case TRADEM_ROLE_GTC_PRICE:
+        if (!(o.GTCPrice.ToDouble() > 0))
+            return "--";
+        if (nDecimals < 0)
+            text.Format("%f", o.GTCPrice.ToDouble());
+        else
+            text.Format("%.*f", nDecimals, o.GTCPrice.ToDouble());
         return text;
-    case TRADEM_ROLE_GTC_PRICE: return o.GTCPrice.IsZero() ? CString() : CString(o.GTCPrice.Text().c_str());
     case TRADEM_ROLE_GTC_TIME:
-        if (o.GTCParam1 != VT_GTC_NO_TIME && o.GTCParam1 >= 0)
-            text.Format("%02ld:%02ld:%02ld", o.GTCParam1 / 10000, o.GTCParam1 / 100 % 100, o.GTCParam1 % 100);
+        if (o.GTCParam1 == VT_GTC_NO_TIME || o.GTCParam1 < 0)
+            return "--";
+        text.Format("%02ld:%02ld:%02ld", o.GTCParam1 / 10000, o.GTCParam1 / 100 % 100, o.GTCParam1 % 100);
         return text;
     case TRADEM_ROLE_GTC_DATE:
-        if (const long date = o.GoodTillDate())
-            text.Format("%ld/%ld/%ld", date / 10000, date / 100 % 100, date % 100);
+        if (o.GTCParam2 < 1 || o.GTCParam2 == VT_GTC_NO_DATE)
+            return "--";
+        text.Format("%ld/%ld/%ld", o.GTCParam2 / 10000, o.GTCParam2 / 100 % 100, o.GTCParam2 % 100);
         return text;
     default: return text;
     }
+}
+
+// The good-till setting button of an overseas row: a text button for each
+// entry of the row's second list.
+CActionTextArgs* GtcButtonActions(CActionArgs* pSecond) {
+    auto* texts = new CActionTextArgs;
+    for (int i = 0; pSecond && i < pSecond->GetSize(); ++i)
+        texts->Add(new CTextArgs(pSecond->GetAt(i)->nActionID, 51296u, 1));
+    delete pSecond;
+    return texts;
 }
 
 } // namespace
@@ -312,6 +331,7 @@ void FillTradeMConditionChoices(CDatRecItemCombo* pItem, int nPriceType) {
 
 void CTradeMRec::BuildItems(int nDecimals) {
     RemoveAll();
+    m_nGtcDecimals = nDecimals;
     const COrder& o = *m_order;
     const TradeMPlan& plan = Plan();
     for (int i = 0; i < plan.count; ++i) {
@@ -319,8 +339,8 @@ void CTradeMRec::BuildItems(int nDecimals) {
         switch (role) {
         case TRADEM_ROLE_CHECK: AddItem(new CDatRecItemCheck(IsChecked(), "")); break;
         case TRADEM_ROLE_DELETE: AddItem(new CDatRecItemButton(TakeActions())); break;
-        case TRADEM_ROLE_SEND:
-        case TRADEM_ROLE_GTC_BUTTON: AddItem(new CDatRecItemButton(TakeActions2())); break;
+        case TRADEM_ROLE_SEND: AddItem(new CDatRecItemButton(TakeActions2())); break;
+        case TRADEM_ROLE_GTC_BUTTON: AddItem(new CDatRecItemButtonText(GtcButtonActions(TakeActions2()), 38)); break;
         case TRADEM_ROLE_ACCOUNT: AddItem(new CXTPReportRecordItemText(AccountDisplay(o))); break;
         case TRADEM_ROLE_KIND: AddItem(new CDatRecItemCombo(static_cast<DWORD_PTR>(o.TT))); break;
         case TRADEM_ROLE_CREDIT: {
@@ -367,8 +387,10 @@ void CTradeMRec::BuildItems(int nDecimals) {
         }
         case TRADEM_ROLE_OFFSET: AddItem(NewOffsetCell(o)); break;
         case TRADEM_ROLE_GTC_CHECK: {
+            // Ticked for a good-till order; no box for other orders.
             auto* gtc = new CDatRecItemCheck(o.TT == VT_TT_GTC, "");
             gtc->SetEditable(FALSE);
+            gtc->HasCheckbox(o.TT == VT_TT_GTC);
             AddItem(gtc);
             break;
         }
@@ -376,7 +398,7 @@ void CTradeMRec::BuildItems(int nDecimals) {
         case TRADEM_ROLE_GTC_RULE:
         case TRADEM_ROLE_GTC_PRICE:
         case TRADEM_ROLE_GTC_TIME:
-        case TRADEM_ROLE_GTC_DATE: AddItem(new CXTPReportRecordItemText(GtcText(o, role))); break;
+        case TRADEM_ROLE_GTC_DATE: AddItem(new CXTPReportRecordItemText(GtcText(o, role, nDecimals))); break;
         case TRADEM_ROLE_DEALER: {
             auto* dealer = new CDatRecItemComboBroke;
             BOOL known = FALSE;
@@ -427,9 +449,11 @@ void CTradeMRec::RefreshGtcCells() {
     for (int role : {TRADEM_ROLE_GTC_TYPE, TRADEM_ROLE_GTC_RULE, TRADEM_ROLE_GTC_PRICE, TRADEM_ROLE_GTC_TIME,
                      TRADEM_ROLE_GTC_DATE})
         if (auto* cell = dynamic_cast<CXTPReportRecordItemText*>(ItemOf(role)))
-            cell->SetValue(GtcText(*o, role));
-    if (auto* check = dynamic_cast<CDatRecItemCheck*>(ItemOf(TRADEM_ROLE_GTC_CHECK)))
+            cell->SetValue(GtcText(*o, role, m_nGtcDecimals));
+    if (auto* check = dynamic_cast<CDatRecItemCheck*>(ItemOf(TRADEM_ROLE_GTC_CHECK))) {
+        check->HasCheckbox(o->TT == VT_TT_GTC);
         check->SetChecked(o->TT == VT_TT_GTC);
+    }
 }
 
 CDatRecItemCheck* CTradeMRec::CheckItem() const { return dynamic_cast<CDatRecItemCheck*>(ItemOf(TRADEM_ROLE_CHECK)); }

@@ -17,7 +17,8 @@ CString DatFormatNumber(double dValue, int nDecimals, BOOL bGroup = FALSE);
 // leading sign when bSigned. FALSE (and *pValue unchanged) for anything else.
 BOOL DatParseNumber(LPCTSTR lpszText, double* pValue, BOOL bSigned = FALSE);
 
-// A check box (an empty caption centres it).
+// A check box (an empty caption centres it; a cell without its box, see
+// HasCheckbox, shows nothing and does not toggle).
 class CDatRecItemCheck : public CXTPReportRecordItem {
     DECLARE_DYNAMIC(CDatRecItemCheck)
 public:

@@ -197,6 +197,7 @@ private:
     CString m_strKey;
     CString m_strName;
     const TradeMPlan* m_pPlan;
+    int m_nGtcDecimals = 2;   // of the row's prices, as its cells were built
 };
 
 class CViewTradeM : public CViewTrade {
