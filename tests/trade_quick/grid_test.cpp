@@ -1798,6 +1798,71 @@ TEST_F(TradeGrid, AnEmergingOrderIsTheEmergingRowOfTheStockGrid) {
     EXPECT_EQ(books[0].qOriginal, 2000);
 }
 
+// Cells that follow the order: a Taiwan stock row's choice cells and its
+// four-digit volume, a two-leg row's fixed side and signed price, the
+// overseas price types without a price of their own.
+TEST_F(TradeGrid, TheRowsCellsFollowTheOrder) {
+    COrder stock = GridStockOrder("590", 3000);
+    stock.CurrencyName = "台幣";
+    Put(stock);
+    CViewBRVTradeM* s = OpenAs(new CViewBRVTradeM);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->GetRowCount(), 1);
+    EXPECT_NE(dynamic_cast<CDatRecItemComboTT*>(s->GetRow(0)->KindItem()), nullptr);
+    EXPECT_NE(dynamic_cast<CDatRecItemComboOT*>(s->GetRow(0)->CreditItem()), nullptr);
+    EXPECT_EQ(s->GetRow(0)->VolItem()->GetEditOptions(nullptr, FALSE)->m_nMaxLength, 4) << "lots";
+    EXPECT_EQ(Caption(s, 0, s->Col(TRADEM_ROLE_CURRENCY)), "台幣");
+    s->DestroyWindow();
+    host_.views.clear();
+    store_.RemoveOrder(host_.GetSafeHwnd(), tab_->GetKey(), tab_->GetOrders().front()->key);
+
+    const std::vector<CSymbolInfoFutOpt> months = FindTradeContracts(VT_DEAL_FUTURE_COMBO, "TXF");
+    ASSERT_GE(months.size(), 2u);
+    Put(FutOrder("17000", 1));
+    Put(ContractOrder(VT_DEAL_FUTURE_COMBO, months[0], &months[1]));
+    CViewBRVTradeMFutOpt* f = OpenAs(new CViewBRVTradeMFutOpt);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->GetRowCount(), 2);
+    CTradeMRec* single = RowWhere(f, [](const COrder& o) { return !o.IsTwoLeg(); });
+    CTradeMRec* spread = RowWhere(f, [](const COrder& o) { return o.IsTwoLeg(); });
+    ASSERT_NE(single, nullptr);
+    ASSERT_NE(spread, nullptr);
+    EXPECT_TRUE(single->SideItem()->IsEnabled());
+    EXPECT_FALSE(spread->SideItem()->IsEnabled()) << "the legs' sides";
+    single->AnyPriceItem()->OnEditChanged(nullptr, "-5");
+    EXPECT_EQ(single->AnyPriceItem()->GetValue(), 17000) << "a contract's price is not below zero";
+    spread->AnyPriceItem()->OnEditChanged(nullptr, "-5");
+    EXPECT_EQ(spread->AnyPriceItem()->GetValue(), -5) << "a spread's may be";
+    f->DestroyWindow();
+    host_.views.clear();
+    while (!tab_->GetOrders().empty())
+        store_.RemoveOrder(host_.GetSafeHwnd(), tab_->GetKey(), tab_->GetOrders().front()->key);
+
+    struct Case {
+        int tt, pt;
+        bool priced;
+    } const cases[] = {
+        {0, VT_PT_LIMIT, true}, {VT_TT_GTC, VT_PT_LIMIT, true}, {VT_TT_GTC, VT_PT_MARKET, false},
+        {0, 54, false},         {0, 7, false},
+    };
+    for (const Case& c : cases) {
+        COrder o = OverseasOrder(kOverseasAccount, 400);
+        o.TT = c.tt;
+        o.PT = c.pt;
+        o.GTCParam1 = c.pt;   // tells the rows apart
+        Put(o);
+    }
+    CViewBRVHKTradeM* h = OpenAs(new CViewBRVHKTradeM);
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(h->GetRowCount(), 5);
+    for (const Case& c : cases) {
+        CTradeMRec* row = RowWhere(h, [&](const COrder& o) { return o.TT == c.tt && o.PT == c.pt; });
+        ASSERT_NE(row, nullptr) << c.tt << " " << c.pt;
+        ASSERT_NE(row->AnyPriceItem(), nullptr);
+        EXPECT_EQ(row->AnyPriceItem()->IsEditable() != FALSE, c.priced) << c.tt << " " << c.pt;
+    }
+}
+
 TEST_F(TradeGrid, PicturesOfTheStrategyAndEmergingRows) {
     const char* dir = std::getenv("SORVIK_PICS");
     if (!dir) GTEST_SKIP() << "no picture folder";

@@ -403,7 +403,7 @@ int CDatRecItemComboSpin::Compare(CXTPReportColumn* pColumn, CXTPReportRecordIte
 
 void CDatRecItemComboSpin::OnEditChanged(XTP_REPORTRECORDITEM_CLICKARGS*, LPCTSTR szText) {
     double v = 0;
-    if (IsEditable() && DatParseNumber(szText, &v)) m_dValue = v;  // anything else keeps the value
+    if (IsEditable() && DatParseNumber(szText, &v, m_bSigned)) m_dValue = v;  // anything else keeps the value
 }
 
 void CDatRecItemComboSpin::OnConstraintChanged(XTP_REPORTRECORDITEM_CLICKARGS* pItemArgs,

@@ -307,9 +307,21 @@ CString GtcText(const COrder& o, int role, int nDecimals) {
     }
 }
 
+// The currency cell: an overseas order's currency as the active service's
+// configuration names it, else the order's own name or code.
+CString TradeMCurrencyText(const COrder& o) {
+    if (o.DealType == VT_DEAL_OVERSEAS && !o.Currency.IsEmpty())
+        if (IActReportConfig* config = QVGetReportConfigUtil()) {
+            COrder named(o);
+            if (config->ResolveCurrencyName(&named) && !named.CurrencyName.IsEmpty())
+                return named.CurrencyName;
+        }
+    return o.CurrencyName.IsEmpty() ? o.Currency : o.CurrencyName;
+}
+
 // The good-till setting button of an overseas row: a text button for each
 // entry of the row's second list.
-CActionTextArgs* GtcButtonActions(CActionArgs* pSecond) {
+CActionTextArgs* TradeMGtcButtonActions(CActionArgs* pSecond) {
     auto* texts = new CActionTextArgs;
     for (int i = 0; pSecond && i < pSecond->GetSize(); ++i)
         texts->Add(new CTextArgs(pSecond->GetAt(i)->nActionID, 51296u, 1));
@@ -340,18 +352,22 @@ void CTradeMRec::BuildItems(int nDecimals) {
         case TRADEM_ROLE_CHECK: AddItem(new CDatRecItemCheck(IsChecked(), "")); break;
         case TRADEM_ROLE_DELETE: AddItem(new CDatRecItemButton(TakeActions())); break;
         case TRADEM_ROLE_SEND: AddItem(new CDatRecItemButton(TakeActions2())); break;
-        case TRADEM_ROLE_GTC_BUTTON: AddItem(new CDatRecItemButtonText(GtcButtonActions(TakeActions2()), 38)); break;
+        case TRADEM_ROLE_GTC_BUTTON: AddItem(new CDatRecItemButtonText(TradeMGtcButtonActions(TakeActions2()), 38)); break;
         case TRADEM_ROLE_ACCOUNT: AddItem(new CXTPReportRecordItemText(AccountDisplay(o))); break;
-        case TRADEM_ROLE_KIND: AddItem(new CDatRecItemCombo(static_cast<DWORD_PTR>(o.TT))); break;
+        case TRADEM_ROLE_KIND: AddItem(new CDatRecItemComboTT(static_cast<DWORD_PTR>(o.TT))); break;
         case TRADEM_ROLE_CREDIT: {
-            auto* credit = new CDatRecItemCombo(static_cast<DWORD_PTR>(o.OT < 0 ? 0 : o.OT));
+            auto* credit = new CDatRecItemComboOT(static_cast<DWORD_PTR>(o.OT < 0 ? 0 : o.OT));
             credit->Enable(o.TT != VT_TT_ODDLOT);
             AddItem(credit);
             break;
         }
-        case TRADEM_ROLE_SIDE:
-            AddItem(new CDatRecItemCombo(static_cast<DWORD_PTR>(static_cast<unsigned char>(o.BS))));
+        case TRADEM_ROLE_SIDE: {
+            auto* side = new CDatRecItemCombo(static_cast<DWORD_PTR>(static_cast<unsigned char>(o.BS)));
+            // A two-leg order's side is its legs'.
+            side->Enable(!o.IsTwoLeg());
+            AddItem(side);
             break;
+        }
         case TRADEM_ROLE_MARKET:
             AddItem(new CXTPReportRecordItemText(o.MarketName.IsEmpty() ? o.Exchange : o.MarketName));
             break;
@@ -367,16 +383,29 @@ void CTradeMRec::BuildItems(int nDecimals) {
             AddItem(now);
             break;
         }
-        case TRADEM_ROLE_VOL: AddItem(new CTradeMVolItem(static_cast<double>(o.Vol / VolUnit()))); break;
+        case TRADEM_ROLE_VOL:
+            // Lots (or odd shares) of a Taiwan stock in four digits; others
+            // as long as the column lets them.
+            AddItem(NewVolumeCell(static_cast<double>(o.Vol / VolUnit()), o.DealType == VT_DEAL_STOCK ? 4 : 0));
+            break;
         case TRADEM_ROLE_PRICE: {
             auto* price = new CDatRecItemComboSpinButton(
                 o.Price.ToDouble(), o.PT == VT_PT_MARKET ? VT_PT_MARKET : 0, TRUE, nDecimals);
             price->Enable(o.TT != 2);
+            // A spread's price may be zero or below.
+            price->SetSigned(o.IsTwoLeg());
             AddItem(price);
             break;
         }
-        case TRADEM_ROLE_PLAIN_PRICE: AddItem(new CDatRecItemComboSpin(o.Price.ToDouble(), nDecimals)); break;
-        case TRADEM_ROLE_CURRENCY: AddItem(new CXTPReportRecordItemText(o.Currency)); break;
+        case TRADEM_ROLE_PLAIN_PRICE: {
+            auto* price = new CDatRecItemComboSpin(o.Price.ToDouble(), nDecimals);
+            // No price of its own: a good-till market order, and the price
+            // types 54 and 7 of the overseas markets.
+            price->Enable(!((o.TT == VT_TT_GTC && o.PT == VT_PT_MARKET) || o.PT == 54 || o.PT == 7));
+            AddItem(price);
+            break;
+        }
+        case TRADEM_ROLE_CURRENCY: AddItem(new CXTPReportRecordItemText(TradeMCurrencyText(o))); break;
         case TRADEM_ROLE_PT5: AddItem(new CDatRecItemCheck(o.PT == 5, "")); break;
         case TRADEM_ROLE_COND: {
             auto* cond = new CDatRecItemComboCond(static_cast<DWORD_PTR>(static_cast<unsigned char>(o.Cond)));

@@ -161,6 +161,9 @@ public:
     void SetValue(double dValue) { m_dValue = dValue; }
     int GetDecimals() const { return m_nDecimals; }
     void Enable(BOOL bEnable) { SetEditable(bEnable); }
+    // Whether a typed value may be negative (a spread's price); off at first.
+    void SetSigned(BOOL bSigned) { m_bSigned = bSigned; }
+    BOOL IsSigned() const { return m_bSigned; }
 
     CString GetCaption(CXTPReportColumn* pColumn) override;
     int Compare(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem) override;
@@ -172,6 +175,7 @@ public:
 protected:
     double m_dValue;
     int m_nDecimals;
+    BOOL m_bSigned = FALSE;
 };
 
 // A price entry with a price-type button at its right (limit or market
