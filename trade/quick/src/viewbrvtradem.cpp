@@ -11,6 +11,7 @@
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/orderutil.h"
 #include "qvtrade/tradeconfig.h"
+#include "trade/connection/tradesvcconfig.h"
 #include "qvtradeview/datviewinterface.h"
 #include "common/base/appwnd.h"
 #include "resources/strings.h"
@@ -122,9 +123,13 @@ void CBRVStockTradeRec::BuildItems(int nDecimals) {
 }
 
 CXTPReportRecordItem* CBRVStockTradeRec::NewOffsetCell(const COrder& o) {
-    TradeDefaultSetting defaults;
     CDealMgr* mgr = DealMgr();
     const CString tsid = !o.TSID.IsEmpty() ? o.TSID : mgr ? mgr->GetActServiceTSID() : CString();
+    // The service's configuration holds its defaults; without one (no frame
+    // manager) they are read from the service's layout.
+    if (CTradeSvcConfig* config = tsid.IsEmpty() ? nullptr : GetTradeSvcConfig(tsid))
+        return NewFutOptOffsetCell(o, &config->GetTradeDefaultSetting());
+    TradeDefaultSetting defaults;
     const BOOL known = mgr && !tsid.IsEmpty() && mgr->GetTradeDefaultSetting(tsid, defaults);
     return NewFutOptOffsetCell(o, known ? &defaults : nullptr);
 }
