@@ -1678,17 +1678,28 @@ TEST_F(TradeGrid, TheOpenCloseCellFollowsTheServicesTradeDefaults) {
     CheckOffsetGrid* v = OpenAs(new CheckOffsetGrid);
     ASSERT_NE(v, nullptr);
     ASSERT_EQ(v->GetRowCount(), 1);
-    const int col = v->Col(TRADEM_ROLE_OFFSET);
     auto* box = dynamic_cast<CDatRecItemCheck*>(v->GetRow(0)->ItemOf(TRADEM_ROLE_OFFSET));
     ASSERT_NE(box, nullptr);
     ASSERT_EQ(v->GetRow(0)->GetOrder()->Offset, VT_OFFSET_OPEN);
     EXPECT_FALSE(box->IsChecked());
-    box->SetChecked(TRUE);
-    Notify(v, 0, col, XTP_NM_REPORT_CHECKED);
+    // The customer clicks the box at the cell's left.
+    auto clickBox = [&] {
+        CDatReportCtrl& grid = v->GetGrid();
+        grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        CXTPReportRow* r = grid.GetRows()->GetAt(0);
+        ASSERT_NE(r, nullptr);
+        const CRect cell = r->GetItemRect(box);
+        const CPoint pt(cell.left + 10, cell.CenterPoint().y);
+        grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        win32ui::PumpPendingMessages();
+    };
+    clickBox();
+    EXPECT_TRUE(box->IsChecked());
     EXPECT_EQ(v->GetRow(0)->GetOrder()->Offset, VT_OFFSET_AUTO);
     EXPECT_EQ(Stored(0).Offset, VT_OFFSET_AUTO) << "written back to the basket tab";
-    box->SetChecked(FALSE);
-    Notify(v, 0, col, XTP_NM_REPORT_CHECKED);
+    clickBox();
+    EXPECT_FALSE(box->IsChecked());
     EXPECT_EQ(Stored(0).Offset, VT_OFFSET_OPEN);
 }
 
