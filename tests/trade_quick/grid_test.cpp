@@ -1751,6 +1751,16 @@ TEST_F(TradeGrid, AStrategyLegIsTheStrategyRowOfTheFuturesGrid) {
     Notify(v, row, v->Col(TRADEM_ROLE_COND), XTP_NM_REPORT_VALUECHANGED);
     EXPECT_EQ(Stored(stored).Cond, VT_COND_FOK);
     EXPECT_TRUE(Stored(stored).OrderFlags & VT_FLAG_STRATEGY) << "still a strategy leg";
+
+    // Through the orders file the leg comes back as a strategy row.
+    const CString path = (home_.path() / "legs.xml").string().c_str();
+    ASSERT_TRUE(v->ExportOrdersFile(path));
+    ASSERT_TRUE(v->ImportOrdersFile(path));
+    ASSERT_EQ(v->GetRowCount(), 2);
+    CTradeMRec* back = RowWhere(v, [](const COrder& o) { return (o.OrderFlags & VT_FLAG_STRATEGY) != 0; });
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(dynamic_cast<CDatRecItemSymbolSearch*>(back->ItemOf(TRADEM_ROLE_CONTRACT)), nullptr);
+    EXPECT_FALSE(back->SideItem()->IsEnabled());
 }
 
 // An emerging-stock order in the stock grid is the report library's
