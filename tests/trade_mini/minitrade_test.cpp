@@ -526,6 +526,32 @@ TEST_F(MiniTrade, OrderOfAKindWithoutATabChangesNothing) {
     EXPECT_EQ(FieldText(MiniOf(0), IDC_VTBAR_SYMBOL), "2330");
 }
 
+// An order the host is handed (a quote cell's) goes into its kind's mini
+// dialog with the price options of its market rule: a floating price goes
+// onto the tick, a price in the market's decimals stays, no price leaves the
+// field empty.
+TEST_F(MiniTrade, AHandedOrderTakesThePriceOptionsOfItsMarketRule) {
+    CMiniTradeDlg& dlg = MakeHost();
+    COrder o;
+    o.DealType = VT_DEAL_STOCK;
+    o.ID = "2330";
+    o.StockID = "2330.TW";
+    o.BS = VT_BS_BUY;
+    o.Price = VTPrice::FromDouble(590.375);   // more decimals than the market's
+    const VTPriceRule rule = CTradeUtility::GetPriceRule(o);
+    const std::string onTick = CTradeUtility::PriceOnTick(o, rule).Text(rule.decimals);
+    ASSERT_NE(onTick, "590.375");
+    dlg.OnOrder(&o);
+    EXPECT_EQ(dlg.GetLeftTab().GetCurSel(), 0);
+    EXPECT_EQ(FieldText(MiniOf(0), IDC_VTBAR_PRICE), onTick) << "onto the tick";
+    ASSERT_TRUE(VTPrice::FromText("588.00", &o.Price));
+    dlg.OnOrder(&o);
+    EXPECT_EQ(FieldText(MiniOf(0), IDC_VTBAR_PRICE), "588.00");
+    o.Price = VTPrice();
+    dlg.OnOrder(&o);
+    EXPECT_EQ(FieldText(MiniOf(0), IDC_VTBAR_PRICE), "") << "no price";
+}
+
 // ---- the quote window ----
 
 // A click on a quote cell: the bid and ask cells take the customer's

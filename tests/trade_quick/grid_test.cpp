@@ -19,6 +19,7 @@
 #include "qvtrade/orderutil.h"
 #include "qvtrade/symboldlg.h"
 #include "qvtrade/tradebar.h"
+#include "qvtrade/tradeconfig.h"
 #include "qvtradeview/datviewinterface.h"
 #include "resources/strings.h"
 #include "scoped_responder.h"
@@ -507,6 +508,22 @@ COrder EmergingOrder(std::int64_t shares) {
     return o;
 }
 
+std::vector<DWORD_PTR> GridChoices(CXTPReportRecordItem* item) {
+    std::vector<DWORD_PTR> data;
+    CXTPReportRecordItemEditOptions* options = item ? item->GetEditOptions(nullptr, FALSE) : nullptr;
+    for (int i = 0; options && i < options->GetConstraints()->GetCount(); ++i)
+        data.push_back(options->GetConstraints()->GetAt(i)->m_dwData);
+    return data;
+}
+
+// The row of a grid whose order passes a test.
+CTradeMRec* RowWhere(CViewTradeM* v, const std::function<bool(const COrder&)>& test) {
+    for (int i = 0; i < v->GetRowCount(); ++i)
+        if (v->GetRow(i)->GetOrder() && test(*v->GetRow(i)->GetOrder()))
+            return v->GetRow(i);
+    return nullptr;
+}
+
 // Each market's grid lays out its own columns, with the current price where
 // its table puts it; the captions are the grid's texts in both editions.
 TEST_F(TradeGrid, EachMarketsGridHasItsOwnColumns) {
@@ -839,6 +856,63 @@ TEST_F(TradeGrid, TheOverseasGoodTillButtonSetsTheRowsGoodTillCells) {
         v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         EXPECT_TRUE(win32ui::RenderWindowToPng(host_.GetSafeHwnd(), (std::string(dir) + "/brv-overseas-grid-gtc.png").c_str()));
     }
+}
+
+// The good-till cells of an overseas row: a good-till order's price type
+// and condition, rule, trigger price, time, box and date, "--" for what it
+// does not have; any other order six empty cells. The setting button is a
+// text button on every row.
+TEST_F(TradeGrid, TheOverseasGoodTillCellsShowTheOrdersValues) {
+    struct Case {
+        long time, date;
+        const char* price;
+        std::string timeText, dateText, priceText;
+    } const cases[] = {
+        {VT_GTC_NO_TIME, VT_GTC_NO_DATE, "0", "--", "--", "--"},
+        {93005, 20240105, "61.5", "09:30:05", "2024/1/5", "61.500"},  // the symbol's decimals
+        {0, 0, "0", "00:00:00", "--", "--"},
+    };
+    for (const Case& c : cases) {
+        COrder o = OverseasOrder(kOverseasAccount, 400);
+        o.TT = VT_TT_GTC;
+        o.Cond = VT_COND_IOC;
+        o.GTCRule = VT_GTC_RULE_DATE;
+        o.GTCParam1 = c.time;
+        o.GTCParam2 = c.date;
+        EXPECT_TRUE(VTPrice::FromText(c.price, &o.GTCPrice));
+        Put(o);
+    }
+    Put(OverseasOrder(kOverseasAccount, 800));
+    CViewBRVHKTradeM* v = OpenAs(new CViewBRVHKTradeM);
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->GetRowCount(), 4);
+    CString type;
+    CTradeFormatUtil::FormatGTCType(VT_PT_LIMIT, VT_COND_IOC, type);
+    for (size_t i = 0; i < 3; ++i) {
+        const Case& c = cases[i];
+        CTradeMRec* row = RowWhere(v, [&](const COrder& o) { return o.TT == VT_TT_GTC && o.GTCParam1 == c.time; });
+        ASSERT_NE(row, nullptr) << i;
+        const int r = row->GetIndex();
+        EXPECT_EQ(Caption(v, r, v->Col(TRADEM_ROLE_GTC_TYPE)), type.GetString());
+        EXPECT_EQ(Caption(v, r, v->Col(TRADEM_ROLE_GTC_RULE)), CTradeFormatUtil::FormatGTCRule(VT_GTC_RULE_DATE).GetString());
+        EXPECT_EQ(Caption(v, r, v->Col(TRADEM_ROLE_GTC_PRICE)), c.priceText) << i;
+        EXPECT_EQ(Caption(v, r, v->Col(TRADEM_ROLE_GTC_TIME)), c.timeText) << i;
+        EXPECT_EQ(Caption(v, r, v->Col(TRADEM_ROLE_GTC_DATE)), c.dateText) << i;
+        EXPECT_TRUE(row->ItemOf(TRADEM_ROLE_GTC_CHECK)->GetHasCheckbox());
+        EXPECT_TRUE(row->ItemOf(TRADEM_ROLE_GTC_CHECK)->IsChecked());
+    }
+    CTradeMRec* plain = RowWhere(v, [](const COrder& o) { return o.TT != VT_TT_GTC; });
+    ASSERT_NE(plain, nullptr);
+    for (int role : {TRADEM_ROLE_GTC_TYPE, TRADEM_ROLE_GTC_RULE, TRADEM_ROLE_GTC_PRICE, TRADEM_ROLE_GTC_TIME,
+                     TRADEM_ROLE_GTC_CHECK, TRADEM_ROLE_GTC_DATE})
+        EXPECT_EQ(plain->GetItemString(nullptr, nullptr, v->Col(role)), "") << role;
+    EXPECT_FALSE(plain->ItemOf(TRADEM_ROLE_GTC_CHECK)->GetHasCheckbox()) << "no box";
+    auto* button = dynamic_cast<CDatRecItemButtonText*>(plain->ItemOf(TRADEM_ROLE_GTC_BUTTON));
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(button->GetActions()->GetSize(), 1);
+    EXPECT_EQ(button->GetActions()->GetAt(0)->nActionID, TRADEM_ACTION_GTC);
+    EXPECT_EQ(button->GetActions()->GetAt(0)->strText, GridText(51296));
+    EXPECT_EQ(button->GetActions()->GetAt(0)->nValue, 1);
 }
 
 // ---- the change of contract of a futures and options row
@@ -1888,6 +1962,356 @@ TEST_F(TradeGrid, PicturesOfTheSubBrokerageGrids) {
         host_.views.clear();
         while (!tab_->GetOrders().empty())
             store_.RemoveOrder(host_.GetSafeHwnd(), tab_->GetKey(), tab_->GetOrders().front()->key);
+    }
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+}
+
+// A grid whose service's trade defaults have their fifth value set: its
+// futures rows get the open/close check box (the simulated service's layout
+// sets none, so the grid's rows are given those defaults).
+class CheckOffsetRow : public CBRVStockTradeRec {
+public:
+    using CBRVStockTradeRec::CBRVStockTradeRec;
+
+protected:
+    CXTPReportRecordItem* NewOffsetCell(const COrder& o) override {
+        TradeDefaultSetting defaults;
+        defaults.Values[4] = 1;
+        return NewFutOptOffsetCell(o, &defaults);
+    }
+};
+class CheckOffsetGrid : public CViewBRVTradeMFutOpt {
+protected:
+    CTradeMRec* NewRow(BOOL bChecked, CActionArgs* pDelete, std::unique_ptr<COrder> order, CActionArgs* pSecond,
+                       const CString& basketKey) override {
+        return new CheckOffsetRow(bChecked, pDelete, std::move(order), pSecond, basketKey, &Plan());
+    }
+};
+
+// The open/close cell of a futures and options row: the check box
+// "automatic" for a futures order of a service whose trade defaults have
+// their fifth value set, else the choice of the codes its market kind takes.
+TEST_F(TradeGrid, TheOpenCloseCellFollowsTheServicesTradeDefaults) {
+    struct Case {
+        int deal;
+        int fifth;   // -1: the service's defaults could not be had
+        int offset;
+        bool check;
+        bool ticked;
+    } const cases[] = {
+        {VT_DEAL_FUTURE, 1, VT_OFFSET_AUTO, true, true},   {VT_DEAL_FUTURE, 1, VT_OFFSET_OPEN, true, false},
+        {VT_DEAL_FUTURE, 0, VT_OFFSET_AUTO, false, false}, {VT_DEAL_FUTURE, -1, VT_OFFSET_AUTO, false, false},
+        {VT_DEAL_OPTION, 1, VT_OFFSET_AUTO, false, false}, {VT_DEAL_FUTURE_COMBO, 1, VT_OFFSET_CLOSE, false, false},
+    };
+    for (const Case& c : cases) {
+        COrder o = FutOrder("17000", 1);
+        o.DealType = c.deal;
+        o.Offset = c.offset;
+        TradeDefaultSetting defaults;
+        defaults.Values[4] = c.fifth;
+        std::unique_ptr<CXTPReportRecordItem> cell(
+            CBRVStockTradeRec::NewFutOptOffsetCell(o, c.fifth < 0 ? nullptr : &defaults));
+        ASSERT_NE(cell, nullptr);
+        auto* box = dynamic_cast<CDatRecItemCheck*>(cell.get());
+        EXPECT_EQ(box != nullptr, c.check) << c.deal << " " << c.fifth;
+        if (box) {
+            EXPECT_EQ(box->IsChecked() != FALSE, c.ticked);
+            EXPECT_EQ(box->GetCaption(nullptr), GridText(37369));
+            continue;
+        }
+        auto* choice = dynamic_cast<CDatRecItemComboOffset*>(cell.get());
+        ASSERT_NE(choice, nullptr);
+        EXPECT_EQ(GridChoices(choice), (std::vector<DWORD_PTR>{VT_OFFSET_AUTO, VT_OFFSET_OPEN, VT_OFFSET_CLOSE}));
+        EXPECT_EQ(choice->GetCaption(nullptr), CTradeFormatUtil::GetOffserString(c.offset));
+        EXPECT_FALSE(choice->GetEditOptions(nullptr, FALSE)->m_bAllowEdit) << "chosen, not typed";
+    }
+
+    // The grid on the simulated service: its defaults ask for no check box.
+    Put(FutOrder("17000", 1));
+    CViewBRVTradeMFutOpt* plain = OpenAs(new CViewBRVTradeMFutOpt);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_EQ(plain->GetRowCount(), 1);
+    EXPECT_NE(plain->GetRow(0)->OffsetItem(), nullptr);
+    EXPECT_EQ(GridChoices(plain->GetRow(0)->OffsetItem()),
+              (std::vector<DWORD_PTR>{VT_OFFSET_AUTO, VT_OFFSET_OPEN, VT_OFFSET_CLOSE}));
+    plain->DestroyWindow();
+    host_.views.clear();
+
+    // A click on the check box sets the order's code and writes it back.
+    CheckOffsetGrid* v = OpenAs(new CheckOffsetGrid);
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->GetRowCount(), 1);
+    auto* box = dynamic_cast<CDatRecItemCheck*>(v->GetRow(0)->ItemOf(TRADEM_ROLE_OFFSET));
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(v->GetRow(0)->GetOrder()->Offset, VT_OFFSET_OPEN);
+    EXPECT_FALSE(box->IsChecked());
+    // The customer clicks the box at the cell's left.
+    auto clickBox = [&] {
+        CDatReportCtrl& grid = v->GetGrid();
+        grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        CXTPReportRow* r = grid.GetRows()->GetAt(0);
+        ASSERT_NE(r, nullptr);
+        const CRect cell = r->GetItemRect(box);
+        const CPoint pt(cell.left + 10, cell.CenterPoint().y);
+        grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        win32ui::PumpPendingMessages();
+    };
+    clickBox();
+    EXPECT_TRUE(box->IsChecked());
+    EXPECT_EQ(v->GetRow(0)->GetOrder()->Offset, VT_OFFSET_AUTO);
+    EXPECT_EQ(Stored(0).Offset, VT_OFFSET_AUTO) << "written back to the basket tab";
+    clickBox();
+    EXPECT_FALSE(box->IsChecked());
+    EXPECT_EQ(Stored(0).Offset, VT_OFFSET_OPEN);
+}
+
+// A leg of an option strategy in the futures and options grid is the report
+// library's strategy row: side and contract fixed, volume, price, open/close
+// and condition still the customer's, each edit written back.
+TEST_F(TradeGrid, AStrategyLegIsTheStrategyRowOfTheFuturesGrid) {
+    Put(FutOrder("17000", 1));
+    COrder leg = FutOrder("17050", 2);
+    leg.OrderFlags |= VT_FLAG_STRATEGY;
+    leg.BS = VT_BS_SELL;
+    leg.Offset = VT_OFFSET_AUTO;
+    Put(leg);
+    CViewBRVTradeMFutOpt* v = OpenAs(new CViewBRVTradeMFutOpt);
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->GetRowCount(), 2);
+    CTradeMRec* plain = RowWhere(v, [](const COrder& o) { return !(o.OrderFlags & VT_FLAG_STRATEGY); });
+    CTradeMRec* strategy = RowWhere(v, [](const COrder& o) { return (o.OrderFlags & VT_FLAG_STRATEGY) != 0; });
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(strategy, nullptr);
+    EXPECT_NE(dynamic_cast<CBRVStockTradeRec*>(strategy), nullptr);
+    ASSERT_EQ(strategy->GetItemCount(), v->GetGrid().GetColumns()->GetCount());
+
+    EXPECT_NE(dynamic_cast<CDatRecItemSymbolSearch*>(plain->ItemOf(TRADEM_ROLE_CONTRACT)), nullptr);
+    EXPECT_EQ(dynamic_cast<CDatRecItemSymbolSearch*>(strategy->ItemOf(TRADEM_ROLE_CONTRACT)), nullptr)
+        << "the strategy's contract";
+    const int row = strategy->GetIndex();
+    EXPECT_EQ(Caption(v, row, v->Col(TRADEM_ROLE_CONTRACT)).rfind("TX00", 0), 0u);
+    ASSERT_NE(strategy->SideItem(), nullptr);
+    EXPECT_FALSE(strategy->SideItem()->IsEnabled()) << "the strategy's side";
+    EXPECT_TRUE(plain->SideItem()->IsEnabled());
+    auto* buttons = dynamic_cast<CDatRecItemButton*>(strategy->ItemOf(TRADEM_ROLE_DELETE));
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->GetActions()->GetSize(), 1);
+    EXPECT_EQ(buttons->GetActions()->GetAt(0)->nActionID, DAT_ACTION_DELETE);
+    EXPECT_EQ(Caption(v, row, v->Col(TRADEM_ROLE_OFFSET)), CTradeFormatUtil::GetOffserString(VT_OFFSET_AUTO).GetString());
+
+    // The customer's cells of the leg, each written back.
+    const size_t stored = Stored(0).OrderFlags & VT_FLAG_STRATEGY ? 0 : 1;
+    TypeVolume(v, row, 3);
+    EXPECT_EQ(Stored(stored).Vol, 3);
+    TypePrice(v, row, 17060);
+    EXPECT_EQ(Stored(stored).Price.ToDouble(), 17060);
+    ASSERT_NE(strategy->OffsetItem(), nullptr);
+    ASSERT_TRUE(strategy->OffsetItem()->SetSelItemData(VT_OFFSET_CLOSE));
+    Notify(v, row, v->Col(TRADEM_ROLE_OFFSET), XTP_NM_REPORT_VALUECHANGED);
+    EXPECT_EQ(Stored(stored).Offset, VT_OFFSET_CLOSE);
+    ASSERT_TRUE(strategy->CondItem()->SetSelItemData(VT_COND_FOK));
+    Notify(v, row, v->Col(TRADEM_ROLE_COND), XTP_NM_REPORT_VALUECHANGED);
+    EXPECT_EQ(Stored(stored).Cond, VT_COND_FOK);
+    EXPECT_TRUE(Stored(stored).OrderFlags & VT_FLAG_STRATEGY) << "still a strategy leg";
+
+    // Through the orders file the leg comes back as a strategy row.
+    const CString path = (home_.path() / "legs.xml").string().c_str();
+    ASSERT_TRUE(v->ExportOrdersFile(path));
+    ASSERT_TRUE(v->ImportOrdersFile(path));
+    ASSERT_EQ(v->GetRowCount(), 2);
+    CTradeMRec* back = RowWhere(v, [](const COrder& o) { return (o.OrderFlags & VT_FLAG_STRATEGY) != 0; });
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(dynamic_cast<CDatRecItemSymbolSearch*>(back->ItemOf(TRADEM_ROLE_CONTRACT)), nullptr);
+    EXPECT_FALSE(back->SideItem()->IsEnabled());
+}
+
+// An emerging-stock order in the stock grid is the report library's
+// emerging-stock row: its market's trade type, no credit, shares, limit
+// prices only, and a button that sends the row by itself.
+TEST_F(TradeGrid, AnEmergingOrderIsTheEmergingRowOfTheStockGrid) {
+    Put(GridStockOrder("590", 1000));
+    Put(EmergingOrder(1500));
+    CViewBRVTradeM* v = OpenAs(new CViewBRVTradeM);
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->GetRowCount(), 2);
+    CTradeMRec* stock = RowWhere(v, [](const COrder& o) { return o.DealType == VT_DEAL_STOCK; });
+    CTradeMRec* emerging = RowWhere(v, [](const COrder& o) { return o.DealType == VT_DEAL_EMERGING; });
+    ASSERT_NE(stock, nullptr);
+    ASSERT_NE(emerging, nullptr);
+    ASSERT_EQ(emerging->GetItemCount(), v->GetGrid().GetColumns()->GetCount());
+    const int row = emerging->GetIndex();
+    EXPECT_EQ(Caption(v, row, v->Col(TRADEM_ROLE_KIND)), CTradeFormatUtil::FormatStockTypeString(VT_TT_EMERGING).GetString());
+    EXPECT_EQ(emerging->KindItem(), nullptr) << "no trade type to choose";
+    EXPECT_EQ(emerging->CreditItem(), nullptr);
+    EXPECT_NE(stock->KindItem(), nullptr);
+    EXPECT_EQ(Caption(v, row, v->Col(TRADEM_ROLE_VOL)), "1500") << "shares";
+    ASSERT_NE(emerging->PriceItem(), nullptr);
+    EXPECT_FALSE(emerging->PriceItem()->IsButtonActive()) << "limit prices only";
+    EXPECT_TRUE(stock->PriceItem()->IsButtonActive());
+    auto* buttons = dynamic_cast<CDatRecItemButton*>(emerging->ItemOf(TRADEM_ROLE_DELETE));
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_EQ(buttons->GetActions()->GetSize(), 2);
+    EXPECT_EQ(buttons->GetActions()->GetAt(0)->nActionID, DAT_ACTION_DELETE);
+    EXPECT_EQ(buttons->GetActions()->GetAt(1)->nActionID, DAT_ACTION_SEND);
+    EXPECT_EQ(dynamic_cast<CDatRecItemButton*>(stock->ItemOf(TRADEM_ROLE_DELETE))->GetActions()->GetSize(), 1);
+
+    const size_t stored = Stored(0).DealType == VT_DEAL_EMERGING ? 0 : 1;
+    TypeVolume(v, row, 2000);
+    EXPECT_EQ(Stored(stored).Vol, 2000);
+    TypePrice(v, row, 591);
+    EXPECT_EQ(Stored(stored).Price.ToDouble(), 591);
+
+    // The row's send button: the order leaves by itself.
+    v->GetGrid().RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    CXTPReportRow* r = v->GetGrid().GetRows()->GetAt(row);
+    ASSERT_NE(r, nullptr);
+    const CRect cell = r->GetItemRect(buttons);
+    int sendX = -1;
+    for (int x = cell.left; x < cell.right && sendX < 0; ++x)
+        if (buttons->HitTestButton(cell, CPoint(x, cell.CenterPoint().y)) == 1)
+            sendX = x + 3;
+    ASSERT_GE(sendX, 0) << "the send button is in the cell";
+    const CPoint pt(sendX, cell.CenterPoint().y);
+    boxTexts_.clear();
+    v->GetGrid().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    v->GetGrid().SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    Settle();
+    const auto books = NewBooks();
+    ASSERT_EQ(books.size(), 1u) << "only the emerging row left" << (boxTexts_.empty() ? std::string("-") : boxTexts_.back());
+    EXPECT_EQ(books[0].qOriginal, 2000);
+}
+
+// Cells that follow the order: a Taiwan stock row's choice cells and its
+// four-digit volume, a two-leg row's fixed side and signed price, the
+// overseas price types without a price of their own.
+TEST_F(TradeGrid, TheRowsCellsFollowTheOrder) {
+    COrder stock = GridStockOrder("590", 3000);
+    stock.CurrencyName = "台幣";
+    Put(stock);
+    CViewBRVTradeM* s = OpenAs(new CViewBRVTradeM);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->GetRowCount(), 1);
+    EXPECT_NE(dynamic_cast<CDatRecItemComboTT*>(s->GetRow(0)->KindItem()), nullptr);
+    EXPECT_NE(dynamic_cast<CDatRecItemComboOT*>(s->GetRow(0)->CreditItem()), nullptr);
+    EXPECT_EQ(s->GetRow(0)->VolItem()->GetEditOptions(nullptr, FALSE)->m_nMaxLength, 4) << "lots";
+    EXPECT_EQ(Caption(s, 0, s->Col(TRADEM_ROLE_CURRENCY)), "台幣");
+    s->DestroyWindow();
+    host_.views.clear();
+    store_.RemoveOrder(host_.GetSafeHwnd(), tab_->GetKey(), tab_->GetOrders().front()->key);
+
+    const std::vector<CSymbolInfoFutOpt> months = FindTradeContracts(VT_DEAL_FUTURE_COMBO, "TXF");
+    ASSERT_GE(months.size(), 2u);
+    Put(FutOrder("17000", 1));
+    Put(ContractOrder(VT_DEAL_FUTURE_COMBO, months[0], &months[1]));
+    CViewBRVTradeMFutOpt* f = OpenAs(new CViewBRVTradeMFutOpt);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->GetRowCount(), 2);
+    CTradeMRec* single = RowWhere(f, [](const COrder& o) { return !o.IsTwoLeg(); });
+    CTradeMRec* spread = RowWhere(f, [](const COrder& o) { return o.IsTwoLeg(); });
+    ASSERT_NE(single, nullptr);
+    ASSERT_NE(spread, nullptr);
+    EXPECT_TRUE(single->SideItem()->IsEnabled());
+    EXPECT_FALSE(spread->SideItem()->IsEnabled()) << "the legs' sides";
+    single->AnyPriceItem()->OnEditChanged(nullptr, "-5");
+    EXPECT_EQ(single->AnyPriceItem()->GetValue(), 17000) << "a contract's price is not below zero";
+    spread->AnyPriceItem()->OnEditChanged(nullptr, "-5");
+    EXPECT_EQ(spread->AnyPriceItem()->GetValue(), -5) << "a spread's may be";
+    f->DestroyWindow();
+    host_.views.clear();
+    while (!tab_->GetOrders().empty())
+        store_.RemoveOrder(host_.GetSafeHwnd(), tab_->GetKey(), tab_->GetOrders().front()->key);
+
+    struct Case {
+        int tt, pt;
+        bool priced;
+    } const cases[] = {
+        {0, VT_PT_LIMIT, true}, {VT_TT_GTC, VT_PT_LIMIT, true}, {VT_TT_GTC, VT_PT_MARKET, false},
+        {0, 54, false},         {0, 7, false},
+    };
+    for (const Case& c : cases) {
+        COrder o = OverseasOrder(kOverseasAccount, 400);
+        o.TT = c.tt;
+        o.PT = c.pt;
+        o.GTCParam1 = c.pt;   // tells the rows apart
+        Put(o);
+    }
+    CViewBRVHKTradeM* h = OpenAs(new CViewBRVHKTradeM);
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(h->GetRowCount(), 5);
+    for (const Case& c : cases) {
+        CTradeMRec* row = RowWhere(h, [&](const COrder& o) { return o.TT == c.tt && o.PT == c.pt; });
+        ASSERT_NE(row, nullptr) << c.tt << " " << c.pt;
+        ASSERT_NE(row->AnyPriceItem(), nullptr);
+        EXPECT_EQ(row->AnyPriceItem()->IsEditable() != FALSE, c.priced) << c.tt << " " << c.pt;
+    }
+}
+
+TEST_F(TradeGrid, PicturesOfTheStrategyAndEmergingRows) {
+    const char* dir = std::getenv("SORVIK_PICS");
+    if (!dir) GTEST_SKIP() << "no picture folder";
+    for (auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
+        sorvik::res::SelectEdition(edition);
+        const std::string tag = edition == sorvik::res::Edition::Simplified ? "-cn" : "";
+        auto clear = [&] {
+            for (CViewTradeM* view : host_.views) view->DestroyWindow();
+            host_.views.clear();
+            while (!tab_->GetOrders().empty())
+                store_.RemoveOrder(host_.GetSafeHwnd(), tab_->GetKey(), tab_->GetOrders().front()->key);
+        };
+        host_.SetWindowPos(nullptr, 0, 0, 1200, 200, SWP_NOMOVE | SWP_NOZORDER);
+        Put(FutOrder("17000", 1));
+        COrder leg = FutOrder("17050", 2);
+        leg.OrderFlags |= VT_FLAG_STRATEGY;
+        leg.BS = VT_BS_SELL;
+        leg.Offset = VT_OFFSET_AUTO;
+        Put(leg);
+        CViewBRVTradeMFutOpt* f = OpenAs(new CViewBRVTradeMFutOpt, CRect(0, 0, 1200, 200));
+        ASSERT_NE(f, nullptr);
+        f->EnableDeal(DealMgr()->GetActServiceTSID(), TRUE);
+        f->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(host_.GetSafeHwnd(), (std::string(dir) + "/brv-strategy-grid" + tag + ".png").c_str()));
+        clear();
+        Put(FutOrder("17000", 1));
+        COrder auto_ = FutOrder("17010", 3);
+        auto_.Offset = VT_OFFSET_AUTO;
+        Put(auto_);
+        CheckOffsetGrid* c = OpenAs(new CheckOffsetGrid, CRect(0, 0, 1200, 200));
+        ASSERT_NE(c, nullptr);
+        c->EnableDeal(DealMgr()->GetActServiceTSID(), TRUE);
+        c->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(host_.GetSafeHwnd(), (std::string(dir) + "/brv-offset-check-grid" + tag + ".png").c_str()));
+        clear();
+        Put(GridStockOrder("590", 1000));
+        Put(EmergingOrder(1500));
+        CViewBRVTradeM* e = OpenAs(new CViewBRVTradeM, CRect(0, 0, 1200, 200));
+        ASSERT_NE(e, nullptr);
+        e->EnableDeal(DealMgr()->GetActServiceTSID(), TRUE);
+        e->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(host_.GetSafeHwnd(), (std::string(dir) + "/brv-emerging-grid" + tag + ".png").c_str()));
+        clear();
+        // The good-till cells, scrolled into view.
+        host_.SetWindowPos(nullptr, 0, 0, 1200, 160, SWP_NOMOVE | SWP_NOZORDER);
+        COrder gtc = OverseasOrder(kOverseasAccount, 400);
+        gtc.TT = VT_TT_GTC;
+        gtc.GTCRule = VT_GTC_RULE_DATE;
+        gtc.GTCParam1 = 93005;
+        gtc.GTCParam2 = 20240105;
+        EXPECT_TRUE(VTPrice::FromText("61.5", &gtc.GTCPrice));
+        Put(gtc);
+        COrder none = gtc;
+        none.GTCParam1 = VT_GTC_NO_TIME;
+        none.GTCParam2 = VT_GTC_NO_DATE;
+        none.GTCPrice = VTPrice();
+        Put(none);
+        Put(OverseasOrder(kOverseasAccount, 800));
+        CViewBRVHKTradeM* o = OpenAs(new CViewBRVHKTradeM, CRect(0, 0, 1200, 160));
+        ASSERT_NE(o, nullptr);
+        o->EnableDeal(DealMgr()->GetActServiceTSID(), TRUE);
+        o->GetGrid().SendMessage(WM_HSCROLL, SB_RIGHT, 0);
+        o->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(host_.GetSafeHwnd(), (std::string(dir) + "/brv-gtc-cells" + tag + ".png").c_str()));
+        clear();
     }
     sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
 }

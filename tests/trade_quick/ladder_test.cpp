@@ -588,3 +588,50 @@ TEST_F(QuickTrade, ALadderCellSetsTheSelectedRowAndDividerColours) {
     if (metrics.clrForeground != XTP_REPORT_COLOR_DEFAULT)
         EXPECT_EQ(paint->m_clrHighlightText.GetValue(), metrics.clrForeground);
 }
+
+// A new ladder row: a class of its own (not made by name), no order, " " in
+// its five text cells and a single cancel entry (6905, 14, 1, 0) of state 0
+// in each button; the ladder's refresh passes over a record of another
+// class at a row position.
+TEST_F(QuickTrade, ALadderRowIsAFixedFrameOfSevenCells) {
+    auto* list0 = new CQTActionArgs;
+    list0->Add(CQTLadderWnd3::kCancelAction, 14, TRUE, 0);
+    auto* list6 = new CQTActionArgs;
+    list6->Add(CQTLadderWnd3::kCancelAction, 14, TRUE, 0);
+    CQuickTradeRec3 row(list0, list6);
+    EXPECT_STREQ(row.GetRuntimeClass()->m_lpszClassName, "CQuickTradeRec3");
+    EXPECT_EQ(CRuntimeClass::FromName("CQuickTradeRec3") ? CRuntimeClass::FromName("CQuickTradeRec3")->CreateObject()
+                                                          : nullptr,
+              nullptr);
+    EXPECT_EQ(row.GetOrder(), nullptr);
+    ASSERT_EQ(row.GetItemCount(), 7);
+    for (int c = 1; c <= 5; ++c) {
+        ASSERT_NE(row.Text(c), nullptr) << c;
+        EXPECT_EQ(row.Text(c)->GetCaption(nullptr), " ") << c;
+    }
+    for (int c : {0, 6}) {
+        ASSERT_NE(row.Button(c), nullptr) << c;
+        CActionArgs* actions = row.Button(c)->GetActions();
+        ASSERT_EQ(actions->GetSize(), 1);
+        const CActionArg* a = actions->GetAt(0);
+        EXPECT_EQ(a->nActionID, 6905);
+        EXPECT_EQ(a->nValue, 14);
+        EXPECT_TRUE(a->bEnabled);
+        EXPECT_EQ(a->nShown, 0);
+        EXPECT_EQ(a->nState, 0);
+    }
+    EXPECT_EQ(row.Button(0)->GetActions(), list0) << "the list is the cell's";
+    EXPECT_EQ(row.Button(6)->GetActions(), list6);
+
+    QTModeData s;
+    s.SetLastStock(kSymbol, 0);
+    wnd_.LoadSettings(&s);
+    ladder()->RefreshLadder();
+    CXTPReportRecords* records = grid()->GetRecords();
+    ASSERT_GT(records->GetCount(), 3);
+    records->RemoveAt(2);
+    records->InsertAt(2, new CStockTradeRec);
+    EXPECT_EQ(ladder()->RefreshLadder(), ladder()->RefreshLadder()) << "the refresh runs over it";
+    EXPECT_EQ(dynamic_cast<CQuickTradeRec3*>(records->GetAt(2)), nullptr);
+    EXPECT_NE(dynamic_cast<CQuickTradeRec3*>(records->GetAt(3)), nullptr);
+}

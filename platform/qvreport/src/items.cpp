@@ -123,7 +123,8 @@ int CDatRecItemCheck::Compare(CXTPReportColumn*, CXTPReportRecordItem* pItem) {
 
 int CDatRecItemCheck::Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) {
     if (!pDrawArgs || !pDrawArgs->pDC || !pDrawArgs->pControl) return 0;
-    if (!m_strText.IsEmpty()) return CXTPReportRecordItem::Draw(pDrawArgs);
+    // A cell whose box is taken away shows nothing but its background.
+    if (!m_strText.IsEmpty() || !GetHasCheckbox()) return CXTPReportRecordItem::Draw(pDrawArgs);
     // No caption: the selection colours, then the box in the middle.
     HasCheckbox(FALSE);
     int w = CXTPReportRecordItem::Draw(pDrawArgs);
@@ -144,7 +145,7 @@ void CDatRecItemCheck::OnClick(XTP_REPORTRECORDITEM_CLICKARGS* pClickArgs) {
         return;
     }
     // The whole cell toggles a centred box.
-    if (!IsEditable() || (pClickArgs->pColumn && !pClickArgs->pColumn->IsEditable()) ||
+    if (!GetHasCheckbox() || !IsEditable() || (pClickArgs->pColumn && !pClickArgs->pColumn->IsEditable()) ||
         (m_pRecord && !m_pRecord->IsEditable()))
         return;
     SetChecked(!IsChecked());
@@ -163,6 +164,9 @@ CDatRecItemButton::~CDatRecItemButton() { delete m_pActions; }
 CRect CDatRecItemButton::ButtonRect(const CRect& rcItem, int nIndex) const {
     int n = m_pActions->GetSize();
     int w = kButtonWidth;
+    // Buttons that do not fit the cell share its width (never below 12).
+    if (n > 0 && n * w + (n - 1) * 2 + 2 > rcItem.Width())
+        w = std::max(12, (rcItem.Width() - 2 - (n - 1) * 2) / n);
     int total = n * w + (n - 1) * 2;
     int left = rcItem.left + std::max(1, (rcItem.Width() - total) / 2);
     CRect rc(left + nIndex * (w + 2), rcItem.top + 2, left + nIndex * (w + 2) + w, rcItem.bottom - 2);
@@ -399,7 +403,7 @@ int CDatRecItemComboSpin::Compare(CXTPReportColumn* pColumn, CXTPReportRecordIte
 
 void CDatRecItemComboSpin::OnEditChanged(XTP_REPORTRECORDITEM_CLICKARGS*, LPCTSTR szText) {
     double v = 0;
-    if (IsEditable() && DatParseNumber(szText, &v)) m_dValue = v;  // anything else keeps the value
+    if (IsEditable() && DatParseNumber(szText, &v, m_bSigned)) m_dValue = v;  // anything else keeps the value
 }
 
 void CDatRecItemComboSpin::OnConstraintChanged(XTP_REPORTRECORDITEM_CLICKARGS* pItemArgs,

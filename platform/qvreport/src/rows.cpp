@@ -5,6 +5,9 @@
 #include "kit/xtppropexchange.h"
 #include "kit/xtpreportcontrol.h"
 #include "market/tickrules.h"
+#include "qvtrade/dealmgr.h"
+#include "qvtrade/order.h"
+#include "qvtrade/orderutil.h"
 
 #include <cmath>
 
@@ -140,8 +143,109 @@ BOOL CStockTradeRec::SetValidCurPrice(double dPrice) {
     return TRUE;
 }
 
+CDatRecItemComboSpin* CStockTradeRec::NewVolumeCell(double dValue, int nMaxChars) {
+    return new CDatRecItemComboSpin(dValue, 0, nMaxChars);
+}
+
+namespace {
+
+CString StrategyRowText(UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+// The condition choices of a futures and options order: a market price and a
+// two-leg option order cannot rest (IOC and FOK only), others also take ROD.
+void AddStrategyConditionChoices(CDatRecItemCombo* pCond, const COrder& o) {
+    if (o.TT != VT_TT_OPTION_COMBO && o.PT != VT_PT_MARKET)
+        pCond->AddChoice(StrategyRowText(37279), static_cast<DWORD_PTR>(VT_COND_ROD));
+    pCond->AddChoice(StrategyRowText(37283), static_cast<DWORD_PTR>(VT_COND_IOC));
+    pCond->AddChoice(StrategyRowText(37282), static_cast<DWORD_PTR>(VT_COND_FOK));
+}
+
+// The account as the multi-order grids show it: number and name.
+CString TradeRecAccountText(const COrder& o) {
+    if (o.Account.IsEmpty())
+        return o.AccountText2;
+    return o.AccountText2.IsEmpty() ? o.Account : o.Account + " " + o.AccountText2;
+}
+
+CReportRecordItemNumber* NewTradeRecPriceNowCell(int nDecimals) {
+    auto* now = new CReportRecordItemNumber(std::nan(""), nDecimals);
+    now->SetInvalidValueShowSpace(TRUE);
+    return now;
+}
+
+} // namespace
+
+void CStockTradeRec::TradeRecStrategy::AddCells(CStockTradeRec* pRow, LPCTSTR lpszName, int nDecimals) {
+    const COrder* order = pRow ? pRow->GetOrder() : nullptr;
+    if (!order)
+        return;
+    const COrder& o = *order;
+    pRow->AddItem(new CDatRecItemCheck(pRow->IsChecked(), ""));
+    pRow->AddItem(new CDatRecItemButton(pRow->TakeActions()));
+    pRow->AddItem(new CXTPReportRecordItemText(TradeRecAccountText(o)));
+    auto* side = new CDatRecItemCombo(static_cast<DWORD_PTR>(static_cast<unsigned char>(o.BS)));
+    side->Enable(FALSE);
+    pRow->AddItem(side);
+    const CString contract = o.IsTwoLeg() && !o.Leg2ID.IsEmpty()
+                                 ? CTradeFormatUtil::FormatFutOpt2FootToOne(o.ID, o.Leg2ID)
+                                 : o.FormatSymbolString(0);
+    pRow->AddItem(new CReportRecordItemProdID(contract, lpszName ? lpszName : ""));
+    pRow->AddItem(new CXTPReportRecordItemText(""));
+    pRow->AddItem(NewTradeRecPriceNowCell(nDecimals));
+    pRow->AddItem(pRow->NewVolumeCell(static_cast<double>(o.Vol), 0));
+    pRow->AddItem(new CDatRecItemComboSpinButton(o.Price.ToDouble(), o.PT == VT_PT_MARKET ? VT_PT_MARKET : VT_PT_LIMIT,
+                                                 TRUE, nDecimals));
+    auto* offset = new CDatRecItemComboOffset(static_cast<DWORD_PTR>(o.Offset));
+    for (int code : CDealMgr::GetOffSetAry(o.DealType))
+        offset->AddChoice(CTradeFormatUtil::GetOffserString(code), static_cast<DWORD_PTR>(code));
+    pRow->AddItem(offset);
+    auto* cond = new CDatRecItemComboCond(static_cast<DWORD_PTR>(static_cast<unsigned char>(o.Cond)));
+    AddStrategyConditionChoices(cond, o);
+    pRow->AddItem(cond);
+}
+
+void CStockTradeRec::TradeRecEmerge::AddCells(CStockTradeRec* pRow, LPCTSTR lpszName, int nDecimals) {
+    const COrder* order = pRow ? pRow->GetOrder() : nullptr;
+    if (!order)
+        return;
+    const COrder& o = *order;
+    pRow->AddItem(new CDatRecItemCheck(pRow->IsChecked(), ""));
+    // One button cell: the row's actions, then the second ones.
+    CActionArgs* actions = pRow->TakeActions();
+    if (CActionArgs* second = pRow->TakeActions2()) {
+        if (!actions)
+            actions = new CActionArgs;
+        for (int i = 0; i < second->GetSize(); ++i) {
+            const CActionArg* a = second->GetAt(i);
+            if (!actions->Find(a->nActionID))
+                actions->Add(a->nActionID, a->nValue, a->bEnabled, a->nShown);
+        }
+        delete second;
+    }
+    pRow->AddItem(new CDatRecItemButton(actions));
+    pRow->AddItem(new CXTPReportRecordItemText(TradeRecAccountText(o)));
+    pRow->AddItem(new CXTPReportRecordItemText(CTradeFormatUtil::FormatStockTypeString(VT_TT_EMERGING)));
+    pRow->AddItem(new CXTPReportRecordItemText(""));
+    pRow->AddItem(new CDatRecItemCombo(static_cast<DWORD_PTR>(static_cast<unsigned char>(o.BS))));
+    pRow->AddItem(new CXTPReportRecordItemText(o.MarketName.IsEmpty() ? o.Exchange : o.MarketName));
+    pRow->AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), lpszName ? lpszName : ""));
+    pRow->AddItem(NewTradeRecPriceNowCell(nDecimals));
+    pRow->AddItem(pRow->NewVolumeCell(static_cast<double>(o.Vol), 0));
+    pRow->AddItem(new CDatRecItemComboSpinButton(o.Price.ToDouble(), VT_PT_LIMIT, FALSE, nDecimals));
+    pRow->AddItem(new CXTPReportRecordItemText(o.CurrencyName.IsEmpty() ? o.Currency : o.CurrencyName));
+}
+
 CStockTradeRec::TradeRecStrategy::TradeRecStrategy(BOOL bChecked, CActionArgs* pActions, COrder* pOrder)
     : CStockTradeRec(bChecked, pActions, pOrder, nullptr) {
+    if (pOrder) {
+        AddCells(this, "", 2);
+        return;
+    }
+    // Without an order: the check box and the buttons only.
     AddItem(new CDatRecItemCheck(bChecked, ""));
     AddItem(new CDatRecItemButton(TakeActions()));
 }
@@ -149,6 +253,10 @@ CStockTradeRec::TradeRecStrategy::TradeRecStrategy(BOOL bChecked, CActionArgs* p
 CStockTradeRec::TradeRecEmerge::TradeRecEmerge(BOOL bChecked, CActionArgs* pActions, COrder* pOrder,
                                                CActionArgs* pActions2)
     : CStockTradeRec(bChecked, pActions, pOrder, pActions2) {
+    if (pOrder) {
+        AddCells(this, "", 2);
+        return;
+    }
     AddItem(new CDatRecItemCheck(bChecked, ""));
     AddItem(new CDatRecItemButton(TakeActions()));
     AddItem(new CDatRecItemButton(TakeActions2()));

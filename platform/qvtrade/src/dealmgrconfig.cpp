@@ -150,6 +150,16 @@ BOOL CDealMgr::GetTradeDefaultSetting(const char* tsid, TradeDefaultSetting& set
     return TRUE;
 }
 
+std::vector<int> CDealMgr::GetOffSetAry(int deal) {
+    switch (deal) {
+    case VT_DEAL_FUTURE:
+    case VT_DEAL_OPTION:
+    case VT_DEAL_OPTION_COMBO:
+    case VT_DEAL_FUTURE_COMBO: return {VT_OFFSET_AUTO, VT_OFFSET_OPEN, VT_OFFSET_CLOSE};
+    default: return {};
+    }
+}
+
 BOOL CDealMgr::GetViewSetting(const char* tsid, std::map<WORD, ViewSetting>& settings) {
     settings.clear();
     ConfigDoc doc = OpenConfig(this, tsid);

@@ -30,8 +30,9 @@ int SymbolKindToTradeType(int kind, int subKind) { return ::SymbolKindToTradeTyp
 int PriceRuleOption(const COrder* order) {
     CDealMgr* mgr = DealMgr();
     if (!order || !mgr) return 0;
-    const int state = mgr->TradeConnState(mgr->GetActServiceTSID());
-    return state == 2 || state == 3 ? 1 : 0;
+    int options = 0;
+    if (!CTradeUtility::GetPriceRuleOpt(*order, mgr->TradeConnState(mgr->GetActServiceTSID()), &options)) return 0;
+    return options;
 }
 
 } // namespace minitrade
@@ -145,9 +146,8 @@ CString CMiniTradeBase::GetCurSymbol() {
 }
 
 BOOL CMiniTradeBase::OrderToDlg(const COrder* order, int priceRuleOption) {
-    (void)priceRuleOption;
     if (!order || order->DealType != m_nDeal || !m_bar.GetSafeHwnd()) return FALSE;
-    return m_bar.LoadOrder(order, 1, 0);
+    return m_bar.LoadOrder(order, 1, priceRuleOption);
 }
 
 void CMiniTradeBase::OnActivateTab() {

@@ -9,6 +9,7 @@
 #include "kit/xtpreportrecord.h"
 #include "qvreport/customheader.h"
 #include "qvreport/datreportcol.h"
+#include "qvlog/qvlogmgr.h"
 #include "qvstock/stockkey.h"
 #include "qvtrade/order.h"
 #include "qvtrade/tradecolor.h"
@@ -18,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -76,15 +79,36 @@ void CQTCancelItemButton::OnClick(XTP_REPORTRECORDITEM_CLICKARGS* pClickArgs) {
     if (IsShown()) CQTReportItemButton::OnClick(pClickArgs);
 }
 
-CQuickTradeRec3::CQuickTradeRec3(CQTActionArgs* pActions0, CQTActionArgs* pActions6, CQTPriceOrder* pPriceOrder)
-    : CStockTradeRec(FALSE, nullptr, nullptr, nullptr), m_pPriceOrder(pPriceOrder) {
-    AddItem(new CQTCancelItemButton(pActions0));
-    AddItem(new CQTReportItemText(GetColor(55), GetColor(60), TRUE, GetColor(62), 0, " ", TRUE));
-    AddItem(new CQTReportItemText(GetColor(56), GetColor(60), TRUE, GetColor(62), 0, " ", TRUE));
-    AddItem(new CQTReportItemText(GetColor(57), GetColor(62), FALSE, GetColor(62), 0, " ", FALSE));
-    AddItem(new CQTReportItemText(GetColor(58), GetColor(61), TRUE, GetColor(62), 0, " ", TRUE));
-    AddItem(new CQTReportItemText(GetColor(59), GetColor(61), TRUE, GetColor(62), 0, " ", TRUE));
-    AddItem(new CQTCancelItemButton(pActions6));
+IMPLEMENT_DYNAMIC(CQuickTradeRec3, CStockTradeRec)
+
+namespace {
+
+// A cell into a ladder row; freed when the row cannot take it.
+void AddLadderCell(CQuickTradeRec3* row, CXTPReportRecordItem* cell) {
+    std::unique_ptr<CXTPReportRecordItem> owned(cell);
+    row->AddItem(owned.get());
+    owned.release();
+}
+
+// A button cell that takes its list (the list freed when no cell is made).
+CQTCancelItemButton* NewLadderButton(std::unique_ptr<CQTActionArgs>& actions) {
+    auto* button = new CQTCancelItemButton(actions.get());
+    actions.release();
+    return button;
+}
+
+} // namespace
+
+CQuickTradeRec3::CQuickTradeRec3(CQTActionArgs* pActions0, CQTActionArgs* pActions6)
+    : CStockTradeRec(FALSE, nullptr, nullptr, nullptr) {
+    std::unique_ptr<CQTActionArgs> first(pActions0), second(pActions6);
+    AddLadderCell(this, NewLadderButton(first));
+    AddLadderCell(this, new CQTReportItemText(GetColor(55), GetColor(60), TRUE, GetColor(62), 0, " ", TRUE));
+    AddLadderCell(this, new CQTReportItemText(GetColor(56), GetColor(60), TRUE, GetColor(62), 0, " ", TRUE));
+    AddLadderCell(this, new CQTReportItemText(GetColor(57), GetColor(62), FALSE, GetColor(62), 0, " ", FALSE));
+    AddLadderCell(this, new CQTReportItemText(GetColor(58), GetColor(61), TRUE, GetColor(62), 0, " ", TRUE));
+    AddLadderCell(this, new CQTReportItemText(GetColor(59), GetColor(61), TRUE, GetColor(62), 0, " ", TRUE));
+    AddLadderCell(this, NewLadderButton(second));
 }
 
 CQuickTradeRec3::~CQuickTradeRec3() = default;
@@ -352,8 +376,19 @@ void CQTLadderWnd3::RebuildRows() {
     m_pGrid->ClearPressed();
     m_pGrid->ClearHover();
     m_pGrid->ResetContent(FALSE);
-    for (int i = 0; i < m_nCount; ++i)
-        m_pGrid->AddRecord(new CQuickTradeRec3(CancelActions(), CancelActions(), new CQTPriceOrder));
+    for (int i = 0; i < m_nCount; ++i) {
+        // A row that cannot be built (memory exhausted) leaves its level
+        // without a row; the next levels still get theirs.
+        try {
+            std::unique_ptr<CQuickTradeRec3> row(new CQuickTradeRec3(CancelActions(), CancelActions()));
+            m_pGrid->AddRecord(row.get());
+            row.release();
+        } catch (const std::bad_alloc&) {
+            CString text;
+            text.Format("row %d could not be built", i);
+            CQvLogMgr::WriteLog("CQTLadderWnd3", "REBUILD_ROWS", text);
+        }
+    }
     m_pGrid->Populate();
     CentreOnCurrentPrice();
     m_pGrid->EndUpdate();

@@ -7,13 +7,18 @@
 #include "kit/xtpreportcolumn.h"
 #include "kit/xtpreportrow.h"
 #include "qvreport/datreportcol.h"
+#include "qvlog/qvlogmgr.h"
 #include "qvtrade/dealmgr.h"
+#include "qvtrade/orderutil.h"
+#include "qvtrade/tradeconfig.h"
+#include "trade/connection/tradesvcconfig.h"
 #include "qvtradeview/datviewinterface.h"
 #include "common/base/appwnd.h"
 #include "resources/strings.h"
 #include "win32/afxwin.h"
 
 #include <algorithm>
+#include <new>
 
 IMPLEMENT_DYNAMIC(CBRVStockTradeRec, CTradeMRec)
 IMPLEMENT_DYNCREATE(CViewBRVTradeM, CViewTradeM)
@@ -82,6 +87,77 @@ CString AccountEntryText(const AccInfo& a) {
 
 } // namespace
 
+// ---- the row ------------------------------------------------------------------------
+
+namespace {
+
+bool IsBRVFutOptDeal(int deal) {
+    return deal == VT_DEAL_FUTURE || deal == VT_DEAL_OPTION || deal == VT_DEAL_OPTION_COMBO ||
+           deal == VT_DEAL_FUTURE_COMBO;
+}
+
+void LogBRVOffsetCell(const char* what, int deal, int offset) {
+    CString topic;
+    topic.Format("%s - %d", what, deal == VT_DEAL_FUTURE ? 0 : 1);
+    CString text;
+    text.Format("%d", offset);
+    CQvLogMgr::WriteLog("CViewTradeMFutOpt", topic, text);
+}
+
+} // namespace
+
+void CBRVStockTradeRec::BuildItems(int nDecimals) {
+    const COrder* o = GetOrder();
+    const TradeMPlan& plan = Plan();
+    if (o && IsBRVFutOptDeal(o->DealType) && (o->OrderFlags & VT_FLAG_STRATEGY) && &plan == &kFutOptPlan) {
+        RemoveAll();
+        CStockTradeRec::TradeRecStrategy::AddCells(this, GetName(), nDecimals);
+        return;
+    }
+    if (o && o->DealType == VT_DEAL_EMERGING && &plan == &kStockPlan) {
+        RemoveAll();
+        CStockTradeRec::TradeRecEmerge::AddCells(this, GetName(), nDecimals);
+        return;
+    }
+    CTradeMRec::BuildItems(nDecimals);
+}
+
+CXTPReportRecordItem* CBRVStockTradeRec::NewOffsetCell(const COrder& o) {
+    CDealMgr* mgr = DealMgr();
+    const CString tsid = !o.TSID.IsEmpty() ? o.TSID : mgr ? mgr->GetActServiceTSID() : CString();
+    // The service's configuration holds its defaults; without one (no frame
+    // manager) they are read from the service's layout.
+    if (CTradeSvcConfig* config = tsid.IsEmpty() ? nullptr : GetTradeSvcConfig(tsid))
+        return NewFutOptOffsetCell(o, &config->GetTradeDefaultSetting());
+    TradeDefaultSetting defaults;
+    const BOOL known = mgr && !tsid.IsEmpty() && mgr->GetTradeDefaultSetting(tsid, defaults);
+    return NewFutOptOffsetCell(o, known ? &defaults : nullptr);
+}
+
+CXTPReportRecordItem* CBRVStockTradeRec::NewFutOptOffsetCell(const COrder& o, const TradeDefaultSetting* pDefaults) {
+    if (o.DealType == VT_DEAL_FUTURE && pDefaults && pDefaults->Values[4] != 0) {
+        CString caption;
+        caption.LoadString(37369);
+        return new CDatRecItemCheck(o.Offset == VT_OFFSET_AUTO, caption);
+    }
+    auto* offset = new (std::nothrow) CDatRecItemComboOffset(static_cast<DWORD_PTR>(o.Offset));
+    if (!offset) {
+        LogBRVOffsetCell("CXTPReportRecordItem", o.DealType, o.Offset);
+        return new CXTPReportRecordItemText("");
+    }
+    CXTPReportRecordItemEditOptions* options = offset->GetEditOptions(nullptr, TRUE);
+    if (!options) {
+        LogBRVOffsetCell("CXTPReportRecordItemEditOptions", o.DealType, o.Offset);
+        return offset;
+    }
+    options->m_bAllowEdit = FALSE;
+    options->m_bConstraintEdit = TRUE;
+    options->AddComboButton();
+    for (int code : CDealMgr::GetOffSetAry(o.DealType))
+        options->AddConstraint(CTradeFormatUtil::GetOffserString(code), static_cast<DWORD_PTR>(code));
+    return offset;
+}
+
 // ---- the view ----------------------------------------------------------------------
 
 CViewBRVTradeM::CViewBRVTradeM() : CViewTradeM(kTemplate) {}
@@ -103,6 +179,9 @@ void CViewBRVTradeM::RowActions(const COrder& order, CActionArgs* pDelete, CActi
     // A row deletes itself; an overseas row also sends itself, and a
     // good-till one has its setting button.
     pDelete->Add(DAT_ACTION_DELETE, 5);
+    // An emerging-stock row is sent by itself.
+    if (order.DealType == VT_DEAL_EMERGING)
+        pSecond->Add(DAT_ACTION_SEND, 7);
     if (order.DealType == VT_DEAL_OVERSEAS) {
         pDelete->Add(DAT_ACTION_SEND, 7);
         if (Col(TRADEM_ROLE_GTC_BUTTON) >= 0)

@@ -279,27 +279,58 @@ CString ContractText(const COrder& o) {
 namespace {
 
 // The good-till cells of an overseas row (empty for any other order).
-CString GtcText(const COrder& o, int role) {
+// The good-till cells of an overseas order (TT 102; other orders show
+// nothing): the price type and condition, the rule, the trigger price, time
+// and date, "--" for a value the order does not have.
+CString GtcText(const COrder& o, int role, int nDecimals) {
     if (o.TT != VT_TT_GTC)
         return CString();
     CString text;
     switch (role) {
-    case TRADEM_ROLE_GTC_TYPE: return Load(37526);
-    case TRADEM_ROLE_GTC_RULE:
-        if (o.GTCRule)
-            text.Format("%d", o.GTCRule);
+    case TRADEM_ROLE_GTC_TYPE: CTradeFormatUtil::FormatGTCType(o.PT, o.Cond, text); return text;
+    case TRADEM_ROLE_GTC_RULE: return CTradeFormatUtil::FormatGTCRule(o.GTCRule);
+    case TRADEM_ROLE_GTC_PRICE:
+        if (!(o.GTCPrice.ToDouble() > 0))
+            return "--";
+        if (nDecimals < 0)
+            text.Format("%f", o.GTCPrice.ToDouble());
+        else
+            text.Format("%.*f", nDecimals, o.GTCPrice.ToDouble());
         return text;
-    case TRADEM_ROLE_GTC_PRICE: return o.GTCPrice.IsZero() ? CString() : CString(o.GTCPrice.Text().c_str());
     case TRADEM_ROLE_GTC_TIME:
-        if (o.GTCParam1 != VT_GTC_NO_TIME && o.GTCParam1 >= 0)
-            text.Format("%02ld:%02ld:%02ld", o.GTCParam1 / 10000, o.GTCParam1 / 100 % 100, o.GTCParam1 % 100);
+        if (o.GTCParam1 == VT_GTC_NO_TIME || o.GTCParam1 < 0)
+            return "--";
+        text.Format("%02ld:%02ld:%02ld", o.GTCParam1 / 10000, o.GTCParam1 / 100 % 100, o.GTCParam1 % 100);
         return text;
     case TRADEM_ROLE_GTC_DATE:
-        if (const long date = o.GoodTillDate())
-            text.Format("%ld/%ld/%ld", date / 10000, date / 100 % 100, date % 100);
+        if (o.GTCParam2 < 1 || o.GTCParam2 == VT_GTC_NO_DATE)
+            return "--";
+        text.Format("%ld/%ld/%ld", o.GTCParam2 / 10000, o.GTCParam2 / 100 % 100, o.GTCParam2 % 100);
         return text;
     default: return text;
     }
+}
+
+// The currency cell: an overseas order's currency as the active service's
+// configuration names it, else the order's own name or code.
+CString TradeMCurrencyText(const COrder& o) {
+    if (o.DealType == VT_DEAL_OVERSEAS && !o.Currency.IsEmpty())
+        if (IActReportConfig* config = QVGetReportConfigUtil()) {
+            COrder named(o);
+            if (config->ResolveCurrencyName(&named) && !named.CurrencyName.IsEmpty())
+                return named.CurrencyName;
+        }
+    return o.CurrencyName.IsEmpty() ? o.Currency : o.CurrencyName;
+}
+
+// The good-till setting button of an overseas row: a text button for each
+// entry of the row's second list.
+CActionTextArgs* TradeMGtcButtonActions(CActionArgs* pSecond) {
+    auto* texts = new CActionTextArgs;
+    for (int i = 0; pSecond && i < pSecond->GetSize(); ++i)
+        texts->Add(new CTextArgs(pSecond->GetAt(i)->nActionID, 51296u, 1));
+    delete pSecond;
+    return texts;
 }
 
 } // namespace
@@ -316,6 +347,7 @@ void FillTradeMConditionChoices(CDatRecItemCombo* pItem, int nPriceType) {
 
 void CTradeMRec::BuildItems(int nDecimals) {
     RemoveAll();
+    m_nGtcDecimals = nDecimals;
     const COrder& o = *m_order;
     const TradeMPlan& plan = Plan();
     for (int i = 0; i < plan.count; ++i) {
@@ -323,19 +355,23 @@ void CTradeMRec::BuildItems(int nDecimals) {
         switch (role) {
         case TRADEM_ROLE_CHECK: AddItem(new CDatRecItemCheck(IsChecked(), "")); break;
         case TRADEM_ROLE_DELETE: AddItem(new CDatRecItemButton(TakeActions())); break;
-        case TRADEM_ROLE_SEND:
-        case TRADEM_ROLE_GTC_BUTTON: AddItem(new CDatRecItemButton(TakeActions2())); break;
+        case TRADEM_ROLE_SEND: AddItem(new CDatRecItemButton(TakeActions2())); break;
+        case TRADEM_ROLE_GTC_BUTTON: AddItem(new CDatRecItemButtonText(TradeMGtcButtonActions(TakeActions2()), 38)); break;
         case TRADEM_ROLE_ACCOUNT: AddItem(new CXTPReportRecordItemText(AccountDisplay(o))); break;
-        case TRADEM_ROLE_KIND: AddItem(new CDatRecItemCombo(static_cast<DWORD_PTR>(o.TT))); break;
+        case TRADEM_ROLE_KIND: AddItem(new CDatRecItemComboTT(static_cast<DWORD_PTR>(o.TT))); break;
         case TRADEM_ROLE_CREDIT: {
-            auto* credit = new CDatRecItemCombo(static_cast<DWORD_PTR>(o.OT < 0 ? 0 : o.OT));
+            auto* credit = new CDatRecItemComboOT(static_cast<DWORD_PTR>(o.OT < 0 ? 0 : o.OT));
             credit->Enable(o.TT != VT_TT_ODDLOT);
             AddItem(credit);
             break;
         }
-        case TRADEM_ROLE_SIDE:
-            AddItem(new CDatRecItemCombo(static_cast<DWORD_PTR>(static_cast<unsigned char>(o.BS))));
+        case TRADEM_ROLE_SIDE: {
+            auto* side = new CDatRecItemCombo(static_cast<DWORD_PTR>(static_cast<unsigned char>(o.BS)));
+            // A two-leg order's side is its legs'.
+            side->Enable(!o.IsTwoLeg());
+            AddItem(side);
             break;
+        }
         case TRADEM_ROLE_MARKET:
             AddItem(new CXTPReportRecordItemText(o.MarketName.IsEmpty() ? o.Exchange : o.MarketName));
             break;
@@ -351,34 +387,43 @@ void CTradeMRec::BuildItems(int nDecimals) {
             AddItem(now);
             break;
         }
-        case TRADEM_ROLE_VOL: AddItem(new CTradeMVolItem(static_cast<double>(o.Vol / VolUnit()))); break;
+        case TRADEM_ROLE_VOL:
+            // Lots (or odd shares) of a Taiwan stock in four digits; others
+            // as long as the column lets them.
+            AddItem(NewVolumeCell(static_cast<double>(o.Vol / VolUnit()), o.DealType == VT_DEAL_STOCK ? 4 : 0));
+            break;
         case TRADEM_ROLE_PRICE: {
             auto* price = new CDatRecItemComboSpinButton(
                 o.Price.ToDouble(), o.PT == VT_PT_MARKET ? VT_PT_MARKET : 0, TRUE, nDecimals);
             price->Enable(o.TT != 2);
+            // A spread's price may be zero or below.
+            price->SetSigned(o.IsTwoLeg());
             AddItem(price);
             break;
         }
-        case TRADEM_ROLE_PLAIN_PRICE: AddItem(new CDatRecItemComboSpin(o.Price.ToDouble(), nDecimals)); break;
-        case TRADEM_ROLE_CURRENCY: AddItem(new CXTPReportRecordItemText(o.Currency)); break;
+        case TRADEM_ROLE_PLAIN_PRICE: {
+            auto* price = new CDatRecItemComboSpin(o.Price.ToDouble(), nDecimals);
+            // No price of its own: a good-till market order, and the price
+            // types 54 and 7 of the overseas markets.
+            price->Enable(!((o.TT == VT_TT_GTC && o.PT == VT_PT_MARKET) || o.PT == 54 || o.PT == 7));
+            AddItem(price);
+            break;
+        }
+        case TRADEM_ROLE_CURRENCY: AddItem(new CXTPReportRecordItemText(TradeMCurrencyText(o))); break;
         case TRADEM_ROLE_PT5: AddItem(new CDatRecItemCheck(o.PT == 5, "")); break;
         case TRADEM_ROLE_COND: {
             auto* cond = new CDatRecItemComboCond(static_cast<DWORD_PTR>(static_cast<unsigned char>(o.Cond)));
-            FillTradeMConditionChoices(cond, o.PT);
+            // A two-leg option order cannot rest either: IOC and FOK only.
+            FillTradeMConditionChoices(cond, o.TT == VT_TT_OPTION_COMBO ? static_cast<int>(VT_PT_MARKET) : o.PT);
             AddItem(cond);
             break;
         }
-        case TRADEM_ROLE_OFFSET: {
-            auto* offset = new CDatRecItemComboOffset(static_cast<DWORD_PTR>(o.Offset));
-            offset->AddChoice(Load(37276), VT_OFFSET_OPEN);
-            offset->AddChoice(Load(37277), VT_OFFSET_CLOSE);
-            offset->AddChoice(Load(37369), VT_OFFSET_AUTO);
-            AddItem(offset);
-            break;
-        }
+        case TRADEM_ROLE_OFFSET: AddItem(NewOffsetCell(o)); break;
         case TRADEM_ROLE_GTC_CHECK: {
+            // Ticked for a good-till order; no box for other orders.
             auto* gtc = new CDatRecItemCheck(o.TT == VT_TT_GTC, "");
             gtc->SetEditable(FALSE);
+            gtc->HasCheckbox(o.TT == VT_TT_GTC);
             AddItem(gtc);
             break;
         }
@@ -386,7 +431,7 @@ void CTradeMRec::BuildItems(int nDecimals) {
         case TRADEM_ROLE_GTC_RULE:
         case TRADEM_ROLE_GTC_PRICE:
         case TRADEM_ROLE_GTC_TIME:
-        case TRADEM_ROLE_GTC_DATE: AddItem(new CXTPReportRecordItemText(GtcText(o, role))); break;
+        case TRADEM_ROLE_GTC_DATE: AddItem(new CXTPReportRecordItemText(GtcText(o, role, nDecimals))); break;
         case TRADEM_ROLE_DEALER: {
             auto* dealer = new CDatRecItemComboBroke;
             BOOL known = FALSE;
@@ -406,6 +451,30 @@ void CTradeMRec::BuildItems(int nDecimals) {
     }
 }
 
+CXTPReportRecordItem* CTradeMRec::NewOffsetCell(const COrder& o) {
+    auto* offset = new CDatRecItemComboOffset(static_cast<DWORD_PTR>(o.Offset));
+    offset->AddChoice(Load(37276), VT_OFFSET_OPEN);
+    offset->AddChoice(Load(37277), VT_OFFSET_CLOSE);
+    offset->AddChoice(Load(37369), VT_OFFSET_AUTO);
+    return offset;
+}
+
+CDatRecItemComboSpin* CTradeMRec::NewVolumeCell(double dValue, int nMaxChars) {
+    auto* cell = new CTradeMVolItem(dValue);
+    if (nMaxChars > 0)
+        if (CXTPReportRecordItemEditOptions* options = cell->GetEditOptions(nullptr, TRUE))
+            options->m_nMaxLength = nMaxChars;
+    return cell;
+}
+
+BOOL CTradeMRec::TakeOffsetCheck() {
+    auto* box = dynamic_cast<CDatRecItemCheck*>(ItemOf(TRADEM_ROLE_OFFSET));
+    if (!box || !m_order)
+        return FALSE;
+    m_order->Offset = box->IsChecked() ? VT_OFFSET_AUTO : VT_OFFSET_OPEN;
+    return TRUE;
+}
+
 void CTradeMRec::RefreshGtcCells() {
     const COrder* o = m_order.get();
     if (!o)
@@ -413,9 +482,11 @@ void CTradeMRec::RefreshGtcCells() {
     for (int role : {TRADEM_ROLE_GTC_TYPE, TRADEM_ROLE_GTC_RULE, TRADEM_ROLE_GTC_PRICE, TRADEM_ROLE_GTC_TIME,
                      TRADEM_ROLE_GTC_DATE})
         if (auto* cell = dynamic_cast<CXTPReportRecordItemText*>(ItemOf(role)))
-            cell->SetValue(GtcText(*o, role));
-    if (auto* check = dynamic_cast<CDatRecItemCheck*>(ItemOf(TRADEM_ROLE_GTC_CHECK)))
+            cell->SetValue(GtcText(*o, role, m_nGtcDecimals));
+    if (auto* check = dynamic_cast<CDatRecItemCheck*>(ItemOf(TRADEM_ROLE_GTC_CHECK))) {
+        check->HasCheckbox(o->TT == VT_TT_GTC);
         check->SetChecked(o->TT == VT_TT_GTC);
+    }
 }
 
 CDatRecItemCheck* CTradeMRec::CheckItem() const { return dynamic_cast<CDatRecItemCheck*>(ItemOf(TRADEM_ROLE_CHECK)); }
@@ -1444,6 +1515,10 @@ BOOL CViewTradeM::CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult) {
 }
 
 BOOL CViewTradeM::ClickedCell(CTradeMRec* pRow, int role, LRESULT* pResult) {
+    if (role == TRADEM_ROLE_OFFSET) {
+        *pResult = 0;
+        return pRow->TakeOffsetCheck();
+    }
     if (role == TRADEM_ROLE_SIDE) {
         if (CDatRecItemCombo* side = pRow->SideItem())
             pRow->GetOrder()->BS = static_cast<char>(side->GetSelItemData()) == VT_BS_SELL ? VT_BS_SELL : VT_BS_BUY;

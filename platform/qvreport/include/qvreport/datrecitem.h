@@ -17,7 +17,8 @@ CString DatFormatNumber(double dValue, int nDecimals, BOOL bGroup = FALSE);
 // leading sign when bSigned. FALSE (and *pValue unchanged) for anything else.
 BOOL DatParseNumber(LPCTSTR lpszText, double* pValue, BOOL bSigned = FALSE);
 
-// A check box (an empty caption centres it).
+// A check box (an empty caption centres it; a cell without its box, see
+// HasCheckbox, shows nothing and does not toggle).
 class CDatRecItemCheck : public CXTPReportRecordItem {
     DECLARE_DYNAMIC(CDatRecItemCheck)
 public:
@@ -160,6 +161,9 @@ public:
     void SetValue(double dValue) { m_dValue = dValue; }
     int GetDecimals() const { return m_nDecimals; }
     void Enable(BOOL bEnable) { SetEditable(bEnable); }
+    // Whether a typed value may be negative (a spread's price); off at first.
+    void SetSigned(BOOL bSigned) { m_bSigned = bSigned; }
+    BOOL IsSigned() const { return m_bSigned; }
 
     CString GetCaption(CXTPReportColumn* pColumn) override;
     int Compare(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem) override;
@@ -171,6 +175,7 @@ public:
 protected:
     double m_dValue;
     int m_nDecimals;
+    BOOL m_bSigned = FALSE;
 };
 
 // A price entry with a price-type button at its right (limit or market

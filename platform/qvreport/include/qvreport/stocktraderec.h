@@ -11,6 +11,7 @@
 
 class COrder;
 class CDatPicker;
+class CDatRecItemComboSpin;
 class CWnd;
 class CXTPReportRow;
 class CXTPReportControl;
@@ -85,6 +86,10 @@ public:
     CActionArgs* TakeActions();
     CActionArgs* TakeActions2();
 
+    // The volume cell of the report library's row layouts (a row of the
+    // host's own class may give a cell of its own kind).
+    virtual CDatRecItemComboSpin* NewVolumeCell(double dValue, int nMaxChars);
+
     // The base's computation of a cell's metrics for derived rows: mode 0 the
     // row's look (buy/sell tint), 1 nothing of the row's.
     void DoGetItemMetrics2(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pMetrics, int nMode);
@@ -105,14 +110,35 @@ protected:
     int m_nDecimals = 2;
 };
 
-// The strategy order row and the emerging-stock row of the multi-order grids:
-// a check box, the row buttons and, for the emerging row, the second buttons;
-// the host adds the order's own cells after them.
+// The strategy order row and the emerging-stock row of the multi-order grids.
+//
+// A strategy row shows one leg of an option strategy (an order with
+// VT_FLAG_STRATEGY of the futures and options kinds) in the futures and
+// options layout: 0 check box, 1 row buttons, 2 account, 3 side, 4 contract,
+// 5 nothing, 6 current price, 7 volume, 8 price with its price-type button,
+// 9 open/close, 10 condition. The strategy fixes the leg's side and contract:
+// the side is shown but not changed and the contract has no search button.
+//
+// An emerging-stock row (kind 5) uses the stock layout: 0 check box, 1 row
+// buttons (the row's actions followed by the second actions, so the row is
+// sent by itself), 2 account, 3 the market's trade type as text, 4 nothing
+// (no credit trading), 5 side, 6 market, 7 symbol, 8 current price, 9 volume
+// in shares, 10 price without price-type button (limit prices only),
+// 11 currency.
+//
+// AddCells appends a layout's cells to a row whose order it is; the row's
+// checked flag and action lists go to its cells. Without an order AddCells
+// builds nothing, and the rows have their check box and button cells only.
 class CStockTradeRec::TradeRecStrategy : public CStockTradeRec {
 public:
     TradeRecStrategy(BOOL bChecked, CActionArgs* pActions, COrder* pOrder);
+    static void AddCells(CStockTradeRec* pRow, LPCTSTR lpszName, int nDecimals);
+    // The strategy row's item count.
+    static constexpr int kItems = 11;
 };
 class CStockTradeRec::TradeRecEmerge : public CStockTradeRec {
 public:
     TradeRecEmerge(BOOL bChecked, CActionArgs* pActions, COrder* pOrder, CActionArgs* pActions2);
+    static void AddCells(CStockTradeRec* pRow, LPCTSTR lpszName, int nDecimals);
+    static constexpr int kItems = 12;
 };

@@ -248,6 +248,11 @@ public:
     BOOL GetSupportCurrency(const char* tsid, std::vector<CCurrencyInfo>& currencies);
     BOOL GetSupportExchange(const char* tsid, std::vector<CExchangeInfo>& exchanges);
     BOOL GetTradeDefaultSetting(const char* tsid, TradeDefaultSetting& setting);
+    // The open/close codes an order of a market kind may carry, in the order
+    // they are offered (automatic, open, close for the futures and options
+    // kinds 1, 2, 3 and 6); empty for the other kinds. The day-trade code is
+    // shown in reports only: the services take no order with it.
+    static std::vector<int> GetOffSetAry(int deal);
     // The broker's default trade settings of the active service (its flag
     // byte is the first value's low byte).
     BOOL GetTradeDefault(TradeDefaultSetting& setting) { return GetTradeDefaultSetting(GetActServiceTSID(), setting); }

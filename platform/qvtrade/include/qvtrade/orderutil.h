@@ -122,6 +122,8 @@ public:
     static CString FormatStockTypeString(int tt);
     // "新倉", "平倉", "當沖", "自動" of an open/close code.
     static CString FormatFutOptTypeString(int offset);
+    // The text of an open/close code in a choice of codes (as above).
+    static CString GetOffserString(int offset) { return FormatFutOptTypeString(offset); }
     // "ROD", "IOC", "FOK" of a condition; the price-type word ("限價",
     // "市價") in `text` and the condition's number (0, 1, 2) as the result.
     static int FormatGTCType(int pt, char cond, CString& text);

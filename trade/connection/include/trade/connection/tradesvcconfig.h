@@ -47,6 +47,8 @@ public:
     // ---- its own
     // The name of a currency; the code itself when not listed.
     virtual CString GetCurrencyName(LPCTSTR lpszCode);
+    // The service's default trade setting as loaded.
+    const TradeDefaultSetting& GetTradeDefaultSetting() const { return m_default; }
 
     // Copies the deal manager's lists for the service; FALSE (everything
     // empty) when one of them cannot be read. An empty id loads nothing.

@@ -32,8 +32,11 @@ const std::array<int, kDealKinds>& DefaultDealOrder();
 // The deal kind of a symbol kind and sub-kind (::SymbolKindToTradeType of
 // trade/views/tradekinds.h).
 int SymbolKindToTradeType(int kind, int subKind);
-// The price-rule option of an order routed to a mini dialog: 1 while the
-// active trading service is connected, else 0.
+// The price options of an order routed to a mini dialog
+// (CTradeUtility::GetPriceRuleOpt with the active trading service's
+// connection state): a price with more decimals than its market's goes onto
+// the tick, an order without a limit price leaves the price empty, and an
+// order while the service is not connected says so.
 int PriceRuleOption(const COrder* order);
 
 } // namespace minitrade

@@ -65,17 +65,19 @@ public:
     void OnClick(XTP_REPORTRECORDITEM_CLICKARGS* pClickArgs) override;
 };
 
-// One ladder row: a cancel button, five text cells and a cancel button.
+// One ladder row: a cancel button, five text cells and a cancel button. The
+// row holds no order and no price: the ladder keeps the price of row i in
+// entry i of its own table. The two action lists belong to the row's button
+// cells from the constructor call on (also when building fails: what was
+// built is freed with the row and the exception goes to the caller).
 class CQuickTradeRec3 : public CStockTradeRec {
+    DECLARE_DYNAMIC(CQuickTradeRec3)
 public:
-    CQuickTradeRec3(CQTActionArgs* pActions0, CQTActionArgs* pActions6, CQTPriceOrder* pPriceOrder);
+    CQuickTradeRec3(CQTActionArgs* pActions0, CQTActionArgs* pActions6);
     ~CQuickTradeRec3() override;
     void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pMetrics) override;
     CQTReportItemText* Text(int column) const;
     CQTCancelItemButton* Button(int column) const;
-
-private:
-    std::unique_ptr<CQTPriceOrder> m_pPriceOrder;
 };
 
 class CQTLadderWnd3 : public CWnd {

@@ -24,11 +24,27 @@ enum : UINT {
     IDC_TRADEM_ACCOUNTS = 670,
 };
 
-// A row of the sub-brokerage grids.
+struct TradeDefaultSetting;
+
+// A row of the sub-brokerage grids. Its cells follow the order's market kind
+// within the grid's columns: a leg of an option strategy (VT_FLAG_STRATEGY)
+// in the futures and options grid is the report library's strategy row, an
+// emerging-stock order in the stock grid its emerging-stock row; other
+// orders have the grid's own cells.
 class CBRVStockTradeRec : public CTradeMRec {
     DECLARE_DYNAMIC(CBRVStockTradeRec)
 public:
     using CTradeMRec::CTradeMRec;
+    void BuildItems(int nDecimals) override;
+    // The open/close cell of a futures and options order. A futures order
+    // (kind 1) whose service's trade defaults have their fifth value set
+    // gets a check box "automatic", ticked for VT_OFFSET_AUTO; other orders a
+    // choice of the codes their market kind takes. A cell or edit options
+    // that cannot be had are logged (the order's code) and the row goes on.
+    static CXTPReportRecordItem* NewFutOptOffsetCell(const COrder& o, const TradeDefaultSetting* pDefaults);
+
+protected:
+    CXTPReportRecordItem* NewOffsetCell(const COrder& o) override;
 };
 
 class CViewBRVTradeM : public CViewTradeM {

@@ -157,9 +157,16 @@ public:
     const CString& GetBasketKey() const { return m_strKey; }
     // The symbol's name as the quote layer gives it.
     void SetName(const CString& name) { m_strName = name; }
+    const CString& GetName() const { return m_strName; }
 
     // The cells from the order (all columns of the row's plan).
-    void BuildItems(int nDecimals);
+    virtual void BuildItems(int nDecimals);
+    // The volume cell of the report library's layouts: the grid's own.
+    CDatRecItemComboSpin* NewVolumeCell(double dValue, int nMaxChars) override;
+    // The open/close check box (a futures row of a service whose trade
+    // defaults ask for one) into the order: automatic when ticked, open when
+    // not. FALSE when the row's open/close cell is no check box.
+    BOOL TakeOffsetCheck();
     // The good-till cells written again from the order.
     void RefreshGtcCells();
     // The cell of a role (null when the row's grid has no such column).
@@ -182,11 +189,16 @@ public:
     // 1000 for whole-lot stock rows.
     int VolUnit() const;
 
+protected:
+    // The open/close cell of a futures and options row.
+    virtual CXTPReportRecordItem* NewOffsetCell(const COrder& o);
+
 private:
     std::unique_ptr<COrder> m_order;
     CString m_strKey;
     CString m_strName;
     const TradeMPlan* m_pPlan;
+    int m_nGtcDecimals = 2;   // of the row's prices, as its cells were built
 };
 
 class CViewTradeM : public CViewTrade {
