@@ -88,6 +88,12 @@ private:
     void OnSessionNotify(WPARAM wParam, LPARAM lParam);
     void SelectTab(int nTab);
     void DestroyTradeBar();
+    // 0x560, 0x562, 0x563: the strategy views' packs, saved strategy and
+    // orders for the view of a tab.
+    void SelectStrategyTab(int nTab);
+    LRESULT OnStrategyPacks(WPARAM wParam, LPARAM lParam);
+    LRESULT OnStrategyObject(WPARAM wParam, LPARAM lParam);
+    LRESULT OnStrategyOrders(WPARAM wParam, LPARAM lParam);
 
     CDatMainTab m_tab;
     CViewDataCache m_cache;
