@@ -22,6 +22,8 @@
 #include "qvtrade/layout.h"
 #include "qvtrade/tradebar.h"
 #include "trade/connection/mgrvt2.h"
+#include "trade/connection/menuhandlers.h"
+#include "trade/connection/tradesvcconfig.h"
 #include "trade/orderentry/datview.h"
 #include "trade/views/tradegroupdoc.h"
 #include "trade/connection/tradepanes.h"
@@ -54,7 +56,12 @@ CString ActiveTSID() {
     return mgr ? mgr->GetActServiceTSID() : CString();
 }
 
+// Dealing in a set's views follows trading service 0 of the trade
+// connection manager; without that manager, the deal manager's state of the
+// service.
 bool ServiceConnected(LPCTSTR tsid) {
+    if (CMgrVT2* vt = GetMgrVT2())
+        return vt->TradeConnState(0) != 0;
     CDealMgr* mgr = DealMgr();
     const int state = mgr ? mgr->TradeConnState(tsid) : 0;
     return state == 2 || state == 3;
@@ -542,9 +549,13 @@ CTradePaneContext* CDatViewWnd::GetTradePaneContext(CWnd* pWnd) { return ::GetTr
 
 CString CDatViewWnd::GetMainFrameTradeTSID(CWnd* pWnd) { return ::GetMainFrameTradeTSID(pWnd); }
 
-void CDatViewWnd::GetOrderSourceName(CString& out, LPCTSTR, WORD wType, char cCode) {
+void CDatViewWnd::GetOrderSourceName(CString& out, LPCTSTR lpszTSID, WORD wType, char cCode) {
     out.Empty();
-    if (IActReportConfig* config = QVGetReportConfigUtil())
+    // The service's own configuration; the active one's when it has none.
+    IActReportConfig* config = lpszTSID && *lpszTSID ? GetTradeSvcConfig(lpszTSID) : nullptr;
+    if (!config)
+        config = QVGetReportConfigUtil();
+    if (config)
         config->GetSourceName(wType, cCode, out);
 }
 
@@ -602,4 +613,14 @@ void CDatViewWnd::ShowOrderInGroup(int nGroupKind, int nTab, int nSubTab, COrder
         if (CTradeBarCtxInterface* dlg = m_pTradeBar->GetActiveTradeDlgInterface())
             dlg->LoadOrder(order.get(), 1, 0);
     }
+}
+
+void CDatViewWnd::RunMenuHandler(DWORD_PTR value, LPCTSTR lpszParam, LPCTSTR lpszClass) {
+    RunTradeViewMenuHandler(value, lpszParam, lpszClass);
+}
+
+CString CDatViewWnd::BuildWebLoginRequest(CString& strHeader, LPCTSTR lpszText) {
+    strHeader.Empty();
+    CMgrVT2* mgr = GetMgrVT2();
+    return mgr ? mgr->BuildWebLoginRequest(strHeader, lpszText ? lpszText : "") : CString();
 }

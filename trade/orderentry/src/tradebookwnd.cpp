@@ -4,6 +4,8 @@
 #include "trade/connection/tradepageframe.h"
 
 #include "common/frame/framemgrservices.h"
+#include "common/frame/framepages.h"
+#include "trade/quick/basketservices.h"
 #include "common/base/appwnd.h"
 #include "common/base/qvcpathmgr.h"
 #include "common/menu/tradeconfigkeys.h"
@@ -18,6 +20,8 @@
 #include "qvtrade/layout.h"
 #include "qvtrade/tradebar.h"
 #include "trade/connection/mgrvt2.h"
+#include "trade/connection/menuhandlers.h"
+#include "trade/connection/tradesvcconfig.h"
 #include "trade/orderentry/datview.h"
 #include "trade/views/tradegroupdoc.h"
 #include "trade/connection/tradepanes.h"
@@ -323,9 +327,13 @@ CString CTradeBookWnd::GetMainFrameTradeTSID(CWnd*) {
     return deal ? deal->GetActServiceTSID() : CString();
 }
 
-void CTradeBookWnd::GetOrderSourceName(CString& out, LPCTSTR, WORD wType, char cCode) {
+void CTradeBookWnd::GetOrderSourceName(CString& out, LPCTSTR lpszTSID, WORD wType, char cCode) {
     out.Empty();
-    if (IActReportConfig* config = QVGetReportConfigUtil()) config->GetSourceName(wType, cCode, out);
+    // The service's own configuration; the active one's when it has none.
+    IActReportConfig* config = lpszTSID && *lpszTSID ? GetTradeSvcConfig(lpszTSID) : nullptr;
+    if (!config)
+        config = QVGetReportConfigUtil();
+    if (config) config->GetSourceName(wType, cCode, out);
 }
 
 BOOL CTradeBookWnd::ResolveSymbolEntry(CWnd* pEdit, CWnd*, LPCTSTR lpszText, CString& strID, CString& strDisplay) {
@@ -370,3 +378,23 @@ int CTradeBookWnd::RouteToTargetView(int nType, LPARAM lParam) {
 }
 
 void CTradeBookWnd::ShowOrderInGroup(int, int, int, COrder* pOrder) { delete pOrder; }
+
+void CTradeBookWnd::RunMenuHandler(DWORD_PTR value, LPCTSTR lpszParam, LPCTSTR lpszClass) {
+    RunTradeViewMenuHandler(value, lpszParam, lpszClass);
+}
+
+CString CTradeBookWnd::BuildWebLoginRequest(CString& strHeader, LPCTSTR lpszText) {
+    strHeader.Empty();
+    CMgrVT2* mgr = GetMgrVT2();
+    return mgr ? mgr->BuildWebLoginRequest(strHeader, lpszText ? lpszText : "") : CString();
+}
+
+BOOL CTradeBookWnd::IsScreenFourActive() {
+    auto* main = dynamic_cast<IFramePages*>(FirstMainFrame());
+    return !main || main->GetCurrentScreen() == 4;
+}
+
+CBucketOrderMgr* CTradeBookWnd::GetBucketOrderMgr() {
+    IBasketServices* mgr = GetBasketServices();
+    return mgr ? mgr->GetBucketOrderMgr() : nullptr;
+}
