@@ -48,6 +48,14 @@ BOOL CTradeUtility::SetupTradeBar(LPCSTR tsid, CTradeBar* bar, CWnd* host, int, 
     if (!bar->TradeBarCreate(host))
         return FALSE;
     bar->SetOwner(host);
+    // A layout that needs more rows than the bar's template gets its height.
+    if (CTradeBarLayout* handler = bar->GetLayoutHandler()) {
+        const SIZE need = handler->GetMinSize(bar);
+        CRect rc;
+        bar->GetWindowRect(&rc);
+        if (need.cy > rc.Height())
+            bar->SetWindowPos(nullptr, 0, 0, rc.Width(), need.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     CTradeBarCtxInterface* dlg = bar->GetActiveTradeDlgInterface();
     if (!dlg)
         return FALSE;
