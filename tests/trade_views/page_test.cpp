@@ -894,6 +894,80 @@ TEST_F(Page, ATradeViewSetWindowsMessages) {
     AfxSetDialogTemplateLoader(nullptr);
 }
 
+// A tab container in a set window: it leaves the frame's active view alone,
+// its sub-views (and a container inside it) show the indicator as it does, a
+// second load builds nothing more and only selects InitView again, and a
+// click queued on its strip during a switch is dropped.
+TEST_F(Page, ATabContainerInASetWindow) {
+    AfxSetDialogTemplateLoader(&sorvik_dialog_template);
+    CMenuConfig* config = GetMenuConfig();
+    CTradeViewSetTable& sets = config->GetTradeViewSets();
+    if (!sets.IsLoaded())
+        sets.LoadOnce(CLayoutBuilder::GetTradeViewSetXML(DealMgr()->GetActServiceTSID()));
+    CTradeViewSet* set = sets.FindSet(1);
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->m_group.m_viewXml.size(), 2u);
+    const CString saved = set->m_group.m_viewXml[1];
+    const CString xml = "<View-1 Class=\"CViewTabContainer\" Description=\"帳務\" NoTitle=\"1\" ViewData=\"2\" "
+                        "InitView=\"1\"><View-0 Class=\"CViewTrade\" Description=\"下單\"/><View-1 "
+                        "Class=\"CViewTabContainer\" Description=\"內層\" ViewData=\"1\"><View-0 Class=\"CViewTrade\" "
+                        "Description=\"內層下單\"/></View-1></View-1>";
+    set->m_group.m_viewXml[1] = xml;
+    auto* host = new CDatViewWnd;
+    ASSERT_TRUE(host->Create(frame_, 9911));
+    CRect rc;
+    frame_->GetClientRect(&rc);
+    host->MoveWindow(rc);
+    host->LoadTradeViewSet(1);
+    set->m_group.m_viewXml[1] = saved;
+    CView* active = frame_->GetActiveView();
+    host->GetTab().SetCurSel(1);
+    host->SendMessage(WM_DATVIEW_ACTIVATETAB);
+    auto* container = dynamic_cast<CViewTabContainer*>(host->GetView(1));
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(container->GetNoFrameActivation(), 1);
+    EXPECT_FALSE(container->IsIndicatorEnabled()) << "NoTitle 1";
+    ASSERT_EQ(container->GetTab().GetItemCount(), 2);
+    EXPECT_EQ(container->GetCurSel(), 1);
+    auto* inner = dynamic_cast<CViewTabContainer*>(CWnd::FromHandlePermanent(container->GetTab().GetViewWindow(1)));
+    ASSERT_NE(inner, nullptr);
+    EXPECT_FALSE(inner->IsIndicatorEnabled());
+    ASSERT_EQ(inner->GetTab().GetItemCount(), 1);
+    auto* innerView = dynamic_cast<CViewBase*>(CWnd::FromHandlePermanent(inner->GetTab().GetViewWindow(0)));
+    ASSERT_NE(innerView, nullptr);
+    EXPECT_FALSE(innerView->IsIndicatorEnabled());
+    EXPECT_EQ(inner->GetDatViewFace(), host) << "the host's interface reaches the inner views";
+    container->SetCurSel(0);
+    EXPECT_NE(dynamic_cast<CViewTrade*>(container->GetCurrentSubView()), nullptr);
+    EXPECT_EQ(frame_->GetActiveView(), active) << "no frame activation";
+
+    CXTPPropExchangeXMLNode again(TRUE, nullptr, "View-1");
+    ASSERT_TRUE(again.LoadFromString(xml));
+    again.SetCompactMode(TRUE);
+    container->DoPropExchange(&again);
+    EXPECT_EQ(container->GetTab().GetItemCount(), 2) << "a second load builds no sub-views";
+    EXPECT_EQ(container->GetCurSel(), 1) << "and selects InitView again";
+
+    HWND strip = container->GetTab().GetSafeHwnd();
+    ::PostMessage(strip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    container->GetTab().SetCurSel(0);
+    NMHDR nm{strip, kTabContainerTabId, static_cast<UINT>(TCN_SELCHANGE)};
+    container->SendMessage(WM_NOTIFY, kTabContainerTabId, reinterpret_cast<LPARAM>(&nm));
+    MSG left;
+    EXPECT_FALSE(::PeekMessage(&left, strip, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_NOREMOVE));
+    EXPECT_EQ(container->GetCurSelCaption(), "下單");
+    if (const char* dir = std::getenv("SORVIK_PICS")) {
+        container->SetCurSel(1);
+        win32ui::PumpMessagesUntil([] { return false; }, 300);
+        frame_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(frame_->GetSafeHwnd(), (std::string(dir) + "/trade-view-set-container.png").c_str()));
+    }
+    host->DestroyWindow();
+    delete host;
+    win32ui::PumpPendingMessages();
+    AfxSetDialogTemplateLoader(nullptr);
+}
+
 // A trade menu's handler class made by name: a class that is no handler
 // runs nothing; a handler gets the page, the active service and the value.
 struct HandledItem {

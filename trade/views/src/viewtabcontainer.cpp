@@ -128,6 +128,10 @@ CViewBase* CViewTabContainer::CreateSubView(CRuntimeClass* pClass, DWORD dwFoote
         if (!view->Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 0, 0), &m_tab, 0xE900 + index, &context))
             return nullptr;
         view->SetViewData(dwViewData);
+        // A container inside one placed in a plain window stays off the
+        // frame's active view too.
+        if (auto* inner = dynamic_cast<CViewTabContainer*>(view))
+            inner->SetNoFrameActivation(m_bNoFrameActivation);
         m_tab.InsertView(index, strCaption, view->m_hWnd, nIcon);
         return view;
     } catch (...) {
