@@ -18,6 +18,10 @@
 #include "trade/orderentry/viewtradefolder.h"
 #include "trade/orderentry/datviewwnd.h"
 #include "trade/orderentry/tradeviewwnd.h"
+#include "trade/connection/menuhandlers.h"
+#include "trade/views/tradekinds.h"
+#include "common/menu/tradeviewsets.h"
+#include "qvtrade/layout.h"
 #include "app/doc/qvdoc.h"
 #include "trade/quick/viewtradem.h"
 #include "trade/quick/datbucketwnd.h"
@@ -245,6 +249,13 @@ TEST(TradeKindTables, DealsToAccountKindsAndGroupKindsToServiceMasks) {
     const int masks[] = {1, 14, 14, 0, 1, 1, 1, 14, 0, 16, 16, 32, 64, 0};
     for (int kind = 0; kind < 14; ++kind) EXPECT_EQ(GroupKindToServiceMask(kind), masks[kind]) << kind;
     EXPECT_EQ(GroupKindToServiceMask(-1), 0);
+}
+
+TEST(TradeKindTables, DealsToGroupKinds) {
+    const int groups[] = {0, 1, 1, 1, 9, 11, 1};
+    for (int deal = 0; deal < 7; ++deal) EXPECT_EQ(DealToGroupKind(deal), groups[deal]) << deal;
+    EXPECT_EQ(DealToGroupKind(7), 13);
+    EXPECT_EQ(DealToGroupKind(-1), 13);
 }
 
 TEST_F(Page, AGroupShowsItsTabsAndMakesViewsOnFirstActivation) {
@@ -909,6 +920,243 @@ TEST_F(Page, ATradeViewSetWindowShowsItsSet) {
     EXPECT_EQ(CTradeViewWnd::FindHostTab("1_0_24"), 2);
     EXPECT_EQ(CTradeViewWnd::FindHostTab("1_1_24"), -1);
     AfxSetDialogTemplateLoader(nullptr);
+}
+
+// The set's record chooses the window's bar: none for a set without one
+// (the tabs then fill the window), one made once and kept across sets that
+// have one, showing the market of the set's bar type, placed by the layout
+// class the set names.
+TEST_F(Page, ATradeViewSetWindowsBarFollowsTheSetsRecord) {
+    AfxSetDialogTemplateLoader(&sorvik_dialog_template);
+    CMenuConfig* config = GetMenuConfig();
+    ASSERT_NE(config, nullptr);
+    CTradeViewSetTable& sets = config->GetTradeViewSets();
+    if (!sets.IsLoaded())
+        sets.LoadOnce(CLayoutBuilder::GetTradeViewSetXML(DealMgr()->GetActServiceTSID()));
+    CTradeViewSet* stock = sets.FindSet(1);
+    CTradeViewSet* futures = sets.FindSet(2);
+    ASSERT_NE(stock, nullptr);
+    ASSERT_NE(futures, nullptr);
+    const CTradeViewSet savedStock = *stock;
+    auto* host = new CDatViewWnd;
+    ASSERT_TRUE(host->Create(frame_, 9911));
+    CRect rc;
+    frame_->GetClientRect(&rc);
+    host->MoveWindow(rc);
+
+    stock->m_tradeBar = FALSE;
+    host->LoadTradeViewSet(1);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(host->GetTradeBar(), nullptr);
+    CRect client, tabs;
+    host->GetClientRect(&client);
+    host->GetTab().GetWindowRect(&tabs);
+    host->ScreenToClient(&tabs);
+    EXPECT_EQ(tabs, client) << "without a bar the tabs take the whole window";
+    EXPECT_NE(dynamic_cast<CViewTrade*>(host->GetView(0)), nullptr);
+    EXPECT_TRUE(host->GetView(0)->IsDealEnabled()) << "the service is connected";
+
+    futures->m_tradeBarLayout = "CKBTradeBarLayout";
+    host->LoadTradeViewSet(2);
+    win32ui::PumpPendingMessages();
+    CTradeBar* bar = host->GetTradeBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetTrade(), VT_DEAL_FUTURE) << "bar type 3";
+    EXPECT_NE(dynamic_cast<CKBTradeBarLayout*>(bar->GetLayoutHandler()), nullptr);
+    EXPECT_EQ(host->GetGroupKind(), 1);
+    host->GetTab().GetWindowRect(&tabs);
+    host->ScreenToClient(&tabs);
+    CRect barRect;
+    bar->GetWindowRect(&barRect);
+    host->ScreenToClient(&barRect);
+    EXPECT_EQ(tabs.top, barRect.bottom) << "the tabs start below the bar";
+    futures->m_tradeBarLayout = "0";
+    *stock = savedStock;
+    host->LoadTradeViewSet(1);
+    EXPECT_EQ(host->GetTradeBar(), bar) << "a set with a bar keeps the one made";
+    EXPECT_NE(dynamic_cast<CTradeBarLayout*>(bar->GetLayoutHandler()), nullptr);
+    if (const char* dir = std::getenv("SORVIK_PICS")) {
+        host->LoadTradeViewSet(2);
+        win32ui::PumpMessagesUntil([] { return false; }, 500);
+        frame_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(frame_->GetSafeHwnd(), (std::string(dir) + "/trade-view-set-futures.png").c_str()));
+    }
+    host->DestroyWindow();
+    delete host;
+    win32ui::PumpPendingMessages();
+    AfxSetDialogTemplateLoader(nullptr);
+}
+
+// Logout and login notifications of the login service, the strategy
+// messages (whose objects the window frees on every path), the basket
+// command of a set without basket tab and the clicks queued on the tabs
+// during a switch.
+TEST_F(Page, ATradeViewSetWindowsMessages) {
+    AfxSetDialogTemplateLoader(&sorvik_dialog_template);
+    auto* host = new CDatViewWnd;
+    ASSERT_TRUE(host->Create(frame_, 9911));
+    CRect rc;
+    frame_->GetClientRect(&rc);
+    host->MoveWindow(rc);
+    host->LoadTradeViewSet(1);
+    win32ui::PumpPendingMessages();
+    ASSERT_NE(host->GetView(0), nullptr);
+    ASSERT_TRUE(host->GetView(0)->IsDealEnabled());
+
+    EXPECT_TRUE(host->AddCacheItem(new CDatCacheItem("views", 1, 2)));
+    char record[40] = {};
+    std::strcpy(record, kService);
+    host->SendMessage(0x46E, 8, reinterpret_cast<LPARAM>(record));  // logged out
+    EXPECT_FALSE(host->GetView(0)->IsDealEnabled());
+    EXPECT_EQ(host->FindCacheItem("views", 1, 2), nullptr) << "a logout empties the cache";
+    host->SendMessage(0x46E, 7, reinterpret_cast<LPARAM>(record));  // another notification
+    host->SendMessage(0x46E, 8, 0);
+    const int32_t loggedIn = 1;
+    std::memcpy(record + 32, &loggedIn, sizeof loggedIn);
+    host->GetTab().SetCurSel(1);
+    host->SendMessage(0x46E, 8, reinterpret_cast<LPARAM>(record));
+    EXPECT_EQ(host->GetTab().GetCurSel(), 0) << "the login loads the set again";
+    ASSERT_NE(host->GetView(0), nullptr);
+    EXPECT_TRUE(host->GetView(0)->IsDealEnabled());
+
+    g_carriedFreed = 0;
+    EXPECT_EQ(host->SendMessage(WM_DATVIEW_STRATEGYPACKS, 1, reinterpret_cast<LPARAM>(new CPtrArray)), 1);
+    EXPECT_EQ(host->GetTab().GetCurSel(), 1);
+    EXPECT_EQ(host->SendMessage(WM_DATVIEW_STRATEGYPACKS, 0, 0), 1);
+    EXPECT_EQ(host->SendMessage(WM_DATVIEW_STRATEGYOBJECT, 0, reinterpret_cast<LPARAM>(new Carried)), 1);
+    EXPECT_EQ(host->GetTab().GetCurSel(), 0);
+    EXPECT_EQ(host->SendMessage(WM_DATVIEW_STRATEGYORDERS, 1, reinterpret_cast<LPARAM>(new std::vector<COrder>(2))), 1);
+    EXPECT_EQ(host->SendMessage(WM_DATVIEW_STRATEGYREFRESH, 0, reinterpret_cast<LPARAM>(new Carried)), 1);
+    EXPECT_EQ(g_carriedFreed, 2);
+
+    // A set whose group has no basket tab: the basket command ends in the
+    // frame manager's basket window (none here) and the tabs stay.
+    CTradeViewSet* set = GetMenuConfig()->GetTradeViewSets().FindSet(1);
+    ASSERT_NE(set, nullptr);
+    const POINT basket = set->m_group.m_orderBucket;
+    set->m_group.m_orderBucket = {-1, -1};
+    host->LoadTradeViewSet(1);
+    COrder order = StockOrder("583", 1000);
+    EXPECT_EQ(host->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-2), reinterpret_cast<LPARAM>(&order)), 1);
+    EXPECT_EQ(host->GetTab().GetCurSel(), 0);
+    set->m_group.m_orderBucket = basket;
+
+    // Clicks queued on the tabs while a switch runs are dropped.
+    HWND tabs = host->GetTab().GetSafeHwnd();
+    ::PostMessage(tabs, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    host->GetTab().SetCurSel(1);
+    NMHDR nm{tabs, kDatViewTabId, static_cast<UINT>(TCN_SELCHANGE)};
+    host->SendMessage(WM_NOTIFY, kDatViewTabId, reinterpret_cast<LPARAM>(&nm));
+    MSG left;
+    EXPECT_FALSE(::PeekMessage(&left, tabs, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_NOREMOVE));
+    EXPECT_NE(host->GetView(1), nullptr) << "the switch made the tab's view";
+    host->DestroyWindow();
+    delete host;
+    win32ui::PumpPendingMessages();
+    AfxSetDialogTemplateLoader(nullptr);
+}
+
+// A tab container in a set window: it leaves the frame's active view alone,
+// its sub-views (and a container inside it) show the indicator as it does, a
+// second load builds nothing more and only selects InitView again, and a
+// click queued on its strip during a switch is dropped.
+TEST_F(Page, ATabContainerInASetWindow) {
+    AfxSetDialogTemplateLoader(&sorvik_dialog_template);
+    CMenuConfig* config = GetMenuConfig();
+    CTradeViewSetTable& sets = config->GetTradeViewSets();
+    if (!sets.IsLoaded())
+        sets.LoadOnce(CLayoutBuilder::GetTradeViewSetXML(DealMgr()->GetActServiceTSID()));
+    CTradeViewSet* set = sets.FindSet(1);
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->m_group.m_viewXml.size(), 2u);
+    const CString saved = set->m_group.m_viewXml[1];
+    const CString xml = "<View-1 Class=\"CViewTabContainer\" Description=\"帳務\" NoTitle=\"1\" ViewData=\"2\" "
+                        "InitView=\"1\"><View-0 Class=\"CViewTrade\" Description=\"下單\"/><View-1 "
+                        "Class=\"CViewTabContainer\" Description=\"內層\" ViewData=\"1\"><View-0 Class=\"CViewTrade\" "
+                        "Description=\"內層下單\"/></View-1></View-1>";
+    set->m_group.m_viewXml[1] = xml;
+    auto* host = new CDatViewWnd;
+    ASSERT_TRUE(host->Create(frame_, 9911));
+    CRect rc;
+    frame_->GetClientRect(&rc);
+    host->MoveWindow(rc);
+    host->LoadTradeViewSet(1);
+    set->m_group.m_viewXml[1] = saved;
+    CView* active = frame_->GetActiveView();
+    host->GetTab().SetCurSel(1);
+    host->SendMessage(WM_DATVIEW_ACTIVATETAB);
+    auto* container = dynamic_cast<CViewTabContainer*>(host->GetView(1));
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(container->GetNoFrameActivation(), 1);
+    EXPECT_FALSE(container->IsIndicatorEnabled()) << "NoTitle 1";
+    ASSERT_EQ(container->GetTab().GetItemCount(), 2);
+    EXPECT_EQ(container->GetCurSel(), 1);
+    auto* inner = dynamic_cast<CViewTabContainer*>(CWnd::FromHandlePermanent(container->GetTab().GetViewWindow(1)));
+    ASSERT_NE(inner, nullptr);
+    EXPECT_FALSE(inner->IsIndicatorEnabled());
+    ASSERT_EQ(inner->GetTab().GetItemCount(), 1);
+    auto* innerView = dynamic_cast<CViewBase*>(CWnd::FromHandlePermanent(inner->GetTab().GetViewWindow(0)));
+    ASSERT_NE(innerView, nullptr);
+    EXPECT_FALSE(innerView->IsIndicatorEnabled());
+    EXPECT_EQ(inner->GetDatViewFace(), host) << "the host's interface reaches the inner views";
+    container->SetCurSel(0);
+    EXPECT_NE(dynamic_cast<CViewTrade*>(container->GetCurrentSubView()), nullptr);
+    EXPECT_EQ(frame_->GetActiveView(), active) << "no frame activation";
+
+    CXTPPropExchangeXMLNode again(TRUE, nullptr, "View-1");
+    ASSERT_TRUE(again.LoadFromString(xml));
+    again.SetCompactMode(TRUE);
+    container->DoPropExchange(&again);
+    EXPECT_EQ(container->GetTab().GetItemCount(), 2) << "a second load builds no sub-views";
+    EXPECT_EQ(container->GetCurSel(), 1) << "and selects InitView again";
+
+    HWND strip = container->GetTab().GetSafeHwnd();
+    ::PostMessage(strip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    container->GetTab().SetCurSel(0);
+    NMHDR nm{strip, kTabContainerTabId, static_cast<UINT>(TCN_SELCHANGE)};
+    container->SendMessage(WM_NOTIFY, kTabContainerTabId, reinterpret_cast<LPARAM>(&nm));
+    MSG left;
+    EXPECT_FALSE(::PeekMessage(&left, strip, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_NOREMOVE));
+    EXPECT_EQ(container->GetCurSelCaption(), "下單");
+    if (const char* dir = std::getenv("SORVIK_PICS")) {
+        container->SetCurSel(1);
+        win32ui::PumpMessagesUntil([] { return false; }, 300);
+        frame_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(frame_->GetSafeHwnd(), (std::string(dir) + "/trade-view-set-container.png").c_str()));
+    }
+    host->DestroyWindow();
+    delete host;
+    win32ui::PumpPendingMessages();
+    AfxSetDialogTemplateLoader(nullptr);
+}
+
+// A trade menu's handler class made by name: a class that is no handler
+// runs nothing; a handler gets the page, the active service and the value.
+struct HandledItem {
+    CString page, tsid;
+    int value = -1;
+};
+HandledItem g_handled;
+class RecordingMenuHandler : public CMenuCustomHandler {
+    DECLARE_DYNCREATE(RecordingMenuHandler)
+public:
+    BOOL HandleMenuItem(LPCSTR page, LPCSTR tsid, const CTradeMenuItemRecord* item) override {
+        g_handled = {page, tsid, item ? item->nFooter : -1};
+        return TRUE;
+    }
+};
+IMPLEMENT_DYNCREATE(RecordingMenuHandler, CMenuCustomHandler)
+
+TEST_F(Page, AViewsMenuActionRunsItsHandlerClass) {
+    EXPECT_FALSE(RunTradeViewMenuHandler(7, "page", "CDatViewWnd")) << "not a menu handler";
+    auto* host = new CDatViewWnd;
+    ASSERT_TRUE(host->Create(frame_, 9911));
+    host->RunMenuHandler(5087, "https://broker/apply", "RecordingMenuHandler");
+    EXPECT_EQ(g_handled.page, "https://broker/apply");
+    EXPECT_EQ(g_handled.tsid, DealMgr()->GetActServiceTSID());
+    EXPECT_EQ(g_handled.value, 5087);
+    host->DestroyWindow();
+    delete host;
 }
 
 TEST_F(Page, ALoginRebuildsTheGroupWithItsSavedSettings) {

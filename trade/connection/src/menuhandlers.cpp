@@ -495,3 +495,21 @@ void CWebFormFiller::OnBrowserQuit() {
     m_link.Close(FALSE);
     delete this;
 }
+
+BOOL RunTradeViewMenuHandler(DWORD_PTR value, LPCSTR param, LPCSTR className) {
+    CRuntimeClass* cls = className && *className ? CRuntimeClass::FromName(className) : nullptr;
+    if (!cls)
+        cls = CRuntimeClass::FromName("CMenuPurchaseHandler");
+    if (!cls || !cls->IsDerivedFrom(RUNTIME_CLASS(CMenuCustomHandler)))
+        return FALSE;
+    std::unique_ptr<CObject> object(cls->CreateObject());
+    auto* handler = dynamic_cast<CMenuCustomHandler*>(object.get());
+    if (!handler)
+        return FALSE;
+    CDealMgr* deal = DealMgr();
+    const CString tsid = deal ? deal->GetActServiceTSID() : CString();
+    CTradeMenuItemRecord record;
+    record.nFooter = static_cast<int>(value);
+    handler->HandleMenuItem(param ? param : "", tsid, &record);
+    return TRUE;
+}

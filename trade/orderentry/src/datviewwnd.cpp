@@ -12,6 +12,7 @@
 #include "common/base/qvcpathmgr.h"
 #include "common/menu/tradeconfigkeys.h"
 #include "common/stock/stockmgr.h"
+#include "dizi/dadizazoraveriv.h"
 #include "kit/xtppropexchange.h"
 #include "kit/xtptheme.h"
 #include "qvtradeview/tradeservice.h"
@@ -21,11 +22,18 @@
 #include "qvtrade/layout.h"
 #include "qvtrade/tradebar.h"
 #include "trade/connection/mgrvt2.h"
+#include "trade/connection/menuhandlers.h"
+#include "trade/connection/tradesvcconfig.h"
 #include "trade/orderentry/datview.h"
 #include "trade/views/tradegroupdoc.h"
 #include "trade/connection/tradepanes.h"
 #include "trade/views/viewtabcontainer.h"
 #include "trade/quick/qtbucket.h"
+#include "trade/strategy/strategydeal.h"
+#include "trade/strategy/strategyservices.h"
+#include "trade/strategy/strategytrack.h"
+#include "trade/views/tradekinds.h"
+#include "qvtrade/orderutil.h"
 
 #include <cstring>
 #include <memory>
@@ -43,22 +51,17 @@ CViewBase* ViewOfWnd(HWND hWnd) {
     return dynamic_cast<CViewBase*>(CWnd::FromHandlePermanent(hWnd));
 }
 
-int DealToGroupKind(int deal) {
-    switch (deal) {
-    case 0: return 0;
-    case 1: case 2: case 3: case 6: return 1;
-    case 4: return 9;
-    case 5: return 11;
-    default: return kTradeGroupNone;
-    }
-}
-
 CString ActiveTSID() {
     CDealMgr* mgr = DealMgr();
     return mgr ? mgr->GetActServiceTSID() : CString();
 }
 
+// Dealing in a set's views follows trading service 0 of the trade
+// connection manager; without that manager, the deal manager's state of the
+// service.
 bool ServiceConnected(LPCTSTR tsid) {
+    if (CMgrVT2* vt = GetMgrVT2())
+        return vt->TradeConnState(0) != 0;
     CDealMgr* mgr = DealMgr();
     const int state = mgr ? mgr->TradeConnState(tsid) : 0;
     return state == 2 || state == 3;
@@ -86,6 +89,12 @@ int CDatViewWnd::OnCreateWnd() {
     paint->SetAppearance(static_cast<XTPTabAppearanceStyle>(3));
     paint->SetLayout(static_cast<XTPTabLayoutStyle>(0));
     paint->SetColor(static_cast<XTPTabColorStyle>(32));
+    if (CXTPTabPaintManagerColorSet* colors = paint->GetColorSet()) {
+        colors->m_clrButtonNormal = DAdiZazoraVeriv::clrBack2;
+        colors->m_clrButtonPressed = DAdiZazoraVeriv::clrBackPushed2;
+        colors->m_clrButtonHighlighted = DAdiZazoraVeriv::clrBackHilite2;
+        colors->m_clrButtonSelected = DAdiZazoraVeriv::clrChecked2;
+    }
     paint->SetPosition(xtpTabPositionTop);
     paint->DisableLunaColors(FALSE);
     m_tab.SetPaintManager(paint);
@@ -178,7 +187,9 @@ void CDatViewWnd::LoadTradeViewSet(int nSetId) {
         DestroyTradeBar();
     } else if (!m_pTradeBar) {
         m_pTradeBar = new CTradeBar;
-        if (InitHostTradeBar(ActiveTSID(), m_pTradeBar, this, 3, TRUE) || m_pTradeBar->m_hWnd) {
+        if (CTradeUtility::SetupTradeBar(ActiveTSID(), m_pTradeBar, this, 3, TRUE, set->m_tradeBarLayout,
+                                         set->m_tradeBarType) ||
+            m_pTradeBar->m_hWnd) {
             m_pTradeBar->ShowWindow(SW_SHOW);
             m_pTradeBar->UpdateWindow();
         } else {
@@ -292,7 +303,6 @@ void CDatViewWnd::OnActivateTab() {
     }
     if (CViewBase* view = ViewOfWnd(hWnd)) {
         view->SendMessage(WM_INITIALUPDATE);
-        view->SendMessage(0x364, TRUE, 0);
         view->Invalidate(TRUE);
         view->UpdateWindow();
     }
@@ -341,7 +351,7 @@ LRESULT CDatViewWnd::OnTradeContextCommand(WPARAM wParam, LPARAM lParam) {
         if (target.first < 0 || target.second < 0) {
             // No basket in this set: the frame manager's basket takes them.
             if (IBasketServices* mgr = GetBasketServices())
-                return mgr->ForwardToBasketWindow(WM_VT_TRADE_CONTEXT, wParam, lParam, GetMainFrameOfWnd(this), TRUE);
+                mgr->ForwardToBasketWindow(WM_VT_TRADE_CONTEXT, wParam, lParam, GetMainFrameOfWnd(this), TRUE);
             return 1;
         }
         if (m_tab.GetCurSel() != target.second)
@@ -394,6 +404,10 @@ LRESULT CDatViewWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         auto* nm = reinterpret_cast<NMHDR*>(lParam);
         if (nm && nm->idFrom == kDatViewTabId && nm->code == static_cast<UINT>(TCN_SELCHANGE)) {
             m_tab.UpdateWindow();
+            // Clicks made while the switch is under way are dropped.
+            MSG pending;
+            while (::PeekMessage(&pending, m_tab.m_hWnd, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE)) {
+            }
             if (CDealMgr* mgr = DealMgr())
                 mgr->CancelRequest();
             OnActivateTab();
@@ -413,21 +427,54 @@ LRESULT CDatViewWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 1;
     case kSessionNotify: OnSessionNotify(wParam, lParam); return 0;
     case WM_VT_TRADE_CONTEXT: return OnTradeContextCommand(wParam, lParam);
-    case WM_DATVIEW_STRATEGYPACKS:
-    case WM_DATVIEW_STRATEGYOBJECT:
-    case WM_DATVIEW_STRATEGYORDERS:
-    case WM_DATVIEW_STRATEGYREFRESH: {
-        // The strategy messages go to the view of the tab they name.
-        const int tab = message == WM_DATVIEW_STRATEGYREFRESH ? m_tab.GetCurSel() : static_cast<int>(wParam);
-        if (message != WM_DATVIEW_STRATEGYREFRESH && tab >= 0 && tab < m_tab.GetItemCount() && tab != m_tab.GetCurSel())
-            SelectTab(tab);
-        if (HWND view = m_tab.GetViewWindow(m_tab.GetCurSel()); view && ::IsWindow(view))
-            return ::SendMessage(view, message, wParam, lParam);
+    case WM_DATVIEW_STRATEGYPACKS: return OnStrategyPacks(wParam, lParam);
+    case WM_DATVIEW_STRATEGYOBJECT: return OnStrategyObject(wParam, lParam);
+    case WM_DATVIEW_STRATEGYORDERS: return OnStrategyOrders(wParam, lParam);
+    case WM_DATVIEW_STRATEGYREFRESH:
+        // The strategy history changed: every tracking view reads it again.
+        delete reinterpret_cast<CObject*>(lParam);
+        if (IStrategyServices* frames = GetStrategyServices())
+            frames->NotifyStrategyTrackViews();
         return 1;
-    }
     default: break;
     }
     return CWnd::WindowProc(message, wParam, lParam);
+}
+
+// ---- strategy messages: the object carried is the window's on every path --------
+
+void CDatViewWnd::SelectStrategyTab(int nTab) {
+    if (!m_tab.m_hWnd || nTab < 0 || nTab >= m_tab.GetItemCount())
+        return;
+    if (m_tab.GetCurSel() != nTab)
+        SelectTab(nTab);
+}
+
+LRESULT CDatViewWnd::OnStrategyPacks(WPARAM wParam, LPARAM lParam) {
+    std::unique_ptr<CPtrArray> packs(reinterpret_cast<CPtrArray*>(lParam));
+    if (!packs || !m_tab.m_hWnd)
+        return 1;
+    SelectStrategyTab(static_cast<int>(wParam));
+    if (auto* deal = dynamic_cast<CViewStrategyDeal*>(GetView(m_tab.GetCurSel())))
+        deal->AddStrategyPacks(packs.get(), FALSE, TRUE);
+    return 1;
+}
+
+LRESULT CDatViewWnd::OnStrategyObject(WPARAM wParam, LPARAM lParam) {
+    delete reinterpret_cast<CObject*>(lParam);
+    SelectStrategyTab(static_cast<int>(wParam));
+    if (dynamic_cast<CViewStrategyTrack*>(GetView(m_tab.m_hWnd ? m_tab.GetCurSel() : -1)))
+        if (IStrategyServices* frames = GetStrategyServices())
+            frames->NotifyStrategyTrackViews();
+    return 1;
+}
+
+LRESULT CDatViewWnd::OnStrategyOrders(WPARAM wParam, LPARAM lParam) {
+    std::unique_ptr<std::vector<COrder>> orders(reinterpret_cast<std::vector<COrder>*>(lParam));
+    SelectStrategyTab(static_cast<int>(wParam));
+    if (auto* deal = dynamic_cast<CViewStrategyDeal*>(GetView(m_tab.m_hWnd ? m_tab.GetCurSel() : -1)); deal && orders)
+        deal->AddOrders(orders.get(), FALSE, TRUE);
+    return 1;
 }
 
 // ---- host interface -------------------------------------------------------------
@@ -502,9 +549,13 @@ CTradePaneContext* CDatViewWnd::GetTradePaneContext(CWnd* pWnd) { return ::GetTr
 
 CString CDatViewWnd::GetMainFrameTradeTSID(CWnd* pWnd) { return ::GetMainFrameTradeTSID(pWnd); }
 
-void CDatViewWnd::GetOrderSourceName(CString& out, LPCTSTR, WORD wType, char cCode) {
+void CDatViewWnd::GetOrderSourceName(CString& out, LPCTSTR lpszTSID, WORD wType, char cCode) {
     out.Empty();
-    if (IActReportConfig* config = QVGetReportConfigUtil())
+    // The service's own configuration; the active one's when it has none.
+    IActReportConfig* config = lpszTSID && *lpszTSID ? GetTradeSvcConfig(lpszTSID) : nullptr;
+    if (!config)
+        config = QVGetReportConfigUtil();
+    if (config)
         config->GetSourceName(wType, cCode, out);
 }
 
@@ -562,4 +613,14 @@ void CDatViewWnd::ShowOrderInGroup(int nGroupKind, int nTab, int nSubTab, COrder
         if (CTradeBarCtxInterface* dlg = m_pTradeBar->GetActiveTradeDlgInterface())
             dlg->LoadOrder(order.get(), 1, 0);
     }
+}
+
+void CDatViewWnd::RunMenuHandler(DWORD_PTR value, LPCTSTR lpszParam, LPCTSTR lpszClass) {
+    RunTradeViewMenuHandler(value, lpszParam, lpszClass);
+}
+
+CString CDatViewWnd::BuildWebLoginRequest(CString& strHeader, LPCTSTR lpszText) {
+    strHeader.Empty();
+    CMgrVT2* mgr = GetMgrVT2();
+    return mgr ? mgr->BuildWebLoginRequest(strHeader, lpszText ? lpszText : "") : CString();
 }

@@ -4,10 +4,13 @@
 #include "trade/connection/tradepageframe.h"
 
 #include "common/frame/framemgrservices.h"
+#include "common/frame/framepages.h"
+#include "trade/quick/basketservices.h"
 #include "common/base/appwnd.h"
 #include "common/base/qvcpathmgr.h"
 #include "common/menu/tradeconfigkeys.h"
 #include "common/stock/stockmgr.h"
+#include "dizi/dadizazoraveriv.h"
 #include "kit/xtppropexchange.h"
 #include "kit/xtptheme.h"
 #include "qvtradeview/tradeservice.h"
@@ -17,10 +20,15 @@
 #include "qvtrade/layout.h"
 #include "qvtrade/tradebar.h"
 #include "trade/connection/mgrvt2.h"
+#include "trade/connection/menuhandlers.h"
+#include "trade/connection/tradesvcconfig.h"
 #include "trade/orderentry/datview.h"
 #include "trade/views/tradegroupdoc.h"
 #include "trade/connection/tradepanes.h"
 #include "trade/views/viewtabcontainer.h"
+#include "trade/views/tradekinds.h"
+#include "common/menu/menuconfig.h"
+#include "common/menu/tradeviewsets.h"
 
 IMPLEMENT_DYNCREATE(CTradeBookWnd, CWnd)
 
@@ -39,17 +47,6 @@ namespace {
 CViewBase* ViewOfWnd(HWND hWnd) {
     if (!hWnd || !::IsWindow(hWnd)) return nullptr;
     return dynamic_cast<CViewBase*>(CWnd::FromHandlePermanent(hWnd));
-}
-
-// The trade page's group kind of a market kind (Deal).
-int DealToGroupKind(int deal) {
-    switch (deal) {
-    case 0: return 0;
-    case 1: case 2: case 3: case 6: return 1;
-    case 4: return 9;
-    case 5: return 11;
-    default: return kTradeGroupNone;
-    }
 }
 
 CFrameWnd* FirstMainFrame() {
@@ -76,6 +73,12 @@ int CTradeBookWnd::OnCreate(LPCREATESTRUCT lpcs) {
     paint->SetAppearance(static_cast<XTPTabAppearanceStyle>(3));
     paint->SetLayout(static_cast<XTPTabLayoutStyle>(0));
     paint->SetColor(static_cast<XTPTabColorStyle>(32));
+    if (CXTPTabPaintManagerColorSet* colors = paint->GetColorSet()) {
+        colors->m_clrButtonNormal = DAdiZazoraVeriv::clrBack2;
+        colors->m_clrButtonPressed = DAdiZazoraVeriv::clrBackPushed2;
+        colors->m_clrButtonHighlighted = DAdiZazoraVeriv::clrBackHilite2;
+        colors->m_clrButtonSelected = DAdiZazoraVeriv::clrChecked2;
+    }
     paint->SetPosition(xtpTabPositionTop);
     paint->DisableLunaColors(FALSE);
     m_tab.SetPaintManager(paint);
@@ -85,6 +88,7 @@ int CTradeBookWnd::OnCreate(LPCREATESTRUCT lpcs) {
 
 void CTradeBookWnd::OnDestroy() {
     CloseViews();
+    if (m_tab.m_hWnd) m_tab.DestroyWindow();
     m_cache.Clear();
     if (g_pStockMgr) g_pStockMgr->RemoveNotifyWnd(m_hWnd);
     CWnd::OnDestroy();
@@ -120,22 +124,33 @@ void CTradeBookWnd::CloseViews() {
 }
 
 BOOL CTradeBookWnd::LoadTradeBook() {
+    CMenuConfig* config = GetMenuConfig();
     CDealMgr* deal = DealMgr();
-    if (!deal || !m_tab.m_hWnd) return FALSE;
-    const CString tsid = deal->GetActServiceTSID();
-    const CString xml = CLayoutBuilder::GetTradeBookXML(tsid);
+    if (!config || !deal || !m_tab.m_hWnd) return FALSE;
+    const CString xml = CLayoutBuilder::GetTradeBookXML(deal->GetActServiceTSID());
     CloseViews();
-    m_pGroup.reset();
+    m_viewXml.RemoveAll();
+    m_bPreCreate = FALSE;
     for (auto& target : m_targets) target = {-1, -1};
-    if (xml.IsEmpty()) return FALSE;
-    CXTPPropExchangeXMLNode store(TRUE, nullptr, szTcVexoConfig);
-    if (!store.LoadFromString(xml)) return FALSE;
-    m_pGroup = CTradeGroupDoc::Load(&store, kTradeBookGroupId);
-    if (!m_pGroup) return FALSE;
-    for (int t = 0; t < 6; ++t) m_targets[t] = m_pGroup->targets[t];
-    const int count = static_cast<int>(m_pGroup->viewXml.GetSize());
-    for (int i = 0; i < count; ++i) m_tab.InsertView(i, m_pGroup->captions[i], nullptr, -1);
-    if (m_pGroup->PreCreate)
+    // The menu configuration's record of group 513 is replaced from the
+    // service's trade-book layout; without one the book stays empty.
+    CTradeViewGroupMap& groups = config->GetTradeViewGroups();
+    groups.ReloadGroupFromText(xml, kTradeBookGroupId);
+    const CTradeViewGroup* group = groups.FindGroup(kTradeBookGroupId);
+    if (xml.IsEmpty() || !group) return FALSE;
+    m_targets[CTradeGroupDoc::OrderView] = {group->m_orderView.x, group->m_orderView.y};
+    m_targets[CTradeGroupDoc::TrackView] = {group->m_trackView.x, group->m_trackView.y};
+    m_targets[CTradeGroupDoc::QueryView] = {group->m_queryView.x, group->m_queryView.y};
+    m_targets[CTradeGroupDoc::PreOrderView] = {group->m_preOrderView.x, group->m_preOrderView.y};
+    m_targets[CTradeGroupDoc::MatchView] = {group->m_matchView.x, group->m_matchView.y};
+    m_targets[CTradeGroupDoc::OrderBucket] = {group->m_orderBucket.x, group->m_orderBucket.y};
+    m_bPreCreate = group->m_preCreate;
+    for (int i = 0; i < group->m_viewCount; ++i) {
+        m_viewXml.Add(group->GetViewXml(i));
+        m_tab.InsertView(i, group->GetViewDescription(i), nullptr, -1);
+    }
+    const int count = m_tab.GetItemCount();
+    if (m_bPreCreate)
         for (int i = 0; i < count; ++i) CreateBookView(i);
     CRect rc;
     GetClientRect(&rc);
@@ -147,8 +162,8 @@ BOOL CTradeBookWnd::LoadTradeBook() {
 }
 
 CViewBase* CTradeBookWnd::CreateBookView(int nIndex) {
-    if (!m_pGroup || nIndex < 0 || nIndex >= m_pGroup->viewXml.GetSize() || !m_tab.GetItem(nIndex)) return nullptr;
-    const CString xml = m_pGroup->viewXml[nIndex];
+    if (nIndex < 0 || nIndex >= m_viewXml.GetSize() || !m_tab.GetItem(nIndex)) return nullptr;
+    const CString xml = m_viewXml[nIndex];
     if (xml.IsEmpty()) return nullptr;
     try {
         CXTPPropExchangeXMLNode px(TRUE, nullptr, CTradeGroupDoc::ViewElementName(nIndex));
@@ -214,7 +229,6 @@ void CTradeBookWnd::OnActivateTab() {
     }
     if (CViewBase* view = ViewOfWnd(hWnd)) {
         view->SendMessage(WM_INITIALUPDATE);
-        view->SendMessage(0x364 /* WM_IDLEUPDATECMDUI */, TRUE, 0);
         view->UpdateWindow();
     }
 }
@@ -236,6 +250,10 @@ void CTradeBookWnd::SetLoginState(LPCTSTR lpszText, BOOL bLoggedIn) { EnableDeal
 void CTradeBookWnd::OnTabSelChange(NMHDR*, LRESULT* pResult) {
     if (pResult) *pResult = 0;
     m_tab.UpdateWindow();
+    // Clicks made while the switch is under way are dropped.
+    MSG pending;
+    while (::PeekMessage(&pending, m_tab.m_hWnd, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE)) {
+    }
     if (CDealMgr* mgr = DealMgr()) mgr->CancelRequest();
     OnActivateTab();
 }
@@ -309,9 +327,13 @@ CString CTradeBookWnd::GetMainFrameTradeTSID(CWnd*) {
     return deal ? deal->GetActServiceTSID() : CString();
 }
 
-void CTradeBookWnd::GetOrderSourceName(CString& out, LPCTSTR, WORD wType, char cCode) {
+void CTradeBookWnd::GetOrderSourceName(CString& out, LPCTSTR lpszTSID, WORD wType, char cCode) {
     out.Empty();
-    if (IActReportConfig* config = QVGetReportConfigUtil()) config->GetSourceName(wType, cCode, out);
+    // The service's own configuration; the active one's when it has none.
+    IActReportConfig* config = lpszTSID && *lpszTSID ? GetTradeSvcConfig(lpszTSID) : nullptr;
+    if (!config)
+        config = QVGetReportConfigUtil();
+    if (config) config->GetSourceName(wType, cCode, out);
 }
 
 BOOL CTradeBookWnd::ResolveSymbolEntry(CWnd* pEdit, CWnd*, LPCTSTR lpszText, CString& strID, CString& strDisplay) {
@@ -340,10 +362,15 @@ int CTradeBookWnd::RouteToTargetView(int nType, LPARAM lParam) {
     }
     HWND hWnd = m_tab.GetViewWindow(m_tab.GetCurSel());
     if (!hWnd) return 0;
-    if (auto* container = dynamic_cast<CViewTabContainer*>(ViewOfWnd(hWnd))) {
-        CViewBase* sub = container->GetCurrentSubView();
-        if (!sub || !sub->GetSafeHwnd()) return 0;
-        sub->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-14), lParam);
+    // Orders for a tab container go to the sub-tab the first order names.
+    const auto* orders = reinterpret_cast<const COrderPtrArray*>(lParam);
+    auto* container = dynamic_cast<CViewTabContainer*>(ViewOfWnd(hWnd));
+    if (container && orders && orders->GetSize() > 0 && orders->GetAt(0)) {
+        const int sub = orders->GetAt(0)->SubViewIndex;
+        if (container->GetCurSel() != sub) container->SetCurSel(sub);
+        HWND subWnd = container->GetTab().GetViewWindow(sub);
+        if (!subWnd || !::IsWindow(subWnd)) return 0;
+        ::SendMessage(subWnd, WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-14), lParam);
         return 1;
     }
     ::SendMessage(hWnd, WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-14), lParam);
@@ -351,3 +378,23 @@ int CTradeBookWnd::RouteToTargetView(int nType, LPARAM lParam) {
 }
 
 void CTradeBookWnd::ShowOrderInGroup(int, int, int, COrder* pOrder) { delete pOrder; }
+
+void CTradeBookWnd::RunMenuHandler(DWORD_PTR value, LPCTSTR lpszParam, LPCTSTR lpszClass) {
+    RunTradeViewMenuHandler(value, lpszParam, lpszClass);
+}
+
+CString CTradeBookWnd::BuildWebLoginRequest(CString& strHeader, LPCTSTR lpszText) {
+    strHeader.Empty();
+    CMgrVT2* mgr = GetMgrVT2();
+    return mgr ? mgr->BuildWebLoginRequest(strHeader, lpszText ? lpszText : "") : CString();
+}
+
+BOOL CTradeBookWnd::IsScreenFourActive() {
+    auto* main = dynamic_cast<IFramePages*>(FirstMainFrame());
+    return !main || main->GetCurrentScreen() == 4;
+}
+
+CBucketOrderMgr* CTradeBookWnd::GetBucketOrderMgr() {
+    IBasketServices* mgr = GetBasketServices();
+    return mgr ? mgr->GetBucketOrderMgr() : nullptr;
+}

@@ -110,22 +110,6 @@ int CHyperlinkNumberItem::Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) {
     return CReportRecordItemNumber::Draw(pDrawArgs);
 }
 
-CReportRecordItemLinkNumber::CReportRecordItemLinkNumber() : CReportRecordItemNumber(0, -1, "", "", 0) {}
-
-void CReportRecordItemLinkNumber::OnDrawCaption(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,
-                                                XTP_REPORTRECORDITEM_METRICS* pMetrics) {
-    CReportRecordItemNumber::OnDrawCaption(pDrawArgs, pMetrics);
-    CXTPReportHyperlinks* links = GetHyperlinks();
-    CXTPReportPaintManager* paint = pDrawArgs && pDrawArgs->pControl ? pDrawArgs->pControl->GetPaintManager() : nullptr;
-    if (!links || !paint || !pDrawArgs->pDC)
-        return;
-    // Along the bottom edge of where each link was drawn.
-    for (int i = 0; i < links->GetSize(); ++i)
-        if (const CXTPReportHyperlink* link = links->GetAt(i); link && !link->m_rcHyperSpot.IsRectEmpty())
-            paint->DrawHorizontalLine(pDrawArgs->pDC, link->m_rcHyperSpot.left, link->m_rcHyperSpot.bottom - 1,
-                                      link->m_rcHyperSpot.Width(), paint->m_clrHyperlink);
-}
-
 COwnedOrderRec::COwnedOrderRec(const COrder& order) : m_order(std::make_unique<COrder>(order)) {
     SetOrder(m_order.get());
 }

@@ -13,3 +13,16 @@ int SymbolKindToTradeType(int kind, int subKind) {
     default: return 99;
     }
 }
+
+int DealToGroupKind(int deal) {
+    switch (deal) {
+    case VT_DEAL_STOCK: return 0;
+    case VT_DEAL_FUTURE:
+    case VT_DEAL_OPTION:
+    case VT_DEAL_OPTION_COMBO:
+    case VT_DEAL_FUTURE_COMBO: return 1;
+    case VT_DEAL_OVERSEAS: return 9;
+    case VT_DEAL_EMERGING: return 11;
+    default: return 13;
+    }
+}

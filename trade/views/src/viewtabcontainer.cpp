@@ -4,11 +4,14 @@
 #include "common/base/appwnd.h"
 #include "pages/view/pagedocument.h"
 #include "common/menu/tradeconfigkeys.h"
+#include "dizi/dadizazoraveriv.h"
 #include "kit/xtppropexchange.h"
 #include "qvtradeview/tradeservice.h"
 #include "qvreport/qvreport.h"
 #include "qvtrade/dealmgr.h"
 #include "trade/views/tradegroupdoc.h"
+#include "trade/connection/tradesvcconfig.h"
+#include "common/frame/framemgrservices.h"
 #include "win32/afxwin.h"
 
 IMPLEMENT_DYNCREATE(CViewTabContainer, CViewBase)
@@ -34,6 +37,12 @@ int CViewTabContainer::OnCreate(LPCREATESTRUCT lpcs) {
     paint->SetAppearance(static_cast<XTPTabAppearanceStyle>(9));
     paint->SetLayout(static_cast<XTPTabLayoutStyle>(0));
     paint->SetColor(static_cast<XTPTabColorStyle>(32));
+    if (CXTPTabPaintManagerColorSet* colors = paint->GetColorSet()) {
+        colors->m_clrButtonNormal = DAdiZazoraVeriv::clrBack2;
+        colors->m_clrButtonPressed = DAdiZazoraVeriv::clrBackPushed2;
+        colors->m_clrButtonHighlighted = DAdiZazoraVeriv::clrBackHilite2;
+        colors->m_clrButtonSelected = DAdiZazoraVeriv::clrChecked2;
+    }
     paint->SetPosition(xtpTabPositionTop);
     paint->DisableLunaColors(FALSE);
     m_tab.SetPaintManager(paint);
@@ -84,8 +93,14 @@ void CViewTabContainer::DoPropExchange(CXTPPropExchange* pPX) {
                 throw CViewLoadError("view of " + std::string(name.GetString()));
             view->DoPropExchange(&section);
             view->SetDatViewFace(GetDatViewFace());
-            view->SetActiveConfigFace(QVGetReportConfigUtil());
-            view->SetTradeServiceInterface(QVGetTradeServiceUtil());
+            // The frame manager's trade-service interface, when there is one.
+            if (GetFrameMgrServices())
+                view->SetTradeServiceInterface(QVGetTradeServiceUtil());
+            // The configuration of the deal manager's active service.
+            CDealMgr* deals = DealMgr();
+            const CString tsid = deals ? deals->GetActServiceTSID() : CString();
+            IActReportConfig* config = tsid.IsEmpty() ? nullptr : GetTradeSvcConfig(tsid);
+            view->SetActiveConfigFace(config ? config : QVGetReportConfigUtil());
         }
     }
     m_tab.SetCurSel(static_cast<int>(initView));
@@ -113,6 +128,10 @@ CViewBase* CViewTabContainer::CreateSubView(CRuntimeClass* pClass, DWORD dwFoote
         if (!view->Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 0, 0), &m_tab, 0xE900 + index, &context))
             return nullptr;
         view->SetViewData(dwViewData);
+        // A container inside one placed in a plain window stays off the
+        // frame's active view too.
+        if (auto* inner = dynamic_cast<CViewTabContainer*>(view))
+            inner->SetNoFrameActivation(m_bNoFrameActivation);
         m_tab.InsertView(index, strCaption, view->m_hWnd, nIcon);
         return view;
     } catch (...) {

@@ -313,6 +313,9 @@ public:
 
     // The report row showing the order (not owned).
     CStockTradeRec* Row = nullptr;
+    // The sub-tab of a tab container view the order is meant for (a host
+    // routing orders to a container's tab opens this sub-tab).
+    int SubViewIndex = 0;
 };
 
 using COrderArray = CTypedPtrArray<CPtrArray, COrder*>;

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+class CTradeBar;
+class CWnd;
+
 // Check codes of COrder::IsValid and CTradeUtility::CheckOrder.
 enum : int {
     VT_CHECK_OK = 1,
@@ -189,6 +192,23 @@ public:
     // whole-lot stock order, 999 shares of an odd-lot one, 100 futures or
     // options contracts at a limit and 10 at the market; 0 without a cap.
     static std::int64_t MaxOrderUnits(const COrder& order);
+
+    // ---- order-entry bars of trade view sets (tradebarsetup.cpp)
+    // Sets up `bar` for service `tsid` and creates it in `host`: the
+    // service's markets (SetupMarketInfo), the layout handler of the class
+    // named `layoutClass` (CTradeBarLayout when the name is empty or names
+    // no such class), the market kinds the service trades, `quote` for the
+    // quote line, no indicator, the market kind of the bar type `barType`
+    // (3 futures and options, 4 emerging stock, 5 overseas stock, any other
+    // the service's first market), then the entry's view data 4 and the
+    // deal manager's credit type. `mode` is the host kind (3 a trade window)
+    // and is kept by the bar's host. FALSE without bar, host or deal
+    // manager, or when the bar cannot be made.
+    static BOOL SetupTradeBar(LPCSTR tsid, CTradeBar* bar, CWnd* host, int mode, BOOL quote,
+                              LPCSTR layoutClass, int barType);
+    // The market kind (VT_DEAL) a trade view set's bar type shows; -1 for
+    // a type that names none (the bar keeps the service's first market).
+    static int TradeBarTypeToDeal(int barType);
 
     // ---- web logins (weblogin.cpp)
     // The two texts a broker's web page takes a customer's secret in: the

@@ -169,3 +169,9 @@ BOOL OpenMenuWebRequest(const CMenuWebRequest& request);
 BOOL OpenOverseasWebLogin(LPCSTR tsid, const CString& uid);
 // Closes the browser windows the handlers opened (the program ends).
 void CloseMenuBrowserWindows();
+// A trade view's menu action: makes the handler class named `className`
+// (CMenuPurchaseHandler when the name is empty or names no registered
+// class), which must be a CMenuCustomHandler, and has it open `param` for
+// the deal manager's active service with the record (value, no class).
+// FALSE when no handler was made.
+BOOL RunTradeViewMenuHandler(DWORD_PTR value, LPCSTR param, LPCSTR className);

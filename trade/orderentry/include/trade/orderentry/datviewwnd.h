@@ -66,11 +66,8 @@ public:
     void GetOrderSourceName(CString& out, LPCTSTR lpszTSID, WORD wType, char cCode) override;
     BOOL ResolveSymbolEntry(CWnd* pEdit, CWnd* pOwner, LPCTSTR lpszText, CString& strID,
                             CString& strDisplay) override;
-    void RunMenuHandler(DWORD_PTR, LPCTSTR, LPCTSTR) override {}
-    CString BuildWebLoginRequest(CString& strHeader, LPCTSTR) override {
-        strHeader.Empty();
-        return CString();
-    }
+    void RunMenuHandler(DWORD_PTR value, LPCTSTR lpszParam, LPCTSTR lpszClass) override;
+    CString BuildWebLoginRequest(CString& strHeader, LPCTSTR lpszText) override;
     void RequestAccountRefresh(LPCTSTR lpszTSID, int nAccountType) override;
     int RouteToTargetView(int nType, LPARAM lParam) override;
     void ShowOrderInGroup(int nGroupKind, int nTab, int nSubTab, COrder* pOrder) override;
@@ -88,6 +85,12 @@ private:
     void OnSessionNotify(WPARAM wParam, LPARAM lParam);
     void SelectTab(int nTab);
     void DestroyTradeBar();
+    // 0x560, 0x562, 0x563: the strategy views' packs, saved strategy and
+    // orders for the view of a tab.
+    void SelectStrategyTab(int nTab);
+    LRESULT OnStrategyPacks(WPARAM wParam, LPARAM lParam);
+    LRESULT OnStrategyObject(WPARAM wParam, LPARAM lParam);
+    LRESULT OnStrategyOrders(WPARAM wParam, LPARAM lParam);
 
     CDatMainTab m_tab;
     CViewDataCache m_cache;

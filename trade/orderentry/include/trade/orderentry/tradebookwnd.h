@@ -62,23 +62,20 @@ public:
     int GetGroupKind() override { return 13; }
     BOOL OpenQueryView(int nDeal) override;
     BOOL PostToMainFrame(WPARAM wParam, LPARAM lParam) override;
-    BOOL IsScreenFourActive() override { return FALSE; }
+    BOOL IsScreenFourActive() override;
     void SetPendingOrders(COrderPtrArray* pOrders) override;
     BOOL IsMainFrameJumping() override { return FALSE; }
     void GetUserDataDir(CString& out) override;
     CFrameWnd* GetMainFrame(CWnd* pWnd) override;
     CFrameMgr* GetFrameMgr() override;
-    CBucketOrderMgr* GetBucketOrderMgr() override { return nullptr; }
+    CBucketOrderMgr* GetBucketOrderMgr() override;
     CTradePaneContext* GetTradePaneContext(CWnd* pWnd) override;
     CString GetMainFrameTradeTSID(CWnd* pWnd) override;
     void GetOrderSourceName(CString& out, LPCTSTR lpszTSID, WORD wType, char cCode) override;
     BOOL ResolveSymbolEntry(CWnd* pEdit, CWnd* pOwner, LPCTSTR lpszText, CString& strID,
                             CString& strDisplay) override;
-    void RunMenuHandler(DWORD_PTR, LPCTSTR, LPCTSTR) override {}
-    CString BuildWebLoginRequest(CString& strHeader, LPCTSTR) override {
-        strHeader.Empty();
-        return CString();
-    }
+    void RunMenuHandler(DWORD_PTR value, LPCTSTR lpszParam, LPCTSTR lpszClass) override;
+    CString BuildWebLoginRequest(CString& strHeader, LPCTSTR lpszText) override;
     void RequestAccountRefresh(LPCTSTR lpszTSID, int nAccountType) override;
     int RouteToTargetView(int nType, LPARAM lParam) override;
     void ShowOrderInGroup(int, int, int, COrder* pOrder) override;
@@ -98,7 +95,9 @@ private:
 
     CDatMainTab m_tab;
     CViewDataCache m_cache;
-    std::unique_ptr<CTradeGroupDoc> m_pGroup;
+    // The view elements of group 513 as last loaded, one per tab.
+    CStringArray m_viewXml;
+    BOOL m_bPreCreate = FALSE;
     std::pair<int, int> m_targets[6] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
     BOOL m_bLoaded = FALSE;
 };

@@ -29,6 +29,7 @@
 #include "qvreport/stocktraderec.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "trade/reports/ctrllayout.h"
+#include "trade/reports/linknumberitem.h"
 #include "win32/ctrl.h"
 #include "win32/menu.h"
 
@@ -61,15 +62,6 @@ class CHyperlinkNumberItem : public CReportRecordItemNumber {
 public:
     CHyperlinkNumberItem(double value, int decimals = 0);
     int Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) override;
-};
-
-// The number cell of the holding rows: built with no value (the row stores
-// it afterwards); each of its hyperlinks is underlined in the paint
-// manager's link colour.
-class CReportRecordItemLinkNumber : public CReportRecordItemNumber {
-public:
-    CReportRecordItemLinkNumber();
-    void OnDrawCaption(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pMetrics) override;
 };
 
 // A grid row that owns its copy of an order record.
