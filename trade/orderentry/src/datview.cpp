@@ -769,22 +769,8 @@ BOOL CDatView::ResolveSymbolEntry(CWnd* pEdit, CWnd*, LPCTSTR lpszText, CString&
 
 void CDatView::RunMenuHandler(DWORD_PTR dwValue, LPCTSTR lpszParam, LPCTSTR lpszClass) {
     // A web item a view offers: its handler class opens the page, signing
-    // the customer in the way the class does (the purchase handler when the
-    // view names no class this program has).
-    CRuntimeClass* cls = lpszClass && *lpszClass ? CRuntimeClass::FromName(lpszClass) : nullptr;
-    if (!cls)
-        cls = RUNTIME_CLASS(CMenuPurchaseHandler);
-    if (!cls->IsDerivedFrom(RUNTIME_CLASS(CMenuCustomHandler)))
-        return;
-    std::unique_ptr<CObject> object(cls->CreateObject());
-    auto* handler = dynamic_cast<CMenuCustomHandler*>(object.get());
-    if (!handler)
-        return;
-    CDealMgr* mgr = DealMgr();
-    const CString tsid = mgr ? mgr->GetActServiceTSID() : CString();
-    CTradeMenuItemRecord item;
-    item.nFooter = static_cast<int>(dwValue);
-    handler->HandleMenuItem(lpszParam ? lpszParam : "", tsid, &item);
+    // the customer in the way the class does.
+    RunTradeViewMenuHandler(dwValue, lpszParam, lpszClass);
 }
 
 CString CDatView::BuildWebLoginRequest(CString& strHeader, LPCTSTR lpszText) {

@@ -1,4 +1,5 @@
 // The order basket window and its tab strip.
+#include "trade/connection/menuhandlers.h"
 #include "trade/quick/datbucketwnd.h"
 #include "trade/connection/mgrvt2.h"
 #include "trade/connection/tradepageframe.h"
@@ -1243,8 +1244,8 @@ BOOL CDatBucketWnd::ResolveSymbolEntry(CWnd* pEdit, CWnd*, LPCTSTR lpszText, CSt
     return TRUE;
 }
 
-void CDatBucketWnd::RunMenuHandler(DWORD_PTR, LPCTSTR, LPCTSTR) {
-    // The trade menu's handler classes are not part of the program yet.
+void CDatBucketWnd::RunMenuHandler(DWORD_PTR value, LPCTSTR lpszParam, LPCTSTR lpszClass) {
+    RunTradeViewMenuHandler(value, lpszParam, lpszClass);
 }
 
 CString CDatBucketWnd::BuildWebLoginRequest(CString& strHeader, LPCTSTR lpszText) {
