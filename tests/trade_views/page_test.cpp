@@ -700,9 +700,6 @@ struct Carried : CObject {
     ~Carried() override { ++g_carriedFreed; }
 };
 
-// Objects carried by the page's private messages are the page's on every
-// path, also where no view takes them (the leak check of the test run sees
-// the others).
 // A web item of a view: the handler class it names opens the page for the
 // active service; a class that is no menu handler opens nothing.
 class RecordingMenuHandler : public CMenuCustomHandler {
@@ -732,6 +729,9 @@ TEST_F(Page, AViewsWebItemRunsTheHandlerItNames) {
     EXPECT_EQ(RecordingMenuHandler::calls[0].tsid, DealMgr()->GetActServiceTSID().GetString());
 }
 
+// Objects carried by the page's private messages are the page's on every
+// path, also where no view takes them (the leak check of the test run sees
+// the others).
 TEST_F(Page, CarriedObjectsAreFreedOnEveryPath) {
     g_carriedFreed = 0;
     MakePage();
@@ -1132,29 +1132,16 @@ TEST_F(Page, ATabContainerInASetWindow) {
 
 // A trade menu's handler class made by name: a class that is no handler
 // runs nothing; a handler gets the page, the active service and the value.
-struct HandledItem {
-    CString page, tsid;
-    int value = -1;
-};
-HandledItem g_handled;
-class RecordingMenuHandler : public CMenuCustomHandler {
-    DECLARE_DYNCREATE(RecordingMenuHandler)
-public:
-    BOOL HandleMenuItem(LPCSTR page, LPCSTR tsid, const CTradeMenuItemRecord* item) override {
-        g_handled = {page, tsid, item ? item->nFooter : -1};
-        return TRUE;
-    }
-};
-IMPLEMENT_DYNCREATE(RecordingMenuHandler, CMenuCustomHandler)
-
 TEST_F(Page, AViewsMenuActionRunsItsHandlerClass) {
     EXPECT_FALSE(RunTradeViewMenuHandler(7, "page", "CDatViewWnd")) << "not a menu handler";
     auto* host = new CDatViewWnd;
     ASSERT_TRUE(host->Create(frame_, 9911));
+    RecordingMenuHandler::calls.clear();
     host->RunMenuHandler(5087, "https://broker/apply", "RecordingMenuHandler");
-    EXPECT_EQ(g_handled.page, "https://broker/apply");
-    EXPECT_EQ(g_handled.tsid, DealMgr()->GetActServiceTSID());
-    EXPECT_EQ(g_handled.value, 5087);
+    ASSERT_EQ(RecordingMenuHandler::calls.size(), 1u);
+    EXPECT_EQ(RecordingMenuHandler::calls[0].page, "https://broker/apply");
+    EXPECT_EQ(RecordingMenuHandler::calls[0].tsid, DealMgr()->GetActServiceTSID().GetString());
+    EXPECT_EQ(RecordingMenuHandler::calls[0].footer, 5087);
     host->DestroyWindow();
     delete host;
 }
