@@ -565,6 +565,75 @@ TEST_F(TradeGrid, EachMarketsGridHasItsOwnColumns) {
     }
 }
 
+// The text a control of a form template carries in the current edition's
+// template ("" when the template has no such control).
+std::string TemplateText(UINT templateId, int controlId) {
+    const char* xml = nullptr;
+    std::size_t size = 0;
+    if (!sorvik_dialog_template(templateId, nullptr, &xml, &size))
+        return std::string();
+    const std::string text(xml, size);
+    const std::string key = "id=\"" + std::to_string(controlId) + "\"";
+    const std::size_t at = text.find(key);
+    if (at == std::string::npos)
+        return std::string();
+    const std::size_t end = text.find("/>", at);
+    const std::size_t open = text.find("text=\"", at);
+    if (open == std::string::npos || open > end)
+        return std::string();
+    const std::size_t close = text.find('"', open + 6);
+    return text.substr(open + 6, close - open - 6);
+}
+
+// In the simplified edition every multi-order grid shows its form's texts
+// (buttons, the keep-orders box, the account label) and its headers in that
+// edition, not the traditional ones.
+TEST_F(TradeGrid, EveryGridShowsTheSimplifiedTextsInTheSimplifiedEdition) {
+    struct Case {
+        const char* name;
+        std::function<CViewTradeM*()> make;
+        UINT templateId;
+    } const cases[] = {
+        {"stock", [] { return new CViewTradeM; }, 402},
+        {"futures", [] { return new CViewTradeMFutOpt; }, 402},
+        {"emerging", [] { return new CViewTradeMEmerge; }, 402},
+        {"hong kong", [] { return new CViewTradeMHK; }, 402},
+        {"sub-brokerage stock", [] { return new CViewBRVTradeM; }, 422},
+        {"sub-brokerage futures", [] { return new CViewBRVTradeMFutOpt; }, 422},
+        {"sub-brokerage overseas", [] { return new CViewBRVHKTradeM; }, 423},
+    };
+    const int controls[] = {IDC_TRADEM_KEEP, 750, 751, 752, 753, 754, 758, 759, 669};
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    std::vector<std::string> traditional;
+    for (const int id : controls)
+        traditional.push_back(TemplateText(402, id));
+    sorvik::res::SelectEdition(sorvik::res::Edition::Simplified);
+    EXPECT_NE(TemplateText(402, IDC_TRADEM_KEEP), traditional[0]) << "the two editions word the box apart";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CViewTradeM* v = OpenAs(c.make());
+        ASSERT_NE(v, nullptr);
+        for (const int id : controls) {
+            CWnd* w = v->GetDlgItem(id);
+            const std::string want = TemplateText(c.templateId, id);
+            if (!w || want.empty())
+                continue;
+            CString shown;
+            w->GetWindowText(shown);
+            EXPECT_EQ(std::string(shown.GetString()), want) << id;
+        }
+        CXTPReportColumns* columns = v->GetGrid().GetColumns();
+        for (int i = 0; i < columns->GetCount(); ++i) {
+            const CString caption = columns->GetAt(i)->GetCaption();
+            for (const char* word : {"選", "價", "託", "帳", "號", "數", "別", "條", "時", "類", "設", "幣", "場", "買", "賣"})
+                EXPECT_EQ(std::string(caption.GetString()).find(word), std::string::npos) << i << " " << caption.GetString();
+        }
+        v->DestroyWindow();
+        host_.views.clear();
+    }
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+}
+
 // What each grid does with the tab's orders as it loads them: futures
 // orders without an account take the futures account, overseas orders need
 // an overseas account (one without an account is given it) and keep their

@@ -208,6 +208,33 @@ protected:
     Owner owner;
 };
 
+// Every header of every order and fill grid shows its whole caption in both
+// editions: a column is at least as wide as its caption in the header font
+// plus the header's side padding (5 either side and the separator).
+TEST_F(ControllerTest, EveryHeaderFitsItsCaptionInBothEditions) {
+    MakeGrid(REPORT_MARKET_STOCK, REPORT_GRID_ORDERS);
+    CClientDC dc(&grid);
+    CFont* old = dc.SelectObject(grid.GetPaintManager()->GetCaptionFont());
+    for (auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
+        sorvik::res::SelectEdition(edition);
+        for (int market : {REPORT_MARKET_STOCK, REPORT_MARKET_FUTOPT, REPORT_MARKET_OVERSEAS})
+            for (int gridTag : {REPORT_GRID_ORDERS, REPORT_GRID_FILLS}) {
+                int n = 0;
+                const SorvikFieldReport* table = TradeReportColumns(market, gridTag, &n);
+                ASSERT_TRUE(table);
+                for (int i = 0; i < n; ++i) {
+                    CString caption;
+                    caption.LoadString(table[i].nCaptionID);
+                    SCOPED_TRACE(::testing::Message() << "market " << market << " grid " << gridTag << " column " << i
+                                                      << " " << caption.GetString());
+                    EXPECT_GE(table[i].nWidth, dc.GetTextExtent(caption).cx + 11);
+                }
+            }
+    }
+    dc.SelectObject(old);
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+}
+
 TEST_F(ControllerTest, RowsAreReadFromTheRecordsThroughOneTemplate) {
     MakeGrid(REPORT_MARKET_STOCK, REPORT_GRID_ORDERS);
     CStockOrderController c(&grid, &owner);

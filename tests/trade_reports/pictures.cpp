@@ -270,6 +270,26 @@ int main(int argc, char** argv) {
         return 1;
     std::printf("%s\n", path.c_str());
     dlg.DestroyWindow();
+    // The futures and options market side by side, its headers in both
+    // editions.
+    for (auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
+        sorvik::res::SelectEdition(edition);
+        CTradeReportModeData futMode;
+        futMode.SetLayout(2);
+        CTradeReportDlg fut(&futMode);
+        if (!fut.Create(nullptr, CRect(0, 0, 1280, 300)))
+            return 1;
+        fut.ShowWindow(SW_SHOW);
+        fut.GetCore()->OnMarketButton(REPORT_MARKET_FUTOPT);
+        win32ui::PumpPendingMessages();
+        const std::string futPath = std::string(dir) + "/trade-report-futopt" +
+                                    (edition == sorvik::res::Edition::Simplified ? "-cn" : "") + ".png";
+        if (!win32ui::RenderWindowToPng(fut.GetSafeHwnd(), futPath.c_str()))
+            return 1;
+        std::printf("%s\n", futPath.c_str());
+        fut.DestroyWindow();
+    }
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
     // The report pane, docked beside the pages (stacked) and below them (side
     // by side), with its close button; the stacked one also in the simplified
     // edition.

@@ -37,6 +37,7 @@ BEGIN_MESSAGE_MAP(CViewTradeM, CViewTrade)
     ON_WM_CREATE()
     ON_WM_DESTROY()
     ON_WM_SIZE()
+    ON_WM_CTLCOLOR()
     ON_BN_CLICKED(IDC_TRADEM_CHECK_ALL, OnCheckAll)
     ON_BN_CLICKED(IDC_TRADEM_CLEAR_ALL, OnClearAll)
     ON_BN_CLICKED(IDC_TRADEM_MARKET_ALL, OnMarketAll)
@@ -594,6 +595,16 @@ void CViewTradeM::OnDestroy() {
     if (m_grid.m_hWnd)
         m_grid.DestroyWindow();
     CViewTrade::OnDestroy();
+}
+
+HBRUSH CViewTradeM::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+    // 669 is the sub-brokerage forms' account label.
+    const int id = pWnd ? pWnd->GetDlgCtrlID() : 0;
+    if (pDC && (id == IDC_TRADEM_KEEP || id == 669)) {
+        pDC->SetBkMode(TRANSPARENT);
+        return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
+    }
+    return CViewTrade::OnCtlColor(pDC, pWnd, nCtlColor);
 }
 
 void CViewTradeM::OnSize(UINT nType, int cx, int cy) {

@@ -64,7 +64,7 @@ const SorvikFieldReport kOverseasOrders[] = {
     {RUNTIME_CLASS(CDatReportCol), 12, 51008, 80, -1, 1, 6, 0, 0, 1},
     {RUNTIME_CLASS(CDatReportCol), 13, 51017, 90, -1, 1, 4, 0, 1, 1},
     {RUNTIME_CLASS(CDatReportCol), 14, 51024, 60, -1, 1, 4, 0, 0, 1},
-    {RUNTIME_CLASS(CDatReportCol), 15, 37522, 70, -1, 1, 4, 0, 1, 1},
+    {RUNTIME_CLASS(CDatReportCol), 15, 37522, 72, -1, 1, 4, 0, 1, 1},
     {RUNTIME_CLASS(CDatReportCol), 16, 37523, 80, -1, 1, 4, 0, 1, 1},
     {RUNTIME_CLASS(CDatReportCol), 17, 37524, 70, -1, 1, 6, 0, 1, 1},
     {RUNTIME_CLASS(CDatReportCol), 18, 37525, 70, -1, 1, 5, 0, 1, 1},
@@ -87,7 +87,7 @@ const SorvikFieldReport kFutOptFills[] = {
     {RUNTIME_CLASS(CDatReportCol), 2, 51028, 48, -1, 1, 5, 0, 0, 1},
     {RUNTIME_CLASS(CDatReportCol), 3, 51006, 72, -1, 1, 5, 0, 1, 1},
     {RUNTIME_CLASS(CDatReportCol), 4, 51007, 70, -1, 1, 6, 0, 1, 1},
-    {RUNTIME_CLASS(CDatReportCol), 5, 51014, 56, -1, 1, 6, 0, 1, 1},
+    {RUNTIME_CLASS(CDatReportCol), 5, 51014, 60, -1, 1, 6, 0, 1, 1},
     {RUNTIME_CLASS(CDatReportCol), 6, 51003, 66, -1, 1, 5, 0, 1, 1},
     {RUNTIME_CLASS(CDatReportCol), 7, 51022, 50, -1, 1, 5, 0, 0, 1},
 };

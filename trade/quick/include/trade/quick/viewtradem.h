@@ -355,6 +355,9 @@ protected:
     LRESULT OnQuoteNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnOrderResultM(WPARAM wParam, LPARAM lParam);
     LRESULT OnRemoveRow(WPARAM wParam, LPARAM lParam);
+    // The keep-orders box and the account label stand on the form's painted
+    // band: their text is drawn over it without a background of their own.
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     DECLARE_MESSAGE_MAP()
 
 private:
