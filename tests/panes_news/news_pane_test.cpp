@@ -816,6 +816,18 @@ TEST_F(NewsPane, PartShownAloneStaysActiveWhenTheOtherJoins) {
     EXPECT_TRUE(split.GetTitleWnd()->GetGrid()->GetFocusLook());
 }
 
+// A split window outside a news pane has no list or settings to show: it
+// builds no parts.
+TEST_F(NewsPane, SplitWindowOutsideAPaneBuildsNoParts) {
+    ASSERT_TRUE(MakePane(2, 1, 1, 1, 600, 400));
+    CNewsSplitWnd loose;
+    ASSERT_TRUE(loose.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), pane->GetParent(), 9999));
+    EXPECT_FALSE(loose.SetLayout(2, TRUE));
+    EXPECT_EQ(loose.GetAreaCount(), 0);
+    EXPECT_EQ(loose.GetTitleWnd(), nullptr);
+    loose.DestroyWindow();
+}
+
 // The list joining a story shown alone leaves the story with its headline
 // and its pin.
 TEST_F(NewsPane, StoryShownAloneKeepsItsHeadlineWhenTheListJoins) {
