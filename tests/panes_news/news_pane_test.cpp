@@ -92,6 +92,9 @@ protected:
     void Picture(const char* name) {
         const char* folder = std::getenv("SORVIK_NEWS_PICTURES");
         if (!folder || !*folder) return;
+        // A frame relayout still posted shows only the frame's active pane,
+        // which this fixture's frame does not name: let it run first.
+        win32ui::PumpPendingMessages();
         host->ShowWindow(SW_SHOW);   // the list grid paints only while it can be seen
         pane->ShowWindow(SW_SHOW);
         pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
