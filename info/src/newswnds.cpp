@@ -1136,6 +1136,9 @@ void CNewsSplitWnd::DestroyParts() {
 }
 
 BOOL CNewsSplitWnd::SetLayout(int type, BOOL showDetail) {
+    // The parts read their list and settings from the pane: without one
+    // there is nothing to lay out.
+    if (!Link()) return FALSE;
     const int want = type == 4 ? 4 : (type == 2 && showDetail) ? 2 : 1;
     if (want == m_builtType && m_nAreaCount > 0) return TRUE;
     const bool merged = want == 1 && m_nAreaCount > 0 && m_builtType != 1;
@@ -1157,8 +1160,7 @@ BOOL CNewsSplitWnd::SetLayout(int type, BOOL showDetail) {
     GetClientRect(&client);
     const int w = std::max<int>(client.Width(), 40), h = std::max<int>(client.Height(), 40);
     int top = 1, down = 1;
-    if (CNewsPaneLink* link = Link())
-        if (CNewsModeData* settings = link->GetNewsModeData()) settings->GetSplitSizes(top, down);
+    if (CNewsModeData* settings = Link()->GetNewsModeData()) settings->GetSplitSizes(top, down);
     CPaneSplitArea layout;
     layout.SetBar(2);
     layout.SetMinSize(1);

@@ -92,6 +92,9 @@ protected:
     void Picture(const char* name) {
         const char* folder = std::getenv("SORVIK_NEWS_PICTURES");
         if (!folder || !*folder) return;
+        // A frame relayout still posted shows only the frame's active pane,
+        // which this fixture's frame does not name: let it run first.
+        win32ui::PumpPendingMessages();
         host->ShowWindow(SW_SHOW);   // the list grid paints only while it can be seen
         pane->ShowWindow(SW_SHOW);
         pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -814,6 +817,18 @@ TEST_F(NewsPane, PartShownAloneStaysActiveWhenTheOtherJoins) {
     EXPECT_EQ(split.GetActiveChild(), split.GetTitleWnd());
     ASSERT_TRUE(split.GetTitleWnd()->GetGrid());
     EXPECT_TRUE(split.GetTitleWnd()->GetGrid()->GetFocusLook());
+}
+
+// A split window outside a news pane has no list or settings to show: it
+// builds no parts.
+TEST_F(NewsPane, SplitWindowOutsideAPaneBuildsNoParts) {
+    ASSERT_TRUE(MakePane(2, 1, 1, 1, 600, 400));
+    CNewsSplitWnd loose;
+    ASSERT_TRUE(loose.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), pane->GetParent(), 9999));
+    EXPECT_FALSE(loose.SetLayout(2, TRUE));
+    EXPECT_EQ(loose.GetAreaCount(), 0);
+    EXPECT_EQ(loose.GetTitleWnd(), nullptr);
+    loose.DestroyWindow();
 }
 
 // The list joining a story shown alone leaves the story with its headline

@@ -422,7 +422,7 @@ public:
     CNewsSplitWnd() = default;
     // Builds the parts for a Type (1 list, 2 list and story when
     // `showDetail`, 4 story) with the settings' split shares; nothing happens
-    // when the parts already are those.
+    // when the parts already are those. FALSE outside a news pane.
     BOOL SetLayout(int type, BOOL showDetail);
     CNewsTitleWnd* GetTitleWnd() const;
     CNewsDetailWnd* GetDetailWnd() const;
