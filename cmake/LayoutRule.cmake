@@ -30,7 +30,9 @@ set(SORVIK_LAYER_ORDER
   "platform/kit platform/package platform/quote platform/qvlog platform/qvrcfile platform/qvtitle"
   "platform/dizi platform/qvcert platform/qvcommon platform/qvexcelap platform/qvnotice platform/qvs platform/web"
   "platform/qvminiapp platform/qvquery platform/qvsymbol platform/qvtrademsg platform/qvtradeproxy platform/zirevu"
-  "platform/qvalert platform/qvcertui platform/qvreport platform/qvsymbolui platform/qvtrade"
+  "platform/qvalert platform/qvcertui platform/qvsymbolui platform/qvtrade"
+  # the report grid's rows are built from the trade library's order records
+  "platform/qvreport"
   "platform/qvtradeview"
   # ---- built on the platform: resources, the trading-service library, the
   # simulated servers, the developers' tools
