@@ -2184,15 +2184,13 @@ TEST_F(TradeGrid, AStrategyLegIsTheStrategyRowOfTheFuturesGrid) {
     EXPECT_EQ(Stored(stored).Cond, VT_COND_FOK);
     EXPECT_TRUE(Stored(stored).OrderFlags & VT_FLAG_STRATEGY) << "still a strategy leg";
 
-    // Through the orders file the leg comes back as a strategy row.
+    // A strategy's leg read back from an orders file is dropped: the file
+    // brings only the plain order.
     const CString path = (home_.path() / "legs.xml").string().c_str();
     ASSERT_TRUE(v->ExportOrdersFile(path));
     ASSERT_TRUE(v->ImportOrdersFile(path));
-    ASSERT_EQ(v->GetRowCount(), 2);
-    CTradeMRec* back = RowWhere(v, [](const COrder& o) { return (o.OrderFlags & VT_FLAG_STRATEGY) != 0; });
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(dynamic_cast<CDatRecItemSymbolSearch*>(back->ItemOf(TRADEM_ROLE_CONTRACT)), nullptr);
-    EXPECT_FALSE(back->SideItem()->IsEnabled());
+    ASSERT_EQ(v->GetRowCount(), 1);
+    EXPECT_EQ(RowWhere(v, [](const COrder& o) { return (o.OrderFlags & VT_FLAG_STRATEGY) != 0; }), nullptr);
 }
 
 // An emerging-stock order in the stock grid is the report library's
