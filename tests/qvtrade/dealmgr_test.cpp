@@ -27,6 +27,7 @@
 #include "win32/afxdlgs.h"
 #include "win32/dlg.h"
 #include "win32/menu.h"
+#include "qvtrade/gtcsetting.h"
 #include "win32/msgbox.h"
 #include "win32/winuser.h"
 #include "win32/wndtest.h"
@@ -56,6 +57,7 @@ struct Got {
     WPARAM wp = 0;
     VTOrderResult order;
     VTLoginResult login;
+    std::vector<COrder> sentList;   // WM_VT_SENT_ORDERS
 };
 std::vector<Got> g_got;
 constexpr UINT kQueryDone = 0x8B00;
@@ -74,6 +76,16 @@ LRESULT CALLBACK OwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         g.order = *reinterpret_cast<const VTOrderResult*>(lp);
         g_got.push_back(g);
         return 0;
+    }
+    if (msg == WM_VT_SENT_ORDERS) {
+        Got g;
+        g.msg = msg;
+        g.wp = wp;
+        if (const auto* list = reinterpret_cast<const COrderArray*>(lp))
+            for (INT_PTR i = 0; i < list->GetSize(); ++i)
+                g.sentList.push_back(*list->GetAt(i));
+        g_got.push_back(g);
+        return 1;
     }
     if (msg == WM_VT_LOGIN_RESULT) {
         Got g;
@@ -517,6 +529,113 @@ TEST_F(Deal, SeveralOrdersLeaveAsOneMultiItemRequest) {
         }
     }
     EXPECT_TRUE(boxTexts_.empty());
+}
+
+// After the last answer of one call the window gets every answered order of
+// it at once: a refused one (or one whose answer was lost) marked as not sent.
+TEST_F(Deal, TheNoticeOfSentOrdersFollowsTheCallsLastAnswer) {
+    std::vector<COrder> orders;
+    for (const char* price : {"583", "582", "581"})
+        orders.push_back(StockOrder(price, 1000));
+    orders[1].ID = "9999";   // the broker does not trade it
+    COrderArray list;
+    for (COrder& o : orders)
+        list.Add(&o);
+    auto notice = [] {
+        for (const Got& g : g_got)
+            if (g.msg == WM_VT_SENT_ORDERS)
+                return &g;
+        return static_cast<const Got*>(nullptr);
+    };
+    g_got.clear();
+    int sent = -1;
+    ASSERT_NE(mgr->SendOrder(list, AUTH_NEW, &sent, owner, nullptr, FALSE), 0);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return notice() != nullptr; }, 20000));
+    ASSERT_EQ(g_got.size(), 4u) << "three answers, then the notice";
+    EXPECT_EQ(g_got.back().msg, static_cast<UINT>(WM_VT_SENT_ORDERS));
+    const Got& n = *notice();
+    EXPECT_EQ(n.wp, static_cast<WPARAM>(VT_SENT_NEW));
+    ASSERT_EQ(n.sentList.size(), 3u);
+    std::vector<COrder> placed;
+    for (size_t i = 0; i < 3; ++i) {
+        const COrder& o = n.sentList[i];
+        EXPECT_EQ(o.CID, orders[i].CID);
+        const bool failed = (o.OrderFlags & VT_FLAG_SEND_FAILED) != 0;
+        EXPECT_EQ(failed, i == 1);
+        EXPECT_EQ(o.ReportCode < 0, i == 1);
+        EXPECT_EQ(o.OrderNo.IsEmpty(), i == 1);
+        if (i != 1)
+            placed.push_back(o);
+    }
+    // Their cancels: the notice of changes and cancels.
+    COrderArray cancels;
+    for (COrder& o : placed)
+        cancels.Add(&o);
+    g_got.clear();
+    ASSERT_NE(mgr->SendOrder(cancels, AUTH_CANCEL, &sent, owner, nullptr, FALSE), 0);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return notice() != nullptr; }, 20000));
+    EXPECT_EQ(notice()->wp, static_cast<WPARAM>(VT_SENT_CHANGE));
+    ASSERT_EQ(notice()->sentList.size(), 2u);
+    for (const COrder& o : notice()->sentList)
+        EXPECT_FALSE(o.OrderFlags & VT_FLAG_SEND_FAILED);
+    // An order whose answer is lost is not counted as sent.
+    Broker().SetFault("eOrder.aspx", {sim::BrokerFault::AnswerLost, 0});
+    COrder lost = StockOrder("580");
+    COrderArray one;
+    one.Add(&lost);
+    g_got.clear();
+    ASSERT_NE(mgr->SendOrder(one, AUTH_NEW, &sent, owner, nullptr, FALSE), 0);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return notice() != nullptr; }, 20000));
+    ASSERT_EQ(notice()->sentList.size(), 1u);
+    EXPECT_TRUE(notice()->sentList[0].OrderFlags & VT_FLAG_SEND_FAILED);
+    Broker().ClearFaults();
+    EXPECT_TRUE(boxTexts_.empty());
+}
+
+// The good-till rule of an overseas order good till a date.
+TEST(GTCRule, WhatTheOverseasServiceDoesNotTakeIsRefused) {
+    CheckGTCData good;
+    good.BS = VT_BS_BUY;
+    good.GTCRule = VT_GTC_RULE_DATE;
+    good.PT = VT_PT_LIMIT;
+    good.GTCParam2 = 20260529;
+    good.TDate = 20260518;
+    good.Volume = 100;
+    good.Price = P("182.5");
+    good.RefPrice = 180;
+    EXPECT_EQ(CDealMgr::CheckGTCRule(good), VT_CHECK_OK);
+    struct Case {
+        const char* what;
+        void (*change)(CheckGTCData&);
+        int code;
+    };
+    const Case cases[] = {
+        {"no side", [](CheckGTCData& d) { d.BS = 'N'; }, VT_CHECK_BAD_SIDE},
+        {"day rule", [](CheckGTCData& d) { d.GTCRule = VT_GTC_RULE_DAY; }, VT_CHECK_BAD_GTC_DATE},
+        {"till cancelled", [](CheckGTCData& d) { d.GTCRule = VT_GTC_RULE_CANCEL; }, VT_CHECK_BAD_GTC_DATE},
+        {"no date", [](CheckGTCData& d) { d.GTCParam2 = VT_GTC_NO_DATE; }, VT_CHECK_BAD_GTC_DATE},
+        {"31 April", [](CheckGTCData& d) { d.GTCParam2 = 20260431; }, VT_CHECK_BAD_GTC_DATE},
+        {"before the trading day", [](CheckGTCData& d) { d.GTCParam2 = 20260515; }, VT_CHECK_BAD_GTC_DATE},
+        {"bad time", [](CheckGTCData& d) { d.GTCParam1 = 246000; }, VT_CHECK_BAD_GTC_DATE},
+        {"type 10", [](CheckGTCData& d) { d.bType10 = true; }, VT_CHECK_BAD_PRICE_TYPE},
+        {"other type", [](CheckGTCData& d) { d.PT = 7; }, VT_CHECK_BAD_PRICE_TYPE},
+        {"limit without price", [](CheckGTCData& d) { d.Price = VTPrice(); }, VT_CHECK_NO_PRICE},
+        {"trigger price", [](CheckGTCData& d) { d.GTCPrice = P("170"); }, VT_CHECK_BAD_PRICE_TYPE},
+        {"no quantity", [](CheckGTCData& d) { d.Volume = 0; }, VT_CHECK_NO_QUANTITY},
+        {"a million shares", [](CheckGTCData& d) { d.Volume = 1000000; }, VT_CHECK_TOO_MANY},
+    };
+    for (const Case& c : cases) {
+        CheckGTCData d = good;
+        c.change(d);
+        EXPECT_EQ(CDealMgr::CheckGTCRule(d), c.code) << c.what;
+    }
+    // Taken: a market order, a time of day, the trading day itself.
+    CheckGTCData d = good;
+    d.PT = VT_PT_MARKET;
+    d.Price = VTPrice();
+    d.GTCParam1 = 133000;
+    d.GTCParam2 = d.TDate;
+    EXPECT_EQ(CDealMgr::CheckGTCRule(d), VT_CHECK_OK);
 }
 
 // The confirmation names the account each order leaves from (once for a run

@@ -2384,3 +2384,115 @@ TEST_F(TradeGrid, PicturesOfTheStrategyAndEmergingRows) {
 }
 
 } // namespace
+
+// Accepted orders leave together on the notice of sent orders; an order whose
+// answer was lost stays in the grid and the tab; codes other than the
+// results, and a grid that keeps its orders, leave the rows alone.
+TEST_F(TradeGrid, TheNoticeOfSentOrdersTakesOnlyTheAcceptedRows) {
+    Put(GridStockOrder("583", 1000));
+    Put(GridStockOrder("582", 2000));
+    CViewTradeM* v = Open();
+    ASSERT_EQ(v->GetRowCount(), 2);
+    QuickTradeBroker().SetFault("eMultiOrder.aspx", {sim::BrokerFault::AnswerLost, 0});
+    boxAnswer_ = IDYES;
+    EXPECT_TRUE(v->SendCheckedOrders());
+    Settle();
+    QuickTradeBroker().ClearFaults();
+    EXPECT_EQ(v->GetRowCount(), 2) << "no answer: the orders may not have left";
+    EXPECT_EQ(tab_->GetOrders().size(), 2u);
+
+    // By hand: other codes and a missing list only refresh.
+    for (WPARAM code : {WPARAM{100}, WPARAM{103}})
+        EXPECT_EQ(v->SendMessage(WM_VT_SENT_ORDERS, code, 0), 1);
+    COrderArray none;
+    EXPECT_EQ(v->SendMessage(WM_VT_SENT_ORDERS, VT_SENT_NEW, reinterpret_cast<LPARAM>(&none)), 1);
+    EXPECT_EQ(v->GetRowCount(), 2);
+
+    // Kept orders stay although accepted.
+    v->SetKeepOrders(TRUE);
+    EXPECT_TRUE(v->SendCheckedOrders());
+    Settle();
+    EXPECT_EQ(v->GetRowCount(), 2);
+    // Then sent again without keeping: both leave, once each.
+    v->SetKeepOrders(FALSE);
+    const size_t before = NewBooks().size();
+    EXPECT_TRUE(v->SendCheckedOrders());
+    Settle();
+    EXPECT_EQ(NewBooks().size(), before + 2);
+    EXPECT_EQ(v->GetRowCount(), 0);
+    EXPECT_TRUE(tab_->GetOrders().empty());
+}
+
+// An overseas order good till a date goes only with a rule the service takes:
+// the trade library words the refusal, the grid sends nothing and shows the row.
+TEST_F(TradeGrid, AGoodTillOrderWithABadRuleIsNotSent) {
+    COrder o = OverseasOrder(kOverseasAccount, 400);
+    o.TT = VT_TT_GTC;
+    o.GTCRule = VT_GTC_RULE_DATE;
+    o.GTCParam2 = 20200101;   // long past
+    Put(o);
+    CViewBRVHKTradeM* v = OpenAs(new CViewBRVHKTradeM);
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->GetRowCount(), 1);
+    const size_t requests = QuickTradeBroker().RequestCount();
+    boxTexts_.clear();
+    UINT failed = 0;
+    EXPECT_FALSE(v->SendCheckedOrders(&failed));
+    EXPECT_EQ(failed, 0u) << "no message of the grid's own";
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_EQ(boxTexts_[0], COrderUtil::OrderCheckErrorString(VT_CHECK_BAD_GTC_DATE).GetString());
+    // The row's own send button checks the same.
+    boxTexts_.clear();
+    DAT_NM_REPORTACTION nm{};
+    nm.item.pRow = v->GetGrid().GetRows()->GetAt(0);
+    nm.nActionID = DAT_ACTION_SEND;
+    nm.item.hdr.hwndFrom = v->GetGrid().GetSafeHwnd();
+    nm.item.hdr.idFrom = IDC_TRADEM_GRID;
+    nm.item.hdr.code = DAT_NM_ACTIONCLICK;
+    v->SendMessage(WM_NOTIFY, IDC_TRADEM_GRID, reinterpret_cast<LPARAM>(&nm));
+    Settle();
+    EXPECT_EQ(boxTexts_.size(), 1u);
+    EXPECT_EQ(QuickTradeBroker().RequestCount(), requests) << "nothing left";
+    EXPECT_EQ(v->GetRowCount(), 1);
+}
+
+// The grid asks for its widths after it is resized and after the customer
+// has dragged a column's edge: no column stays narrower than its text.
+TEST_F(TradeGrid, TheColumnsFitTheirTextsAgainAfterAResize) {
+    Put(GridStockOrder("583", 1000));
+    CViewBRVTradeM* v = OpenAs(new CViewBRVTradeM);
+    ASSERT_NE(v, nullptr);
+    CDatReportCtrl& grid = v->GetGrid();
+    CXTPReportColumn* account = nullptr;
+    for (int i = 0; i < grid.GetColumns()->GetCount() && !account; ++i)
+        if (CXTPReportColumn* c = grid.GetColumns()->GetAt(i);
+            c->IsAutoSize() && c->IsVisible() && c->GetItemIndex() != 7 && !c->GetCaption().IsEmpty())
+            account = c;
+    ASSERT_NE(account, nullptr);
+    grid.AdjustColWidth(FALSE, {-1, 10});
+    const int fitted = account->GetWidth();
+    ASSERT_GT(fitted, 30);
+    account->SetWidth(12);
+    CRect rc;
+    grid.GetWindowRect(&rc);
+    grid.SetWindowPos(nullptr, 0, 0, rc.Width() - 40, rc.Height(), SWP_NOMOVE | SWP_NOZORDER);
+    win32ui::PumpPendingMessages();
+    // As a fresh fit gives it (the shown width follows the narrower grid).
+    auto fitsNow = [&] {
+        const int now = account->GetWidth();
+        grid.AdjustColWidth(FALSE, {-1, 10});
+        return now > 12 && now == account->GetWidth();
+    };
+    EXPECT_TRUE(fitsNow()) << "after the grid was resized";
+
+    // A drag of the column's right edge to the left, in the header.
+    grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const CRect col = account->GetRect();
+    const CPoint from(col.right - 1, col.top + col.Height() / 2);
+    const CPoint to(col.left + 8, from.y);
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    grid.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+    grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(fitsNow()) << "after the customer narrowed it";
+}

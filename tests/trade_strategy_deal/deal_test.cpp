@@ -392,6 +392,41 @@ TEST_F(StrategyDeal, ASpreadFromTheCardsIsAnalysedSentOnceReportedAndKept) {
     dlg.DestroyWindow();
 }
 
+// The notices of sent orders the strategy view is sent.
+HWND g_noticeView = nullptr;
+std::vector<WPARAM> g_notices;
+HHOOK g_noticeHook = nullptr;
+LRESULT CALLBACK WatchSentNotices(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION && lParam) {
+        const auto* cwp = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (cwp->hwnd == g_noticeView && cwp->message == WM_VT_SENT_ORDERS)
+            g_notices.push_back(cwp->wParam);
+    }
+    return CallNextHookEx(g_noticeHook, code, wParam, lParam);
+}
+
+// After the legs' answers the view also gets the notice of the sent orders;
+// the legs its answers removed are not removed a second time.
+TEST_F(StrategyDeal, TheNoticeOfSentLegsFollowsTheirAnswers) {
+    ListContract(*calls_.low);
+    ListContract(*calls_.high);
+    SendSpread();
+    ASSERT_EQ(view_->GetLegCount(), 2);
+    const size_t before = FutBooks().size();
+    g_noticeView = view_->GetSafeHwnd();
+    g_notices.clear();
+    g_noticeHook = SetWindowsHookEx(WH_CALLWNDPROC, WatchSentNotices, nullptr, 0);
+    ASSERT_NE(g_noticeHook, nullptr);
+    ASSERT_TRUE(view_->SendCheckedOrders());
+    Settle();
+    UnhookWindowsHookEx(g_noticeHook);
+    g_noticeHook = nullptr;
+    EXPECT_EQ(FutBooks().size(), before + 2);
+    ASSERT_EQ(g_notices.size(), 1u);
+    EXPECT_EQ(g_notices[0], static_cast<WPARAM>(VT_SENT_NEW));
+    EXPECT_EQ(view_->GetLegCount(), 0);
+}
+
 TEST_F(StrategyDeal, KeptLegsStayAndASecondSendPlacesNewOrders) {
     ListContract(*calls_.low);
     ListContract(*calls_.high);

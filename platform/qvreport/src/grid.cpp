@@ -24,6 +24,7 @@ BEGIN_MESSAGE_MAP(CDatReportCtrl, CXTPReportControl)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
     ON_WM_KEYDOWN()
+    ON_WM_SIZE()
     ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
@@ -338,12 +339,30 @@ void CDatReportCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
 void CDatReportCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
     CCustomReportHeader* header = GetCustomHeader();
     if (header) header->DoSortPre();
+    const bool resized = GetReportHeader() && GetReportHeader()->IsResizing();
     CXTPReportControl::OnLButtonUp(nFlags, point);
+    if (!GetSafeHwnd()) return;
+    if (resized) AskRefreshWidths();
     if (!GetSafeHwnd()) return;
     if (GetReportRectangle().PtInRect(point) && HitTest(point)) {
         POINT pt = point;
         AskParent(WM_DATREPORT_ROWHIT, DAT_HIT_CLICK, reinterpret_cast<LPARAM>(&pt));
     }
+}
+
+void CDatReportCtrl::OnSize(UINT nType, int cx, int cy) {
+    CXTPReportControl::OnSize(nType, cx, cy);
+    if (nType == SIZE_MINIMIZED || cx <= 0 || cy <= 0 || CSize(cx, cy) == m_szLastAsked) return;
+    m_szLastAsked = CSize(cx, cy);
+    if (GetColumns() && GetColumns()->GetCount() > 0) AskRefreshWidths();
+}
+
+void CDatReportCtrl::AskRefreshWidths() {
+    if (m_bAskingWidths || !GetSafeHwnd()) return;
+    m_bAskingWidths = true;
+    NMHDR hdr{};
+    SendNotifyMessage(DAT_NM_REFRESHWIDTHS, &hdr);
+    m_bAskingWidths = false;
 }
 
 void CDatReportCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {

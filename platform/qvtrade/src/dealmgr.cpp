@@ -7,6 +7,7 @@
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/accountstore.h"
 #include "qvtrade/servertime.h"
+#include "qvtrade/gtcsetting.h"
 #include "msxml/msxml.h"
 
 #include "qvcert/caplugin.h"
@@ -504,6 +505,16 @@ struct CDealMgr::Impl {
         // The further orders of a multi-item request, in item order; item i
         // has the send id of the request plus i.
         std::vector<COrder> more;
+        int batch = 0;   // the SendOrder call it belongs to (Batch), 0 none
+    };
+    // One SendOrder call: its requests still running and the answered orders
+    // gathered for the notice of sent orders (WM_VT_SENT_ORDERS).
+    struct Batch {
+        HWND owner = nullptr;
+        int option = 0;
+        int open = 0;          // requests started and not yet answered or dropped
+        bool sealed = false;   // every request of the call has been started
+        std::vector<COrder> orders;
     };
 
     std::vector<Service> services;
@@ -511,6 +522,8 @@ struct CDealMgr::Impl {
     HWND wnd = nullptr;
     std::map<int, Pending> pending;
     int nextId = 1;
+    std::map<int, Batch> batches;
+    int nextBatch = 1;
     unsigned cidCounter = 0;
     std::set<std::string> sentCids;   // client references of new orders that have left
 
@@ -541,6 +554,10 @@ struct CDealMgr::Impl {
     void OnLoginAnswer(Pending& p, ITSResult* result);
     void OnOrderAnswer(int id, Pending& p, ITSResult* result);
     void OnItemAnswer(int id, int item, const COrder& order, Pending& p, ITSResult* result);
+    // A request of a batch ended (answered or dropped): the batch's notice
+    // goes out once it is sealed and nothing of it runs any more.
+    void CloseBatchRequest(int batch);
+    void FinishBatch(int batch);
     bool BuildRows(const COrder& o, int option, int* type, int* sub, VTPRows* rows, CString* refusal) const;
     bool BuildOverseasRows(const COrder& o, int option, const VTPriceRule& rule, int* type, int* sub, VTPRows* rows,
                            CString* refusal) const;
@@ -574,6 +591,7 @@ CDealMgr::~CDealMgr() {
         p.request->Release();
     }
     impl_->pending.clear();
+    impl_->batches.clear();
     for (Impl::Service& s : impl_->services) {
         if (s.config)
             s.config->Release();
@@ -721,7 +739,9 @@ void CDealMgr::Impl::DropPending(const CString& tsid) {
         if (it->second.tsid == tsid) {
             it->second.request->Cancel();
             it->second.request->Release();
+            const int batch = it->second.batch;
             it = pending.erase(it);
+            CloseBatchRequest(batch);
         } else {
             ++it;
         }
@@ -1322,6 +1342,13 @@ int CDealMgr::SendOrder(COrderArray& orders, int option, int* sent, HWND owner, 
     }
 
     int started = 0;
+    // The call's answers, once all are known, go to the owner together.
+    const int batchId = impl_->nextBatch++;
+    {
+        Impl::Batch& b = impl_->batches[batchId];
+        b.owner = owner;
+        b.option = option;
+    }
     for (size_t i = 0; i < work.size(); ++i) {
         Prepared& p = work[i];
         ITSRequest* req = requests[i];
@@ -1339,10 +1366,13 @@ int CDealMgr::SendOrder(COrderArray& orders, int option, int* sent, HWND owner, 
         pend.order = *p.order;
         for (size_t k = 1; k < items.size(); ++k)
             pend.more.push_back(*items[k]);
+        pend.batch = batchId;
         impl_->pending.emplace(id, std::move(pend));
+        ++impl_->batches[batchId].open;
         VTP_NOTIFYPARAM np{impl_->wnd, kAnswerMsg, static_cast<LPARAM>(id)};
         if (req->Call(&np) != 0) {
             impl_->pending.erase(id);
+            --impl_->batches[batchId].open;
             req->Release();
             continue;
         }
@@ -1351,6 +1381,12 @@ int CDealMgr::SendOrder(COrderArray& orders, int option, int* sent, HWND owner, 
                 impl_->sentCids.insert(o->CID.str());
             ++started;
         }
+    }
+    // Answers that came during the calls above may have ended it already.
+    if (auto b = impl_->batches.find(batchId); b != impl_->batches.end()) {
+        b->second.sealed = true;
+        if (b->second.open == 0)
+            impl_->FinishBatch(batchId);
     }
     if (sent)
         *sent = started;
@@ -1378,6 +1414,32 @@ void CDealMgr::Impl::OnAnswer(int id) {
 void CDealMgr::Impl::OnOrderAnswer(int id, Pending& p, ITSResult* result) {
     for (size_t i = 0; i <= p.more.size(); ++i)
         OnItemAnswer(id + static_cast<int>(i), static_cast<int>(i), i == 0 ? p.order : p.more[i - 1], p, result);
+    CloseBatchRequest(p.batch);
+}
+
+void CDealMgr::Impl::CloseBatchRequest(int batch) {
+    auto it = batch ? batches.find(batch) : batches.end();
+    if (it == batches.end())
+        return;
+    if (it->second.open > 0)
+        --it->second.open;
+    if (it->second.sealed && it->second.open == 0)
+        FinishBatch(batch);
+}
+
+void CDealMgr::Impl::FinishBatch(int batch) {
+    auto it = batches.find(batch);
+    if (it == batches.end())
+        return;
+    Batch b = std::move(it->second);
+    batches.erase(it);
+    if (b.orders.empty() || !b.owner || !IsWindow(b.owner))
+        return;
+    COrderArray list;
+    for (COrder& o : b.orders)
+        list.Add(&o);
+    SendMessage(b.owner, WM_VT_SENT_ORDERS, b.option == AUTH_NEW ? VT_SENT_NEW : VT_SENT_CHANGE,
+                reinterpret_cast<LPARAM>(&list));
 }
 
 void CDealMgr::Impl::OnItemAnswer(int id, int item, const COrder& order, Pending& p, ITSResult* result) {
@@ -1429,6 +1491,17 @@ void CDealMgr::Impl::OnItemAnswer(int id, int item, const COrder& order, Pending
         CDealMgr::XferErrorCode(r.code, r.message);
     if (p.owner && IsWindow(p.owner))
         SendMessage(p.owner, WM_VT_ORDER_RESULT, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&r));
+    if (auto b = batches.find(p.batch); b != batches.end()) {
+        COrder done = r.order;
+        done.Row = nullptr;
+        if (r.code != VT_RESULT_OK) {
+            // Refused, or its fate unknown: the notice names it as not sent.
+            done.OrderFlags |= VT_FLAG_SEND_FAILED;
+            if (done.ReportCode >= 0)
+                done.ReportCode = -1;
+        }
+        b->second.orders.push_back(std::move(done));
+    }
 }
 
 void CDealMgr::CancelRequest() {
@@ -1436,6 +1509,38 @@ void CDealMgr::CancelRequest() {
     // end, so that an order still on its way cannot be acted on meanwhile.
     for (auto& [id, p] : impl_->pending)
         p.owner = nullptr;
+    for (auto& [id, b] : impl_->batches)
+        b.owner = nullptr;
+}
+
+int CDealMgr::CheckGTCRule(const CheckGTCData& d, HWND owner) {
+    auto check = [&]() -> int {
+        if (d.BS != VT_BS_BUY && d.BS != VT_BS_SELL)
+            return VT_CHECK_BAD_SIDE;
+        if (d.GTCRule != VT_GTC_RULE_DATE)
+            return VT_CHECK_BAD_GTC_DATE;
+        const long first = d.TDate > 0 ? d.TDate : VTToday();
+        if (!IsCalendarDate(d.GTCParam2) || d.GTCParam2 < first)
+            return VT_CHECK_BAD_GTC_DATE;
+        if (d.GTCParam1 != VT_GTC_NO_TIME &&
+            (d.GTCParam1 < 0 || d.GTCParam1 / 10000 > 23 || d.GTCParam1 / 100 % 100 > 59 || d.GTCParam1 % 100 > 59))
+            return VT_CHECK_BAD_GTC_DATE;
+        if (d.bType10 || (d.PT != VT_PT_LIMIT && d.PT != VT_PT_MARKET))
+            return VT_CHECK_BAD_PRICE_TYPE;
+        if (d.PT == VT_PT_LIMIT && !(d.Price.ToDouble() > 0))
+            return VT_CHECK_NO_PRICE;
+        if (!d.GTCPrice.IsZero())
+            return VT_CHECK_BAD_PRICE_TYPE;
+        if (d.Volume <= 0)
+            return VT_CHECK_NO_QUANTITY;
+        if (d.Volume >= 1000000)
+            return VT_CHECK_TOO_MANY;
+        return VT_CHECK_OK;
+    };
+    const int code = check();
+    if (code != VT_CHECK_OK && owner)
+        MessageBox(owner, COrderUtil::OrderCheckErrorString(code), Load(57804), MB_OK | MB_ICONEXCLAMATION);
+    return code;
 }
 
 int CDealMgr::GetPendingCount() const { return static_cast<int>(impl_->pending.size()); }

@@ -53,6 +53,8 @@ BEGIN_MESSAGE_MAP(CViewTradeM, CViewTrade)
     ON_MESSAGE(WM_VT_TRADE_CONTEXT, OnTradeContextM)
     ON_MESSAGE(WM_VT_QUOTE_NOTIFY, OnQuoteNotify)
     ON_MESSAGE(WM_VT_ORDER_RESULT, OnOrderResultM)
+    ON_MESSAGE(WM_VT_SENT_ORDERS, OnSentOrders)
+    ON_NOTIFY(DAT_NM_REFRESHWIDTHS, IDC_TRADEM_GRID, OnRefreshWidths)
     ON_MESSAGE(WM_TRADEM_REMOVE_ROW, OnRemoveRow)
 END_MESSAGE_MAP()
 
@@ -93,6 +95,35 @@ int AccountKindForGrid(int barDeal, int orderDeal, int orderFlags = 0) {
     case VT_DEAL_EMERGING: return orderDeal == VT_DEAL_EMERGING ? 1 : 0;
     default: return 0;
     }
+}
+
+// The good-till rule of an overseas order good till a date; TRUE for any
+// other order. A refusal is worded by the trade library on `owner` and
+// logged with the tag "GTCRule FALE".
+BOOL TradeMGtcRuleAccepted(const COrder& order, CStockMgr2* pool, HWND owner, LPCTSTR logClass) {
+    if (order.DealType != VT_DEAL_OVERSEAS || order.TT != VT_TT_GTC)
+        return TRUE;
+    CheckGTCData data;
+    data.BS = order.BS;
+    data.GTCRule = order.GTCRule;
+    data.bType10 = order.PT == 10;
+    data.PT = data.bType10 ? VT_PT_LIMIT : order.PT;
+    data.GTCParam1 = order.GTCParam1;
+    data.GTCParam2 = order.GTCParam2;
+    data.Volume = order.Vol;
+    data.Price = order.Price;
+    data.GTCPrice = order.GTCPrice;
+    data.TDate = order.TDate;
+    if (CStockKey* key = pool ? pool->GetPoolStockKey(order.StockID) : nullptr) {
+        const int ref = key->GetField(FID_REF);
+        const int base = pool->GetDecimalBase(order.StockID);
+        if (!QVIsMissing(ref) && base > 0)
+            data.RefPrice = static_cast<double>(ref) / base;
+    }
+    if (CDealMgr::CheckGTCRule(data, owner) == VT_CHECK_OK)
+        return TRUE;
+    CQvLogMgr::WriteLog(logClass, "GTCRule FALE", "");
+    return FALSE;
 }
 
 BOOL IsTradedSymbol(const CString& id) {
@@ -1322,6 +1353,13 @@ BOOL CViewTradeM::SendCheckedOrders(UINT* pFailedId) {
             return fail("CHECK_STOP", IDS_TRADEM_STOPPED, TRUE, nullptr);
         if (order->BS != VT_BS_BUY && order->BS != VT_BS_SELL)
             return fail("CHECK_BS", IDS_TRADEM_NO_SIDE, TRUE, row);
+        if (!TradeMGtcRuleAccepted(*order, pool, m_hWnd, GetRuntimeClass()->m_lpszClassName)) {
+            if (row && m_grid.m_hWnd) {
+                m_grid.SetFocus();
+                m_grid.HandleFocusRow(row);
+            }
+            return FALSE;
+        }
         if (MissingPrice(*order))
             return fail("CHECK_PRICE", IDS_TRADEM_NO_PRICE, TRUE, row);
         if (!pool || !pool->GetPoolStockKey(order->StockID) || order->Vol == 0)
@@ -1380,6 +1418,8 @@ BOOL CViewTradeM::SendRow(CTradeMRec* pRow) {
         return refuse(IDS_TRADEM_NO_VOLUME);
     if (!VolumeAccepted(*order))
         return refuse(IDS_TRADEM_BAD_VOLUME);
+    if (!TradeMGtcRuleAccepted(*order, pool, m_hWnd, GetRuntimeClass()->m_lpszClassName))
+        return FALSE;
     const bool comboNoPrice = order->DealType == VT_DEAL_OPTION_COMBO && order->Price.IsZero() &&
                               order->Leg1BS == order->Leg2BS && order->PT == VT_PT_LIMIT;
     if ((order->DealType != VT_DEAL_OPTION_COMBO && MissingPrice(*order)) || comboNoPrice)
@@ -1398,26 +1438,42 @@ LRESULT CViewTradeM::OnOrderResultM(WPARAM, LPARAM lParam) {
     const auto* result = reinterpret_cast<const VTOrderResult*>(lParam);
     if (!result)
         return 0;
-    CString key;
-    if (result->option == AUTH_NEW) {
-        auto it = m_pending.find(result->order.CID);
-        if (it != m_pending.end()) {
-            key = it->second;
+    // A refusal is told at once; accepted orders leave the grid together
+    // on the notice of sent orders that follows the call's last answer.
+    if (result->code != VT_RESULT_OK)
+        ShowOrderResult(this, result);
+    return 0;
+}
+
+LRESULT CViewTradeM::OnSentOrders(WPARAM wParam, LPARAM lParam) {
+    const auto* list = reinterpret_cast<const COrderArray*>(lParam);
+    const bool results = (wParam == VT_SENT_NEW || wParam == VT_SENT_CHANGE) && list;
+    // The rows' basket keys of the listed orders (the client reference each
+    // order left with names its row); every listed order is answered now.
+    std::vector<CString> keys;
+    if (results)
+        for (INT_PTR i = 0; i < list->GetSize(); ++i) {
+            const COrder* done = list->GetAt(i);
+            auto it = done ? m_pending.find(done->CID) : m_pending.end();
+            if (it == m_pending.end())
+                continue;
+            if (!(done->OrderFlags & VT_FLAG_SEND_FAILED) && done->ReportCode >= 0 &&
+                std::find(keys.begin(), keys.end(), it->second) == keys.end())
+                keys.push_back(it->second);
             m_pending.erase(it);
         }
-    }
-    if (result->code != VT_RESULT_OK) {
-        ShowOrderResult(this, result);
-        return 0;
-    }
-    // Accepted: the order leaves the grid and the tab unless they keep it.
-    if (!key.IsEmpty() && !IsKeepOrders())
+    if (IsKeepOrders())
+        return 1;
+    if (!m_grid.m_hWnd || !m_grid.GetRecords())
+        return 1;
+    for (const CString& key : keys)
         if (CTradeMRec* row = FindRowByKey(key)) {
             RemoveBucketOrder(row);
             RemoveRow(row);
-            RefreshGrid();
         }
-    return 0;
+    m_grid.AdjustColWidth(FALSE, {-1, 10});
+    RefreshGrid();
+    return 1;
 }
 
 // ---- editing in the grid -----------------------------------------------------------
@@ -1554,6 +1610,13 @@ void CViewTradeM::OnValueChanged(NMHDR* pNMHDR, LRESULT* pResult) {
         return;
     UpdateBucketOrder(row);
     m_grid.RedrawControl();
+}
+
+void CViewTradeM::OnRefreshWidths(NMHDR*, LRESULT* pResult) {
+    if (m_grid.m_hWnd)
+        m_grid.AdjustColWidth(FALSE, {-1, 10});
+    if (pResult)
+        *pResult = 0;
 }
 
 void CViewTradeM::OnItemChecked(NMHDR* pNMHDR, LRESULT* pResult) {

@@ -95,6 +95,9 @@ protected:
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnSize(UINT nType, int cx, int cy);
+    // DAT_NM_REFRESHWIDTHS to the parent (not while it is answering one).
+    void AskRefreshWidths();
     BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     LRESULT AskParent(UINT nMessage, WPARAM wParam, LPARAM lParam) const;
 
@@ -103,6 +106,8 @@ protected:
     CSize m_szImage{16, 16};
     UINT m_nImageSet = 0;
     std::vector<HICON> m_ownIcons;   // made from the image set, destroyed with the grid
+    bool m_bAskingWidths = false;
+    CSize m_szLastAsked;             // the size of the last resize that asked
 
     DECLARE_MESSAGE_MAP()
 };

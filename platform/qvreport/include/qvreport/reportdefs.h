@@ -13,6 +13,11 @@ struct CRuntimeClass;
 // WM_NOTIFY code of a click on an action button of a cell; lParam points at a
 // DAT_NM_REPORTACTION (its first member is the kit's row notification).
 constexpr UINT DAT_NM_ACTIONCLICK = 0x560;
+// WM_NOTIFY code (plain NMHDR) by which the grid asks its parent to refresh
+// its column widths: after the user has resized a column and after the grid
+// itself has been resized. The grid does not ask again while the parent
+// answers.
+constexpr UINT DAT_NM_REFRESHWIDTHS = 0x562;
 // Sent to the parent. wParam: a hit code (DAT_HIT_*), lParam: POINT* in the
 // grid's client coordinates. The parent answers 1 when the row under the
 // point takes the hit (a link of a virtual row: hand cursor, click handled).

@@ -11,6 +11,14 @@
 //
 //   WM_VT_ORDER_RESULT  wParam: the send id, lParam: const VTOrderResult*
 //   WM_VT_LOGIN_RESULT  wParam: 0,           lParam: const VTLoginResult*
+//   WM_VT_SENT_ORDERS   wParam: VT_SENT_NEW or VT_SENT_CHANGE,
+//                       lParam: const COrderArray* (the answered orders)
+//
+// The notice of sent orders follows the last answer of one SendOrder call:
+// every answered order of the call, as answered; a refused order, or one
+// whose answer was lost, carries VT_FLAG_SEND_FAILED and a negative
+// ReportCode. Orders of requests dropped at a logout are not in it; a call
+// of which nothing was answered sends no notice.
 //
 // The record lives for the call only; the receiver copies what it keeps.
 // An order is sent once: a request whose answer is lost (time-out, cut
@@ -35,6 +43,12 @@ class IAccountMgr;
 
 inline constexpr UINT WM_VT_ORDER_RESULT = 0x8A31;
 inline constexpr UINT WM_VT_LOGIN_RESULT = 0x8A32;
+// The trade library's report message (the trade center's WM_VT_TRADE_REPORT).
+inline constexpr UINT WM_VT_SENT_ORDERS = 0x536;
+enum : int {
+    VT_SENT_NEW = 101,      // answers to new orders (AUTH_NEW)
+    VT_SENT_CHANGE = 102,   // answers to changes and cancels
+};
 
 // Connection states of CDealMgr::TradeConnState.
 enum : int {
@@ -67,6 +81,24 @@ struct VTLoginResult {
     int code = 0;            // 0 logged in
     CString message;
     int accounts = 0;        // accounts the login brought
+};
+
+// What the good-till check of an overseas order (CDealMgr::CheckGTCRule)
+// looks at: the order's side, rule, price type, time, date, quantity, prices
+// and trading date, and the symbol's reference price when the quote pool has
+// the symbol (0 when not).
+struct CheckGTCData {
+    char BS = 0;
+    int GTCRule = 0;
+    int PT = VT_PT_LIMIT;
+    bool bType10 = false;              // the order's price type is 10 (passed as PT 0)
+    long GTCParam1 = VT_GTC_NO_TIME;   // hhmmss
+    long GTCParam2 = VT_GTC_NO_DATE;   // yyyymmdd
+    std::int64_t Volume = 0;
+    VTPrice Price;
+    VTPrice GTCPrice;
+    double RefPrice = 0;
+    long TDate = 0;                    // the order's trading date; 0: today
 };
 
 // An account of a trading service.
@@ -371,6 +403,17 @@ public:
     // with `parent` as owner): 1 when the customer confirmed and the order
     // holds the new values, 0 when cancelled or for an order of another market.
     static int GTCSettingDlg(COrder* order, CWnd* parent);
+    // The good-till rule of an overseas order good till a date (TT
+    // VT_TT_GTC): VT_CHECK_OK, or the check code of the first thing the
+    // overseas service would not take, its words shown on `owner` when given.
+    // Refused: a side other than buy or sell; a rule other than "till a date"
+    // (the day rule is no good-till order, "till cancelled" is not offered);
+    // a date that is no day of the calendar or lies before the trading date;
+    // a time that is neither "none" nor a time of day; a price type other
+    // than limit or market (type 10 among them); a limit without a price
+    // above 0; a trigger price (the service's orders carry none); a
+    // quantity of 0 or of a million shares or more.
+    static int CheckGTCRule(const CheckGTCData& data, HWND owner = nullptr);
 
     // ---- orders
     CTradePriceSetting* GetTradeSetting() { return &setting_; }
@@ -393,7 +436,8 @@ public:
     // multi-item request. Returns non-zero when requests were started; *sent
     // is the number of orders they carry and each order's answer (with its
     // own send id, in the list's order) arrives at `owner` as
-    // WM_VT_ORDER_RESULT. An order that
+    // WM_VT_ORDER_RESULT; after the call's last answer `owner` gets
+    // WM_VT_SENT_ORDERS with all of them. An order that
     // still has a request running is refused, as is a new order whose client
     // reference has already left (a new order is sent once; to place another,
     // make a new record) and anything for a service that is not logged in.

@@ -105,6 +105,7 @@ enum : int {
     VT_FLAG_FILL_REPORT = 0x04,
     VT_FLAG_NO_SEND = 0x08,      // the order may not be sent
     VT_FLAG_OUTSIDE = 0x10,      // taken from outside the order-entry view
+    VT_FLAG_SEND_FAILED = 0x80,  // the notice of sent orders: refused, or no answer came
     VT_FLAG_STRATEGY = 0x400,
 };
 

@@ -354,6 +354,11 @@ protected:
     LRESULT OnTradeContextM(WPARAM wParam, LPARAM lParam);
     LRESULT OnQuoteNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnOrderResultM(WPARAM wParam, LPARAM lParam);
+    // The notice of sent orders (WM_VT_SENT_ORDERS): the accepted orders
+    // leave the tab and the grid unless Keep orders is ticked; 1.
+    LRESULT OnSentOrders(WPARAM wParam, LPARAM lParam);
+    // The grid asks for its column widths to be refreshed.
+    void OnRefreshWidths(NMHDR* pNMHDR, LRESULT* pResult);
     LRESULT OnRemoveRow(WPARAM wParam, LPARAM lParam);
     // The keep-orders box and the account label stand on the form's painted
     // band: their text is drawn over it without a background of their own.
