@@ -262,6 +262,46 @@ TEST_F(QuoteSheet, AlertPageChoosesItemsAndConditions) {
     EXPECT_FALSE(now[0].m_enabled);
 }
 
+// Conditions of exchanges the login may not use (Taiwan only here) stay
+// hidden with their parameters and labels and come back as they were stored;
+// conditions with no box on the page are dropped.
+TEST_F(QuoteSheet, AlertConditionsOfHiddenExchangesKeepTheirStoredValues) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 12), nullptr);
+    CQuoteModeData* settings = pane->GetQuoteModeData();
+    QuoteAlertConditionList stored;
+    for (auto [id, enabled, param] : {std::tuple{7, 1, 40}, std::tuple{8, 0, 2000}, std::tuple{9, 1, 5}}) {
+        CAlertCondition c(id, 0, enabled);
+        c.m_params = {param};
+        stored.push_back(c);
+    }
+    settings->SetAlertConditions(stored);
+    bool ended = false;
+    RunSheet([&](CQuoteModeSheet& sheet, HWND hDlg) {
+        sheet.SetActivePage(2);
+        CQuoteAlertPage& alerts = sheet.GetAlertPage();
+        for (int id : {1199, 1200, 1122, 1123, 1246, 1157, 1247, 1158})
+            EXPECT_FALSE(alerts.GetDlgItem(id)->IsWindowVisible()) << id;
+        EXPECT_FALSE(alerts.GetDlgItem(1199)->IsWindowEnabled());
+        EXPECT_EQ(alerts.IsDlgButtonChecked(1199), BST_CHECKED) << "the stored switch, hidden";
+        EXPECT_EQ(alerts.GetSpin(1).GetValue(), 40);
+        EXPECT_EQ(alerts.GetSpin(2).GetValue(), 2000);
+        alerts.GetSpin(2).SetWindowText("5000");
+        ended = PressOk(sheet, hDlg);
+    });
+    EXPECT_TRUE(ended);
+    const QuoteAlertConditionList& now = settings->GetAlertConditions();
+    ASSERT_EQ(now.size(), 3u);
+    EXPECT_EQ(now[0].m_id, 1);
+    EXPECT_FALSE(now[0].m_enabled);
+    EXPECT_TRUE(now[0].m_params.empty());
+    EXPECT_EQ(now[1].m_id, 7);
+    EXPECT_TRUE(now[1].m_enabled);
+    EXPECT_EQ(now[1].m_params, std::vector<int>{40});
+    EXPECT_EQ(now[2].m_id, 8);
+    EXPECT_FALSE(now[2].m_enabled);
+    EXPECT_EQ(now[2].m_params, std::vector<int>{2000}) << "unchecked: the stored value, not the box's";
+}
+
 // The alert categories keep their names in both editions: the simplified
 // edition still tells their exchange, so it offers and keeps the same items.
 TEST_F(QuoteSheet, AlertCategoriesNameTheirExchangeInBothEditions) {

@@ -15,10 +15,12 @@
 #include "resources/strings.h"
 #include "scoped_responder.h"
 #include "win32/msgbox.h"
+#include "win32/wnddc.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -798,6 +800,77 @@ TEST_F(SignalSheet, DefaultsNameAnAlertListAndRestoreRefreshesOpenedPages) {
     EXPECT_TRUE(restoredType);
     defaults->Assign(kept);
     *defaults = kept;
+}
+
+// A selected row: the alert list draws it in the highlight colours whatever
+// its state, the check list only while it is enabled.
+TEST_F(SignalSheet, SelectedAlertRowsTakeTheHighlightByListKind) {
+    CSignalPaneWnd* pane = MakePane();
+    ASSERT_NE(pane, nullptr);
+    RunSheet(pane, [&](CSignalModeSheet& sheet, HWND hDlg) {
+        sheet.SendMessage(WM_COMMAND, 1116, 0);   // Alt+F
+        CSignalAlertListPage& page = sheet.GetAlertListPage();
+        ASSERT_TRUE(page.IsInitialized());
+        QVBaseAttr record{};
+        record.colorClass = 2;
+        std::strcpy(record.info.name, "X");
+        CClientDC screen(&page);
+        CDC dc;
+        ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 80, 24));
+        CBitmap* old = dc.SelectObject(&bitmap);
+        auto background = [&](CListBox& list, BOOL enabled) {
+            const int row = list.AddString("X");
+            list.SetItemData(row, reinterpret_cast<DWORD_PTR>(&record));
+            list.EnableWindow(enabled);
+            DRAWITEMSTRUCT dis{};
+            dis.CtlType = ODT_LISTBOX;
+            dis.itemID = static_cast<UINT>(row);
+            dis.itemAction = ODA_DRAWENTIRE;
+            dis.itemState = ODS_SELECTED;
+            dis.hwndItem = list.m_hWnd;
+            dis.hDC = dc.m_hDC;
+            dis.rcItem = {0, 0, 80, 24};
+            dis.itemData = reinterpret_cast<ULONG_PTR>(&record);
+            list.DrawItem(&dis);
+            list.DeleteString(row);
+            list.EnableWindow(TRUE);
+            return dc.GetPixel(78, 22);
+        };
+        const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT), window = ::GetSysColor(COLOR_WINDOW);
+        ASSERT_NE(highlight, window);
+        EXPECT_EQ(background(page.GetAvailable(), TRUE), highlight);
+        EXPECT_EQ(background(page.GetAvailable(), FALSE), highlight);
+        EXPECT_EQ(background(page.GetChosen(), TRUE), highlight);
+        EXPECT_EQ(background(page.GetChosen(), FALSE), window);
+        dc.SelectObject(old);
+        win32ui::ClickDlgItem(hDlg, IDCANCEL);
+    });
+}
+
+// The alert list orders two rows by their records' texts in byte order,
+// the second against the first, also through a compare-item record.
+TEST(AlertListOrder, SecondRowAgainstTheFirstInByteOrder) {
+    struct Case {
+        const char* first;
+        const char* second;
+        int sign;
+    };
+    const Case cases[] = {{"A", "B", 1}, {"B", "A", -1}, {"AB", "AB", 0}, {"a", "B", -1}, {"\xe7\x9b\xa4", "A", -1}};
+    CAlertListBox list;
+    for (const Case& c : cases) {
+        QVBaseAttr a{}, b{};
+        std::strcpy(a.info.name, c.first);
+        std::strcpy(b.info.name, c.second);
+        const int direct = CAlertListBox::CompareItem(reinterpret_cast<DWORD_PTR>(&a), reinterpret_cast<DWORD_PTR>(&b));
+        COMPAREITEMSTRUCT cis{};
+        cis.CtlType = ODT_LISTBOX;
+        cis.itemData1 = reinterpret_cast<ULONG_PTR>(&a);
+        cis.itemData2 = reinterpret_cast<ULONG_PTR>(&b);
+        EXPECT_EQ((direct > 0) - (direct < 0), c.sign) << c.first << " " << c.second;
+        EXPECT_EQ(list.CompareItem(&cis), direct);
+    }
 }
 
 // Rows of the alert lists: classes 0 and 1 in red and green whatever the

@@ -98,6 +98,11 @@ int CAlertListBox::CompareItem(DWORD_PTR first, DWORD_PTR second)
     return std::strcmp(b.GetString(), a.GetString());
 }
 
+int CAlertListBox::CompareItem(LPCOMPAREITEMSTRUCT cis)
+{
+    return cis ? CompareItem(static_cast<DWORD_PTR>(cis->itemData1), static_cast<DWORD_PTR>(cis->itemData2)) : 0;
+}
+
 void CAlertCheckListBox::DrawItem(LPDRAWITEMSTRUCT dis)
 {
     if (static_cast<int>(dis->itemID) < 0 || !(dis->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)))

@@ -24,6 +24,9 @@ public:
     void MeasureItem(LPMEASUREITEMSTRUCT mis) override;
     // Byte order of the two rows' record texts (second against first).
     static int CompareItem(DWORD_PTR first, DWORD_PTR second);
+    // The same for the two items of a compare-item record (a sorted list
+    // without strings asks its owner to order its rows).
+    int CompareItem(LPCOMPAREITEMSTRUCT cis);
 };
 
 // Check list of alert items, rows coloured as in CAlertListBox.
