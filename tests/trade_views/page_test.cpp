@@ -812,6 +812,48 @@ TEST_F(Page, AnOrderFolderShowsTheBasketOfItsGroup) {
     AfxSetDialogTemplateLoader(nullptr);
 }
 
+// The order folder's title row in both editions: the caption label of its
+// form shows the folder's title whole, above the basket.
+TEST_F(Page, TheOrderFolderShowsItsTitleInBothEditions) {
+    AfxSetDialogTemplateLoader(&sorvik_dialog_template);
+    SetViewAttr(store_, 500, {1}, "Class", "CViewTradeFolder");
+    const char* pictures = std::getenv("SORVIK_TEST_PICTURES");
+    for (auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
+        SCOPED_TRACE(static_cast<int>(edition));
+        sorvik::res::SelectEdition(edition);
+        MakePage();
+        Show(0);
+        view_->SendMessage(WM_DATVIEW_SELECTTAB, 0, 1);
+        auto* folder = dynamic_cast<CViewTradeFolder*>(view_->GetView(1));
+        ASSERT_NE(folder, nullptr);
+        CColorStatic& caption = folder->GetCaptionLabel();
+        ASSERT_NE(caption.m_hWnd, nullptr);
+        CString title;
+        caption.GetWindowText(title);
+        EXPECT_EQ(title, Str(37323));
+        CRect label, basket;
+        caption.GetWindowRect(&label);
+        folder->GetBasket()->GetWindowRect(&basket);
+        EXPECT_LE(label.bottom, basket.top);
+        {
+            CClientDC dc(&caption);
+            CFont* old = dc.SelectObject(caption.GetLabelFont());
+            const CSize text = dc.GetTextExtent(title);
+            dc.SelectObject(old);
+            EXPECT_LE(text.cy, label.Height());
+            EXPECT_LE(text.cx, label.Width());
+        }
+        const std::string tag = edition == sorvik::res::Edition::Simplified ? "-cn" : "";
+        EXPECT_TRUE(win32ui::RenderWindowToPng(
+            frame_->GetSafeHwnd(),
+            (std::string(pictures && *pictures ? pictures : ".") + "/order-folder-title" + tag + ".png").c_str()));
+        view_->DestroyWindow();
+        win32ui::PumpPendingMessages();
+    }
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    AfxSetDialogTemplateLoader(nullptr);
+}
+
 // The folder's trade view set by trade group; a minimised folder leaves its
 // basket where it is, a restored one lays it out again.
 TEST_F(Page, AnOrderFolderFollowsItsGroupAndItsSize) {
