@@ -823,6 +823,48 @@ TEST_F(Page, AnOrderFolderShowsTheBasketOfItsGroup) {
     AfxSetDialogTemplateLoader(nullptr);
 }
 
+// The order folder's title row in both editions: the caption label of its
+// form shows the folder's title whole, above the basket.
+TEST_F(Page, TheOrderFolderShowsItsTitleInBothEditions) {
+    AfxSetDialogTemplateLoader(&sorvik_dialog_template);
+    SetViewAttr(store_, 500, {1}, "Class", "CViewTradeFolder");
+    const char* pictures = std::getenv("SORVIK_TEST_PICTURES");
+    for (auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
+        SCOPED_TRACE(static_cast<int>(edition));
+        sorvik::res::SelectEdition(edition);
+        MakePage();
+        Show(0);
+        view_->SendMessage(WM_DATVIEW_SELECTTAB, 0, 1);
+        auto* folder = dynamic_cast<CViewTradeFolder*>(view_->GetView(1));
+        ASSERT_NE(folder, nullptr);
+        CColorStatic& caption = folder->GetCaptionLabel();
+        ASSERT_NE(caption.m_hWnd, nullptr);
+        CString title;
+        caption.GetWindowText(title);
+        EXPECT_EQ(title, Str(37323));
+        CRect label, basket;
+        caption.GetWindowRect(&label);
+        folder->GetBasket()->GetWindowRect(&basket);
+        EXPECT_LE(label.bottom, basket.top);
+        {
+            CClientDC dc(&caption);
+            CFont* old = dc.SelectObject(caption.GetLabelFont());
+            const CSize text = dc.GetTextExtent(title);
+            dc.SelectObject(old);
+            EXPECT_LE(text.cy, label.Height());
+            EXPECT_LE(text.cx, label.Width());
+        }
+        const std::string tag = edition == sorvik::res::Edition::Simplified ? "-cn" : "";
+        EXPECT_TRUE(win32ui::RenderWindowToPng(
+            frame_->GetSafeHwnd(),
+            (std::string(pictures && *pictures ? pictures : ".") + "/order-folder-title" + tag + ".png").c_str()));
+        view_->DestroyWindow();
+        win32ui::PumpPendingMessages();
+    }
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    AfxSetDialogTemplateLoader(nullptr);
+}
+
 // The folder's trade view set by trade group; a minimised folder leaves its
 // basket where it is, a restored one lays it out again.
 TEST_F(Page, AnOrderFolderFollowsItsGroupAndItsSize) {
@@ -838,23 +880,46 @@ TEST_F(Page, AnOrderFolderFollowsItsGroupAndItsSize) {
     view_->SendMessage(WM_DATVIEW_SELECTTAB, 0, 1);
     auto* folder = dynamic_cast<CViewTradeFolder*>(view_->GetView(1));
     ASSERT_NE(folder, nullptr);
-    // The folder's form is the basket from its top down: no query button.
+    // The folder's form is its title row, then the basket from the top of the
+    // separator down: no query button.
     EXPECT_EQ(folder->GetQueryButton().m_hWnd, nullptr);
     folder->OnQueryStateChanged(FALSE);
-    auto basketRect = [folder] {
+    auto clientRect = [folder](CWnd* wnd) {
         CRect rc;
-        folder->GetBasket()->GetWindowRect(&rc);
+        wnd->GetWindowRect(&rc);
         folder->ScreenToClient(&rc);
         return rc;
     };
+    auto basketRect = [&] { return clientRect(folder->GetBasket()); };
+    CColorStatic& caption = folder->GetCaptionLabel();
+    ASSERT_NE(caption.m_hWnd, nullptr);
+    EXPECT_EQ(caption.GetDlgCtrlID(), 666);
+    EXPECT_TRUE(caption.IsWindowVisible());
+    CString title;
+    caption.GetWindowText(title);
+    EXPECT_EQ(title, Str(37323));
+    EXPECT_FALSE(title.IsEmpty());
+    CWnd* separator = folder->GetDlgItem(669);
+    ASSERT_NE(separator, nullptr);
+    const int top = clientRect(separator).top;
+    EXPECT_GT(top, 0);
+    EXPECT_LE(clientRect(&caption).bottom, top) << "the title stays above the basket";
+    {
+        CClientDC dc(&caption);
+        CFont* old = dc.SelectObject(caption.GetLabelFont());
+        const CSize text = dc.GetTextExtent(title);
+        dc.SelectObject(old);
+        EXPECT_LE(text.cy, clientRect(&caption).Height()) << "the title is not cut";
+        EXPECT_LE(text.cx, clientRect(&caption).Width());
+    }
     folder->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(200, 120));
-    EXPECT_EQ(basketRect(), CRect(0, 0, 200, 120)) << "laid out over the new size";
+    EXPECT_EQ(basketRect(), CRect(0, top, 200, 120)) << "laid out over the new size";
     folder->SendMessage(WM_SIZE, SIZE_MINIMIZED, 0);
-    EXPECT_EQ(basketRect(), CRect(0, 0, 200, 120)) << "minimised: not laid out";
+    EXPECT_EQ(basketRect(), CRect(0, top, 200, 120)) << "minimised: not laid out";
     folder->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(320, 0));
-    EXPECT_EQ(basketRect(), CRect(0, 0, 200, 120)) << "a zero height: not laid out";
+    EXPECT_EQ(basketRect(), CRect(0, top, 200, 120)) << "a zero height: not laid out";
     folder->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(320, 240));
-    EXPECT_EQ(basketRect(), CRect(0, 0, 320, 240)) << "restored: laid out again";
+    EXPECT_EQ(basketRect(), CRect(0, top, 320, 240)) << "restored: laid out again";
     view_->DestroyWindow();
     win32ui::PumpPendingMessages();
     AfxSetDialogTemplateLoader(nullptr);

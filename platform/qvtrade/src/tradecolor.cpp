@@ -24,6 +24,8 @@ constexpr std::array<COLORREF, VTC_COUNT> MakeTable() {
     t[VTC_PANEL_BK] = Rgb(236, 240, 246);
     t[VTC_PANEL_LABEL] = Rgb(40, 40, 40);
     t[VTC_PANEL_BK_BOTTOM] = Rgb(212, 220, 233);
+    t[VTC_VIEW_TITLE] = Rgb(0, 51, 128);
+    t[VTC_VIEW_ACCOUNT] = Rgb(40, 40, 40);
     t[VTC_REPORT_BK] = Rgb(255, 255, 255);
     t[VTC_CARD_TEXT] = Rgb(30, 40, 60);
     t[VTC_SIDE_BUY] = Rgb(214, 0, 0);

@@ -1,6 +1,7 @@
 // The trade page: groups of trade views under tabs, the shared order-entry
 // bar, and the host interface of its views.
 #include "trade/orderentry/datview.h"
+#include "common/symbol/symbolinput.h"
 #include "trade/strategy/strategydeal.h"
 #include "trade/strategy/strategytrack.h"
 
@@ -749,22 +750,9 @@ void CDatView::GetOrderSourceName(CString& out, LPCTSTR lpszTSID, WORD wType, ch
             out.Empty();
 }
 
-BOOL CDatView::ResolveSymbolEntry(CWnd* pEdit, CWnd*, LPCTSTR lpszText, CString& strID, CString& strDisplay) {
-    // Symbol resolution through the symbol search is not offered by the trade
-    // page: the edit's text is taken as it stands.
-    if (pEdit && !pEdit->m_hWnd)
-        return FALSE;
-    CString text = lpszText ? lpszText : "";
-    if (text.IsEmpty() && pEdit)
-        pEdit->GetWindowText(text);
-    text.Trim();
-    if (text.IsEmpty())
-        return FALSE;
-    strID = text;
-    strDisplay = text;
-    if (pEdit)
-        pEdit->SetWindowText(strDisplay);
-    return TRUE;
+BOOL CDatView::ResolveSymbolEntry(CWnd* pEdit, CWnd* pOwner, LPCTSTR lpszText, CString& strID, CString& strDisplay) {
+    // The symbol entry: the table, the quote service's search, else the search dialog.
+    return ResolveSymbolInEdit(pEdit, pOwner ? pOwner : this, lpszText ? lpszText : "", strID, strDisplay);
 }
 
 void CDatView::RunMenuHandler(DWORD_PTR dwValue, LPCTSTR lpszParam, LPCTSTR lpszClass) {

@@ -1,6 +1,7 @@
 // The trade view set window: one set's group of trade views under tabs,
 // with the set's order-entry bar, and the host interface of its views.
 #include "trade/orderentry/datviewwnd.h"
+#include "common/symbol/symbolinput.h"
 #include "trade/connection/tradepageframe.h"
 
 #include "common/frame/framemgrservices.h"
@@ -559,20 +560,9 @@ void CDatViewWnd::GetOrderSourceName(CString& out, LPCTSTR lpszTSID, WORD wType,
         config->GetSourceName(wType, cCode, out);
 }
 
-BOOL CDatViewWnd::ResolveSymbolEntry(CWnd* pEdit, CWnd*, LPCTSTR lpszText, CString& strID, CString& strDisplay) {
-    if (pEdit && !pEdit->m_hWnd)
-        return FALSE;
-    CString text = lpszText ? lpszText : "";
-    if (text.IsEmpty() && pEdit)
-        pEdit->GetWindowText(text);
-    text.Trim();
-    if (text.IsEmpty())
-        return FALSE;
-    strID = text;
-    strDisplay = text;
-    if (pEdit)
-        pEdit->SetWindowText(strDisplay);
-    return TRUE;
+BOOL CDatViewWnd::ResolveSymbolEntry(CWnd* pEdit, CWnd* pOwner, LPCTSTR lpszText, CString& strID, CString& strDisplay) {
+    // The symbol entry: the table, the quote service's search, else the search dialog.
+    return ResolveSymbolInEdit(pEdit, pOwner ? pOwner : this, lpszText ? lpszText : "", strID, strDisplay);
 }
 
 void CDatViewWnd::RequestAccountRefresh(LPCTSTR lpszTSID, int nAccountType) {

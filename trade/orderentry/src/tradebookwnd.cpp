@@ -1,6 +1,7 @@
 // The trade book: the active service's accounting group as tabs of trade
 // views in a plain window, and the host interface of its views.
 #include "trade/orderentry/tradebookwnd.h"
+#include "common/symbol/symbolinput.h"
 #include "trade/connection/tradepageframe.h"
 
 #include "common/frame/framemgrservices.h"
@@ -336,16 +337,9 @@ void CTradeBookWnd::GetOrderSourceName(CString& out, LPCTSTR lpszTSID, WORD wTyp
     if (config) config->GetSourceName(wType, cCode, out);
 }
 
-BOOL CTradeBookWnd::ResolveSymbolEntry(CWnd* pEdit, CWnd*, LPCTSTR lpszText, CString& strID, CString& strDisplay) {
-    if (pEdit && !pEdit->m_hWnd) return FALSE;
-    CString text = lpszText ? lpszText : "";
-    if (text.IsEmpty() && pEdit) pEdit->GetWindowText(text);
-    text.Trim();
-    if (text.IsEmpty()) return FALSE;
-    strID = text;
-    strDisplay = text;
-    if (pEdit) pEdit->SetWindowText(strDisplay);
-    return TRUE;
+BOOL CTradeBookWnd::ResolveSymbolEntry(CWnd* pEdit, CWnd* pOwner, LPCTSTR lpszText, CString& strID, CString& strDisplay) {
+    // The symbol entry: the table, the quote service's search, else the search dialog.
+    return ResolveSymbolInEdit(pEdit, pOwner ? pOwner : this, lpszText ? lpszText : "", strID, strDisplay);
 }
 
 void CTradeBookWnd::RequestAccountRefresh(LPCTSTR lpszTSID, int nAccountType) {

@@ -1,6 +1,7 @@
 // The order basket window and its tab strip.
 #include "trade/connection/menuhandlers.h"
 #include "trade/quick/datbucketwnd.h"
+#include "common/symbol/symbolinput.h"
 #include "trade/connection/mgrvt2.h"
 #include "trade/connection/tradepageframe.h"
 #include "trade/quick/buckethostdlg.h"
@@ -1228,20 +1229,9 @@ void CDatBucketWnd::GetOrderSourceName(CString& out, LPCTSTR, WORD wType, char c
         config->GetSourceName(wType, cCode, out);
 }
 
-BOOL CDatBucketWnd::ResolveSymbolEntry(CWnd* pEdit, CWnd*, LPCTSTR lpszText, CString& strID, CString& strDisplay) {
-    if (pEdit && !pEdit->m_hWnd)
-        return FALSE;
-    CString text = lpszText ? lpszText : "";
-    if (text.IsEmpty() && pEdit)
-        pEdit->GetWindowText(text);
-    text.Trim();
-    if (text.IsEmpty())
-        return FALSE;
-    strID = text;
-    strDisplay = text;
-    if (pEdit)
-        pEdit->SetWindowText(strDisplay);
-    return TRUE;
+BOOL CDatBucketWnd::ResolveSymbolEntry(CWnd* pEdit, CWnd* pOwner, LPCTSTR lpszText, CString& strID, CString& strDisplay) {
+    // The symbol entry: the table, the quote service's search, else the search dialog.
+    return ResolveSymbolInEdit(pEdit, pOwner ? pOwner : this, lpszText ? lpszText : "", strID, strDisplay);
 }
 
 void CDatBucketWnd::RunMenuHandler(DWORD_PTR value, LPCTSTR lpszParam, LPCTSTR lpszClass) {

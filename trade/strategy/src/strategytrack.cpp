@@ -181,6 +181,13 @@ void CViewStrategyTrack::LayoutPanes() {
     CRect client;
     GetClientRect(&client);
     ExcludeFooter(client);
+    // The panes start below the view's title row while it shows.
+    if (m_stCaption.m_hWnd && (m_stCaption.GetStyle() & WS_VISIBLE)) {
+        CRect title;
+        m_stCaption.GetWindowRect(&title);
+        ScreenToClient(&title);
+        client.top = std::max<LONG>(client.top, title.bottom + 2);
+    }
     if (client.IsRectEmpty() || !m_pDetail->m_hWnd || !m_pTotal->m_hWnd)
         return;
     // The tree's pane takes the width its columns need (at least half),

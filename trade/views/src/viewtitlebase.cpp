@@ -11,6 +11,7 @@
 #include "qvtradeproxy/tradeproxy.h"
 #include "trade/connection/itradepage.h"
 #include "win32/afxwin.h"
+#include "win32/dlg.h"
 #include "win32/msgbox.h"
 
 #include <cstdlib>
@@ -59,11 +60,19 @@ CViewStrategyTitleBase::CViewStrategyTitleBase(UINT nIDTemplate) : CViewStrategy
 
 CViewStrategyTitleBase::~CViewStrategyTitleBase() { ClearPendingRequests(); }
 
+void CViewStrategyTitleBase::DoDataExchange(CDataExchange* pDX) {
+    CViewStrategyBaseFooter::DoDataExchange(pDX);
+    if (!m_stCaption.m_hWnd && GetDlgItem(kTradeViewCaptionId))
+        DDX_Control(pDX, kTradeViewCaptionId, m_stCaption);
+    if (!m_cbAccount.m_hWnd && GetDlgItem(kTradeViewAccountId))
+        DDX_Control(pDX, kTradeViewAccountId, m_cbAccount);
+}
+
 int CViewStrategyTitleBase::OnCreate(LPCREATESTRUCT lpcs) {
     if (CViewStrategyBaseFooter::OnCreate(lpcs) == -1)
         return -1;
-    m_stCaption.SetTextColors(GetColor(7), 0);
-    m_stAccountName.SetTextColors(GetColor(17), 0);
+    m_stCaption.SetTextColors(GetColor(VTC_VIEW_TITLE), 0);
+    m_stAccountName.SetTextColors(GetColor(VTC_VIEW_ACCOUNT), 0);
     m_stStatus.SetTextColors(GetColor(VTC_LABEL_ON_BLACK), 0);
     m_btnQuery.SetXButtonStyle(BS_XT_WINXP_COMPAT | BS_XT_SHOWFOCUS, FALSE);
     m_strQuerying = LoadText(37459);
@@ -80,8 +89,12 @@ void CViewStrategyTitleBase::OnInitialUpdate() {
 // ---- title row ---------------------------------------------------------------------
 
 void CViewStrategyTitleBase::SetLabelText(CColorStatic& label, LPCTSTR lpszText) {
-    if (label.m_hWnd)
-        label.SetTextAndRepaintParent(lpszText);
+    if (!label.m_hWnd)
+        return;
+    label.SetTextAndRepaintParent(lpszText);
+    // The transparent label paints again once the parent has painted under it
+    // (a parent clipping its children leaves the label's place unpainted).
+    label.Invalidate(FALSE);
 }
 
 void CViewStrategyTitleBase::ShowAccountRow(BOOL bShow) {

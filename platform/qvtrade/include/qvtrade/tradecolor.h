@@ -12,7 +12,9 @@ enum ColorIndexDat : int {
     VTC_PANEL_BK = 4,           // panel background, top of the view gradient
     VTC_PANEL_LABEL = 5,
     VTC_PANEL_BK_BOTTOM = 6,    // bottom of the view gradient
+    VTC_VIEW_TITLE = 7,         // a titled view's caption, over the view gradient
     VTC_REPORT_BK = 14,         // "ReportBkDefault", the default report background
+    VTC_VIEW_ACCOUNT = 17,      // a titled view's account name, over the view gradient
     VTC_CARD_TEXT = 19,         // text of the strategy cards
     VTC_SIDE_BUY = 25,
     VTC_SIDE_SELL = 26,

@@ -34,6 +34,8 @@ class COrder;
 inline constexpr UINT WM_TRADEVIEW_REQUEST_DONE = 0x539;
 inline constexpr UINT WM_TRADEVIEW_EVAL_RESULT = 0x590;
 inline constexpr UINT kTradeViewAccountId = 670;
+// The caption label of a titled view's form.
+inline constexpr UINT kTradeViewCaptionId = 666;
 inline constexpr UINT_PTR kQueryTimeoutTimer = 1;
 inline constexpr UINT kQueryTimeoutMs = 60000;
 // The query views' date pickers (from, to).
@@ -160,6 +162,8 @@ public:
     BOOL BuildAccountInfo(ITSObject* pObject, VTP_ACCOUNT_INFO* pInfo);
 
 protected:
+    // Binds the caption label and the account selector the form has.
+    void DoDataExchange(CDataExchange* pDX) override;
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnTimer(UINT_PTR nIDEvent);
     void OnShowWindow(BOOL bShow, UINT nStatus);
