@@ -480,6 +480,33 @@ TEST_F(QuoteSheet, MnemonicButtonsSwitchPages) {
     });
 }
 
+// Typed Alt+G, Alt+A and Alt+D, from a control of the shown page, switch to
+// the group, alert and display pages; the letter alone stays with the control.
+TEST_F(QuoteSheet, AltLettersTypedInThePageSwitchPages) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 12), nullptr);
+    constexpr UINT kAlt = 0x20;
+    std::vector<int> pages;
+    RunSheet([&](CQuoteModeSheet& sheet, HWND hDlg) {
+        auto type = [&](UINT key, UINT modifiers) {
+            HWND focus = ::GetNextDlgTabItem(sheet.GetActivePage()->m_hWnd, nullptr, FALSE);
+            ASSERT_NE(focus, nullptr);
+            ::SetFocus(focus);
+            win32ui::SimulateKey(focus, key, true, modifiers);
+            win32ui::SimulateKey(focus, key, false, modifiers);
+            win32ui::PumpPendingMessages();
+            pages.push_back(sheet.GetActiveIndex());
+        };
+        type('G', kAlt);
+        type('A', kAlt);
+        type('G', 0);
+        type('D', kAlt);
+        EXPECT_TRUE(sheet.GetGroupPage().IsInitialized());
+        EXPECT_TRUE(sheet.GetAlertPage().IsInitialized());
+        win32ui::ClickDlgItem(hDlg, IDCANCEL);
+    });
+    EXPECT_EQ(pages, (std::vector<int>{1, 2, 2, 0}));
+}
+
 // Settings the libraries no longer know: a column set falls back to the
 // default set in the combo (the copy keeps its id until a set is picked), a
 // face that is not installed to the default face (stored on OK), a group the
