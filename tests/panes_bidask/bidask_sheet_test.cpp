@@ -423,6 +423,42 @@ TEST_F(BidAskSheet, TheDefaultButtonsRestoreAndSave) {
     ASSERT_TRUE(ReadDefaultPaneRecord(nullptr));
 }
 
+// Save as default applies the opened pages first: a refusing display page
+// shows its message and nothing is asked or stored; once it accepts, the
+// question is asked and the defaults take the record, marked as stored with
+// their font.
+TEST_F(BidAskSheet, SaveAsDefaultStopsAtARefusingPage) {
+    ASSERT_TRUE(ReadDefaultPaneRecord(nullptr));
+    auto* defaults = dynamic_cast<CBidAskModeData*>(GetDefaultPaneRecord()->GetModeData(7));
+    ASSERT_NE(defaults, nullptr);
+    defaults->SetFreq(101);
+    defaults->SetFontStored(FALSE);
+    CBidAskPaneWnd* pane = Make();
+    ASSERT_TRUE(pane);
+    answer = IDYES;
+    RunSettings(pane, [&](CBidAskModeSheet& sheet, HWND h) {
+        CBidAskDisplayPage& page = sheet.GetDisplayPage();
+        win32ui::ClickDlgItem(page.m_hWnd, 1187);   // every update
+        win32ui::ClickDlgItem(page.m_hWnd, 1199);   // neither chart
+        win32ui::ClickDlgItem(page.m_hWnd, 1200);   // nor table
+        messages.clear();
+        EXPECT_FALSE(sheet.OnSaveAsDefault());
+        ASSERT_EQ(messages.size(), 1u) << "the refusal alone, no question";
+        EXPECT_EQ(messages[0], CStrUtil::LoadResourceString(43504).GetString());
+        EXPECT_EQ(defaults->GetFreq(), 101);
+        EXPECT_FALSE(defaults->IsFontStored());
+        win32ui::ClickDlgItem(page.m_hWnd, 1200);   // the table again
+        messages.clear();
+        EXPECT_TRUE(sheet.OnSaveAsDefault());
+        EXPECT_EQ(messages.size(), 1u) << "the question";
+        EXPECT_EQ(defaults->GetFreq(), 115);
+        EXPECT_TRUE(defaults->IsFontStored());
+        win32ui::ClickDlgItem(h, IDCANCEL);
+    });
+    EXPECT_EQ(pane->GetSettings()->GetFreq(), 105) << "Cancel keeps the pane's own";
+    ASSERT_TRUE(ReadDefaultPaneRecord(nullptr));
+}
+
 // Restore default asks first, normalises the default record and refreshes
 // only the opened pages; the chart-list page opened later shows the defaults.
 TEST_F(BidAskSheet, RestoreDefaultNormalisesAndRefreshesOpenedPages) {

@@ -439,6 +439,16 @@ TEST_F(FillSheet, TheAccountPageButtonsAndTheRelay) {
             EXPECT_EQ(button->GetDisplayStyle(), 16) << c.id;
         }
         EXPECT_EQ(page.GetAccountList().GetHeaderCtrl() ? page.GetAccountList().GetHeaderCtrl()->GetItemCount() : 0, 0);
+        // add sits on the account row; delete, which works on the list, has a
+        // row of its own below the password (not read as clearing it)
+        CRect accountBox, addBox, passwordBox, deleteBox;
+        page.GetDlgItem(CMatchReportAccountPage::kAccountEdit)->GetWindowRect(&accountBox);
+        page.GetDlgItem(CMatchReportAccountPage::kAddButton)->GetWindowRect(&addBox);
+        page.GetDlgItem(CMatchReportAccountPage::kPasswordEdit)->GetWindowRect(&passwordBox);
+        page.GetDlgItem(CMatchReportAccountPage::kDeleteButton)->GetWindowRect(&deleteBox);
+        EXPECT_LT(addBox.top, accountBox.bottom);
+        EXPECT_GT(addBox.bottom, accountBox.top);
+        EXPECT_GE(deleteBox.top, passwordBox.bottom);
         win32ui::ClickDlgItem(dlg, 1115);   // Alt+G
         EXPECT_EQ(s.GetActiveIndex(), 0);
         win32ui::ClickDlgItem(dlg, IDCANCEL);
