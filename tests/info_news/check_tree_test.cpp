@@ -167,7 +167,6 @@ TEST_F(CheckTree, OpenItemsStayOpen) {
     EXPECT_EQ(ask(TVE_EXPAND), 0);
 }
 
-
 // The keys that close an item in a tree (Left, the keypad minus) leave an
 // open item open, as the user sees it: the item keeps its children shown.
 TEST_F(CheckTree, KeysDoNotCloseAnOpenItem) {
