@@ -731,6 +731,9 @@ void CNewsBarWnd::OnSetFocus(CWnd*) {
 void CNewsBarWnd::OnContextMenu(CWnd*, CPoint point) {
     CMenu menu;
     if (!menu.LoadMenu(kMenu)) return;
+    // From the keyboard (menu key, Shift+F10) the message has no point: the
+    // menu opens at the pointer.
+    if (point.x == -1 && point.y == -1) ::GetCursorPos(&point);
     if (CMenu* popup = menu.GetSubMenu(0)) CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, this);
 }
 

@@ -167,4 +167,36 @@ TEST_F(CheckTree, OpenItemsStayOpen) {
     EXPECT_EQ(ask(TVE_EXPAND), 0);
 }
 
+// The keys that close an item in a tree (Left, the keypad minus) leave an
+// open item open, as the user sees it: the item keeps its children shown.
+TEST_F(CheckTree, KeysDoNotCloseAnOpenItem) {
+    owner.ShowWindow(SW_SHOW);
+    tree.SetFocus();
+    tree.SelectItem(parent);
+    ASSERT_TRUE(tree.GetItemState(parent, TVIS_EXPANDED) & TVIS_EXPANDED);
+    for (UINT key : {static_cast<UINT>(VK_LEFT), static_cast<UINT>(VK_SUBTRACT)}) {
+        win32ui::SimulateKey(tree.m_hWnd, key, true);
+        win32ui::SimulateKey(tree.m_hWnd, key, false);
+        win32ui::PumpPendingMessages();
+        EXPECT_TRUE(tree.GetItemState(parent, TVIS_EXPANDED) & TVIS_EXPANDED) << key;
+        CRect row;
+        EXPECT_TRUE(tree.GetItemRect(children[0], &row, TRUE)) << "children still shown, key " << key;
+    }
+    EXPECT_EQ(tree.GetMark(parent), CCheckTreeCtrl::kUnchecked) << "closing keys check nothing";
+    // a click on the expand button beside the open item neither closes nor checks it
+    CRect label;
+    ASSERT_TRUE(tree.GetItemRect(parent, &label, TRUE));
+    UINT where = 0;
+    const CPoint button(4, label.CenterPoint().y);
+    tree.HitTest(button, &where);
+    EXPECT_FALSE(where & TVHT_ONITEM) << where;
+    const size_t told = owner.notices.size();
+    win32ui::SimulateMouse(tree.m_hWnd, WM_LBUTTONDOWN, button.x, button.y, MK_LBUTTON);
+    win32ui::SimulateMouse(tree.m_hWnd, WM_LBUTTONUP, button.x, button.y);
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(tree.GetItemState(parent, TVIS_EXPANDED) & TVIS_EXPANDED);
+    EXPECT_EQ(tree.GetMark(parent), CCheckTreeCtrl::kUnchecked);
+    EXPECT_EQ(owner.notices.size(), told) << "a click beside the item is not reported";
+}
+
 } // namespace

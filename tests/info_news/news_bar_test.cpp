@@ -463,6 +463,19 @@ TEST_F(NewsBar, RightClickMenuPassesTheChoiceToTheFrame) {
     MSG posted{};
     ASSERT_TRUE(::PeekMessage(&posted, host->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) << "posted to the frame";
     EXPECT_EQ(LOWORD(posted.wParam), CNewsBarWnd::kCmdSettings);
+
+    // From the keyboard (no point in the message) the same menu opens, at the pointer.
+    offered.clear();
+    xtpkit::SetPopupBarResponder([&offered](CXTPPopupBar* popup) {
+        for (int i = 0; i < popup->GetControls()->GetCount(); ++i)
+            offered.emplace_back(popup->GetControls()->GetAt(i)->GetID(), true, true, std::string());
+        return static_cast<int>(CNewsBarWnd::kCmdShowBar);
+    });
+    bar.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(bar.m_hWnd), MAKELPARAM(-1, -1));
+    xtpkit::SetPopupBarResponder(nullptr);
+    ASSERT_EQ(offered.size(), 2u);
+    ASSERT_TRUE(::PeekMessage(&posted, host->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+    EXPECT_EQ(LOWORD(posted.wParam), CNewsBarWnd::kCmdShowBar);
 }
 
 // A click selects the headline and gives the bar the keys: Down moves the
