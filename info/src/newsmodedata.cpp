@@ -42,6 +42,7 @@ CNewsModeData& CNewsModeData::operator=(const CNewsModeData& other) {
 
 void CNewsModeData::Normalize() {
     CModeData::Normalize();
+    UnbindWatchList();
     GetListID(0);
 }
 

@@ -190,6 +190,23 @@ TEST_F(NewsCommands, KnownProvidersKeepTheProvidersOrder) {
     EXPECT_EQ(Std(out), (std::vector<std::string>{"MKT", "CO"}));
 }
 
+TEST_F(NewsCommands, NormalizeKeepsAWatchListCarriedInThePage) {
+    // A page's own list with its symbols is entered into the symbol-list
+    // manager when the record is normalised, and the record keeps it.
+    auto in = Read("<Mode WatchListID=\"1,NewsPageList|From a page|2330.TW,2317.TW\" Type=\"1\" Speed=\"2\" "
+                   "TopSize=\"1\" DownSize=\"1\" FilterSymbol=\"1\" FilterProvider=\"0\" FilterCat=\"0\" "
+                   "arProvider=\"\" arCat=\"\"/>");
+    ASSERT_TRUE(in);
+    CNewsModeData data;
+    ASSERT_TRUE(data.Load(in->set, 0));
+    data.Normalize();
+    CString symbols;
+    ASSERT_TRUE(mgr->GetSymbolListMgr()->GetSymbolList("NewsPageList", symbols, LISTTYPE_USER));
+    EXPECT_EQ(symbols, CString("2330.TW,2317.TW"));
+    EXPECT_EQ(data.GetWatchListID().GetType(), LISTTYPE_USER);
+    EXPECT_EQ(data.GetWatchListID().GetID(), CString("NewsPageList"));
+}
+
 struct CommandCase {
     const char* name;
     const char* text;

@@ -24,8 +24,9 @@ public:
     CNewsModeData& operator=(const CNewsModeData& other);
 
     // ---- the base's operations ----
-    // The base's normalisation, then the watch list is checked against the
-    // symbol-list manager (an invalid one becomes the default group list).
+    // The base's normalisation, then the watch list is entered (when it
+    // carries its own symbols) and checked against the symbol-list manager
+    // (an invalid one becomes the default group list).
     void Normalize() override;
     void CopyFrom(const CModeData& other) override;
     void ResetFont() override;
@@ -70,6 +71,9 @@ public:
     // The names that are current provider codes (those the user may see), in
     // the providers' order, each at most once.
     static void KeepKnownProviders(const CStringArray& names, CStringArray& out);
+    // Enters a watch list that carries its own symbols (list type 1) into the
+    // symbol-list manager, so that checking it keeps it.
+    void UnbindWatchList() { RegisterListID(m_watchList); }
     void RebindWatchList() { RebindSymbolList(m_watchList); }
 
 private:
