@@ -627,15 +627,29 @@ LRESULT CDatView::OnTradeContext(WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
+void HandStrategyPacks(CViewBase* current, CPtrArray* packs) {
+    if (auto* deal = dynamic_cast<CViewStrategyDeal*>(current); deal && packs)
+        deal->AddStrategyPacks(packs, FALSE, TRUE);
+}
+
+void HandStrategySaved(CViewBase* current) {
+    if (dynamic_cast<CViewStrategyTrack*>(current))
+        if (IStrategyServices* frames = GetStrategyServices())
+            frames->NotifyStrategyTrackViews();
+}
+
+void HandStrategyOrders(CViewBase* current, std::vector<COrder>* orders) {
+    if (auto* deal = dynamic_cast<CViewStrategyDeal*>(current); deal && orders)
+        deal->AddOrders(orders, FALSE, TRUE);
+}
+
 LRESULT CDatView::OnStrategyPacks(WPARAM wParam, LPARAM lParam) {
-    // The packs go to the strategy order-entry view of the tab; the list
-    // (a CStrategyPackVector, which deletes its packs) is freed here.
+    // The list (a CStrategyPackVector, which deletes its packs) is freed here.
     std::unique_ptr<CPtrArray> packs(reinterpret_cast<CPtrArray*>(lParam));
     if (!packs)
         return 1;
     SelectStrategyTab(static_cast<int>(wParam));
-    if (auto* deal = dynamic_cast<CViewStrategyDeal*>(GetView(m_tab.m_hWnd ? m_tab.GetCurSel() : -1)))
-        deal->AddStrategyPacks(packs.get(), FALSE, TRUE);
+    HandStrategyPacks(GetView(m_tab.m_hWnd ? m_tab.GetCurSel() : -1), packs.get());
     return 1;
 }
 
@@ -644,17 +658,14 @@ LRESULT CDatView::OnStrategyObject(WPARAM wParam, LPARAM lParam) {
     // tracking view reads the history again.
     delete reinterpret_cast<CObject*>(lParam);
     SelectStrategyTab(static_cast<int>(wParam));
-    if (dynamic_cast<CViewStrategyTrack*>(GetView(m_tab.m_hWnd ? m_tab.GetCurSel() : -1)))
-        if (IStrategyServices* frames = GetStrategyServices())
-            frames->NotifyStrategyTrackViews();
+    HandStrategySaved(GetView(m_tab.m_hWnd ? m_tab.GetCurSel() : -1));
     return 1;
 }
 
 LRESULT CDatView::OnStrategyOrders(WPARAM wParam, LPARAM lParam) {
     std::unique_ptr<std::vector<COrder>> orders(reinterpret_cast<std::vector<COrder>*>(lParam));
     SelectStrategyTab(static_cast<int>(wParam));
-    if (auto* deal = dynamic_cast<CViewStrategyDeal*>(GetView(m_tab.m_hWnd ? m_tab.GetCurSel() : -1)); deal && orders)
-        deal->AddOrders(orders.get(), FALSE, TRUE);
+    HandStrategyOrders(GetView(m_tab.m_hWnd ? m_tab.GetCurSel() : -1), orders.get());
     return 1;
 }
 

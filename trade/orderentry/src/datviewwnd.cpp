@@ -456,25 +456,21 @@ LRESULT CDatViewWnd::OnStrategyPacks(WPARAM wParam, LPARAM lParam) {
     if (!packs || !m_tab.m_hWnd)
         return 1;
     SelectStrategyTab(static_cast<int>(wParam));
-    if (auto* deal = dynamic_cast<CViewStrategyDeal*>(GetView(m_tab.GetCurSel())))
-        deal->AddStrategyPacks(packs.get(), FALSE, TRUE);
+    HandStrategyPacks(GetView(m_tab.GetCurSel()), packs.get());
     return 1;
 }
 
 LRESULT CDatViewWnd::OnStrategyObject(WPARAM wParam, LPARAM lParam) {
     delete reinterpret_cast<CObject*>(lParam);
     SelectStrategyTab(static_cast<int>(wParam));
-    if (dynamic_cast<CViewStrategyTrack*>(GetView(m_tab.m_hWnd ? m_tab.GetCurSel() : -1)))
-        if (IStrategyServices* frames = GetStrategyServices())
-            frames->NotifyStrategyTrackViews();
+    HandStrategySaved(GetView(m_tab.m_hWnd ? m_tab.GetCurSel() : -1));
     return 1;
 }
 
 LRESULT CDatViewWnd::OnStrategyOrders(WPARAM wParam, LPARAM lParam) {
     std::unique_ptr<std::vector<COrder>> orders(reinterpret_cast<std::vector<COrder>*>(lParam));
     SelectStrategyTab(static_cast<int>(wParam));
-    if (auto* deal = dynamic_cast<CViewStrategyDeal*>(GetView(m_tab.m_hWnd ? m_tab.GetCurSel() : -1)); deal && orders)
-        deal->AddOrders(orders.get(), FALSE, TRUE);
+    HandStrategyOrders(GetView(m_tab.m_hWnd ? m_tab.GetCurSel() : -1), orders.get());
     return 1;
 }
 

@@ -30,6 +30,7 @@
 #include "trade/views/viewdatacache.h"
 
 #include <memory>
+#include <vector>
 
 class CTradeBar;
 class CTradeGroupDoc;
@@ -37,6 +38,16 @@ class CTradePaneContext;
 class CXTPPropExchange;
 
 inline constexpr UINT kDatViewTabId = 6945;
+
+class COrder;
+class CPtrArray;
+
+// What the option-strategy messages carry, handed to the view a host's tab
+// shows: packs and orders to a strategy order-entry view, a saved strategy
+// to every tracking view when a tracking view shows.
+void HandStrategyPacks(CViewBase* current, CPtrArray* packs);
+void HandStrategySaved(CViewBase* current);
+void HandStrategyOrders(CViewBase* current, std::vector<COrder>* orders);
 
 class CDatView : public CqvView, public CDatViewInterface, public ITradePage {
     DECLARE_DYNCREATE(CDatView)
