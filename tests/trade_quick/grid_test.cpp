@@ -2496,3 +2496,52 @@ TEST_F(TradeGrid, TheColumnsFitTheirTextsAgainAfterAResize) {
     win32ui::PumpPendingMessages();
     EXPECT_TRUE(fitsNow()) << "after the customer narrowed it";
 }
+
+namespace {
+
+// A grid that counts the runs of its layout hook.
+class HookCountingGrid : public CViewBRVTradeM {
+public:
+    void AdjustButtons() override { ++hooks; }
+    int hooks = 0;
+};
+
+} // namespace
+
+// A row's delete button, answered Yes: the row leaves the grid and the tab,
+// the columns fit the remaining rows again and the layout hook runs.
+TEST_F(TradeGrid, ARowsDeleteButtonRefitsTheColumnsAndRunsTheLayoutHook) {
+    Put(GridStockOrder("583", 1000));
+    Put(GridStockOrder("582", 2000));
+    auto* v = OpenAs(new HookCountingGrid);
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->GetRowCount(), 2);
+    CDatReportCtrl& grid = v->GetGrid();
+    CXTPReportColumn* fitted = nullptr;
+    for (int i = 0; i < grid.GetColumns()->GetCount() && !fitted; ++i)
+        if (CXTPReportColumn* c = grid.GetColumns()->GetAt(i);
+            c->IsAutoSize() && c->IsVisible() && c->GetItemIndex() != 7 && !c->GetCaption().IsEmpty())
+            fitted = c;
+    ASSERT_NE(fitted, nullptr);
+    const int hooksBefore = v->hooks;
+
+    // Answered No: nothing changes.
+    boxAnswer_ = IDNO;
+    boxTexts_.clear();
+    ClickCell(v, 0, v->Col(TRADEM_ROLE_DELETE));
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_EQ(boxTexts_[0], GridText(37463).GetString());
+    EXPECT_EQ(v->GetRowCount(), 2);
+    EXPECT_EQ(v->hooks, hooksBefore);
+
+    fitted->SetWidth(12);
+    boxAnswer_ = IDYES;
+    ClickCell(v, 0, v->Col(TRADEM_ROLE_DELETE));
+    EXPECT_EQ(v->GetRowCount(), 1);
+    EXPECT_EQ(tab_->GetOrders().size(), 1u);
+    const int now = fitted->GetWidth();
+    grid.AdjustColWidth(FALSE, {-1, 10});
+    EXPECT_GT(now, 12);
+    EXPECT_EQ(now, fitted->GetWidth()) << "as a fresh fit gives it";
+    EXPECT_GT(v->hooks, hooksBefore);
+}

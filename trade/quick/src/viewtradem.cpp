@@ -1721,8 +1721,10 @@ void CViewTradeM::OnRowAction(NMHDR* pNMHDR, LRESULT* pResult) {
         m_grid.RedrawControl();
         return;
     }
-    if (OnRowButton(row, nm->nActionID))
+    if (OnRowButton(row, nm->nActionID)) {
+        AdjustButtons();
         return;
+    }
     if (nm->nActionID == DAT_ACTION_SEND) {
         SendRow(row);
         RefreshGrid();
@@ -1745,6 +1747,9 @@ LRESULT CViewTradeM::OnRemoveRow(WPARAM, LPARAM lParam) {
         RemoveBucketOrder(row);
         RemoveRow(row);
         RefreshGrid();
+        // The remaining rows' texts may be narrower than the removed one's.
+        m_grid.AdjustColWidth(FALSE, {-1, 10});
+        AdjustButtons();
     }
     return 0;
 }
