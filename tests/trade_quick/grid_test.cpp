@@ -1295,7 +1295,7 @@ TEST_F(TradeGrid, AFuturesSpreadRowReadsTheSpreadsOwnQuote) {
         if (!c.spread) {
             EXPECT_TRUE(id.IsEmpty());
             const std::string now = Caption(v, 0, v->Col(TRADEM_ROLE_PRICE_NOW));
-            EXPECT_TRUE(now.empty() || now == "--") << now;
+            EXPECT_EQ(now, "--") << "a combination row without a price says so";
             EXPECT_TRUE(o->PriceNow.IsZero());
             TradeMFutOptRules::SetRowPriceType(row, VT_PT_MARKET);
             TradeMFutOptRules::SetRowPriceType(row, VT_PT_LIMIT);
@@ -2012,6 +2012,10 @@ TEST_F(TradeGrid, PicturesOfTheSubBrokerageGrids) {
         const std::vector<CSymbolInfoFutOpt> months = FindTradeContracts(VT_DEAL_FUTURE_COMBO, "TXF");
         ASSERT_GE(months.size(), 2u);
         Put(ContractOrder(VT_DEAL_FUTURE_COMBO, months[0], &months[1]));
+        // Months of two products form no spread: its row shows "--".
+        const std::vector<CSymbolInfoFutOpt> mini = FindTradeContracts(VT_DEAL_FUTURE_COMBO, "MXF");
+        ASSERT_GE(mini.size(), 1u);
+        Put(ContractOrder(VT_DEAL_FUTURE_COMBO, months[0], &mini[0]));
         CViewBRVTradeMFutOpt* f = OpenAs(new CViewBRVTradeMFutOpt, CRect(0, 0, 1200, 240));
         ASSERT_NE(f, nullptr);
         f->EnableDeal(DealMgr()->GetActServiceTSID(), TRUE);

@@ -10,6 +10,7 @@
 #include "qvlog/qvlogmgr.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/orderutil.h"
+#include "qvtrade/stockmgr.h"
 #include "qvtrade/tradeconfig.h"
 #include "trade/connection/tradesvcconfig.h"
 #include "qvtradeview/datviewinterface.h"
@@ -120,6 +121,11 @@ void CBRVStockTradeRec::BuildItems(int nDecimals) {
         return;
     }
     CTradeMRec::BuildItems(nDecimals);
+    // A combination or spread row whose legs or spread hold no current price
+    // shows "--" there, not an empty cell.
+    if (o && &plan == &kFutOptPlan && (o->TT == VT_TT_OPTION_COMBO || o->TT == VT_TT_FUTURE_COMBO))
+        if (CReportRecordItemNumber* now = PriceNowItem())
+            now->SetInvalidValueShowSpace(FALSE);
 }
 
 CXTPReportRecordItem* CBRVStockTradeRec::NewOffsetCell(const COrder& o) {
@@ -469,6 +475,13 @@ BOOL CViewBRVTradeMFutOpt::AcceptsAccount(const AccInfo& account) const {
 }
 
 BOOL CViewBRVTradeMFutOpt::UpdateLegPrice(const CString& symbol, CTradeMRec* pRow) {
+    // An option combination priced on a move of its first leg needs its
+    // second leg's quote: the pool holds it when it did not yet (the row's
+    // release lets it go with the row).
+    const COrder* order = pRow ? pRow->GetOrder() : nullptr;
+    if (order && order->TT == VT_TT_OPTION_COMBO && symbol == order->StockID && !order->Leg2StockID.IsEmpty())
+        if (CStockMgr2* pool = StockMgr(); pool && !pool->GetPoolStockKey(order->Leg2StockID))
+            pool->AddPoolStockKey(order->Leg2StockID, 0);
     return TradeMFutOptRules::UpdateLegPrice(symbol, pRow);
 }
 
