@@ -38,6 +38,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -278,6 +279,25 @@ TEST_F(StrategyTrack, TheTreeShowsTheTrackableStrategiesWithTheirProfitAndLoss) 
     // Every ticked strategy's legs are in the payoff analysis.
     EXPECT_EQ(AnalysisLegs(), 3);
     Picture(frame_, "strategy-track.png");
+}
+
+// A relayed trade notification reaches the shown tracking view: one without
+// a record queries again (0x563 posted), one of another service does not.
+TEST_F(StrategyTrack, TradeNotificationsQueryTheShownViewAgain) {
+    MSG msg{};
+    auto requeryPosted = [&] {
+        const BOOL found = ::PeekMessage(&msg, view_->GetSafeHwnd(), WM_TRADEVIEW_REQUERY, WM_TRADEVIEW_REQUERY, PM_REMOVE);
+        while (::PeekMessage(&msg, view_->GetSafeHwnd(), WM_TRADEVIEW_REQUERY, WM_TRADEVIEW_REQUERY, PM_REMOVE)) {}
+        return found != FALSE;
+    };
+    requeryPosted();
+    unsigned char notice[384] = {};
+    std::memcpy(notice, "another", 7);
+    std::memcpy(notice + 32, "9800031", 7);
+    view_->SendMessage(WM_VT_TRADE_NOTIFY, 5, reinterpret_cast<LPARAM>(notice));
+    EXPECT_FALSE(requeryPosted()) << "another service's notice";
+    view_->SendMessage(WM_VT_TRADE_NOTIFY, 5, 0);
+    EXPECT_TRUE(requeryPosted()) << "a notice without a record";
 }
 
 TEST_F(StrategyTrack, ALegsQuoteMovesItsRowAndTheStrategysProfitNotTheFirstLegsPrice) {

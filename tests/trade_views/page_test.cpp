@@ -958,6 +958,9 @@ TEST_F(Page, ATradeViewSetWindowShowsItsSet) {
     EXPECT_EQ(host->GetTab().GetCurSel(), 1);
     auto* folder = dynamic_cast<CViewTradeFolder*>(host->GetView(1));
     ASSERT_NE(folder, nullptr);
+    // The window host's shown view is the one that trade notifications reach.
+    EXPECT_EQ(folder->GetHostActiveViewWnd(), folder->GetSafeHwnd());
+    EXPECT_EQ(folder->FilterTradeNotification(0, nullptr, 0), 1) << "the shown view queries again";
     EXPECT_EQ(folder->GetBasket()->GetCurrentKind(), BUCKET_SET_OVERSEAS);
     const char* dir = std::getenv("SORVIK_TEST_PICTURES");
     host->SendMessage(WM_DATVIEW_SELECTTAB, 0, 0);
@@ -2084,6 +2087,43 @@ TEST_F(Page, TradeNotificationsAreFilteredForTheActiveView) {
     active->SetActiveConfigFace(nullptr);
 }
 
+// A view whose re-query for changed orders declines.
+class DecliningQueryView : public QueryView {
+public:
+    BOOL RequeryOnNotify2(void*) override { return FALSE; }
+};
+
+TEST_F(Query, AFillReQueriesOnItsOwn) {
+    auto* declining = new DecliningQueryView;   // the window frees it
+    ASSERT_TRUE(declining->Create(nullptr, "", WS_CHILD, CRect(0, 0, 100, 100), frame_, 101, nullptr));
+    TradeNotifyRecord r{};
+    EXPECT_FALSE(declining->RequeryOnNotify2(&r));
+    EXPECT_TRUE(declining->RequeryOnNotify3(&r)) << "a fill does not go through the changed-orders re-query";
+    EXPECT_FALSE(declining->RequeryOnNotify3(nullptr));
+    declining->DestroyWindow();
+    win32ui::PumpPendingMessages();
+}
+
+// The relayed notice read into the filter's record: texts, kind, the code
+// as a number and as its two characters, the flag after it.
+TEST(TradeNotifyRecordOfNotice, ReadsTheRelayedFields) {
+    unsigned char notice[384] = {};
+    std::memcpy(notice, "tshld", 5);
+    std::memset(notice + 32, '7', 32);   // an account filling its whole field
+    const int kind = 2, code = 0x3035, flag = 1;   // code text "50"
+    std::memcpy(notice + 64, &kind, 4);
+    std::memcpy(notice + 72, &code, 4);
+    std::memcpy(notice + 76, &flag, 4);
+    const TradeNotifyRecord r = CViewStrategyTitleBase::ReadTradeNotifyRecord(notice);
+    EXPECT_STREQ(r.tsid, "tshld");
+    EXPECT_EQ(strnlen(r.account, sizeof r.account), 32u);
+    EXPECT_EQ(r.accountKind, 2);
+    EXPECT_EQ(r.code, code);
+    EXPECT_STREQ(r.codeText, "50");
+    EXPECT_EQ(r.flag, 1);
+    EXPECT_EQ(CViewStrategyTitleBase::ReadTradeNotifyRecord(nullptr).tsid[0], '\0');
+}
+
 TEST_F(Query, TradeNotificationsPassOnlyTheHostsActiveView) {
     EXPECT_EQ(view->FilterTradeNotification(0, nullptr, 0), 0) << "a view outside a trade page is never active";
 }
@@ -2112,6 +2152,10 @@ TEST_F(Query, CheckedOrdersGoOutAndComeBackToTheirRows) {
     COrderArray none;
     EXPECT_TRUE(CViewStrategyTitleBase::CollectCheckedOrders(&grid, none, 5));
     EXPECT_EQ(none.GetSize(), 0) << "a column the rows do not have";
+    COrderArray again;
+    ASSERT_TRUE(CViewStrategyTitleBase::CollectCheckedRowOrders(&grid, again, 0));
+    ASSERT_EQ(again.GetSize(), 2);
+    EXPECT_EQ(again[1], kept[2].get()) << "the second entry point collects the same";
 
     COrderArray copies;
     ASSERT_TRUE(CViewStrategyTitleBase::CopyOrders(checked, copies));

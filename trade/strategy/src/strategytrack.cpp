@@ -48,6 +48,7 @@ BEGIN_MESSAGE_MAP(CViewStrategyTrack, CViewStrategyTitleReport)
     ON_NOTIFY(XTP_NM_REPORT_CHECKED, kTitleReportGridId, OnItemChecked)
     ON_NOTIFY(NM_CLICK, kTitleReportGridId, OnTreeClick)
     ON_MESSAGE(WM_VT_QUOTE_NOTIFY, OnQuoteNotify)
+    ON_MESSAGE(WM_VT_TRADE_NOTIFY, OnTradeNotify)
     ON_MESSAGE(WM_STRATEGYTRACK_ROWACTION, OnRowActionMsg)
 END_MESSAGE_MAP()
 
@@ -490,6 +491,12 @@ BOOL CViewStrategyTrack::UpdateTreePrices(const CString& symbol) {
     if (changed)
         m_pReport->RedrawControl();
     return changed;
+}
+
+LRESULT CViewStrategyTrack::OnTradeNotify(WPARAM wParam, LPARAM lParam) {
+    const void* notice = reinterpret_cast<const void*>(lParam);
+    TradeNotifyRecord record = ReadTradeNotifyRecord(notice);
+    return OnTradeNotification(static_cast<int>(wParam), notice ? &record : nullptr, 4);
 }
 
 LRESULT CViewStrategyTrack::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {

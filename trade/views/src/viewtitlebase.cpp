@@ -9,6 +9,7 @@
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/tradecolor.h"
 #include "qvtradeproxy/tradeproxy.h"
+#include "qvtradeview/datviewinterface.h"
 #include "trade/connection/itradepage.h"
 #include "win32/afxwin.h"
 #include "win32/dlg.h"
@@ -317,8 +318,16 @@ HWND CViewStrategyTitleBase::GetHostActiveViewWnd() const {
     CWnd* owner = GetOwner();
     if (!owner)
         owner = GetParent();
+    if (!owner)
+        return nullptr;
     if (auto* host = dynamic_cast<ITradePage*>(owner))
         return host->GetActiveViewWnd();
+    // The window host of a trade window (CDatViewWnd, trade/orderentry) by
+    // its run-time class: its views are reached through its host interface.
+    const CRuntimeClass* windowHost = CRuntimeClass::FromName("CDatViewWnd");
+    if (windowHost && owner->IsKindOf(windowHost))
+        if (auto* face = dynamic_cast<CDatViewInterface*>(owner))
+            return face->GetActiveViewWnd();
     return nullptr;
 }
 
@@ -383,6 +392,20 @@ int CViewStrategyTitleBase::OnTradeNotification(int nKind, TradeNotifyRecord* pR
     return 0;
 }
 
+TradeNotifyRecord CViewStrategyTitleBase::ReadTradeNotifyRecord(const void* pNotice) {
+    TradeNotifyRecord r{};
+    if (!pNotice)
+        return r;
+    const auto* bytes = static_cast<const unsigned char*>(pNotice);
+    std::memcpy(r.tsid, bytes, sizeof r.tsid);
+    std::memcpy(r.account, bytes + 32, sizeof r.account);
+    std::memcpy(&r.accountKind, bytes + 64, sizeof r.accountKind);
+    std::memcpy(&r.code, bytes + 72, sizeof r.code);
+    std::memcpy(r.codeText, bytes + 72, 2);
+    std::memcpy(&r.flag, bytes + 76, sizeof r.flag);
+    return r;
+}
+
 BOOL CViewStrategyTitleBase::RequeryOnNotify() {
     PostMessage(WM_TRADEVIEW_REQUERY);
     return TRUE;
@@ -395,7 +418,12 @@ BOOL CViewStrategyTitleBase::RequeryOnNotify2(void* pRecord) {
     return TRUE;
 }
 
-BOOL CViewStrategyTitleBase::RequeryOnNotify3(void* pRecord) { return RequeryOnNotify2(pRecord); }
+BOOL CViewStrategyTitleBase::RequeryOnNotify3(void* pRecord) {
+    if (!pRecord)
+        return FALSE;
+    PostMessage(WM_TRADEVIEW_REQUERY);
+    return TRUE;
+}
 
 BOOL CViewStrategyTitleBase::BuildAccountInfo(ITSObject* pObject, VTP_ACCOUNT_INFO* pInfo) {
     BOOL done = FALSE;
@@ -427,6 +455,11 @@ BOOL CViewStrategyTitleBase::CollectCheckedOrders(CDatReportCtrl* pReport, COrde
         }
     }
     return TRUE;
+}
+
+BOOL CViewStrategyTitleBase::CollectCheckedRowOrders(CDatReportCtrl* pReport, COrderArray& orders,
+                                                    int nCheckColumn) {
+    return CollectCheckedOrders(pReport, orders, nCheckColumn);
 }
 
 BOOL CViewStrategyTitleBase::CopyOrders(const COrderArray& source, COrderArray& target) {

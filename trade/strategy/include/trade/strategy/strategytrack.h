@@ -271,6 +271,9 @@ protected:
     void OnItemChecked(NMHDR* pNMHDR, LRESULT* pResult);
     void OnTreeClick(NMHDR* pNMHDR, LRESULT* pResult);
     LRESULT OnQuoteNotify(WPARAM wParam, LPARAM lParam);
+    // A trade notification (wParam its kind, lParam the record): a fill or
+    // a changed order of a listed account queries again.
+    LRESULT OnTradeNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnRowActionMsg(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 

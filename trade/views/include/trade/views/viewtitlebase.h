@@ -91,6 +91,11 @@ public:
     int FilterTradeNotification(int nKind, const TradeNotifyRecord* pRecord, DWORD dwFlags) const;
     // Filters the notification and runs the re-query it calls for; 0.
     int OnTradeNotification(int nKind, TradeNotifyRecord* pRecord, DWORD dwFlags);
+    // The filter's record of a trade notification as the trading services
+    // relay it (WM_VT_TRADE_NOTIFY): the service and account texts (32 bytes
+    // each), the account kind, 4 bytes not read, the code (as a number and
+    // as its first two characters) and the flag.
+    static TradeNotifyRecord ReadTradeNotifyRecord(const void* pNotice);
     // Bounds the date pickers (1305, 1306) by the report configuration's
     // month count for the view's footer; again when a calendar drops down.
     virtual void InitDateRange();
@@ -134,6 +139,8 @@ public:
     // column nCheckColumn is set, each with its row in `Row`; FALSE when
     // the report has no records.
     static BOOL CollectCheckedOrders(CDatReportCtrl* pReport, COrderArray& orders, int nCheckColumn);
+    // A second entry point: forwards to CollectCheckedOrders unchanged.
+    static BOOL CollectCheckedRowOrders(CDatReportCtrl* pReport, COrderArray& orders, int nCheckColumn);
     // Appends a copy of each source order; on failure the copies made are
     // deleted, their entries nulled, and FALSE returned.
     static BOOL CopyOrders(const COrderArray& source, COrderArray& target);
