@@ -695,6 +695,25 @@ TEST_F(Page, AContainerWithASubViewThatCannotBeMadeIsNotMade) {
     EXPECT_EQ(view_->GetTab().GetViewWindow(1), nullptr);
 }
 
+// A count above the sub-view elements given: each missing one reads as
+// defaults and becomes a plain view with an empty caption.
+TEST_F(Page, AContainerCountAboveItsElementsFillsWithPlainViews) {
+    SetViewAttr(store_, 500, {1}, "Class", "CViewTabContainer");
+    SetViewAttr(store_, 500, {1}, "ViewData", "2");
+    SetViewAttr(store_, 500, {1, 0}, "Class", "CViewTrade");
+    SetViewAttr(store_, 500, {1, 0}, "Description", "下單");
+    MakePage();
+    Show(0);
+    view_->SendMessage(WM_DATVIEW_SELECTTAB, 0, 1);
+    auto* container = dynamic_cast<CViewTabContainer*>(view_->GetView(1));
+    ASSERT_NE(container, nullptr);
+    ASSERT_EQ(container->GetTab().GetItemCount(), 2);
+    CWnd* second = CWnd::FromHandlePermanent(container->GetTab().GetViewWindow(1));
+    ASSERT_NE(second, nullptr);
+    EXPECT_STREQ(second->GetRuntimeClass()->m_lpszClassName, "CViewBase");
+    EXPECT_EQ(container->GetItem(1)->GetCaption(), "");
+}
+
 int g_carriedFreed = 0;
 struct Carried : CObject {
     ~Carried() override { ++g_carriedFreed; }

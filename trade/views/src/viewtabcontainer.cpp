@@ -73,8 +73,7 @@ void CViewTabContainer::DoPropExchange(CXTPPropExchange* pPX) {
     if (m_tab.GetItemCount() == 0) {
         for (DWORD i = 0; i < m_nViewCount; ++i) {
             const CString name = CTradeGroupDoc::ViewElementName(static_cast<int>(i));
-            if (!pPX->IsSectionExists(name))
-                throw CViewLoadError("no element " + std::string(name.GetString()));
+            // An element the layout lacks reads as defaults: a plain view.
             CXTPPropExchangeSection section(pPX->GetSection(name));
             if (auto* node = dynamic_cast<CXTPPropExchangeXMLNode*>(&section))
                 node->SetCompactMode(TRUE);
