@@ -327,16 +327,21 @@ void CModePropertySheet::OnRestoreDefaultCmd() { OnRestoreDefault(); }
 
 std::unique_ptr<CQVToolTip> CModePropertyPage::SetUpMoveButtons(CQVIconButton& up, CQVIconButton& down)
 {
-    auto tips = std::make_unique<CQVToolTip>();
-    if (!tips->Create(this, 0))
-        return nullptr;
-    tips->AddWindowTool(&up, CStrUtil::LoadResourceString(43615));
-    tips->AddWindowTool(&down, CStrUtil::LoadResourceString(43616));
     up.SetBitmap(55, 16, 16, 3, RGB(192, 192, 192));
     down.SetBitmap(55, 16, 16, 4, RGB(192, 192, 192));
     up.SetDisplayStyle(2, TRUE);
     down.SetDisplayStyle(2, TRUE);
-    return tips;
+    // the page works without its tips
+    try {
+        auto tips = std::make_unique<CQVToolTip>();
+        if (!tips->Create(this, 0))
+            return nullptr;
+        tips->AddWindowTool(&up, CStrUtil::LoadResourceString(43615));
+        tips->AddWindowTool(&down, CStrUtil::LoadResourceString(43616));
+        return tips;
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 void CModePropertyPage::DrawSeparators(CDC& dc, std::span<const int> ids)

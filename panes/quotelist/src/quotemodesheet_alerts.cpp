@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr UINT kUpTip = 43615;
-constexpr UINT kDownTip = 43616;
 constexpr UINT kSuffixTaiwan = 47340;
 constexpr UINT kSuffixHongKong = 47341;
 constexpr UINT kSuffixChina = 47342;
@@ -138,21 +136,7 @@ BOOL CQuoteAlertPage::OnInitDialog() {
     CModePropertyPage::OnInitDialog();
     if (CDealMgr* deal = DealMgr())
         m_tradeService = (deal->GetAccountSupportTrade(deal->GetActServiceTSID()) & 0x10) != 0;
-    try {
-        m_tips = std::make_unique<CQVToolTip>();
-        if (m_tips->Create(this, 0)) {
-            m_tips->AddWindowTool(&m_up, CStrUtil::LoadResourceString(kUpTip));
-            m_tips->AddWindowTool(&m_down, CStrUtil::LoadResourceString(kDownTip));
-        } else {
-            m_tips.reset();
-        }
-    } catch (...) {
-        m_tips.reset();   // the page works without its tips
-    }
-    m_up.SetBitmap(55, 16, 16, 3, RGB(192, 192, 192));
-    m_down.SetBitmap(55, 16, 16, 4, RGB(192, 192, 192));
-    m_up.SetDisplayStyle(2, TRUE);
-    m_down.SetDisplayStyle(2, TRUE);
+    m_tips = SetUpMoveButtons(m_up, m_down);
     InitControls();
     return TRUE;
 }

@@ -16,8 +16,6 @@
 namespace {
 
 constexpr UINT kNoSelection = 43500;
-constexpr UINT kUpTip = 43615;
-constexpr UINT kDownTip = 43616;
 constexpr UINT kUserLists = 46101;
 constexpr UINT kSystemLists = 46102;
 
@@ -72,21 +70,7 @@ void CQuoteGroupPage::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CQuoteGroupPage::OnInitDialog() {
     CModePropertyPage::OnInitDialog();
-    try {
-        m_tips = std::make_unique<CQVToolTip>();
-        if (m_tips->Create(this, 0)) {
-            m_tips->AddWindowTool(&m_up, CStrUtil::LoadResourceString(kUpTip));
-            m_tips->AddWindowTool(&m_down, CStrUtil::LoadResourceString(kDownTip));
-        } else {
-            m_tips.reset();   // the page works without its tips
-        }
-    } catch (...) {
-        m_tips.reset();   // the page works without its tips
-    }
-    m_up.SetBitmap(55, 16, 16, 3, RGB(192, 192, 192));
-    m_down.SetBitmap(55, 16, 16, 4, RGB(192, 192, 192));
-    m_up.SetDisplayStyle(2, TRUE);
-    m_down.SetDisplayStyle(2, TRUE);
+    m_tips = SetUpMoveButtons(m_up, m_down);
     InitControls();
     return TRUE;
 }
