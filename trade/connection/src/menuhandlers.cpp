@@ -496,20 +496,24 @@ void CWebFormFiller::OnBrowserQuit() {
     delete this;
 }
 
-BOOL RunTradeViewMenuHandler(DWORD_PTR value, LPCSTR param, LPCSTR className) {
-    CRuntimeClass* cls = className && *className ? CRuntimeClass::FromName(className) : nullptr;
-    if (!cls)
-        cls = CRuntimeClass::FromName("CMenuPurchaseHandler");
+BOOL RunMenuHandlerClass(CRuntimeClass* cls, LPCSTR page, LPCSTR tsid, const CTradeMenuItemRecord* item) {
     if (!cls || !cls->IsDerivedFrom(RUNTIME_CLASS(CMenuCustomHandler)))
         return FALSE;
     std::unique_ptr<CObject> object(cls->CreateObject());
     auto* handler = dynamic_cast<CMenuCustomHandler*>(object.get());
     if (!handler)
         return FALSE;
+    handler->HandleMenuItem(page ? page : "", tsid ? tsid : "", item);
+    return TRUE;
+}
+
+BOOL RunTradeViewMenuHandler(DWORD_PTR value, LPCSTR param, LPCSTR className) {
+    CRuntimeClass* cls = className && *className ? CRuntimeClass::FromName(className) : nullptr;
+    if (!cls)
+        cls = CRuntimeClass::FromName("CMenuPurchaseHandler");
     CDealMgr* deal = DealMgr();
     const CString tsid = deal ? deal->GetActServiceTSID() : CString();
     CTradeMenuItemRecord record;
     record.nFooter = static_cast<int>(value);
-    handler->HandleMenuItem(param ? param : "", tsid, &record);
-    return TRUE;
+    return RunMenuHandlerClass(cls, param, tsid, &record);
 }

@@ -10,6 +10,7 @@
 #include "qvtrade/layout.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "resources/strings.h"
+#include "trade/connection/menuhandlers.h"
 #include "trade/connection/tradesvcconfig.h"
 #include "win32/afxwin.h"
 #include "win32/menu.h"
@@ -306,15 +307,7 @@ BOOL CTradePaneManager::RunMenuHandler(UINT id, LPCSTR param) {
         page = param ? param : "";
     if (!cls && !record->strClass.IsEmpty())
         cls = CRuntimeClass::FromName(record->strClass);
-    if (!cls || !cls->IsDerivedFrom(RUNTIME_CLASS(CMenuCustomHandler)))
-        return FALSE;
-    std::unique_ptr<CObject> object(cls->CreateObject());
-    auto* handler = dynamic_cast<CMenuCustomHandler*>(object.get());
-    if (!handler)
-        return FALSE;
     // A copy: the handler may run a message loop in which the menu is rebuilt.
     const CTradeMenuItemRecord item = *record;
-    const CString tsid = pane->GetTSID();
-    handler->HandleMenuItem(page, tsid, &item);
-    return TRUE;
+    return RunMenuHandlerClass(cls, page, pane->GetTSID(), &item);
 }

@@ -175,3 +175,7 @@ void CloseMenuBrowserWindows();
 // the deal manager's active service with the record (value, no class).
 // FALSE when no handler was made.
 BOOL RunTradeViewMenuHandler(DWORD_PTR value, LPCSTR param, LPCSTR className);
+// Makes an object of `cls`, which must be a CMenuCustomHandler, and has it
+// open `page` for the service `tsid` with `item`. FALSE when no handler was
+// made.
+BOOL RunMenuHandlerClass(CRuntimeClass* cls, LPCSTR page, LPCSTR tsid, const CTradeMenuItemRecord* item);
