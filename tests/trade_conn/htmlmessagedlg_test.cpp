@@ -107,6 +107,50 @@ TEST_F(HtmlMessage, ASizeWithoutAWidthKeepsTheTemplatesSize) {
     EXPECT_EQ(sized.Size(), plain.Size());
 }
 
+// The start message (template 234, one close button): top-most, titled when
+// a title is given, the text shown before an address, and sized as asked
+// only when both sizes are given.
+TEST_F(HtmlMessage, TheStartMessageShowsItsTextTopMostAtTheSizeAsked) {
+    auto open = [](CHtmlMessageDlg& dlg) {
+        dlg.SetButtonMode(2);
+        EXPECT_TRUE(dlg.Create(234, nullptr));
+        win32ui::PumpPendingMessages();
+        CRect rc;
+        dlg.GetWindowRect(&rc);
+        return rc.Size();
+    };
+    CHtmlMessageDlg plain(nullptr, 0, 0, 234);
+    const CSize templateSize = open(plain);
+    EXPECT_TRUE(plain.IsWindowVisible());
+    plain.DestroyWindow();
+    const struct {
+        int width, height;
+        bool sized;
+    } cases[] = {{460, 300, true}, {0, 300, false}, {460, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        CHtmlMessageDlg dlg(nullptr, 0, 0, 234);
+        dlg.SetMessageSize(c.width, c.height);
+        dlg.SetMessageTitle("營業公告");
+        dlg.SetMessageUrl("http://127.0.0.1:1/start");
+        dlg.SetMessageHtml("<html><body><p>本日營業公告：盤後零股交易時間為 13:40 至 14:30。</p></body></html>");
+        const CSize size = open(dlg);
+        EXPECT_EQ(size, c.sized ? CSize(c.width, c.height) : templateSize);
+        EXPECT_TRUE(::GetWindowLong(dlg.GetSafeHwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+        CString caption;
+        dlg.GetWindowText(caption);
+        EXPECT_EQ(caption, CString("營業公告"));
+        ASSERT_NE(dlg.GetHtmlWnd(), nullptr);
+        EXPECT_NE(dlg.GetHtmlWnd()->GetHtmlCtrl().GetHtmlBody().Find("盤後零股"), -1) << "the text, not the address";
+        if (const char* dir = std::getenv("SORVIK_HTMLMESSAGE_PNG"); dir && c.sized) {
+            win32ui::PumpMessagesUntil([] { return false; }, 3000);
+            win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), (std::string(dir) + "/htmlmessage-start.png").c_str());
+            dlg.GetHtmlWnd()->GetHtmlCtrl().SaveViewToImage((std::string(dir) + "/htmlmessage-start-page.png").c_str());
+        }
+        dlg.DestroyWindow();
+    }
+}
+
 // With SORVIK_HTMLMESSAGE_PNG set: pictures of the dialog in both button
 // modes, the page painted (the HTML view runs only then).
 TEST_F(HtmlMessage, Pictures) {

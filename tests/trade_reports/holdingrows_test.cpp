@@ -5,6 +5,7 @@
 
 #include "kit/xtpreportpaintmanager.h"
 #include "kit/xtpreportrecord.h"
+#include "qvreport/datrecitem.h"
 #include "qvreport/datreportctrl.h"
 #include "qvtrade/order.h"
 
@@ -60,7 +61,11 @@ TEST(HoldingRows, TheDetailedRowsLinksFollowItsQuantities) {
     const int shown[18] = {0, 2, 3, 4, 5, 1, 6, 8, 9, 10, 11, 7, 12, 14, 15, 16, 17, 13};
     for (int column = 1; column <= 18; ++column)
         EXPECT_EQ(Text(row, column), std::to_string(100 + shown[column - 1])) << column;
-    EXPECT_EQ(Text(row, 0).rfind("2330", 0), 0u);
+    // The symbol cell: the symbol text, nothing after it.
+    auto* symbol = dynamic_cast<CReportRecordItemProdID*>(row.GetItem(0));
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(Text(row, 0), "2330");
+    EXPECT_TRUE(symbol->GetText2().IsEmpty());
 }
 
 TEST(HoldingRows, TheOtherRowsCellsAndLinks) {
@@ -78,6 +83,7 @@ TEST(HoldingRows, TheOtherRowsCellsAndLinks) {
     ASSERT_EQ(overseas.GetItemCount(), 9);
     EXPECT_EQ(LinkedColumns(overseas), std::vector<int>{7}) << "the link even on a zero quantity";
     EXPECT_EQ(Text(overseas, 0), "港股");
+    EXPECT_EQ(Text(overseas, 1), "2330");
     EXPECT_EQ(Text(overseas, 2), "400");
     EXPECT_EQ(Text(overseas, 4), "40");
     EXPECT_EQ(Text(overseas, 5), "30");

@@ -59,8 +59,8 @@ BOOL CFrameMgr::ShowStartMessage(const CString& tsid) {
     if (url.IsEmpty() && text.IsEmpty()) return FALSE;
     // A new message: the window is made again with its size and content.
     if (m_pStartMessage->GetSafeHwnd()) m_pStartMessage->DestroyWindow();
-    m_pStartMessage->SetSize(width, height);
-    m_pStartMessage->SetHtmlUrl(url.IsEmpty() ? CString() : url);
-    m_pStartMessage->SetHtmlText(url.IsEmpty() ? text : CString());
+    m_pStartMessage->SetMessageSize(width, height);
+    m_pStartMessage->SetMessageUrl(url.IsEmpty() ? CString() : url);
+    m_pStartMessage->SetMessageHtml(url.IsEmpty() ? text : CString());
     return ShowModelessDialog(m_pStartMessage.get(), kStartMessageTemplate);
 }

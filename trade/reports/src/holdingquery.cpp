@@ -160,10 +160,8 @@ CReportRecordItemNumber* LinkNumber(CXTPReportRecord* row, std::int64_t value, b
     return item;
 }
 
-CReportRecordItemProdID* Symbol(const COrder& o) {
-    return new CReportRecordItemProdID(o.FormatSymbolString(1),
-                                       CTradeUtility::SymbolName(o.StockID.IsEmpty() ? o.ID : o.StockID));
-}
+// A holding row's symbol cell: the symbol text alone.
+CReportRecordItemProdID* Symbol(const COrder& o) { return new CReportRecordItemProdID(o.FormatSymbolString(1), ""); }
 
 std::int64_t Q(const COrder& o, int q) { return CTradeFormatUtil::GetTT3(o, q); }
 

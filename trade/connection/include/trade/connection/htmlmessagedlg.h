@@ -27,6 +27,11 @@ public:
     void SetTitle(const CString& title) { m_strTitle = title; }
     void SetHtmlText(const CString& html) { m_strHtml = html; }
     void SetHtmlUrl(const CString& url) { m_strUrl = url; }
+    // The same values under the names the frame manager's start message uses.
+    void SetMessageTitle(const CString& title) { SetTitle(title); }
+    void SetMessageHtml(const CString& html) { SetHtmlText(html); }
+    void SetMessageUrl(const CString& url) { SetHtmlUrl(url); }
+    void SetMessageSize(int width, int height) { SetSize(width, height); }
     // 1: accept and refuse; 0: one close button; 2: the start message's
     // close button; any other: laid out by nobody.
     void SetButtonMode(int mode) { m_nButtonMode = mode; }
