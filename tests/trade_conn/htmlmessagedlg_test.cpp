@@ -149,6 +149,20 @@ TEST_F(HtmlMessage, TheStartMessageShowsItsTextTopMostAtTheSizeAsked) {
         }
         dlg.DestroyWindow();
     }
+    // The simplified edition's template: its own close caption.
+    sorvik::res::SelectEdition(sorvik::res::Edition::Simplified);
+    CHtmlMessageDlg cn(nullptr, 460, 300, 234);
+    cn.SetMessageHtml("<html><body><p>本日营业公告：盘后零股交易时间为 13:40 至 14:30。</p></body></html>");
+    open(cn);
+    char close[32] = {};
+    ::GetDlgItemText(cn.GetSafeHwnd(), IDCANCEL, close, sizeof close);
+    EXPECT_STREQ(close, "关闭");
+    if (const char* dir = std::getenv("SORVIK_HTMLMESSAGE_PNG")) {
+        win32ui::PumpMessagesUntil([] { return false; }, 3000);
+        win32ui::RenderWindowToPng(cn.GetSafeHwnd(), (std::string(dir) + "/htmlmessage-start-cn.png").c_str());
+    }
+    cn.DestroyWindow();
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
 }
 
 // With SORVIK_HTMLMESSAGE_PNG set: pictures of the dialog in both button
