@@ -144,10 +144,6 @@ void CheckNotice(CMainFrame* frame)
     g_outcome.noticeAgain = notice->IsShown();
 }
 
-// The page host operations as a page of the profile calls them: the symbol
-// menu, the user's groups, display names, the search behind the one-dialog
-// gate, the style text, the registry check; then the profile's availability
-// and the quick code 999.
 // The profile's commands as the main frame's menus and bars ask for their
 // state: its own handlers answer before the frame's.
 void CheckProfileCommands(CMainFrame* frame, CF10ProfileView* profile)
@@ -174,6 +170,10 @@ void CheckProfileCommands(CMainFrame* frame, CF10ProfileView* profile)
     g_outcome.profileKeptAfterRefresh = profile->GetKey() && profile->GetKey()->GetID() == profile->GetCurrentSymbol();
 }
 
+// The page host operations as a page of the profile calls them: the symbol
+// menu, the user's groups, display names, the search behind the one-dialog
+// gate, the style text, the registry check; then the profile's availability
+// and the quick code 999.
 void CheckPageHost(CMainFrame* frame, CF10ProfileView* profile)
 {
     std::vector<std::vector<std::string>> menus;
