@@ -68,6 +68,9 @@ struct Outcome {
     // address holds it.
     std::string stepList;
     std::vector<std::string> stepped;
+    std::vector<std::string> profileCommandStates;
+    LRESULT profileColorsResult = -1, profileRefreshResult = -1;
+    bool profileKeptAfterRefresh = false;
     std::vector<bool> steppedInAddress;
     // The session's notification 0x46E over a profile: result and whether
     // the page was loaded again, per record of the table.
@@ -139,6 +142,32 @@ void CheckNotice(CMainFrame* frame)
     notice->GetDockFrame()->SendMessage(WM_CLOSE);
     frame->SendMessage(CMainFrame::kMsgStartStep, 0, 0);
     g_outcome.noticeAgain = notice->IsShown();
+}
+
+// The profile's commands as the main frame's menus and bars ask for their
+// state: its own handlers answer before the frame's.
+void CheckProfileCommands(CMainFrame* frame, CF10ProfileView* profile)
+{
+    struct Probe : CCmdUI {
+        bool enabled = false;
+        bool seen = false;
+        void Enable(BOOL on) override
+        {
+            enabled = on != FALSE;
+            seen = true;
+        }
+    };
+    for (UINT id : {6113u, 6117u, 6118u, 6204u, 6205u, 6107u}) {
+        Probe probe;
+        probe.m_nID = id;
+        frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+        g_outcome.profileCommandStates.push_back(std::to_string(id) + (probe.seen ? (probe.enabled ? " on" : " off") : " -"));
+    }
+    // The colour scheme's change and the refresh key (F5) answer 0; after the
+    // refresh the profile keeps its symbol's quote.
+    g_outcome.profileColorsResult = profile->SendMessage(CHtmlViewWnd::kMsgColors, 0, 0);
+    g_outcome.profileRefreshResult = profile->SendMessage(CHtmlViewWnd::kMsgRefresh, 0, 0);
+    g_outcome.profileKeptAfterRefresh = profile->GetKey() && profile->GetKey()->GetID() == profile->GetCurrentSymbol();
 }
 
 // The page host operations as a page of the profile calls them: the symbol
@@ -442,6 +471,7 @@ void RunChecks()
             (std::filesystem::path(g_pictureFolder) / "profileview-page.png").string().c_str());
         CheckPageHost(frame, profile);
         CheckAddToList(profile);
+        CheckProfileCommands(frame, profile);
         // A symbol typed over the profile shows that symbol's profile.
         g_outcome.profileTakes = view->CanTakeSymbol("2317.TW", 0) != FALSE;
         frame->DispatchSymbolToView("2317.TW", FALSE);
@@ -648,6 +678,11 @@ TEST(WebViews, ProfileAndWebPagesInTheMainFrame)
     EXPECT_EQ(g_outcome.quickCodeMessages, (std::vector<std::string>{CStrUtil::LoadResourceString(35082).GetString()}));
     EXPECT_FALSE(g_outcome.indexAvailable) << "an index offers no company profile";
     EXPECT_EQ(g_outcome.hongKongModule, "module://16?0005.HK|2,HK");
+    EXPECT_EQ(g_outcome.profileCommandStates,
+              (std::vector<std::string>{"6113 off", "6117 off", "6118 on", "6204 on", "6205 on", "6107 on"}));
+    EXPECT_EQ(g_outcome.profileColorsResult, 0);
+    EXPECT_EQ(g_outcome.profileRefreshResult, 0);
+    EXPECT_TRUE(g_outcome.profileKeptAfterRefresh);
     EXPECT_EQ(g_outcome.stepList, "1,WSTEP");
     EXPECT_EQ(g_outcome.stepped, (std::vector<std::string>{"2330.TW", "2882.TW", "2317.TW", "2882.TW"}))
         << "forward from the last symbol gives the first, backward from the first the last";
