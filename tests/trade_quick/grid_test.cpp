@@ -1390,6 +1390,15 @@ TEST_F(TradeGrid, AnOptionCombinationsCurrentPriceNeedsBothLegsLastTrades) {
     ASSERT_FALSE(std::isnan(last1) || std::isnan(last2)) << "both series have traded by 10:00";
     EXPECT_NEAR(v->GetRow(0)->PriceNowItem()->GetValue(), last2 - last1, 1e-9);
     EXPECT_NEAR(v->GetRow(0)->GetOrder()->PriceNow.ToDouble(), last2 - last1, 1e-9);
+    // The computed price reads with the decimals it has, as "%g" writes it
+    // (a whole number with none).
+    CReportRecordItemNumber* now = v->GetRow(0)->PriceNowItem();
+    for (double value : {now->GetValue(), std::round(now->GetValue()) + 5, -7.5}) {
+        now->SetValue(value);
+        char text[64];
+        std::snprintf(text, sizeof text, "%g", value);
+        EXPECT_EQ(Caption(v, 0, v->Col(TRADEM_ROLE_PRICE_NOW)), std::string(text)) << value;
+    }
 }
 
 // A futures spread row leaves as one order of the spread contract its months

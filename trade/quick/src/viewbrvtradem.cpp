@@ -122,10 +122,13 @@ void CBRVStockTradeRec::BuildItems(int nDecimals) {
     }
     CTradeMRec::BuildItems(nDecimals);
     // A combination or spread row whose legs or spread hold no current price
-    // shows "--" there, not an empty cell.
+    // shows "--" there, not an empty cell; its price, computed from the legs
+    // or read from the spread's quote, shows with the decimals it has.
     if (o && &plan == &kFutOptPlan && (o->TT == VT_TT_OPTION_COMBO || o->TT == VT_TT_FUTURE_COMBO))
-        if (CReportRecordItemNumber* now = PriceNowItem())
+        if (CReportRecordItemNumber* now = PriceNowItem()) {
             now->SetInvalidValueShowSpace(FALSE);
+            now->SetDecimals(-1);
+        }
 }
 
 CXTPReportRecordItem* CBRVStockTradeRec::NewOffsetCell(const COrder& o) {
