@@ -114,6 +114,43 @@ TEST_F(NewsCage, UnknownProviderHeadlineSyncsEverything) {
     EXPECT_EQ(cage()->GetTitleCount(), before + coHeadlines);
 }
 
+TEST_F(NewsCage, UnknownProviderHeadlinesAreFetchedAfterTheSync) {
+    // The announced serials lie past what the service's day streams count:
+    // the provider set up by the sync is still asked for them, which raises
+    // the day's highest serial to the last one announced.
+    for (int kind : {VDS_NEWS_HEADLINE, VDS_NEWS_HEADLINES}) {
+        cage()->ReleaseProviders("CO");
+        ASSERT_EQ(cage()->FindProvider("CO"), nullptr);
+        void* recs = nullptr;
+        int n = 0;
+        ASSERT_TRUE(VDGetNewsProviderInfos(&recs, &n));
+        const auto* providers = static_cast<const QVNewsProvider*>(recs);
+        int dayLast = 0;
+        std::string date;
+        for (int i = 0; i < n; ++i) {
+            if (std::string(providers[i].code) != "CO") continue;
+            void* days = nullptr;
+            int dayCount = 0;
+            if (VDGetNewsSymbolInfos(&providers[i], &days, &dayCount) && dayCount > 0) {
+                const auto* d = static_cast<const QVNewsDay*>(days);
+                date = d[dayCount - 1].date;
+                dayLast = d[dayCount - 1].lastSerial;
+            }
+            VDFree(days);
+        }
+        VDFree(recs);
+        ASSERT_FALSE(date.empty());
+        const int count = kind == VDS_NEWS_HEADLINE ? 1 : 4;
+        QVNewsNotify note = Notify("CO", date.c_str(), dayLast + 3, count);
+        EXPECT_EQ(cage()->OnNewsNotify(kind, &note), 1) << "kind " << kind;
+        CqvNewsProviderInfo* co = cage()->FindProvider("CO");
+        ASSERT_NE(co, nullptr);
+        const int day = co->FindDay(date.c_str());
+        ASSERT_GE(day, 0);
+        EXPECT_EQ(co->GetDay(day)->lastSerial, dayLast + 3 + count - 1) << "kind " << kind;
+    }
+}
+
 TEST_F(NewsCage, SyncOfOneProviderReloadsOnlyThatProvider) {
     const int all = cage()->GetTitleCount();
     cage()->RemoveProviderTitles("MKT");

@@ -435,9 +435,12 @@ int CNewsCage::OnNewsNotify(int kind, const void* data) {
         const CString code = NewsFieldText(notify->provider, sizeof notify->provider);
         CqvNewsProviderInfo* info = FindProvider(code);
         if (!info) {
-            // a provider not subscribed: everything is read again
+            // A provider not subscribed: everything is read again, then the
+            // announced headlines are fetched from the provider set up anew
+            // (its day streams may not count them yet).
             Sync("");
-            return 1;
+            info = FindProvider(code);
+            if (!info) return 1;
         }
         const int day = info->FindDay(NewsFieldText(notify->date, sizeof notify->date));
         if (day >= 0) info->LoadHeadlines(day, notify->firstSerial, kind == VDS_NEWS_HEADLINE ? 1 : notify->count);
