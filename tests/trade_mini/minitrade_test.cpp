@@ -34,6 +34,7 @@
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/order.h"
 #include "qvtrade/orderutil.h"
+#include "qvtradeproxy/tradeproxy.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "scoped_responder.h"
@@ -620,6 +621,68 @@ TEST_F(MiniTrade, AQuoteCellGivesItsOrderByTheSideRule) {
     EXPECT_TRUE(ctx.taken.empty());
 }
 
+// The market test and the product test ask the context's own service: a
+// market its list names (byte for byte) or a domestic one, and a symbol type
+// its product bits hold; a context of a service that lists nothing trades
+// only domestic symbols, and a mask without futures refuses a futures cell.
+TEST_F(MiniTrade, AQuoteCellAsksTheContextsServiceForMarketAndProduct) {
+    struct Context : CTradeCtxBase {
+        CString tsid = sorvik::test::kTradeService;
+        std::vector<COrder> taken;
+        CString GetTSID() override { return tsid; }
+        void OnOrder(COrder* order) override { taken.push_back(*order); }
+    } ctx;
+    UseServiceConfig();
+    struct MarketCase {
+        const char* tsid;
+        const char* id;
+        BOOL supported;
+    } const markets[] = {
+        {sorvik::test::kTradeService, "0005.HK", TRUE}, {sorvik::test::kTradeService, "0005.hk", FALSE},
+        {sorvik::test::kTradeService, "2330.TW", TRUE}, {sorvik::test::kTradeService, "AAPL.JP", FALSE},
+        {sorvik::test::kTradeService, "2330", FALSE},   {"nosuch", "0005.HK", FALSE},
+        {"nosuch", "2330.TW", TRUE},
+    };
+    for (const MarketCase& c : markets) {
+        ctx.tsid = c.tsid;
+        EXPECT_EQ(ctx.IsSupportedMarket(c.id), c.supported) << c.tsid << " " << c.id;
+    }
+    ctx.tsid = sorvik::test::kTradeService;
+
+    CDealMgr* mgr = DealMgr();
+    ASSERT_NE(mgr, nullptr);
+    const char* tsid = sorvik::test::kTradeService;
+    int saved = 0;
+    VTGetTSServiceType(tsid, &saved);
+    struct TypeCase {
+        int mask, symbolType;
+        BOOL supported;
+    } const types[] = {
+        {0, 1, TRUE},     {0, 6, TRUE},      {0, 2, FALSE}, {0x40, 9, TRUE}, {1, 1, TRUE},  {1, 6, FALSE},
+        {1 | 2, 6, TRUE}, {4, 9, TRUE},      {16, 16, TRUE}, {32, 12, TRUE}, {1, 12, FALSE}, {0x41, 16, FALSE},
+    };
+    for (const TypeCase& c : types) {
+        ASSERT_TRUE(VTSetTSServiceType(tsid, c.mask));
+        EXPECT_EQ(mgr->IsSupportedTradeSymbolType(tsid, c.symbolType), c.supported) << c.mask << "/" << c.symbolType;
+    }
+    // A stock-only service: a futures cell is no order and keeps the cursor.
+    CStockKey* raw = nullptr;
+    ASSERT_TRUE(stocks->NewStockKey("TX00.TF", &raw, 1));
+    std::unique_ptr<CStockKey> month(raw);
+    month->UpdateQuote();
+    ASSERT_TRUE(VTSetTSServiceType(tsid, 1));
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+    EXPECT_FALSE(CQuoteCellOrder(&ctx).MakeOrder(month.get(), 48, TRUE));
+    EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_ARROW));
+    EXPECT_FALSE(CQuoteCellOrder(&ctx).MakeOrder(month.get(), 48, FALSE));
+    EXPECT_TRUE(ctx.taken.empty());
+    ASSERT_TRUE(VTSetTSServiceType(tsid, 1 | 2));
+    EXPECT_TRUE(CQuoteCellOrder(&ctx).MakeOrder(month.get(), 48, FALSE));
+    ASSERT_EQ(ctx.taken.size(), 1u);
+    EXPECT_EQ(ctx.taken[0].StockID, month->GetReadID()) << "the id the quote service reads";
+    VTSetTSServiceType(tsid, saved);
+}
+
 // An order of a cell other than the odd-lot ones leaves its trade type open:
 // an overseas symbol takes its market's (the service's market list, with the
 // market's name and number); a stock reaches the host's stock dialog, whose
@@ -655,7 +718,8 @@ TEST_F(MiniTrade, AnOrderWithAnOpenTradeTypeReachesTheBarAndTheBroker) {
     ASSERT_EQ(ctx.taken.size(), 2u);
     EXPECT_EQ(ctx.taken[1].DealType, VT_DEAL_FUTURE);
     EXPECT_EQ(ctx.taken[1].ID, contract);
-    EXPECT_EQ(ctx.taken[1].StockID, "TX00.TF");
+    EXPECT_EQ(ctx.taken[1].StockID, month->GetReadID()) << "the contract month the quote service reads";
+    EXPECT_NE(month->GetReadID(), "TX00.TF");
     EXPECT_EQ(ctx.taken[1].TT, CQuoteCellOrder::kOpenTradeType) << "no market of the list";
 
     CMiniTradeDlg& dlg = MakeHost();

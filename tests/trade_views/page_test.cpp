@@ -1345,7 +1345,10 @@ public:
     int results = 0;
     int errors = 0;
 
+    bool refuse = false;   // no request can be made
     BOOL MakeQueryRequests() override {
+        if (refuse)
+            return FALSE;
         if (!held.empty()) {
             for (HeldRequest* r : held) {
                 r->AddRef();
@@ -1496,6 +1499,61 @@ TEST_F(Query, ATimeOutCancelsWhatIsOutstanding) {
     win32ui::PumpPendingMessages();
     EXPECT_EQ(view->results, 0);
     r->Release();
+}
+
+// A query the user asked for is a "Query" process of the log: one that makes
+// no request ends at once with no timer, and one whose view is hidden is
+// cancelled; an answer arriving after that finds nothing and evaluates nothing.
+TEST_F(Query, ATrackedQueryThatFailsOrIsHiddenEndsItsProcessInTheLog) {
+    struct Case {
+        bool refuse;
+        const char* line;
+    } const cases[] = {
+        {true, "CViewStrategyTitleBase\tCHECK_REQUSET\tMake Request Fail"},
+        {false, "CViewStrategyTitleBase\tCANCEL_REQUEST\tUser Cancel Request"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        sorvik::test::TempHome logHome;
+        CQVLog* previous = CQvLogMgr::GetLog();
+        CQVLog log;
+        ASSERT_TRUE(log.storage((logHome.path() / "Log").c_str(), "Trade", "TR", FALSE, FALSE));
+        CQvLogMgr::Init(&log);
+        auto* r = new HeldRequest(true);
+        view->held = {r};
+        view->refuse = c.refuse;
+        view->states.clear();
+        view->SetTrackedQuery(1);
+        if (c.refuse) {
+            EXPECT_FALSE(view->StartQuery());
+            EXPECT_EQ(view->states, (std::vector<BOOL>{FALSE, TRUE}));
+            EXPECT_FALSE(view->IsQueryTimerRunning());
+        } else {
+            ASSERT_TRUE(view->StartQuery());
+            view->ShowWindow(SW_HIDE);
+            EXPECT_TRUE(r->cancelled);
+            EXPECT_EQ(view->GetPendingCount(), 0);
+            EXPECT_FALSE(view->IsQueryTimerRunning());
+            EXPECT_FALSE(view->IsTrackedQuery());
+            EXPECT_TRUE(Finished());
+            r->Answer();
+            win32ui::PumpPendingMessages();
+            EXPECT_EQ(view->results, 0);
+            view->ShowWindow(SW_SHOW);
+        }
+        CQvLogMgr::Init(previous);
+        std::string all;
+        ASSERT_TRUE(qvlog::ReadAllText(log.GetFilePath(), all)) << log.GetFilePath();
+        const size_t start = all.find("ProcStart\tQuery");
+        const size_t line = all.find(c.line);
+        const size_t end = all.find("ProcEnd\tQuery");
+        EXPECT_NE(start, std::string::npos) << all;
+        EXPECT_NE(line, std::string::npos) << all;
+        EXPECT_NE(end, std::string::npos) << all;
+        EXPECT_TRUE(start < line && line < end) << all;
+        EXPECT_TRUE(boxTexts_.empty());
+        r->Release();
+    }
 }
 
 TEST_F(Query, TheWaitAndTheQueryEndWithTheLastRequest) {

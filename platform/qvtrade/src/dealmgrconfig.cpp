@@ -3,6 +3,7 @@
 // qvtrade/tradeconfig.h).
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/layout.h"
+#include "qvtradeproxy/tradeproxy.h"
 
 #include <cstdlib>
 #include <memory>
@@ -106,6 +107,26 @@ BOOL CDealMgr::GetSupportMarket(const char* tsid, std::vector<CMarketInfo>& mark
         markets.push_back(info);
     });
     return TRUE;
+}
+
+BOOL CDealMgr::IsSupportedTradeSymbolType(const char* tsid, int symbolType) const {
+    // The product bit of a symbol type: 1 stock, 2 futures (a spread too), 4
+    // options, 16 overseas, 32 emerging stock.
+    int bit = 0;
+    switch (symbolType) {
+    case 1: bit = 1; break;
+    case 6: bit = 2; break;
+    case 9: bit = 4; break;
+    case 12: bit = 32; break;
+    case 16: bit = 16; break;
+    default: return FALSE;
+    }
+    // Only the product bits count: the mask carries other flags too.
+    constexpr int kProductBits = 1 | 2 | 4 | 8 | 16 | 32;
+    int mask = 0;
+    if (!tsid || !*tsid || !VTGetTSServiceType(tsid, &mask) || (mask & kProductBits) == 0)
+        return TRUE;
+    return (mask & bit) != 0;
 }
 
 BOOL CDealMgr::GetSupportCurrency(const char* tsid, std::vector<CCurrencyInfo>& currencies) {

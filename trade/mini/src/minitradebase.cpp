@@ -49,10 +49,11 @@ BOOL CTradeCtxBase::IsSupportedMarket(const char* symbolId) {
     // domestic ones are always traded.
     for (const char* home : {"TW", "TWO", "TF"})
         if (market.CompareNoCase(home) == 0) return TRUE;
+    // The markets of this context's service, compared byte for byte.
     std::vector<CMarketInfo> markets;
-    if (!mgr->GetSupportMarket(mgr->GetActServiceTSID(), markets)) return FALSE;
+    if (!mgr->GetSupportMarket(GetTSID(), markets)) return FALSE;
     for (const CMarketInfo& m : markets)
-        if (m.Code.CompareNoCase(market) == 0) return TRUE;
+        if (m.Code == market) return TRUE;
     return FALSE;
 }
 

@@ -80,14 +80,9 @@ BOOL CQuoteCellOrder::TradeIds(const CString& id, CString& first, CString& secon
     return TRUE;
 }
 
-BOOL CQuoteCellOrder::ServiceTrades(int deal) const {
-    // The products of the context's service; a service that names none is
-    // taken to trade what the trade library can place.
-    int mask = 0;
-    const CString tsid = m_pContext->GetTSID();
-    if (tsid.IsEmpty() || !VTGetTSServiceType(tsid, &mask) || mask == 0)
-        return TRUE;
-    return (mask & minitrade::DealSupportBit(deal)) != 0;
+BOOL CQuoteCellOrder::ServiceTrades(CStockKey* pKey) const {
+    CDealMgr* mgr = DealMgr();
+    return mgr && m_pContext && mgr->IsSupportedTradeSymbolType(m_pContext->GetTSID(), pKey->GetSymbolType());
 }
 
 BOOL CQuoteCellOrder::OrderableId(CStockKey* pKey, CString& id) const {
@@ -133,11 +128,10 @@ BOOL CQuoteCellOrder::MakeOrderAtPrice(CStockKey* pKey, double price, BOOL bChec
 }
 
 BOOL CQuoteCellOrder::CanTrade(CStockKey* pKey, const CString& id, int nField) {
-    if (!pKey || !IsTradableField(nField) || !m_pContext || !DealMgr())
+    if (!pKey || !IsTradableField(nField))
         return FALSE;
-    const int deal = minitrade::SymbolKindToTradeType(pKey->GetSymbolType(), pKey->GetSubType());
     CString first, second, firstTrade, secondTrade;
-    if (deal == 99 || !TradeIds(id, first, second, firstTrade, secondTrade) || !ServiceTrades(deal))
+    if (!TradeIds(id, first, second, firstTrade, secondTrade) || !ServiceTrades(pKey))
         return FALSE;
     // Over a cell that places an order the pointer becomes the order cursor.
     if (HCURSOR cursor = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(kOrderCursor)))
@@ -158,12 +152,12 @@ BOOL CQuoteCellOrder::FillOrder(CStockKey* pKey, const CString& id, int nField, 
     case 6622: side = COrderUtil::GetTradeSetBS(deal, VT_BS_SELL); break;
     default: side = m_pContext ? static_cast<char>(m_pContext->GetCtxKind()) : static_cast<char>(VT_BS_NONE); break;
     }
-    if (!DealMgr() || !m_pContext || !ServiceTrades(deal))
+    if (!ServiceTrades(pKey))
         return FALSE;
     CString trade, code;
     order.ID = firstTrade;
     if (second.IsEmpty()) {
-        order.StockID = pKey->GetID();
+        order.StockID = id;
     } else {
         order.Leg2ID = secondTrade;
         order.StockID = first;

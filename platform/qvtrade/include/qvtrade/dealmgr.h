@@ -277,6 +277,12 @@ public:
     // the lists gives empty ones.
     BOOL GetActReportInfoList(const char* tsid, CActReportInfoLists& lists);
     BOOL GetSupportMarket(const char* tsid, std::vector<CMarketInfo>& markets);
+    // Whether the service places orders of quote symbols of a symbol type (1
+    // stock, 6 futures, 9 options, 12 emerging stock, 16 overseas): its
+    // product mask (VTGetTSServiceType) has the type's bit; a service that
+    // names no product bits trades every type the library places. FALSE for any
+    // other type.
+    BOOL IsSupportedTradeSymbolType(const char* tsid, int symbolType) const;
     BOOL GetSupportCurrency(const char* tsid, std::vector<CCurrencyInfo>& currencies);
     BOOL GetSupportExchange(const char* tsid, std::vector<CExchangeInfo>& exchanges);
     BOOL GetTradeDefaultSetting(const char* tsid, TradeDefaultSetting& setting);

@@ -45,7 +45,7 @@ class CTradeCtxBase {
 public:
     virtual ~CTradeCtxBase() = default;
     // Whether the text after the first "." of a symbol id is a domestic
-    // market (TW, TWO, TF) or one the active trading service lists; FALSE for
+    // market (TW, TWO, TF) or one the context's service (GetTSID) lists; FALSE for
     // an id without a ".".
     virtual BOOL IsSupportedMarket(const char* symbolId);
     // The active trading service (empty without a deal manager).

@@ -49,7 +49,10 @@ private:
     // not.
     static BOOL TradeIds(const CString& id, CString& first, CString& second, CString& firstTrade,
                          CString& secondTrade);
-    BOOL ServiceTrades(int deal) const;
+    // The context's service places orders of the symbol's type
+    // (CDealMgr::IsSupportedTradeSymbolType); FALSE without a deal manager or
+    // a context.
+    BOOL ServiceTrades(CStockKey* pKey) const;
 
     CTradeCtxBase* m_pContext;
 };
