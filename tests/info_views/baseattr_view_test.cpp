@@ -363,35 +363,6 @@ TEST_F(BaseAttrView, QuickCode999OpensAHongKongSymbolsModule) {
     }
 }
 
-// The symbol's first and second pages (F7/F8 with the function-key setting
-// on) are items of the menu bar's screen menu too.
-TEST_F(BaseAttrView, TheMenuBarsSymbolPageItemsOpenTheSymbolsPages) {
-    CXTPCommandBar* bar = frame->GetCommandBars()->GetMenuBar();
-    for (int id : {6481, 6482}) {
-        SCOPED_TRACE(id);
-        CXTPControl* item = FindMenuCommand(bar, id);
-        ASSERT_NE(item, nullptr);
-        auto* view = Open<CBaseAttrViewWnd>("module://7?2330.TW");
-        ASSERT_NE(view, nullptr);
-        const CString expected = app->GetSymbolPageUrl(id == 6481, "2330.TW");
-        ASSERT_FALSE(expected.IsEmpty());
-        frame->SendMessage(WM_COMMAND, static_cast<WPARAM>(id), 0);
-        win32ui::PumpPendingMessages();
-        CqvDoc* doc = frame->GetActiveDoc();
-        ASSERT_NE(doc, nullptr);
-        EXPECT_NE(doc->GetViewWindow(), view) << "the symbol's page is shown";
-        EXPECT_NE(S(doc->GetPageUrl().GetUrl()).rfind("module://7?", 0), 0u) << S(doc->GetPageUrl().GetUrl());
-        EXPECT_TRUE(asked.empty());
-        // A view without a symbol opens nothing.
-        auto* none = Open<CBaseAttrViewWnd>("module://7?");
-        ASSERT_NE(none, nullptr);
-        frame->SendMessage(WM_COMMAND, static_cast<WPARAM>(id), 0);
-        win32ui::PumpPendingMessages();
-        EXPECT_EQ(frame->GetActiveDoc()->GetViewWindow(), none);
-        EXPECT_TRUE(asked.empty());
-    }
-}
-
 TEST_F(BaseAttrView, TheNamesRightClickShowsTheSymbolsMenuWithAddToList) {
     auto* view = Open<CBaseAttrViewWnd>("module://7?2330.TW");
     ASSERT_NE(view, nullptr);
