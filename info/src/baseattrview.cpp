@@ -38,7 +38,6 @@ constexpr UINT kMsgRefresh = 0x605;
 constexpr UINT kStrNotOffered = 42068;
 constexpr UINT kStrNoSymbol = 42070;
 constexpr UINT kStrPageOfPages = 47021;
-constexpr int kHeaderFontSize = 32;
 constexpr const char* kEmptyBody = "<body></body>";
 constexpr const char* kPageState = ";PG,";
 
@@ -724,7 +723,7 @@ void CBaseAttrViewWnd::PrintHeaderAndFooter(CDC* pDC, int w, int h, int H, int V
 {
     CFontRef* font = nullptr;
     if (g_pFontMgr)
-        g_pFontMgr->GetTextFont(kHeaderFontSize, &font);
+        g_pFontMgr->GetTextFont(g_pFontMgr->GetMaxFontSize(), &font);
     if (!font)
         return;
     const int oldMode = pDC->SetMapMode(MM_ANISOTROPIC);
