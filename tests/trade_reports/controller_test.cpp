@@ -1145,4 +1145,30 @@ TEST_F(ControllerTest, SortColumnsAndRecordNumbersOfEachMarket) {
     EXPECT_EQ(stock.GetRecordIndex(1), 1);
 }
 
+// The overseas long-life column is a check item of its own: it shows whether
+// the order is good till a date and cannot be toggled; the check column
+// keeps the row's check mark.
+TEST_F(ControllerTest, OverseasLongLifeColumnShowsTheOrdersOwnState) {
+    owner.kind = VTP_ACC_OVERSEAS;
+    MakeGrid(REPORT_MARKET_OVERSEAS, REPORT_GRID_ORDERS);
+    CHKOrderController c(&grid, &owner);
+    auto* list = new RecordList;
+    list->records.push_back(OverseasOrderRecord({"H1", "B", "2", "101500", "1"}));
+    list->records.push_back(OverseasOrderRecord({"H2", "B", "2", "101000", "1"}));
+    list->records.back()->Member(34) = "20270115";
+    c.LoadList(list);
+    list->Release();
+    ASSERT_EQ(Rows(c), "H1 H2 ");
+    ASSERT_TRUE(c.ToggleRowCheck(0));
+    BOOL editable = TRUE;
+    EXPECT_EQ(c.GetCellCheck(0, 19, &editable), 0);
+    EXPECT_FALSE(editable) << "the long-life column is never toggled";
+    EXPECT_EQ(c.GetCellCheck(1, 19, &editable), 1) << "good till 2027/01/15";
+    EXPECT_FALSE(editable);
+    EXPECT_EQ(c.GetCellCheck(0, 0, &editable), 1) << "the check column shows the check mark";
+    EXPECT_TRUE(editable);
+    EXPECT_EQ(c.GetCellCheck(1, 0, &editable), 0);
+    EXPECT_TRUE(editable);
+}
+
 } // namespace

@@ -712,6 +712,15 @@ int CTradeReportController::GetRowCheck(int row) {
     return m_slots[static_cast<size_t>(record)].checked;
 }
 
+int CTradeReportController::GetCellCheck(int row, int column, BOOL* editable) {
+    if (column == GetCheckColumn())
+        return IReportRowSource::GetCellCheck(row, column, editable);
+    if (editable)
+        *editable = FALSE;
+    auto v = GetRowValue(row);
+    return v && v->code == 0 && GetOrderCellCheck(*v->order, column) ? 1 : 0;
+}
+
 CString CTradeReportController::GetCellText(const COrder* order, int column, int code) {
     if (!m_pTemplate)
         return CString();
@@ -1147,6 +1156,10 @@ void CHKOrderController::ShowOrderMessage(CReportOrder& order) {
     text.Format("%s:%s\n%s:%s", CStrUtil::LoadResourceString(37438).GetString(), order.ErrorCode.GetString(),
                 CStrUtil::LoadResourceString(37439).GetString(), order.ErrorText.GetString());
     qvShowMessageStr(m_pOwner ? m_pOwner->GetOwnerHwnd() : nullptr, text, MB_ICONSTOP);
+}
+
+BOOL CHKOrderController::GetOrderCellCheck(const CReportOrder& order, int column) const {
+    return column == 19 && order.TT == VT_TT_GTC;
 }
 
 BOOL CHKOrderController::AcceptsAccount(int kind) const { return IsOverseasKind(kind); }

@@ -197,6 +197,9 @@ public:
     std::shared_ptr<CReportOrder> GetRowOrder(int row, int* leg) override;
     void OnTemplateDestroyed(CQuickQueryRow* row) override;
     int GetRowCheck(int row) override;
+    // The check column shows the row's check mark; another check column
+    // (the overseas long-life column) shows the order's own state, read only.
+    int GetCellCheck(int row, int column, BOOL* editable) override;
     int GetRowAction(int row, int column, int button, CActionArg* entry) override;
     // The number of a row's order: the row itself; futures and options: the
     // place of the row's order among the orders shown (the record when the
@@ -272,6 +275,8 @@ protected:
     // Fill grids of markets whose query answer replaces the list whole show
     // no rows from the moment a query starts until its answer is read.
     virtual BOOL EmptiesAtQuery() const { return FALSE; }
+    // The read-only state of a check column other than the check column.
+    virtual BOOL GetOrderCellCheck(const CReportOrder&, int) const { return FALSE; }
     // The member that tells a record's order apart from the other orders of
     // the day (its order number); 0: the whole record tells it.
     virtual int IdentityMember() const { return 0; }
@@ -459,6 +464,8 @@ protected:
     void ArrangeSlots() override;
     // Overseas orders: a message box with the state code and text.
     void ShowOrderMessage(CReportOrder& order) override;
+    // Column 19 is checked for an order good till a date (trade type 102).
+    BOOL GetOrderCellCheck(const CReportOrder& order, int column) const override;
 };
 
 // Overseas fills, in the answer's order.
