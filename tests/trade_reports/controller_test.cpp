@@ -307,6 +307,7 @@ TEST_F(ControllerTest, ReloadKeepsEachRowOnItsOwnOrder) {
     ASSERT_TRUE(c.GetCheckedOrders(checked));
     ASSERT_EQ(checked.size(), 1u);
     EXPECT_EQ(checked[0]->OrderNo, "A1") << "a cancel of the checked row hits that row's order";
+    EXPECT_EQ(checked[0]->ReportRow, 2) << "the copy names its row";
 
     // A changed order moves to its new place; the others keep theirs.
     RecordList* third = Stock({{"A3", "B", "0", "595", "1000", "3"},

@@ -818,8 +818,10 @@ BOOL CTradeReportController::GetCheckedOrders(std::vector<std::unique_ptr<CRepor
         auto v = GetRowValue(row);
         if (!v)
             return FALSE;
-        if (v->code == 0)
+        if (v->code == 0) {
             orders.push_back(std::make_unique<CReportOrder>(*v->order));
+            orders.back()->ReportRow = row;
+        }
     }
     return TRUE;
 }
