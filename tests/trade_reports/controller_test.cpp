@@ -12,6 +12,7 @@
 #include "qvtrade/tradecenter.h"
 #include "resources/strings.h"
 #include "trade/reports/reportcolumns.h"
+#include "trade/reports/quickreportcontrollers.h"
 #include "trade/reports/reportcontroller.h"
 #include "trade/reports/reportorderview.h"
 #include "trade/reports/tradereportdlg.h"
@@ -1170,6 +1171,16 @@ TEST_F(ControllerTest, OverseasLongLifeColumnShowsTheOrdersOwnState) {
     EXPECT_TRUE(editable);
     EXPECT_EQ(c.GetCellCheck(1, 0, &editable), 0);
     EXPECT_TRUE(editable);
+
+    // The quick report's twin keeps the column as its row was built.
+    CQuickHKOrderController quick(&grid, &owner);
+    auto* again = new RecordList;
+    again->records.push_back(OverseasOrderRecord({"H2", "B", "2", "101000", "1"}));
+    again->records.back()->Member(34) = "20270115";
+    quick.LoadList(again);
+    again->Release();
+    EXPECT_EQ(quick.GetCellCheck(0, 19, &editable), 0);
+    EXPECT_FALSE(editable);
 }
 
 } // namespace
