@@ -272,8 +272,8 @@ protected:
     virtual BOOL HasLegs() const { return FALSE; }
     // The last column item index a sort may key (-1: any column).
     virtual int LastSortColumn() const { return -1; }
-    // Fill grids of markets whose query answer replaces the list whole show
-    // no rows from the moment a query starts until its answer is read.
+    // Whether the grid shows no rows from the moment a query starts until
+    // its answer is read (the stock and overseas fills).
     virtual BOOL EmptiesAtQuery() const { return FALSE; }
     // The read-only state of a check column other than the check column.
     virtual BOOL GetOrderCellCheck(const CReportOrder&, int) const { return FALSE; }
