@@ -1055,6 +1055,10 @@ TEST_F(ControllerTest, StockAndOverseasFillsEmptyWhenAQueryStarts) {
         c.LoadList(list);
         list->Release();
         ASSERT_EQ(grid.GetRows()->GetCount(), 1);
+        TradeNotice noFills {};
+        std::strcpy(noFills.account, "9801234");
+        EXPECT_FALSE(c.UpdateOrder(&noFills)) << "an order without fills";
+        EXPECT_EQ(grid.GetRows()->GetCount(), 1) << "leaves the fills grid alone";
         owner.hasAccount = FALSE;
         EXPECT_FALSE(c.Query(TRUE));
         EXPECT_EQ(grid.GetRows()->GetCount(), 0) << "emptied before the account is looked at";
