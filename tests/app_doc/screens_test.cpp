@@ -472,6 +472,16 @@ TEST_F(ScreensTest, AreaZoomWaitsWhileThePageIsPreviewed)
     EXPECT_EQ(main_->GetActiveViewWnd(), view);
     pv->ToggleZoom();
     EXPECT_TRUE(pv->IsCurrentSplitZoomed());
+    // The page's caption names the zoomed pane's mode while zoomed.
+    CWnd* child = main_->MDIGetActive();
+    ASSERT_TRUE(child);
+    CString zoomed;
+    child->GetWindowText(zoomed);
+    pv->ToggleZoom();
+    EXPECT_FALSE(pv->IsCurrentSplitZoomed());
+    CString plain;
+    child->GetWindowText(plain);
+    EXPECT_EQ(zoomed.Find('-'), plain.GetLength()) << zoomed.GetString() << " / " << plain.GetString();
 }
 
 TEST_F(ScreensTest, GoingBackShowsThePageAsItWasLeft)

@@ -503,7 +503,7 @@ TEST_F(FrameTradeContext, TheReportClosesWhereItIsShown) {
     CTradePane* report = manager->FindTradePane(kTradeReportPaneId);
     ASSERT_NE(report, nullptr);
     ASSERT_TRUE(manager->IsPaneShown(report));
-    Send(-8, kTradeReportPaneId);
+    EXPECT_EQ(Send(-8, kTradeReportPaneId), 1);
     report = manager->FindTradePane(kTradeReportPaneId);
     EXPECT_TRUE(!report || !manager->IsPaneShown(report)) << "the manager closed the docked pane";
 }

@@ -12,6 +12,7 @@
 #include "qvtrade/tradecenter.h"
 #include "resources/strings.h"
 #include "trade/reports/reportcolumns.h"
+#include "trade/reports/quickreportcontrollers.h"
 #include "trade/reports/reportcontroller.h"
 #include "trade/reports/reportorderview.h"
 #include "trade/reports/tradereportdlg.h"
@@ -307,6 +308,7 @@ TEST_F(ControllerTest, ReloadKeepsEachRowOnItsOwnOrder) {
     ASSERT_TRUE(c.GetCheckedOrders(checked));
     ASSERT_EQ(checked.size(), 1u);
     EXPECT_EQ(checked[0]->OrderNo, "A1") << "a cancel of the checked row hits that row's order";
+    EXPECT_EQ(checked[0]->ReportRow, 2) << "the copy names its row";
 
     // A changed order moves to its new place; the others keep theirs.
     RecordList* third = Stock({{"A3", "B", "0", "595", "1000", "3"},
@@ -1026,6 +1028,163 @@ TEST_F(ReportLinksTest, OverseasLinkShowsTheBrokersCodeAndMessage) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0], "錯誤代碼:E04\n錯誤訊息:餘額不足");
     EXPECT_EQ(qvTradeViewOpenWindowCount(), 0);
+}
+
+// Starting a query empties the stock and overseas fills grids at once, even
+// when nothing can be asked; the futures fills grid keeps its rows until the
+// answer comes. Overseas notices of either kind ask the list again.
+TEST_F(ControllerTest, StockAndOverseasFillsEmptyWhenAQueryStarts) {
+    MakeGrid(REPORT_MARKET_STOCK, REPORT_GRID_FILLS);
+    auto fillList = [](const char* no) {
+        auto* list = new RecordList;
+        auto r = std::make_unique<TSMatchRecord>();
+        r->Member(1) = "9801234";
+        r->Member(5) = "20261217";
+        r->Member(6) = "0";
+        r->Member(7) = "2330";
+        r->Member(9) = "B";
+        r->Member(11) = "100";
+        r->Member(12) = "1000";
+        r->Member(14) = no;
+        list->records.push_back(std::move(r));
+        return list;
+    };
+    {
+        CStockMatchController c(&grid, &owner);
+        RecordList* list = fillList("M1");
+        c.LoadList(list);
+        list->Release();
+        ASSERT_EQ(grid.GetRows()->GetCount(), 1);
+        TradeNotice noFills {};
+        std::strcpy(noFills.account, "9801234");
+        EXPECT_FALSE(c.UpdateOrder(&noFills)) << "an order without fills";
+        EXPECT_EQ(grid.GetRows()->GetCount(), 1) << "leaves the fills grid alone";
+        owner.hasAccount = FALSE;
+        EXPECT_FALSE(c.Query(TRUE));
+        EXPECT_EQ(grid.GetRows()->GetCount(), 0) << "emptied before the account is looked at";
+        owner.hasAccount = TRUE;
+        EXPECT_FALSE(c.Query(FALSE)) << "no service object";
+        EXPECT_EQ(grid.GetRows()->GetCount(), 0);
+    }
+    {
+        owner.kind = VTP_ACC_FUTOPT;
+        CFutOptMatchController c(&grid, &owner);
+        auto* list = new RecordList;
+        auto r = std::make_unique<TSFutMatchRecord>();
+        r->Member(TSFutMatchRecord::AID) = "F001";
+        r->Member(TSFutMatchRecord::CommID) = "TXFF6";
+        r->Member(TSFutMatchRecord::BS) = "B";
+        r->Member(TSFutMatchRecord::OrderNo) = "FM1";
+        list->records.push_back(std::move(r));
+        c.LoadList(list);
+        list->Release();
+        const int shown = grid.GetRows()->GetCount();
+        ASSERT_GT(shown, 0);
+        EXPECT_FALSE(c.Query(TRUE));
+        EXPECT_EQ(grid.GetRows()->GetCount(), shown) << "futures fills stay until the answer";
+    }
+    {
+        owner.kind = VTP_ACC_OVERSEAS;
+        CHKMatchController c(&grid, &owner);
+        auto* list = new RecordList;
+        list->records.push_back(OverseasFillRecord("H1", "378.2", "100", "45.50"));
+        c.LoadList(list);
+        list->Release();
+        ASSERT_EQ(grid.GetRows()->GetCount(), 1);
+        TradeNotice n {};
+        std::strcpy(n.account, "9801234");
+        EXPECT_FALSE(c.AddOrders(&n)) << "no service object to ask";
+        EXPECT_EQ(grid.GetRows()->GetCount(), 0) << "a several-order notice asks the fills again";
+        EXPECT_FALSE(c.AddOrders(nullptr));
+    }
+}
+
+// The futures and options grids start keyed by their first column, and a
+// column past their last keyed one leaves the rows unkeyed. The check box of
+// an order that cannot be cancelled cannot be checked.
+TEST_F(ControllerTest, SortColumnsAndRecordNumbersOfEachMarket) {
+    owner.kind = VTP_ACC_FUTOPT;
+    MakeGrid(REPORT_MARKET_FUTOPT, REPORT_GRID_ORDERS);
+    CFutOptOrderController orders(&grid, &owner);
+    CFutOptMatchController fills(&grid, &owner);
+    CStockOrderController stock(&grid, &owner);
+    EXPECT_EQ(orders.GetSortColumn(), 0);
+    EXPECT_EQ(fills.GetSortColumn(), 0);
+    EXPECT_EQ(stock.GetSortColumn(), -1);
+    const struct {
+        CTradeReportController* c;
+        int column;
+        int taken;
+    } cases[] = {{&orders, 16, 16}, {&orders, 17, -1}, {&orders, 5, 5}, {&fills, 7, 7},
+                 {&fills, 8, -1},   {&stock, 18, 18},  {&stock, 3, 3}};
+    for (const auto& k : cases) {
+        EXPECT_EQ(k.c->SetSortColumn(k.column, TRUE), 1);
+        EXPECT_EQ(k.c->GetSortColumn(), k.taken) << k.column;
+    }
+
+    auto* list = new RecordList;
+    list->records.push_back(FutRecord("F1", "0", "17500"));
+    list->records.push_back(FutRecord("F2", "3", "35"));
+    list->records.push_back(FutRecord("F3", "0", "100"));
+    list->records.back()->Member(TSFutOrderRecord::Permissions) = "0";
+    orders.LoadList(list);
+    list->Release();
+    EXPECT_EQ(orders.GetRecordIndex(0), 0);
+    EXPECT_EQ(orders.GetRecordIndex(3), 2) << "the record, in list order";
+    EXPECT_EQ(orders.GetRowCheck(3), -1) << "no box to check for an order that cannot be cancelled";
+    EXPECT_EQ(orders.GetRowCheck(0), 0);
+    orders.SetSortColumn(5, TRUE);
+    orders.Sort(1);
+    EXPECT_EQ(Rows(orders), "F2 F2' F3 F1 ");
+    EXPECT_EQ(orders.GetRecordIndex(0), 0) << "the order's place in the sorted view";
+    EXPECT_EQ(orders.GetRecordIndex(1), 0);
+    EXPECT_EQ(orders.GetRecordIndex(2), 1);
+    EXPECT_EQ(orders.GetRecordIndex(3), 2);
+
+    RecordList* rows = Stock({{"A1", "B", "0", "590", "1000", "3"}, {"A2", "B", "0", "10", "1000", "3"}});
+    stock.LoadList(rows);
+    rows->Release();
+    stock.SetSortColumn(6, TRUE);
+    stock.Sort(1);
+    EXPECT_EQ(Rows(stock), "A2 A1 ");
+    EXPECT_EQ(stock.GetRecordIndex(0), 0) << "stock rows are numbered by row";
+    EXPECT_EQ(stock.GetRecordIndex(1), 1);
+}
+
+// The overseas long-life column is a check item of its own: it shows whether
+// the order is good till a date and cannot be toggled; the check column
+// keeps the row's check mark.
+TEST_F(ControllerTest, OverseasLongLifeColumnShowsTheOrdersOwnState) {
+    owner.kind = VTP_ACC_OVERSEAS;
+    MakeGrid(REPORT_MARKET_OVERSEAS, REPORT_GRID_ORDERS);
+    CHKOrderController c(&grid, &owner);
+    auto* list = new RecordList;
+    list->records.push_back(OverseasOrderRecord({"H1", "B", "2", "101500", "1"}));
+    list->records.push_back(OverseasOrderRecord({"H2", "B", "2", "101000", "1"}));
+    list->records.back()->Member(34) = "20270115";
+    c.LoadList(list);
+    list->Release();
+    ASSERT_EQ(Rows(c), "H1 H2 ");
+    ASSERT_TRUE(c.ToggleRowCheck(0));
+    BOOL editable = TRUE;
+    EXPECT_EQ(c.GetCellCheck(0, 19, &editable), 0);
+    EXPECT_FALSE(editable) << "the long-life column is never toggled";
+    EXPECT_EQ(c.GetCellCheck(1, 19, &editable), 1) << "good till 2027/01/15";
+    EXPECT_FALSE(editable);
+    EXPECT_EQ(c.GetCellCheck(0, 0, &editable), 1) << "the check column shows the check mark";
+    EXPECT_TRUE(editable);
+    EXPECT_EQ(c.GetCellCheck(1, 0, &editable), 0);
+    EXPECT_TRUE(editable);
+
+    // The quick report's twin keeps the column as its row was built.
+    CQuickHKOrderController quick(&grid, &owner);
+    auto* again = new RecordList;
+    again->records.push_back(OverseasOrderRecord({"H2", "B", "2", "101000", "1"}));
+    again->records.back()->Member(34) = "20270115";
+    quick.LoadList(again);
+    again->Release();
+    EXPECT_EQ(quick.GetCellCheck(0, 19, &editable), 0);
+    EXPECT_FALSE(editable);
 }
 
 } // namespace

@@ -148,6 +148,8 @@ RecordList* OverseasOrders() {
         o->Member(27) = "HKD";
         list->records.push_back(std::move(o));
     }
+    // The first order is good till a date.
+    list->records[0]->Member(34) = "20270115";
     return list;
 }
 
@@ -270,6 +272,29 @@ int main(int argc, char** argv) {
         return 1;
     std::printf("%s\n", path.c_str());
     dlg.DestroyWindow();
+    // The overseas orders alone, every column in view (the long-life ones too).
+    {
+        CTradeReportModeData wideMode;
+        wideMode.SetLayout(0);
+        CTradeReportDlg wide(&wideMode);
+        if (!wide.Create(nullptr, CRect(0, 0, 1540, 240)))
+            return 1;
+        wide.ShowWindow(SW_SHOW);
+        CTradeReportCore& wideCore = *wide.GetCore();
+        wideCore.OnMarketButton(REPORT_MARKET_OVERSEAS);
+        wideCore.GetAccountBox().AddString("H800051 何海外");
+        wideCore.GetAccountBox().SetCurSel(0);
+        RecordList* wideOrders = OverseasOrders();
+        wideCore.GetOrdersController()->LoadList(wideOrders);
+        wideOrders->Release();
+        wideCore.GetOrdersController()->CheckRows(TRUE, TRUE);
+        win32ui::PumpPendingMessages();
+        const std::string widePath = std::string(dir) + "/trade-report-overseas-orders.png";
+        if (!win32ui::RenderWindowToPng(wide.GetSafeHwnd(), widePath.c_str()))
+            return 1;
+        std::printf("%s\n", widePath.c_str());
+        wide.DestroyWindow();
+    }
     // The futures and options market side by side, its headers in both
     // editions.
     for (auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {

@@ -14,6 +14,7 @@
 #include "pages/view/panewnd.h"
 
 #include "common/base/appwnd.h"
+#include "pages/view/pagechildframe.h"
 #include "pages/view/pagedocument.h"
 #include "pages/view/qvview.h"
 #include "common/frame/framepages.h"
@@ -188,9 +189,12 @@ void CPageViewWnd::ToggleZoom()
         SetZoom(TRUE);
     if (m_pActiveFrame)
         m_pActiveFrame->SetZoomButton(split->IsZoomed() && split->GetZoomedWnd() == m_pActiveFrame);
-    if (CWnd* parent = GetParentFrame())
-        if (auto* frame = dynamic_cast<CFrameWnd*>(parent))
-            frame->OnUpdateFrameTitle(TRUE);
+    // The active page's caption names the zoomed pane's mode while zoomed.
+    auto* mdi = dynamic_cast<CMDIFrameWnd*>(GetMainFrame());
+    if (auto* child = mdi ? dynamic_cast<IPageChildFrame*>(mdi->MDIGetActive()) : nullptr)
+        child->UpdateTitle(split->IsZoomed());
+    else if (auto* frame = dynamic_cast<CFrameWnd*>(GetParentFrame()))
+        frame->OnUpdateFrameTitle(TRUE);
 }
 
 // ------------------------------------------------------------------ default fonts

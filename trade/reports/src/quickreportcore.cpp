@@ -550,10 +550,11 @@ ITSObject* CQuickReportCore::GetServiceObject() {
     return object;
 }
 
-long CQuickReportCore::GetTradingDate(int) {
+long CQuickReportCore::GetTradingDate(int tradeType) {
     COrder probe;
     if (DealMgr()) {
         probe.TSID = m_tsid;
+        probe.TT = tradeType;
         DealMgr()->GetOrderTDate(probe);
         if (probe.TDate > 0)
             return probe.TDate;

@@ -15,6 +15,7 @@
 #include "qvtrade/orderutil.h"
 #include "qvtrade/tradecenter.h"
 #include "qvtradeproxy/tradeproxy.h"
+#include "quote/vdapi.h"
 #include "tsapi/tsfutrecords.h"
 #include "tsapi/tsobject.h"
 #include "tsapi/tsstockrecords.h"
@@ -110,6 +111,12 @@ void CTradeReportController::CancelQuery() {
 }
 
 BOOL CTradeReportController::Query(BOOL quiet) {
+    // The stock and overseas fills grids empty at once, before anything is
+    // checked: what they showed belongs to the list being asked again.
+    if (EmptiesAtQuery() && m_pGrid && m_pTemplate) {
+        m_pGrid->SetVirtualMode(m_pTemplate, 0);
+        m_pGrid->Populate();
+    }
     if (!m_pOwner)
         return FALSE;
     VTP_ACCOUNT_INFO account {};
@@ -676,7 +683,18 @@ std::shared_ptr<CReportOrder> CTradeReportController::GetRowOrder(int row, int* 
     return v->order;
 }
 
-int CTradeReportController::GetRecordIndex(int row) const { return RecordOfRow(row, nullptr); }
+int CTradeReportController::GetRecordIndex(int row) const {
+    if (!HasLegs())
+        return row;
+    const int record = RecordOfRow(row, nullptr);
+    if (record < 0 || m_sorted.empty())
+        return record;
+    auto it = std::find(m_sorted.begin(), m_sorted.end(), record);
+    if (it != m_sorted.end())
+        return static_cast<int>(it - m_sorted.begin());
+    // A sorted view without the record: orders number it by its record, fills not at all.
+    return m_nGridTag == REPORT_GRID_FILLS ? -1 : record;
+}
 
 int CTradeReportController::GetRowAction(int row, int column, int button, CActionArg* entry) {
     auto v = GetRowValue(row);
@@ -688,9 +706,19 @@ int CTradeReportController::GetRowCheck(int row) {
         return -1;
     int leg = 0;
     int record = RecordOfRow(row, &leg);
-    if (record < 0 || leg != 0)
+    // Only an order that may be cancelled has a box to check.
+    if (record < 0 || leg != 0 || !IsCheckableRecord(record))
         return -1;
     return m_slots[static_cast<size_t>(record)].checked;
+}
+
+int CTradeReportController::GetCellCheck(int row, int column, BOOL* editable) {
+    if (column == GetCheckColumn())
+        return IReportRowSource::GetCellCheck(row, column, editable);
+    if (editable)
+        *editable = FALSE;
+    auto v = GetRowValue(row);
+    return v && v->code == 0 && GetOrderCellCheck(*v->order, column) ? 1 : 0;
 }
 
 CString CTradeReportController::GetCellText(const COrder* order, int column, int code) {
@@ -700,8 +728,10 @@ CString CTradeReportController::GetCellText(const COrder* order, int column, int
 }
 
 int CTradeReportController::SetSortColumn(int column, BOOL sortable) {
-    if (sortable)
-        m_nSortColumn = column;
+    if (sortable) {
+        const int last = LastSortColumn();
+        m_nSortColumn = last >= 0 && (column < 0 || column > last) ? -1 : column;
+    }
     return 1;
 }
 
@@ -788,8 +818,10 @@ BOOL CTradeReportController::GetCheckedOrders(std::vector<std::unique_ptr<CRepor
         auto v = GetRowValue(row);
         if (!v)
             return FALSE;
-        if (v->code == 0)
+        if (v->code == 0) {
             orders.push_back(std::make_unique<CReportOrder>(*v->order));
+            orders.back()->ReportRow = row;
+        }
     }
     return TRUE;
 }
@@ -903,7 +935,7 @@ int Offer(CActionArg* entry, int id, int image) {
 BOOL CStockOrderController::AcceptsAccount(int kind) const { return IsStockKind(kind); }
 
 ITSRequest* CStockOrderController::CreateRequest(ITSObject* object, BOOL quiet) {
-    VTP_QUERY_INFO info {static_cast<int>(m_pOwner->GetTradingDate(m_nMarket)), 4, quiet ? 1 : 0};
+    VTP_QUERY_INFO info {static_cast<int>(m_pOwner->GetTradingDate(4)), 4, quiet ? 1 : 0};
     ITSRequest* request = nullptr;
     return VTPRequest_QueryAll(object, &request, &info) ? request : nullptr;
 }
@@ -1031,7 +1063,7 @@ int CFutOptOrderController::GetActionState(int column, int button, CActionArg* e
 BOOL CStockMatchController::AcceptsAccount(int kind) const { return IsStockKind(kind); }
 
 ITSRequest* CStockMatchController::CreateRequest(ITSObject* object, BOOL quiet) {
-    VTP_QUERY_INFO info {static_cast<int>(m_pOwner->GetTradingDate(m_nMarket)), COrderUtil::Transform(4),
+    VTP_QUERY_INFO info {static_cast<int>(m_pOwner->GetTradingDate(4)), COrderUtil::Transform(4),
                          quiet ? 1 : 0};
     ITSRequest* request = nullptr;
     return VTPRequest_QueryMatch(object, &request, &info) ? request : nullptr;
@@ -1128,10 +1160,19 @@ void CHKOrderController::ShowOrderMessage(CReportOrder& order) {
     qvShowMessageStr(m_pOwner ? m_pOwner->GetOwnerHwnd() : nullptr, text, MB_ICONSTOP);
 }
 
+BOOL CHKOrderController::GetOrderCellCheck(const CReportOrder& order, int column) const {
+    return column == 19 && order.TT == VT_TT_GTC;
+}
+
 BOOL CHKOrderController::AcceptsAccount(int kind) const { return IsOverseasKind(kind); }
 
 ITSRequest* CHKOrderController::CreateRequest(ITSObject* object, BOOL quiet) {
-    VTP_QUERY_INFO info {static_cast<int>(m_pOwner->GetTradingDate(m_nMarket)), 99, quiet ? 1 : 0};
+    // Overseas orders are asked for the quote server's date (the service's
+    // overseas trading date while the quote server has given none).
+    int date = VDGetServerDate();
+    if (date <= 0)
+        date = static_cast<int>(m_pOwner->GetTradingDate(199));
+    VTP_QUERY_INFO info {date, 99, quiet ? 1 : 0};
     ITSRequest* request = nullptr;
     return VTPRequest_HKQueryMergeOrder(object, &request, &info) ? request : nullptr;
 }
@@ -1216,7 +1257,7 @@ int CHKOrderController::GetActionState(int column, int button, CActionArg* entry
 BOOL CHKMatchController::AcceptsAccount(int kind) const { return IsOverseasKind(kind); }
 
 ITSRequest* CHKMatchController::CreateRequest(ITSObject* object, BOOL quiet) {
-    VTP_QUERY_INFO info {static_cast<int>(m_pOwner->GetTradingDate(m_nMarket)), 99, quiet ? 1 : 0};
+    VTP_QUERY_INFO info {static_cast<int>(m_pOwner->GetTradingDate(199)), 99, quiet ? 1 : 0};
     ITSRequest* request = nullptr;
     return VTPRequest_HKQueryMatch(object, &request, &info) ? request : nullptr;
 }

@@ -257,9 +257,9 @@ void CQuickQueryRow::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XT
     if (cell && m_pSource && pDrawArgs->pRow) {
         const int row = pDrawArgs->pRow->GetIndex();
         if (dynamic_cast<CDatRecItemCheck*>(cell)) {
-            int check = m_pSource->GetRowCheck(row);
-            cell->SetChecked(check == 1);
-            cell->SetEditable(check >= 0);
+            BOOL editable = FALSE;
+            cell->SetChecked(m_pSource->GetCellCheck(row, column, &editable) == 1);
+            cell->SetEditable(editable);
         } else if (auto* buttons = dynamic_cast<CDatRecItemButton*>(cell)) {
             CActionArgs* list = buttons->GetActions();
             for (int i = 0; list && i < list->GetSize(); ++i) {

@@ -536,10 +536,11 @@ ITSObject* CTradeReportCore::GetServiceObject() {
     return object;
 }
 
-long CTradeReportCore::GetTradingDate(int) {
+long CTradeReportCore::GetTradingDate(int tradeType) {
     COrder probe;
     if (DealMgr()) {
         probe.TSID = m_tsid;
+        probe.TT = tradeType;
         DealMgr()->GetOrderTDate(probe);
         if (probe.TDate > 0)
             return probe.TDate;

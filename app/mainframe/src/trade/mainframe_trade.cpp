@@ -531,6 +531,11 @@ LRESULT CMainFrame::OnTradeContextMessage(WPARAM wParam, LPARAM lParam) {
                 return 1;
             }
         }
+        if (lParam == kTradeReportPaneId) {
+            // The report's close: the docked pane goes; answered 1 either way.
+            handOn(lParam);
+            return 1;
+        }
         return handOn(lParam);
     default:
         return handOn(lParam);

@@ -34,6 +34,8 @@ public:
 
 protected:
     CQuickQueryRow* MakeTemplate() override;
+    // Column 19 keeps the state its row was built with, whatever the order.
+    BOOL GetOrderCellCheck(const CReportOrder&, int) const override { return FALSE; }
 };
 
 class CQuickStockMatchController : public CStockMatchController {
@@ -47,6 +49,11 @@ protected:
 class CQuickFutOptMatchController : public CFutOptMatchController {
 public:
     using CFutOptMatchController::CFutOptMatchController;
+    // A sorted view without the row's record numbers it by its record.
+    int GetRecordIndex(int row) const override {
+        const int n = CFutOptMatchController::GetRecordIndex(row);
+        return n >= 0 ? n : RecordOfRow(row, nullptr);
+    }
 
 protected:
     CQuickQueryRow* MakeTemplate() override;

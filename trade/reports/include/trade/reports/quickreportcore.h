@@ -239,7 +239,7 @@ public:
     // ---- IReportOwner
     BOOL GetCurrentAccount(VTP_ACCOUNT_INFO* account) override;
     ITSObject* GetServiceObject() override;
-    long GetTradingDate(int market) override;
+    long GetTradingDate(int tradeType) override;
     BOOL SendAsyncRequest(ITSRequest* request, int gridTag) override;
     BOOL CheckResult(ITSRequest* request, ITSResult** result) override;
     void BroadcastRefresh(int marketCode) override;

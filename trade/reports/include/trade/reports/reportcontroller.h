@@ -108,8 +108,9 @@ public:
     virtual BOOL GetCurrentAccount(VTP_ACCOUNT_INFO* account) = 0;
     // The service object of the active trading service, with a reference; null without.
     virtual ITSObject* GetServiceObject() = 0;
-    // The trading date (yyyymmdd) of a query's market.
-    virtual long GetTradingDate(int market) = 0;
+    // The trading date (yyyymmdd) the service books orders of a trade type
+    // on (4 stock, 199 overseas); today without one.
+    virtual long GetTradingDate(int tradeType) = 0;
     // Starts a request; its completion is posted to the owner as 0x539 with the grid tag.
     virtual BOOL SendAsyncRequest(ITSRequest* request, int gridTag) = 0;
     // The request's answer when its result code is 0 (with a reference);
@@ -196,13 +197,20 @@ public:
     std::shared_ptr<CReportOrder> GetRowOrder(int row, int* leg) override;
     void OnTemplateDestroyed(CQuickQueryRow* row) override;
     int GetRowCheck(int row) override;
+    // The check column shows the row's check mark; another check column
+    // (the overseas long-life column) shows the order's own state, read only.
+    int GetCellCheck(int row, int column, BOOL* editable) override;
     int GetRowAction(int row, int column, int button, CActionArg* entry) override;
-    // The record a row shows; both lines of a two-leg order give the same one.
-    int GetRecordIndex(int row) const;
+    // The number of a row's order: the row itself; futures and options: the
+    // place of the row's order among the orders shown (the record when the
+    // rows are in list order), so both lines of a two-leg order give one.
+    virtual int GetRecordIndex(int row) const;
     CString GetCellText(const COrder* order, int column, int code);
 
     // ---- sorting: the column (its item index) and the header's state
-    // (1 ascending, -1 descending, 0 list order).
+    // (1 ascending, -1 descending, 0 list order). A sortable column is
+    // taken; one past the grid's last keyed column (futures and options)
+    // makes the rows unkeyed (-1). Always 1.
     int SetSortColumn(int column, BOOL sortable);
     int GetSortColumn() const { return m_nSortColumn; }
     void Sort(int status);
@@ -262,6 +270,13 @@ protected:
     // trade-view library's message window.
     virtual void ShowOrderMessage(CReportOrder& order);
     virtual BOOL HasLegs() const { return FALSE; }
+    // The last column item index a sort may key (-1: any column).
+    virtual int LastSortColumn() const { return -1; }
+    // Whether the grid shows no rows from the moment a query starts until
+    // its answer is read (the stock and overseas fills).
+    virtual BOOL EmptiesAtQuery() const { return FALSE; }
+    // The read-only state of a check column other than the check column.
+    virtual BOOL GetOrderCellCheck(const CReportOrder&, int) const { return FALSE; }
     // The member that tells a record's order apart from the other orders of
     // the day (its order number); 0: the whole record tells it.
     virtual int IdentityMember() const { return 0; }
@@ -347,7 +362,9 @@ protected:
 class CFutOptOrderController : public CTradeReportController {
 public:
     CFutOptOrderController(CDatReportCtrl* grid, IReportOwner* owner)
-        : CTradeReportController(grid, owner, REPORT_MARKET_FUTOPT, REPORT_GRID_ORDERS) {}
+        : CTradeReportController(grid, owner, REPORT_MARKET_FUTOPT, REPORT_GRID_ORDERS) {
+        m_nSortColumn = 0;
+    }
     int GetCheckColumn() const override { return 1; }
     int GetActionColumn() const override { return 2; }
     int GetLinkColumn() const override { return 10; }
@@ -371,6 +388,7 @@ protected:
         return order.IsTwoLeg() && !order.IsSpreadContract();
     }
     BOOL HasLegs() const override { return TRUE; }
+    int LastSortColumn() const override { return 16; }
 };
 
 class CStockMatchController : public CTradeReportController {
@@ -380,6 +398,7 @@ public:
     int GetCheckColumn() const override { return 8; }
 
 protected:
+    BOOL EmptiesAtQuery() const override { return TRUE; }
     ITSResultOrderMatch* FetchOne(ITSObject* object, const VTP_ACCOUNT_INFO& account,
                                   const TradeNotice& notice) override;
     ITSResultOrderMatch* FetchListed(ITSObject* object, const VTP_ACCOUNT_INFO& account, const TradeNotice& notice,
@@ -395,7 +414,9 @@ protected:
 class CFutOptMatchController : public CTradeReportController {
 public:
     CFutOptMatchController(CDatReportCtrl* grid, IReportOwner* owner)
-        : CTradeReportController(grid, owner, REPORT_MARKET_FUTOPT, REPORT_GRID_FILLS) {}
+        : CTradeReportController(grid, owner, REPORT_MARKET_FUTOPT, REPORT_GRID_FILLS) {
+        m_nSortColumn = 0;
+    }
     int GetCheckColumn() const override { return 8; }
 
 protected:
@@ -414,6 +435,7 @@ protected:
         return order.IsTwoLeg() && !order.IsSpreadContract();
     }
     BOOL HasLegs() const override { return TRUE; }
+    int LastSortColumn() const override { return 7; }
 };
 
 // Overseas orders: the waiting group (state 5) first, then the others, each
@@ -426,6 +448,10 @@ public:
     int GetActionColumn() const override { return 1; }
     int GetLinkColumn() const override { return 13; }
     int GetActionState(int column, int button, CActionArg* entry, const ReportRowOrder& value) const override;
+    // Any notice of the account re-reads the whole list quietly: the
+    // overseas service has no single-order look-up.
+    BOOL UpdateOrder(const TradeNotice* notice) override { return RequeryFor(notice); }
+    BOOL AddOrders(const TradeNotice* notice) override { return RequeryFor(notice); }
 
 protected:
     int IdentityMember() const override;
@@ -438,6 +464,8 @@ protected:
     void ArrangeSlots() override;
     // Overseas orders: a message box with the state code and text.
     void ShowOrderMessage(CReportOrder& order) override;
+    // Column 19 is checked for an order good till a date (trade type 102).
+    BOOL GetOrderCellCheck(const CReportOrder& order, int column) const override;
 };
 
 // Overseas fills, in the answer's order.
@@ -449,8 +477,10 @@ public:
     // Any notice of the account re-reads the fills: the overseas notice
     // carries no fill flag.
     BOOL UpdateOrder(const TradeNotice* notice) override { return RequeryFor(notice); }
+    BOOL AddOrders(const TradeNotice* notice) override { return RequeryFor(notice); }
 
 protected:
+    BOOL EmptiesAtQuery() const override { return TRUE; }
     BOOL AcceptsAccount(int kind) const override;
     ITSRequest* CreateRequest(ITSObject* object, BOOL quiet) override;
     BOOL TakeList(ITSResult* result, ITSResultList** list) override;

@@ -58,4 +58,5 @@ public:
     std::int64_t FillValue2Micros = 0;  // overseas fills: second decimal value, integer value, kind code
     std::int64_t FillInt = 0;
     int FillKind = -1;
+    int ReportRow = -1;         // the grid row a checked copy was taken from (-1 none)
 };

@@ -28,6 +28,15 @@ public:
     virtual void OnTemplateDestroyed(class CQuickQueryRow* pRow) {}
     // The check mark of a row: 1 checked, 0 not, -1 no check box.
     virtual int GetRowCheck(int nRow) { return -1; }
+    // The state of the check item of a row's cell: 1 checked, 0 not; whether
+    // the user may toggle it in *pEditable. By default every check cell
+    // shows the row's check mark.
+    virtual int GetCellCheck(int nRow, int nColumn, BOOL* pEditable) {
+        const int check = GetRowCheck(nRow);
+        if (pEditable)
+            *pEditable = check >= 0;
+        return check == 1 ? 1 : 0;
+    }
     // Whether button `nButton` of an action cell is offered on a row: 1 and
     // the entry filled when it is, 0 when not.
     virtual int GetRowAction(int nRow, int nColumn, int nButton, struct CActionArg* pEntry) { return 0; }
