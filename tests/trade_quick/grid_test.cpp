@@ -1568,6 +1568,35 @@ TEST(TradeGridLegs, TheTwoLegPriceFollowsTheLegsSides) {
     }
 }
 
+// The sub-brokerage grid's two-leg price: an option combination's from its
+// legs' prices and sides, a spread's own order price, none for other orders.
+TEST(TradeGridLegs, TheSubBrokerageComboPriceIsTheLegsOrTheSpreadsOwn) {
+    struct Case {
+        int tt;
+        char leg1, leg2;
+        const char* p1;
+        const char* p2;
+        const char* price;
+        double want;
+    } const cases[] = {
+        {VT_TT_OPTION_COMBO, VT_BS_BUY, VT_BS_BUY, "120", "85.5", "7", 205.5},
+        {VT_TT_OPTION_COMBO, VT_BS_SELL, VT_BS_BUY, "120", "85.5", "7", -34.5},
+        {VT_TT_FUTURE_COMBO, VT_BS_SELL, VT_BS_BUY, "17000", "17055", "48", 48},
+        {VT_TT_FUTURE, VT_BS_BUY, VT_BS_BUY, "17000", "17055", "48", 0},
+    };
+    for (const Case& c : cases) {
+        COrder o;
+        o.TT = c.tt;
+        o.Leg1BS = c.leg1;
+        o.Leg2BS = c.leg2;
+        ASSERT_TRUE(VTPrice::FromText(c.p1, &o.Leg1Price));
+        ASSERT_TRUE(VTPrice::FromText(c.p2, &o.Leg2Price));
+        ASSERT_TRUE(VTPrice::FromText(c.price, &o.Price));
+        EXPECT_DOUBLE_EQ(CViewBRVTradeM::ComputeComboPrice(&o), c.want) << c.tt << c.leg1 << c.leg2;
+    }
+    EXPECT_EQ(CViewBRVTradeM::ComputeComboPrice(nullptr), 0) << "no order";
+}
+
 // An option combination's price from the legs' quotes at the larger of
 // their decimals; a leg without a quote gives none.
 TEST(TradeGridLegs, TheCombinationPriceComesFromTheLegsQuotes) {
@@ -1704,7 +1733,7 @@ TEST_F(TradeGrid, SubBrokerageGridsAreMadeByNameWithTheirColumnsAndRows) {
         std::vector<UINT> captions;
     } const cases[] = {
         {"stock", [] { return new CViewBRVTradeM; }, GridStockOrder("590", 1000), 12, 8,
-         {37500, 37508, 37502, 37517, 37503, 37504, 37510, 37505, 37519, 37506, 37520, 37511}},
+         {37500, 37508, 37502, 37517, 37503, 37504, 37510, 37505, 37519, 37506, 51191, 37511}},
         {"futures", [] { return new CViewBRVTradeMFutOpt; }, FutOrder("17000", 2), 11, 6,
          {37500, 37508, 37502, 37504, 39016, 38124, 37519, 51236, 51191, 37513, 37514}},
     };

@@ -48,7 +48,7 @@ const SorvikFieldReport kStockColumns[] = {
     {RUNTIME_CLASS(CDatReportCol), 7, 37505, 180, -1, 1, C, 0, 1, 1},
     {RUNTIME_CLASS(CDatReportCol), 8, 37519, 64, -1, 1, R, 0, 1, 1},
     {RUNTIME_CLASS(CDatRepColVol), 9, 37506, 96, 10, 1, R, 1, 1, 0},
-    {RUNTIME_CLASS(CDatRepColPrice), 10, 37520, 204, 10, 1, R, 1, 1, 0},
+    {RUNTIME_CLASS(CDatRepColPrice), 10, 51191, 204, 10, 1, R, 1, 1, 0},
     {RUNTIME_CLASS(CDatReportCol), 11, 37511, 64, -1, 1, C, 0, 1, 1},
 };
 const int kStockRoles[] = {
@@ -171,6 +171,20 @@ CViewBRVTradeM::CViewBRVTradeM() : CViewTradeM(kTemplate) {}
 CViewBRVTradeM::CViewBRVTradeM(UINT nTemplate) : CViewTradeM(nTemplate) {}
 
 const TradeMPlan& CViewBRVTradeM::Plan() const { return kStockPlan; }
+
+double CViewBRVTradeM::ComputeComboPrice(const COrder* pOrder) {
+    if (!pOrder)
+        return 0;
+    // An option combination is the second leg's price with the first added
+    // (both legs on one side) or taken away; a spread is its own price.
+    if (pOrder->TT == VT_TT_OPTION_COMBO) {
+        const double leg1 = pOrder->Leg1Price.ToDouble(), leg2 = pOrder->Leg2Price.ToDouble();
+        return pOrder->Leg1BS == pOrder->Leg2BS ? leg2 + leg1 : leg2 - leg1;
+    }
+    if (pOrder->TT == VT_TT_FUTURE_COMBO)
+        return pOrder->Price.ToDouble();
+    return 0;
+}
 
 BOOL CViewBRVTradeM::AcceptsAccount(const AccInfo& account) const {
     return account.kind == 0 || account.kind == 1 || account.kind == 4;

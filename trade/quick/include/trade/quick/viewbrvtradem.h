@@ -69,6 +69,11 @@ public:
     void DoPropExchange(CXTPPropExchange* pPX) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
+    // The price of a two-leg order: an option combination's from its legs'
+    // prices (their sum when both legs are on one side, else the second less
+    // the first), a futures spread's own price; 0 for any other order or none.
+    static double ComputeComboPrice(const COrder* pOrder);
+
     // ---- the account selector
     // Lists the service's accounts the grid takes ("all accounts" first
     // when there are two or more); empty when dealing is off.
