@@ -1763,6 +1763,60 @@ TEST_F(TradeGrid, SubBrokerageGridsAreMadeByNameWithTheirColumnsAndRows) {
     }
 }
 
+// The cells of a sub-brokerage row are edited in place: a click on the
+// focused quantity cell opens its picker's list, and the chosen quantity goes
+// into the order and the basket tab. Typed, a quantity takes digits only.
+TEST_F(TradeGrid, TheSubBrokerageCellsAreEditedInPlaceAndTheQuantityTakesDigitsOnly) {
+    Put(GridStockOrder("590", 1000));
+    Put(GridStockOrder("589", 2000));
+    CViewBRVTradeM* v = OpenAs(new CViewBRVTradeM);
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->GetRowCount(), 2);
+    CDatReportCtrl& grid = v->GetGrid();
+    const int volCol = v->Col(TRADEM_ROLE_VOL);
+    ClickCell(v, 0, volCol);
+    ClickCell(v, 0, volCol);
+    CComboBox* list = grid.GetInplaceList();
+    ASSERT_NE(list, nullptr) << "the quantity cell opens its picker's list";
+    ASSERT_GT(list->GetCount(), 1);
+    list->SetCurSel(1);
+    CString chosen;
+    list->GetLBText(1, chosen);
+    grid.EndEditItem(TRUE);
+    win32ui::PumpPendingMessages();
+    const std::int64_t vol = v->GetRow(0)->GetOrder()->Vol;
+    EXPECT_EQ(Caption(v, 0, volCol), std::string(chosen.GetString()));
+    EXPECT_NE(vol, 1000) << "the chosen quantity";
+    EXPECT_EQ(Stored(0).Vol, vol) << "written back to the basket tab";
+
+    // Without a picker the quantity is typed: digits only.
+    auto* column = dynamic_cast<CDatReportCol*>(grid.GetColumns()->Find(volCol));
+    ASSERT_NE(column, nullptr);
+    column->SetPicker(nullptr, TRUE);
+    ClickCell(v, 1, volCol);
+    ClickCell(v, 1, volCol);
+    CEdit* edit = grid.GetInplaceEdit();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_NE(edit->GetStyle() & ES_NUMBER, 0u);
+    edit->SetWindowText("");
+    for (const char k : std::string("2.5")) {
+        const char text[2] = {k, 0};
+        const UINT vk = k == '.' ? VK_OEM_PERIOD : static_cast<UINT>(k);
+        win32ui::SimulateKey(edit->m_hWnd, vk, true, 0, text);
+        win32ui::SimulateKey(edit->m_hWnd, vk, false, 0, text);
+    }
+    win32ui::PumpPendingMessages();
+    CString typed;
+    edit->GetWindowText(typed);
+    EXPECT_EQ(std::string(typed.GetString()), "25");
+    grid.EndEditItem(TRUE);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(v->GetRow(1)->GetOrder()->Vol, 25000) << "25 lots";
+    EXPECT_EQ(Stored(1).Vol, 25000);
+    v->DestroyWindow();
+    host_.views.clear();
+}
+
 // With two stock accounts the selector starts on all accounts and the account
 // column shows; one account chosen shows its orders only, while the basket tab
 // keeps every order. Dealing off empties the selector and the grid shows the

@@ -26,6 +26,7 @@ IMPLEMENT_DYNCREATE(CViewBRVTradeM, CViewTradeM)
 IMPLEMENT_SERIAL(CViewBRVTradeMFutOpt, CViewBRVTradeM, 0)
 
 BEGIN_MESSAGE_MAP(CViewBRVTradeM, CViewTradeM)
+    ON_WM_CREATE()
     ON_CONTROL(CBN_SELCHANGE, IDC_TRADEM_ACCOUNTS, OnAccountChanged)
 END_MESSAGE_MAP()
 
@@ -349,6 +350,24 @@ void CViewBRVTradeM::OnInitialUpdate() {
             else
                 child->SetWindowPos(nullptr, own.left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
+}
+
+int CViewBRVTradeM::OnCreate(LPCREATESTRUCT lpcs) {
+    if (CViewTradeM::OnCreate(lpcs) == -1)
+        return -1;
+    // Quantities, prices and the choices of a row are edited in their cells:
+    // a click on the focused cell opens its edit box or its list.
+    GetGrid().AllowEdit(TRUE);
+    GetGrid().EditOnClick(TRUE);
+    return 0;
+}
+
+BOOL CViewBRVTradeM::CreateColumns() {
+    if (!CViewTradeM::CreateColumns())
+        return FALSE;
+    if (CXTPReportColumn* vol = GetGrid().GetColumns()->Find(Col(TRADEM_ROLE_VOL)))
+        vol->GetEditOptions()->m_bDigitsOnly = TRUE;
+    return TRUE;
 }
 
 void CViewBRVTradeM::EnableDeal(LPCTSTR lpszTSID, BOOL bEnable) {

@@ -60,6 +60,8 @@ public:
     BOOL AddOrder(std::unique_ptr<COrder> order, BOOL bChecked, const CString& basketKey) override;
     BOOL AddOrders(const std::vector<CBucketOrder*>& orders) override;
     void OnInitialUpdate() override;
+    // The base's columns; the quantity is typed in digits only.
+    BOOL CreateColumns() override;
     void EnableDeal(LPCTSTR lpszTSID, BOOL bEnable) override;
     // The base's checks and batch; after a batch left, the page's query view
     // of the first order's market is brought up.
@@ -97,6 +99,8 @@ protected:
     BOOL TakeContextOrders(const std::vector<COrder*>& orders, BOOL bOne) override;
     void ResetAccountChoice() override;
     void OnAccountChanged();
+    // The base's creation; the grid's cells are then typed into in place.
+    int OnCreate(LPCREATESTRUCT lpcs);
     DECLARE_MESSAGE_MAP()
 
 private:
