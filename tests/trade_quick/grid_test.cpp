@@ -1813,6 +1813,19 @@ TEST_F(TradeGrid, TheSubBrokerageCellsAreEditedInPlaceAndTheQuantityTakesDigitsO
     win32ui::PumpPendingMessages();
     EXPECT_EQ(v->GetRow(1)->GetOrder()->Vol, 25000) << "25 lots";
     EXPECT_EQ(Stored(1).Vol, 25000);
+
+    // The market-price button in the focused row's price cell sets the price
+    // type and leaves the cell closed.
+    CXTPReportRow* r = grid.GetRows()->GetAt(1);
+    const int priceCol = v->Col(TRADEM_ROLE_PRICE);
+    const CRect cell = r->GetItemRect(r->GetRecord()->GetItem(priceCol));
+    const CPoint button(cell.right - 12, cell.CenterPoint().y);
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(button.x, button.y));
+    grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(button.x, button.y));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(v->GetRow(1)->GetOrder()->PT, VT_PT_MARKET);
+    EXPECT_FALSE(grid.IsEditMode()) << "the button does not open the cell";
+    EXPECT_TRUE(v->GetRow(1)->GetItem(priceCol)->IsEditable()) << "editable again after the click";
     v->DestroyWindow();
     host_.views.clear();
 }

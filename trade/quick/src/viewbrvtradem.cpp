@@ -25,8 +25,15 @@ IMPLEMENT_DYNAMIC(CBRVStockTradeRec, CTradeMRec)
 IMPLEMENT_DYNCREATE(CViewBRVTradeM, CViewTradeM)
 IMPLEMENT_SERIAL(CViewBRVTradeMFutOpt, CViewBRVTradeM, 0)
 
+namespace {
+// Posted to itself once a click on a cell's button is over.
+constexpr UINT WM_BRVTRADEM_EDITABLE = WM_USER + 0x2E2;
+} // namespace
+
 BEGIN_MESSAGE_MAP(CViewBRVTradeM, CViewTradeM)
     ON_WM_CREATE()
+    ON_NOTIFY(DAT_NM_ACTIONCLICK, IDC_TRADEM_GRID, OnCellAction)
+    ON_MESSAGE(WM_BRVTRADEM_EDITABLE, OnCellEditableAgain)
     ON_CONTROL(CBN_SELCHANGE, IDC_TRADEM_ACCOUNTS, OnAccountChanged)
 END_MESSAGE_MAP()
 
@@ -359,6 +366,30 @@ int CViewBRVTradeM::OnCreate(LPCREATESTRUCT lpcs) {
     // a click on the focused cell opens its edit box or its list.
     GetGrid().AllowEdit(TRUE);
     GetGrid().EditOnClick(TRUE);
+    return 0;
+}
+
+void CViewBRVTradeM::OnCellAction(NMHDR* pNMHDR, LRESULT* pResult) {
+    auto* nm = reinterpret_cast<DAT_NM_REPORTACTION*>(pNMHDR);
+    CXTPReportRecordItem* item = nm ? nm->item.pItem : nullptr;
+    auto* row = nm && nm->item.pRow ? dynamic_cast<CTradeMRec*>(nm->item.pRow->GetRecord()) : nullptr;
+    // The grid opens the clicked cell for editing once the click is over:
+    // an editable cell whose button was pressed stays closed until then.
+    if (item && row && nm->item.pColumn && item->IsEditable() && m_nHeldColumn < 0 &&
+        PostMessage(WM_BRVTRADEM_EDITABLE)) {
+        item->SetEditable(FALSE);
+        m_strHeldKey = row->GetBasketKey();
+        m_nHeldColumn = nm->item.pColumn->GetItemIndex();
+    }
+    CViewTradeM::OnRowAction(pNMHDR, pResult);
+}
+
+LRESULT CViewBRVTradeM::OnCellEditableAgain(WPARAM, LPARAM) {
+    const int column = m_nHeldColumn;
+    m_nHeldColumn = -1;
+    if (CTradeMRec* row = FindRowByKey(m_strHeldKey); row && column >= 0 && column < row->GetItemCount())
+        row->GetItem(column)->SetEditable(TRUE);
+    m_strHeldKey.Empty();
     return 0;
 }
 

@@ -101,6 +101,11 @@ protected:
     void OnAccountChanged();
     // The base's creation; the grid's cells are then typed into in place.
     int OnCreate(LPCREATESTRUCT lpcs);
+    // A press of a button inside a cell (the price cell's market-price
+    // button) acts on the button only: the cell is not opened for editing
+    // by the same click.
+    void OnCellAction(NMHDR* pNMHDR, LRESULT* pResult);
+    LRESULT OnCellEditableAgain(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -109,6 +114,10 @@ private:
     // The accounts of the selector's entries (item data i + 1 is entry i).
     std::vector<CString> m_comboAccounts;
     int m_nLocalKeys = 0;
+    // The row (by key) and column of a cell kept from editing until the
+    // click that pressed its button is over.
+    CString m_strHeldKey;
+    int m_nHeldColumn = -1;
 };
 
 class CViewBRVTradeMFutOpt : public CViewBRVTradeM {
