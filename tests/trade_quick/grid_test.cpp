@@ -1779,6 +1779,8 @@ TEST_F(TradeGrid, TheSubBrokerageCellsAreEditedInPlaceAndTheQuantityTakesDigitsO
     CComboBox* list = grid.GetInplaceList();
     ASSERT_NE(list, nullptr) << "the quantity cell opens its picker's list";
     ASSERT_GT(list->GetCount(), 1);
+    if (const char* dir = std::getenv("SORVIK_PICS"))
+        EXPECT_TRUE(win32ui::RenderWindowToPng(host_.GetSafeHwnd(), (std::string(dir) + "/brv-grid-edit.png").c_str()));
     list->SetCurSel(1);
     CString chosen;
     list->GetLBText(1, chosen);
