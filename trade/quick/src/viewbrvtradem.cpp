@@ -27,7 +27,7 @@ IMPLEMENT_SERIAL(CViewBRVTradeMFutOpt, CViewBRVTradeM, 0)
 
 namespace {
 // Posted to itself once a click on a cell's button is over.
-constexpr UINT WM_BRVTRADEM_EDITABLE = WM_USER + 0x2E2;
+constexpr UINT WM_BRVTRADEM_EDITABLE = WM_USER + 0x2E6;
 } // namespace
 
 BEGIN_MESSAGE_MAP(CViewBRVTradeM, CViewTradeM)
@@ -380,6 +380,7 @@ void CViewBRVTradeM::OnCellAction(NMHDR* pNMHDR, LRESULT* pResult) {
         item->SetEditable(FALSE);
         m_strHeldKey = row->GetBasketKey();
         m_nHeldColumn = nm->item.pColumn->GetItemIndex();
+        m_pHeldItem = item;
     }
     CViewTradeM::OnRowAction(pNMHDR, pResult);
 }
@@ -387,8 +388,12 @@ void CViewBRVTradeM::OnCellAction(NMHDR* pNMHDR, LRESULT* pResult) {
 LRESULT CViewBRVTradeM::OnCellEditableAgain(WPARAM, LPARAM) {
     const int column = m_nHeldColumn;
     m_nHeldColumn = -1;
-    if (CTradeMRec* row = FindRowByKey(m_strHeldKey); row && column >= 0 && column < row->GetItemCount())
-        row->GetItem(column)->SetEditable(TRUE);
+    // Only the same cell, when its row is still there (the click may have
+    // removed or rebuilt the row).
+    if (CTradeMRec* row = FindRowByKey(m_strHeldKey);
+        row && column >= 0 && column < row->GetItemCount() && row->GetItem(column) == m_pHeldItem)
+        m_pHeldItem->SetEditable(TRUE);
+    m_pHeldItem = nullptr;
     m_strHeldKey.Empty();
     return 0;
 }

@@ -118,6 +118,7 @@ private:
     // click that pressed its button is over.
     CString m_strHeldKey;
     int m_nHeldColumn = -1;
+    CXTPReportRecordItem* m_pHeldItem = nullptr;
 };
 
 class CViewBRVTradeMFutOpt : public CViewBRVTradeM {
