@@ -1577,6 +1577,35 @@ TEST(TradeGridLegs, TheTwoLegPriceFollowsTheLegsSides) {
     }
 }
 
+// The sub-brokerage grid's two-leg price: an option combination's from its
+// legs' prices and sides, a spread's own order price, none for other orders.
+TEST(TradeGridLegs, TheSubBrokerageComboPriceIsTheLegsOrTheSpreadsOwn) {
+    struct Case {
+        int tt;
+        char leg1, leg2;
+        const char* p1;
+        const char* p2;
+        const char* price;
+        double want;
+    } const cases[] = {
+        {VT_TT_OPTION_COMBO, VT_BS_BUY, VT_BS_BUY, "120", "85.5", "7", 205.5},
+        {VT_TT_OPTION_COMBO, VT_BS_SELL, VT_BS_BUY, "120", "85.5", "7", -34.5},
+        {VT_TT_FUTURE_COMBO, VT_BS_SELL, VT_BS_BUY, "17000", "17055", "48", 48},
+        {VT_TT_FUTURE, VT_BS_BUY, VT_BS_BUY, "17000", "17055", "48", 0},
+    };
+    for (const Case& c : cases) {
+        COrder o;
+        o.TT = c.tt;
+        o.Leg1BS = c.leg1;
+        o.Leg2BS = c.leg2;
+        ASSERT_TRUE(VTPrice::FromText(c.p1, &o.Leg1Price));
+        ASSERT_TRUE(VTPrice::FromText(c.p2, &o.Leg2Price));
+        ASSERT_TRUE(VTPrice::FromText(c.price, &o.Price));
+        EXPECT_DOUBLE_EQ(CViewBRVTradeM::ComputeComboPrice(&o), c.want) << c.tt << c.leg1 << c.leg2;
+    }
+    EXPECT_EQ(CViewBRVTradeM::ComputeComboPrice(nullptr), 0) << "no order";
+}
+
 // An option combination's price from the legs' quotes at the larger of
 // their decimals; a leg without a quote gives none.
 TEST(TradeGridLegs, TheCombinationPriceComesFromTheLegsQuotes) {
@@ -1713,7 +1742,7 @@ TEST_F(TradeGrid, SubBrokerageGridsAreMadeByNameWithTheirColumnsAndRows) {
         std::vector<UINT> captions;
     } const cases[] = {
         {"stock", [] { return new CViewBRVTradeM; }, GridStockOrder("590", 1000), 12, 8,
-         {37500, 37508, 37502, 37517, 37503, 37504, 37510, 37505, 37519, 37506, 37520, 37511}},
+         {37500, 37508, 37502, 37517, 37503, 37504, 37510, 37505, 37519, 37506, 51191, 37511}},
         {"futures", [] { return new CViewBRVTradeMFutOpt; }, FutOrder("17000", 2), 11, 6,
          {37500, 37508, 37502, 37504, 39016, 38124, 37519, 51236, 51191, 37513, 37514}},
     };
@@ -1741,6 +1770,75 @@ TEST_F(TradeGrid, SubBrokerageGridsAreMadeByNameWithTheirColumnsAndRows) {
         while (!tab_->GetOrders().empty())
             store_.RemoveOrder(host_.GetSafeHwnd(), tab_->GetKey(), tab_->GetOrders().front()->key);
     }
+}
+
+// The cells of a sub-brokerage row are edited in place: a click on the
+// focused quantity cell opens its picker's list, and the chosen quantity goes
+// into the order and the basket tab. Typed, a quantity takes digits only.
+TEST_F(TradeGrid, TheSubBrokerageCellsAreEditedInPlaceAndTheQuantityTakesDigitsOnly) {
+    Put(GridStockOrder("590", 1000));
+    Put(GridStockOrder("589", 2000));
+    CViewBRVTradeM* v = OpenAs(new CViewBRVTradeM);
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->GetRowCount(), 2);
+    CDatReportCtrl& grid = v->GetGrid();
+    const int volCol = v->Col(TRADEM_ROLE_VOL);
+    ClickCell(v, 0, volCol);
+    ClickCell(v, 0, volCol);
+    CComboBox* list = grid.GetInplaceList();
+    ASSERT_NE(list, nullptr) << "the quantity cell opens its picker's list";
+    ASSERT_GT(list->GetCount(), 1);
+    if (const char* dir = std::getenv("SORVIK_PICS"))
+        EXPECT_TRUE(win32ui::RenderWindowToPng(host_.GetSafeHwnd(), (std::string(dir) + "/brv-grid-edit.png").c_str()));
+    list->SetCurSel(1);
+    CString chosen;
+    list->GetLBText(1, chosen);
+    grid.EndEditItem(TRUE);
+    win32ui::PumpPendingMessages();
+    const std::int64_t vol = v->GetRow(0)->GetOrder()->Vol;
+    EXPECT_EQ(Caption(v, 0, volCol), std::string(chosen.GetString()));
+    EXPECT_NE(vol, 1000) << "the chosen quantity";
+    EXPECT_EQ(Stored(0).Vol, vol) << "written back to the basket tab";
+
+    // Without a picker the quantity is typed: digits only.
+    auto* column = dynamic_cast<CDatReportCol*>(grid.GetColumns()->Find(volCol));
+    ASSERT_NE(column, nullptr);
+    column->SetPicker(nullptr, TRUE);
+    ClickCell(v, 1, volCol);
+    ClickCell(v, 1, volCol);
+    CEdit* edit = grid.GetInplaceEdit();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_NE(edit->GetStyle() & ES_NUMBER, 0u);
+    edit->SetWindowText("");
+    for (const char k : std::string("2.5")) {
+        const char text[2] = {k, 0};
+        const UINT vk = k == '.' ? VK_OEM_PERIOD : static_cast<UINT>(k);
+        win32ui::SimulateKey(edit->m_hWnd, vk, true, 0, text);
+        win32ui::SimulateKey(edit->m_hWnd, vk, false, 0, text);
+    }
+    win32ui::PumpPendingMessages();
+    CString typed;
+    edit->GetWindowText(typed);
+    EXPECT_EQ(std::string(typed.GetString()), "25");
+    grid.EndEditItem(TRUE);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(v->GetRow(1)->GetOrder()->Vol, 25000) << "25 lots";
+    EXPECT_EQ(Stored(1).Vol, 25000);
+
+    // The market-price button in the focused row's price cell sets the price
+    // type and leaves the cell closed.
+    CXTPReportRow* r = grid.GetRows()->GetAt(1);
+    const int priceCol = v->Col(TRADEM_ROLE_PRICE);
+    const CRect cell = r->GetItemRect(r->GetRecord()->GetItem(priceCol));
+    const CPoint button(cell.right - 12, cell.CenterPoint().y);
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(button.x, button.y));
+    grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(button.x, button.y));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(v->GetRow(1)->GetOrder()->PT, VT_PT_MARKET);
+    EXPECT_FALSE(grid.IsEditMode()) << "the button does not open the cell";
+    EXPECT_TRUE(v->GetRow(1)->GetItem(priceCol)->IsEditable()) << "editable again after the click";
+    v->DestroyWindow();
+    host_.views.clear();
 }
 
 // With two stock accounts the selector starts on all accounts and the account

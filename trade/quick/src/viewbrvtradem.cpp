@@ -25,7 +25,15 @@ IMPLEMENT_DYNAMIC(CBRVStockTradeRec, CTradeMRec)
 IMPLEMENT_DYNCREATE(CViewBRVTradeM, CViewTradeM)
 IMPLEMENT_SERIAL(CViewBRVTradeMFutOpt, CViewBRVTradeM, 0)
 
+namespace {
+// Posted to itself once a click on a cell's button is over.
+constexpr UINT WM_BRVTRADEM_EDITABLE = WM_USER + 0x2E6;
+} // namespace
+
 BEGIN_MESSAGE_MAP(CViewBRVTradeM, CViewTradeM)
+    ON_WM_CREATE()
+    ON_NOTIFY(DAT_NM_ACTIONCLICK, IDC_TRADEM_GRID, OnCellAction)
+    ON_MESSAGE(WM_BRVTRADEM_EDITABLE, OnCellEditableAgain)
     ON_CONTROL(CBN_SELCHANGE, IDC_TRADEM_ACCOUNTS, OnAccountChanged)
 END_MESSAGE_MAP()
 
@@ -48,7 +56,7 @@ const SorvikFieldReport kStockColumns[] = {
     {RUNTIME_CLASS(CDatReportCol), 7, 37505, 180, -1, 1, C, 0, 1, 1},
     {RUNTIME_CLASS(CDatReportCol), 8, 37519, 64, -1, 1, R, 0, 1, 1},
     {RUNTIME_CLASS(CDatRepColVol), 9, 37506, 96, 10, 1, R, 1, 1, 0},
-    {RUNTIME_CLASS(CDatRepColPrice), 10, 37520, 204, 10, 1, R, 1, 1, 0},
+    {RUNTIME_CLASS(CDatRepColPrice), 10, 51191, 204, 10, 1, R, 1, 1, 0},
     {RUNTIME_CLASS(CDatReportCol), 11, 37511, 64, -1, 1, C, 0, 1, 1},
 };
 const int kStockRoles[] = {
@@ -174,6 +182,20 @@ CViewBRVTradeM::CViewBRVTradeM() : CViewTradeM(kTemplate) {}
 CViewBRVTradeM::CViewBRVTradeM(UINT nTemplate) : CViewTradeM(nTemplate) {}
 
 const TradeMPlan& CViewBRVTradeM::Plan() const { return kStockPlan; }
+
+double CViewBRVTradeM::ComputeComboPrice(const COrder* pOrder) {
+    if (!pOrder)
+        return 0;
+    // An option combination is the second leg's price with the first added
+    // (both legs on one side) or taken away; a spread is its own price.
+    if (pOrder->TT == VT_TT_OPTION_COMBO) {
+        const double leg1 = pOrder->Leg1Price.ToDouble(), leg2 = pOrder->Leg2Price.ToDouble();
+        return pOrder->Leg1BS == pOrder->Leg2BS ? leg2 + leg1 : leg2 - leg1;
+    }
+    if (pOrder->TT == VT_TT_FUTURE_COMBO)
+        return pOrder->Price.ToDouble();
+    return 0;
+}
 
 BOOL CViewBRVTradeM::AcceptsAccount(const AccInfo& account) const {
     return account.kind == 0 || account.kind == 1 || account.kind == 4;
@@ -338,6 +360,53 @@ void CViewBRVTradeM::OnInitialUpdate() {
             else
                 child->SetWindowPos(nullptr, own.left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
+}
+
+int CViewBRVTradeM::OnCreate(LPCREATESTRUCT lpcs) {
+    if (CViewTradeM::OnCreate(lpcs) == -1)
+        return -1;
+    // Quantities, prices and the choices of a row are edited in their cells:
+    // a click on the focused cell opens its edit box or its list.
+    GetGrid().AllowEdit(TRUE);
+    GetGrid().EditOnClick(TRUE);
+    return 0;
+}
+
+void CViewBRVTradeM::OnCellAction(NMHDR* pNMHDR, LRESULT* pResult) {
+    auto* nm = reinterpret_cast<DAT_NM_REPORTACTION*>(pNMHDR);
+    CXTPReportRecordItem* item = nm ? nm->item.pItem : nullptr;
+    auto* row = nm && nm->item.pRow ? dynamic_cast<CTradeMRec*>(nm->item.pRow->GetRecord()) : nullptr;
+    // The grid opens the clicked cell for editing once the click is over:
+    // an editable cell whose button was pressed stays closed until then.
+    if (item && row && nm->item.pColumn && item->IsEditable() && m_nHeldColumn < 0 &&
+        PostMessage(WM_BRVTRADEM_EDITABLE)) {
+        item->SetEditable(FALSE);
+        m_strHeldKey = row->GetBasketKey();
+        m_nHeldColumn = nm->item.pColumn->GetItemIndex();
+        m_pHeldItem = item;
+    }
+    CViewTradeM::OnRowAction(pNMHDR, pResult);
+}
+
+LRESULT CViewBRVTradeM::OnCellEditableAgain(WPARAM, LPARAM) {
+    const int column = m_nHeldColumn;
+    m_nHeldColumn = -1;
+    // Only the same cell, when its row is still there (the click may have
+    // removed or rebuilt the row).
+    if (CTradeMRec* row = FindRowByKey(m_strHeldKey);
+        row && column >= 0 && column < row->GetItemCount() && row->GetItem(column) == m_pHeldItem)
+        m_pHeldItem->SetEditable(TRUE);
+    m_pHeldItem = nullptr;
+    m_strHeldKey.Empty();
+    return 0;
+}
+
+BOOL CViewBRVTradeM::CreateColumns() {
+    if (!CViewTradeM::CreateColumns())
+        return FALSE;
+    if (CXTPReportColumn* vol = GetGrid().GetColumns()->Find(Col(TRADEM_ROLE_VOL)))
+        vol->GetEditOptions()->m_bDigitsOnly = TRUE;
+    return TRUE;
 }
 
 void CViewBRVTradeM::EnableDeal(LPCTSTR lpszTSID, BOOL bEnable) {

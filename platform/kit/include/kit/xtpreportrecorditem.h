@@ -94,6 +94,7 @@ public:
     BOOL m_bConstraintEdit = FALSE;  // TRUE: only a constraint's caption is accepted
     BOOL m_bSelectTextOnEdit = TRUE;
     int m_nMaxLength = 0;            // 0: no limit (bytes)
+    BOOL m_bDigitsOnly = FALSE;      // TRUE: only digits can be typed (the item's or its column's)
 
 private:
     CXTPReportRecordItemConstraints m_constraints;

@@ -146,9 +146,20 @@ BOOL CXTPReportControl::EditItem(XTP_REPORTRECORDITEM_ARGS* pItemArgs) {
         list->ShowDropDown(TRUE);
         return TRUE;
     }
+    // A digits-only cell (its own options or its column's) gets an edit box
+    // that takes digits only; the box is made again when that changes.
+    CXTPReportRecordItemEditOptions* colOpts = col->GetEditOptions();
+    const BOOL digits = (opts && opts->m_bDigitsOnly) || (colOpts && colOpts->m_bDigitsOnly);
+    if (m_pInplaceEdit && ((m_pInplaceEdit->GetStyle() & ES_NUMBER) != 0) != (digits != FALSE)) {
+        if (m_pInplaceEdit->m_hWnd)
+            m_pInplaceEdit->DestroyWindow();
+        delete m_pInplaceEdit;
+        m_pInplaceEdit = nullptr;
+    }
     if (!m_pInplaceEdit) {
         m_pInplaceEdit = new CXTPReportInplaceEdit(this);
-        if (!m_pInplaceEdit->Create(WS_CHILD | ES_AUTOHSCROLL, CRect(0, 0, 10, 10), this, kInplaceEditId)) {
+        const DWORD style = WS_CHILD | ES_AUTOHSCROLL | (digits ? ES_NUMBER : 0);
+        if (!m_pInplaceEdit->Create(style, CRect(0, 0, 10, 10), this, kInplaceEditId)) {
             delete m_pInplaceEdit;
             m_pInplaceEdit = nullptr;
             return FALSE;

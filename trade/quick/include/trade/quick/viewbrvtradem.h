@@ -60,6 +60,8 @@ public:
     BOOL AddOrder(std::unique_ptr<COrder> order, BOOL bChecked, const CString& basketKey) override;
     BOOL AddOrders(const std::vector<CBucketOrder*>& orders) override;
     void OnInitialUpdate() override;
+    // The base's columns; the quantity is typed in digits only.
+    BOOL CreateColumns() override;
     void EnableDeal(LPCTSTR lpszTSID, BOOL bEnable) override;
     // The base's checks and batch; after a batch left, the page's query view
     // of the first order's market is brought up.
@@ -68,6 +70,11 @@ public:
     void ExchangeOrders(CXTPPropExchange* pPX) override;
     void DoPropExchange(CXTPPropExchange* pPX) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // The price of a two-leg order: an option combination's from its legs'
+    // prices (their sum when both legs are on one side, else the second less
+    // the first), a futures spread's own price; 0 for any other order or none.
+    static double ComputeComboPrice(const COrder* pOrder);
 
     // ---- the account selector
     // Lists the service's accounts the grid takes ("all accounts" first
@@ -92,6 +99,13 @@ protected:
     BOOL TakeContextOrders(const std::vector<COrder*>& orders, BOOL bOne) override;
     void ResetAccountChoice() override;
     void OnAccountChanged();
+    // The base's creation; the grid's cells are then typed into in place.
+    int OnCreate(LPCREATESTRUCT lpcs);
+    // A press of a button inside a cell (the price cell's market-price
+    // button) acts on the button only: the cell is not opened for editing
+    // by the same click.
+    void OnCellAction(NMHDR* pNMHDR, LRESULT* pResult);
+    LRESULT OnCellEditableAgain(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -100,6 +114,11 @@ private:
     // The accounts of the selector's entries (item data i + 1 is entry i).
     std::vector<CString> m_comboAccounts;
     int m_nLocalKeys = 0;
+    // The row (by key) and column of a cell kept from editing until the
+    // click that pressed its button is over.
+    CString m_strHeldKey;
+    int m_nHeldColumn = -1;
+    CXTPReportRecordItem* m_pHeldItem = nullptr;
 };
 
 class CViewBRVTradeMFutOpt : public CViewBRVTradeM {
