@@ -170,18 +170,19 @@ TEST_F(QuickLayout, TheToolRowKeepsItsGapsAndItsOrder) {
 
 TEST_F(QuickLayout, ANarrowPaneSqueezesTheAccountBoxThenWrapsTheTools) {
     Open(0);
-    Resize(330);
+    Resize(440);
     const CRect account = At(IDC_REPORT_ACCOUNT), form = At(IDC_QUICKREPORT_FORM);
-    EXPECT_LT(account.Width(), 176);
-    EXPECT_GE(account.Width(), 10);
-    EXPECT_EQ(form.top, account.top) << "one line while the smallest widths fit";
-    EXPECT_LE(form.right, 330);
+    EXPECT_EQ(account.Width(), 200) << "the account box gives up what the row lacks";
+    EXPECT_EQ(form.top, account.top) << "one line while the tools fit";
+    EXPECT_LE(form.right, 440);
     Picture("quick-layout-narrow.png");
 
-    Resize(200);
+    Resize(300);
     const CRect account2 = At(IDC_REPORT_ACCOUNT), form2 = At(IDC_QUICKREPORT_FORM);
+    EXPECT_GE(account2.Width(), 176) << "never narrower than it is made: the account stays readable";
     EXPECT_GT(form2.top, account2.top) << "the tools go on a second line";
-    EXPECT_LE(form2.right, 200);
+    EXPECT_LE(form2.right, 300);
+    EXPECT_LE(At(IDC_REPORT_QUERY).right, 300);
     EXPECT_GE(At(IDC_QUICKREPORT_ORDERS).top, form2.bottom) << "the grid below the last line";
     Picture("quick-layout-wrapped.png");
 

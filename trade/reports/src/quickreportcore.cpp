@@ -1242,13 +1242,19 @@ void CQuickReportGridLayoutStyle::Arrange(CRect& rc) {
     int height = kToolHeight;
     if (!layout.Rows().empty()) {
         CCtrlLayoutRow& row = layout.Rows()[0];
-        // The row squeezes its controls down to their smallest widths; a pane
-        // narrower even than those gets the controls on further lines
-        // rather than left where they were, over the grid.
+        // The row squeezes its controls down to their smallest widths, the
+        // account box no narrower than it is made (the account must stay
+        // readable in the narrow mini trade window); a pane narrower than
+        // that gets the controls on further lines rather than left where
+        // they were, over the grid.
         long long smallest = 0;
         for (const CCtrlLayoutItem& item : row.Items())
-            if (item.IsVisible())
-                smallest += std::min(item.GetMinWidth(), item.GetMaxWidth());
+            if (item.IsVisible()) {
+                int least = std::min(item.GetMinWidth(), item.GetMaxWidth());
+                if (item.GetID() == static_cast<int>(IDC_REPORT_ACCOUNT))
+                    least = std::max(least, static_cast<int>(DesignSize(IDC_REPORT_ACCOUNT).cx));
+                smallest += least;
+            }
         height = smallest <= rc.Width() ? row.Arrange(rc, GetOwnerWnd()) : WrapRow(row, rc);
     }
     rc.top += height;
