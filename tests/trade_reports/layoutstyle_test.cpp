@@ -62,6 +62,12 @@ TEST(ReportLayoutStackedDrag, TheCaptionBandKeepsItsHeightDragAfterDrag) {
     EXPECT_GE(label.top, 305);
     EXPECT_LE(label.bottom, core.GetFillsRect().top) << "the fills grid stays below the caption";
     EXPECT_EQ(core.GetFillsRect().top, 300 + 5 + band + 1);
+    // The settings hold the place at once; a resize keeps the proportion.
+    EXPECT_DOUBLE_EQ(mode.GetPaneRatioY(), 300.0 / client.Height());
+    dlg.MoveWindow(0, 0, 700, 700);
+    dlg.GetClientRect(&client);
+    EXPECT_EQ(core.GetSplitterRect().top, static_cast<int>(client.Height() * mode.GetPaneRatioY()));
+    EXPECT_LE(ChildRect(dlg, IDC_REPORT_FILLS_LABEL).bottom, core.GetFillsRect().top);
     dlg.DestroyWindow();
 }
 
