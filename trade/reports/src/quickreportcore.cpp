@@ -159,7 +159,13 @@ BOOL CQuickReportCore::OnInit() {
     m_nBuiltMarket = -1;
     m_nChosenMarket = MarketOfKind(GetReportKind());
     BuildGrids(m_nChosenMarket);
-    RebuildLayout();
+    if (CQuickReportLayoutStyle* style = GetLayoutStyle()) {
+        style->BuildRows();
+        style->Initialize();
+        style->ShowMarketColumns();
+        style->TrimMarketNumbers();
+    }
+    Arrange();
     UpdateMarketButtons();
     return TRUE;
 }
@@ -632,9 +638,11 @@ void CQuickReportCore::RebuildLayout() {
     CQuickReportLayoutStyle* style = GetLayoutStyle();
     if (!style)
         return;
-    style->Initialize();
-    style->ShowMarketColumns();
-    style->TrimMarketNumbers();
+    style->Rebuild();
+    // The rows show the indicator and enable the market buttons as built;
+    // the accounts decide.
+    m_pending.UpdatePresence(m_accounts.size());
+    UpdateMarketButtonPresence();
     Arrange();
 }
 
@@ -645,9 +653,6 @@ void CQuickReportCore::Arrange() {
     m_pHost->GetClientRect(&rc);
     if (CQuickReportLayoutStyle* style = GetLayoutStyle())
         style->Arrange(rc);
-    // The bell at the right end of the tool row.
-    if (CStatic& bell = m_pending.GetIndicator(); bell.GetSafeHwnd())
-        bell.MoveWindow(rc.right - 20, 4, 16, 16);
     m_pHost->Invalidate();
 }
 
@@ -1108,6 +1113,12 @@ void CQuickReportGridLayoutStyle::BuildRows() {
         for (size_t i = 0; i < counts[r]; ++i) {
             CCtrlLayoutItem item;
             item.Init(host, rows[r][i].id, rows[r][i].visible, rows[r][i].enabled, CCtrlLayoutItem::kAlignLeft);
+            // The tools are made without a size: the row gives them theirs.
+            if (const CSize size = DesignSize(rows[r][i].id); size.cx > 0) {
+                item.SetMaxWidth(size.cx);
+                item.SetMinWidth(size.cx);
+                item.SetRect(CRect(0, 0, size.cx, size.cy));
+            }
             if (rows[r][i].id == IDC_REPORT_ACCOUNT) {
                 item.SetMinWidth(10);
                 item.SetMaxWidth(212);
@@ -1118,32 +1129,35 @@ void CQuickReportGridLayoutStyle::BuildRows() {
     }
 }
 
-void CQuickReportGridLayoutStyle::ShowStockColumns() {
+bool CQuickReportGridLayoutStyle::ShowsFillsIn(int market, int kind) {
+    switch (market) {
+    case REPORT_MARKET_STOCK: return kind == 1 || kind == 16;
+    case REPORT_MARKET_FUTOPT: return kind == 12 || kind == 18;
+    case REPORT_MARKET_OVERSEAS: return kind == 10 || kind == 17;
+    default: return CQuickReportCore::IsFillsKind(kind);
+    }
+}
+
+CDatReportCtrl& CQuickReportGridLayoutStyle::KindGrid(int market) {
     CQuickReportCore* core = GetCore();
-    const bool fills = CQuickReportCore::IsFillsKind(m_nKind);
-    ShowColumns(fills ? core->GetFillsGrid() : core->GetOrdersGrid(), ColumnsOf(REPORT_MARKET_STOCK, m_nKind));
+    return ShowsFillsIn(market, m_nKind) ? core->GetFillsGrid() : core->GetOrdersGrid();
+}
+
+void CQuickReportGridLayoutStyle::ShowStockColumns() {
+    ShowColumns(KindGrid(REPORT_MARKET_STOCK), ColumnsOf(REPORT_MARKET_STOCK, m_nKind));
 }
 
 void CQuickReportGridLayoutStyle::ShowFutOptColumns() {
-    CQuickReportCore* core = GetCore();
-    const bool fills = CQuickReportCore::IsFillsKind(m_nKind);
-    ShowColumns(fills ? core->GetFillsGrid() : core->GetOrdersGrid(), ColumnsOf(REPORT_MARKET_FUTOPT, m_nKind));
+    ShowColumns(KindGrid(REPORT_MARKET_FUTOPT), ColumnsOf(REPORT_MARKET_FUTOPT, m_nKind));
 }
 
 void CQuickReportGridLayoutStyle::ShowOverseasColumns() {
-    CQuickReportCore* core = GetCore();
-    const bool fills = CQuickReportCore::IsFillsKind(m_nKind);
-    ShowColumns(fills ? core->GetFillsGrid() : core->GetOrdersGrid(), ColumnsOf(REPORT_MARKET_OVERSEAS, m_nKind));
+    ShowColumns(KindGrid(REPORT_MARKET_OVERSEAS), ColumnsOf(REPORT_MARKET_OVERSEAS, m_nKind));
 }
 
-void CQuickReportGridLayoutStyle::Initialize() {
-    // The rows of the kind; every control shows, hides, enables and
-    // disables as its entry says.
-    CQuickReportCore* core = GetCore();
+void CQuickReportGridLayoutStyle::ApplyFlags() {
     CWnd* host = GetOwnerWnd();
-    core->GetCtrlLayout().Clear();
-    BuildRows();
-    for (const CCtrlLayoutRow& row : core->GetCtrlLayout().Rows())
+    for (const CCtrlLayoutRow& row : GetCore()->GetCtrlLayout().Rows())
         for (const CCtrlLayoutItem& item : row.Items()) {
             HWND h = host && host->GetSafeHwnd() ? ::GetDlgItem(host->GetSafeHwnd(), item.GetID()) : nullptr;
             if (!h)
@@ -1153,32 +1167,104 @@ void CQuickReportGridLayoutStyle::Initialize() {
         }
 }
 
-void CQuickReportGridLayoutStyle::Arrange(const CRect& rc) {
+void CQuickReportGridLayoutStyle::Initialize() {
     CQuickReportCore* core = GetCore();
-    const bool fills = CQuickReportCore::IsFillsKind(m_nKind);
-    // The tools left-aligned in a row, wrapped to another row where the pane
-    // is too narrow for them; the grid of the kind below.
-    const int h = kToolHeight - 4;
-    int x = rc.left + 2, y = rc.top + 2;
-    auto place = [&](CWnd& w, int width) {
-        if (!w.GetSafeHwnd() || !w.IsWindowVisible())
-            return;
-        if (x > rc.left + 2 && x + width > rc.right) {
-            x = rc.left + 2;
-            y += kToolHeight;
+    CWnd* host = GetOwnerWnd();
+    // Grids that exist start empty; missing ones are made in their places.
+    for (CDatReportCtrl* grid : {&core->GetOrdersGrid(), &core->GetFillsGrid()})
+        if (grid->GetSafeHwnd()) {
+            grid->SetVirtualMode(nullptr, 0);
+            if (CCustomReportHeader* header = grid->GetCustomHeader())
+                header->DoSortReset();
+            grid->Populate();
         }
-        w.MoveWindow(x, y, width, h);
-        x += width + 4;
-    };
-    place(core->GetAccountBox(), 176);
-    place(core->GetQueryButton(), 48);
-    place(core->GetCheckMenuButton(), 48);
-    place(core->GetCancelCheckedButton(), 64);
-    place(core->GetFormButton(), 64);
-    CRect body(rc.left, y - 2 + kToolHeight, rc.right, rc.bottom);
-    if (body.IsRectEmpty())
-        body.SetRectEmpty();
-    CDatReportCtrl& grid = fills ? core->GetFillsGrid() : core->GetOrdersGrid();
+    CTradeReportLayoutStyle::CreateGridFromPlaceholder(host, core->GetOrdersGrid(), IDC_QUICKREPORT_ORDERS);
+    CTradeReportLayoutStyle::CreateGridFromPlaceholder(host, core->GetFillsGrid(), IDC_QUICKREPORT_FILLS);
+    if (CWnd* label = host && host->GetSafeHwnd() ? host->GetDlgItem(IDC_REPORT_ORDERS_LABEL) : nullptr)
+        label->SetWindowText(Load(51041));
+    // The controls are made hidden (there is no dialog template to show
+    // them): each shows, hides, enables and disables as its entry says. The
+    // market stays the one the core built from the kind: the market buttons
+    // are never shown here, and the market follows the kind and the account.
+    ApplyFlags();
+}
+
+void CQuickReportGridLayoutStyle::Rebuild() {
+    CQuickReportCore* core = GetCore();
+    CWnd* host = GetOwnerWnd();
+    core->GetCtrlLayout().Clear();
+    BuildRows();
+    CTradeReportLayoutStyle::CreateGridFromPlaceholder(host, core->GetOrdersGrid(), IDC_QUICKREPORT_ORDERS);
+    CTradeReportLayoutStyle::CreateGridFromPlaceholder(host, core->GetFillsGrid(), IDC_QUICKREPORT_FILLS);
+    if (CWnd* label = host && host->GetSafeHwnd() ? host->GetDlgItem(IDC_REPORT_ORDERS_LABEL) : nullptr)
+        label->SetWindowText(Load(51041));
+    ApplyFlags();
+    ShowMarketColumns();
+    TrimMarketNumbers();
+}
+
+CSize CQuickReportGridLayoutStyle::DesignSize(int id) {
+    const int h = kToolHeight - 4;
+    switch (id) {
+    case IDC_REPORT_ACCOUNT: return CSize(176, h);
+    case IDC_REPORT_QUERY:
+    case IDC_REPORT_CHECK_MENU: return CSize(48, h);
+    case IDC_REPORT_CANCEL_CHECKED:
+    case IDC_QUICKREPORT_FORM: return CSize(64, h);
+    case IDC_REPORT_NOTIFY_ICON: return CSize(16, 16);
+    default: return CSize(0, 0);
+    }
+}
+
+int CQuickReportGridLayoutStyle::WrapRow(CCtrlLayoutRow& row, const CRect& rc) {
+    CWnd* host = GetOwnerWnd();
+    const int gap = CCtrlLayoutRow::kSpacing;
+    const int line = kToolHeight;
+    int x = rc.left, y = rc.top;
+    for (CCtrlLayoutItem& item : row.Items()) {
+        CWnd* w = item.IsVisible() && host ? host->GetDlgItem(item.GetID()) : nullptr;
+        if (!w || !w->GetSafeHwnd())
+            continue;
+        const int width = item.GetWidth();
+        if (x > rc.left && x + gap + width > rc.right) {
+            x = rc.left;
+            y += line;
+        }
+        w->MoveWindow(x + gap, y + (line - item.GetHeight()) / 2, width, item.GetHeight(), TRUE);
+        x += gap + width;
+    }
+    return y + line - static_cast<int>(rc.top);
+}
+
+void CQuickReportGridLayoutStyle::Arrange(CRect& rc) {
+    CQuickReportCore* core = GetCore();
+    CCtrlLayout& layout = core->GetCtrlLayout();
+    const int top = rc.top;
+    int height = kToolHeight;
+    if (!layout.Rows().empty()) {
+        CCtrlLayoutRow& row = layout.Rows()[0];
+        // The row squeezes its controls down to their smallest widths, the
+        // account box no narrower than it is made (the account must stay
+        // readable in the narrow mini trade window); a pane narrower than
+        // that gets the controls on further lines rather than left where
+        // they were, over the grid.
+        long long smallest = 0;
+        for (const CCtrlLayoutItem& item : row.Items())
+            if (item.IsVisible()) {
+                int least = std::min(item.GetMinWidth(), item.GetMaxWidth());
+                if (item.GetID() == static_cast<int>(IDC_REPORT_ACCOUNT))
+                    least = std::max(least, static_cast<int>(DesignSize(IDC_REPORT_ACCOUNT).cx));
+                smallest += least;
+            }
+        height = smallest <= rc.Width() ? row.Arrange(rc, GetOwnerWnd()) : WrapRow(row, rc);
+    }
+    rc.top += height;
+    if (rc.IsRectEmpty())
+        rc.SetRectEmpty();
+    m_rcTool = CRect(rc.left, top, rc.right, rc.IsRectEmpty() ? top + height : rc.top);
+    m_rcGrid = rc;
+    CDatReportCtrl& grid = KindGrid(core->GetBuiltMarket());
     if (grid.GetSafeHwnd())
-        grid.MoveWindow(body.left, body.top, body.Width(), body.Height());
+        grid.MoveWindow(rc.left, rc.top, std::max(0, rc.Width()), std::max(0, rc.Height()));
+    rc.SetRectEmpty();
 }

@@ -4,6 +4,7 @@
 #include "kit/xtpreportcolumn.h"
 #include "kit/xtpreportrecord.h"
 #include "kit/xtpreportrow.h"
+#include "qvreport/customheader.h"
 #include "qvreport/datrecitem.h"
 #include "qvreport/datreportctrl.h"
 #include "qvreport/reportdefs.h"
@@ -19,10 +20,6 @@ namespace {
 constexpr int kLeft = CCtrlLayoutItem::kAlignLeft;
 constexpr int kCenter = CCtrlLayoutItem::kAlignCenter;
 constexpr int kRight = CCtrlLayoutItem::kAlignRight;
-
-bool Exists(CWnd* host, int id) {
-    return host && host->GetSafeHwnd() && ::GetDlgItem(host->GetSafeHwnd(), id) != nullptr;
-}
 
 CWnd* Child(CWnd* host, int id) {
     HWND h = host && host->GetSafeHwnd() ? ::GetDlgItem(host->GetSafeHwnd(), id) : nullptr;
@@ -103,13 +100,38 @@ void CTradeReportLayoutStyle::SetOrdersLabel() {
         label->SetWindowText(Load(OrdersLabelText()));
 }
 
+BOOL CTradeReportLayoutStyle::CreateGridFromPlaceholder(CWnd* host, CDatReportCtrl& grid, UINT id) {
+    if (grid.GetSafeHwnd() || !host || !host->GetSafeHwnd())
+        return FALSE;
+    HWND placeholder = ::GetDlgItem(host->GetSafeHwnd(), static_cast<int>(id));
+    if (!placeholder)
+        return FALSE;
+    CRect rc;
+    ::GetWindowRect(placeholder, &rc);
+    host->ScreenToClient(&rc);
+    if (!::DestroyWindow(placeholder))
+        return FALSE;
+    constexpr DWORD kGridStyle = 0x50810115;   // child, visible, tab stop, border, and the grid's own bits
+    if (!grid.Create(host, id, rc, 16, 16, 76, kGridStyle))
+        return FALSE;
+    grid.SetReportHeader(new CCustomReportHeader(&grid, grid.GetColumns(), 19));
+    return TRUE;
+}
+
+void CTradeReportLayoutStyle::CreateMissingGrids() {
+    CWnd* host = GetOwnerWnd();
+    CreateGridFromPlaceholder(host, m_pCore->GetOrdersGrid(), IDC_REPORT_ORDERS);
+    CreateGridFromPlaceholder(host, m_pCore->GetFillsGrid(), IDC_REPORT_FILLS);
+}
+
 void CTradeReportLayoutStyle::Initialize() {
     CTradeReportCore* core = GetCore();
     CWnd* host = GetOwnerWnd();
-    // 1. Both grids start empty.
+    // 1. Grids that exist start empty; missing ones are made in their places.
     for (CDatReportCtrl* grid : {&core->GetOrdersGrid(), &core->GetFillsGrid()})
         if (grid->GetSafeHwnd())
             core->ClearGrid(*grid);
+    CreateMissingGrids();
     // 2. The orders caption.
     SetOrdersLabel();
     // 3. The rows' flags; a disabled market button rules its market out.
@@ -140,6 +162,7 @@ void CTradeReportLayoutStyle::Rebuild() {
     CTradeReportCore* core = GetCore();
     core->GetCtrlLayout().Clear();
     BuildRows();
+    CreateMissingGrids();
     SetOrdersLabel();
     ApplyFlags();
     ShowMarketColumns();
@@ -152,8 +175,8 @@ int CTradeReportLayoutStyle::ArrangeRow(size_t index, CRect& rc, int fallback) {
     if (index < layout.Rows().size())
         height = layout.Rows()[index].Arrange(rc, GetOwnerWnd());
     rc.top += height;
-    if (rc.top >= rc.bottom || rc.left >= rc.right)
-        rc.top = std::min(rc.top, rc.bottom);
+    if (rc.IsRectEmpty())
+        rc.SetRectEmpty();
     return height;
 }
 
@@ -290,6 +313,7 @@ void CTradeReportStackedLayoutStyle::Arrange(CRect& rc) {
     ArrangeRow(1, rc, kToolHeight);
     m_rcTool = CRect(rc.left, top, rc.right, rc.top);
     const int band = kLabelBand;
+    m_nLabelBand = band;
     int h = m_bRatioKnown ? m_rcSplitter.top - rc.top - 1 : (rc.Height() - band - 7) / 2;
     if (h <= 0)
         h = 0;
@@ -344,7 +368,10 @@ BOOL CTradeReportStackedLayoutStyle::OnMouseMove(UINT, CPoint pt) {
     host->GetClientRect(&client);
     CTradeReportCore* core = GetCore();
     const int t = m_rcTool.bottom;
-    const int band = m_rcLabel.Height();
+    // The caption band keeps the height the arrangement gave it: a drag that
+    // ends near the bottom must not leave a thinner band for the next one,
+    // or the fills grid would creep over the caption.
+    const int band = m_nLabelBand;
     const int y = std::clamp(static_cast<int>(pt.y), t, std::max(t, static_cast<int>(client.bottom) - band));
     m_rcSplitter = CRect(client.left, y, client.right, y + kSplitter);
     m_rcOrders = CRect(client.left, t + 1, client.right, y - 1);

@@ -76,23 +76,35 @@ public:
     CWnd* GetOwnerWnd() const;
     CQuickReportModeData* GetModeData() const;
 
-    // Shows and enables the tool controls of the kind and hides the other grid.
+    // The rows again after the kind changed, their flags applied, the column
+    // set and trimming of the market.
+    virtual void Rebuild() = 0;
+    // A quick report has no splitter: painting, pressing and dragging do
+    // nothing, and there is no ratio to load or keep.
+    virtual void OnPaint() = 0;
+    virtual BOOL OnLButtonDown(UINT flags, CPoint pt) = 0;
+    virtual BOOL OnMouseMove(UINT flags, CPoint pt) = 0;
+    virtual BOOL LoadPaneRatio() = 0;
+    virtual BOOL SavePaneRatio() = 0;
+    // Appends the kind's tool row and grid row to the core's layout.
+    virtual void BuildRows() = 0;
+    // The first set-up: grids emptied (or made where their placeholders
+    // are), the controls disabled and hidden as the rows say.
     virtual void Initialize() = 0;
-    // Places the tool row and the grid in `rc` (the host's client area).
-    virtual void Arrange(const CRect& rc) = 0;
+    // Places the tool row and the grid in `rc` (the host's client area); its
+    // top moves down as they take their room.
+    virtual void Arrange(CRect& rc) = 0;
     virtual void ShowStockColumns() = 0;
     virtual void ShowFutOptColumns() = 0;
     virtual void ShowOverseasColumns() = 0;
-    // The column set of the core's built market.
-    void ShowMarketColumns();
     // Whether the number cells of the kind's grid show their trailing zeros
     // cut, for the core's built market.
     virtual void TrimStockNumbers() = 0;
     virtual void TrimFutOptNumbers() = 0;
     virtual void TrimOverseasNumbers() = 0;
+    // The column set and the trimming of the core's built market.
+    void ShowMarketColumns();
     void TrimMarketNumbers();
-    // Appends the kind's tool row and grid row to the core's layout.
-    virtual void BuildRows() = 0;
 
 private:
     CQuickReportCore* m_pCore;
@@ -102,22 +114,44 @@ class CQuickReportGridLayoutStyle : public CQuickReportLayoutStyle {
 public:
     CQuickReportGridLayoutStyle(CQuickReportCore* core, int kind) : CQuickReportLayoutStyle(core), m_nKind(kind) {}
     int GetKind() const { return m_nKind; }
+    void Rebuild() override;
+    void OnPaint() override {}
+    BOOL OnLButtonDown(UINT, CPoint) override { return FALSE; }
+    BOOL OnMouseMove(UINT, CPoint) override { return FALSE; }
+    BOOL LoadPaneRatio() override { return TRUE; }
+    BOOL SavePaneRatio() override { return TRUE; }
+    void BuildRows() override;
     void Initialize() override;
-    void Arrange(const CRect& rc) override;
+    void Arrange(CRect& rc) override;
     void ShowStockColumns() override;
     void ShowFutOptColumns() override;
     void ShowOverseasColumns() override;
     void TrimStockNumbers() override;
     void TrimFutOptNumbers() override;
     void TrimOverseasNumbers() override;
-    void BuildRows() override;
     // The columns (item indexes, in shown order) of a kind's grid in a market.
     static std::vector<int> ColumnsOf(int market, int kind);
+    // Whether a kind shows the fills grid in a market (the orders grid else).
+    static bool ShowsFillsIn(int market, int kind);
+    // The width and height a tool control of the row is made with (0 for a
+    // control the row takes as it finds it).
+    static CSize DesignSize(int id);
     static constexpr int kToolHeight = 24;
+    // Where the last arrangement put the tool row and the grid.
+    CRect GetToolRect() const { return m_rcTool; }
+    CRect GetGridRect() const { return m_rcGrid; }
 
 private:
     void ShowColumns(CDatReportCtrl& grid, const std::vector<int>& columns);
+    // The grid this kind shows in the core's built market.
+    CDatReportCtrl& KindGrid(int market);
+    // The controls shown, hidden, enabled and disabled from the rows.
+    void ApplyFlags();
+    // The row's controls left to right, wrapped onto further lines, for a
+    // pane too narrow even for their smallest widths; returns the height.
+    int WrapRow(CCtrlLayoutRow& row, const CRect& rc);
     int m_nKind;
+    CRect m_rcTool, m_rcGrid;
 };
 
 class CQuickReportCore : public IReportOwner, public IReportAccountList {

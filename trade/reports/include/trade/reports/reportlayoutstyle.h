@@ -79,6 +79,10 @@ public:
     };
     // The trim flag of the number cells `cells` of every row of `grid`.
     static void TrimCells(CDatReportCtrl& grid, const std::vector<int>& cells, BOOL trim);
+    // A grid without a window takes the place of the host's child of its id
+    // (a placeholder): the placeholder goes and, once it is gone, the grid is
+    // made in its rectangle with a sorting header. FALSE when nothing was made.
+    static BOOL CreateGridFromPlaceholder(CWnd* host, CDatReportCtrl& grid, UINT id);
     // The height of the tool band when the layout has no rows.
     static constexpr int kToolHeight = 26;
     // The caption band over the fills grid of the stacked layout.
@@ -96,12 +100,17 @@ protected:
     // below it; returns the row's height (`fallback` without that row).
     int ArrangeRow(size_t index, CRect& rc, int fallback);
     void SetOrdersLabel();
+    // Both grids of the core, each made where its placeholder is when it has
+    // no window yet.
+    void CreateMissingGrids();
     // Hides every column of `grid`, then shows `columns` in that order.
     static void ShowColumns(CDatReportCtrl& grid, const std::vector<int>& columns);
     static void HideColumns(CDatReportCtrl& grid, const std::vector<int>& columns);
     static void MoveGrid(CDatReportCtrl& grid, const CRect& rc);
 
     CRect m_rcTool, m_rcOrders, m_rcFills, m_rcSplitter, m_rcLabel;
+    // The caption band's height of the last arrangement (stacked layout).
+    int m_nLabelBand = kLabelBand;
     bool m_bRatioKnown = false;
 
 private:
