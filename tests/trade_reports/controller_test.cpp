@@ -12,6 +12,7 @@
 #include "qvtrade/tradecenter.h"
 #include "resources/strings.h"
 #include "trade/reports/reportcolumns.h"
+#include "trade/reports/quickreportcontrollers.h"
 #include "trade/reports/reportcontroller.h"
 #include "trade/reports/reportorderview.h"
 #include "trade/reports/tradereportdlg.h"
@@ -1026,6 +1027,33 @@ TEST_F(ReportLinksTest, OverseasLinkShowsTheBrokersCodeAndMessage) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0], "錯誤代碼:E04\n錯誤訊息:餘額不足");
     EXPECT_EQ(qvTradeViewOpenWindowCount(), 0);
+}
+
+// A quick report grid's tip is the cell of its own grid at the point, also
+// when the hit was found in another window (the tip control's); the trade
+// report's controller answers only for its own grid's window.
+TEST_F(ReportLinksTest, AQuickGridsTipIsTheCellAtThePointWhateverWindowTheHitWasIn) {
+    MakeGrid(REPORT_MARKET_STOCK, REPORT_GRID_ORDERS);
+    CQuickStockOrderController quick(&grid, &owner);
+    RecordList* list = Stock({{"Q1", "B", "0", "590.50", "3000", "3"}});
+    ASSERT_TRUE(quick.LoadList(list));
+    list->Release();
+    grid.RedrawControl();
+    grid.UpdateWindow();
+    CPoint pt;
+    ASSERT_TRUE(CellPoint(&grid, 0, 4, &pt));
+    char buffer[DAT_TOOLTIP_MAX] = "";
+    TOOLINFO info {};
+    info.lpszText = buffer;
+    for (HWND hit : {grid.GetSafeHwnd(), parent.GetSafeHwnd(), HWND(nullptr)}) {
+        buffer[0] = '\0';
+        info.hwnd = nullptr;
+        EXPECT_NE(quick.GetToolTip(hit, pt, &info), -1);
+        EXPECT_STREQ(buffer, "2330");
+        EXPECT_EQ(info.hwnd, grid.GetSafeHwnd()) << "the tool is the grid's";
+    }
+    CStockOrderController twin(&grid, &owner);
+    EXPECT_EQ(twin.GetToolTip(parent.GetSafeHwnd(), pt, &info), -1) << "the trade report's needs its grid's window";
 }
 
 } // namespace
