@@ -1185,6 +1185,90 @@ TEST_F(ControllerTest, OverseasLongLifeColumnShowsTheOrdersOwnState) {
     again->Release();
     EXPECT_EQ(quick.GetCellCheck(0, 19, &editable), 0);
     EXPECT_FALSE(editable);
+// A quick report grid's tip is the cell of its own grid at the point, also
+// when the hit was found in another window (the tip control's); the trade
+// report's controller answers only for its own grid's window.
+TEST_F(ReportLinksTest, AQuickGridsTipIsTheCellAtThePointWhateverWindowTheHitWasIn) {
+    MakeGrid(REPORT_MARKET_STOCK, REPORT_GRID_ORDERS);
+    CQuickStockOrderController quick(&grid, &owner);
+    RecordList* list = Stock({{"Q1", "B", "0", "590.50", "3000", "3"}});
+    ASSERT_TRUE(quick.LoadList(list));
+    list->Release();
+    grid.RedrawControl();
+    grid.UpdateWindow();
+    CPoint pt;
+    ASSERT_TRUE(CellPoint(&grid, 0, 4, &pt));
+    char buffer[DAT_TOOLTIP_MAX] = "";
+    TOOLINFO info {};
+    info.lpszText = buffer;
+    for (HWND hit : {grid.GetSafeHwnd(), parent.GetSafeHwnd(), HWND(nullptr)}) {
+        buffer[0] = '\0';
+        info.hwnd = nullptr;
+        EXPECT_NE(quick.GetToolTip(hit, pt, &info), -1);
+        EXPECT_STREQ(buffer, "2330");
+        EXPECT_EQ(info.hwnd, grid.GetSafeHwnd()) << "the tool is the grid's";
+    }
+    CStockOrderController twin(&grid, &owner);
+    EXPECT_EQ(twin.GetToolTip(parent.GetSafeHwnd(), pt, &info), -1) << "the trade report's needs its grid's window";
+}
+
+// Columns the quick report sorts by other keys than the trade report: its
+// stock order grid keeps the list order for the dealer column, its overseas
+// fill grid sorts the kind column by the kind code and keeps the list order
+// for the source column.
+TEST_F(ControllerTest, QuickGridsSortTheirOwnColumnsByTheirOwnKeys) {
+    {
+        MakeGrid(REPORT_MARKET_STOCK, REPORT_GRID_ORDERS);
+        RecordList* list = Stock({{"S1", "B", "0", "590.5", "3000", "3"},
+                                  {"S2", "B", "0", "591", "1000", "3"},
+                                  {"S3", "S", "0", "592", "2000", "3"}});
+        const char* dealers[] = {"Z9", "A1", "M5"};
+        for (size_t i = 0; i < 3; ++i)
+            list->records[i]->Member(TSOrderRecord::PromoteBroker) = dealers[i];
+        CStockOrderController twin(&grid, &owner);
+        CQuickStockOrderController quick(&grid, &owner);
+        for (CTradeReportController* c : {static_cast<CTradeReportController*>(&twin),
+                                          static_cast<CTradeReportController*>(&quick)}) {
+            ASSERT_TRUE(c->LoadList(list));
+            c->SetSortColumn(17, TRUE);
+            c->Sort(1);
+        }
+        EXPECT_EQ(Rows(twin), "S2 S3 S1 ") << "the trade report sorts by dealer";
+        EXPECT_EQ(Rows(quick), "S1 S2 S3 ") << "the quick report keeps the list order";
+        list->Release();
+        grid.DestroyWindow();
+    }
+    MakeGrid(REPORT_MARKET_OVERSEAS, REPORT_GRID_FILLS);
+    auto* fills = new RecordList;
+    const struct {
+        const char* no;
+        const char* session;
+        const char* source;
+    } rows[] = {{"H1", "1", "B"}, {"H2", "0", "C"}, {"H3", "1", "A"}};
+    for (const auto& r : rows) {
+        fills->records.push_back(OverseasFillRecord(r.no, "378.20", "100", "50.00"));
+        fills->records.back()->Member(26) = r.session;
+        fills->records.back()->Member(28) = r.source;
+    }
+    CHKMatchController twin(&grid, &owner);
+    CQuickHKMatchController quick(&grid, &owner);
+    owner.kind = VTP_ACC_OVERSEAS;
+    struct Case {
+        int column;
+        const char* twinRows;
+        const char* quickRows;
+    } cases[] = {{11, "H1 H2 H3 ", "H2 H1 H3 "}, {12, "H3 H1 H2 ", "H1 H2 H3 "}};
+    for (const Case& k : cases) {
+        for (CTradeReportController* c : {static_cast<CTradeReportController*>(&twin),
+                                          static_cast<CTradeReportController*>(&quick)}) {
+            ASSERT_TRUE(c->LoadList(fills));
+            c->SetSortColumn(k.column, TRUE);
+            c->Sort(1);
+        }
+        EXPECT_EQ(Rows(twin), k.twinRows) << k.column;
+        EXPECT_EQ(Rows(quick), k.quickRows) << k.column;
+    }
+    fills->Release();
 }
 
 } // namespace

@@ -14,10 +14,17 @@
 #include "trade/reports/privilegequery.h"
 #include "trade/reports/quickreportmodedata.h"
 #include "trade/reports/quickreportpane.h"
+#include "kit/xtpcommandbars.h"
+#include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -174,6 +181,59 @@ TEST_F(QuickPane, TradeMessagesGoOnOnlyAsTheSettingsAllow) {
     settings->SetLayout(0);
     EXPECT_EQ(pane->SendMessage(0x537, static_cast<WPARAM>(-11), 0), 1);
     EXPECT_EQ(sorvik::test::AskState(pane, 25524).enabled, 0);
+}
+
+// The trade login notice makes the mini trade view again only for a login;
+// a logout notice leaves the view as it is.
+TEST_F(QuickPane, OnlyALoginNoticeMakesTheMiniTradeViewAgain) {
+    CQuickReportPaneWnd* pane = Open(8);
+    ASSERT_NE(pane, nullptr);
+    CWnd* before = pane->GetCurrentViewWnd();
+    ASSERT_NE(before, nullptr);
+    struct {
+        char tsid[32];
+        std::int32_t loggedIn;
+    } notice{};
+    std::strcpy(notice.tsid, "SIM");
+    pane->SendMessage(0x46E, 8, reinterpret_cast<LPARAM>(&notice));
+    EXPECT_EQ(pane->GetCurrentViewWnd(), before) << "a logout";
+    notice.loggedIn = 1;
+    pane->SendMessage(0x46E, 8, reinterpret_cast<LPARAM>(&notice));
+    CWnd* after = pane->GetCurrentViewWnd();
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after, before) << "a login makes the view again";
+    EXPECT_NE(dynamic_cast<CMiniTradeDlgReport*>(after), nullptr);
+}
+
+// The right-button menu offers the settings, the zoom, the sync types and
+// the trading safety settings (25521, to the main frame as 0x537 -19); the
+// page's delivered version (6121) only where the page allows it.
+TEST_F(QuickPane, TheRightButtonMenuOffersThePanesCommands) {
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    CQuickReportPaneWnd* pane = Open(8);
+    ASSERT_NE(pane, nullptr);
+    std::vector<int> offered;
+    bool drawn = false;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        for (int id : {6115, 25521, 6206, 25523, 25524, 6198})
+            if (CXTPControl* c = popup->FindControl(xtpControlError, id, FALSE, TRUE); c && c->GetEnabled())
+                offered.push_back(id);
+        popup->UpdateWindow();
+        if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+            std::filesystem::create_directories(dir);
+            drawn = win32ui::RenderWindowToPng(popup->GetSafeHwnd(), (std::string(dir) + "/quick-report-pane-menu.png").c_str());
+        } else {
+            drawn = true;
+        }
+        return 25521;
+    });
+    CRect r;
+    pane->GetWindowRect(&r);
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(r.CenterPoint().x, r.CenterPoint().y));
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_EQ(offered, (std::vector<int>{6115, 25521, 6206, 25523, 25524, 6198}));
+    EXPECT_TRUE(drawn);
+    EXPECT_TRUE(::IsWindow(pane->GetSafeHwnd())) << "the chosen command ran";
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -360,3 +361,58 @@ TEST_F(QuickReportSettings, SheetRestoresAndSavesTheDefaults) {
 }
 
 } // namespace
+
+// The radios an account has no use for are hidden and the ones below close
+// up beneath the fills combo, each with its combo, at one spacing; nothing
+// overlaps, also with the system-page editor's market combos shown.
+TEST_F(QuickReportSettings, RadiosCloseUpBehindTheOnesTheAccountHasNoUseFor) {
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    const struct {
+        int support;
+        bool edit;
+        const char* picture;
+    } cases[] = {{2, true, "quick-report-sheet-futures.png"}, {1 | 16, false, nullptr}, {1 | 2 | 16, true, nullptr}};
+    for (const auto& k : cases) {
+        CQuickReportPropertySheet sheet(nullptr);
+        sheet.GetRecord().SetLayout(4);
+        sheet.GetPage().SetAccountSupport(k.support, k.edit);
+        RunSheet(sheet, [&](CQuickReportPropertyPage& page, HWND dlg) {
+            auto rectOf = [&](UINT id) {
+                CRect rc;
+                page.GetDlgItem(id)->GetWindowRect(&rc);
+                page.ScreenToClient(&rc);
+                return rc;
+            };
+            auto visible = [&](UINT id) { return (page.GetDlgItem(id)->GetStyle() & WS_VISIBLE) != 0; };
+            EXPECT_EQ(visible(1181), (k.support & 17) != 0) << k.support;
+            EXPECT_EQ(visible(1278), (k.support & 17) != 0 && k.edit) << "the holdings combo goes with its radio";
+            EXPECT_EQ(visible(1182), (k.support & 2) != 0);
+            const int gap = rectOf(1179).top - rectOf(1178).bottom;
+            int y = rectOf(1276).bottom + gap;
+            for (UINT id : {1181u, 1182u, 1183u, 1186u}) {
+                if (!visible(id))
+                    continue;
+                EXPECT_EQ(rectOf(id).top, y) << id << " follows the control above it";
+                y = rectOf(id).bottom + gap;
+            }
+            EXPECT_LE(std::abs(rectOf(1279).CenterPoint().y - rectOf(1186).CenterPoint().y), 2)
+                << "the sync combo beside its radio";
+            std::vector<UINT> shown;
+            for (UINT id : {1178u, 1275u, 1179u, 1276u, 1181u, 1278u, 1182u, 1183u, 1186u, 1279u})
+                if (visible(id))
+                    shown.push_back(id);
+            for (size_t a = 0; a < shown.size(); ++a)
+                for (size_t b = a + 1; b < shown.size(); ++b) {
+                    CRect both;
+                    const CRect ra = rectOf(shown[a]), rb = rectOf(shown[b]);
+                    EXPECT_FALSE(both.IntersectRect(&ra, &rb))
+                        << shown[a] << " overlaps " << shown[b] << " for support " << k.support;
+                }
+            if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir && k.picture) {
+                std::filesystem::create_directories(dir);
+                win32ui::RenderWindowToPng(dlg, (std::string(dir) + "/" + k.picture).c_str());
+            }
+            win32ui::ClickDlgItem(dlg, IDCANCEL);
+        });
+    }
+}

@@ -20,6 +20,9 @@
 #include "trade/reports/tradereportcore.h"
 #include "zirevu/dbchecker.h"
 
+#include <cstdint>
+#include <cstring>
+
 IMPLEMENT_DYNCREATE(CQuickReportPaneWnd, CPaneWnd)
 
 namespace {
@@ -43,6 +46,17 @@ constexpr WPARAM kSessionLogin = 8;
 constexpr int kMiniTradeKind = 8;
 constexpr int kWebPageOrders = 3;   // the broker's "QueryOrder" page
 constexpr int kWebPageFills = 4;    // its "MatchOrder" page
+
+// The trade login record of 0x46E wParam 8: the service id (32 bytes), then
+// the logged-in flag. Only a login makes the mini trade view again.
+bool IsLoggedInNotice(LPARAM lParam) {
+    const auto* bytes = reinterpret_cast<const char*>(lParam);
+    if (!bytes)
+        return false;
+    std::int32_t loggedIn = 0;
+    std::memcpy(&loggedIn, bytes + 32, sizeof loggedIn);
+    return loggedIn != 0;
+}
 
 COLORREF Colour(CWnd* wnd, int entry, COLORREF fallback) {
     CColorSet* scheme = GetColorSetOfWnd(wnd);
@@ -126,6 +140,7 @@ CWnd* CQuickReportPaneWnd::RebuildViews() {
         if (!pane->Create(this))
             return nullptr;
         pane->SendMessage(WM_COMMAND, WM_QUICKREPORT_RELAYOUT, 0);
+        // Shown first: the report queries only while it is visible.
         pane->ShowWindow(SW_SHOW);
         pane->RefreshAccounts();
         m_view = std::move(pane);
@@ -134,6 +149,7 @@ CWnd* CQuickReportPaneWnd::RebuildViews() {
         auto mini = std::make_unique<CMiniTradeDlgReport>(this, settings->GetMiniTradeDealType());
         if (!mini->CreateReport(this))
             return nullptr;
+        mini->SendMessage(WM_COMMAND, WM_QUICKREPORT_RELAYOUT, 0);
         mini->ShowWindow(SW_SHOW);
         m_view = std::move(mini);
     } else if (type == kViewHoldings) {
@@ -141,6 +157,7 @@ CWnd* CQuickReportPaneWnd::RebuildViews() {
         auto holdings = std::make_unique<CModeViewStockHolding>(settings->GetLayout() == 5 ? 1 : 0, nullptr);
         if (!holdings->Create(this, TRUE))
             return nullptr;
+        holdings->SendMessage(WM_COMMAND, WM_QUICKREPORT_RELAYOUT, 0);
         holdings->CheckService();
         holdings->ShowWindow(SW_SHOW);
         m_view = std::move(holdings);
@@ -148,6 +165,7 @@ CWnd* CQuickReportPaneWnd::RebuildViews() {
         auto positions = std::make_unique<CModeViewFutOptTFXQueryOI>(nullptr);
         if (!positions->Create(this, TRUE))
             return nullptr;
+        positions->SendMessage(WM_COMMAND, WM_QUICKREPORT_RELAYOUT, 0);
         positions->CheckService();
         positions->ShowWindow(SW_SHOW);
         m_view = std::move(positions);
@@ -155,6 +173,7 @@ CWnd* CQuickReportPaneWnd::RebuildViews() {
         auto privilege = std::make_unique<CModeViewFutOptPrivilege>(nullptr);
         if (!privilege->Create(this, TRUE))
             return nullptr;
+        privilege->SendMessage(WM_COMMAND, WM_QUICKREPORT_RELAYOUT, 0);
         privilege->CheckService();
         privilege->ShowWindow(SW_SHOW);
         m_view = std::move(privilege);
@@ -165,6 +184,7 @@ CWnd* CQuickReportPaneWnd::RebuildViews() {
         web->SetKeyForwarding([this](const MSG* msg) { return CKeyMsgRelay(this).Relay(msg); });
         if (!web->Create(this))
             return nullptr;
+        web->SendMessage(WM_COMMAND, WM_QUICKREPORT_RELAYOUT, 0);
         web->ShowWindow(SW_SHOW);
         m_view = std::move(web);
     } else {
@@ -406,7 +426,8 @@ LRESULT CQuickReportPaneWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
         return 1;
     }
     case kMsgSession:
-        if (IsReady() && wParam == kSessionLogin && lParam && settings && settings->GetLayout() == kMiniTradeKind) {
+        if (IsReady() && wParam == kSessionLogin && IsLoggedInNotice(lParam) && settings &&
+            settings->GetLayout() == kMiniTradeKind) {
             RefreshFrameTabs();
             ShowRebuilt();
             Invalidate();

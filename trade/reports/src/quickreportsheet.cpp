@@ -102,7 +102,8 @@ void CQuickReportPropertyPage::ArrangeForAccount() {
     }
     // The radios the account has a use for follow one another below the
     // fills combo, at the spacing of the template's first two radios; the
-    // holdings combo goes along with its radio.
+    // holdings and sync combos go along with their radios, and the radios
+    // below close up behind one that is hidden.
     CWnd* orders = GetDlgItem(kRadioOrders);
     CWnd* fills = GetDlgItem(kRadioFills);
     CWnd* below = GetDlgItem(kComboFills);
@@ -125,14 +126,20 @@ void CQuickReportPropertyPage::ArrangeForAccount() {
     } radios[] = {
         {kRadioHoldings, (m_nSupport & (1 | 16)) != 0, kComboHoldings},
         {kRadioOpenInterest, (m_nSupport & 2) != 0, 0},
+        {kRadioOverseasHoldings, true, 0},
+        {kRadioMiniTrade, true, kComboSync},
     };
     for (const auto& r : radios) {
         CWnd* w = GetDlgItem(r.id);
         if (!w)
             continue;
         if (!r.keep) {
-            w->ShowWindow(SW_HIDE);
-            w->EnableWindow(FALSE);
+            // Its combo goes with it: the radios moving up would run into it.
+            for (CWnd* gone : {w, r.combo ? GetDlgItem(r.combo) : nullptr})
+                if (gone) {
+                    gone->ShowWindow(SW_HIDE);
+                    gone->EnableWindow(FALSE);
+                }
             continue;
         }
         const CRect rc = rectOf(w);

@@ -78,7 +78,7 @@ void CTradeReportController::OnTemplateDestroyed(CQuickQueryRow* row) {
 BOOL CTradeReportController::IsQueryRunning() const { return m_bAwaiting; }
 
 INT_PTR CTradeReportController::GetToolTip(HWND grid, CPoint point, TOOLINFO* info) {
-    if (!info || !m_pGrid || !m_pGrid->GetSafeHwnd() || grid != m_pGrid->GetSafeHwnd())
+    if (!info || !m_pGrid || !m_pGrid->GetSafeHwnd() || (grid != m_pGrid->GetSafeHwnd() && !TakesTipOfAnyWindow()))
         return -1;
     CXTPReportRow* row = m_pGrid->HitTest(point);
     if (!row)
@@ -93,7 +93,7 @@ INT_PTR CTradeReportController::GetToolTip(HWND grid, CPoint point, TOOLINFO* in
     const CString text = GetCellText(v->order.get(), item->GetIndex(), v->code);
     if (text.IsEmpty())
         return -1;
-    info->hwnd = grid;
+    info->hwnd = m_pGrid->GetSafeHwnd();
     info->rect = rcItem;
     info->uId = reinterpret_cast<UINT_PTR>(item);
     if (info->lpszText && info->lpszText != LPSTR_TEXTCALLBACK) {

@@ -5,7 +5,8 @@
 // quick report (working orders in the state colour of the grid's scheme),
 // that a few columns sort by other keys, that the stock orders' detail
 // button keeps the state it was built with, and that the stock order grid
-// shows its first row after merging the orders a notice lists.
+// shows its first row after merging the orders a notice lists. A tip is
+// the cell of the own grid at the point, whatever window the hit was in.
 #include "trade/reports/reportcontroller.h"
 
 class CQuickStockOrderController : public CStockOrderController {
@@ -16,6 +17,7 @@ public:
     int GetRowAction(int row, int column, int button, CActionArg* entry) override;
 
 protected:
+    BOOL TakesTipOfAnyWindow() const override { return TRUE; }
     CQuickQueryRow* MakeTemplate() override;
     ReportSortKey GetSortKey(const CReportOrder& order, int column) const override;
 };
@@ -25,6 +27,7 @@ public:
     using CFutOptOrderController::CFutOptOrderController;
 
 protected:
+    BOOL TakesTipOfAnyWindow() const override { return TRUE; }
     CQuickQueryRow* MakeTemplate() override;
 };
 
@@ -33,6 +36,7 @@ public:
     using CHKOrderController::CHKOrderController;
 
 protected:
+    BOOL TakesTipOfAnyWindow() const override { return TRUE; }
     CQuickQueryRow* MakeTemplate() override;
     // Column 19 keeps the state its row was built with, whatever the order.
     BOOL GetOrderCellCheck(const CReportOrder&, int) const override { return FALSE; }
@@ -43,6 +47,7 @@ public:
     using CStockMatchController::CStockMatchController;
 
 protected:
+    BOOL TakesTipOfAnyWindow() const override { return TRUE; }
     CQuickQueryRow* MakeTemplate() override;
 };
 
@@ -56,6 +61,7 @@ public:
     }
 
 protected:
+    BOOL TakesTipOfAnyWindow() const override { return TRUE; }
     CQuickQueryRow* MakeTemplate() override;
     ReportSortKey GetSortKey(const CReportOrder& order, int column) const override;
 };
@@ -65,6 +71,7 @@ public:
     using CHKMatchController::CHKMatchController;
 
 protected:
+    BOOL TakesTipOfAnyWindow() const override { return TRUE; }
     CQuickQueryRow* MakeTemplate() override;
     ReportSortKey GetSortKey(const CReportOrder& order, int column) const override;
 };

@@ -178,8 +178,8 @@ public:
     // Cancels the query still waiting for its answer; the rows stay.
     void CancelQuery();
     // The tip of the cell under `point` of this controller's grid (`grid`
-    // must be its window): the cell's text, in `info`; the tool's identity,
-    // -1 for no tip.
+    // must be its window, unless TakesTipOfAnyWindow): the cell's text, in
+    // `info`; the tool's identity, -1 for no tip.
     INT_PTR GetToolTip(HWND grid, CPoint point, TOOLINFO* info);
     void ClearRows();
 
@@ -259,6 +259,9 @@ protected:
         int record = 0;
     };
 
+    // Whether a tip is looked for in the own grid at the point whatever
+    // window the hit was found in (the quick report's grids).
+    virtual BOOL TakesTipOfAnyWindow() const { return FALSE; }
     virtual BOOL AcceptsAccount(int kind) const = 0;
     virtual ITSRequest* CreateRequest(ITSObject* object, BOOL quiet) = 0;
     virtual BOOL TakeList(ITSResult* result, ITSResultList** list) = 0;
