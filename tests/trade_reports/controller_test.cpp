@@ -839,6 +839,71 @@ TEST_F(ControllerTest, CheckMenuChecksBySide) {
     dlg.DestroyWindow();
 }
 
+// A click on the check column's header checks every row, the next one
+// unchecks them; after the layout is rebuilt the next click checks again.
+TEST_F(ControllerTest, TheCheckColumnsHeaderAlternatesAndARebuildStartsOver) {
+    CTradeReportModeData mode;
+    CTradeReportDlg dlg(&mode);
+    ASSERT_TRUE(dlg.Create(nullptr, CRect(0, 0, 900, 400)));
+    CTradeReportCore& core = *dlg.GetCore();
+    CTradeReportController* orders = core.GetOrdersController();
+    RecordList* list = Stock({{"B1", "B", "0", "10", "1000", "3"}, {"S1", "S", "0", "10", "1000", "3"}});
+    orders->LoadList(list);
+    list->Release();
+    auto marks = [&] {
+        std::string s;
+        for (int i = 0; i < orders->GetRowCount(); ++i)
+            s += orders->IsRowChecked(i) ? '1' : '0';
+        return s;
+    };
+    CDatReportCtrl& grid = core.GetOrdersGrid();
+    grid.RedrawControl();
+    grid.UpdateWindow();
+    CPoint header(-1, -1);
+    for (int y = 0; y < 40 && header.x < 0; ++y)
+        for (int x = 0; x < 200 && header.x < 0; ++x)
+            if (CXTPReportColumn* c = grid.GetReportHeader()->HitTest(CPoint(x, y));
+                c && c->GetItemIndex() == orders->GetCheckColumn())
+                header = CPoint(x + 4, y + 4);
+    ASSERT_GE(header.x, 0) << "the check column's header";
+    auto click = [&] {
+        grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(header.x, header.y));
+        grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(header.x, header.y));
+        win32ui::PumpPendingMessages();
+    };
+    click();
+    EXPECT_EQ(marks(), "11");
+    click();
+    EXPECT_EQ(marks(), "00");
+    click();
+    EXPECT_EQ(marks(), "11");
+    dlg.SendMessage(WM_COMMAND, ID_REPORT_RELAYOUT, 0);
+    core.OnCheckCommand(ID_REPORT_UNCHECK_ALL);
+    click();
+    EXPECT_EQ(marks(), "11") << "after a rebuild the next click checks";
+    dlg.DestroyWindow();
+}
+
+// The overseas fills stand their 13 columns in the order of the fill's
+// record: its market, side, currency and symbol first.
+TEST_F(ControllerTest, OverseasFillsColumnsStandInTheirOrder) {
+    CTradeReportModeData mode;   // the orders grid alone: no style rearranges the fills
+    CTradeReportDlg dlg(&mode);
+    ASSERT_TRUE(dlg.Create(nullptr, CRect(0, 0, 1200, 400)));
+    CTradeReportCore& core = *dlg.GetCore();
+    core.BuildOverseasGrids();
+    EXPECT_NE(dynamic_cast<CHKMatchController*>(core.GetFillsController()), nullptr);
+    std::vector<int> shown;
+    CXTPReportColumns* columns = core.GetFillsGrid().GetColumns();
+    for (int i = 0; i < columns->GetCount(); ++i)
+        shown.push_back(columns->GetAt(i)->GetItemIndex());
+    EXPECT_EQ(shown, (std::vector<int> {6, 3, 9, 2, 5, 4, 1, 10, 11, 7, 8, 0, 12}));
+    EXPECT_EQ(columns->GetVisibleColumnsCount(), 13);
+    core.BuildStockGrids();
+    EXPECT_EQ(core.GetFillsGrid().GetColumns()->GetCount(), 8);
+    dlg.DestroyWindow();
+}
+
 // Link cells and the detail button, clicked in the grid as the customer
 // clicks them: the mouse goes to the orders grid, the grid tells the report.
 class ReportLinksTest : public ControllerTest {
