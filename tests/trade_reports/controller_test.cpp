@@ -1052,6 +1052,22 @@ TEST_F(ReportLinksTest, DetailButtonOpensTheOrderOfStockAndFuturesRows) {
     EXPECT_TRUE(texts.empty());
 }
 
+// Without a trade login the query button queries nothing and says so, with
+// the focus in the account box; a result of no grid only enables the buttons.
+TEST_F(ReportLinksTest, TheQueryButtonWithoutALoginSaysSo) {
+    texts.clear();
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_REPORT_QUERY, BN_CLICKED), 0);
+    CString notLoggedIn;
+    notLoggedIn.LoadString(37449);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts.front(), notLoggedIn.str());
+    EXPECT_EQ(::GetFocus(), core->GetAccountBox().GetSafeHwnd());
+    EXPECT_FALSE(core->IsQueryRunning());
+    core->GetQueryButton().EnableWindow(FALSE);
+    dlg.SendMessage(WM_TRADEREPORT_DONE, 0, 7);
+    EXPECT_TRUE(core->GetQueryButton().IsWindowEnabled());
+}
+
 TEST_F(ReportLinksTest, ACellsTipIsItsTextAndOnlyItsOwnGridAnswers) {
     RecordList* list = Stock({{"P1", "B", "0", "590.50", "3000", "3"}});
     CTradeReportController* orders = core->GetOrdersController();
