@@ -234,8 +234,14 @@ TEST_F(ReportOnBroker, NoticesMergeTheirOrdersAndFillsWithoutQueryingTheLists) {
     EXPECT_EQ(Cell(fills, 0, 4), "582.00");
     EXPECT_EQ(core_->GetNewRowsMark(REPORT_GRID_FILLS), fills->GetLastStamp()) << "the new fill is flagged";
     EXPECT_TRUE(orders->IsRowChecked(RowOf(second.OrderNo))) << "the other rows keep their checks";
+    // Scrolled down, a merged grid shows its top rows again.
+    dlg_.MoveWindow(0, 0, 1200, 110);
+    core_->GetOrdersGrid().SetTopRow(1);
+    ASSERT_EQ(core_->GetOrdersGrid().GetTopRowIndex(), 1) << "a window low enough to scroll";
     send(TRADE_NOTICE_ONE_ORDER, NoticeFor(first, 1));
     EXPECT_EQ(fills->GetRowCount(), fillRows + 1) << "a fill is listed once";
+    EXPECT_EQ(core_->GetOrdersGrid().GetTopRowIndex(), 0);
+    dlg_.MoveWindow(0, 0, 1200, 520);
 
     // An order entered elsewhere comes by a several-order notice of its id.
     COrder third = Place("584.00", 1000);

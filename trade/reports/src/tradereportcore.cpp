@@ -550,6 +550,8 @@ BOOL CTradeReportCore::MergeNotice(int action, unsigned flags, const TradeNotice
     for (CTradeReportController* c : grids) {
         if (!c) continue;
         const BOOL done = action == 3 ? c->AddOrders(notice) : c->UpdateOrder(notice);
+        // A merged grid shows its top rows, where a new order or fill stands.
+        if (done && c->GetGrid() && c->GetGrid()->GetSafeHwnd()) c->GetGrid()->SetTopRow(0);
         if (done && !c->IsQueryRunning()) FlagNewRows(c->GetGridTag());
     }
     if (!IsQueryRunning()) EnableQueryButtons(TRUE);
