@@ -884,6 +884,32 @@ TEST_F(ControllerTest, TheCheckColumnsHeaderAlternatesAndARebuildStartsOver) {
     dlg.DestroyWindow();
 }
 
+// The pane's close button is made by the set-up and taken away (hidden and
+// disabled) on request; the market buttons are at least a picture's size.
+TEST_F(ControllerTest, TheCloseButtonComesAndGoesAndTheMarketButtonsKeepTheirSize) {
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "frame", WS_OVERLAPPEDWINDOW, 0, 0, 900, 300, nullptr, nullptr));
+    CTradeReportModeData mode;
+    mode.SetLayout(2);
+    CTradeReportPane pane(&mode);
+    ASSERT_TRUE(pane.Create(&parent, CRect(0, 0, 900, 260), 100));
+    CTradeReportCore& core = *pane.GetCore();
+    HWND close = ::GetDlgItem(pane.GetSafeHwnd(), IDC_REPORT_CLOSE);
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(::IsWindowEnabled(close));
+    core.CreateCloseButton(FALSE);
+    EXPECT_FALSE(::GetWindowLong(close, GWL_STYLE) & WS_VISIBLE);
+    EXPECT_FALSE(::IsWindowEnabled(close));
+    for (UINT id : {IDC_REPORT_MARKET_STOCK, IDC_REPORT_MARKET_FUTOPT, IDC_REPORT_MARKET_OVERSEAS}) {
+        CRect rc;
+        ::GetWindowRect(::GetDlgItem(pane.GetSafeHwnd(), static_cast<int>(id)), &rc);
+        EXPECT_GE(rc.Width(), 48) << id;
+        EXPECT_GE(rc.Height(), 16) << id;
+    }
+    pane.DestroyWindow();
+    parent.DestroyWindow();
+}
+
 // The overseas fills stand their 13 columns in the order of the fill's
 // record: its market, side, currency and symbol first.
 TEST_F(ControllerTest, OverseasFillsColumnsStandInTheirOrder) {
