@@ -553,7 +553,7 @@ TEST_F(ReportOnBroker, ServicesForTheControllersAnswerFromTheListedAccounts) {
     EXPECT_TRUE(core_->BuildAccountRequestFor(object, CAccountKey{kFutAccount, VTP_ACC_FUTOPT}, &block));
     EXPECT_STREQ(block.tradeId, kFutAccount);
     EXPECT_FALSE(core_->BuildAccountRequestFor(object, CAccountKey{kFutAccount, VTP_ACC_STOCK}, &block))
-        << "the kind is part of the key";
+        << "the kind belongs to the key";
     EXPECT_FALSE(core_->BuildAccountRequestFor(object, CAccountKey{"F000000", VTP_ACC_FUTOPT}, &block));
 
     COrder o;

@@ -126,7 +126,7 @@ public:
     // re-query requests and lays it out in the current layout. OnDestroy
     // undoes it.
     BOOL Create(BOOL closeButton = FALSE);
-    // The steps of Create after the controls are made, in this order: the
+    // What Create does after the controls are made, in this order: the
     // market buttons at their picture size (their captions stand in for
     // pictures), the indicator with its two icons, the close button (1
     // made, 0 hidden and disabled), then OnInit (registration for trade
