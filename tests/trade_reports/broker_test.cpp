@@ -234,8 +234,14 @@ TEST_F(ReportOnBroker, NoticesMergeTheirOrdersAndFillsWithoutQueryingTheLists) {
     EXPECT_EQ(Cell(fills, 0, 4), "582.00");
     EXPECT_EQ(core_->GetNewRowsMark(REPORT_GRID_FILLS), fills->GetLastStamp()) << "the new fill is flagged";
     EXPECT_TRUE(orders->IsRowChecked(RowOf(second.OrderNo))) << "the other rows keep their checks";
+    // Scrolled down, a merged grid shows its top rows again.
+    dlg_.MoveWindow(0, 0, 1200, 110);
+    core_->GetOrdersGrid().SetTopRow(1);
+    ASSERT_EQ(core_->GetOrdersGrid().GetTopRowIndex(), 1) << "a window low enough to scroll";
     send(TRADE_NOTICE_ONE_ORDER, NoticeFor(first, 1));
     EXPECT_EQ(fills->GetRowCount(), fillRows + 1) << "a fill is listed once";
+    EXPECT_EQ(core_->GetOrdersGrid().GetTopRowIndex(), 0);
+    dlg_.MoveWindow(0, 0, 1200, 520);
 
     // An order entered elsewhere comes by a several-order notice of its id.
     COrder third = Place("584.00", 1000);
@@ -471,6 +477,120 @@ TEST_F(ReportOnBroker, QueryErrorKeepsTheRowsAndMarketsSwitch) {
     core_->OnMarketButton(REPORT_MARKET_STOCK);
     ASSERT_TRUE(Settle());
     EXPECT_GE(RowOf(placed.OrderNo), 0);
+}
+
+// Switching to a waiting account, by its market's button or in the account
+// box, shows it and takes it off the waiting list; the switch queries quietly
+// and only the query button asks loudly.
+TEST_F(ReportOnBroker, ShowingAWaitingAccountTakesItOffTheQueue) {
+    Query();
+    EXPECT_FALSE(core_->GetQuietQuery()) << "the query button";
+    auto notice = [](const char* account, int kind) {
+        TradeNotice n {};
+        std::strcpy(n.tsid, kService);
+        std::strcpy(n.account, account);
+        n.accountKind = kind;
+        return n;
+    };
+    const TradeNotice fut = notice(kFutAccount, VTP_ACC_FUTOPT), stock = notice(kStockAccount, VTP_ACC_STOCK);
+    core_->OnTradeNotify(3, &fut);
+    ASSERT_EQ(core_->GetPendingAccounts().size(), 1u);
+
+    core_->OnCommand(IDC_REPORT_MARKET_FUTOPT, BN_CLICKED);
+    EXPECT_EQ(core_->GetShownMarket(), REPORT_MARKET_FUTOPT);
+    EXPECT_TRUE(core_->GetQuietQuery());
+    EXPECT_TRUE(core_->GetPendingAccounts().empty()) << "the market button showed it";
+    EXPECT_FALSE(core_->IsIndicatorFlashing());
+    ASSERT_TRUE(Settle());
+
+    core_->OnTradeNotify(3, &stock);
+    ASSERT_EQ(core_->GetPendingAccounts().size(), 1u);
+    CComboBox& box = core_->GetAccountBox();
+    int stockEntry = -1;
+    for (int i = 0; i < box.GetCount(); ++i) {
+        CString text;
+        box.GetLBText(i, text);
+        if (text.Find(kStockAccount) == 0)
+            stockEntry = i;
+    }
+    ASSERT_GE(stockEntry, 0);
+    box.SetCurSel(stockEntry);
+    core_->OnCommand(IDC_REPORT_ACCOUNT, CBN_SELCHANGE);
+    EXPECT_EQ(core_->GetShownMarket(), REPORT_MARKET_STOCK);
+    EXPECT_TRUE(core_->GetPendingAccounts().empty()) << "the account box showed it";
+    EXPECT_FALSE(core_->IsIndicatorFlashing());
+    ASSERT_TRUE(Settle());
+}
+
+// Without a selected account the report queries nothing and says why, and
+// the services for the controllers answer from the listed accounts only.
+TEST_F(ReportOnBroker, ServicesForTheControllersAnswerFromTheListedAccounts) {
+    CComboBox& box = core_->GetAccountBox();
+    box.SetCurSel(-1);
+    VTP_ACCOUNT_INFO none;
+    std::memset(&none, 0x55, sizeof none);
+    EXPECT_FALSE(core_->GetCurrentAccount(&none));
+    EXPECT_EQ(none.type, -1) << "an empty record";
+    EXPECT_EQ(none.tradeId[0], 0);
+    boxTexts_.clear();
+    core_->OnQuery();
+    EXPECT_FALSE(core_->IsQueryRunning());
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    CString noneChosen;
+    noneChosen.LoadString(37451);
+    EXPECT_EQ(boxTexts_.front(), noneChosen.str()) << "accounts listed, none chosen";
+
+    ITSObject* object = DealMgr()->GetTSObject(kService);
+    ASSERT_NE(object, nullptr);
+    object->AddRef();   // the request without a selection lets its object go
+    VTP_ACCOUNT_INFO block {};
+    EXPECT_FALSE(core_->BuildAccountRequest(object, &block));
+    box.SetCurSel(0);
+    EXPECT_TRUE(core_->BuildAccountRequest(object, &block));
+    EXPECT_STREQ(block.tradeId, kStockAccount);
+    EXPECT_EQ(block.cid, '5');
+    EXPECT_STREQ(block.ssid, kService);
+    EXPECT_TRUE(core_->BuildAccountRequestFor(object, CAccountKey{kFutAccount, VTP_ACC_FUTOPT}, &block));
+    EXPECT_STREQ(block.tradeId, kFutAccount);
+    EXPECT_FALSE(core_->BuildAccountRequestFor(object, CAccountKey{kFutAccount, VTP_ACC_STOCK}, &block))
+        << "the kind belongs to the key";
+    EXPECT_FALSE(core_->BuildAccountRequestFor(object, CAccountKey{"F000000", VTP_ACC_FUTOPT}, &block));
+
+    COrder o;
+    o.Account = kStockAccount;
+    EXPECT_TRUE(core_->FillServiceId(&o));
+    EXPECT_EQ(o.TSID, CString(kService));
+    EXPECT_FALSE(core_->FillServiceId(&o)) << "an order with its service keeps it";
+    EXPECT_TRUE(core_->FillAccountName(&o));
+    EXPECT_FALSE(o.UID.IsEmpty());
+    o.Account = "9800000";
+    EXPECT_FALSE(core_->FillAccountName(&o)) << "not listed";
+
+    // A grid's question for a row's record index: none for row 0.
+    EXPECT_EQ(dlg_.SendMessage(WM_DATREPORT_COMMAND, 0, 0), 0);
+    box.SetCurSel(0);
+}
+
+// A new report has the stock pair and the stock columns before any account
+// is listed; closing it empties the list and the grids.
+TEST_F(ReportOnBroker, ANewReportStartsOnStocksAndClosingEmptiesIt) {
+    CTradeReportModeData mode;
+    CTradeReportDlg fresh(&mode);
+    ASSERT_TRUE(fresh.Create(nullptr, CRect(0, 0, 900, 300)));
+    CTradeReportCore& core = *fresh.GetCore();
+    EXPECT_EQ(core.GetShownMarket(), REPORT_MARKET_STOCK);
+    EXPECT_NE(dynamic_cast<CStockOrderController*>(core.GetOrdersController()), nullptr);
+    EXPECT_NE(dynamic_cast<CStockMatchController*>(core.GetFillsController()), nullptr);
+    EXPECT_EQ(core.GetOrdersGrid().GetColumns()->GetCount(), 19);
+    fresh.DestroyWindow();
+
+    Place("580.00", 1000);
+    Query();
+    ASSERT_GE(core_->GetOrdersController()->GetRowCount(), 1);
+    dlg_.DestroyWindow();
+    EXPECT_EQ(core_->GetAccountCount(), 0);
+    EXPECT_TRUE(core_->GetPendingAccounts().empty());
+    EXPECT_EQ(core_->GetOrdersController(), nullptr) << "the rows went with the windows";
 }
 
 // On the broker's market clock (2330 bid 610, offered at 611 at 10:00 Taiwan

@@ -841,6 +841,97 @@ TEST_F(ControllerTest, CheckMenuChecksBySide) {
     dlg.DestroyWindow();
 }
 
+// A click on the check column's header checks every row, the next one
+// unchecks them; after the layout is rebuilt the next click checks again.
+TEST_F(ControllerTest, TheCheckColumnsHeaderAlternatesAndARebuildStartsOver) {
+    CTradeReportModeData mode;
+    CTradeReportDlg dlg(&mode);
+    ASSERT_TRUE(dlg.Create(nullptr, CRect(0, 0, 900, 400)));
+    CTradeReportCore& core = *dlg.GetCore();
+    CTradeReportController* orders = core.GetOrdersController();
+    RecordList* list = Stock({{"B1", "B", "0", "10", "1000", "3"}, {"S1", "S", "0", "10", "1000", "3"}});
+    orders->LoadList(list);
+    list->Release();
+    auto marks = [&] {
+        std::string s;
+        for (int i = 0; i < orders->GetRowCount(); ++i)
+            s += orders->IsRowChecked(i) ? '1' : '0';
+        return s;
+    };
+    CDatReportCtrl& grid = core.GetOrdersGrid();
+    grid.RedrawControl();
+    grid.UpdateWindow();
+    CPoint header(-1, -1);
+    for (int y = 0; y < 40 && header.x < 0; ++y)
+        for (int x = 0; x < 200 && header.x < 0; ++x)
+            if (CXTPReportColumn* c = grid.GetReportHeader()->HitTest(CPoint(x, y));
+                c && c->GetItemIndex() == orders->GetCheckColumn())
+                header = CPoint(x + 4, y + 4);
+    ASSERT_GE(header.x, 0) << "the check column's header";
+    auto click = [&] {
+        grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(header.x, header.y));
+        grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(header.x, header.y));
+        win32ui::PumpPendingMessages();
+    };
+    click();
+    EXPECT_EQ(marks(), "11");
+    click();
+    EXPECT_EQ(marks(), "00");
+    click();
+    EXPECT_EQ(marks(), "11");
+    dlg.SendMessage(WM_COMMAND, ID_REPORT_RELAYOUT, 0);
+    core.OnCheckCommand(ID_REPORT_UNCHECK_ALL);
+    click();
+    EXPECT_EQ(marks(), "11") << "after a rebuild the next click checks";
+    dlg.DestroyWindow();
+}
+
+// The pane's close button is made by the set-up and taken away (hidden and
+// disabled) on request; the market buttons are at least a picture's size.
+TEST_F(ControllerTest, TheCloseButtonComesAndGoesAndTheMarketButtonsKeepTheirSize) {
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "frame", WS_OVERLAPPEDWINDOW, 0, 0, 900, 300, nullptr, nullptr));
+    CTradeReportModeData mode;
+    mode.SetLayout(2);
+    CTradeReportPane pane(&mode);
+    ASSERT_TRUE(pane.Create(&parent, CRect(0, 0, 900, 260), 100));
+    CTradeReportCore& core = *pane.GetCore();
+    HWND close = ::GetDlgItem(pane.GetSafeHwnd(), IDC_REPORT_CLOSE);
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(::IsWindowEnabled(close));
+    core.CreateCloseButton(FALSE);
+    EXPECT_FALSE(::GetWindowLong(close, GWL_STYLE) & WS_VISIBLE);
+    EXPECT_FALSE(::IsWindowEnabled(close));
+    for (UINT id : {IDC_REPORT_MARKET_STOCK, IDC_REPORT_MARKET_FUTOPT, IDC_REPORT_MARKET_OVERSEAS}) {
+        CRect rc;
+        ::GetWindowRect(::GetDlgItem(pane.GetSafeHwnd(), static_cast<int>(id)), &rc);
+        EXPECT_GE(rc.Width(), 48) << id;
+        EXPECT_GE(rc.Height(), 16) << id;
+    }
+    pane.DestroyWindow();
+    parent.DestroyWindow();
+}
+
+// The overseas fills stand their 13 columns in the order of the fill's
+// record: its market, side, currency and symbol first.
+TEST_F(ControllerTest, OverseasFillsColumnsStandInTheirOrder) {
+    CTradeReportModeData mode;   // the orders grid alone: no style rearranges the fills
+    CTradeReportDlg dlg(&mode);
+    ASSERT_TRUE(dlg.Create(nullptr, CRect(0, 0, 1200, 400)));
+    CTradeReportCore& core = *dlg.GetCore();
+    core.BuildOverseasGrids();
+    EXPECT_NE(dynamic_cast<CHKMatchController*>(core.GetFillsController()), nullptr);
+    std::vector<int> shown;
+    CXTPReportColumns* columns = core.GetFillsGrid().GetColumns();
+    for (int i = 0; i < columns->GetCount(); ++i)
+        shown.push_back(columns->GetAt(i)->GetItemIndex());
+    EXPECT_EQ(shown, (std::vector<int> {6, 3, 9, 2, 5, 4, 1, 10, 11, 7, 8, 0, 12}));
+    EXPECT_EQ(columns->GetVisibleColumnsCount(), 13);
+    core.BuildStockGrids();
+    EXPECT_EQ(core.GetFillsGrid().GetColumns()->GetCount(), 8);
+    dlg.DestroyWindow();
+}
+
 // Link cells and the detail button, clicked in the grid as the customer
 // clicks them: the mouse goes to the orders grid, the grid tells the report.
 class ReportLinksTest : public ControllerTest {
@@ -987,6 +1078,22 @@ TEST_F(ReportLinksTest, DetailButtonOpensTheOrderOfStockAndFuturesRows) {
     core->OnMarketButton(REPORT_MARKET_OVERSEAS);
     EXPECT_FALSE(core->GetOrdersController()->OpenOrderDetail(0)) << "overseas orders have no detail window";
     EXPECT_TRUE(texts.empty());
+}
+
+// Without a trade login the query button queries nothing and says so, with
+// the focus in the account box; a result of no grid only enables the buttons.
+TEST_F(ReportLinksTest, TheQueryButtonWithoutALoginSaysSo) {
+    texts.clear();
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_REPORT_QUERY, BN_CLICKED), 0);
+    CString notLoggedIn;
+    notLoggedIn.LoadString(37449);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts.front(), notLoggedIn.str());
+    EXPECT_EQ(::GetFocus(), core->GetAccountBox().GetSafeHwnd());
+    EXPECT_FALSE(core->IsQueryRunning());
+    core->GetQueryButton().EnableWindow(FALSE);
+    dlg.SendMessage(WM_TRADEREPORT_DONE, 0, 7);
+    EXPECT_TRUE(core->GetQueryButton().IsWindowEnabled());
 }
 
 TEST_F(ReportLinksTest, ACellsTipIsItsTextAndOnlyItsOwnGridAnswers) {

@@ -117,6 +117,18 @@ void CReportPendingAccounts::DropUnlisted() {
     else Start();
 }
 
+BOOL CReportPendingAccounts::Remove(const CAccountKey& key) {
+    const size_t before = m_keys.size();
+    m_keys.erase(std::remove_if(m_keys.begin(), m_keys.end(),
+                                [&key](const CAccountKey& k) {
+                                    return k.id == key.id && (k.kind == key.kind || key.kind == VTP_ACC_ALL);
+                                }),
+                 m_keys.end());
+    if (m_keys.size() == before) return FALSE;
+    if (m_keys.empty()) Stop();
+    return TRUE;
+}
+
 void CReportPendingAccounts::Clear() {
     m_keys.clear();
     Stop();

@@ -49,6 +49,10 @@ CTradeReportCore::CTradeReportCore(CWnd* host, CTradeReportModeData* modeData)
     : m_pHost(host), m_pModeData(modeData), m_current(std::make_unique<Account>()) {
     std::memset(&m_current->info, 0, sizeof m_current->info);
     m_current->info.type = -1;
+    // The stock pair is attached from the start; the grids get their
+    // columns when the layout sets them up.
+    m_orders = std::make_shared<CStockOrderController>(&m_gridOrders, this);
+    m_fills = std::make_shared<CStockMatchController>(&m_gridFills, this);
 }
 
 CTradeReportCore::~CTradeReportCore() {
@@ -109,17 +113,55 @@ BOOL CTradeReportCore::Create(BOOL closeButton) {
         m_lblOrders.SetFont(font);
         m_lblFills.SetFont(font);
     }
-    // The report pane closes from its own small button at the tool row's end.
-    if (closeButton)
-        m_btnClose.Create("X", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, size(IDC_REPORT_CLOSE, 14), m_pHost,
-                          IDC_REPORT_CLOSE);
     const CRect none(0, 0, 10, 10);
     if (!m_gridOrders.Create(m_pHost, IDC_REPORT_ORDERS, none, 32, 16, 74, WS_CHILD | WS_VISIBLE | WS_TABSTOP) ||
         !m_gridFills.Create(m_pHost, IDC_REPORT_FILLS, none, 32, 16, 74, WS_CHILD | WS_VISIBLE | WS_TABSTOP))
         return FALSE;
-    m_pending.CreateIndicator();
     if (m_styles.empty())
         CreateLayoutStyles();
+    InitMarketButtonImages();
+    InitIndicatorIcons();
+    CreateCloseButton(closeButton);
+    return OnInit();
+}
+
+void CTradeReportCore::InitMarketButtonImages() {
+    // The market names stand as the buttons' captions (both editions of the
+    // string table) where a picture strip would show them; each button is
+    // at least a picture's 48 x 16, where it stands.
+    for (CButton& button : m_btnMarket) {
+        if (!button.GetSafeHwnd())
+            continue;
+        CRect rc;
+        button.GetWindowRect(&rc);
+        m_pHost->ScreenToClient(&rc);
+        if (rc.Width() < 48 || rc.Height() < 16)
+            button.MoveWindow(rc.left, rc.top, std::max(48, rc.Width()), std::max(16, rc.Height()));
+    }
+}
+
+void CTradeReportCore::InitIndicatorIcons() {
+    if (!m_pending.GetIndicator().GetSafeHwnd())
+        m_pending.CreateIndicator();
+}
+
+void CTradeReportCore::CreateCloseButton(BOOL create) {
+    // The report pane closes from its own small button at the tool row's end.
+    if (create) {
+        if (!m_btnClose.GetSafeHwnd() && m_pHost && m_pHost->GetSafeHwnd())
+            m_btnClose.Create("X", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, GetDesignWidth(IDC_REPORT_CLOSE), 14),
+                              m_pHost, IDC_REPORT_CLOSE);
+        return;
+    }
+    if (m_btnClose.GetSafeHwnd()) {
+        m_btnClose.ShowWindow(SW_HIDE);
+        m_btnClose.EnableWindow(FALSE);
+    }
+}
+
+BOOL CTradeReportCore::OnInit() {
+    if (!m_pHost || !m_pHost->GetSafeHwnd())
+        return FALSE;
     if (CStockMgr2* mgr = StockMgr())
         mgr->AddNotifyWnd(m_pHost->GetSafeHwnd());
     if (CTradeReportLayoutStyle* style = GetLayoutStyle()) {
@@ -128,8 +170,9 @@ BOOL CTradeReportCore::Create(BOOL closeButton) {
         style->ShowMarketColumns();
         style->TrimMarketNumbers();
     }
+    BuildCheckMenu();
     UpdatePresence();
-    UpdateButtons();
+    UpdateMarketButtons();
     Arrange();
     return TRUE;
 }
@@ -184,10 +227,18 @@ void CTradeReportCore::CancelPendingQueries() {
     EnableQueryButtons(TRUE);
 }
 
+void CTradeReportCore::RedrawHost() {
+    if (m_pHost && m_pHost->GetSafeHwnd())
+        m_pHost->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
 void CTradeReportCore::OnDestroy() {
     if (CStockMgr2* mgr = StockMgr())
         if (m_pHost)
             mgr->RemoveNotifyWnd(m_pHost->GetSafeHwnd());
+    // The list, the box and both grids are emptied while the windows exist.
+    CancelPendingQueries();
+    LoadAccounts(DealMgr() ? DealMgr()->GetActServiceTSID().GetString() : "", FALSE);
     if (m_pHost && m_pHost->GetSafeHwnd()) {
         m_pHost->KillTimer(REPORT_TIMER_ORDERS_FLAGS);
         m_pHost->KillTimer(REPORT_TIMER_FILLS_FLAGS);
@@ -199,13 +250,25 @@ void CTradeReportCore::OnDestroy() {
 
 // ---- accounts and markets ---------------------------------------------------------------
 
-void CTradeReportCore::ReloadAccounts(const char* tsid, BOOL connected) {
+void CTradeReportCore::LoadAccounts(const char* tsid, BOOL connected) {
     m_tsid = tsid ? tsid : "";
     m_accounts.clear();
     if (m_comboAccount.GetSafeHwnd())
         m_comboAccount.ResetContent();
     EnableQueryButtons(TRUE);
-    ITSObject* object = connected && DealMgr() ? DealMgr()->GetTSObject(m_tsid) : nullptr;
+    if (!connected) {
+        // Logged out: nothing waits, nothing is shown.
+        m_pending.Clear();
+        if (m_comboAccount.GetSafeHwnd())
+            m_comboAccount.SetCurSel(-1);
+        for (CDatReportCtrl* grid : {&m_gridOrders, &m_gridFills})
+            ClearGrid(*grid);
+        for (CTradeReportController* c : {m_orders.get(), m_fills.get()})
+            if (c)
+                c->ClearRows();
+        return;
+    }
+    ITSObject* object = DealMgr() ? DealMgr()->GetTSObject(m_tsid) : nullptr;
     if (object) {
         const int n = object->GetAccCount();
         for (int i = 0; i < n; ++i) {
@@ -235,14 +298,19 @@ void CTradeReportCore::ReloadAccounts(const char* tsid, BOOL connected) {
         if (m_fills)
             m_fills->ClearRows();
     }
-    WidenReportAccountList(m_pHost, m_comboAccount);
     // Pending accounts no longer listed go; the rest flash again.
     m_pending.DropUnlisted();
+}
+
+void CTradeReportCore::ReloadAccounts(const char* tsid, BOOL connected) {
+    LoadAccounts(tsid, connected);
+    WidenReportAccountList(m_pHost, m_comboAccount);
     m_pending.UpdatePresence(m_accounts.size());
     UpdatePresence();
-    UpdateButtons();
     ApplyMarketOfSelection();
+    UpdateMarketButtons();
     Arrange();
+    RedrawHost();
     if (!m_accounts.empty())
         Refresh(TRUE);
 }
@@ -267,9 +335,15 @@ BOOL CTradeReportCore::SelectAccount(const char* account, int kind) {
 }
 
 BOOL CTradeReportCore::GetCurrentAccount(VTP_ACCOUNT_INFO* account) {
-    const int sel = m_comboAccount.GetSafeHwnd() ? m_comboAccount.GetCurSel() : -1;
-    if (!account || sel < 0 || m_comboAccount.GetCount() != static_cast<int>(m_accounts.size()))
+    if (!account)
         return FALSE;
+    const int sel = m_comboAccount.GetSafeHwnd() ? m_comboAccount.GetCurSel() : -1;
+    if (sel < 0 || sel >= static_cast<int>(m_accounts.size()) ||
+        m_comboAccount.GetCount() != static_cast<int>(m_accounts.size())) {
+        std::memset(account, 0, sizeof *account);
+        account->type = -1;
+        return FALSE;
+    }
     *account = m_accounts[static_cast<size_t>(sel)].info;
     return TRUE;
 }
@@ -355,7 +429,7 @@ BOOL CTradeReportCore::IsMarketButtonShown(int market) const {
     return market >= 0 && market <= 2 && markets >= 2 && has[market];
 }
 
-void CTradeReportCore::UpdateButtons() {
+void CTradeReportCore::UpdateMarketButtons() {
     for (int i = 0; i < 3; ++i)
         if (m_btnMarket[i].GetSafeHwnd())
             m_btnMarket[i].SetCheck(i == m_nChosenMarket ? BST_CHECKED : BST_UNCHECKED);
@@ -364,7 +438,8 @@ void CTradeReportCore::UpdateButtons() {
 void CTradeReportCore::OnMarketButton(int market) {
     if (market == m_nShownMarket || market < 0 || market > 2)
         return;
-    BuildGrids(market);   // the old controllers go, and with them their queries
+    CancelPendingQueries();
+    BuildGrids(market);
     for (size_t i = 0; i < m_accounts.size(); ++i) {
         const int k = m_accounts[i].info.type;
         const BOOL fits = market == 0 ? IsStockAccount(k) : market == 1 ? IsFutOptAccount(k) : IsOverseasAccount(k);
@@ -377,7 +452,10 @@ void CTradeReportCore::OnMarketButton(int market) {
     UpdateButtons();
     ResetMarks();
     Arrange();
-    Refresh(TRUE);
+    if (m_bQueryAfterSwitch)
+        Refresh(TRUE);
+    // What the selected account waited with is now in view.
+    m_pending.Remove(CAccountKey{CString(m_current->info.tradeId), m_current->info.type});
 }
 
 void CTradeReportCore::OnAccountChange() {
@@ -386,11 +464,14 @@ void CTradeReportCore::OnAccountChange() {
         return;
     if (a.type == m_current->info.type && std::strncmp(a.tradeId, m_current->info.tradeId, sizeof a.tradeId) == 0)
         return;
+    CancelPendingQueries();
     m_current->info = a;
     ApplyMarketOfSelection();
     ResetMarks();
     Arrange();
-    Refresh(TRUE);
+    if (m_bQueryAfterSwitch)
+        Refresh(TRUE);
+    m_pending.Remove(CAccountKey{CString(a.tradeId), a.type});
 }
 
 // ---- queries ------------------------------------------------------------------------------
@@ -402,6 +483,7 @@ BOOL CTradeReportCore::IsQueryRunning() const {
 void CTradeReportCore::Refresh(BOOL quiet) {
     if (DealMgr() && DealMgr()->bDelayQuery == 1)
         return;
+    m_bQuiet = quiet;
     EnableQueryButtons(FALSE);
     BOOL running = FALSE;
     if (m_orders)
@@ -418,10 +500,12 @@ void CTradeReportCore::OnQuery() {
         return;
     VTP_ACCOUNT_INFO a;
     if (GetCurrentAccount(&a)) {
+        ResetMarks();
         Refresh(FALSE);
         return;
     }
-    const int state = DealMgr() ? DealMgr()->TradeConnState(m_tsid.IsEmpty() ? nullptr : m_tsid.GetString()) : 0;
+    const CString active = DealMgr() ? DealMgr()->GetActServiceTSID() : CString();
+    const int state = DealMgr() ? DealMgr()->TradeConnState(active.IsEmpty() ? nullptr : active.GetString()) : 0;
     if (state != 2 && state != 3)
         ShowMessage(37449, MB_OK);
     else if (m_comboAccount.GetCount() == 0)
@@ -443,8 +527,8 @@ void CTradeReportCore::OnRequestDone(int gridTag) {
         style->TrimMarketNumbers();
     if (loaded)
         FlagNewRows(c->GetGridTag());
-    if (!IsQueryRunning())
-        EnableQueryButtons(TRUE);
+    // Whatever the answer, the buttons take the next query.
+    EnableQueryButtons(TRUE);
 }
 
 ReportNoticeClass CTradeReportCore::ClassifyTradeNotify(int kind, const TradeNotice* notice) {
@@ -466,6 +550,8 @@ BOOL CTradeReportCore::MergeNotice(int action, unsigned flags, const TradeNotice
     for (CTradeReportController* c : grids) {
         if (!c) continue;
         const BOOL done = action == 3 ? c->AddOrders(notice) : c->UpdateOrder(notice);
+        // A merged grid shows its top rows, where a new order or fill stands.
+        if (done && c->GetGrid() && c->GetGrid()->GetSafeHwnd()) c->GetGrid()->SetTopRow(0);
         if (done && !c->IsQueryRunning()) FlagNewRows(c->GetGridTag());
     }
     if (!IsQueryRunning()) EnableQueryButtons(TRUE);
@@ -587,20 +673,62 @@ void CTradeReportCore::BroadcastRefresh(int marketCode) {
 void CTradeReportCore::CompleteOrder(CReportOrder* order) {
     if (!order)
         return;
+    FillServiceId(order);
+    FillMarketInfo(order);
+    FillAccountName(order);
+}
+
+BOOL CTradeReportCore::FillServiceId(COrder* order) {
+    if (!order || !order->TSID.IsEmpty())
+        return FALSE;
+    order->TSID = DealMgr() ? DealMgr()->GetActServiceTSID() : CString();
     if (order->TSID.IsEmpty())
         order->TSID = m_tsid;
-    // Overseas markets and currencies by the names the service gives them.
+    return TRUE;
+}
+
+BOOL CTradeReportCore::FillMarketInfo(COrder* order) {
+    CTradeSvcConfig* config = order ? GetTradeSvcConfig(order->TSID.IsEmpty() ? nullptr : order->TSID.GetString()) : nullptr;
+    if (!config)
+        return FALSE;
+    // The market fields come from the service's markets; the order keeps the
+    // trade type it was booked with (a change or cancel sends it back).
+    config->ResolveMarketInfo(order, FALSE);
+    // Overseas orders show their exchange by the name the service gives it.
     if (order->DealType == VT_DEAL_OVERSEAS)
-        if (CTradeSvcConfig* config = GetTradeSvcConfig(m_tsid.IsEmpty() ? nullptr : m_tsid.GetString())) {
-            config->ResolveExchangeName(order);
-            config->ResolveCurrencyName(order);
-        }
+        config->ResolveExchangeName(order);
+    config->ResolveCurrencyName(order);
+    return TRUE;
+}
+
+BOOL CTradeReportCore::FillAccountName(COrder* order) {
+    if (!order || !m_comboAccount.GetSafeHwnd() || m_comboAccount.GetCount() != static_cast<int>(m_accounts.size()))
+        return FALSE;
     for (const auto& a : m_accounts)
         if (order->Account == a.info.tradeId) {
             order->AccountText2 = a.info.displayUid;
             order->UID = a.info.uid;
-            break;
+            return TRUE;
         }
+    return FALSE;
+}
+
+BOOL CTradeReportCore::BuildAccountRequest(ITSObject* object, VTP_ACCOUNT_INFO* block) {
+    VTP_ACCOUNT_INFO a;
+    if (!GetCurrentAccount(&a)) {
+        if (object)
+            object->Release();
+        return FALSE;
+    }
+    return object && block && DealMgr() && DealMgr()->BuildRequestAccInfo(object, block, a.tradeId, a.tradeKey, '5', -1) == 1;
+}
+
+BOOL CTradeReportCore::BuildAccountRequestFor(ITSObject* object, const CAccountKey& key, VTP_ACCOUNT_INFO* block) {
+    for (const auto& a : m_accounts)
+        if (a.info.type == key.kind && key.id == CString(a.info.tradeId))
+            return object && block && DealMgr() &&
+                   DealMgr()->BuildRequestAccInfo(object, block, a.info.tradeId, a.info.tradeKey, '5', -1) == 1;
+    return FALSE;
 }
 
 void CTradeReportCore::EnableQueryButtons(BOOL enable) {
@@ -641,11 +769,17 @@ void CTradeReportCore::RebuildLayout() {
     style->Rebuild();
     UpdatePresence();
     Arrange();
+    RedrawHost();
 }
 
 void CTradeReportCore::OnSize(int cx, int cy) {
     if (cx > 0 && cy > 0)
         Arrange();
+}
+
+void CTradeReportCore::OnSize(UINT type, int cx, int cy) {
+    if (type != SIZE_MINIMIZED)
+        OnSize(cx, cy);
 }
 
 void CTradeReportCore::Arrange() {
@@ -747,7 +881,7 @@ BOOL CTradeReportCore::OnCommand(UINT id, UINT code) {
         UpdateButtons();
         return TRUE;
     case IDC_REPORT_CHECK_MENU: ShowCheckMenu(); return TRUE;
-    case IDC_REPORT_CANCEL_CHECKED: RunAction(REPORT_ACT_CANCEL, -1); return TRUE;
+    case IDC_REPORT_CANCEL_CHECKED: OnCancelChecked(); return TRUE;
     case IDC_REPORT_FILLS_BUTTON: SetLayout(GetLayout() == 0 ? 2 : GetLayout() == 2 ? 0 : 1); return TRUE;
     case ID_REPORT_RELAYOUT:
         CancelPendingQueries();
@@ -859,6 +993,13 @@ LRESULT CTradeReportCore::OnToolTip(HWND grid, const POINT* point, TOOLINFO* inf
     return id;
 }
 
+LRESULT CTradeReportCore::OnRecordIndexQuery(WPARAM row, LPARAM fills) {
+    if (row == 0)
+        return 0;
+    CTradeReportController* c = fills ? m_fills.get() : m_orders.get();
+    return c ? c->GetRecordIndex(static_cast<int>(row)) : 0;
+}
+
 // The grid window under the cursor: the grid whose tip is asked for.
 HWND ReportGridUnderCursor() {
     POINT cursor;
@@ -866,6 +1007,8 @@ HWND ReportGridUnderCursor() {
 }
 
 // ---- order actions ------------------------------------------------------------------------------
+
+void CTradeReportCore::OnCancelChecked() { RunAction(REPORT_ACT_CANCEL, -1); }
 
 int CTradeReportCore::RunAction(int action, int row) {
     const bool known = action == REPORT_ACT_CANCEL || action == REPORT_ACT_CHANGE_VOL ||

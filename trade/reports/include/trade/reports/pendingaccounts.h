@@ -74,6 +74,10 @@ public:
     BOOL TakeFirst(CAccountKey* key);
     // Accounts no longer listed go; the indicator flashes while some wait.
     void DropUnlisted();
+    // The account shown now waits no longer (an account of every market
+    // also under the market it was queued under); the indicator stops with
+    // the last. TRUE when one went.
+    BOOL Remove(const CAccountKey& key);
     void Clear();
     const std::vector<CAccountKey>& GetKeys() const { return m_keys; }
     BOOL IsFlashing() const { return m_bFlashing; }

@@ -126,6 +126,18 @@ public:
     // re-query requests and lays it out in the current layout. OnDestroy
     // undoes it.
     BOOL Create(BOOL closeButton = FALSE);
+    // What Create does after the controls are made, in this order: the
+    // market buttons at their picture size (their captions stand in for
+    // pictures), the indicator with its two icons, the close button (1
+    // made, 0 hidden and disabled), then OnInit (registration for trade
+    // notices and re-query requests, the tool rows, the grids, the check
+    // menu, the market buttons' checked state).
+    void InitMarketButtonImages();
+    void InitIndicatorIcons();
+    void CreateCloseButton(BOOL create);
+    BOOL OnInit();
+    // Unregisters the host, empties the accounts and the grids, kills the
+    // report's timers.
     void OnDestroy();
     CWnd* GetHostWnd() const { return m_pHost; }
     // The settings the layout comes from (may be null: the orders grid alone).
@@ -136,6 +148,10 @@ public:
     // stays selected. Then the market of the selection is shown and queried
     // quietly.
     void ReloadAccounts(const char* tsid, BOOL connected);
+    // Fills the list and the account box from the service (not connected:
+    // empties them and the grids); the pending accounts are kept while
+    // listed.
+    void LoadAccounts(const char* tsid, BOOL connected);
     int GetAccountCount() const;
     BOOL SelectAccount(const char* account, int kind);
     static BOOL IsStockAccount(int kind) { return kind == 0 || kind == 1 || kind == 4; }
@@ -150,6 +166,11 @@ public:
     int GetMarketCode() const { return m_nChosenMarket >= 0 && m_nChosenMarket <= 2 ? m_nChosenMarket + 1 : -1; }
     // The grids and controllers of a market (0, 1 or 2; another value builds nothing).
     void BuildMarketGrids(int market) { BuildGrids(market); }
+    void BuildStockGrids() { BuildGrids(REPORT_MARKET_STOCK); }
+    void BuildFutOptGrids() { BuildGrids(REPORT_MARKET_FUTOPT); }
+    void BuildOverseasGrids() { BuildGrids(REPORT_MARKET_OVERSEAS); }
+    // The chosen market's button checked, the others not.
+    void UpdateMarketButtons();
     // Out of virtual mode, the header's sort reset, redrawn.
     void ClearGrid(CDatReportCtrl& grid);
     void OnMarketButton(int market);
@@ -159,7 +180,13 @@ public:
 
     // ---- queries
     void Refresh(BOOL quiet);
+    // The argument of the last Refresh: FALSE only for the query button.
+    BOOL GetQuietQuery() const { return m_bQuiet; }
+    // The waiting queries of both grids are cancelled.
+    void CancelPendingQueries();
     void OnQuery();
+    // Button 740: the checked orders are cancelled.
+    void OnCancelChecked();
     void OnRequestDone(int gridTag);
     // A trade notice (0x496: the kind in wParam, the record in lParam): the
     // shown account's grids follow it; another listed account of the service
@@ -194,6 +221,8 @@ public:
     // the splitter from the settings, everything placed.
     void RebuildLayout();
     void OnSize(int cx, int cy);
+    // WM_SIZE as it comes: nothing while minimised.
+    void OnSize(UINT type, int cx, int cy);
     // The host's painting, and the splitter under the mouse (host
     // coordinates) and its drag.
     void OnPaint();
@@ -223,6 +252,10 @@ public:
     // coordinates) of `grid` (0x565): the orders grid's, then in a layout
     // with fills the fills grid's; -1 for none.
     LRESULT OnToolTip(HWND grid, const POINT* point, TOOLINFO* info);
+    // A grid's question for the record index of a shown row (0x566: the row
+    // in wParam, lParam 0 the orders grid, else the fills grid); 0 for row 0
+    // or without a controller.
+    LRESULT OnRecordIndexQuery(WPARAM row, LPARAM fills);
     void OnCheckCommand(UINT id);
     // The check menu under its button; runs the chosen command. Returns it (0 none).
     UINT ShowCheckMenu();
@@ -254,7 +287,24 @@ public:
     CComboBox& GetAccountBox() { return m_comboAccount; }
     CButton& GetQueryButton() { return m_btnQuery; }
 
+    // ---- services for the controllers
+    // The request block of the selected account (or of the listed account
+    // of a key) for a service object, made by the trade library; FALSE
+    // without such an account or when the library refuses. The first also
+    // releases the object when no account is selected.
+    BOOL BuildAccountRequest(ITSObject* object, VTP_ACCOUNT_INFO* block);
+    BOOL BuildAccountRequestFor(ITSObject* object, const CAccountKey& key, VTP_ACCOUNT_INFO* block);
+    // An order read from an answer gets the active service when it has none
+    // (TRUE when set), its market and currency names from the service's
+    // settings (FALSE without them) and its account's texts from the list
+    // (FALSE when the account is not listed).
+    BOOL FillServiceId(COrder* order);
+    BOOL FillMarketInfo(COrder* order);
+    BOOL FillAccountName(COrder* order);
+
     // ---- IReportOwner
+    // Not found (no selection, or the box out of step with the list): an
+    // empty record (all 0, kind -1) and FALSE.
     BOOL GetCurrentAccount(VTP_ACCOUNT_INFO* account) override;
     ITSObject* GetServiceObject() override;
     long GetTradingDate(int tradeType) override;
@@ -268,7 +318,7 @@ private:
     struct Account;
     void BuildGrids(int market);
     void ApplyMarketOfSelection();
-    void UpdateButtons();
+    void UpdateButtons() { UpdateMarketButtons(); }
     void Arrange();
     void UpdateItem(int id, BOOL visible, BOOL enabled);
     void EnableQueryButtons(BOOL enable);
@@ -277,7 +327,7 @@ private:
     void BuildCheckMenu();
     void EndFlags(int gridTag);
     void ResetMarks();
-    void CancelPendingQueries();
+    void RedrawHost();
     // A notice's reaction on the grids (action 2 or 3).
     BOOL MergeNotice(int action, unsigned flags, const TradeNotice* notice);
 
@@ -302,8 +352,11 @@ private:
     std::vector<Account> m_accounts;
     std::unique_ptr<Account> m_current;
     CString m_tsid;
-    int m_nShownMarket = -1;
+    int m_nShownMarket = 0;
     int m_nChosenMarket = 0;
+    // A change of market or account always queries again.
+    const BOOL m_bQueryAfterSwitch = TRUE;
+    BOOL m_bQuiet = FALSE;
     std::shared_ptr<CTradeReportController> m_orders;
     std::shared_ptr<CTradeReportController> m_fills;
     BOOL m_bCheckAll = FALSE;
