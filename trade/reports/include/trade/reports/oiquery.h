@@ -141,6 +141,7 @@ protected:
     LRESULT OnLinkClick(const XTP_NM_REPORTRECORDITEM* item) override;
     LRESULT OnQuoteNotify(WPARAM wParam, LPARAM lParam) override;
     BOOL OnOwnCommand(UINT id) override;
+    void OnGridDestroying() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
