@@ -12,6 +12,7 @@
 #include "kit/xtpreportpaintmanager.h"
 #include "kit/xtpreportrecord.h"
 #include "qvcommon/qvcommon.h"
+#include "qvs/qvsapi.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/order.h"
 #include "qvtrade/stockmgr.h"
@@ -30,6 +31,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -422,6 +425,150 @@ TEST_F(QueryOnBroker, OpenInterestByQueryType) {
     EXPECT_EQ(Announced(), (std::vector<LPARAM>{CQuickQueryFrame::kMarketFutOpt}));
 }
 
+// The frame's request cycle and messages on the open-interest dialog: a
+// trigger while a query is in flight starts it again; a hidden dialog, its
+// own re-query request, a re-query of another market and a session message
+// of another status start nothing; an item without an account keeps the
+// selection; Enter and Escape leave the embedded dialog open.
+TEST_F(QueryOnBroker, TheQueryFrameFollowsItsMessages) {
+    auto* dlg = Open(std::make_unique<CModeViewFutOptTFXQueryOI>(nullptr));
+    ASSERT_NE(dlg->GetSelectedAccount(), nullptr);
+    const HWND hwnd = dlg->GetSafeHwnd();
+    auto startsQuery = [&](auto&& trigger) {
+        ITSRequest* before = dlg->GetCurrentRequest();
+        trigger();
+        const bool started = dlg->GetCurrentRequest() != before;
+        EXPECT_TRUE(Settle());
+        return started;
+    };
+
+    // In flight: the button is disabled; 0x605 and 0x496 cancel and start again.
+    dlg->OnQueryButton();
+    ASSERT_TRUE(dlg->IsQueryRunning());
+    EXPECT_FALSE(dlg->GetQueryButton().IsWindowEnabled());
+    ITSRequest* first = dlg->GetCurrentRequest();
+    ::SendMessage(hwnd, CQuickQueryFrame::kMsgRefresh, 0, 0);
+    EXPECT_NE(dlg->GetCurrentRequest(), first) << "0x605 started anew";
+    EXPECT_EQ(dlg->GetAutoFlag(), 1);
+    EXPECT_FALSE(dlg->GetQueryButton().IsWindowEnabled());
+    ITSRequest* second = dlg->GetCurrentRequest();
+    ::SendMessage(hwnd, CQuickQueryFrame::kMsgTradeNotify, 0, 0);
+    EXPECT_NE(dlg->GetCurrentRequest(), second) << "0x496 started anew";
+    ASSERT_TRUE(Settle());
+    EXPECT_GE(RowOf("TXFF6"), 0);
+
+    // Re-query requests: its own (relayed by the stock manager) and another
+    // market's start nothing; another window's of its market does.
+    g_env->requeries.clear();
+    dlg->OnQueryButton();
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(Announced(), (std::vector<LPARAM>{CQuickQueryFrame::kMarketFutOpt}));
+    EXPECT_FALSE(dlg->IsQueryRunning()) << "its own announcement came back without a query";
+    const HWND other = owner_.GetSafeHwnd();
+    EXPECT_FALSE(startsQuery([&] {
+        ::SendMessage(hwnd, CQuickQueryFrame::kMsgRequery, reinterpret_cast<WPARAM>(hwnd), 2);
+    }));
+    EXPECT_FALSE(startsQuery([&] {
+        ::SendMessage(hwnd, CQuickQueryFrame::kMsgRequery, reinterpret_cast<WPARAM>(other), 1);
+    }));
+    EXPECT_TRUE(startsQuery([&] {
+        ::SendMessage(hwnd, CQuickQueryFrame::kMsgRequery, reinterpret_cast<WPARAM>(other), 2);
+    }));
+    EXPECT_TRUE(startsQuery([&] { ::SendMessage(hwnd, CQuickQueryFrame::kMsgRequery, 0, 0); }));
+
+    // Session messages: kind 18 with status 1 changes nothing, status 0 and
+    // a trade-login record check the service again (which queries).
+    char block[512] = {};
+    const std::int32_t kind = 18;
+    std::memcpy(block, &kind, sizeof kind);
+    auto session = [&](const char* text) {
+        std::memset(block + 76, 0, sizeof block - 76);
+        std::strcpy(block + 76, text);
+        return ::SendMessage(hwnd, CQuickQueryFrame::kMsgSession, 3, reinterpret_cast<LPARAM>(block));
+    };
+    LRESULT answer = -1;
+    EXPECT_FALSE(startsQuery([&] { answer = session((std::string("1 ") + kService).c_str()); }));
+    EXPECT_EQ(answer, 0);
+    EXPECT_TRUE(startsQuery([&] { answer = session((std::string("0 ") + kService).c_str()); }));
+    EXPECT_EQ(answer, 1);
+    struct {
+        char tsid[32];
+        std::int32_t loggedIn;
+    } login{};
+    std::strcpy(login.tsid, kService);
+    login.loggedIn = 1;
+    EXPECT_TRUE(startsQuery([&] {
+        answer = ::SendMessage(hwnd, CQuickQueryFrame::kMsgSession, 8, reinterpret_cast<LPARAM>(&login));
+    }));
+    EXPECT_EQ(answer, 1);
+    login.tsid[0] = 0;
+    EXPECT_EQ(::SendMessage(hwnd, CQuickQueryFrame::kMsgSession, 8, reinterpret_cast<LPARAM>(&login)), 0)
+        << "a record without a service is ignored";
+
+    // Hidden behind another child of its host: no trigger queries.
+    dlg->ShowWindow(SW_HIDE);
+    EXPECT_FALSE(startsQuery([&] { ::SendMessage(hwnd, CQuickQueryFrame::kMsgRefresh, 0, 0); }));
+    EXPECT_FALSE(startsQuery([&] { ::SendMessage(hwnd, CQuickQueryFrame::kMsgTradeNotify, 0, 0); }));
+    EXPECT_FALSE(startsQuery([&] {
+        ::SendMessage(hwnd, CQuickQueryFrame::kMsgRequery, reinterpret_cast<WPARAM>(other), 2);
+    }));
+    dlg->ShowWindow(SW_SHOW);
+
+    // An item without an account keeps the account chosen before.
+    const VTP_ACCOUNT_INFO* chosen = dlg->GetSelectedAccount();
+    CComboBox& box = dlg->GetAccountBox();
+    const int blank = box.AddString("-");
+    box.SetItemData(blank, 0);
+    box.SetCurSel(blank);
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(CQuickQueryFrame::IDC_QUERY_ACCOUNT, CBN_SELCHANGE), 0);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(dlg->GetSelectedAccount(), chosen);
+    box.DeleteString(blank);
+
+    // Without a selection the query button says why; the focus stays.
+    box.SetCurSel(-1);
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(CQuickQueryFrame::IDC_QUERY_ACCOUNT, CBN_SELCHANGE), 0);
+    EXPECT_EQ(dlg->GetSelectedAccount(), nullptr);
+    boxTexts_.clear();
+    dlg->GetQueryButton().SetFocus();
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(CQuickQueryFrame::IDC_QUERY_BUTTON, BN_CLICKED), 0);
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_NE(boxTexts_[0].find(Text(37451)), std::string::npos) << "connected, with accounts";
+    EXPECT_NE(::GetFocus(), box.GetSafeHwnd()) << "only the privilege dialog moves the focus";
+
+    // Enter and Escape do not close the embedded dialog.
+    dlg->SendMessage(WM_COMMAND, IDOK, 0);
+    dlg->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(::IsWindow(hwnd));
+    EXPECT_TRUE(dlg->IsWindowVisible());
+
+    // Gone: the query model no longer holds the grid.
+    dlg->DestroyWindow();
+    EXPECT_EQ(dlg->GetModel()->GetGrid(), nullptr);
+}
+
+// The trade date of a query: the local calendar date of the login service's
+// date record, today without one.
+TEST_F(QueryOnBroker, TheTradeDateIsTheServicesDateRecord) {
+    struct Probe : CModeViewFutOptTFXQueryOI {
+        using CModeViewFutOptTFXQueryOI::CModeViewFutOptTFXQueryOI;
+        using CQuickQueryFrame::TradeDate;
+    };
+    struct tm day {};
+    day.tm_year = 2026 - 1900;
+    day.tm_mon = 5;
+    day.tm_mday = 15;
+    day.tm_isdst = -1;
+    const QVS_TDATE published{static_cast<LONG>(std::mktime(&day)), 20260615, 0};
+    ASSERT_TRUE(QVSSetTDate("tsdate-probe", 7, &published));
+    EXPECT_EQ(Probe::TradeDate("tsdate-probe", 7), 20260615);
+    const time_t now = std::time(nullptr);
+    struct tm t {};
+    localtime_r(&now, &t);
+    EXPECT_EQ(Probe::TradeDate("", 7), (t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday);
+}
+
 TEST_F(QueryOnBroker, FuturesPrivilegesOfACurrency) {
     auto dlgOwned = std::make_unique<CModeViewFutOptPrivilege>(nullptr);
     CModeViewFutOptPrivilege* dlg = dlgOwned.get();
@@ -466,6 +613,17 @@ TEST_F(QueryOnBroker, FuturesPrivilegesOfACurrency) {
     dlg->OnQueryButton();
     EXPECT_FALSE(dlg->IsQueryRunning());
     EXPECT_TRUE(dlg->GetQueryButton().IsWindowEnabled()) << "a failed start enables the button again";
+    // Without an account the button says why and moves the focus to the accounts.
+    dlg->GetAccountBox().SetCurSel(-1);
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(CQuickQueryFrame::IDC_QUERY_ACCOUNT, CBN_SELCHANGE), 0);
+    boxTexts_.clear();
+    dlg->GetQueryButton().SetFocus();
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(CQuickQueryFrame::IDC_QUERY_BUTTON, BN_CLICKED), 0);
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_NE(boxTexts_[0].find(Text(37451)), std::string::npos);
+    EXPECT_EQ(::GetFocus(), dlg->GetAccountBox().GetSafeHwnd());
+    // Colour-scheme changes are not the statement's.
+    EXPECT_EQ(dlg->SendMessage(CQuickQueryFrame::kMsgColours, 0, 0), 0);
 }
 
 } // namespace

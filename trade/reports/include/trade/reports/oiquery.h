@@ -68,6 +68,7 @@ public:
     int GetType() const { return m_nType; }
     void SetType(int type) { m_nType = type; }
     void SetGrid(CDatReportCtrl* grid) { m_pGrid = grid; }
+    CDatReportCtrl* GetGrid() const { return m_pGrid; }
     void SetAccount(const VTP_ACCOUNT_INFO* account) { m_pAccount = account; }
     void SetAuto(int flag) { m_nAuto = flag; }
     int GetAuto() const { return m_nAuto; }
