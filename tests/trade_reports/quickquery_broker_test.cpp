@@ -15,6 +15,7 @@
 #include "qvs/qvsapi.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/order.h"
+#include "qvtrade/orderutil.h"
 #include "qvtrade/stockmgr.h"
 #include "resources/strings.h"
 #include "broker_env.h"
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -53,6 +55,8 @@ public:
               .customer = "林庫存",
               .accounts = {{kStockAccount, "S"}, {kFutAccount, "F"}, {kHKAccount, "HK"}},
               .productMask = 1 | 2 | 4 | 8 | 16,
+              // The quotes of the listed positions (the closing orders' prices).
+              .listedSymbols = true,
           }) {}
 
 protected:
@@ -423,6 +427,66 @@ TEST_F(QueryOnBroker, OpenInterestByQueryType) {
     dlg->OnQueryButton();
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Announced(), (std::vector<LPARAM>{CQuickQueryFrame::kMarketFutOpt}));
+}
+
+// The closing order of a row's quantity: the opposite side at the fit price
+// of that side; a calendar spread at the second leg's fit price minus the
+// first's, an option combination at the sum or spread of the integer fit
+// prices; without the first leg's quote the combination goes unchanged.
+TEST_F(QueryOnBroker, TheQuantityOfAPositionOpensItsClosingOrder) {
+    auto* dlg = Open(std::make_unique<CModeViewFutOptTFXQueryOI>(nullptr));
+    ASSERT_GE(RowOf("TXFF6"), 0);
+    CStockMgr2* mgr = StockMgr();
+    ASSERT_NE(mgr, nullptr);
+    CStockKey* near = mgr->GetPoolStockKey("TXFF6.TF");
+    ASSERT_NE(near, nullptr) << "the listed positions' symbols are in the pool";
+    auto* row = dynamic_cast<CModeViewFutOptOIRec*>(dlg->GetGrid()->GetRecords()->GetAt(RowOf("TXFF6")));
+    ASSERT_NE(row, nullptr);
+    const COrder close = CFutOptOIQuery::ClosingOrder(*row->GetPosition(), 2);
+    EXPECT_EQ(close.BS, VT_BS_SELL);
+    EXPECT_EQ(close.Offset, VT_OFFSET_CLOSE);
+    EXPECT_DOUBLE_EQ(close.Price.ToDouble(), COrderUtil::GetFitPrice(near, VT_BS_SELL));
+
+    ASSERT_TRUE(mgr->AddPoolStockKey("TXFG6.TF", 1));
+    CStockKey* far = mgr->GetPoolStockKey("TXFG6.TF");
+    ASSERT_NE(far, nullptr);
+    CFutOptPosition spread = *row->GetPosition();
+    spread.order.TT = VT_TT_FUTURE_COMBO;
+    spread.order.DealType = VT_DEAL_FUTURE_COMBO;
+    spread.order.BS = VT_BS_BUY;
+    spread.order.Leg2ID = "TXFG6";
+    spread.order.Leg2StockID = "TXFG6.TF";
+    spread.order.Leg2BS = VT_BS_SELL;
+    const COrder closeSpread = CFutOptOIQuery::ClosingOrder(spread, 2);
+    EXPECT_EQ(closeSpread.Leg1BS, VT_BS_SELL);
+    EXPECT_EQ(closeSpread.Leg2BS, VT_BS_BUY);
+    EXPECT_EQ(closeSpread.BS, VT_BS_BUY) << "the second leg's new side";
+    EXPECT_EQ(closeSpread.Offset, VT_OFFSET_CLOSE);
+    const double f1 = COrderUtil::GetFitPrice(near, VT_BS_SELL);
+    const double f2 = COrderUtil::GetFitPrice(far, VT_BS_BUY);
+    ASSERT_GT(f1, 0);
+    ASSERT_GT(f2, 0);
+    EXPECT_NEAR(closeSpread.Price.ToDouble(), f2 - f1, 1e-9);
+
+    CFutOptPosition combo = spread;
+    combo.order.TT = VT_TT_OPTION_COMBO;
+    combo.order.DealType = VT_DEAL_OPTION_COMBO;
+    combo.order.Leg2BS = VT_BS_BUY;   // both legs bought: closing sells both
+    int d1 = 0, d2 = 0;
+    const long p1 = COrderUtil::GetFitPriceLong(near, VT_BS_SELL, &d1);
+    const long p2 = COrderUtil::GetFitPriceLong(far, VT_BS_SELL, &d2);
+    ASSERT_EQ(d1, d2);
+    EXPECT_NEAR(CFutOptOIQuery::ClosingOrder(combo, 2).Price.ToDouble(), (p2 + p1) / std::pow(10.0, d1), 1e-9)
+        << "equal new sides add up";
+    EXPECT_EQ(CFutOptOIQuery::ClosingOrder(combo, 3).BS, VT_BS_BUY) << "another column: unchanged";
+    EXPECT_TRUE(mgr->DelPoolStockKey("TXFG6.TF"));
+
+    CFutOptPosition unquoted = spread;
+    unquoted.order.ID = "TXFL9";
+    unquoted.order.StockID.Empty();
+    const COrder same = CFutOptOIQuery::ClosingOrder(unquoted, 2);
+    EXPECT_EQ(same.BS, VT_BS_BUY) << "no quote of the first leg: unchanged";
+    EXPECT_EQ(same.Offset, spread.order.Offset);
 }
 
 // The frame's request cycle and messages on the open-interest dialog: a
