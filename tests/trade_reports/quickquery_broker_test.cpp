@@ -467,6 +467,19 @@ TEST_F(QueryOnBroker, TheQuantityOfAPositionOpensItsClosingOrder) {
     ASSERT_GT(f1, 0);
     ASSERT_GT(f2, 0);
     EXPECT_NEAR(closeSpread.Price.ToDouble(), f2 - f1, 1e-9);
+    {
+        // The spread as a row: its second leg in a child row below it.
+        auto shown = std::make_shared<CFutOptPosition>(spread);
+        shown->order.Vol2 = shown->order.Vol;
+        shown->priceValue2 = shown->priceValue;
+        dlg->GetModel()->AddRow(shown);
+        CDatReportCtrl* grid = dlg->GetGrid();
+        grid->Populate();
+        grid->ExpandAll();
+        grid->AdjustColWidth(TRUE, {-1, 10});
+        EXPECT_EQ(grid->GetRows()->GetCount(), 3) << "the position, the spread and its second leg";
+        Picture("openinterest-spread.png");
+    }
 
     CFutOptPosition combo = spread;
     combo.order.TT = VT_TT_OPTION_COMBO;
