@@ -427,6 +427,41 @@ TEST_F(QueryOnBroker, OpenInterestByQueryType) {
     dlg->OnQueryButton();
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Announced(), (std::vector<LPARAM>{CQuickQueryFrame::kMarketFutOpt}));
+
+    // As the user reaches them: the type button's menu (its items in menu
+    // order) and the column button.
+    CMenu& menu = dlg->GetTypeButton().GetMenu();
+    ASSERT_EQ(menu.GetMenuItemCount(), 5);
+    const std::vector<std::pair<UINT, UINT>> items = {{7, 37293}, {5, 59595}, {10, 37370}, {6, 59596}, {8, 37292}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(menu.GetMenuItemID(i), items[static_cast<size_t>(i)].first) << i;
+        CString caption;
+        menu.GetMenuString(i, caption, MF_BYPOSITION);
+        EXPECT_EQ(caption.str(), Text(items[static_cast<size_t>(i)].second)) << i;
+    }
+    auto click = [&](UINT id) {
+        dlg->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(dlg->GetDlgItem(static_cast<int>(id))->GetSafeHwnd()));
+    };
+    ITSRequest* before = dlg->GetCurrentRequest();
+    CQueryTypeMenuButton::SetNextChoice(0);
+    click(CQuickQueryFrame::IDC_QUERY_VIEW);
+    EXPECT_EQ(dlg->GetCurrentRequest(), before) << "the menu dismissed: nothing";
+    g_env->requeries.clear();
+    CQueryTypeMenuButton::SetNextChoice(8);
+    click(CQuickQueryFrame::IDC_QUERY_VIEW);
+    EXPECT_EQ(dlg->GetModel()->GetType(), 8);
+    EXPECT_EQ(dlg->GetAutoFlag(), 0) << "a combination type is the user's query";
+    ASSERT_TRUE(Settle());
+    EXPECT_LT(RowOf("TXFF6"), 0) << "no option combinations";
+    EXPECT_EQ(Announced(), (std::vector<LPARAM>{CQuickQueryFrame::kMarketFutOpt}));
+    CQueryTypeMenuButton::SetNextChoice(7);
+    click(CQuickQueryFrame::IDC_QUERY_VIEW);
+    ASSERT_TRUE(Settle());
+    const BOOL full = dlg->GetFullColumns();
+    click(CQuickQueryFrame::IDC_QUERY_COLUMNS);
+    EXPECT_NE(dlg->GetFullColumns(), full);
+    EXPECT_EQ(VisibleColumns().size(), dlg->GetFullColumns() ? 6u : 4u);
 }
 
 // The closing order of a row's quantity: the opposite side at the fit price
