@@ -736,6 +736,28 @@ TEST_F(QueryOnBroker, FuturesPrivilegesOfACurrency) {
     EXPECT_EQ(::GetFocus(), dlg->GetAccountBox().GetSafeHwnd());
     // Colour-scheme changes are not the statement's.
     EXPECT_EQ(dlg->SendMessage(CQuickQueryFrame::kMsgColours, 0, 0), 0);
+
+    // The statement's view has no owner of the dialog's making; given one,
+    // its mouse-button presses go to the owner first.
+    CHtmlPrivilegeWnd& view = dlg->GetHtmlView();
+    EXPECT_EQ(view.GetOwnerWnd(), nullptr);
+    struct PressRecorder : CWnd {
+        std::vector<std::pair<UINT, LPARAM>> got;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+            if ((message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) && wParam == 0)
+                got.emplace_back(message, lParam);
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+    } recorder;
+    ASSERT_TRUE(recorder.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD, CRect(0, 0, 10, 10), &owner_, 0));
+    view.SetOwnerWnd(&recorder);
+    view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(7, 9));
+    view.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(12, 3));
+    view.SetOwnerWnd(nullptr);
+    view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+    recorder.DestroyWindow();
+    EXPECT_EQ(recorder.got, (std::vector<std::pair<UINT, LPARAM>>{{WM_LBUTTONDOWN, (9 << 16) | 7},
+                                                                  {WM_RBUTTONDOWN, (3 << 16) | 12}}));
 }
 
 } // namespace
