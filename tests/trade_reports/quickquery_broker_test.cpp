@@ -477,6 +477,14 @@ TEST_F(QueryOnBroker, TheQuantityOfAPositionOpensItsClosingOrder) {
     ASSERT_NE(near, nullptr) << "the listed positions' symbols are in the pool";
     auto* row = dynamic_cast<CModeViewFutOptOIRec*>(dlg->GetGrid()->GetRecords()->GetAt(RowOf("TXFF6")));
     ASSERT_NE(row, nullptr);
+    // The listed quote's current price is the row's (and a quote notification keeps it).
+    VTPrice now;
+    ASSERT_TRUE(mgr->GetPriceNow("TXFF6.TF", &now));
+    EXPECT_EQ(row->GetPosition()->order.PriceNow, now);
+    row->GetPosition()->order.PriceNow = VTPrice();
+    char quote[19 + 96] = "TXFF6.TF";
+    dlg->SendMessage(CQuickQueryFrame::kMsgQuote, 3, reinterpret_cast<LPARAM>(quote));
+    EXPECT_EQ(row->GetPosition()->order.PriceNow, now);
     const COrder close = CFutOptOIQuery::ClosingOrder(*row->GetPosition(), 2);
     EXPECT_EQ(close.BS, VT_BS_SELL);
     EXPECT_EQ(close.Offset, VT_OFFSET_CLOSE);
