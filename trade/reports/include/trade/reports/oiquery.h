@@ -143,6 +143,7 @@ protected:
     LRESULT OnQuoteNotify(WPARAM wParam, LPARAM lParam) override;
     BOOL OnOwnCommand(UINT id) override;
     void OnGridDestroying() override;
+    bool FocusAccountAfterMessage() const override { return false; }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:

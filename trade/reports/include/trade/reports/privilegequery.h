@@ -92,7 +92,6 @@ protected:
     void EmptyResult() override;
     bool FollowsTradeMessages() const override { return false; }
     bool FollowsColourScheme() const override { return false; }
-    bool FocusAccountAfterMessage() const override { return true; }
     BOOL OnOwnCommand(UINT id) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -170,7 +170,7 @@ protected:
     // Whether 0x496, 0x563 and 0x464 are followed (the privilege dialog does not).
     virtual bool FollowsTradeMessages() const { return true; }
     // The focus goes to the account combo after the query button's message.
-    virtual bool FocusAccountAfterMessage() const { return false; }
+    virtual bool FocusAccountAfterMessage() const { return true; }
     // Whether the colour scheme's message (0x604) recolours the grid.
     virtual bool FollowsColourScheme() const { return true; }
     // The window's grid is going away: the query model lets go of it.
