@@ -281,7 +281,7 @@ BOOL CFutOptOIQuery::Process() {
     }
     if (!m_pAccount)
         return FALSE;
-    // 1. Every record of the answer as a position.
+    // Every record of the answer as a position.
     m_positions.clear();
     std::vector<std::shared_ptr<CFutOptPosition>> all;
     using R = TSFutPositionRecord;
@@ -313,7 +313,7 @@ BOOL CFutOptOIQuery::Process() {
             config->ResolveCurrencyName(&o);
         all.push_back(p);
     }
-    // 2. The positions of the query type, and their symbols.
+    // The positions of the query type, and their symbols.
     CString symbols;
     for (const auto& p : all) {
         if (!TypeKeeps(m_nType, p->order.TT))
@@ -325,10 +325,10 @@ BOOL CFutOptOIQuery::Process() {
     }
     if (!symbols.IsEmpty())
         symbols = CString(symbols.str().substr(0, symbols.str().size() - 1).c_str());
-    // 3 and 4. Merged into rows.
+    // Merged into rows.
     for (const auto& e : Merge(m_positions))
         AddRow(e);
-    // 5. Their quotes in the trade library's pool, read in one batch of the
+    // Their quotes in the trade library's pool, read in one batch of the
     // quote service. (Start gave back the pool entries of the last answer.)
     CStockMgr2* smgr = StockMgr();
     if (smgr && !symbols.IsEmpty()) {
