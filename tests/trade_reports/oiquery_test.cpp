@@ -2,6 +2,10 @@
 // positions fold into one row, and the closing order of a row.
 #include "trade/reports/oiquery.h"
 
+#include "kit/xtpreportrecord.h"
+#include "kit/xtpreportrecorditem.h"
+#include "qvtrade/tradecolor.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -68,6 +72,50 @@ TEST(OpenInterestRules, TheQuantityOfARowOpensTheClosingOrder) {
     const COrder other = CFutOptOIQuery::ClosingOrder(*buy, 3);
     EXPECT_EQ(other.BS, VT_BS_BUY) << "another column routes the row's order unchanged";
     EXPECT_EQ(other.Offset, VT_OFFSET_OPEN);
+}
+
+TEST(OpenInterestRules, ACombinationRowShowsItsSecondLegAsAChild) {
+    CDatReportCtrl grid;
+    CFutOptOIQuery model(nullptr);
+    model.SetGrid(&grid);
+    auto spread = Position("TXFF6", VT_TT_FUTURE_COMBO, VT_BS_BUY, 2, 300, "TXFG6");
+    spread->order.Leg2BS = VT_BS_SELL;
+    spread->count2 = 1;
+    model.AddRow(spread);
+    model.AddRow(Position("TXFH6", VT_TT_FUTURE, VT_BS_SELL, 0, 0));
+    model.AddRow(Position("TXO17500F4", VT_TT_OPTION, 'X', 1, 50));
+    CXTPReportRecords* rows = grid.GetRecords();
+    ASSERT_EQ(rows->GetCount(), 2) << "no row for a quantity below 1";
+    CXTPReportRecord* parent = rows->GetAt(0);
+    ASSERT_TRUE(parent->HasChildren());
+    ASSERT_EQ(parent->GetChilds()->GetCount(), 1);
+    CXTPReportRecord* child = parent->GetChilds()->GetAt(0);
+    auto caption = [](CXTPReportRecord* r, int i) { return r->GetItem(i)->GetCaption(nullptr).str(); };
+    auto text = [](UINT id) {
+        CString s;
+        s.LoadString(id);
+        return s.str();
+    };
+    EXPECT_EQ(caption(parent, 0), "TXFF6");
+    EXPECT_EQ(caption(parent, 1), text(37143));
+    EXPECT_EQ(caption(child, 0), "TXFG6");
+    EXPECT_EQ(caption(child, 1), text(37144)) << "the second leg's side";
+    EXPECT_EQ(caption(child, 2), "2");
+    EXPECT_EQ(caption(child, 4), "1") << "the second leg's count";
+    EXPECT_EQ(spread->legSide, VT_BS_SELL);
+    // The parent's quantity is one link over its text; the child's is plain.
+    auto* link = dynamic_cast<CHyperlinkNumberItem*>(parent->GetItem(2));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->GetHyperlinksCount(), 1);
+    EXPECT_EQ(dynamic_cast<CHyperlinkNumberItem*>(child->GetItem(2)), nullptr);
+    // Side texts in the trade colours: buy, sell, anything else.
+    EXPECT_EQ(parent->GetItem(1)->GetTextColor(), GetColor(VTC_BUY));
+    EXPECT_EQ(child->GetItem(1)->GetTextColor(), GetColor(VTC_SELL));
+    CXTPReportRecord* other = rows->GetAt(1);
+    EXPECT_EQ(caption(other, 1), text(37142));
+    EXPECT_EQ(other->GetItem(1)->GetTextColor(), GetColor(VTC_PANEL_LABEL));
+    EXPECT_FALSE(other->HasChildren());
+    grid.ResetContent(FALSE);
 }
 
 } // namespace

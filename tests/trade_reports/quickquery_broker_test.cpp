@@ -12,8 +12,10 @@
 #include "kit/xtpreportpaintmanager.h"
 #include "kit/xtpreportrecord.h"
 #include "qvcommon/qvcommon.h"
+#include "qvs/qvsapi.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/order.h"
+#include "qvtrade/orderutil.h"
 #include "qvtrade/stockmgr.h"
 #include "resources/strings.h"
 #include "broker_env.h"
@@ -29,7 +31,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -50,6 +55,8 @@ public:
               .customer = "林庫存",
               .accounts = {{kStockAccount, "S"}, {kFutAccount, "F"}, {kHKAccount, "HK"}},
               .productMask = 1 | 2 | 4 | 8 | 16,
+              // The quotes of the listed positions (the closing orders' prices).
+              .listedSymbols = true,
           }) {}
 
 protected:
@@ -420,6 +427,266 @@ TEST_F(QueryOnBroker, OpenInterestByQueryType) {
     dlg->OnQueryButton();
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Announced(), (std::vector<LPARAM>{CQuickQueryFrame::kMarketFutOpt}));
+
+    // As the user reaches them: the type button's menu (its items in menu
+    // order) and the column button.
+    CMenu& menu = dlg->GetTypeButton().GetMenu();
+    ASSERT_EQ(menu.GetMenuItemCount(), 5);
+    const std::vector<std::pair<UINT, UINT>> items = {{7, 37293}, {5, 59595}, {10, 37370}, {6, 59596}, {8, 37292}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(menu.GetMenuItemID(i), items[static_cast<size_t>(i)].first) << i;
+        CString caption;
+        menu.GetMenuString(i, caption, MF_BYPOSITION);
+        EXPECT_EQ(caption.str(), Text(items[static_cast<size_t>(i)].second)) << i;
+    }
+    auto click = [&](UINT id) {
+        dlg->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(dlg->GetDlgItem(static_cast<int>(id))->GetSafeHwnd()));
+    };
+    ITSRequest* before = dlg->GetCurrentRequest();
+    CQueryTypeMenuButton::SetNextChoice(0);
+    click(CQuickQueryFrame::IDC_QUERY_VIEW);
+    EXPECT_EQ(dlg->GetCurrentRequest(), before) << "the menu dismissed: nothing";
+    g_env->requeries.clear();
+    CQueryTypeMenuButton::SetNextChoice(8);
+    click(CQuickQueryFrame::IDC_QUERY_VIEW);
+    EXPECT_EQ(dlg->GetModel()->GetType(), 8);
+    EXPECT_EQ(dlg->GetAutoFlag(), 0) << "a combination type is the user's query";
+    ASSERT_TRUE(Settle());
+    EXPECT_LT(RowOf("TXFF6"), 0) << "no option combinations";
+    EXPECT_EQ(Announced(), (std::vector<LPARAM>{CQuickQueryFrame::kMarketFutOpt}));
+    CQueryTypeMenuButton::SetNextChoice(7);
+    click(CQuickQueryFrame::IDC_QUERY_VIEW);
+    ASSERT_TRUE(Settle());
+    const BOOL full = dlg->GetFullColumns();
+    click(CQuickQueryFrame::IDC_QUERY_COLUMNS);
+    EXPECT_NE(dlg->GetFullColumns(), full);
+    EXPECT_EQ(VisibleColumns().size(), dlg->GetFullColumns() ? 6u : 4u);
+}
+
+// The closing order of a row's quantity: the opposite side at the fit price
+// of that side; a calendar spread at the second leg's fit price minus the
+// first's, an option combination at the sum or spread of the integer fit
+// prices; without the first leg's quote the combination goes unchanged.
+TEST_F(QueryOnBroker, TheQuantityOfAPositionOpensItsClosingOrder) {
+    auto* dlg = Open(std::make_unique<CModeViewFutOptTFXQueryOI>(nullptr));
+    ASSERT_GE(RowOf("TXFF6"), 0);
+    CStockMgr2* mgr = StockMgr();
+    ASSERT_NE(mgr, nullptr);
+    CStockKey* near = mgr->GetPoolStockKey("TXFF6.TF");
+    ASSERT_NE(near, nullptr) << "the listed positions' symbols are in the pool";
+    auto* row = dynamic_cast<CModeViewFutOptOIRec*>(dlg->GetGrid()->GetRecords()->GetAt(RowOf("TXFF6")));
+    ASSERT_NE(row, nullptr);
+    // The listed quote's current price is the row's (and a quote notification keeps it).
+    VTPrice now;
+    ASSERT_TRUE(mgr->GetPriceNow("TXFF6.TF", &now));
+    EXPECT_EQ(row->GetPosition()->order.PriceNow, now);
+    row->GetPosition()->order.PriceNow = VTPrice();
+    char quote[19 + 96] = "TXFF6.TF";
+    dlg->SendMessage(CQuickQueryFrame::kMsgQuote, 3, reinterpret_cast<LPARAM>(quote));
+    EXPECT_EQ(row->GetPosition()->order.PriceNow, now);
+    const COrder close = CFutOptOIQuery::ClosingOrder(*row->GetPosition(), 2);
+    EXPECT_EQ(close.BS, VT_BS_SELL);
+    EXPECT_EQ(close.Offset, VT_OFFSET_CLOSE);
+    EXPECT_DOUBLE_EQ(close.Price.ToDouble(), COrderUtil::GetFitPrice(near, VT_BS_SELL));
+
+    ASSERT_TRUE(mgr->AddPoolStockKey("TXFG6.TF", 1));
+    CStockKey* far = mgr->GetPoolStockKey("TXFG6.TF");
+    ASSERT_NE(far, nullptr);
+    CFutOptPosition spread = *row->GetPosition();
+    spread.order.TT = VT_TT_FUTURE_COMBO;
+    spread.order.DealType = VT_DEAL_FUTURE_COMBO;
+    spread.order.BS = VT_BS_BUY;
+    spread.order.Leg2ID = "TXFG6";
+    spread.order.Leg2StockID = "TXFG6.TF";
+    spread.order.Leg2BS = VT_BS_SELL;
+    const COrder closeSpread = CFutOptOIQuery::ClosingOrder(spread, 2);
+    EXPECT_EQ(closeSpread.Leg1BS, VT_BS_SELL);
+    EXPECT_EQ(closeSpread.Leg2BS, VT_BS_BUY);
+    EXPECT_EQ(closeSpread.BS, VT_BS_BUY) << "the second leg's new side";
+    EXPECT_EQ(closeSpread.Offset, VT_OFFSET_CLOSE);
+    const double f1 = COrderUtil::GetFitPrice(near, VT_BS_SELL);
+    const double f2 = COrderUtil::GetFitPrice(far, VT_BS_BUY);
+    ASSERT_GT(f1, 0);
+    ASSERT_GT(f2, 0);
+    EXPECT_NEAR(closeSpread.Price.ToDouble(), f2 - f1, 1e-9);
+    {
+        // The spread as a row: its second leg in a child row below it.
+        auto shown = std::make_shared<CFutOptPosition>(spread);
+        shown->order.Vol2 = shown->order.Vol;
+        shown->priceValue2 = shown->priceValue;
+        dlg->GetModel()->AddRow(shown);
+        CDatReportCtrl* grid = dlg->GetGrid();
+        grid->Populate();
+        grid->ExpandAll();
+        grid->AdjustColWidth(TRUE, {-1, 10});
+        EXPECT_EQ(grid->GetRows()->GetCount(), 3) << "the position, the spread and its second leg";
+        Picture("openinterest-spread.png");
+    }
+
+    CFutOptPosition combo = spread;
+    combo.order.TT = VT_TT_OPTION_COMBO;
+    combo.order.DealType = VT_DEAL_OPTION_COMBO;
+    combo.order.Leg2BS = VT_BS_BUY;   // both legs bought: closing sells both
+    int d1 = 0, d2 = 0;
+    const long p1 = COrderUtil::GetFitPriceLong(near, VT_BS_SELL, &d1);
+    const long p2 = COrderUtil::GetFitPriceLong(far, VT_BS_SELL, &d2);
+    ASSERT_EQ(d1, d2);
+    EXPECT_NEAR(CFutOptOIQuery::ClosingOrder(combo, 2).Price.ToDouble(), (p2 + p1) / std::pow(10.0, d1), 1e-9)
+        << "equal new sides add up";
+    EXPECT_EQ(CFutOptOIQuery::ClosingOrder(combo, 3).BS, VT_BS_BUY) << "another column: unchanged";
+    EXPECT_TRUE(mgr->DelPoolStockKey("TXFG6.TF"));
+
+    CFutOptPosition unquoted = spread;
+    unquoted.order.ID = "TXFL9";
+    unquoted.order.StockID.Empty();
+    const COrder same = CFutOptOIQuery::ClosingOrder(unquoted, 2);
+    EXPECT_EQ(same.BS, VT_BS_BUY) << "no quote of the first leg: unchanged";
+    EXPECT_EQ(same.Offset, spread.order.Offset);
+}
+
+// The frame's request cycle and messages on the open-interest dialog: a
+// trigger while a query is in flight starts it again; a hidden dialog, its
+// own re-query request, a re-query of another market and a session message
+// of another status start nothing; an item without an account keeps the
+// selection; Enter and Escape leave the embedded dialog open.
+TEST_F(QueryOnBroker, TheQueryFrameFollowsItsMessages) {
+    auto* dlg = Open(std::make_unique<CModeViewFutOptTFXQueryOI>(nullptr));
+    ASSERT_NE(dlg->GetSelectedAccount(), nullptr);
+    const HWND hwnd = dlg->GetSafeHwnd();
+    auto startsQuery = [&](auto&& trigger) {
+        ITSRequest* before = dlg->GetCurrentRequest();
+        trigger();
+        const bool started = dlg->GetCurrentRequest() != before;
+        EXPECT_TRUE(Settle());
+        return started;
+    };
+
+    // In flight: the button is disabled; 0x605 and 0x496 cancel and start again.
+    dlg->OnQueryButton();
+    ASSERT_TRUE(dlg->IsQueryRunning());
+    EXPECT_FALSE(dlg->GetQueryButton().IsWindowEnabled());
+    ITSRequest* first = dlg->GetCurrentRequest();
+    ::SendMessage(hwnd, CQuickQueryFrame::kMsgRefresh, 0, 0);
+    EXPECT_NE(dlg->GetCurrentRequest(), first) << "0x605 started anew";
+    EXPECT_EQ(dlg->GetAutoFlag(), 1);
+    EXPECT_FALSE(dlg->GetQueryButton().IsWindowEnabled());
+    ITSRequest* second = dlg->GetCurrentRequest();
+    ::SendMessage(hwnd, CQuickQueryFrame::kMsgTradeNotify, 0, 0);
+    EXPECT_NE(dlg->GetCurrentRequest(), second) << "0x496 started anew";
+    ASSERT_TRUE(Settle());
+    EXPECT_GE(RowOf("TXFF6"), 0);
+
+    // Re-query requests: its own (relayed by the stock manager) and another
+    // market's start nothing; another window's of its market does.
+    g_env->requeries.clear();
+    dlg->OnQueryButton();
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(Announced(), (std::vector<LPARAM>{CQuickQueryFrame::kMarketFutOpt}));
+    EXPECT_FALSE(dlg->IsQueryRunning()) << "its own announcement came back without a query";
+    const HWND other = owner_.GetSafeHwnd();
+    EXPECT_FALSE(startsQuery([&] {
+        ::SendMessage(hwnd, CQuickQueryFrame::kMsgRequery, reinterpret_cast<WPARAM>(hwnd), 2);
+    }));
+    EXPECT_FALSE(startsQuery([&] {
+        ::SendMessage(hwnd, CQuickQueryFrame::kMsgRequery, reinterpret_cast<WPARAM>(other), 1);
+    }));
+    EXPECT_TRUE(startsQuery([&] {
+        ::SendMessage(hwnd, CQuickQueryFrame::kMsgRequery, reinterpret_cast<WPARAM>(other), 2);
+    }));
+    EXPECT_TRUE(startsQuery([&] { ::SendMessage(hwnd, CQuickQueryFrame::kMsgRequery, 0, 0); }));
+
+    // Session messages: kind 18 with status 1 changes nothing, status 0 and
+    // a trade-login record check the service again (which queries).
+    char block[512] = {};
+    const std::int32_t kind = 18;
+    std::memcpy(block, &kind, sizeof kind);
+    auto session = [&](const char* text) {
+        std::memset(block + 76, 0, sizeof block - 76);
+        std::strcpy(block + 76, text);
+        return ::SendMessage(hwnd, CQuickQueryFrame::kMsgSession, 3, reinterpret_cast<LPARAM>(block));
+    };
+    LRESULT answer = -1;
+    EXPECT_FALSE(startsQuery([&] { answer = session((std::string("1 ") + kService).c_str()); }));
+    EXPECT_EQ(answer, 0);
+    EXPECT_TRUE(startsQuery([&] { answer = session((std::string("0 ") + kService).c_str()); }));
+    EXPECT_EQ(answer, 1);
+    struct {
+        char tsid[32];
+        std::int32_t loggedIn;
+    } login{};
+    std::strcpy(login.tsid, kService);
+    login.loggedIn = 1;
+    EXPECT_TRUE(startsQuery([&] {
+        answer = ::SendMessage(hwnd, CQuickQueryFrame::kMsgSession, 8, reinterpret_cast<LPARAM>(&login));
+    }));
+    EXPECT_EQ(answer, 1);
+    login.tsid[0] = 0;
+    EXPECT_EQ(::SendMessage(hwnd, CQuickQueryFrame::kMsgSession, 8, reinterpret_cast<LPARAM>(&login)), 0)
+        << "a record without a service is ignored";
+
+    // Hidden behind another child of its host: no trigger queries.
+    dlg->ShowWindow(SW_HIDE);
+    EXPECT_FALSE(startsQuery([&] { ::SendMessage(hwnd, CQuickQueryFrame::kMsgRefresh, 0, 0); }));
+    EXPECT_FALSE(startsQuery([&] { ::SendMessage(hwnd, CQuickQueryFrame::kMsgTradeNotify, 0, 0); }));
+    EXPECT_FALSE(startsQuery([&] {
+        ::SendMessage(hwnd, CQuickQueryFrame::kMsgRequery, reinterpret_cast<WPARAM>(other), 2);
+    }));
+    dlg->ShowWindow(SW_SHOW);
+
+    // An item without an account keeps the account chosen before.
+    const VTP_ACCOUNT_INFO* chosen = dlg->GetSelectedAccount();
+    CComboBox& box = dlg->GetAccountBox();
+    const int blank = box.AddString("-");
+    box.SetItemData(blank, 0);
+    box.SetCurSel(blank);
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(CQuickQueryFrame::IDC_QUERY_ACCOUNT, CBN_SELCHANGE), 0);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(dlg->GetSelectedAccount(), chosen);
+    box.DeleteString(blank);
+
+    // Without a selection the query button says why; the focus stays.
+    box.SetCurSel(-1);
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(CQuickQueryFrame::IDC_QUERY_ACCOUNT, CBN_SELCHANGE), 0);
+    EXPECT_EQ(dlg->GetSelectedAccount(), nullptr);
+    boxTexts_.clear();
+    dlg->GetQueryButton().SetFocus();
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(CQuickQueryFrame::IDC_QUERY_BUTTON, BN_CLICKED), 0);
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_NE(boxTexts_[0].find(Text(37451)), std::string::npos) << "connected, with accounts";
+    EXPECT_NE(::GetFocus(), box.GetSafeHwnd()) << "only the privilege dialog moves the focus";
+
+    // Enter and Escape do not close the embedded dialog.
+    dlg->SendMessage(WM_COMMAND, IDOK, 0);
+    dlg->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(::IsWindow(hwnd));
+    EXPECT_TRUE(dlg->IsWindowVisible());
+
+    // Gone: the query model no longer holds the grid.
+    dlg->DestroyWindow();
+    EXPECT_EQ(dlg->GetModel()->GetGrid(), nullptr);
+}
+
+// The trade date of a query: the local calendar date of the login service's
+// date record, today without one.
+TEST_F(QueryOnBroker, TheTradeDateIsTheServicesDateRecord) {
+    struct Probe : CModeViewFutOptTFXQueryOI {
+        using CModeViewFutOptTFXQueryOI::CModeViewFutOptTFXQueryOI;
+        using CQuickQueryFrame::TradeDate;
+    };
+    struct tm day {};
+    day.tm_year = 2026 - 1900;
+    day.tm_mon = 5;
+    day.tm_mday = 15;
+    day.tm_isdst = -1;
+    const QVS_TDATE published{static_cast<LONG>(std::mktime(&day)), 20260615, 0};
+    ASSERT_TRUE(QVSSetTDate("tsdate-probe", 7, &published));
+    EXPECT_EQ(Probe::TradeDate("tsdate-probe", 7), 20260615);
+    const time_t now = std::time(nullptr);
+    struct tm t {};
+    localtime_r(&now, &t);
+    EXPECT_EQ(Probe::TradeDate("", 7), (t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday);
 }
 
 TEST_F(QueryOnBroker, FuturesPrivilegesOfACurrency) {
@@ -466,6 +733,39 @@ TEST_F(QueryOnBroker, FuturesPrivilegesOfACurrency) {
     dlg->OnQueryButton();
     EXPECT_FALSE(dlg->IsQueryRunning());
     EXPECT_TRUE(dlg->GetQueryButton().IsWindowEnabled()) << "a failed start enables the button again";
+    // Without an account the button says why and moves the focus to the accounts.
+    dlg->GetAccountBox().SetCurSel(-1);
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(CQuickQueryFrame::IDC_QUERY_ACCOUNT, CBN_SELCHANGE), 0);
+    boxTexts_.clear();
+    dlg->GetQueryButton().SetFocus();
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(CQuickQueryFrame::IDC_QUERY_BUTTON, BN_CLICKED), 0);
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_NE(boxTexts_[0].find(Text(37451)), std::string::npos);
+    EXPECT_EQ(::GetFocus(), dlg->GetAccountBox().GetSafeHwnd());
+    // Colour-scheme changes are not the statement's.
+    EXPECT_EQ(dlg->SendMessage(CQuickQueryFrame::kMsgColours, 0, 0), 0);
+
+    // The statement's view has no owner of the dialog's making; given one,
+    // its mouse-button presses go to the owner first.
+    CHtmlPrivilegeWnd& view = dlg->GetHtmlView();
+    EXPECT_EQ(view.GetOwnerWnd(), nullptr);
+    struct PressRecorder : CWnd {
+        std::vector<std::pair<UINT, LPARAM>> got;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+            if ((message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) && wParam == 0)
+                got.emplace_back(message, lParam);
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+    } recorder;
+    ASSERT_TRUE(recorder.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD, CRect(0, 0, 10, 10), &owner_, 0));
+    view.SetOwnerWnd(&recorder);
+    view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(7, 9));
+    view.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(12, 3));
+    view.SetOwnerWnd(nullptr);
+    view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+    recorder.DestroyWindow();
+    EXPECT_EQ(recorder.got, (std::vector<std::pair<UINT, LPARAM>>{{WM_LBUTTONDOWN, (9 << 16) | 7},
+                                                                  {WM_RBUTTONDOWN, (3 << 16) | 12}}));
 }
 
 } // namespace

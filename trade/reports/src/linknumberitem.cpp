@@ -5,6 +5,8 @@
 #include "kit/xtpreportpaintmanager.h"
 #include "kit/xtpreportrecorditem.h"
 
+IMPLEMENT_DYNAMIC(CReportRecordItemLinkNumber, CReportRecordItemNumber)
+
 CReportRecordItemLinkNumber::CReportRecordItemLinkNumber() : CReportRecordItemNumber(0, -1, "", "", 0) {}
 
 void CReportRecordItemLinkNumber::OnDrawCaption(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,

@@ -15,6 +15,7 @@
 #include "qvtrade/orderutil.h"
 #include "qvtrade/stockmgr.h"
 #include "qvtrade/tradecolor.h"
+#include "quote/vdapi.h"
 #include "trade/connection/mgrvt2.h"
 #include "trade/connection/tradesvcconfig.h"
 #include "tsapi/tsfutrecords.h"
@@ -73,12 +74,10 @@ char Opposite(char bs) { return bs == VT_BS_BUY ? VT_BS_SELL : bs == VT_BS_SELL 
 
 UINT SideText(char bs) { return bs == VT_BS_BUY ? 37143 : bs == VT_BS_SELL ? 37144 : 37142; }
 
+// The side's text in the trade colour of the side: buy, sell, anything else.
 CXTPReportRecordItem* SideItem(char bs) {
     auto* item = new CXTPReportRecordItemText(Load(SideText(bs)));
-    if (bs == VT_BS_BUY)
-        item->SetTextColor(GetColor(VTC_BUY));
-    else if (bs == VT_BS_SELL)
-        item->SetTextColor(GetColor(VTC_SELL));
+    item->SetTextColor(GetColor(bs == VT_BS_BUY ? VTC_BUY : bs == VT_BS_SELL ? VTC_SELL : VTC_PANEL_LABEL));
     return item;
 }
 
@@ -125,9 +124,13 @@ void CModeViewFutOptOIRec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawAr
     CStockTradeRec::GetItemMetrics(pDrawArgs, pMetrics);
     if (!pDrawArgs || !pMetrics || !pDrawArgs->pItem || !pDrawArgs->pControl)
         return;
+    // The link in the cell's text colour (the grid's text colour when the
+    // cell has none of its own).
     if (CXTPReportPaintManager* paint = pDrawArgs->pControl->GetPaintManager()) {
-        if (pDrawArgs->pItem->GetHyperlinksCount() > 0 && pMetrics->clrForeground != XTP_REPORT_COLOR_DEFAULT)
-            paint->m_clrHyperlink.SetCustomValue(pMetrics->clrForeground);
+        if (pDrawArgs->pItem->GetHyperlinksCount() > 0)
+            paint->m_clrHyperlink.SetCustomValue(pMetrics->clrForeground != XTP_REPORT_COLOR_DEFAULT
+                                                     ? pMetrics->clrForeground
+                                                     : static_cast<COLORREF>(paint->m_clrWindowText));
     }
 }
 
@@ -278,7 +281,7 @@ BOOL CFutOptOIQuery::Process() {
     }
     if (!m_pAccount)
         return FALSE;
-    // 1. Every record of the answer as a position.
+    // Every record of the answer as a position.
     m_positions.clear();
     std::vector<std::shared_ptr<CFutOptPosition>> all;
     using R = TSFutPositionRecord;
@@ -310,7 +313,7 @@ BOOL CFutOptOIQuery::Process() {
             config->ResolveCurrencyName(&o);
         all.push_back(p);
     }
-    // 2. The positions of the query type, and their symbols.
+    // The positions of the query type, and their symbols.
     CString symbols;
     for (const auto& p : all) {
         if (!TypeKeeps(m_nType, p->order.TT))
@@ -320,11 +323,16 @@ BOOL CFutOptOIQuery::Process() {
         if (p->order.TT == VT_TT_OPTION_COMBO || p->order.TT == VT_TT_FUTURE_COMBO)
             symbols += Key2(p->order) + ",";
     }
-    // 3 and 4. Merged into rows.
+    if (!symbols.IsEmpty())
+        symbols = CString(symbols.str().substr(0, symbols.str().size() - 1).c_str());
+    // Merged into rows.
     for (const auto& e : Merge(m_positions))
         AddRow(e);
-    // 5. Their quotes in the trade library's pool.
-    if (CStockMgr2* smgr = StockMgr()) {
+    // Their quotes in the trade library's pool, read in one batch of the
+    // quote service. (Start gave back the pool entries of the last answer.)
+    CStockMgr2* smgr = StockMgr();
+    if (smgr && !symbols.IsEmpty()) {
+        const int batch = VDAddQuote(symbols.GetString(), 1, 1);
         int start = 0;
         const std::string text = symbols.str();
         while (start < static_cast<int>(text.size())) {
@@ -337,6 +345,8 @@ BOOL CFutOptOIQuery::Process() {
                 break;
             start = static_cast<int>(comma) + 1;
         }
+        if (batch)
+            VDRemoveQuote(batch, 1, 1);
     }
     if (m_pGrid && m_pGrid->GetSafeHwnd()) {
         m_pGrid->Populate();
@@ -543,6 +553,11 @@ LRESULT CModeViewFutOptTFXQueryOI::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     if (!symbol.empty())
         m_model->UpdateQuote(symbol.c_str());
     return 0;
+}
+
+void CModeViewFutOptTFXQueryOI::OnGridDestroying() {
+    if (m_model)
+        m_model->SetGrid(nullptr);
 }
 
 LRESULT CModeViewFutOptTFXQueryOI::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -58,7 +58,9 @@ BOOL CFutPrivilegeQuery::Start() {
     if (!m_pOwner || m_strCurrency.IsEmpty())
         return FALSE;
     CDealMgr* mgr = DealMgr();
-    const CString tsid = m_pOwner->ServiceId();
+    // The service of the main frame's active trade pane (the active service
+    // where the window has no main frame).
+    const CString tsid = GetMainFrameTradeTSID(m_pOwner);
     ITSObject* object = mgr ? mgr->GetTSObject(tsid.IsEmpty() ? nullptr : tsid.GetString()) : nullptr;
     if (!object)
         return FALSE;
@@ -115,11 +117,6 @@ CModeViewFutOptPrivilege::~CModeViewFutOptPrivilege() {
 
 BOOL CModeViewFutOptPrivilege::Create(CWnd* parent, BOOL usePaneColours) {
     return CQuickQueryFrame::Create(parent, usePaneColours) && m_html.GetSafeHwnd() ? TRUE : FALSE;
-}
-
-CString CModeViewFutOptPrivilege::ServiceId() {
-    const CString tsid = GetMainFrameTradeTSID(this);
-    return tsid.IsEmpty() ? CQuickQueryFrame::ServiceId() : tsid;
 }
 
 BOOL CModeViewFutOptPrivilege::InitOwnControls() {

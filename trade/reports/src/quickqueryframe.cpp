@@ -19,13 +19,14 @@
 #include "trade/connection/tradepanes.h"
 #include "win32/dlgtemplate.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
 IMPLEMENT_DYNAMIC(CQueryTypeMenuButton, CXTButton)
-IMPLEMENT_DYNAMIC(CHyperlinkNumberItem, CReportRecordItemNumber)
+IMPLEMENT_DYNAMIC(CHyperlinkNumberItem, CReportRecordItemLinkNumber)
 IMPLEMENT_DYNAMIC(COwnedOrderRec, CStockTradeRec)
 IMPLEMENT_DYNAMIC(CQuickQueryFrame, CXTResizeDialog)
 
@@ -80,34 +81,53 @@ UINT CQueryTypeMenuButton::TrackMenu(CWnd* owner) {
 }
 
 void CQueryTypeMenuButton::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
-    CXTButton::DrawItem(lpDIS);
-    CDC* pDC = CDC::FromHandle(lpDIS->hDC);
-    if (!pDC)
+    CDC* pDC = lpDIS ? CDC::FromHandle(lpDIS->hDC) : nullptr;
+    if (!pDC) {
+        CXTButton::DrawItem(lpDIS);
         return;
+    }
     const CRect item(lpDIS->rcItem);
-    const int border = 2;
-    const int x = item.right - border - 10;
+    constexpr int kBorder = 2;
+    constexpr int kStrip = 10;
+    // The drop mark's strip at the right end, the border margin before the edge.
+    const int stripLeft = item.right - kBorder - kStrip;
+    // The caption centred between the left border margin and the strip.
+    CString caption;
+    GetWindowText(caption);
+    CFont* font = GetFont();
+    CFont* oldFont = font ? pDC->SelectObject(font) : nullptr;
+    const CSize text = pDC->GetTextExtent(caption);
+    if (oldFont)
+        pDC->SelectObject(oldFont);
+    const int room = stripLeft - 1 - (item.left + kBorder);
+    const CPoint at(item.left + kBorder + std::max(0, (room - text.cx) / 2),
+                    item.top + std::max(0, (item.Height() - text.cy) / 2));
+    SetTextAndImagePos(GetImagePos(), at, FALSE);
+    CXTButton::DrawItem(lpDIS);
+    // The drop mark: five black one-pixel lines around the vertical centre.
+    const int x = stripLeft;
     const int y = item.top + item.Height() / 2;
-    // The drop mark: a small downward triangle of one-pixel lines.
     CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
     CPen* old = pDC->SelectObject(&pen);
-    for (int row = 0; row < 4; ++row) {
-        pDC->MoveTo(x + 1 + row, y - 2 + row);
-        pDC->LineTo(x + 8 - row, y - 2 + row);
+    const int lines[5][4] = {{x + 5, y + 3, x + 8, y - 3},
+                             {x + 5, y + 4, x + 8, y - 2},
+                             {x + 1, y - 2, x + 4, y + 4},
+                             {x + 4, y + 4, x, y - 3},
+                             {x + 1, y - 2, x + 9, y - 2}};
+    for (const auto& l : lines) {
+        pDC->MoveTo(l[0], l[1]);
+        pDC->LineTo(l[2], l[3]);
     }
     pDC->SelectObject(old);
 }
 
 // ---- cells and rows -----------------------------------------------------------------------------------
 
-CHyperlinkNumberItem::CHyperlinkNumberItem(double value, int decimals) : CReportRecordItemNumber(value, decimals) {
+CHyperlinkNumberItem::CHyperlinkNumberItem(double value) {
+    SetValue(value);
     SetInvalidValueShowSpace(TRUE);
     // One link over the whole text.
-    AddHyperlink(new CXTPReportHyperlink(0, 1 << 20));
-}
-
-int CHyperlinkNumberItem::Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) {
-    return CReportRecordItemNumber::Draw(pDrawArgs);
+    AddHyperlink(new CXTPReportHyperlink(0, GetCaption(nullptr).GetLength()));
 }
 
 COwnedOrderRec::COwnedOrderRec(const COrder& order) : m_order(std::make_unique<COrder>(order)) {
@@ -382,11 +402,12 @@ BOOL CQuickQueryFrame::StartRequest(ITSObject* object, ITSRequest* request) {
 
 int CQuickQueryFrame::TradeDate(const CString& tsid, int dateType) {
     QVS_TDATE date{};
-    if (!tsid.IsEmpty() && QVSGetTDate(tsid, dateType, &date) && date.Date >= 19000101)
-        return static_cast<int>(date.Date);
-    const time_t now = std::time(nullptr);
+    // The date record's time value: the local midnight of the trading date.
+    time_t when = std::time(nullptr);
+    if (!tsid.IsEmpty() && QVSGetTDate(tsid, dateType, &date) && date.Date > 0)
+        when = static_cast<time_t>(date.Date);
     struct tm t {};
-    localtime_r(&now, &t);
+    localtime_r(&when, &t);
     return (t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday;
 }
 
@@ -512,6 +533,7 @@ LRESULT CQuickQueryFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (m_grid && m_grid->GetSafeHwnd()) {
             EmptyRows();
             m_grid->DestroyWindow();
+            OnGridDestroying();
         }
         break;
     case kMsgAnswer:
@@ -531,7 +553,10 @@ LRESULT CQuickQueryFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             OnRequery(reinterpret_cast<HWND>(wParam), static_cast<int>(lParam));
         return 0;
     case kMsgQuote: return FollowsTradeMessages() ? OnQuoteNotify(wParam, lParam) : 0;
-    case kMsgColours: ApplyColours(); return 0;
+    case kMsgColours:
+        if (FollowsColourScheme())
+            ApplyColours();
+        return 0;
     default: break;
     }
     return CXTResizeDialog::WindowProc(message, wParam, lParam);

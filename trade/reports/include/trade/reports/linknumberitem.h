@@ -6,6 +6,7 @@
 #include "qvreport/datrecitem.h"
 
 class CReportRecordItemLinkNumber : public CReportRecordItemNumber {
+    DECLARE_DYNAMIC(CReportRecordItemLinkNumber)
 public:
     // Value 0, decimals as needed, no prefix or suffix, no separators: the
     // owner stores the value afterwards.

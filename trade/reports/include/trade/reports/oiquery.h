@@ -68,6 +68,7 @@ public:
     int GetType() const { return m_nType; }
     void SetType(int type) { m_nType = type; }
     void SetGrid(CDatReportCtrl* grid) { m_pGrid = grid; }
+    CDatReportCtrl* GetGrid() const { return m_pGrid; }
     void SetAccount(const VTP_ACCOUNT_INFO* account) { m_pAccount = account; }
     void SetAuto(int flag) { m_nAuto = flag; }
     int GetAuto() const { return m_nAuto; }
@@ -141,6 +142,8 @@ protected:
     LRESULT OnLinkClick(const XTP_NM_REPORTRECORDITEM* item) override;
     LRESULT OnQuoteNotify(WPARAM wParam, LPARAM lParam) override;
     BOOL OnOwnCommand(UINT id) override;
+    void OnGridDestroying() override;
+    bool FocusAccountAfterMessage() const override { return false; }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:

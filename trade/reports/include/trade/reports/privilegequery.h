@@ -3,11 +3,12 @@
 // futures account's trading privileges in one settlement currency, shown in
 // an HTML view (6934) below the account combo (670), the currency combo
 // (678, the currencies of view setting 5205 of the service's configuration)
-// and the query button (743). Accounts of kind 0 or 2 of the main frame's
-// trade service are listed; choosing an account does not query, the query
-// button and F5 do. A query the user started is announced (0x563 market 2)
-// after a good answer. Quotes, trade notifications and re-query requests of
-// other windows are not followed.
+// and the query button (743). Accounts of kind 0 or 2 of the active service
+// are listed, the statement is asked of the main frame's trade service;
+// choosing an account does not query, the query button and F5 do. A query
+// the user started is announced (0x563 market 2) after a good answer.
+// Quotes, trade notifications, re-query requests of other windows and
+// colour-scheme changes are not followed.
 #include "trade/reports/quickqueryframe.h"
 #include "web/htmlmessagewnd.h"
 
@@ -78,7 +79,6 @@ public:
 
 protected:
     friend class CFutPrivilegeQuery;
-    CString ServiceId() override;
     bool KeepsAccountKind(int kind) const override { return kind == 0 || kind == 2; }
     BOOL InitOwnControls() override;
     BOOL InitGrid() override;
@@ -91,6 +91,7 @@ protected:
     CWnd* ResultView() override;
     void EmptyResult() override;
     bool FollowsTradeMessages() const override { return false; }
+    bool FollowsColourScheme() const override { return false; }
     BOOL OnOwnCommand(UINT id) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -55,13 +55,13 @@ private:
     CMenu m_menu;
 };
 
-// A number cell whose whole text is one link, underlined in the row's link
-// colour.
-class CHyperlinkNumberItem : public CReportRecordItemNumber {
+// A number cell whose whole text is one link, underlined in the grid's link
+// colour (which the row sets to the cell's text colour); an invalid value
+// shows blank.
+class CHyperlinkNumberItem : public CReportRecordItemLinkNumber {
     DECLARE_DYNAMIC(CHyperlinkNumberItem)
 public:
-    CHyperlinkNumberItem(double value, int decimals = 0);
-    int Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) override;
+    explicit CHyperlinkNumberItem(double value);
 };
 
 // A grid row that owns its copy of an order record.
@@ -171,6 +171,10 @@ protected:
     virtual bool FollowsTradeMessages() const { return true; }
     // The focus goes to the account combo after the query button's message.
     virtual bool FocusAccountAfterMessage() const { return true; }
+    // Whether the colour scheme's message (0x604) recolours the grid.
+    virtual bool FollowsColourScheme() const { return true; }
+    // The window's grid is going away: the query model lets go of it.
+    virtual void OnGridDestroying() {}
 
     // ---- the frame's steps, for the dialogs
     BOOL FillAccounts();
@@ -188,8 +192,9 @@ protected:
     // Starts `request` for the selected account of `object`, answering to
     // this window; on success it becomes the current request.
     BOOL StartRequest(ITSObject* object, ITSRequest* request);
-    // The trade date (yyyymmdd) of a date type of the service: the login
-    // service's date, today's local date when it has none.
+    // The trade date (yyyymmdd) of a date type of the service: the local
+    // calendar date of the login service's date, of the current time when
+    // the service has none.
     static int TradeDate(const CString& tsid, int dateType);
     // The quote pool name of the program.
     static const char* QuotePoolName();
