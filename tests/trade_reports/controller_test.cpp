@@ -1292,6 +1292,8 @@ TEST_F(ControllerTest, OverseasLongLifeColumnShowsTheOrdersOwnState) {
     again->Release();
     EXPECT_EQ(quick.GetCellCheck(0, 19, &editable), 0);
     EXPECT_FALSE(editable);
+}
+
 // A quick report grid's tip is the cell of its own grid at the point, also
 // when the hit was found in another window (the tip control's); the trade
 // report's controller answers only for its own grid's window.
