@@ -17,6 +17,9 @@
 #include "trade/reports/quickreportmodedata.h"
 #include "trade/reports/reportcolumns.h"
 #include "trade/reports/tradereportcore.h"
+#include "common/base/appwnd.h"
+#include "common/frame/framepages.h"
+#include "kit/xtpcommandbars.h"
 
 #include <algorithm>
 #include <cstring>
@@ -101,11 +104,16 @@ CQuickReportCore::CQuickReportCore(CWnd* host)
 CQuickReportCore::~CQuickReportCore() {
     m_orders.reset();
     m_fills.reset();
-    m_checkMenu.DestroyMenu();
 }
 
 CQuickReportModeData* CQuickReportCore::GetModeData() const {
-    CWnd* owner = m_pHost ? m_pHost->GetParent() : nullptr;
+    // The host's owner window when it has one, else its parent.
+    CWnd* owner = nullptr;
+    if (m_pHost && m_pHost->GetSafeHwnd())
+        if (HWND h = ::GetWindow(m_pHost->GetSafeHwnd(), GW_OWNER))
+            owner = CWnd::FromHandlePermanent(h);
+    if (!owner && m_pHost)
+        owner = m_pHost->GetParent();
     auto* o = dynamic_cast<IQuickReportOwner*>(owner);
     return o ? o->GetQuickReportModeData() : nullptr;
 }
@@ -141,7 +149,7 @@ BOOL CQuickReportCore::OnInit() {
         return FALSE;
     const DWORD button = WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON;
     m_btnQuery.Create(Load(50010), button, none, m_pHost, IDC_REPORT_QUERY);
-    m_btnCheckMenu.Create(Load(51950), button, none, m_pHost, IDC_REPORT_CHECK_MENU);
+    m_btnCheckMenu.Create(Load(51950), button | BS_OWNERDRAW, none, m_pHost, IDC_REPORT_CHECK_MENU);
     m_btnCancelChecked.Create(Load(50011), button, none, m_pHost, IDC_REPORT_CANCEL_CHECKED);
     m_btnForm.Create(Load(kFormCaption), button, none, m_pHost, IDC_QUICKREPORT_FORM);
     for (int i = 0; i < 3; ++i)
@@ -151,9 +159,13 @@ BOOL CQuickReportCore::OnInit() {
         !m_gridFills.Create(m_pHost, IDC_REPORT_FILLS, none, 16, 16, 76, WS_CHILD | WS_TABSTOP))
         return FALSE;
     m_pending.CreateIndicator();
-    m_checkMenu.CreatePopupMenu();
-    for (UINT id = ID_REPORT_CHECK_BUY; id <= ID_REPORT_UNCHECK_ALL; ++id)
-        m_checkMenu.AppendMenu(MF_STRING, id, Load(id));
+    // The drawn button takes the face of the plain buttons beside it.
+    CFont* font = m_btnQuery.GetFont();
+    if (!font)
+        font = CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
+    if (font)
+        m_btnCheckMenu.SetFont(font);
+    BuildCheckMenu();
     if (CStockMgr2* mgr = StockMgr())
         mgr->AddNotifyWnd(m_pHost->GetSafeHwnd());
     m_nBuiltMarket = -1;
@@ -168,6 +180,9 @@ void CQuickReportCore::OnDestroy() {
     if (CStockMgr2* mgr = StockMgr())
         if (m_pHost)
             mgr->RemoveNotifyWnd(m_pHost->GetSafeHwnd());
+    // The list, the box and both grids are emptied while the windows exist.
+    CancelPendingQueries();
+    LoadAccounts(m_tsid, FALSE);
     if (m_pHost && m_pHost->GetSafeHwnd()) {
         m_pHost->KillTimer(REPORT_TIMER_ORDERS_FLAGS);
         m_pHost->KillTimer(REPORT_TIMER_FILLS_FLAGS);
@@ -306,14 +321,13 @@ void CQuickReportCore::ReloadAccounts(const char* tsid, BOOL connected) {
     LoadAccounts(tsid, connected);
     WidenReportAccountList(m_pHost, m_comboAccount);
     m_pending.DropUnlisted();
-    m_pending.UpdatePresence(m_accounts.size());
     UpdateMarketButtonPresence();
+    UpdateIndicatorPresence();
     MarketFromSelectedAccount();
     UpdateMarketButtons();
     ResetMarks();
     Arrange();
-    if (m_pHost && m_pHost->GetSafeHwnd())
-        m_pHost->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    RedrawHost();
     Refresh(TRUE);
 }
 
@@ -338,6 +352,23 @@ void CQuickReportCore::UpdateMarketButtonPresence() {
     }
 }
 
+void CQuickReportCore::UpdateIndicatorPresence() {
+    // Shown and enabled with more than one account; the tool row takes the same flags.
+    m_pending.UpdatePresence(m_accounts.size());
+    const bool shown = m_accounts.size() > 1;
+    CCtrlLayoutItem item = m_layout.FindItem(IDC_REPORT_NOTIFY_ICON);
+    if (item.GetID() == static_cast<int>(IDC_REPORT_NOTIFY_ICON)) {
+        item.SetVisible(shown);
+        item.SetEnabled(shown);
+        m_layout.UpdateItem(item);
+    }
+}
+
+void CQuickReportCore::RedrawHost() {
+    if (m_pHost && m_pHost->GetSafeHwnd())
+        m_pHost->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
 void CQuickReportCore::UpdateMarketButtons() {
     for (int m = 0; m < 3; ++m)
         if (m_btnMarket[m].GetSafeHwnd())
@@ -347,6 +378,7 @@ void CQuickReportCore::UpdateMarketButtons() {
 void CQuickReportCore::OnMarketButton(int market) {
     if (market < 0 || market > 2 || market == m_nBuiltMarket)
         return;
+    CancelPendingQueries();
     m_nChosenMarket = market;
     ApplyMarket();
     if (SelectFirstAccountOfMarket(market))
@@ -362,6 +394,7 @@ void CQuickReportCore::OnAccountChange() {
         return;
     if (a.type == m_current->type && std::strncmp(a.tradeId, m_current->tradeId, sizeof a.tradeId) == 0)
         return;
+    CancelPendingQueries();
     *m_current = a;
     MarketFromSelectedAccount();
     ResetMarks();
@@ -437,12 +470,16 @@ void CQuickReportCore::OnRequestDone(int gridTag) {
     CTradeReportController* c = gridTag == REPORT_GRID_ORDERS || gridTag == 2 ? m_orders.get()
                                 : gridTag == REPORT_GRID_FILLS              ? m_fills.get()
                                                                             : nullptr;
+    CQuickReportLayoutStyle* style = c ? GetLayoutStyle() : nullptr;
+    if (style)
+        style->ShowMarketColumns();
     const BOOL loaded = c && c->OnQueryResult();
-    if (CQuickReportLayoutStyle* style = c ? GetLayoutStyle() : nullptr)
+    if (style)
         style->TrimMarketNumbers();
     if (loaded)
         FlagNewRows(c->GetGridTag());
-    if (!IsQueryRunning() && m_btnQuery.GetSafeHwnd())
+    // Whatever the answer, the button takes the next query.
+    if (m_btnQuery.GetSafeHwnd())
         m_btnQuery.EnableWindow(TRUE);
 }
 
@@ -475,9 +512,27 @@ void CQuickReportCore::OnTradeNotify(int kind, const TradeNotice* notice) {
     m_btnQuery.EnableWindow(FALSE);
     const BOOL done = r.action == 3 ? c->AddOrders(notice) : c->UpdateOrder(notice);
     if (done && !c->IsQueryRunning())
-        FlagNewRows(c->GetGridTag());
+        RepopulateAfterNotice(c);
     if (!IsQueryRunning())
         m_btnQuery.EnableWindow(TRUE);
+}
+
+void CQuickReportCore::RepopulateAfterNotice(CTradeReportController* c) {
+    CDatReportCtrl& grid = c == m_fills.get() ? m_gridFills : m_gridOrders;
+    // The orders grid takes the style's column set and number trims again
+    // (a first merged row makes the grid's row template); the fills grid
+    // keeps what it has.
+    if (c == m_orders.get())
+        if (CQuickReportLayoutStyle* style = GetLayoutStyle()) {
+            style->ShowMarketColumns();
+            style->TrimMarketNumbers();
+        }
+    if (grid.GetSafeHwnd()) {
+        grid.Populate();
+        if (CXTPReportRows* rows = grid.GetRows(); rows && rows->GetCount() > 0)
+            grid.EnsureVisible(rows->GetAt(0));
+    }
+    FlagNewRows(c->GetGridTag());
 }
 
 BOOL CQuickReportCore::OnLoginNotify(WPARAM kind, const void* data) {
@@ -507,6 +562,9 @@ void CQuickReportCore::CancelPendingQueries() {
 }
 
 void CQuickReportCore::OnNotifyIconClick() {
+    if (m_pending.GetKeys().empty())
+        return;
+    CancelPendingQueries();
     CAccountKey key;
     if (!m_pending.TakeFirst(&key))
         return;
@@ -628,13 +686,19 @@ void CQuickReportCore::ToggleForm() {
 }
 
 void CQuickReportCore::RebuildLayout() {
+    m_bCheckAll = FALSE;
     CQuickReportLayoutStyle* style = GetLayoutStyle();
     if (!style)
         return;
     style->Initialize();
+    // The kind's tool row shows what the accounts allow: the market
+    // buttons stay hidden, the bell shows with more than one account.
+    UpdateMarketButtonPresence();
+    UpdateIndicatorPresence();
     style->ShowMarketColumns();
     style->TrimMarketNumbers();
     Arrange();
+    RedrawHost();
 }
 
 void CQuickReportCore::Arrange() {
@@ -661,7 +725,7 @@ BOOL CQuickReportCore::OnCommand(UINT id, UINT code) {
     switch (id) {
     case IDC_REPORT_QUERY: OnQuery(); return TRUE;
     case IDC_REPORT_CHECK_MENU: ShowCheckMenu(); return TRUE;
-    case IDC_REPORT_CANCEL_CHECKED: RunAction(REPORT_ACT_CANCEL, -1); return TRUE;
+    case IDC_REPORT_CANCEL_CHECKED: OnCancelChecked(); return TRUE;
     case IDC_QUICKREPORT_FORM: ToggleForm(); return TRUE;
     case IDC_REPORT_NOTIFY_ICON:
         OnNotifyIconClick();
@@ -692,6 +756,38 @@ BOOL CQuickReportCore::OnCommand(UINT id, UINT code) {
     }
 }
 
+void CQuickReportCore::BuildCheckMenu() {
+    // Check the buy orders, the sell orders, every row; uncheck every row.
+    m_btnCheckMenu.ResetMenu();
+    m_checkCommands.clear();
+    const struct {
+        UINT id;
+        void (CQuickReportCore::*op)();
+    } commands[] = {{ID_REPORT_CHECK_BUY, &CQuickReportCore::CheckBuyOrders},
+                    {ID_REPORT_CHECK_SELL, &CQuickReportCore::CheckSellOrders},
+                    {ID_REPORT_CHECK_ALL, &CQuickReportCore::CheckAllOrders},
+                    {ID_REPORT_UNCHECK_ALL, &CQuickReportCore::UncheckAllOrders}};
+    for (const auto& c : commands) {
+        m_btnCheckMenu.GetMenu().AppendMenu(MF_STRING, c.id, Load(c.id));
+        m_checkCommands[c.id] = c.op;
+    }
+}
+
+void CQuickReportCore::OnCancelChecked() { RunAction(REPORT_ACT_CANCEL, -1); }
+
+LRESULT CQuickReportCore::OnRecordIndexQuery(WPARAM row, LPARAM fills) {
+    if (row == 0)
+        return 0;
+    CTradeReportController* c = fills ? m_fills.get() : m_orders.get();
+    return c ? c->GetRecordIndex(static_cast<int>(row)) : 0;
+}
+
+LRESULT CQuickReportCore::OnSortColumn(WPARAM column, LPARAM sortable) {
+    const int kind = GetReportKind();
+    CTradeReportController* c = IsOrdersKind(kind) ? m_orders.get() : IsFillsKind(kind) ? m_fills.get() : nullptr;
+    return c ? c->SetSortColumn(static_cast<int>(column), sortable ? TRUE : FALSE) : -1;
+}
+
 void CQuickReportCore::OnCheckCommand(UINT id) {
     if (!m_orders || !IsOrdersKind(GetReportKind()))
         return;
@@ -710,14 +806,14 @@ UINT CQuickReportCore::ShowCheckMenu() {
         return 0;
     CRect rc;
     m_btnCheckMenu.GetWindowRect(&rc);
-    const UINT chosen = static_cast<UINT>(::TrackPopupMenu(m_checkMenu.GetSafeHmenu(),
-                                                           TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, rc.left,
-                                                           rc.bottom, 0, m_pHost->GetSafeHwnd(), nullptr));
-    if (chosen >= ID_REPORT_CHECK_BUY && chosen <= ID_REPORT_UNCHECK_ALL) {
-        OnCheckCommand(chosen);
-        return chosen;
-    }
-    return 0;
+    const UINT chosen = CXTPCommandBars::TrackPopupMenu(&m_btnCheckMenu.GetMenu(),
+                                                        TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, rc.left,
+                                                        rc.bottom, m_pHost);
+    auto it = m_checkCommands.find(chosen);
+    if (it == m_checkCommands.end())
+        return 0;
+    (this->*(it->second))();
+    return chosen;
 }
 
 BOOL CQuickReportCore::OnNotify(NMHDR* hdr, LRESULT* result) {

@@ -2,7 +2,9 @@
 #include "trade/reports/quickreportpane.h"
 
 #include "common/base/appwnd.h"
+#include "common/frame/framepages.h"
 #include "common/paint/colorset.h"
+#include "qvreport/qvreport.h"
 #include "reportcolours.h"
 #include "qvreport/reportdefs.h"
 #include "qvtrade/dealmgr.h"
@@ -88,9 +90,14 @@ BOOL CQuickReportPane::OnRequery(HWND sender, int marketCode) {
     if (!m_core)
         return FALSE;
     if (sender && marketCode) {
-        // Another report's query: only a shown pane of the same market follows.
+        // Another report's query: only a shown pane of the same market
+        // follows, and only while the main frame's active child frame is
+        // one of its page screens (number 3 or less).
         if (!IsWindowVisible() || sender == GetSafeHwnd() || marketCode != m_core->GetMarketCode())
             return FALSE;
+        if (auto* frame = dynamic_cast<IFramePages*>(GetMainFrameOfWnd(this)))
+            if (frame->GetCurrentScreen() > 3)
+                return FALSE;
     } else if (m_core->GetAccountCount() == 0) {
         // Shown again without accounts (the service may have logged in since):
         // the accounts are read first, and that queries.
@@ -140,6 +147,15 @@ LRESULT CQuickReportPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         case WM_DATREPORT_ROWHIT:
             return m_core->OnRowHit(static_cast<int>(wParam), reinterpret_cast<const POINT*>(lParam));
+        case WM_DATREPORT_COMMAND: return m_core->OnRecordIndexQuery(wParam, lParam);
+        case WM_QUICKREPORT_SORTCOLUMN: return m_core->OnSortColumn(wParam, lParam);
+        case WM_LBUTTONUP: {
+            // The quick layout drags nothing: a capture the pane holds ends here.
+            const LRESULT r = CXTResizeDialog::WindowProc(message, wParam, lParam);
+            if (::GetCapture() == GetSafeHwnd())
+                ::ReleaseCapture();
+            return r;
+        }
         case kMsgColours: return ApplyColours();
         case kMsgRefresh: PostMessage(WM_COMMAND, IDC_REPORT_QUERY, 0); return 0;
         default: break;
@@ -152,6 +168,9 @@ BOOL CQuickReportPane::OnCommand(WPARAM wParam, LPARAM lParam) {
     // The query button of a pane without accounts reads them first.
     if (m_core && LOWORD(wParam) == IDC_REPORT_QUERY && m_core->GetAccountCount() == 0)
         RefreshAccounts();
+    // A new layout places its controls itself: the resize list starts empty.
+    if (m_core && LOWORD(wParam) == WM_QUICKREPORT_RELAYOUT)
+        RemoveAllControls();
     if (m_core && m_core->OnCommand(LOWORD(wParam), HIWORD(wParam)))
         return TRUE;
     return CXTResizeDialog::OnCommand(wParam, lParam);
@@ -196,6 +215,11 @@ LRESULT CQuickReportWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
             return -1;
         }
         m_pane->ShowWindow(SW_SHOW);
+        // The report colours of the window's scheme.
+        if (CColorSet* scheme = GetColorSetOfWnd(this)) {
+            m_colours = std::make_unique<QvReportColors>(ReportColoursOf(*scheme));
+            SetQvColorSet(m_hWnd, m_colours.get());
+        }
         if (CStockMgr2* mgr = StockMgr())
             mgr->AddNotifyWnd(m_hWnd);
         return r;
@@ -207,6 +231,10 @@ LRESULT CQuickReportWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
             m_pane.reset();
         }
         m_settings.reset();
+        if (m_colours) {
+            SetQvColorSet(m_hWnd, nullptr);
+            m_colours.reset();
+        }
         if (CStockMgr2* mgr = StockMgr())
             mgr->RemoveNotifyWnd(m_hWnd);
         break;
