@@ -22,6 +22,9 @@
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "broker_env.h"
+#include "common/frame/framepages.h"
+#include "kit/xtpcommandbars.h"
+#include "win32/frame.h"
 #include "scoped_responder.h"
 #include "simbroker/broker.h"
 #include "stock/stock_books.h"
@@ -439,6 +442,164 @@ TEST_F(QuickOnBroker, APaneOpenedBeforeTheLoginReadsTheAccountsWhenShownAgain) {
     EXPECT_TRUE(OrdersRunning()) << "and queries";
     ASSERT_TRUE(Settle());
     DestroyWindow(answers);
+}
+
+// The check menu drops from its drawn button and runs the command chosen;
+// a new layout forgets the check-all state, so the next click on the check
+// column's header checks every row.
+TEST_F(QuickOnBroker, TheCheckMenuChecksTheRowsAndANewLayoutStartsTheHeaderClickAfresh) {
+    COrder first = Place("566.00", 1000);
+    COrder second = Place("565.00", 1000);
+    ASSERT_FALSE(second.OrderNo.IsEmpty());
+    Open(0);
+    pane_->SendMessage(WM_COMMAND, IDC_REPORT_QUERY, 0);
+    ASSERT_TRUE(Settle());
+    CTradeReportController* orders = core_->GetOrdersController();
+    const int rows[] = {RowOf(first.OrderNo), RowOf(second.OrderNo)};
+    ASSERT_GE(rows[0], 0);
+    ASSERT_GE(rows[1], 0);
+    EXPECT_TRUE(::GetWindowLong(core_->GetCheckMenuButton().GetSafeHwnd(), GWL_STYLE) & BS_OWNERDRAW)
+        << "the button draws its menu glyph";
+    EXPECT_EQ(core_->GetCheckMenuButton().GetMenu().GetMenuItemCount(), 4);
+    auto choose = [this](UINT id) {
+        xtpkit::SetPopupBarResponder([id](CXTPPopupBar*) { return static_cast<int>(id); });
+        pane_->SendMessage(WM_COMMAND, IDC_REPORT_CHECK_MENU, 0);
+        xtpkit::SetPopupBarResponder(nullptr);
+    };
+    choose(ID_REPORT_CHECK_ALL);
+    for (int row : rows)
+        EXPECT_TRUE(orders->IsRowChecked(row)) << row;
+    choose(ID_REPORT_CHECK_SELL);   // the buy orders lose their checks
+    for (int row : rows)
+        EXPECT_FALSE(orders->IsRowChecked(row)) << row;
+    Picture("quick-report-check-menu.png");
+
+    // Kind 0 to 2 and back: each is a new layout.
+    for (int i = 0; i < 2; ++i) {
+        pane_->SendMessage(WM_COMMAND, IDC_QUICKREPORT_FORM, 0);
+        win32ui::PumpPendingMessages();
+    }
+    ASSERT_EQ(Kind(), 0);
+    CXTPReportColumn* check = core_->GetOrdersGrid().GetColumns()->Find(orders->GetCheckColumn());
+    ASSERT_NE(check, nullptr);
+    XTP_NM_REPORTRECORDITEM click {};
+    click.hdr.hwndFrom = core_->GetOrdersGrid().GetSafeHwnd();
+    click.hdr.idFrom = IDC_REPORT_ORDERS;
+    click.hdr.code = NM_CLICK;
+    click.pColumn = check;
+    pane_->SendMessage(WM_NOTIFY, IDC_REPORT_ORDERS, reinterpret_cast<LPARAM>(&click));
+    for (int row : rows)
+        EXPECT_TRUE(orders->IsRowChecked(row)) << "the header click after the new layout checks " << row;
+    ASSERT_TRUE(Settle());
+}
+
+// A new layout keeps the tool row as the accounts allow: without accounts
+// the bell stays hidden, and the market buttons never show.
+TEST_F(QuickOnBroker, ANewLayoutWithoutAccountsKeepsTheBellHidden) {
+    Open(0);
+    char record[512] = {};
+    std::strcpy(record, kService);
+    pane_->SendMessage(0x46E, 8, reinterpret_cast<LPARAM>(record));   // logged out
+    ASSERT_EQ(core_->GetAccountCount(), 0);
+    HWND bell = ::GetDlgItem(pane_->GetSafeHwnd(), IDC_REPORT_NOTIFY_ICON);
+    ASSERT_TRUE(bell);
+    EXPECT_FALSE(::GetWindowLong(bell, GWL_STYLE) & WS_VISIBLE);
+    pane_->SendMessage(WM_COMMAND, IDC_QUICKREPORT_FORM, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(Kind(), 2);
+    EXPECT_FALSE(::GetWindowLong(bell, GWL_STYLE) & WS_VISIBLE) << "no account waits with none listed";
+    for (int m = 0; m < 3; ++m)
+        EXPECT_FALSE(core_->GetMarketButton(m).IsWindowVisible()) << m;
+    Picture("quick-report-no-accounts.png");
+}
+
+// The grids' questions: the record index of a shown row (0x566; row 0 asks
+// nothing) and the sort column of the kind's grid (0x698; -1 for a kind the
+// report does not show).
+TEST_F(QuickOnBroker, TheGridsQuestionsAreAnsweredByTheKindsController) {
+    Place("564.00", 1000);
+    Place("563.00", 1000);
+    Open(0);
+    pane_->SendMessage(WM_COMMAND, IDC_REPORT_QUERY, 0);
+    ASSERT_TRUE(Settle());
+    ASSERT_GE(core_->GetOrdersController()->GetRowCount(), 2);
+    EXPECT_EQ(pane_->SendMessage(WM_DATREPORT_COMMAND, 0, 0), 0);
+    EXPECT_EQ(pane_->SendMessage(WM_DATREPORT_COMMAND, 1, 0), core_->GetOrdersController()->GetRecordIndex(1));
+    EXPECT_NE(pane_->SendMessage(WM_QUICKREPORT_SORTCOLUMN, 3, 1), -1);
+    EXPECT_EQ(core_->GetOrdersController()->GetSortColumn(), 3);
+    owner_.data.SetLayout(5);
+    EXPECT_EQ(pane_->SendMessage(WM_QUICKREPORT_SORTCOLUMN, 4, 1), -1);
+    EXPECT_EQ(core_->GetOrdersController()->GetSortColumn(), 3) << "kind 5 routes nothing";
+}
+
+// A main frame of test: its active child frame's number, and the report's settings.
+class ScreenFrame : public CFrameWnd, public IFramePages, public IQuickReportOwner {
+public:
+    int screen = 0;
+    CQuickReportModeData data;
+    CQuickReportModeData* GetQuickReportModeData() override { return &data; }
+    int GetCurrentScreen() const override { return screen; }
+    BOOL ExecuteUrl(LPCSTR, int) override { return FALSE; }
+    CDocument* OpenAddressAsDocument(LPCSTR, int) override { return nullptr; }
+    CDocument* OpenPageDocument(LPCSTR, int) override { return nullptr; }
+    CDocument* GetActivePageDocument() const override { return nullptr; }
+    CWnd* GetActiveViewWnd() const override { return nullptr; }
+    void ShowLastError(UINT, LPCSTR, UINT) override {}
+    void KillAutoPlayTimer() override {}
+    void StopActivityAnimation() override {}
+    void PlayBusyAnimation(BOOL) override {}
+    int GetPreviousScreen() const override { return -1; }
+    int TabKind(int) const override { return 0; }
+    int GetScreenMode() const override { return 0; }
+    void SelectScreen(int, BOOL, BOOL) override {}
+    BOOL ActivateScreen(int, BOOL, BOOL) override { return FALSE; }
+    BOOL CreateScreen(int) override { return FALSE; }
+    BOOL HasScreenFrame(int) const override { return FALSE; }
+    BOOL ShowExtraScreenTab(BOOL, int) override { return FALSE; }
+    BOOL IsQueryPaneAvailable(BOOL, int) override { return FALSE; }
+    BOOL LoadScreenPage(int, LPCSTR, int) override { return FALSE; }
+    BOOL GetStartPageItem(int, CString&, CString&) const override { return FALSE; }
+    BOOL IsActivePagePinned() const override { return FALSE; }
+    void SetPageSlot(int, LPCSTR) override {}
+    void GetPageSlot(int, CString&) const override {}
+    void SetPageValue(char, LPCSTR, LPCSTR) override {}
+    void GetPageValue(char, LPCSTR, CString&) const override {}
+    BOOL LookupMapText(int, CString&) const override { return FALSE; }
+    int GetReportMapId() const override { return 0; }
+};
+
+// Another report's re-query request for the pane's market is left while the
+// main frame's active child frame is numbered above 3 (not a page screen).
+TEST_F(QuickOnBroker, ReQueryRequestsWaitWhileTheActiveChildFrameIsNoPageScreen) {
+    // A frame window deletes itself when it is destroyed.
+    auto* made = new ScreenFrame;
+    ScreenFrame& frame = *made;
+    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                               CRect(0, 0, 900, 360), nullptr, 0));
+    pane_ = std::make_unique<CQuickReportPane>(nullptr);
+    ASSERT_TRUE(pane_->Create(&frame));
+    pane_->MoveWindow(0, 0, 900, 360);
+    pane_->ShowWindow(SW_SHOW);
+    core_ = pane_->GetCore().get();
+    pane_->RefreshAccounts();
+    ASSERT_TRUE(Settle());
+    HWND other = g_env->NewResultsWindow();
+    const struct {
+        int screen;
+        HWND sender;
+        int market;
+        bool queries;
+    } cases[] = {{4, other, 1, false}, {3, other, 1, true}, {-1, other, 1, true}, {4, nullptr, 0, true}};
+    for (const auto& c : cases) {
+        frame.screen = c.screen;
+        pane_->SendMessage(WM_TRADEREPORT_REQUERY, reinterpret_cast<WPARAM>(c.sender), c.market);
+        EXPECT_EQ(OrdersRunning(), c.queries) << "screen " << c.screen << " market " << c.market;
+        ASSERT_TRUE(Settle());
+    }
+    DestroyWindow(other);
+    pane_->DestroyWindow();
+    pane_.reset();
+    frame.DestroyWindow();
 }
 
 TEST_F(QuickOnBroker, TheMiniTradeTabShowsTheKindItWasGiven) {

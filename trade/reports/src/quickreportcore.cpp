@@ -281,6 +281,9 @@ BOOL CQuickReportCore::SelectAccount(const char* account, int kind) {
         const auto& a = m_accounts[i];
         if (a.type == kind && std::strncmp(a.tradeId, account, sizeof a.tradeId) == 0) {
             m_comboAccount.SetCurSel(static_cast<int>(i));
+            if (account != m_current->tradeId)
+                std::strncpy(m_current->tradeId, account, sizeof m_current->tradeId - 1);
+            m_current->type = kind;
             return TRUE;
         }
     }
@@ -294,7 +297,19 @@ void CQuickReportCore::LoadAccounts(const char* tsid, BOOL connected) {
         m_comboAccount.ResetContent();
     if (m_btnQuery.GetSafeHwnd())
         m_btnQuery.EnableWindow(TRUE);
-    ITSObject* object = connected && DealMgr() ? DealMgr()->GetTSObject(m_tsid) : nullptr;
+    if (!connected) {
+        // Logged out: nothing waits, nothing is shown.
+        m_pending.Clear();
+        if (m_comboAccount.GetSafeHwnd())
+            m_comboAccount.SetCurSel(-1);
+        for (CDatReportCtrl* grid : {&m_gridOrders, &m_gridFills})
+            ClearGrid(*grid);
+        for (CTradeReportController* c : {m_orders.get(), m_fills.get()})
+            if (c)
+                c->ClearRows();
+        return;
+    }
+    ITSObject* object = DealMgr() ? DealMgr()->GetTSObject(m_tsid) : nullptr;
     for (int i = 0, n = object ? object->GetAccCount() : 0; i < n; ++i) {
         VTP_ACCOUNT_INFO a = EmptyAccount();
         if (!object->GetAccount(i, &a))
@@ -456,7 +471,9 @@ void CQuickReportCore::OnQuery() {
         Refresh(FALSE);
         return;
     }
-    const int state = DealMgr() ? DealMgr()->TradeConnState(m_tsid.IsEmpty() ? nullptr : m_tsid.GetString()) : 0;
+    // The connection state of the active trading service.
+    const CString active = DealMgr() ? DealMgr()->GetActServiceTSID() : CString();
+    const int state = DealMgr() ? DealMgr()->TradeConnState(active.IsEmpty() ? nullptr : active.GetString()) : 0;
     if (state != 2 && state != 3)
         ShowMessage(37449, MB_OK);
     else if (m_comboAccount.GetCount() == 0)
@@ -657,19 +674,72 @@ void CQuickReportCore::BroadcastRefresh(int marketCode) {
 void CQuickReportCore::CompleteOrder(CReportOrder* order) {
     if (!order)
         return;
+    FillServiceId(order);
+    FillMarketInfo(order);
+    FillAccountName(order);
+}
+
+BOOL CQuickReportCore::FillServiceId(COrder* order) {
+    if (!order || !order->TSID.IsEmpty())
+        return FALSE;
+    order->TSID = DealMgr() ? DealMgr()->GetActServiceTSID() : CString();
     if (order->TSID.IsEmpty())
         order->TSID = m_tsid;
+    return TRUE;
+}
+
+BOOL CQuickReportCore::FillMarketInfo(COrder* order) {
+    CTradeSvcConfig* config = order ? GetTradeSvcConfig(order->TSID.IsEmpty() ? nullptr : order->TSID.GetString()) : nullptr;
+    if (!config)
+        return FALSE;
+    // The market fields come from the service's markets; the order keeps the
+    // trade type it was booked with (a change or cancel sends it back).
+    config->ResolveMarketInfo(order, FALSE);
+    // Overseas orders show their exchange by the name the service gives it.
     if (order->DealType == VT_DEAL_OVERSEAS)
-        if (CTradeSvcConfig* config = GetTradeSvcConfig(m_tsid.IsEmpty() ? nullptr : m_tsid.GetString())) {
-            config->ResolveExchangeName(order);
-            config->ResolveCurrencyName(order);
-        }
+        config->ResolveExchangeName(order);
+    config->ResolveCurrencyName(order);
+    return TRUE;
+}
+
+BOOL CQuickReportCore::FillAccountName(COrder* order) {
+    if (!order || !m_comboAccount.GetSafeHwnd() || m_comboAccount.GetCount() != static_cast<int>(m_accounts.size()))
+        return FALSE;
     for (const auto& a : m_accounts)
         if (order->Account == a.tradeId) {
             order->AccountText2 = a.displayUid;
             order->UID = a.uid;
-            break;
+            return TRUE;
         }
+    return FALSE;
+}
+
+BOOL CQuickReportCore::BuildAccountRequest(ITSObject* object, VTP_ACCOUNT_INFO* block) {
+    VTP_ACCOUNT_INFO a;
+    if (!GetCurrentAccount(&a)) {
+        if (object)
+            object->Release();
+        return FALSE;
+    }
+    // The quick report takes any answer but 0 of the library as made.
+    return object && block && DealMgr() && DealMgr()->BuildRequestAccInfo(object, block, a.tradeId, a.tradeKey, '5', -1) != 0;
+}
+
+BOOL CQuickReportCore::BuildAccountRequestFor(ITSObject* object, const CAccountKey& key, VTP_ACCOUNT_INFO* block) {
+    for (const auto& a : m_accounts)
+        if (a.type == key.kind && key.id == CString(a.tradeId))
+            return object && block && DealMgr() &&
+                   DealMgr()->BuildRequestAccInfo(object, block, a.tradeId, a.tradeKey, '5', -1) == 1;
+    return FALSE;
+}
+
+void CQuickReportCore::ClearGrid(CDatReportCtrl& grid) {
+    if (!grid.GetSafeHwnd())
+        return;
+    grid.SetVirtualMode(nullptr, 0);
+    if (CCustomReportHeader* header = grid.GetCustomHeader())
+        header->DoSortReset();
+    grid.Populate();
 }
 
 void CQuickReportCore::ShowMessage(UINT id, UINT flags) { qvShowMessageStr(GetOwnerHwnd(), Load(id), flags); }
@@ -1267,7 +1337,7 @@ void CQuickReportGridLayoutStyle::Arrange(const CRect& rc) {
     };
     place(core->GetAccountBox(), 176);
     place(core->GetQueryButton(), 48);
-    place(core->GetCheckMenuButton(), 48);
+    place(core->GetCheckMenuButton(), 56);   // the caption and the menu glyph
     place(core->GetCancelCheckedButton(), 64);
     place(core->GetFormButton(), 64);
     CRect body(rc.left, y - 2 + kToolHeight, rc.right, rc.bottom);

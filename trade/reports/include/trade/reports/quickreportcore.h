@@ -246,6 +246,23 @@ public:
     CButton& GetMarketButton(int market) { return m_btnMarket[market]; }
     CCtrlLayout& GetCtrlLayout() { return m_layout; }
 
+    // ---- services for the controllers
+    // The request block of the selected account for a service object, made
+    // by the trade library: any answer but 0 counts as made (the first also
+    // releases the object when no account is selected). For the listed
+    // account of a key only the library's plain yes counts.
+    BOOL BuildAccountRequest(ITSObject* object, VTP_ACCOUNT_INFO* block);
+    BOOL BuildAccountRequestFor(ITSObject* object, const CAccountKey& key, VTP_ACCOUNT_INFO* block);
+    // Out of virtual mode, the header's sort reset, redrawn.
+    void ClearGrid(CDatReportCtrl& grid);
+    // An order read from an answer gets the active service when it has none
+    // (TRUE when set), its market and currency names from the service's
+    // settings (FALSE without them) and its account's texts from the list
+    // (FALSE when the account is not listed).
+    BOOL FillServiceId(COrder* order);
+    BOOL FillMarketInfo(COrder* order);
+    BOOL FillAccountName(COrder* order);
+
     // ---- IReportOwner
     BOOL GetCurrentAccount(VTP_ACCOUNT_INFO* account) override;
     ITSObject* GetServiceObject() override;
