@@ -11,6 +11,7 @@
 #include "trade/reports/tradereportcore.h"
 
 #include "kit/xtpreportcolumn.h"
+#include "kit/xtpreportpaintmanager.h"
 #include "kit/xtpreportrecord.h"
 #include "kit/xtpreportrow.h"
 #include "qvreport/datrecitem.h"
@@ -491,6 +492,40 @@ TEST_F(QuickOnBroker, TheCheckMenuChecksTheRowsAndANewLayoutStartsTheHeaderClick
     for (int row : rows)
         EXPECT_TRUE(orders->IsRowChecked(row)) << "the header click after the new layout checks " << row;
     ASSERT_TRUE(Settle());
+}
+
+// An order that a later answer brings is flagged: drawn white on dark blue
+// until its timer lets it go.
+TEST_F(QuickOnBroker, ANewRowIsDrawnWhiteOnDarkBlueUntilItsTimer) {
+    Place("562.00", 1000);
+    Open(0);
+    pane_->SendMessage(WM_COMMAND, IDC_REPORT_QUERY, 0);
+    ASSERT_TRUE(Settle());
+    COrder added = Place("561.00", 1000);
+    ASSERT_FALSE(added.OrderNo.IsEmpty());
+    pane_->SendMessage(WM_TRADEREPORT_REQUERY, 0, 0);
+    ASSERT_TRUE(Settle());
+    const int row = RowOf(added.OrderNo);
+    ASSERT_GE(row, 0);
+    CDatReportCtrl& grid = core_->GetOrdersGrid();
+    auto look = [&grid](int i) {
+        XTP_REPORTRECORDITEM_METRICS m;
+        XTP_REPORTRECORDITEM_DRAWARGS args;
+        args.pControl = &grid;
+        args.pRow = grid.GetRows()->GetAt(i);
+        args.pColumn = grid.GetColumns()->Find(5);
+        args.pItem = args.pRow && args.pRow->GetRecord() ? args.pRow->GetRecord()->GetItem(5) : nullptr;
+        if (args.pRow)
+            args.pRow->GetItemMetrics(&args, &m);
+        return m;
+    };
+    const COLORREF navy = RGB(0x0A, 0x24, 0x6A);
+    EXPECT_EQ(look(row).clrBackground, navy);
+    EXPECT_EQ(look(row).clrForeground, RGB(0xFF, 0xFF, 0xFF));
+    EXPECT_NE(look(row == 0 ? 1 : 0).clrBackground, navy) << "listed before";
+    Picture("quick-report-new-row.png");
+    pane_->SendMessage(WM_TIMER, REPORT_TIMER_ORDERS_FLAGS, 0);
+    EXPECT_NE(look(row).clrBackground, navy) << "let go";
 }
 
 // A new layout keeps the tool row as the accounts allow: without accounts

@@ -1071,6 +1071,7 @@ int CQuickReportCore::OnOrderResult(const VTOrderResult* result) {
 
 void CQuickReportCore::ResetMarks() {
     m_nOrdersMark = m_nFillsMark = 0;
+    m_bFlagOn[0] = m_bFlagOn[1] = FALSE;
     for (CTradeReportController* c : {m_orders.get(), m_fills.get()})
         if (c)
             c->ResetNewRows();
@@ -1098,9 +1099,11 @@ void CQuickReportCore::FlagNewRows(int gridTag) {
             selected->Add(row);
         }
     }
+    m_nFlagFrom[fills ? 1 : 0] = mark;
     mark = c->GetLastStamp();
     if (!first)
         return;
+    m_bFlagOn[fills ? 1 : 0] = TRUE;
     grid.SetFocusedRow(first, TRUE);
     grid.RedrawControl();
     m_pHost->SetTimer(fills ? REPORT_TIMER_FILLS_FLAGS : REPORT_TIMER_ORDERS_FLAGS, kReportFlagMillis, nullptr);
@@ -1111,6 +1114,7 @@ void CQuickReportCore::EndFlags(int gridTag) {
     CTradeReportController* c = fills ? m_fills.get() : m_orders.get();
     CDatReportCtrl& grid = fills ? m_gridFills : m_gridOrders;
     const unsigned mark = fills ? m_nFillsMark : m_nOrdersMark;
+    m_bFlagOn[fills ? 1 : 0] = FALSE;
     if (!c || !grid.GetSafeHwnd())
         return;
     CXTPReportRows* rows = grid.GetRows();
@@ -1125,6 +1129,15 @@ void CQuickReportCore::EndFlags(int gridTag) {
             selected->Remove(row);
     }
     grid.RedrawControl();
+}
+
+BOOL CQuickReportCore::IsRowFlagged(int gridTag, int row) const {
+    const bool fills = gridTag == REPORT_GRID_FILLS;
+    CTradeReportController* c = fills ? m_fills.get() : m_orders.get();
+    if (!m_bFlagOn[fills ? 1 : 0] || !c || row < 0 || row >= c->GetRowCount())
+        return FALSE;
+    const unsigned stamp = c->GetRowStamp(row);
+    return stamp > m_nFlagFrom[fills ? 1 : 0] && stamp <= (fills ? m_nFillsMark : m_nOrdersMark);
 }
 
 void CQuickReportCore::OnTimer(UINT_PTR id) {

@@ -223,6 +223,9 @@ public:
     void OnCheckCommand(UINT id);
     UINT ShowCheckMenu();
     void OnTimer(UINT_PTR id);
+    // Whether a row of a grid is among the new rows flagged now (until its
+    // timer lets them go).
+    BOOL IsRowFlagged(int gridTag, int row) const;
 
     // ---- order actions (as the trade report's)
     int RunAction(int action, int row);
@@ -317,6 +320,8 @@ private:
     CString m_tsid;
     unsigned m_nOrdersMark = 0;
     unsigned m_nFillsMark = 0;
+    unsigned m_nFlagFrom[2] = {0, 0};   // per grid (orders, fills): the flagged stamps start above it
+    BOOL m_bFlagOn[2] = {FALSE, FALSE};
     int m_nBuiltMarket = 0;
     int m_nChosenMarket = 0;
     std::shared_ptr<CTradeReportController> m_orders;
