@@ -528,6 +528,37 @@ TEST_F(QuickOnBroker, ANewRowIsDrawnWhiteOnDarkBlueUntilItsTimer) {
     EXPECT_NE(look(row).clrBackground, navy) << "let go";
 }
 
+// What an action does before anything is sent: an action that sends nothing
+// stops quietly, an unknown id is refused, and the action button of a fills
+// kind collects no checked order and says so.
+TEST_F(QuickOnBroker, ActionsThatSendNothingStopBeforeTheBroker) {
+    COrder working = Place("560.00", 1000);
+    ASSERT_FALSE(working.OrderNo.IsEmpty());
+    Open(0);
+    pane_->SendMessage(WM_COMMAND, IDC_REPORT_QUERY, 0);
+    ASSERT_TRUE(Settle());
+    const int row = RowOf(working.OrderNo);
+    ASSERT_GE(row, 0);
+    const size_t booked = sim::stock::Orders(Broker().Store(), {kStockAccount}).size();
+    boxTexts_.clear();
+    const struct {
+        int action;
+        int status;
+    } cases[] = {{6904, REPORT_ACTION_NOT_SENT}, {6909, REPORT_ACTION_NOT_SENT}, {6999, REPORT_ACTION_INVALID}};
+    for (const auto& c : cases)
+        EXPECT_EQ(core_->RunAction(c.action, row), c.status) << c.action;
+    EXPECT_TRUE(boxTexts_.empty());
+    EXPECT_FALSE(core_->IsQueryRunning());
+
+    owner_.data.SetLayout(1);
+    pane_->SendMessage(WM_COMMAND, WM_QUICKREPORT_RELAYOUT, 0);
+    pane_->SendMessage(WM_COMMAND, IDC_REPORT_CANCEL_CHECKED, 0);
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_EQ(boxTexts_[0], CStrUtil::LoadResourceString(37462).str());
+    EXPECT_EQ(sim::stock::Orders(Broker().Store(), {kStockAccount}).size(), booked);
+    EXPECT_TRUE(Book(working.OrderNo).Open()) << "nothing was sent";
+}
+
 // A new layout keeps the tool row as the accounts allow: without accounts
 // the bell stays hidden, and the market buttons never show.
 TEST_F(QuickOnBroker, ANewLayoutWithoutAccountsKeepsTheBellHidden) {

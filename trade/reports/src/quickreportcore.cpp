@@ -20,6 +20,10 @@
 #include "common/base/appwnd.h"
 #include "common/frame/framepages.h"
 #include "kit/xtpcommandbars.h"
+#include "common/frame/framemgrservices.h"
+#include "qvlog/qvlogmgr.h"
+#include "qvtrade/orderutil.h"
+#include "win32/afxdlgs.h"
 
 #include <algorithm>
 #include <cstring>
@@ -53,6 +57,18 @@ bool Fits(int market, int kind) {
     return market == REPORT_MARKET_STOCK    ? CQuickReportCore::IsStockAccount(kind)
            : market == REPORT_MARKET_FUTOPT ? CQuickReportCore::IsFutOptAccount(kind)
                                             : CQuickReportCore::IsOverseasAccount(kind);
+}
+
+// The ids of order actions (6914, the order detail, opens a window instead).
+bool IsQuickReportOrderAction(int action) {
+    return (action >= 6901 && action <= 6909) || action == REPORT_ACT_DETAIL || action == REPORT_ACT_CANCEL_PREORDER ||
+           action == 6952;
+}
+
+// The actions that send the orders they are given (the others send nothing).
+bool QuickReportActionSends(int action) {
+    return action == REPORT_ACT_CANCEL || action == REPORT_ACT_CHANGE_VOL || action == REPORT_ACT_CHANGE_PRICE ||
+           action == 6906 || action == REPORT_ACT_CANCEL_PREORDER;
 }
 
 // The kinds in the order their styles are made.
@@ -969,8 +985,15 @@ LRESULT CQuickReportCore::OnToolTip(HWND grid, const POINT* point, TOOLINFO* inf
 // ---- order actions --------------------------------------------------------------------------------------
 
 int CQuickReportCore::RunAction(int action, int row) {
-    const bool known = action == REPORT_ACT_CANCEL || action == REPORT_ACT_CHANGE_VOL ||
-                       action == REPORT_ACT_CHANGE_PRICE || action == 6906 || action == REPORT_ACT_CANCEL_PREORDER;
+    // The action's start and end go to the process log.
+    const CString process = CTradeFormatUtil::GetProcessString(action);
+    CQvLogMgr::WriteProcStart(process);
+    const int status = RunActionSteps(action, row);
+    CQvLogMgr::WriteProcEnd(process);
+    return status;
+}
+
+int CQuickReportCore::RunActionSteps(int action, int row) {
     if (!m_orders)
         return REPORT_ACTION_NO_ORDER;
     std::vector<std::unique_ptr<CReportOrder>> batch;
@@ -983,8 +1006,10 @@ int CQuickReportCore::RunAction(int action, int row) {
     } else if (IsOrdersKind(GetReportKind()) && !m_orders->GetCheckedOrders(batch)) {
         return REPORT_ACTION_NO_ORDER;
     }
-    if (!known)
+    if (!IsQuickReportOrderAction(action))
         return REPORT_ACTION_INVALID;
+    if (!QuickReportActionSends(action))
+        return REPORT_ACTION_NOT_SENT;
     if (batch.empty()) {
         ShowMessage(37462, MB_OK);
         return REPORT_ACTION_NONE;
@@ -1005,17 +1030,17 @@ int CQuickReportCore::RunAction(int action, int row) {
             if (action == REPORT_ACT_CHANGE_VOL) {
                 COrderModify dlg(&o, m_pHost);
                 dlg.SetCreditType(credit);
-                answer = dlg.DoModal();
+                answer = qvDoModal(&dlg, 0, 1, 0);
             }
         } else if (futures) {
             COrderModifyFutOpt::m_nModifyType = action == REPORT_ACT_CHANGE_VOL ? 1 : 0;
             COrderModifyFutOpt dlg(&o, m_pHost);
             dlg.SetCreditType(credit);
-            answer = dlg.DoModal();
+            answer = qvDoModal(&dlg, 0, 1, 0);
         } else {
             COrderModify3 dlg(&o, m_pHost, action == REPORT_ACT_CHANGE_VOL ? 0 : 1);
             dlg.SetCreditType(credit);
-            answer = dlg.DoModal();
+            answer = qvDoModal(&dlg, 0, 1, 0);
         }
         if (answer != IDOK)
             return REPORT_ACTION_FAILED;
@@ -1041,12 +1066,15 @@ int CQuickReportCore::SendBatch(int action, std::vector<std::unique_ptr<CReportO
         confirm |= mgr->GetTradeSetting()->ConfirmFor(o->DealType) ? TRUE : FALSE;
     }
     int sent = 0;
-    mgr->SendOrder(orders, kind, &sent, GetOwnerHwnd(), nullptr, confirm);
+    CWnd* frameMgr = GetFrameMgrWindow();
+    mgr->SendOrder(orders, kind, &sent, GetOwnerHwnd(), frameMgr ? frameMgr->GetSafeHwnd() : nullptr, confirm);
     CTradeUtility::DeleteOrderArray(orders);
-    m_pHost->PostMessage(WM_TRADEREPORT_REQUERY, 0, 0);
+    // Refused before anything left (the reason was shown) or cancelled at
+    // the confirmation: nothing changed at the broker, nothing to query.
     if (sent <= 0)
         return REPORT_ACTION_FAILED;
     m_nWaiting += sent;
+    m_pHost->PostMessage(WM_TRADEREPORT_REQUERY, 0, 0);
     const CReportOrder& first = *batch.front();
     CString text;
     text.Format("Q:%s:%d:%d:%s:%d", first.TSID.GetString(), first.DealType, first.TT, first.Account.GetString(),

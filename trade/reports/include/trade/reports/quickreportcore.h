@@ -297,6 +297,7 @@ private:
     void RedrawHost();
     void Arrange();
     void ShowMessage(UINT id, UINT flags);
+    int RunActionSteps(int action, int row);
     int SendBatch(int action, std::vector<std::unique_ptr<CReportOrder>>& batch);
     void FlagNewRows(int gridTag);
     void EndFlags(int gridTag);
