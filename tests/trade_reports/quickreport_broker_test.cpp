@@ -78,7 +78,17 @@ COrder Place(const char* price, std::int64_t shares) {
 class OwnerWnd : public CWnd, public IQuickReportOwner {
 public:
     CQuickReportModeData data;
+    std::vector<UINT> heard;   // the pane's 0x605 requests and command ids
     CQuickReportModeData* GetQuickReportModeData() override { return &data; }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == 0x605)
+            heard.push_back(message);
+        else if (message == WM_COMMAND && LOWORD(wParam) == 6206)
+            heard.push_back(6206);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
 };
 
 class QuickOnBroker : public ::testing::Test {
@@ -666,6 +676,65 @@ TEST_F(QuickOnBroker, ReQueryRequestsWaitWhileTheActiveChildFrameIsNoPageScreen)
     pane_->DestroyWindow();
     pane_.reset();
     frame.DestroyWindow();
+}
+
+// Keys in the pane go to its parent first: F5 asks for a query, Alt+F10 for
+// the zoom (and goes no further); Enter and Escape leave the pane open.
+TEST_F(QuickOnBroker, KeysGoToTheParentAndEnterOrEscapeKeepThePane) {
+    Open(0);
+    auto key = [this](UINT message, WPARAM vk) {
+        MSG msg {};
+        msg.hwnd = core_->GetAccountBox().GetSafeHwnd();
+        msg.message = message;
+        msg.wParam = vk;
+        return pane_->PreTranslateMessage(&msg);
+    };
+    owner_.heard.clear();
+    key(WM_KEYDOWN, VK_F5);
+    EXPECT_EQ(owner_.heard, (std::vector<UINT> {0x605}));
+    owner_.heard.clear();
+    EXPECT_TRUE(key(WM_SYSKEYDOWN, VK_F10)) << "consumed";
+    EXPECT_EQ(owner_.heard, (std::vector<UINT> {6206}));
+    for (WPARAM vk : {VK_RETURN, VK_ESCAPE}) {
+        key(WM_KEYDOWN, vk);
+        pane_->SendMessage(WM_COMMAND, vk == VK_RETURN ? IDOK : IDCANCEL, 0);
+        win32ui::PumpPendingMessages();
+        EXPECT_TRUE(::IsWindow(pane_->GetSafeHwnd())) << vk;
+        EXPECT_TRUE(pane_->IsWindowVisible()) << vk;
+    }
+    // 0x605 in the pane presses its query button.
+    pane_->SendMessage(0x605, 0, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(OrdersRunning());
+    ASSERT_TRUE(Settle());
+}
+
+// The mini trade's fills tab: stock fills (kind 1), the form toggle gives
+// kind 16; a zero height leaves the pane its size.
+TEST_F(QuickOnBroker, TheMiniTradeFillsTabTogglesToTheSecondSetAndKeepsItsSizeAtZeroHeight) {
+    OwnerWnd host;
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 600, 300), nullptr, 0));
+    CQuickReportWnd tab;
+    ASSERT_TRUE(tab.CreateContent(&host, CQuickReportWnd::kFillsTabId));
+    tab.SetLayout(1);
+    tab.MoveWindow(0, 0, 600, 300);
+    ASSERT_NE(tab.GetPane(), nullptr);
+    core_ = tab.GetPane()->GetCore().get();
+    tab.RefreshAccounts();
+    ASSERT_TRUE(Settle());
+    tab.GetPane()->SendMessage(WM_COMMAND, IDC_QUICKREPORT_FORM, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(tab.GetQuickReportModeData()->GetLayout(), 16);
+    EXPECT_FALSE(core_->IsQueryRunning()) << "the toggle queries nothing";
+    EXPECT_TRUE(core_->GetFillsGrid().IsWindowVisible());
+    tab.MoveWindow(0, 0, 600, 0);
+    CRect rc;
+    tab.GetPane()->GetWindowRect(&rc);
+    EXPECT_EQ(rc.Width(), 600);
+    EXPECT_EQ(rc.Height(), 300);
+    tab.DestroyWindow();
+    host.DestroyWindow();
+    core_ = nullptr;
 }
 
 TEST_F(QuickOnBroker, TheMiniTradeTabShowsTheKindItWasGiven) {
