@@ -777,12 +777,12 @@ void CQuickReportCore::RebuildLayout() {
     if (!style)
         return;
     style->Initialize();
-    // The kind's tool row shows what the accounts allow: the market
-    // buttons stay hidden, the bell shows with more than one account.
-    UpdateMarketButtonPresence();
-    UpdateIndicatorPresence();
     style->ShowMarketColumns();
     style->TrimMarketNumbers();
+    // The rows show the indicator and enable the market buttons as built;
+    // the accounts decide.
+    UpdateIndicatorPresence();
+    UpdateMarketButtonPresence();
     Arrange();
     RedrawHost();
 }
@@ -1378,7 +1378,7 @@ void CQuickReportGridLayoutStyle::Arrange(const CRect& rc) {
     };
     place(core->GetAccountBox(), 176);
     place(core->GetQueryButton(), 48);
-    place(core->GetCheckMenuButton(), 56);   // the caption and the menu glyph
+    place(core->GetCheckMenuButton(), 48);
     place(core->GetCancelCheckedButton(), 64);
     place(core->GetFormButton(), 64);
     CRect body(rc.left, y - 2 + kToolHeight, rc.right, rc.bottom);
