@@ -168,7 +168,8 @@ LRESULT CQuickReportPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         case WM_DESTROY: m_core->OnDestroy(); break;
         case WM_SIZE: {
             const LRESULT r = CXTResizeDialog::WindowProc(message, wParam, lParam);
-            m_core->OnSize(LOWORD(lParam), HIWORD(lParam));
+            if (wParam != SIZE_MINIMIZED)
+                m_core->OnSize(LOWORD(lParam), HIWORD(lParam));
             return r;
         }
         case WM_TIMER:
