@@ -314,6 +314,29 @@ TEST_F(QuickOnBroker, TheMarketFollowsTheAccountAndRewritesTheKind) {
     EXPECT_EQ(core_->GetMarketCode(), 1);
 }
 
+// The market buttons never show, but their commands still switch: the grids
+// of the market, its first account, the kind's market part rewritten, a
+// quiet query; the market already built does nothing.
+TEST_F(QuickOnBroker, TheHiddenMarketButtonsCommandsStillSwitchTheMarket) {
+    Open(2);
+    ASSERT_EQ(core_->GetBuiltMarket(), REPORT_MARKET_STOCK);
+    pane_->SendMessage(WM_COMMAND, IDC_REPORT_MARKET_STOCK, 0);
+    EXPECT_FALSE(core_->IsQueryRunning()) << "the market shown already";
+    pane_->SendMessage(WM_COMMAND, IDC_REPORT_MARKET_FUTOPT, 0);
+    EXPECT_EQ(core_->GetBuiltMarket(), REPORT_MARKET_FUTOPT);
+    EXPECT_EQ(Kind(), 15) << "orders, second set, futures and options";
+    VTP_ACCOUNT_INFO a {};
+    ASSERT_TRUE(core_->GetCurrentAccount(&a));
+    EXPECT_STREQ(a.tradeId, kFutAccount);
+    EXPECT_EQ(core_->GetMarketButton(REPORT_MARKET_FUTOPT).GetCheck(), BST_CHECKED);
+    EXPECT_EQ(core_->GetMarketButton(REPORT_MARKET_STOCK).GetCheck(), BST_UNCHECKED);
+    EXPECT_TRUE(OrdersRunning());
+    EXPECT_TRUE(FillsRunning()) << "the second-set orders kind queries the fills too";
+    for (int m = 0; m < 3; ++m)
+        EXPECT_FALSE(core_->GetMarketButton(m).IsWindowVisible()) << m;
+    ASSERT_TRUE(Settle());
+}
+
 // A notice of the other listed account waits under the bell until a click
 // shows it; the report kind keeps its market part.
 TEST_F(QuickOnBroker, ANoticeOfTheOtherAccountWaitsUntilTheBellIsClicked) {
