@@ -23,7 +23,11 @@
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "broker_env.h"
+#include "common/frame/colorsetowner.h"
 #include "common/frame/framepages.h"
+#include "common/paint/colorset.h"
+#include "qvreport/qvreport.h"
+#include "qvreport/reportcolors.h"
 #include "kit/xtpcommandbars.h"
 #include "win32/frame.h"
 #include "scoped_responder.h"
@@ -734,8 +738,15 @@ TEST_F(QuickOnBroker, KeysGoToTheParentAndEnterOrEscapeKeepThePane) {
 
 // The mini trade's fills tab: stock fills (kind 1), the form toggle gives
 // kind 16; a zero height leaves the pane its size.
+// A mini trade content that holds a colour scheme.
+class SchemeHost : public OwnerWnd, public IColorSetOwner {
+public:
+    CColorSet scheme;
+    CColorSet* GetColorSet() override { return &scheme; }
+};
+
 TEST_F(QuickOnBroker, TheMiniTradeFillsTabTogglesToTheSecondSetAndKeepsItsSizeAtZeroHeight) {
-    OwnerWnd host;
+    SchemeHost host;
     ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 600, 300), nullptr, 0));
     CQuickReportWnd tab;
     ASSERT_TRUE(tab.CreateContent(&host, CQuickReportWnd::kFillsTabId));
@@ -755,7 +766,13 @@ TEST_F(QuickOnBroker, TheMiniTradeFillsTabTogglesToTheSecondSetAndKeepsItsSizeAt
     tab.GetPane()->GetWindowRect(&rc);
     EXPECT_EQ(rc.Width(), 600);
     EXPECT_EQ(rc.Height(), 300);
+    // The tab's report colours are those of its scheme, while it lives.
+    const QvReportColors* colours = GetQvColorSet(tab.GetSafeHwnd());
+    ASSERT_NE(colours, nullptr);
+    EXPECT_EQ(colours->background, host.scheme.GetColor(CLR_BACKGROUND));
+    const HWND gone = tab.GetSafeHwnd();
     tab.DestroyWindow();
+    EXPECT_EQ(GetQvColorSet(gone), nullptr);
     host.DestroyWindow();
     core_ = nullptr;
 }
