@@ -11,6 +11,7 @@
 #include "trade/reports/tradereportcore.h"
 
 #include "kit/xtpreportcolumn.h"
+#include "kit/xtpreportpaintmanager.h"
 #include "kit/xtpreportrecord.h"
 #include "kit/xtpreportrow.h"
 #include "qvreport/datrecitem.h"
@@ -22,6 +23,13 @@
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "broker_env.h"
+#include "common/frame/colorsetowner.h"
+#include "common/frame/framepages.h"
+#include "common/paint/colorset.h"
+#include "qvreport/qvreport.h"
+#include "qvreport/reportcolors.h"
+#include "kit/xtpcommandbars.h"
+#include "win32/frame.h"
 #include "scoped_responder.h"
 #include "simbroker/broker.h"
 #include "stock/stock_books.h"
@@ -74,7 +82,17 @@ COrder Place(const char* price, std::int64_t shares) {
 class OwnerWnd : public CWnd, public IQuickReportOwner {
 public:
     CQuickReportModeData data;
+    std::vector<UINT> heard;   // the pane's 0x605 requests and command ids
     CQuickReportModeData* GetQuickReportModeData() override { return &data; }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == 0x605)
+            heard.push_back(message);
+        else if (message == WM_COMMAND && LOWORD(wParam) == 6206)
+            heard.push_back(6206);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
 };
 
 class QuickOnBroker : public ::testing::Test {
@@ -300,6 +318,29 @@ TEST_F(QuickOnBroker, TheMarketFollowsTheAccountAndRewritesTheKind) {
     EXPECT_EQ(core_->GetMarketCode(), 1);
 }
 
+// The market buttons never show, but their commands still switch: the grids
+// of the market, its first account, the kind's market part rewritten, a
+// quiet query; the market already built does nothing.
+TEST_F(QuickOnBroker, TheHiddenMarketButtonsCommandsStillSwitchTheMarket) {
+    Open(2);
+    ASSERT_EQ(core_->GetBuiltMarket(), REPORT_MARKET_STOCK);
+    pane_->SendMessage(WM_COMMAND, IDC_REPORT_MARKET_STOCK, 0);
+    EXPECT_FALSE(core_->IsQueryRunning()) << "the market shown already";
+    pane_->SendMessage(WM_COMMAND, IDC_REPORT_MARKET_FUTOPT, 0);
+    EXPECT_EQ(core_->GetBuiltMarket(), REPORT_MARKET_FUTOPT);
+    EXPECT_EQ(Kind(), 15) << "orders, second set, futures and options";
+    VTP_ACCOUNT_INFO a {};
+    ASSERT_TRUE(core_->GetCurrentAccount(&a));
+    EXPECT_STREQ(a.tradeId, kFutAccount);
+    EXPECT_EQ(core_->GetMarketButton(REPORT_MARKET_FUTOPT).GetCheck(), BST_CHECKED);
+    EXPECT_EQ(core_->GetMarketButton(REPORT_MARKET_STOCK).GetCheck(), BST_UNCHECKED);
+    EXPECT_TRUE(OrdersRunning());
+    EXPECT_TRUE(FillsRunning()) << "the second-set orders kind queries the fills too";
+    for (int m = 0; m < 3; ++m)
+        EXPECT_FALSE(core_->GetMarketButton(m).IsWindowVisible()) << m;
+    ASSERT_TRUE(Settle());
+}
+
 // A notice of the other listed account waits under the bell until a click
 // shows it; the report kind keeps its market part.
 TEST_F(QuickOnBroker, ANoticeOfTheOtherAccountWaitsUntilTheBellIsClicked) {
@@ -439,6 +480,301 @@ TEST_F(QuickOnBroker, APaneOpenedBeforeTheLoginReadsTheAccountsWhenShownAgain) {
     EXPECT_TRUE(OrdersRunning()) << "and queries";
     ASSERT_TRUE(Settle());
     DestroyWindow(answers);
+}
+
+// The check menu drops from its drawn button and runs the command chosen;
+// a new layout forgets the check-all state, so the next click on the check
+// column's header checks every row.
+TEST_F(QuickOnBroker, TheCheckMenuChecksTheRowsAndANewLayoutStartsTheHeaderClickAfresh) {
+    COrder first = Place("566.00", 1000);
+    COrder second = Place("565.00", 1000);
+    ASSERT_FALSE(second.OrderNo.IsEmpty());
+    Open(0);
+    pane_->SendMessage(WM_COMMAND, IDC_REPORT_QUERY, 0);
+    ASSERT_TRUE(Settle());
+    CTradeReportController* orders = core_->GetOrdersController();
+    const int rows[] = {RowOf(first.OrderNo), RowOf(second.OrderNo)};
+    ASSERT_GE(rows[0], 0);
+    ASSERT_GE(rows[1], 0);
+    EXPECT_TRUE(::GetWindowLong(core_->GetCheckMenuButton().GetSafeHwnd(), GWL_STYLE) & BS_OWNERDRAW)
+        << "the button draws its menu glyph";
+    EXPECT_EQ(core_->GetCheckMenuButton().GetMenu().GetMenuItemCount(), 4);
+    auto choose = [this](UINT id) {
+        xtpkit::SetPopupBarResponder([id](CXTPPopupBar*) { return static_cast<int>(id); });
+        pane_->SendMessage(WM_COMMAND, IDC_REPORT_CHECK_MENU, 0);
+        xtpkit::SetPopupBarResponder(nullptr);
+    };
+    choose(ID_REPORT_CHECK_ALL);
+    for (int row : rows)
+        EXPECT_TRUE(orders->IsRowChecked(row)) << row;
+    choose(ID_REPORT_CHECK_SELL);   // the buy orders lose their checks
+    for (int row : rows)
+        EXPECT_FALSE(orders->IsRowChecked(row)) << row;
+    Picture("quick-report-check-menu.png");
+
+    // Kind 0 to 2 and back: each is a new layout.
+    for (int i = 0; i < 2; ++i) {
+        pane_->SendMessage(WM_COMMAND, IDC_QUICKREPORT_FORM, 0);
+        win32ui::PumpPendingMessages();
+    }
+    ASSERT_EQ(Kind(), 0);
+    CXTPReportColumn* check = core_->GetOrdersGrid().GetColumns()->Find(orders->GetCheckColumn());
+    ASSERT_NE(check, nullptr);
+    XTP_NM_REPORTRECORDITEM click {};
+    click.hdr.hwndFrom = core_->GetOrdersGrid().GetSafeHwnd();
+    click.hdr.idFrom = IDC_REPORT_ORDERS;
+    click.hdr.code = NM_CLICK;
+    click.pColumn = check;
+    pane_->SendMessage(WM_NOTIFY, IDC_REPORT_ORDERS, reinterpret_cast<LPARAM>(&click));
+    for (int row : rows)
+        EXPECT_TRUE(orders->IsRowChecked(row)) << "the header click after the new layout checks " << row;
+    ASSERT_TRUE(Settle());
+}
+
+// An order that a later answer brings is flagged: drawn white on dark blue
+// until its timer lets it go.
+TEST_F(QuickOnBroker, ANewRowIsDrawnWhiteOnDarkBlueUntilItsTimer) {
+    Place("562.00", 1000);
+    Open(0);
+    pane_->SendMessage(WM_COMMAND, IDC_REPORT_QUERY, 0);
+    ASSERT_TRUE(Settle());
+    COrder added = Place("561.00", 1000);
+    ASSERT_FALSE(added.OrderNo.IsEmpty());
+    pane_->SendMessage(WM_TRADEREPORT_REQUERY, 0, 0);
+    ASSERT_TRUE(Settle());
+    const int row = RowOf(added.OrderNo);
+    ASSERT_GE(row, 0);
+    CDatReportCtrl& grid = core_->GetOrdersGrid();
+    auto look = [&grid](int i) {
+        XTP_REPORTRECORDITEM_METRICS m;
+        XTP_REPORTRECORDITEM_DRAWARGS args;
+        args.pControl = &grid;
+        args.pRow = grid.GetRows()->GetAt(i);
+        args.pColumn = grid.GetColumns()->Find(5);
+        args.pItem = args.pRow && args.pRow->GetRecord() ? args.pRow->GetRecord()->GetItem(5) : nullptr;
+        if (args.pRow)
+            args.pRow->GetItemMetrics(&args, &m);
+        return m;
+    };
+    const COLORREF navy = RGB(0x0A, 0x24, 0x6A);
+    EXPECT_EQ(look(row).clrBackground, navy);
+    EXPECT_EQ(look(row).clrForeground, RGB(0xFF, 0xFF, 0xFF));
+    EXPECT_NE(look(row == 0 ? 1 : 0).clrBackground, navy) << "listed before";
+    Picture("quick-report-new-row.png");
+    pane_->SendMessage(WM_TIMER, REPORT_TIMER_ORDERS_FLAGS, 0);
+    EXPECT_NE(look(row).clrBackground, navy) << "let go";
+}
+
+// What an action does before anything is sent: an action that sends nothing
+// stops quietly, an unknown id is refused, and the action button of a fills
+// kind collects no checked order and says so.
+TEST_F(QuickOnBroker, ActionsThatSendNothingStopBeforeTheBroker) {
+    COrder working = Place("560.00", 1000);
+    ASSERT_FALSE(working.OrderNo.IsEmpty());
+    Open(0);
+    pane_->SendMessage(WM_COMMAND, IDC_REPORT_QUERY, 0);
+    ASSERT_TRUE(Settle());
+    const int row = RowOf(working.OrderNo);
+    ASSERT_GE(row, 0);
+    const size_t booked = sim::stock::Orders(Broker().Store(), {kStockAccount}).size();
+    boxTexts_.clear();
+    const struct {
+        int action;
+        int status;
+    } cases[] = {{6904, REPORT_ACTION_NOT_SENT}, {6909, REPORT_ACTION_NOT_SENT}, {6999, REPORT_ACTION_INVALID}};
+    for (const auto& c : cases)
+        EXPECT_EQ(core_->RunAction(c.action, row), c.status) << c.action;
+    EXPECT_TRUE(boxTexts_.empty());
+    EXPECT_FALSE(core_->IsQueryRunning());
+
+    owner_.data.SetLayout(1);
+    pane_->SendMessage(WM_COMMAND, WM_QUICKREPORT_RELAYOUT, 0);
+    pane_->SendMessage(WM_COMMAND, IDC_REPORT_CANCEL_CHECKED, 0);
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_EQ(boxTexts_[0], CStrUtil::LoadResourceString(37462).str());
+    EXPECT_EQ(sim::stock::Orders(Broker().Store(), {kStockAccount}).size(), booked);
+    EXPECT_TRUE(Book(working.OrderNo).Open()) << "nothing was sent";
+}
+
+// A new layout keeps the tool row as the accounts allow: without accounts
+// the bell stays hidden, and the market buttons never show.
+TEST_F(QuickOnBroker, ANewLayoutWithoutAccountsKeepsTheBellHidden) {
+    Open(0);
+    char record[512] = {};
+    std::strcpy(record, kService);
+    pane_->SendMessage(0x46E, 8, reinterpret_cast<LPARAM>(record));   // logged out
+    ASSERT_EQ(core_->GetAccountCount(), 0);
+    HWND bell = ::GetDlgItem(pane_->GetSafeHwnd(), IDC_REPORT_NOTIFY_ICON);
+    ASSERT_TRUE(bell);
+    EXPECT_FALSE(::GetWindowLong(bell, GWL_STYLE) & WS_VISIBLE);
+    pane_->SendMessage(WM_COMMAND, IDC_QUICKREPORT_FORM, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(Kind(), 2);
+    EXPECT_FALSE(::GetWindowLong(bell, GWL_STYLE) & WS_VISIBLE) << "no account waits with none listed";
+    for (int m = 0; m < 3; ++m)
+        EXPECT_FALSE(core_->GetMarketButton(m).IsWindowVisible()) << m;
+    Picture("quick-report-no-accounts.png");
+}
+
+// The grids' questions: the record index of a shown row (0x566; row 0 asks
+// nothing) and the sort column of the kind's grid (0x698; -1 for a kind the
+// report does not show).
+TEST_F(QuickOnBroker, TheGridsQuestionsAreAnsweredByTheKindsController) {
+    Place("564.00", 1000);
+    Place("563.00", 1000);
+    Open(0);
+    pane_->SendMessage(WM_COMMAND, IDC_REPORT_QUERY, 0);
+    ASSERT_TRUE(Settle());
+    ASSERT_GE(core_->GetOrdersController()->GetRowCount(), 2);
+    EXPECT_EQ(pane_->SendMessage(WM_DATREPORT_COMMAND, 0, 0), 0);
+    EXPECT_EQ(pane_->SendMessage(WM_DATREPORT_COMMAND, 1, 0), core_->GetOrdersController()->GetRecordIndex(1));
+    EXPECT_NE(pane_->SendMessage(WM_QUICKREPORT_SORTCOLUMN, 3, 1), -1);
+    EXPECT_EQ(core_->GetOrdersController()->GetSortColumn(), 3);
+    owner_.data.SetLayout(5);
+    EXPECT_EQ(pane_->SendMessage(WM_QUICKREPORT_SORTCOLUMN, 4, 1), -1);
+    EXPECT_EQ(core_->GetOrdersController()->GetSortColumn(), 3) << "kind 5 routes nothing";
+}
+
+// A main frame of test: its active child frame's number, and the report's settings.
+class ScreenFrame : public CFrameWnd, public IFramePages, public IQuickReportOwner {
+public:
+    int screen = 0;
+    CQuickReportModeData data;
+    CQuickReportModeData* GetQuickReportModeData() override { return &data; }
+    int GetCurrentScreen() const override { return screen; }
+    BOOL ExecuteUrl(LPCSTR, int) override { return FALSE; }
+    CDocument* OpenAddressAsDocument(LPCSTR, int) override { return nullptr; }
+    CDocument* OpenPageDocument(LPCSTR, int) override { return nullptr; }
+    CDocument* GetActivePageDocument() const override { return nullptr; }
+    CWnd* GetActiveViewWnd() const override { return nullptr; }
+    void ShowLastError(UINT, LPCSTR, UINT) override {}
+    void KillAutoPlayTimer() override {}
+    void StopActivityAnimation() override {}
+    void PlayBusyAnimation(BOOL) override {}
+    int GetPreviousScreen() const override { return -1; }
+    int TabKind(int) const override { return 0; }
+    int GetScreenMode() const override { return 0; }
+    void SelectScreen(int, BOOL, BOOL) override {}
+    BOOL ActivateScreen(int, BOOL, BOOL) override { return FALSE; }
+    BOOL CreateScreen(int) override { return FALSE; }
+    BOOL HasScreenFrame(int) const override { return FALSE; }
+    BOOL ShowExtraScreenTab(BOOL, int) override { return FALSE; }
+    BOOL IsQueryPaneAvailable(BOOL, int) override { return FALSE; }
+    BOOL LoadScreenPage(int, LPCSTR, int) override { return FALSE; }
+    BOOL GetStartPageItem(int, CString&, CString&) const override { return FALSE; }
+    BOOL IsActivePagePinned() const override { return FALSE; }
+    void SetPageSlot(int, LPCSTR) override {}
+    void GetPageSlot(int, CString&) const override {}
+    void SetPageValue(char, LPCSTR, LPCSTR) override {}
+    void GetPageValue(char, LPCSTR, CString&) const override {}
+    BOOL LookupMapText(int, CString&) const override { return FALSE; }
+    int GetReportMapId() const override { return 0; }
+};
+
+// Another report's re-query request for the pane's market is left while the
+// main frame's active child frame is numbered above 3 (not a page screen).
+TEST_F(QuickOnBroker, ReQueryRequestsWaitWhileTheActiveChildFrameIsNoPageScreen) {
+    // A frame window deletes itself when it is destroyed.
+    auto* made = new ScreenFrame;
+    ScreenFrame& frame = *made;
+    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                               CRect(0, 0, 900, 360), nullptr, 0));
+    pane_ = std::make_unique<CQuickReportPane>(nullptr);
+    ASSERT_TRUE(pane_->Create(&frame));
+    pane_->MoveWindow(0, 0, 900, 360);
+    pane_->ShowWindow(SW_SHOW);
+    core_ = pane_->GetCore().get();
+    pane_->RefreshAccounts();
+    ASSERT_TRUE(Settle());
+    HWND other = g_env->NewResultsWindow();
+    const struct {
+        int screen;
+        HWND sender;
+        int market;
+        bool queries;
+    } cases[] = {{4, other, 1, false}, {3, other, 1, true}, {-1, other, 1, true}, {4, nullptr, 0, true}};
+    for (const auto& c : cases) {
+        frame.screen = c.screen;
+        pane_->SendMessage(WM_TRADEREPORT_REQUERY, reinterpret_cast<WPARAM>(c.sender), c.market);
+        EXPECT_EQ(OrdersRunning(), c.queries) << "screen " << c.screen << " market " << c.market;
+        ASSERT_TRUE(Settle());
+    }
+    DestroyWindow(other);
+    pane_->DestroyWindow();
+    pane_.reset();
+    frame.DestroyWindow();
+}
+
+// Keys in the pane go to its parent first: F5 asks for a query, Alt+F10 for
+// the zoom (and goes no further); Enter and Escape leave the pane open.
+TEST_F(QuickOnBroker, KeysGoToTheParentAndEnterOrEscapeKeepThePane) {
+    Open(0);
+    auto key = [this](UINT message, WPARAM vk) {
+        MSG msg {};
+        msg.hwnd = core_->GetAccountBox().GetSafeHwnd();
+        msg.message = message;
+        msg.wParam = vk;
+        return pane_->PreTranslateMessage(&msg);
+    };
+    owner_.heard.clear();
+    key(WM_KEYDOWN, VK_F5);
+    EXPECT_EQ(owner_.heard, (std::vector<UINT> {0x605}));
+    owner_.heard.clear();
+    EXPECT_TRUE(key(WM_SYSKEYDOWN, VK_F10)) << "consumed";
+    EXPECT_EQ(owner_.heard, (std::vector<UINT> {6206}));
+    for (WPARAM vk : {VK_RETURN, VK_ESCAPE}) {
+        key(WM_KEYDOWN, vk);
+        pane_->SendMessage(WM_COMMAND, vk == VK_RETURN ? IDOK : IDCANCEL, 0);
+        win32ui::PumpPendingMessages();
+        EXPECT_TRUE(::IsWindow(pane_->GetSafeHwnd())) << vk;
+        EXPECT_TRUE(pane_->IsWindowVisible()) << vk;
+    }
+    // 0x605 in the pane presses its query button.
+    pane_->SendMessage(0x605, 0, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(OrdersRunning());
+    ASSERT_TRUE(Settle());
+}
+
+// The mini trade's fills tab: stock fills (kind 1), the form toggle gives
+// kind 16; a zero height leaves the pane its size.
+// A mini trade content that holds a colour scheme.
+class SchemeHost : public OwnerWnd, public IColorSetOwner {
+public:
+    CColorSet scheme;
+    CColorSet* GetColorSet() override { return &scheme; }
+};
+
+TEST_F(QuickOnBroker, TheMiniTradeFillsTabTogglesToTheSecondSetAndKeepsItsSizeAtZeroHeight) {
+    SchemeHost host;
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 600, 300), nullptr, 0));
+    CQuickReportWnd tab;
+    ASSERT_TRUE(tab.CreateContent(&host, CQuickReportWnd::kFillsTabId));
+    tab.SetLayout(1);
+    tab.MoveWindow(0, 0, 600, 300);
+    ASSERT_NE(tab.GetPane(), nullptr);
+    core_ = tab.GetPane()->GetCore().get();
+    tab.RefreshAccounts();
+    ASSERT_TRUE(Settle());
+    tab.GetPane()->SendMessage(WM_COMMAND, IDC_QUICKREPORT_FORM, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(tab.GetQuickReportModeData()->GetLayout(), 16);
+    EXPECT_FALSE(core_->IsQueryRunning()) << "the toggle queries nothing";
+    EXPECT_TRUE(core_->GetFillsGrid().IsWindowVisible());
+    tab.MoveWindow(0, 0, 600, 0);
+    CRect rc;
+    tab.GetPane()->GetWindowRect(&rc);
+    EXPECT_EQ(rc.Width(), 600);
+    EXPECT_EQ(rc.Height(), 300);
+    // The tab's report colours are those of its scheme, while it lives.
+    const QvReportColors* colours = GetQvColorSet(tab.GetSafeHwnd());
+    ASSERT_NE(colours, nullptr);
+    EXPECT_EQ(colours->background, host.scheme.GetColor(CLR_BACKGROUND));
+    const HWND gone = tab.GetSafeHwnd();
+    tab.DestroyWindow();
+    EXPECT_EQ(GetQvColorSet(gone), nullptr);
+    host.DestroyWindow();
+    core_ = nullptr;
 }
 
 TEST_F(QuickOnBroker, TheMiniTradeTabShowsTheKindItWasGiven) {

@@ -17,6 +17,13 @@
 #include "trade/reports/quickreportmodedata.h"
 #include "trade/reports/reportcolumns.h"
 #include "trade/reports/tradereportcore.h"
+#include "common/base/appwnd.h"
+#include "common/frame/framepages.h"
+#include "kit/xtpcommandbars.h"
+#include "common/frame/framemgrservices.h"
+#include "qvlog/qvlogmgr.h"
+#include "qvtrade/orderutil.h"
+#include "win32/afxdlgs.h"
 
 #include <algorithm>
 #include <cstring>
@@ -50,6 +57,18 @@ bool Fits(int market, int kind) {
     return market == REPORT_MARKET_STOCK    ? CQuickReportCore::IsStockAccount(kind)
            : market == REPORT_MARKET_FUTOPT ? CQuickReportCore::IsFutOptAccount(kind)
                                             : CQuickReportCore::IsOverseasAccount(kind);
+}
+
+// The ids of order actions (6914, the order detail, opens a window instead).
+bool IsQuickReportOrderAction(int action) {
+    return (action >= 6901 && action <= 6909) || action == REPORT_ACT_DETAIL || action == REPORT_ACT_CANCEL_PREORDER ||
+           action == 6952;
+}
+
+// The actions that send the orders they are given (the others send nothing).
+bool QuickReportActionSends(int action) {
+    return action == REPORT_ACT_CANCEL || action == REPORT_ACT_CHANGE_VOL || action == REPORT_ACT_CHANGE_PRICE ||
+           action == 6906 || action == REPORT_ACT_CANCEL_PREORDER;
 }
 
 // The kinds in the order their styles are made.
@@ -101,11 +120,16 @@ CQuickReportCore::CQuickReportCore(CWnd* host)
 CQuickReportCore::~CQuickReportCore() {
     m_orders.reset();
     m_fills.reset();
-    m_checkMenu.DestroyMenu();
 }
 
 CQuickReportModeData* CQuickReportCore::GetModeData() const {
-    CWnd* owner = m_pHost ? m_pHost->GetParent() : nullptr;
+    // The host's owner window when it has one, else its parent.
+    CWnd* owner = nullptr;
+    if (m_pHost && m_pHost->GetSafeHwnd())
+        if (HWND h = ::GetWindow(m_pHost->GetSafeHwnd(), GW_OWNER))
+            owner = CWnd::FromHandlePermanent(h);
+    if (!owner && m_pHost)
+        owner = m_pHost->GetParent();
     auto* o = dynamic_cast<IQuickReportOwner*>(owner);
     return o ? o->GetQuickReportModeData() : nullptr;
 }
@@ -141,7 +165,7 @@ BOOL CQuickReportCore::OnInit() {
         return FALSE;
     const DWORD button = WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON;
     m_btnQuery.Create(Load(50010), button, none, m_pHost, IDC_REPORT_QUERY);
-    m_btnCheckMenu.Create(Load(51950), button, none, m_pHost, IDC_REPORT_CHECK_MENU);
+    m_btnCheckMenu.Create(Load(51950), button | BS_OWNERDRAW, none, m_pHost, IDC_REPORT_CHECK_MENU);
     m_btnCancelChecked.Create(Load(50011), button, none, m_pHost, IDC_REPORT_CANCEL_CHECKED);
     m_btnForm.Create(Load(kFormCaption), button, none, m_pHost, IDC_QUICKREPORT_FORM);
     for (int i = 0; i < 3; ++i)
@@ -151,9 +175,13 @@ BOOL CQuickReportCore::OnInit() {
         !m_gridFills.Create(m_pHost, IDC_REPORT_FILLS, none, 16, 16, 76, WS_CHILD | WS_TABSTOP))
         return FALSE;
     m_pending.CreateIndicator();
-    m_checkMenu.CreatePopupMenu();
-    for (UINT id = ID_REPORT_CHECK_BUY; id <= ID_REPORT_UNCHECK_ALL; ++id)
-        m_checkMenu.AppendMenu(MF_STRING, id, Load(id));
+    // The drawn button takes the face of the plain buttons beside it.
+    CFont* font = m_btnQuery.GetFont();
+    if (!font)
+        font = CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
+    if (font)
+        m_btnCheckMenu.SetFont(font);
+    BuildCheckMenu();
     if (CStockMgr2* mgr = StockMgr())
         mgr->AddNotifyWnd(m_pHost->GetSafeHwnd());
     m_nBuiltMarket = -1;
@@ -174,6 +202,9 @@ void CQuickReportCore::OnDestroy() {
     if (CStockMgr2* mgr = StockMgr())
         if (m_pHost)
             mgr->RemoveNotifyWnd(m_pHost->GetSafeHwnd());
+    // The list, the box and both grids are emptied while the windows exist.
+    CancelPendingQueries();
+    LoadAccounts(m_tsid, FALSE);
     if (m_pHost && m_pHost->GetSafeHwnd()) {
         m_pHost->KillTimer(REPORT_TIMER_ORDERS_FLAGS);
         m_pHost->KillTimer(REPORT_TIMER_FILLS_FLAGS);
@@ -272,6 +303,9 @@ BOOL CQuickReportCore::SelectAccount(const char* account, int kind) {
         const auto& a = m_accounts[i];
         if (a.type == kind && std::strncmp(a.tradeId, account, sizeof a.tradeId) == 0) {
             m_comboAccount.SetCurSel(static_cast<int>(i));
+            if (account != m_current->tradeId)
+                std::strncpy(m_current->tradeId, account, sizeof m_current->tradeId - 1);
+            m_current->type = kind;
             return TRUE;
         }
     }
@@ -285,7 +319,19 @@ void CQuickReportCore::LoadAccounts(const char* tsid, BOOL connected) {
         m_comboAccount.ResetContent();
     if (m_btnQuery.GetSafeHwnd())
         m_btnQuery.EnableWindow(TRUE);
-    ITSObject* object = connected && DealMgr() ? DealMgr()->GetTSObject(m_tsid) : nullptr;
+    if (!connected) {
+        // Logged out: nothing waits, nothing is shown.
+        m_pending.Clear();
+        if (m_comboAccount.GetSafeHwnd())
+            m_comboAccount.SetCurSel(-1);
+        for (CDatReportCtrl* grid : {&m_gridOrders, &m_gridFills})
+            ClearGrid(*grid);
+        for (CTradeReportController* c : {m_orders.get(), m_fills.get()})
+            if (c)
+                c->ClearRows();
+        return;
+    }
+    ITSObject* object = DealMgr() ? DealMgr()->GetTSObject(m_tsid) : nullptr;
     for (int i = 0, n = object ? object->GetAccCount() : 0; i < n; ++i) {
         VTP_ACCOUNT_INFO a = EmptyAccount();
         if (!object->GetAccount(i, &a))
@@ -312,14 +358,13 @@ void CQuickReportCore::ReloadAccounts(const char* tsid, BOOL connected) {
     LoadAccounts(tsid, connected);
     WidenReportAccountList(m_pHost, m_comboAccount);
     m_pending.DropUnlisted();
-    m_pending.UpdatePresence(m_accounts.size());
     UpdateMarketButtonPresence();
+    UpdateIndicatorPresence();
     MarketFromSelectedAccount();
     UpdateMarketButtons();
     ResetMarks();
     Arrange();
-    if (m_pHost && m_pHost->GetSafeHwnd())
-        m_pHost->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    RedrawHost();
     Refresh(TRUE);
 }
 
@@ -344,6 +389,23 @@ void CQuickReportCore::UpdateMarketButtonPresence() {
     }
 }
 
+void CQuickReportCore::UpdateIndicatorPresence() {
+    // Shown and enabled with more than one account; the tool row takes the same flags.
+    m_pending.UpdatePresence(m_accounts.size());
+    const bool shown = m_accounts.size() > 1;
+    CCtrlLayoutItem item = m_layout.FindItem(IDC_REPORT_NOTIFY_ICON);
+    if (item.GetID() == static_cast<int>(IDC_REPORT_NOTIFY_ICON)) {
+        item.SetVisible(shown);
+        item.SetEnabled(shown);
+        m_layout.UpdateItem(item);
+    }
+}
+
+void CQuickReportCore::RedrawHost() {
+    if (m_pHost && m_pHost->GetSafeHwnd())
+        m_pHost->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
 void CQuickReportCore::UpdateMarketButtons() {
     for (int m = 0; m < 3; ++m)
         if (m_btnMarket[m].GetSafeHwnd())
@@ -353,6 +415,7 @@ void CQuickReportCore::UpdateMarketButtons() {
 void CQuickReportCore::OnMarketButton(int market) {
     if (market < 0 || market > 2 || market == m_nBuiltMarket)
         return;
+    CancelPendingQueries();
     m_nChosenMarket = market;
     ApplyMarket();
     if (SelectFirstAccountOfMarket(market))
@@ -368,6 +431,7 @@ void CQuickReportCore::OnAccountChange() {
         return;
     if (a.type == m_current->type && std::strncmp(a.tradeId, m_current->tradeId, sizeof a.tradeId) == 0)
         return;
+    CancelPendingQueries();
     *m_current = a;
     MarketFromSelectedAccount();
     ResetMarks();
@@ -429,7 +493,9 @@ void CQuickReportCore::OnQuery() {
         Refresh(FALSE);
         return;
     }
-    const int state = DealMgr() ? DealMgr()->TradeConnState(m_tsid.IsEmpty() ? nullptr : m_tsid.GetString()) : 0;
+    // The connection state of the active trading service.
+    const CString active = DealMgr() ? DealMgr()->GetActServiceTSID() : CString();
+    const int state = DealMgr() ? DealMgr()->TradeConnState(active.IsEmpty() ? nullptr : active.GetString()) : 0;
     if (state != 2 && state != 3)
         ShowMessage(37449, MB_OK);
     else if (m_comboAccount.GetCount() == 0)
@@ -443,12 +509,16 @@ void CQuickReportCore::OnRequestDone(int gridTag) {
     CTradeReportController* c = gridTag == REPORT_GRID_ORDERS || gridTag == 2 ? m_orders.get()
                                 : gridTag == REPORT_GRID_FILLS              ? m_fills.get()
                                                                             : nullptr;
+    CQuickReportLayoutStyle* style = c ? GetLayoutStyle() : nullptr;
+    if (style)
+        style->ShowMarketColumns();
     const BOOL loaded = c && c->OnQueryResult();
-    if (CQuickReportLayoutStyle* style = c ? GetLayoutStyle() : nullptr)
+    if (style)
         style->TrimMarketNumbers();
     if (loaded)
         FlagNewRows(c->GetGridTag());
-    if (!IsQueryRunning() && m_btnQuery.GetSafeHwnd())
+    // Whatever the answer, the button takes the next query.
+    if (m_btnQuery.GetSafeHwnd())
         m_btnQuery.EnableWindow(TRUE);
 }
 
@@ -481,9 +551,27 @@ void CQuickReportCore::OnTradeNotify(int kind, const TradeNotice* notice) {
     m_btnQuery.EnableWindow(FALSE);
     const BOOL done = r.action == 3 ? c->AddOrders(notice) : c->UpdateOrder(notice);
     if (done && !c->IsQueryRunning())
-        FlagNewRows(c->GetGridTag());
+        RepopulateAfterNotice(c);
     if (!IsQueryRunning())
         m_btnQuery.EnableWindow(TRUE);
+}
+
+void CQuickReportCore::RepopulateAfterNotice(CTradeReportController* c) {
+    CDatReportCtrl& grid = c == m_fills.get() ? m_gridFills : m_gridOrders;
+    // The orders grid takes the style's column set and number trims again
+    // (a first merged row makes the grid's row template); the fills grid
+    // keeps what it has.
+    if (c == m_orders.get())
+        if (CQuickReportLayoutStyle* style = GetLayoutStyle()) {
+            style->ShowMarketColumns();
+            style->TrimMarketNumbers();
+        }
+    if (grid.GetSafeHwnd()) {
+        grid.Populate();
+        if (CXTPReportRows* rows = grid.GetRows(); rows && rows->GetCount() > 0)
+            grid.EnsureVisible(rows->GetAt(0));
+    }
+    FlagNewRows(c->GetGridTag());
 }
 
 BOOL CQuickReportCore::OnLoginNotify(WPARAM kind, const void* data) {
@@ -513,6 +601,9 @@ void CQuickReportCore::CancelPendingQueries() {
 }
 
 void CQuickReportCore::OnNotifyIconClick() {
+    if (m_pending.GetKeys().empty())
+        return;
+    CancelPendingQueries();
     CAccountKey key;
     if (!m_pending.TakeFirst(&key))
         return;
@@ -606,19 +697,72 @@ void CQuickReportCore::BroadcastRefresh(int marketCode) {
 void CQuickReportCore::CompleteOrder(CReportOrder* order) {
     if (!order)
         return;
+    FillServiceId(order);
+    FillMarketInfo(order);
+    FillAccountName(order);
+}
+
+BOOL CQuickReportCore::FillServiceId(COrder* order) {
+    if (!order || !order->TSID.IsEmpty())
+        return FALSE;
+    order->TSID = DealMgr() ? DealMgr()->GetActServiceTSID() : CString();
     if (order->TSID.IsEmpty())
         order->TSID = m_tsid;
+    return TRUE;
+}
+
+BOOL CQuickReportCore::FillMarketInfo(COrder* order) {
+    CTradeSvcConfig* config = order ? GetTradeSvcConfig(order->TSID.IsEmpty() ? nullptr : order->TSID.GetString()) : nullptr;
+    if (!config)
+        return FALSE;
+    // The market fields come from the service's markets; the order keeps the
+    // trade type it was booked with (a change or cancel sends it back).
+    config->ResolveMarketInfo(order, FALSE);
+    // Overseas orders show their exchange by the name the service gives it.
     if (order->DealType == VT_DEAL_OVERSEAS)
-        if (CTradeSvcConfig* config = GetTradeSvcConfig(m_tsid.IsEmpty() ? nullptr : m_tsid.GetString())) {
-            config->ResolveExchangeName(order);
-            config->ResolveCurrencyName(order);
-        }
+        config->ResolveExchangeName(order);
+    config->ResolveCurrencyName(order);
+    return TRUE;
+}
+
+BOOL CQuickReportCore::FillAccountName(COrder* order) {
+    if (!order || !m_comboAccount.GetSafeHwnd() || m_comboAccount.GetCount() != static_cast<int>(m_accounts.size()))
+        return FALSE;
     for (const auto& a : m_accounts)
         if (order->Account == a.tradeId) {
             order->AccountText2 = a.displayUid;
             order->UID = a.uid;
-            break;
+            return TRUE;
         }
+    return FALSE;
+}
+
+BOOL CQuickReportCore::BuildAccountRequest(ITSObject* object, VTP_ACCOUNT_INFO* block) {
+    VTP_ACCOUNT_INFO a;
+    if (!GetCurrentAccount(&a)) {
+        if (object)
+            object->Release();
+        return FALSE;
+    }
+    // The quick report takes any answer but 0 of the library as made.
+    return object && block && DealMgr() && DealMgr()->BuildRequestAccInfo(object, block, a.tradeId, a.tradeKey, '5', -1) != 0;
+}
+
+BOOL CQuickReportCore::BuildAccountRequestFor(ITSObject* object, const CAccountKey& key, VTP_ACCOUNT_INFO* block) {
+    for (const auto& a : m_accounts)
+        if (a.type == key.kind && key.id == CString(a.tradeId))
+            return object && block && DealMgr() &&
+                   DealMgr()->BuildRequestAccInfo(object, block, a.tradeId, a.tradeKey, '5', -1) == 1;
+    return FALSE;
+}
+
+void CQuickReportCore::ClearGrid(CDatReportCtrl& grid) {
+    if (!grid.GetSafeHwnd())
+        return;
+    grid.SetVirtualMode(nullptr, 0);
+    if (CCustomReportHeader* header = grid.GetCustomHeader())
+        header->DoSortReset();
+    grid.Populate();
 }
 
 void CQuickReportCore::ShowMessage(UINT id, UINT flags) { qvShowMessageStr(GetOwnerHwnd(), Load(id), flags); }
@@ -635,15 +779,17 @@ void CQuickReportCore::ToggleForm() {
 }
 
 void CQuickReportCore::RebuildLayout() {
+    m_bCheckAll = FALSE;
     CQuickReportLayoutStyle* style = GetLayoutStyle();
     if (!style)
         return;
     style->Rebuild();
     // The rows show the indicator and enable the market buttons as built;
     // the accounts decide.
-    m_pending.UpdatePresence(m_accounts.size());
+    UpdateIndicatorPresence();
     UpdateMarketButtonPresence();
     Arrange();
+    RedrawHost();
 }
 
 void CQuickReportCore::Arrange() {
@@ -667,7 +813,7 @@ BOOL CQuickReportCore::OnCommand(UINT id, UINT code) {
     switch (id) {
     case IDC_REPORT_QUERY: OnQuery(); return TRUE;
     case IDC_REPORT_CHECK_MENU: ShowCheckMenu(); return TRUE;
-    case IDC_REPORT_CANCEL_CHECKED: RunAction(REPORT_ACT_CANCEL, -1); return TRUE;
+    case IDC_REPORT_CANCEL_CHECKED: OnCancelChecked(); return TRUE;
     case IDC_QUICKREPORT_FORM: ToggleForm(); return TRUE;
     case IDC_REPORT_NOTIFY_ICON:
         OnNotifyIconClick();
@@ -698,6 +844,38 @@ BOOL CQuickReportCore::OnCommand(UINT id, UINT code) {
     }
 }
 
+void CQuickReportCore::BuildCheckMenu() {
+    // Check the buy orders, the sell orders, every row; uncheck every row.
+    m_btnCheckMenu.ResetMenu();
+    m_checkCommands.clear();
+    const struct {
+        UINT id;
+        void (CQuickReportCore::*op)();
+    } commands[] = {{ID_REPORT_CHECK_BUY, &CQuickReportCore::CheckBuyOrders},
+                    {ID_REPORT_CHECK_SELL, &CQuickReportCore::CheckSellOrders},
+                    {ID_REPORT_CHECK_ALL, &CQuickReportCore::CheckAllOrders},
+                    {ID_REPORT_UNCHECK_ALL, &CQuickReportCore::UncheckAllOrders}};
+    for (const auto& c : commands) {
+        m_btnCheckMenu.GetMenu().AppendMenu(MF_STRING, c.id, Load(c.id));
+        m_checkCommands[c.id] = c.op;
+    }
+}
+
+void CQuickReportCore::OnCancelChecked() { RunAction(REPORT_ACT_CANCEL, -1); }
+
+LRESULT CQuickReportCore::OnRecordIndexQuery(WPARAM row, LPARAM fills) {
+    if (row == 0)
+        return 0;
+    CTradeReportController* c = fills ? m_fills.get() : m_orders.get();
+    return c ? c->GetRecordIndex(static_cast<int>(row)) : 0;
+}
+
+LRESULT CQuickReportCore::OnSortColumn(WPARAM column, LPARAM sortable) {
+    const int kind = GetReportKind();
+    CTradeReportController* c = IsOrdersKind(kind) ? m_orders.get() : IsFillsKind(kind) ? m_fills.get() : nullptr;
+    return c ? c->SetSortColumn(static_cast<int>(column), sortable ? TRUE : FALSE) : -1;
+}
+
 void CQuickReportCore::OnCheckCommand(UINT id) {
     if (!m_orders || !IsOrdersKind(GetReportKind()))
         return;
@@ -716,14 +894,14 @@ UINT CQuickReportCore::ShowCheckMenu() {
         return 0;
     CRect rc;
     m_btnCheckMenu.GetWindowRect(&rc);
-    const UINT chosen = static_cast<UINT>(::TrackPopupMenu(m_checkMenu.GetSafeHmenu(),
-                                                           TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, rc.left,
-                                                           rc.bottom, 0, m_pHost->GetSafeHwnd(), nullptr));
-    if (chosen >= ID_REPORT_CHECK_BUY && chosen <= ID_REPORT_UNCHECK_ALL) {
-        OnCheckCommand(chosen);
-        return chosen;
-    }
-    return 0;
+    const UINT chosen = CXTPCommandBars::TrackPopupMenu(&m_btnCheckMenu.GetMenu(),
+                                                        TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, rc.left,
+                                                        rc.bottom, m_pHost);
+    auto it = m_checkCommands.find(chosen);
+    if (it == m_checkCommands.end())
+        return 0;
+    (this->*(it->second))();
+    return chosen;
 }
 
 BOOL CQuickReportCore::OnNotify(NMHDR* hdr, LRESULT* result) {
@@ -809,8 +987,15 @@ LRESULT CQuickReportCore::OnToolTip(HWND grid, const POINT* point, TOOLINFO* inf
 // ---- order actions --------------------------------------------------------------------------------------
 
 int CQuickReportCore::RunAction(int action, int row) {
-    const bool known = action == REPORT_ACT_CANCEL || action == REPORT_ACT_CHANGE_VOL ||
-                       action == REPORT_ACT_CHANGE_PRICE || action == 6906 || action == REPORT_ACT_CANCEL_PREORDER;
+    // The action's start and end go to the process log.
+    const CString process = CTradeFormatUtil::GetProcessString(action);
+    CQvLogMgr::WriteProcStart(process);
+    const int status = RunActionSteps(action, row);
+    CQvLogMgr::WriteProcEnd(process);
+    return status;
+}
+
+int CQuickReportCore::RunActionSteps(int action, int row) {
     if (!m_orders)
         return REPORT_ACTION_NO_ORDER;
     std::vector<std::unique_ptr<CReportOrder>> batch;
@@ -823,8 +1008,10 @@ int CQuickReportCore::RunAction(int action, int row) {
     } else if (IsOrdersKind(GetReportKind()) && !m_orders->GetCheckedOrders(batch)) {
         return REPORT_ACTION_NO_ORDER;
     }
-    if (!known)
+    if (!IsQuickReportOrderAction(action))
         return REPORT_ACTION_INVALID;
+    if (!QuickReportActionSends(action))
+        return REPORT_ACTION_NOT_SENT;
     if (batch.empty()) {
         ShowMessage(37462, MB_OK);
         return REPORT_ACTION_NONE;
@@ -845,17 +1032,17 @@ int CQuickReportCore::RunAction(int action, int row) {
             if (action == REPORT_ACT_CHANGE_VOL) {
                 COrderModify dlg(&o, m_pHost);
                 dlg.SetCreditType(credit);
-                answer = dlg.DoModal();
+                answer = qvDoModal(&dlg, 0, 1, 0);
             }
         } else if (futures) {
             COrderModifyFutOpt::m_nModifyType = action == REPORT_ACT_CHANGE_VOL ? 1 : 0;
             COrderModifyFutOpt dlg(&o, m_pHost);
             dlg.SetCreditType(credit);
-            answer = dlg.DoModal();
+            answer = qvDoModal(&dlg, 0, 1, 0);
         } else {
             COrderModify3 dlg(&o, m_pHost, action == REPORT_ACT_CHANGE_VOL ? 0 : 1);
             dlg.SetCreditType(credit);
-            answer = dlg.DoModal();
+            answer = qvDoModal(&dlg, 0, 1, 0);
         }
         if (answer != IDOK)
             return REPORT_ACTION_FAILED;
@@ -881,12 +1068,15 @@ int CQuickReportCore::SendBatch(int action, std::vector<std::unique_ptr<CReportO
         confirm |= mgr->GetTradeSetting()->ConfirmFor(o->DealType) ? TRUE : FALSE;
     }
     int sent = 0;
-    mgr->SendOrder(orders, kind, &sent, GetOwnerHwnd(), nullptr, confirm);
+    CWnd* frameMgr = GetFrameMgrWindow();
+    mgr->SendOrder(orders, kind, &sent, GetOwnerHwnd(), frameMgr ? frameMgr->GetSafeHwnd() : nullptr, confirm);
     CTradeUtility::DeleteOrderArray(orders);
-    m_pHost->PostMessage(WM_TRADEREPORT_REQUERY, 0, 0);
+    // Refused before anything left (the reason was shown) or cancelled at
+    // the confirmation: nothing changed at the broker, nothing to query.
     if (sent <= 0)
         return REPORT_ACTION_FAILED;
     m_nWaiting += sent;
+    m_pHost->PostMessage(WM_TRADEREPORT_REQUERY, 0, 0);
     const CReportOrder& first = *batch.front();
     CString text;
     text.Format("Q:%s:%d:%d:%s:%d", first.TSID.GetString(), first.DealType, first.TT, first.Account.GetString(),
@@ -911,6 +1101,7 @@ int CQuickReportCore::OnOrderResult(const VTOrderResult* result) {
 
 void CQuickReportCore::ResetMarks() {
     m_nOrdersMark = m_nFillsMark = 0;
+    m_bFlagOn[0] = m_bFlagOn[1] = FALSE;
     for (CTradeReportController* c : {m_orders.get(), m_fills.get()})
         if (c)
             c->ResetNewRows();
@@ -938,9 +1129,11 @@ void CQuickReportCore::FlagNewRows(int gridTag) {
             selected->Add(row);
         }
     }
+    m_nFlagFrom[fills ? 1 : 0] = mark;
     mark = c->GetLastStamp();
     if (!first)
         return;
+    m_bFlagOn[fills ? 1 : 0] = TRUE;
     grid.SetFocusedRow(first, TRUE);
     grid.RedrawControl();
     m_pHost->SetTimer(fills ? REPORT_TIMER_FILLS_FLAGS : REPORT_TIMER_ORDERS_FLAGS, kReportFlagMillis, nullptr);
@@ -951,6 +1144,7 @@ void CQuickReportCore::EndFlags(int gridTag) {
     CTradeReportController* c = fills ? m_fills.get() : m_orders.get();
     CDatReportCtrl& grid = fills ? m_gridFills : m_gridOrders;
     const unsigned mark = fills ? m_nFillsMark : m_nOrdersMark;
+    m_bFlagOn[fills ? 1 : 0] = FALSE;
     if (!c || !grid.GetSafeHwnd())
         return;
     CXTPReportRows* rows = grid.GetRows();
@@ -965,6 +1159,15 @@ void CQuickReportCore::EndFlags(int gridTag) {
             selected->Remove(row);
     }
     grid.RedrawControl();
+}
+
+BOOL CQuickReportCore::IsRowFlagged(int gridTag, int row) const {
+    const bool fills = gridTag == REPORT_GRID_FILLS;
+    CTradeReportController* c = fills ? m_fills.get() : m_orders.get();
+    if (!m_bFlagOn[fills ? 1 : 0] || !c || row < 0 || row >= c->GetRowCount())
+        return FALSE;
+    const unsigned stamp = c->GetRowStamp(row);
+    return stamp > m_nFlagFrom[fills ? 1 : 0] && stamp <= (fills ? m_nFillsMark : m_nOrdersMark);
 }
 
 void CQuickReportCore::OnTimer(UINT_PTR id) {

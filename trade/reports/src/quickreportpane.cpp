@@ -2,7 +2,12 @@
 #include "trade/reports/quickreportpane.h"
 
 #include "common/base/appwnd.h"
+#include "common/frame/framepages.h"
 #include "common/paint/colorset.h"
+#include "kit/xtpreportpaintmanager.h"
+#include "kit/xtpreportrow.h"
+#include "qvreport/qvreport.h"
+#include "qvreport/stocktraderec.h"
 #include "reportcolours.h"
 #include "qvreport/reportdefs.h"
 #include "qvtrade/dealmgr.h"
@@ -32,6 +37,46 @@ void EnsureTemplate() {
                                   "height=\"120\" style=\"WS_CHILD|WS_CLIPCHILDREN|WS_CLIPSIBLINGS\"></dialog>");
 }
 
+// The look of a quick report cell (the grid's XTP_NM_REPORT_GETITEMMETRICS):
+// the new rows flagged now in white on dark blue; a selected row of the fills
+// grid with the keyboard focus keeps its own colours (the focused cell of the
+// focused row keeps the selection's). FALSE for another notification.
+BOOL ApplyQuickReportRowColours(CQuickReportCore& core, NMHDR* hdr) {
+    if (!hdr || hdr->code != static_cast<UINT>(XTP_NM_REPORT_GETITEMMETRICS))
+        return FALSE;
+    CDatReportCtrl* grid = hdr->hwndFrom == core.GetOrdersGrid().GetSafeHwnd()  ? &core.GetOrdersGrid()
+                           : hdr->hwndFrom == core.GetFillsGrid().GetSafeHwnd() ? &core.GetFillsGrid()
+                                                                                 : nullptr;
+    auto* nm = reinterpret_cast<XTP_NM_REPORTITEMMETRICS*>(hdr);
+    if (!grid || !nm->pDrawArgs || !nm->pItemMetrics || !nm->pDrawArgs->pRow)
+        return FALSE;
+    XTP_REPORTRECORDITEM_METRICS& m = *nm->pItemMetrics;
+    CXTPReportRow* row = nm->pDrawArgs->pRow;
+    const int tag = grid == &core.GetFillsGrid() ? REPORT_GRID_FILLS : REPORT_GRID_ORDERS;
+    if (dynamic_cast<CStockTradeRec*>(row->GetRecord()) && core.IsRowFlagged(tag, row->GetIndex())) {
+        m.clrForeground = RGB(0xFF, 0xFF, 0xFF);
+        m.clrBackground = RGB(0x0A, 0x24, 0x6A);
+    }
+    if (tag == REPORT_GRID_FILLS && row->IsSelected() && ::GetFocus() == grid->GetSafeHwnd()) {
+        CXTPReportPaintManager* pm = grid->GetPaintManager();
+        if (!pm)
+            return TRUE;
+        const bool focusedCell = grid->IsFocusSubItems() && row == grid->GetFocusedRow() &&
+                                 nm->pDrawArgs->pColumn == grid->GetFocusedColumn();
+        if (focusedCell) {
+            pm->m_clrHighlight.SetCustomValue(CLR_NONE);
+            pm->m_clrHighlightText.SetCustomValue(CLR_NONE);
+        } else {
+            pm->m_clrHighlight.SetCustomValue(m.clrBackground != XTP_REPORT_COLOR_DEFAULT ? m.clrBackground
+                                                                                           : pm->m_clrBackground.GetValue());
+            pm->m_clrHighlightText.SetCustomValue(m.clrForeground != XTP_REPORT_COLOR_DEFAULT
+                                                      ? m.clrForeground
+                                                      : pm->m_clrWindowText.GetValue());
+        }
+    }
+    return TRUE;
+}
+
 } // namespace
 
 // ---- CQuickReportPane ---------------------------------------------------------------------------------
@@ -56,6 +101,9 @@ BOOL CQuickReportPane::OnInitDialog() {
     CXTResizeDialog::OnInitDialog();
     if (!m_core || !m_core->OnInit())
         return FALSE;
+    // The grids follow the colour scheme and ask the pane for each cell's look.
+    for (CDatReportCtrl* grid : {&m_core->GetOrdersGrid(), &m_core->GetFillsGrid()})
+        grid->SetItemMetricsNotify(TRUE);
     ApplyColours();
     return TRUE;
 }
@@ -88,9 +136,14 @@ BOOL CQuickReportPane::OnRequery(HWND sender, int marketCode) {
     if (!m_core)
         return FALSE;
     if (sender && marketCode) {
-        // Another report's query: only a shown pane of the same market follows.
+        // Another report's query: only a shown pane of the same market
+        // follows, and only while the main frame's active child frame is
+        // one of its page screens (number 3 or less).
         if (!IsWindowVisible() || sender == GetSafeHwnd() || marketCode != m_core->GetMarketCode())
             return FALSE;
+        if (auto* frame = dynamic_cast<IFramePages*>(GetMainFrameOfWnd(this)))
+            if (frame->GetCurrentScreen() > 3)
+                return FALSE;
     } else if (m_core->GetAccountCount() == 0) {
         // Shown again without accounts (the service may have logged in since):
         // the accounts are read first, and that queries.
@@ -115,7 +168,8 @@ LRESULT CQuickReportPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         case WM_DESTROY: m_core->OnDestroy(); break;
         case WM_SIZE: {
             const LRESULT r = CXTResizeDialog::WindowProc(message, wParam, lParam);
-            m_core->OnSize(LOWORD(lParam), HIWORD(lParam));
+            if (wParam != SIZE_MINIMIZED)
+                m_core->OnSize(LOWORD(lParam), HIWORD(lParam));
             return r;
         }
         case WM_TIMER:
@@ -140,6 +194,15 @@ LRESULT CQuickReportPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         case WM_DATREPORT_ROWHIT:
             return m_core->OnRowHit(static_cast<int>(wParam), reinterpret_cast<const POINT*>(lParam));
+        case WM_DATREPORT_COMMAND: return m_core->OnRecordIndexQuery(wParam, lParam);
+        case WM_QUICKREPORT_SORTCOLUMN: return m_core->OnSortColumn(wParam, lParam);
+        case WM_LBUTTONUP: {
+            // The quick layout drags nothing: a capture the pane holds ends here.
+            const LRESULT r = CXTResizeDialog::WindowProc(message, wParam, lParam);
+            if (::GetCapture() == GetSafeHwnd())
+                ::ReleaseCapture();
+            return r;
+        }
         case kMsgColours: return ApplyColours();
         case kMsgRefresh: PostMessage(WM_COMMAND, IDC_REPORT_QUERY, 0); return 0;
         default: break;
@@ -152,12 +215,17 @@ BOOL CQuickReportPane::OnCommand(WPARAM wParam, LPARAM lParam) {
     // The query button of a pane without accounts reads them first.
     if (m_core && LOWORD(wParam) == IDC_REPORT_QUERY && m_core->GetAccountCount() == 0)
         RefreshAccounts();
+    // A new layout places its controls itself: the resize list starts empty.
+    if (m_core && LOWORD(wParam) == WM_QUICKREPORT_RELAYOUT)
+        RemoveAllControls();
     if (m_core && m_core->OnCommand(LOWORD(wParam), HIWORD(wParam)))
         return TRUE;
     return CXTResizeDialog::OnCommand(wParam, lParam);
 }
 
 BOOL CQuickReportPane::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    if (m_core && ApplyQuickReportRowColours(*m_core, reinterpret_cast<NMHDR*>(lParam)))
+        return TRUE;
     if (m_core && m_core->OnNotify(reinterpret_cast<NMHDR*>(lParam), pResult))
         return TRUE;
     return CXTResizeDialog::OnNotify(wParam, lParam, pResult);
@@ -196,6 +264,11 @@ LRESULT CQuickReportWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
             return -1;
         }
         m_pane->ShowWindow(SW_SHOW);
+        // The report colours of the window's scheme.
+        if (CColorSet* scheme = GetColorSetOfWnd(this)) {
+            m_colours = std::make_unique<QvReportColors>(ReportColoursOf(*scheme));
+            SetQvColorSet(m_hWnd, m_colours.get());
+        }
         if (CStockMgr2* mgr = StockMgr())
             mgr->AddNotifyWnd(m_hWnd);
         return r;
@@ -207,6 +280,10 @@ LRESULT CQuickReportWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
             m_pane.reset();
         }
         m_settings.reset();
+        if (m_colours) {
+            SetQvColorSet(m_hWnd, nullptr);
+            m_colours.reset();
+        }
         if (CStockMgr2* mgr = StockMgr())
             mgr->RemoveNotifyWnd(m_hWnd);
         break;

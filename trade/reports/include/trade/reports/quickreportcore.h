@@ -35,6 +35,7 @@
 #include "trade/reports/pendingaccounts.h"
 #include "trade/reports/ctrllayout.h"
 #include "trade/reports/reportcontroller.h"
+#include "trade/reports/tradereportcore.h"
 #include "win32/afxwin.h"
 #include "win32/ctrl.h"
 #include "win32/menu.h"
@@ -53,6 +54,7 @@ enum : UINT {
     IDC_QUICKREPORT_FORM = 745,            // the form toggle button
     IDC_QUICKREPORT_ORDERS = 6947,
     IDC_QUICKREPORT_FILLS = 6948,
+    WM_QUICKREPORT_SORTCOLUMN = 0x698,     // wParam, lParam: the sort column of the kind's grid
 };
 
 // A window that owns a quick report's settings (the mode-15 pane, the mini
@@ -224,6 +226,8 @@ public:
     BOOL OnLoginNotify(WPARAM kind, const void* data);
     // The queries still running are dropped with their controllers.
     void CancelPendingQueries();
+    // Button 740: the checked orders of the orders kinds are cancelled.
+    void OnCancelChecked();
     const std::vector<CAccountKey>& GetPendingAccounts() const { return m_pending.GetKeys(); }
     BOOL IsIndicatorFlashing() const { return m_pending.IsFlashing(); }
 
@@ -244,9 +248,18 @@ public:
     LRESULT OnRowHit(int code, const POINT* point);
     // The tip of the cell under the point of the kind's grid (0x565); -1 for none.
     LRESULT OnToolTip(HWND grid, const POINT* point, TOOLINFO* info);
+    // A grid's question for the record index of a shown row (0x566: the row
+    // in wParam, lParam 0 the orders grid, else the fills grid); 0 for row 0
+    // or without a controller.
+    LRESULT OnRecordIndexQuery(WPARAM row, LPARAM fills);
+    // 0x698: the sort column of the grid the kind shows; -1 for another kind.
+    LRESULT OnSortColumn(WPARAM column, LPARAM sortable);
     void OnCheckCommand(UINT id);
     UINT ShowCheckMenu();
     void OnTimer(UINT_PTR id);
+    // Whether a row of a grid is among the new rows flagged now (until its
+    // timer lets them go).
+    BOOL IsRowFlagged(int gridTag, int row) const;
 
     // ---- order actions (as the trade report's)
     int RunAction(int action, int row);
@@ -264,11 +277,28 @@ public:
     CDatReportCtrl& GetFillsGrid() { return m_gridFills; }
     CComboBox& GetAccountBox() { return m_comboAccount; }
     CButton& GetQueryButton() { return m_btnQuery; }
-    CButton& GetCheckMenuButton() { return m_btnCheckMenu; }
+    CCheckMenuButton& GetCheckMenuButton() { return m_btnCheckMenu; }
     CButton& GetCancelCheckedButton() { return m_btnCancelChecked; }
     CButton& GetFormButton() { return m_btnForm; }
     CButton& GetMarketButton(int market) { return m_btnMarket[market]; }
     CCtrlLayout& GetCtrlLayout() { return m_layout; }
+
+    // ---- services for the controllers
+    // The request block of the selected account for a service object, made
+    // by the trade library: any answer but 0 counts as made (the first also
+    // releases the object when no account is selected). For the listed
+    // account of a key only the library's plain yes counts.
+    BOOL BuildAccountRequest(ITSObject* object, VTP_ACCOUNT_INFO* block);
+    BOOL BuildAccountRequestFor(ITSObject* object, const CAccountKey& key, VTP_ACCOUNT_INFO* block);
+    // Out of virtual mode, the header's sort reset, redrawn.
+    void ClearGrid(CDatReportCtrl& grid);
+    // An order read from an answer gets the active service when it has none
+    // (TRUE when set), its market and currency names from the service's
+    // settings (FALSE without them) and its account's texts from the list
+    // (FALSE when the account is not listed).
+    BOOL FillServiceId(COrder* order);
+    BOOL FillMarketInfo(COrder* order);
+    BOOL FillAccountName(COrder* order);
 
     // ---- IReportOwner
     BOOL GetCurrentAccount(VTP_ACCOUNT_INFO* account) override;
@@ -289,8 +319,19 @@ private:
     BOOL SelectAccount(const char* account, int kind);
     void LoadAccounts(const char* tsid, BOOL connected);
     void UpdateMarketButtonPresence();
+    void UpdateIndicatorPresence();
+    void BuildCheckMenu();
+    void CheckBuyOrders() { OnCheckCommand(ID_REPORT_CHECK_BUY); }
+    void CheckSellOrders() { OnCheckCommand(ID_REPORT_CHECK_SELL); }
+    void CheckAllOrders() { OnCheckCommand(ID_REPORT_CHECK_ALL); }
+    void UncheckAllOrders() { OnCheckCommand(ID_REPORT_UNCHECK_ALL); }
+    // The grid of a controller shown again after a notice merged into it
+    // (the orders grid with the style's column set and number trims).
+    void RepopulateAfterNotice(CTradeReportController* c);
+    void RedrawHost();
     void Arrange();
     void ShowMessage(UINT id, UINT flags);
+    int RunActionSteps(int action, int row);
     int SendBatch(int action, std::vector<std::unique_ptr<CReportOrder>>& batch);
     void FlagNewRows(int gridTag);
     void EndFlags(int gridTag);
@@ -303,16 +344,19 @@ private:
     CDatReportCtrl m_gridFills;
     CComboBox m_comboAccount;
     CButton m_btnQuery;
-    CButton m_btnCheckMenu;
+    CCheckMenuButton m_btnCheckMenu;
+    // The check menu's commands and the operations they run.
+    std::map<UINT, void (CQuickReportCore::*)()> m_checkCommands;
     CButton m_btnCancelChecked;
     CButton m_btnMarket[3];
     CButton m_btnForm;
-    CMenu m_checkMenu;
     std::vector<VTP_ACCOUNT_INFO> m_accounts;
     std::unique_ptr<VTP_ACCOUNT_INFO> m_current;
     CString m_tsid;
     unsigned m_nOrdersMark = 0;
     unsigned m_nFillsMark = 0;
+    unsigned m_nFlagFrom[2] = {0, 0};   // per grid (orders, fills): the flagged stamps start above it
+    BOOL m_bFlagOn[2] = {FALSE, FALSE};
     int m_nBuiltMarket = 0;
     int m_nChosenMarket = 0;
     std::shared_ptr<CTradeReportController> m_orders;

@@ -19,6 +19,7 @@
 #include <memory>
 
 class CQuickReportModeData;
+struct QvReportColors;
 
 class CQuickReportPane : public CXTResizeDialog {
     DECLARE_DYNAMIC(CQuickReportPane)
@@ -76,6 +77,7 @@ protected:
 private:
     std::unique_ptr<CQuickReportPane> m_pane;
     std::unique_ptr<CQuickReportModeData> m_settings;
+    std::unique_ptr<QvReportColors> m_colours;
 };
 
 // Makes the quick reports the mini trade's quote tabs of kinds 4 (stock
