@@ -443,9 +443,9 @@ CString CQuickFutOptAuthQuery::FormatColumnText(const COrder* pOrder, int nColum
         if (o.PT == VT_PT_MARKET && o.Price.IsZero())
             return Load(37229);
         return PriceText(o.Price, PriceDecimalsOf(o));
-    case 6: return Int(o.Vol);
-    case 7: return Int(o.Vol - o.CancelVol);
-    case 8: return Int(o.MatchVol);
+    case 6: return Int(Units(o, o.Vol));
+    case 7: return Int(Units(o, o.Vol - o.CancelVol));
+    case 8: return Int(Units(o, o.MatchVol));
     case 9:
         if (r && r->AvgPrice.Micros() > 0)
             return PriceText(r->AvgPrice, r->AvgDecimals);
@@ -454,7 +454,7 @@ CString CQuickFutOptAuthQuery::FormatColumnText(const COrder* pOrder, int nColum
         SetItemColor(10, StateColor(o));
         return o.StatusText;
     case 11: return TimeText(o.OrderTime, "%H:%M:%S");
-    case 12: return Int(o.CancelVol);
+    case 12: return Int(Units(o, o.CancelVol));
     case 13: return r ? TimeText(r->UpdateTime, "%H:%M:%S") : CString();
     case 14: return r ? TimeText(r->OrderDate, "%Y/%m/%d") : CString();
     case 15: {
@@ -518,11 +518,11 @@ CString CQuickOverseasAuthQuery::FormatColumnText(const COrder* pOrder, int nCol
         SetItemCaption(6, s);
         return s;
     }
-    case 7: return GroupThousands(Int(o.Vol));
+    case 7: return GroupThousands(Int(Units(o, o.Vol)));
     case 8: return o.Price.IsZero() ? Load(39118) : GroupThousands(PriceText(o.Price, dec));
     case 9: return o.CurrencyName;
-    case 10: return GroupThousands(Int(o.CancelVol));
-    case 11: return GroupThousands(Int(o.MatchVol));
+    case 10: return GroupThousands(Int(Units(o, o.CancelVol)));
+    case 11: return GroupThousands(Int(Units(o, o.MatchVol)));
     case 12:
         if (r && r->AvgPrice.Micros() > 0)
             return GroupThousands(PriceText(r->AvgPrice, OverseasAvgDecimals(o, dec)));
