@@ -510,6 +510,9 @@ void CQuickReportCore::CancelPendingQueries() {
 }
 
 void CQuickReportCore::OnNotifyIconClick() {
+    if (m_pending.GetKeys().empty())
+        return;
+    CancelPendingQueries();
     CAccountKey key;
     if (!m_pending.TakeFirst(&key))
         return;
