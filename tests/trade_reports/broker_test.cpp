@@ -281,6 +281,33 @@ TEST_F(ReportOnBroker, NoticesMergeTheirOrdersAndFillsWithoutQueryingTheLists) {
     EXPECT_FALSE(core_->IsQueryRunning());
 }
 
+// With the orders grid alone (layout 0) a notice for every grid reaches the
+// orders controller only: the fills controller keeps what it listed.
+TEST_F(ReportOnBroker, WithTheOrdersGridAloneAFillNoticeReachesOnlyTheOrders) {
+    dlg_.ShowWindow(SW_SHOW);
+    COrder placed = Place("578.00", 2000);
+    ASSERT_FALSE(placed.OrderNo.IsEmpty());
+    Query();
+    core_->SetLayout(0);
+    win32ui::PumpPendingMessages();
+    ASSERT_TRUE(Settle());
+    CTradeReportController* fills = core_->GetFillsController();
+    const int fillRows = fills->GetRowCount();
+    ASSERT_TRUE(sim::stock::FillOrder(Broker().Store(), placed.OrderNo.str(), 1000, "578.00").Ok());
+    const TradeNotice n = NoticeFor(placed, 1);
+    EXPECT_EQ(core_->ClassifyTradeNotify(TRADE_NOTICE_ONE_ORDER, &n).flags, 7u);
+    ::SendMessage(dlg_.GetSafeHwnd(), WM_TRADEREPORT_NOTICE, TRADE_NOTICE_ONE_ORDER, reinterpret_cast<LPARAM>(&n));
+    EXPECT_FALSE(core_->IsQueryRunning());
+    const int row = RowOf(placed.OrderNo);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(Cell(core_->GetOrdersController(), row, 9), "1張") << "the orders grid follows the fill";
+    EXPECT_EQ(fills->GetRowCount(), fillRows) << "the hidden fills grid is left alone";
+    core_->SetLayout(2);
+    win32ui::PumpPendingMessages();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(core_->GetFillsController()->GetRowCount(), fillRows + 1) << "shown again, it is queried";
+}
+
 // Notices of the futures account while the stock account is shown: the
 // account waits, the indicator flashes; a click (or, with the automatic
 // setting, the indicator's own timer) shows it; a logout empties the queue.
