@@ -1945,10 +1945,12 @@ TEST_F(Conn, TheWorkerPublishesTheHeldSymbolsOfEachAccount) {
     // A mark of the futures type alone leaves the stock account's value.
     ASSERT_TRUE(QVSSetAccountHolding(kService, kStockAccount, 1, "stale"));
     ASSERT_TRUE(QVSSetAccountHolding(kService, kFutAccount, 2, "stale"));
-    mgr.RequestAccountRefresh(kService, 2);
+    EXPECT_EQ(mgr.RequestAccountRefresh(kService, 2), 1);
     ASSERT_TRUE(until([&] { return worker->holdingPasses.load() == 3; }));
     EXPECT_EQ(published(kFutAccount, 2), CString(""));
     EXPECT_EQ(published(kStockAccount, 1), CString("stale"));
+    EXPECT_EQ(mgr.RequestAccountRefresh("NOSUCH", 2), 0) << "no service of that id";
+    EXPECT_EQ(mgr.RequestAccountRefresh("", 1), 1) << "every service";
 }
 
 // An overseas account's held symbols are its current positions.

@@ -20,6 +20,9 @@
 #include "scoped_responder.h"
 #include "simbroker/broker.h"
 #include "app/managers/qvcmgr.h"
+#include "app/framemgr/framemgr.h"
+#include "trade/connection/tradesvcconfig.h"
+#include "win32/app.h"
 #include "info/usersettings.h"
 #include "stock/stock_books.h"
 #include "win32/afxwin.h"
@@ -30,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <memory>
@@ -282,6 +287,33 @@ TEST_F(ReportOnBroker, NoticesMergeTheirOrdersAndFillsWithoutQueryingTheLists) {
     EXPECT_FALSE(core_->IsQueryRunning());
 }
 
+// With the orders grid alone (layout 0) a notice for every grid reaches the
+// orders controller only: the fills controller keeps what it listed.
+TEST_F(ReportOnBroker, WithTheOrdersGridAloneAFillNoticeReachesOnlyTheOrders) {
+    dlg_.ShowWindow(SW_SHOW);
+    COrder placed = Place("578.00", 2000);
+    ASSERT_FALSE(placed.OrderNo.IsEmpty());
+    Query();
+    core_->SetLayout(0);
+    win32ui::PumpPendingMessages();
+    ASSERT_TRUE(Settle());
+    CTradeReportController* fills = core_->GetFillsController();
+    const int fillRows = fills->GetRowCount();
+    ASSERT_TRUE(sim::stock::FillOrder(Broker().Store(), placed.OrderNo.str(), 1000, "578.00").Ok());
+    const TradeNotice n = NoticeFor(placed, 1);
+    EXPECT_EQ(core_->ClassifyTradeNotify(TRADE_NOTICE_ONE_ORDER, &n).flags, 7u);
+    ::SendMessage(dlg_.GetSafeHwnd(), WM_TRADEREPORT_NOTICE, TRADE_NOTICE_ONE_ORDER, reinterpret_cast<LPARAM>(&n));
+    EXPECT_FALSE(core_->IsQueryRunning());
+    const int row = RowOf(placed.OrderNo);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(Cell(core_->GetOrdersController(), row, 9), "1張") << "the orders grid follows the fill";
+    EXPECT_EQ(fills->GetRowCount(), fillRows) << "the hidden fills grid is left alone";
+    core_->SetLayout(2);
+    win32ui::PumpPendingMessages();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(core_->GetFillsController()->GetRowCount(), fillRows + 1) << "shown again, it is queried";
+}
+
 // Notices of the futures account while the stock account is shown: the
 // account waits, the indicator flashes; a click (or, with the automatic
 // setting, the indicator's own timer) shows it; a logout empties the queue.
@@ -374,6 +406,89 @@ TEST_F(ReportOnBroker, NoticesOfAnotherListedAccountQueueItUntilItIsShown) {
     EXPECT_TRUE(core_->OnLoginNotify(8, record));
     EXPECT_EQ(core_->GetAccountCount(), 2) << "a login lists the accounts again";
     ASSERT_TRUE(Settle());
+}
+
+// Looking at a waiting account, by its market button or by choosing it in
+// the account box, takes it off the queue; the indicator stops with the last.
+TEST_F(ReportOnBroker, TheAccountTheCustomerTurnsToNoLongerWaits) {
+    auto notice = [](const char* account, int kind) {
+        TradeNotice n {};
+        std::strcpy(n.tsid, kService);
+        std::strcpy(n.account, account);
+        n.accountKind = kind;
+        return n;
+    };
+    const TradeNotice fut = notice(kFutAccount, VTP_ACC_FUTOPT);
+    const TradeNotice stock = notice(kStockAccount, VTP_ACC_STOCK);
+    ASSERT_EQ(core_->GetShownMarket(), REPORT_MARKET_STOCK);
+    core_->OnTradeNotify(3, &fut);
+    ASSERT_EQ(core_->GetPendingAccounts().size(), 1u);
+    core_->OnCommand(IDC_REPORT_MARKET_FUTOPT, BN_CLICKED);
+    ASSERT_TRUE(Settle());
+    VTP_ACCOUNT_INFO shown {};
+    ASSERT_TRUE(core_->GetCurrentAccount(&shown));
+    EXPECT_STREQ(shown.tradeId, kFutAccount);
+    EXPECT_TRUE(core_->GetPendingAccounts().empty()) << "the market button showed it";
+    EXPECT_FALSE(core_->IsIndicatorFlashing());
+
+    core_->OnTradeNotify(3, &stock);
+    ASSERT_EQ(core_->GetPendingAccounts().size(), 1u);
+    CComboBox& box = core_->GetAccountBox();
+    int stockEntry = -1;
+    for (int i = 0; i < box.GetCount(); ++i) {
+        CString text;
+        box.GetLBText(i, text);
+        if (text.Find(kStockAccount) >= 0)
+            stockEntry = i;
+    }
+    ASSERT_GE(stockEntry, 0);
+    box.SetCurSel(stockEntry);
+    core_->OnCommand(IDC_REPORT_ACCOUNT, CBN_SELCHANGE);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(core_->GetShownMarket(), REPORT_MARKET_STOCK);
+    EXPECT_TRUE(core_->GetPendingAccounts().empty()) << "choosing it in the box showed it";
+    EXPECT_FALSE(core_->IsIndicatorFlashing());
+}
+
+// A report-text notice (kind 1) of the shown account asks for what the
+// active service's configuration gives its report code.
+TEST_F(ReportOnBroker, AReportTextNoticeFollowsTheFlagsOfItsCode) {
+    CWinApp app("ReportNoticeFlags");
+    CFrameMgr frames;
+    app.m_pMainWnd = &frames;
+    CActReportInfoLists lists;
+    ASSERT_TRUE(DealMgr()->GetActReportInfoList(kService, lists));
+    const std::vector<CActReportInfo>& stockCodes = lists[static_cast<WORD>(VTP_ACC_STOCK)];
+    ASSERT_FALSE(stockCodes.empty()) << "the service lists its stock report codes";
+    auto notice = [](int code) {
+        TradeNotice n {};
+        std::strcpy(n.tsid, kService);
+        std::strcpy(n.account, kStockAccount);
+        n.accountKind = VTP_ACC_STOCK;
+        std::snprintf(reinterpret_cast<char*>(&n) + 72, 12, "%d", code);
+        return n;
+    };
+    int unlisted = 1;
+    for (const CActReportInfo& info : stockCodes) {
+        const TradeNotice n = notice(info.Code);
+        const ReportNoticeClass r = core_->ClassifyTradeNotify(1, &n);
+        EXPECT_EQ(r.action, 1) << info.Code;
+        EXPECT_EQ(r.flags, info.Flags) << info.Code;
+        unlisted = std::max(unlisted, info.Code + 1);
+    }
+    const TradeNotice none = notice(unlisted);
+    EXPECT_EQ(core_->ClassifyTradeNotify(1, &none).flags, 0u) << "a code the service does not list";
+    // Flags that ask for the orders grid query it again.
+    for (const CActReportInfo& info : stockCodes)
+        if (info.Flags & 3 && !(info.Flags & 4)) {
+            const TradeNotice n = notice(info.Code);
+            core_->OnTradeNotify(1, &n);
+            EXPECT_TRUE(core_->GetOrdersController()->IsQueryRunning()) << info.Code;
+            EXPECT_FALSE(core_->GetFillsController()->IsQueryRunning()) << "the orders grid only";
+            ASSERT_TRUE(Settle());
+            break;
+        }
+    app.m_pMainWnd = nullptr;
 }
 
 TEST_F(ReportOnBroker, AHiddenReportTakesNoOtherReportsRequestsAndNoNotices) {

@@ -11,6 +11,7 @@
 #include "qvtrade/orderutil.h"
 #include "qvtrade/tradecenter.h"
 #include "resources/strings.h"
+#include "trade/reports/pendingaccounts.h"
 #include "trade/reports/reportcolumns.h"
 #include "trade/reports/quickreportcontrollers.h"
 #include "trade/reports/reportcontroller.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -505,6 +507,73 @@ TEST_F(ControllerTest, NoticesOfAnotherAccountChangeNothing) {
         n.value = k.value;
         EXPECT_EQ(n.ListedOrders(), k.listed) << k.value;
     }
+}
+
+// The waiting queue of a report over a list of accounts: an account of
+// every market (kind 0) waits under the first market the list has accounts
+// of; a kind waits only when its market has accounts and the account is
+// listed; first in, first out, never twice; turning to an account takes it
+// off and the queue's end stops the indicator.
+class PendingList final : public IReportAccountList {
+public:
+    std::vector<CAccountKey> listed;
+    bool markets[3] = {false, false, false};
+    BOOL IsListedAccount(const CAccountKey& key) override {
+        return std::find(listed.begin(), listed.end(), key) != listed.end();
+    }
+    BOOL IsShownAccount(const CAccountKey&) override { return FALSE; }
+    BOOL HasMarketAccounts(int market) override { return market >= 0 && market < 3 && markets[market]; }
+};
+
+TEST(ReportPendingAccounts, QueuesUnderTheAccountsMarket) {
+    const struct {
+        const char* what;
+        int kind;
+        bool stock, futures, overseas;
+        int queuedKind;   // 0: not queued
+    } cases[] = {
+        {"every market, stock has accounts", 0, true, true, true, 1},
+        {"every market, futures first", 0, false, true, true, 2},
+        {"every market, overseas only", 0, false, false, true, 3},
+        {"every market, none", 0, false, false, false, 0},
+        {"second stock kind", 4, true, false, false, 4},
+        {"futures without futures accounts", 2, true, false, true, 0},
+        {"overseas", 3, false, false, true, 3},
+        {"no such kind", 5, true, true, true, 0},
+    };
+    for (const auto& c : cases) {
+        PendingList list;
+        list.listed = {{"A1", c.kind}};
+        list.markets[0] = c.stock;
+        list.markets[1] = c.futures;
+        list.markets[2] = c.overseas;
+        CReportPendingAccounts queue(nullptr, &list);
+        EXPECT_EQ(queue.Queue({"A1", c.kind}) != FALSE, c.queuedKind != 0) << c.what;
+        ASSERT_EQ(queue.GetKeys().size(), c.queuedKind ? 1u : 0u) << c.what;
+        if (c.queuedKind)
+            EXPECT_EQ(queue.GetKeys()[0].kind, c.queuedKind) << c.what;
+        EXPECT_EQ(queue.IsFlashing() != FALSE, c.queuedKind != 0) << c.what;
+    }
+
+    PendingList list;
+    list.listed = {{"S1", 1}, {"F1", 2}, {"S2", 1}};
+    list.markets[0] = list.markets[1] = true;
+    CReportPendingAccounts queue(nullptr, &list);
+    EXPECT_FALSE(queue.Queue({"S9", 1})) << "not listed";
+    EXPECT_TRUE(queue.Queue({"S1", 1}));
+    EXPECT_TRUE(queue.Queue({"F1", 2}));
+    EXPECT_FALSE(queue.Queue({"S1", 1})) << "never twice";
+    EXPECT_TRUE(queue.Queue({"S2", 1}));
+    EXPECT_TRUE(queue.Remove({"F1", 2})) << "turned to";
+    EXPECT_FALSE(queue.Remove({"F1", 2}));
+    EXPECT_TRUE(queue.IsFlashing());
+    CAccountKey first;
+    ASSERT_TRUE(queue.TakeFirst(&first));
+    EXPECT_EQ(first, (CAccountKey {"S1", 1})) << "first in, first out";
+    EXPECT_TRUE(queue.Remove({"S2", 1}));
+    EXPECT_TRUE(queue.GetKeys().empty());
+    EXPECT_FALSE(queue.IsFlashing()) << "the last one stops the indicator";
+    EXPECT_FALSE(queue.TakeFirst(&first));
 }
 
 TEST(TradeNoticeRecord, ListsItsOrdersWhereTheConnectionWritesThem) {

@@ -369,6 +369,20 @@ TEST_F(QuickOnBroker, ANoticeOfTheOtherAccountWaitsUntilTheBellIsClicked) {
     EXPECT_TRUE(core_->GetPendingAccounts().empty());
     EXPECT_FALSE(core_->IsIndicatorFlashing());
     ASSERT_TRUE(Settle());
+
+    // The stock account waits; its market button shows it and takes it off
+    // the queue, the bell stops.
+    TradeNotice stock = n;
+    std::strcpy(stock.account, kStockAccount);
+    stock.accountKind = VTP_ACC_STOCK;
+    pane_->SendMessage(WM_TRADEREPORT_NOTICE, 3, reinterpret_cast<LPARAM>(&stock));
+    ASSERT_EQ(core_->GetPendingAccounts().size(), 1u);
+    pane_->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_REPORT_MARKET_STOCK, BN_CLICKED), 0);
+    ASSERT_TRUE(core_->GetCurrentAccount(&a));
+    EXPECT_STREQ(a.tradeId, kStockAccount);
+    EXPECT_TRUE(core_->GetPendingAccounts().empty()) << "shown by its market button";
+    EXPECT_FALSE(core_->IsIndicatorFlashing());
+    ASSERT_TRUE(Settle());
 }
 
 TEST_F(QuickOnBroker, TheFormToggleSwapsTheColumnSetWithoutQuerying) {

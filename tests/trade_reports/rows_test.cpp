@@ -1,6 +1,9 @@
 // The rows of the order and fill report grids: the text and colour of each
 // column for orders worked out by hand, quantities in whole units and prices
 // with the decimals the broker wrote.
+#include "qvstock/qvdefs.h"
+#include "qvstock/source.h"
+#include "qvstock/stockkey.h"
 #include "qvtrade/tradecolor.h"
 #include "resources/strings.h"
 #include "trade/reports/reportorder.h"
@@ -11,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -156,8 +160,10 @@ const TextCase kTextCases[] = {
     {"OverseasJapanAverageTwoDecimals", kOverseasOrder,
      [] { auto o = Overseas(); o.Exchange = "jp"; o.AvgPrice = P("1234.5"); o.AvgDecimals = 4; return o; }, 12, 0,
      "1,234.50"},
-    {"OverseasAverageOwnDecimals", kOverseasOrder,
-     [] { auto o = Overseas(); o.AvgPrice = P("1234.5"); o.AvgDecimals = 3; return o; }, 12, 0, "1,234.500"},
+    {"OverseasAverageInPriceDecimals", kOverseasOrder,
+     [] { auto o = Overseas(); o.AvgPrice = P("1234.5"); o.AvgDecimals = 3; return o; }, 12, 0, "1,234.5000"},
+    {"OverseasTradeType101AverageTwoDecimals", kOverseasOrder,
+     [] { auto o = Overseas(); o.TT = 101; o.AvgPrice = P("1234.5"); return o; }, 12, 0, "1,234.50"},
     {"OverseasGtcTimeNever", kOverseasOrder, [] { auto o = Overseas(); o.GTCTime = 999999; return o; }, 18, 0, "--"},
     {"OverseasGtcTimeNone", kOverseasOrder, Overseas, 18, 0, "--"},
     {"OverseasGtcTime", kOverseasOrder, [] { auto o = Overseas(); o.GTCTime = 93005; return o; }, 18, 0, "09:30:05"},
@@ -239,6 +245,75 @@ TEST(ReportRowColour, TwoLegRowTintedBySecondLeg) {
     EXPECT_EQ(row.BuySellMode(), GetColor(VTC_RISE));
     scratch->TT = VT_TT_FUTURE;
     EXPECT_EQ(row.BuySellMode(), 0u) << "one-leg rows keep the row base's tint";
+}
+
+// A quote source that holds only the dealer table (information table 1).
+class DealerTableSource final : public qv::IQuoteSource {
+public:
+    std::vector<std::vector<const char*>> dealers;
+    bool InfoTable(int type, std::vector<CStringArray>& rows) override {
+        rows.clear();
+        if (type != INFO_EMG_BROKERS) return false;
+        for (const auto& r : dealers) {
+            CStringArray a;
+            for (const char* t : r) a.Add(t);
+            rows.push_back(a);
+        }
+        return true;
+    }
+    std::shared_ptr<qv::SymbolData> Acquire(std::string_view) override { return nullptr; }
+    void Release(qv::SymbolData*) override {}
+    bool Describe(std::string_view, qv::SymbolStatic*) override { return false; }
+    int TradingDate(const qv::SymbolData&) override { return 0; }
+    int EndDate(const qv::SymbolData&) override { return 0; }
+    int ServerDate() override { return 0; }
+    int ServerTime() override { return 0; }
+    int64_t ServerEpochMs() override { return 0; }
+    int HistCount(const qv::SymbolData&, int) override { return 0; }
+    int HistAckDate(const qv::SymbolData&, int) override { return 0; }
+    int HistBars(const qv::SymbolData&, int, int, int, int, int, std::vector<QVHistData>&) override { return 0; }
+    int HistTicks(const qv::SymbolData&, int, int, int, std::vector<QVHistTick>&) override { return 0; }
+    int DayMinutes(const qv::SymbolData&, int, std::vector<QVMinTick>&) override { return 0; }
+    bool TASupported(const qv::SymbolData&, int, int, int*) override { return false; }
+    int TARecords(const qv::SymbolData&, int, int, std::string_view, int, int, std::vector<double>&, std::vector<int>&,
+                  int*) override {
+        return 0;
+    }
+    bool PastDay(const qv::SymbolData&, int, qv::SymbolData&) override { return false; }
+    bool DBData(const qv::SymbolData&, int, std::string_view, std::vector<qv::DBItem>&, int*) override { return false; }
+    void Exchanges(std::vector<QVExchRecord>& out) override { out.clear(); }
+    void QueueSymbolNotify(int, const qv::SymbolData&, int, int) override {}
+    void QueueValueNotify(int, int) override {}
+    const std::vector<qv::FixPageDef>& FixPages() override { return noPages; }
+    std::vector<qv::FixPageLine> RenderFixPage(int, const std::vector<const qv::SymbolData*>&) override { return {}; }
+    std::vector<std::string> InfoPages(const qv::SymbolStatic&) override { return {}; }
+    bool CompanyFactsOf(std::string_view, std::string_view, qv::CompanyFacts*) override { return false; }
+    std::vector<qv::FixPageDef> noPages;
+};
+
+// The dealer of an emerging-stock order is named by the quote service's
+// dealer table; a code the table lacks keeps the name the order came with.
+TEST(ReportRowDealer, NamedByTheDealerTable) {
+    DealerTableSource source;
+    source.dealers = {{"9B00", "他家"}, {"9A00", "凱基"}, {"9A00", "重複"}};
+    qv::IQuoteSource* previous = qv::GetQuoteSource();
+    qv::SetQuoteSource(&source);
+    CStockKey::FreeInfoData();
+    auto row = MakeRow(kStockOrder, TRUE);
+    const struct {
+        const char* code;
+        const char* known;
+        const char* text;
+    } cases[] = {{"9A00", "永豐", "9A00 凱基"}, {"9C00", "永豐", "9C00 永豐"}, {"9C00", "", "9C00"}};
+    for (const auto& c : cases) {
+        CReportOrder o = StockOrder();
+        o.DealType = VT_DEAL_EMERGING;
+        o.DealerCode = c.code;
+        o.DealerName = c.known;
+        EXPECT_EQ(std::string(row->FormatColumnText(&o, 17, 0).GetString()), c.text) << c.code;
+    }
+    CStockKey::FreeInfoData();
+    qv::SetQuoteSource(previous);
 }
 
 TEST(ReportRowLayout, OneItemPerColumn) {

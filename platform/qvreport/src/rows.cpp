@@ -63,6 +63,11 @@ void CStockTradeRec::DoGetItemMetrics2(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,
     }
 }
 
+void CStockTradeRec::DoGetItemMetrics3(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,
+                                       XTP_REPORTRECORDITEM_METRICS* pMetrics, int nMode) {
+    DoGetItemMetrics2(pDrawArgs, pMetrics, nMode);
+}
+
 DWORD CStockTradeRec::EvenOddMode(int) { return XTP_REPORT_COLOR_DEFAULT; }
 
 void CStockTradeRec::DoPropExchange(CXTPPropExchange* pPX) {

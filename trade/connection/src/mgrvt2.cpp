@@ -586,10 +586,14 @@ void CMgrVT2::RequestAccountRefreshAt(int index, int accountType) {
     }
 }
 
-void CMgrVT::RequestAccountRefresh(const CString& id, int accountType) {
+int CMgrVT::RequestAccountRefresh(const CString& id, int accountType) {
+    BOOL found = id.IsEmpty();
     for (int i = 0; i < GetServiceCount(); ++i)
-        if (id.IsEmpty() || GetTSID(i) == id)
+        if (id.IsEmpty() || GetTSID(i) == id) {
             RequestAccountRefreshAt(i, accountType);
+            found = TRUE;
+        }
+    return found ? 1 : 0;
 }
 
 void CMgrVT2::RequestTradeDateCheck(const CString& id) {

@@ -4,6 +4,7 @@
 #include "qvreport/qvreport.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtradeproxy/tradeproxy.h"
+#include "trade/connection/tradesvcconfig.h"
 #include "win32/icon.h"
 
 #include <algorithm>
@@ -108,6 +109,14 @@ BOOL CReportPendingAccounts::TakeFirst(CAccountKey* key) {
     return TRUE;
 }
 
+BOOL CReportPendingAccounts::Remove(const CAccountKey& key) {
+    const auto end = std::remove(m_keys.begin(), m_keys.end(), key);
+    const BOOL removed = end != m_keys.end();
+    m_keys.erase(end, m_keys.end());
+    if (m_keys.empty() && (removed || m_bFlashing)) Stop();
+    return removed;
+}
+
 void CReportPendingAccounts::DropUnlisted() {
     if (m_pList)
         m_keys.erase(std::remove_if(m_keys.begin(), m_keys.end(),
@@ -171,7 +180,8 @@ ReportNoticeClass CReportPendingAccounts::Classify(int kind, const TradeNotice* 
         }
         char code[sizeof *notice - 72 + 1] = {};
         std::memcpy(code, reinterpret_cast<const char*>(notice) + 72, sizeof code - 1);
-        IActReportConfig* config = QVGetReportConfigUtil();
+        // The flags the active service's configuration gives the report code.
+        CTradeSvcConfig* config = GetTradeSvcConfig(active);
         r = {1, config ? static_cast<unsigned>(config->GetActReportFlags(notice->accountKind, std::atoi(code))) : 0u};
         return r;
     }

@@ -423,6 +423,8 @@ void CQuickReportCore::OnMarketButton(int market) {
     ResetMarks();
     Arrange();
     Refresh(TRUE);
+    // The account now shown no longer waits.
+    m_pending.Remove({CString(m_current->tradeId), m_current->type});
 }
 
 void CQuickReportCore::OnAccountChange() {
@@ -437,6 +439,7 @@ void CQuickReportCore::OnAccountChange() {
     ResetMarks();
     Arrange();
     Refresh(TRUE);
+    m_pending.Remove({CString(a.tradeId), a.type});
 }
 
 int CQuickReportCore::GetAccountCount() const { return static_cast<int>(m_accounts.size()); }

@@ -7,6 +7,9 @@
 #include "qvreport/qvreport.h"
 #include "qvtrade/orderutil.h"
 #include "qvtrade/tradecolor.h"
+#include "qvstock/qvdefs.h"
+#include "qvstock/stockkey.h"
+#include "trade/connection/tradesvcconfig.h"
 #include "common/paint/colorset.h"
 
 #include <cstdlib>
@@ -57,6 +60,28 @@ int OverseasAvgDecimals(const COrder& o, int own) {
     if (o.Exchange.CompareNoCase("JP") == 0 || o.TT == 101)
         return 2;
     return own;
+}
+
+// The source name of an order's source code in its own trading service's
+// list (kind 1 stock, 2 futures and options); empty when the service, the
+// kind or the code is not listed.
+CString ReportSourceName(const COrder& o, WORD kind, char code) {
+    CString name;
+    if (!code || o.TSID.IsEmpty())
+        return name;
+    if (CTradeSvcConfig* config = GetTradeSvcConfig(o.TSID))
+        config->GetSourceName(kind, code, name);
+    return name;
+}
+
+// The name of an emerging-stock dealer: field 1 of the first entry of the
+// quote service's dealer table (info data 1) whose field 0 is the code;
+// `known` when the table has no such entry.
+CString ReportDealerName(const CString& code, const CString& known) {
+    CStringArray entry;
+    if (code.IsEmpty() || !CStockKey::GetInfoStringArray(INFO_EMG_BROKERS, code, entry, nullptr, 2))
+        return known;
+    return entry.GetAt(1);
 }
 
 // The symbol text of a futures or options order's line: the order's own
@@ -277,7 +302,14 @@ void CQuickQueryRow::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XT
     if (CXTPReportRecordItem* item = GetItem(column))
         if (item->GetTextColor() != XTP_REPORT_COLOR_DEFAULT)
             pMetrics->clrForeground = item->GetTextColor();
-    DoGetItemMetrics2(pDrawArgs, pMetrics, 0);
+    // The row base's colours: the trade report's routine of the market's
+    // rows, the quick report's one for every row.
+    if (!m_bTradeReport)
+        DoGetItemMetrics2(pDrawArgs, pMetrics, 0);
+    else if (dynamic_cast<CQuickFutOptAuthQuery*>(this) || dynamic_cast<CQuickFutOptMatchQuery*>(this))
+        DoGetItemMetrics3(pDrawArgs, pMetrics, 0);
+    else
+        CStockTradeRec::GetItemMetrics(pDrawArgs, pMetrics);
 }
 
 CString CQuickQueryRow::GetItemString(CWnd*, CXTPReportRow* pRow, int nItem) {
@@ -354,16 +386,15 @@ CString CQuickStockAuthQuery::FormatColumnText(const COrder* pOrder, int nColumn
     case 14: return r ? TimeText(r->UpdateTime, "%Y/%m/%d %H:%M:%S") : CString();
     case 15: return r ? TimeText(r->OrderDate, "%Y/%m/%d") : CString();
     case 16: {
-        CString s;
-        if (r && r->SourceCode)
-            if (IActReportConfig* config = QVGetReportConfigUtil())
-                config->GetSourceName(1, r->SourceCode, s);
+        const CString s = r ? ReportSourceName(o, 1, r->SourceCode) : CString();
         return s.IsEmpty() && r ? r->SourceText : s;
     }
-    case 17:
+    case 17: {
         if (o.DealType != VT_DEAL_EMERGING || !r)
             return CString();
-        return r->DealerName.IsEmpty() ? r->DealerCode : r->DealerCode + " " + r->DealerName;
+        const CString name = ReportDealerName(r->DealerCode, r->DealerName);
+        return name.IsEmpty() ? r->DealerCode : r->DealerCode + " " + name;
+    }
     default: return CString();
     }
 }
@@ -412,9 +443,9 @@ CString CQuickFutOptAuthQuery::FormatColumnText(const COrder* pOrder, int nColum
         if (o.PT == VT_PT_MARKET && o.Price.IsZero())
             return Load(37229);
         return PriceText(o.Price, PriceDecimalsOf(o));
-    case 6: return Int(o.Vol);
-    case 7: return Int(o.Vol - o.CancelVol);
-    case 8: return Int(o.MatchVol);
+    case 6: return Int(Units(o, o.Vol));
+    case 7: return Int(Units(o, o.Vol - o.CancelVol));
+    case 8: return Int(Units(o, o.MatchVol));
     case 9:
         if (r && r->AvgPrice.Micros() > 0)
             return PriceText(r->AvgPrice, r->AvgDecimals);
@@ -423,14 +454,11 @@ CString CQuickFutOptAuthQuery::FormatColumnText(const COrder* pOrder, int nColum
         SetItemColor(10, StateColor(o));
         return o.StatusText;
     case 11: return TimeText(o.OrderTime, "%H:%M:%S");
-    case 12: return Int(o.CancelVol);
+    case 12: return Int(Units(o, o.CancelVol));
     case 13: return r ? TimeText(r->UpdateTime, "%H:%M:%S") : CString();
     case 14: return r ? TimeText(r->OrderDate, "%Y/%m/%d") : CString();
     case 15: {
-        CString s;
-        if (r && r->SourceCode)
-            if (IActReportConfig* config = QVGetReportConfigUtil())
-                config->GetSourceName(2, r->SourceCode, s);
+        const CString s = r ? ReportSourceName(o, 2, r->SourceCode) : CString();
         return s.IsEmpty() && r ? r->SourceText : s;
     }
     default: return CString();
@@ -490,14 +518,14 @@ CString CQuickOverseasAuthQuery::FormatColumnText(const COrder* pOrder, int nCol
         SetItemCaption(6, s);
         return s;
     }
-    case 7: return GroupThousands(Int(o.Vol));
+    case 7: return GroupThousands(Int(Units(o, o.Vol)));
     case 8: return o.Price.IsZero() ? Load(39118) : GroupThousands(PriceText(o.Price, dec));
     case 9: return o.CurrencyName;
-    case 10: return GroupThousands(Int(o.CancelVol));
-    case 11: return GroupThousands(Int(o.MatchVol));
+    case 10: return GroupThousands(Int(Units(o, o.CancelVol)));
+    case 11: return GroupThousands(Int(Units(o, o.MatchVol)));
     case 12:
         if (r && r->AvgPrice.Micros() > 0)
-            return GroupThousands(PriceText(r->AvgPrice, OverseasAvgDecimals(o, r->AvgDecimals)));
+            return GroupThousands(PriceText(r->AvgPrice, OverseasAvgDecimals(o, dec)));
         return Load(39118);
     case 13:
         SetItemColor(13, StateColor(o));
@@ -513,7 +541,7 @@ CString CQuickOverseasAuthQuery::FormatColumnText(const COrder* pOrder, int nCol
     case 16:
         if (o.TT != 102 || !r)
             return CString();
-        return r->GTCRule >= 0 && r->GTCRule <= 2 ? Load(50000 + r->GTCRule) : CString();
+        return CTradeFormatUtil::FormatGTCRule(r->GTCRule);
     case 17:
         if (o.TT != 102)
             return CString();

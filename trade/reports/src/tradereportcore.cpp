@@ -547,12 +547,20 @@ BOOL CTradeReportCore::MergeNotice(int action, unsigned flags, const TradeNotice
     }
     if (grids.empty()) return FALSE;
     EnableQueryButtons(FALSE);
+    CTradeReportLayoutStyle* style = GetLayoutStyle();
     for (CTradeReportController* c : grids) {
         if (!c) continue;
+        // As after a query's answer: the market's columns, the record, the
+        // numbers trimmed, every row open from the top, the new rows flagged.
+        if (style) style->ShowMarketColumns();
         const BOOL done = action == 3 ? c->AddOrders(notice) : c->UpdateOrder(notice);
-        // A merged grid shows its top rows, where a new order or fill stands.
-        if (done && c->GetGrid() && c->GetGrid()->GetSafeHwnd()) c->GetGrid()->SetTopRow(0);
-        if (done && !c->IsQueryRunning()) FlagNewRows(c->GetGridTag());
+        if (style) style->TrimMarketNumbers();
+        if (!done || c->IsQueryRunning()) continue;   // a fallback query's answer repopulates
+        if (CDatReportCtrl* grid = c->GetGrid(); grid && grid->GetSafeHwnd()) {
+            grid->ExpandAll();
+            grid->SetTopRow(0);
+        }
+        FlagNewRows(c->GetGridTag());
     }
     if (!IsQueryRunning()) EnableQueryButtons(TRUE);
     return TRUE;
@@ -600,6 +608,8 @@ BOOL CTradeReportCore::OnLoginNotify(WPARAM kind, const void* data) {
 }
 
 void CTradeReportCore::OnNotifyIconClick() {
+    if (m_pending.GetKeys().empty()) return;
+    CancelPendingQueries();
     CAccountKey key;
     if (!m_pending.TakeFirst(&key)) return;
     const int market = key.kind == 2 ? REPORT_MARKET_FUTOPT : key.kind == 3 ? REPORT_MARKET_OVERSEAS : REPORT_MARKET_STOCK;

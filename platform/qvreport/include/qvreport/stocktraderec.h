@@ -93,6 +93,8 @@ public:
     // The base's computation of a cell's metrics for derived rows: mode 0 the
     // row's look (buy/sell tint), 1 nothing of the row's.
     void DoGetItemMetrics2(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pMetrics, int nMode);
+    // The same for the futures and options rows of the trade report.
+    void DoGetItemMetrics3(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pMetrics, int nMode);
 
     class TradeRecStrategy;
     class TradeRecEmerge;

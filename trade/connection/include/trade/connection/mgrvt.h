@@ -50,7 +50,10 @@ public:
     int Connect(int index, int connect, void* param);
     using CMgrBase::Connect;
     int SetProcTradeData(int index, int start);
-    void RequestAccountRefresh(const CString& id, int accountType);
+    // Marks the accounts of a kind of a service (an empty id: of every
+    // service) for refresh and wakes its worker; 0 when no service has that
+    // id, else 1.
+    int RequestAccountRefresh(const CString& id, int accountType);
     // The report window that reads the broker's order and fill reports: the
     // frame manager's, or this manager's own when the frame manager has none.
     CActReportNotifyWnd* GetActReportWnd() const;
