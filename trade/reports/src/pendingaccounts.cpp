@@ -109,14 +109,6 @@ BOOL CReportPendingAccounts::TakeFirst(CAccountKey* key) {
     return TRUE;
 }
 
-BOOL CReportPendingAccounts::Remove(const CAccountKey& key) {
-    const auto end = std::remove(m_keys.begin(), m_keys.end(), key);
-    const BOOL removed = end != m_keys.end();
-    m_keys.erase(end, m_keys.end());
-    if (m_keys.empty() && (removed || m_bFlashing)) Stop();
-    return removed;
-}
-
 void CReportPendingAccounts::DropUnlisted() {
     if (m_pList)
         m_keys.erase(std::remove_if(m_keys.begin(), m_keys.end(),
@@ -133,9 +125,9 @@ BOOL CReportPendingAccounts::Remove(const CAccountKey& key) {
                                     return k.id == key.id && (k.kind == key.kind || key.kind == VTP_ACC_ALL);
                                 }),
                  m_keys.end());
-    if (m_keys.size() == before) return FALSE;
-    if (m_keys.empty()) Stop();
-    return TRUE;
+    const BOOL removed = m_keys.size() != before;
+    if (m_keys.empty() && (removed || m_bFlashing)) Stop();
+    return removed;
 }
 
 void CReportPendingAccounts::Clear() {

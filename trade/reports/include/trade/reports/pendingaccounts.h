@@ -72,10 +72,6 @@ public:
     BOOL Queue(const CAccountKey& key);
     // Takes the first waiting account; the indicator stops with the last.
     BOOL TakeFirst(CAccountKey* key);
-    // The account the customer now looks at no longer waits (every entry of
-    // its id and kind goes); the indicator stops with the last. TRUE when
-    // one went.
-    BOOL Remove(const CAccountKey& key);
     // Accounts no longer listed go; the indicator flashes while some wait.
     void DropUnlisted();
     // The account shown now waits no longer (an account of every market
