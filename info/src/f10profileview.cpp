@@ -23,6 +23,7 @@
 #include "resources/strings.h"
 
 #include "dizi/fontref.h"
+#include "kit/xtpcommandbars.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 #include "qvsymbol/qvsymbol.h"
@@ -147,12 +148,26 @@ void CBaseAttrWnd::LayoutCells(CDC* pDC, CRect* cells)
     if (!pDC || !font || !GetStockKey())
         return;
     cells[0] = GetNameRect(pDC);
-    int left = cells[0].right + 3;
+    // The name stands as far from the time as every cell from the next: at
+    // 3 pixels its last glyph and the time's first read as one word.
+    int left = cells[0].right + kCellGap;
     for (int i = 1; i < kCellCount; ++i) {
         const CSize size = font->CalcTextSize(pDC, CellText(i));
         cells[i] = CRect(left, cells[0].top, left + size.cx, cells[0].bottom);
-        left = cells[i].right + 10;
+        left = cells[i].right + kCellGap;
     }
+}
+
+int CBaseAttrWnd::ShownCellCount(const CRect* cells, int right)
+{
+    // The name always; then every cell up to the first that runs past the
+    // right edge, and a label only together with its value.
+    int shown = 1;
+    while (shown < kCellCount && cells[shown].right <= right)
+        ++shown;
+    if (shown < kCellCount && shown % 2 == 1 && shown > 1)
+        --shown;
+    return shown;
 }
 
 void CBaseAttrWnd::DrawStrip(CDC* pDC, const CRect& client)
@@ -166,9 +181,10 @@ void CBaseAttrWnd::DrawStrip(CDC* pDC, const CRect& client)
         return;
     CRect cells[kCellCount];
     LayoutCells(pDC, cells);
+    const int shown = ShownCellCount(cells, client.right);
     CFont* old = pDC->SelectObject(font->GetFont());
     pDC->SetBkMode(OPAQUE);
-    for (int i = 0; i < kCellCount; ++i) {
+    for (int i = 0; i < shown; ++i) {
         const CString text = CellText(i);
         COLORREF colour = Entry(scheme, 21);
         int background = 20;
@@ -271,7 +287,7 @@ void CBaseAttrWnd::OnContextMenu(CWnd*, CPoint point)
     menu->AppendMenu(MF_STRING, 6118, CStrUtil::LoadResourceString(kStrAddToList));
     CPoint at(name.left, name.bottom);
     ClientToScreen(&at);
-    const UINT cmd = menu->TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, at.x, at.y, mainWnd);
+    const UINT cmd = CXTPCommandBars::TrackPopupMenu(menu.get(), TPM_RIGHTBUTTON | TPM_RETURNCMD, at.x, at.y, mainWnd);
     menu.reset();
     if (cmd == 6118 && GetParent())
         GetParent()->SendMessage(WM_COMMAND, cmd, 0);

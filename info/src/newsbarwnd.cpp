@@ -436,7 +436,15 @@ CNewsBarTitleWnd::~CNewsBarTitleWnd() {
 
 CNewsBarWnd* CNewsBarTitleWnd::GetBar() const { return dynamic_cast<CNewsBarWnd*>(GetParent()); }
 
+// Both bar windows: a class of their own without class style, cursor, brush
+// or icon (the grid sets its cursor; the windows paint their whole area).
+static LPCSTR NewsBarWindowClass() {
+    static LPCSTR cls = AfxRegisterWndClass(0, nullptr, nullptr, nullptr);
+    return cls;
+}
+
 BOOL CNewsBarTitleWnd::PreCreateWindow(CREATESTRUCT& cs) {
+    if (!cs.lpszClass) cs.lpszClass = NewsBarWindowClass();
     cs.style |= WS_CLIPCHILDREN;
     return CWnd::PreCreateWindow(cs);
 }
@@ -687,6 +695,7 @@ CNewsBarWnd::~CNewsBarWnd() {
 }
 
 BOOL CNewsBarWnd::PreCreateWindow(CREATESTRUCT& cs) {
+    if (!cs.lpszClass) cs.lpszClass = NewsBarWindowClass();
     cs.style |= WS_CLIPCHILDREN;
     return CWnd::PreCreateWindow(cs);
 }

@@ -329,6 +329,21 @@ TEST_F(NewsBar, SpaceIsTheBarsOwnKey) {
     EXPECT_FALSE(bar.IsSwallowedKey(&down));
 }
 
+// The bar and its title window have a class of their own: no class style
+// (no double clicks), cursor, brush or icon; both clip their children.
+TEST_F(NewsBar, WindowsOfABareClassThatClipTheirChildren) {
+    CNewsBarModeData settings;
+    Open(settings);
+    for (CWnd* wnd : {static_cast<CWnd*>(&bar), static_cast<CWnd*>(bar.GetTitleWnd())}) {
+        ASSERT_TRUE(wnd->m_hWnd);
+        EXPECT_EQ(::GetClassLongPtr(wnd->m_hWnd, GCL_STYLE), 0u);
+        EXPECT_EQ(::GetClassLongPtr(wnd->m_hWnd, GCLP_HCURSOR), 0u);
+        EXPECT_EQ(::GetClassLongPtr(wnd->m_hWnd, GCLP_HBRBACKGROUND), 0u);
+        EXPECT_EQ(::GetClassLongPtr(wnd->m_hWnd, GCLP_HICON), 0u);
+        EXPECT_TRUE(wnd->GetStyle() & WS_CLIPCHILDREN);
+    }
+}
+
 // A headline newer than every one the service delivered, told to the bar as
 // message 1124 of kind 18 would tell it.
 void ArriveNewest(CNewsBarWnd& bar, CNewsCage* cage, int serial, const char* title) {

@@ -368,15 +368,12 @@ TEST_F(BaseAttrView, TheNamesRightClickShowsTheSymbolsMenuWithAddToList) {
     ASSERT_NE(view, nullptr);
     CBaseAttrWnd& strip = view->GetStrip();
     std::vector<std::vector<std::string>> shown;
-    win32ui::SetPopupMenuResponder([&](HMENU menu) {
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
         std::vector<std::string> texts;
-        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
-            char text[128] = {};
-            ::GetMenuString(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-            texts.push_back(text);
-        }
+        for (int i = 0; i < popup->GetControls()->GetCount(); ++i)
+            texts.push_back(S(popup->GetControls()->GetAt(i)->GetCaption()));
         shown.push_back(texts);
-        return 0u;
+        return 0;
     });
     CClientDC dc(&strip);
     const CRect name = strip.GetNameRect(&dc);
@@ -385,7 +382,7 @@ TEST_F(BaseAttrView, TheNamesRightClickShowsTheSymbolsMenuWithAddToList) {
         strip.ClientToScreen(&at);
         strip.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(strip.m_hWnd), MAKELPARAM(at.x, at.y));
     }
-    win32ui::SetPopupMenuResponder(nullptr);
+    xtpkit::SetPopupBarResponder(nullptr);
     ASSERT_EQ(shown.size(), 1u) << "a click beside the name shows no menu";
     ASSERT_FALSE(shown[0].empty());
     EXPECT_EQ(shown[0].back(), S(CStrUtil::LoadResourceString(40031)));
@@ -404,7 +401,7 @@ TEST_F(BaseAttrView, TheMenusAddToListItemOpensTheAddDialogForTheSymbol) {
     const CRect name = strip.GetNameRect(&dc);
     ASSERT_FALSE(name.IsRectEmpty());
     std::string title;
-    win32ui::SetPopupMenuResponder([](HMENU) { return 6118u; });
+    xtpkit::SetPopupBarResponder([](CXTPPopupBar*) { return 6118; });
     win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
         char text[128] = {};
         ::GetDlgItemText(e.hDlg, qvsymbolui::kAddSymbol, text, sizeof text);
@@ -415,7 +412,7 @@ TEST_F(BaseAttrView, TheMenusAddToListItemOpensTheAddDialogForTheSymbol) {
     strip.ClientToScreen(&at);
     strip.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(strip.m_hWnd), MAKELPARAM(at.x, at.y));
     win32ui::SetDialogResponder(nullptr);
-    win32ui::SetPopupMenuResponder(nullptr);
+    xtpkit::SetPopupBarResponder(nullptr);
     lists->RemoveSymbolList("WLONG", LISTTYPE_USER);
     EXPECT_EQ(title.rfind("2330", 0), 0u) << title;
 }
@@ -449,6 +446,48 @@ TEST(BaseAttrStrip, PriceBackgroundAndChangeColourEntries) {
         int change, entry;
     } changes[] = {{5, 28}, {-5, 29}, {0, 21}, {missing, 21}};
     for (const auto& c : changes) EXPECT_EQ(CBaseAttrWnd::ChangeEntry(c.change), c.entry) << c.change;
+}
+
+// Every cell stands apart from the next (the name from the time too), and
+// a strip too narrow for all of them leaves out whole cells, a label with its
+// value, instead of cutting one.
+TEST_F(BaseAttrView, CellsStandApartAndNoneIsCutAtTheRightEdge) {
+    auto* view = Open<CBaseAttrViewWnd>("module://7?2330.TW");
+    ASSERT_NE(view, nullptr);
+    CBaseAttrWnd& strip = view->GetStrip();
+    CClientDC dc(&strip);
+    CRect cells[CBaseAttrWnd::kCellCount];
+    strip.LayoutCells(&dc, cells);
+    ASSERT_FALSE(cells[0].IsRectEmpty());
+    for (int i = 1; i < CBaseAttrWnd::kCellCount; ++i) {
+        EXPECT_FALSE(cells[i].IsRectEmpty()) << i;
+        EXPECT_EQ(cells[i].left - cells[i - 1].right, CBaseAttrWnd::kCellGap) << i;
+        EXPECT_EQ(cells[i].top, cells[0].top);
+    }
+    const struct {
+        int right, shown;
+    } widths[] = {{cells[11].right + 5, 12}, {cells[11].right, 12}, {cells[11].right - 1, 10},
+                  {cells[10].right, 10}, {cells[10].right - 1, 10}, {cells[9].right, 10},
+                  {cells[3].right - 1, 2}, {cells[2].right - 1, 2}, {cells[1].right - 1, 1}, {0, 1}};
+    for (const auto& w : widths)
+        EXPECT_EQ(CBaseAttrWnd::ShownCellCount(cells, w.right), w.shown) << w.right;
+
+    // Drawn at a width that ends inside the volume value: nothing is inked
+    // from the volume label on.
+    const CRect narrow(0, 0, cells[9].right - 2, cells[0].bottom + 3);
+    CMemDC memory;
+    CDC* mem = memory.GetDC(CSize(cells[11].right + 10, narrow.Height()));
+    ASSERT_NE(mem, nullptr);
+    strip.DrawStrip(mem, narrow);
+    const COLORREF ground = mem->GetPixel(0, 0);
+    auto inked = [&](int from, int to) {
+        for (int x = from; x < to; ++x)
+            for (int y = 0; y < narrow.Height(); ++y)
+                if (mem->GetPixel(x, y) != ground) return true;
+        return false;
+    };
+    EXPECT_TRUE(inked(cells[7].left, cells[7].right)) << "the change ratio is shown";
+    EXPECT_FALSE(inked(cells[8].left, narrow.right)) << "the volume label goes with its value";
 }
 
 TEST_F(BaseAttrView, TheNameIsUnderlinedWhileThePointerIsOverIt) {

@@ -21,6 +21,8 @@ class CF10ProfileView;
 class CBaseAttrWnd : public CWnd {
 public:
     static constexpr int kCellCount = 12;
+    // The space between one cell and the next, the name's included.
+    static constexpr int kCellGap = 10;
     // The quote field shown by each value cell (cells 1, 3, ... 11).
     static const int kCellFields[7];
 
@@ -41,6 +43,11 @@ public:
     static int PriceBackgroundEntry(int price, int limitUp, int limitDown);
     // The colour entry of the change value: 28 above 0, 29 below, 21 flat or missing.
     static int ChangeEntry(int change);
+    // How many cells (from cell 0) are drawn in a strip whose client area
+    // ends at `right`: the name always, then each cell that ends inside, up
+    // to the first that does not; a label is left out with its value, so no
+    // cell is cut and no label stands without its value.
+    static int ShownCellCount(const CRect* cells, int right);
 
 protected:
     CString CellText(int cell);
