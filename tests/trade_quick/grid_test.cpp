@@ -827,6 +827,10 @@ TEST_F(TradeGrid, TheOverseasMarketPriceButtonClearsThePricesAndWritesEveryRowBa
     v->GetRow(0)->GetOrder()->Vol = 900;
     Notify(v, 0, v->Col(TRADEM_ROLE_GTC_CHECK), XTP_NM_REPORT_CHECKED);
     EXPECT_EQ(Stored(0).Vol, 900);
+    // So does a committed edit of a cell the grid keeps no rule for.
+    v->GetRow(1)->GetOrder()->Vol = 700;
+    Notify(v, 1, v->Col(TRADEM_ROLE_GTC_DATE), XTP_NM_REPORT_VALUECHANGED);
+    EXPECT_EQ(Stored(1).Vol, 700);
 }
 
 // The Hong Kong grid: order type 10 carries no price (the price cell off and
@@ -1733,6 +1737,7 @@ TEST_F(TradeGrid, SubBrokerageGridsAreMadeByNameWithTheirColumnsAndRows) {
         EXPECT_NE(dynamic_cast<CViewBRVTradeM*>(made.get()), nullptr) << name;
     }
     EXPECT_EQ(RUNTIME_CLASS(CViewBRVTradeMFutOpt)->m_wSchema, 0u) << "serializable, schema 0";
+    EXPECT_EQ(RUNTIME_CLASS(CViewBRVHKTradeM)->m_wSchema, 0u) << "serializable, schema 0";
     struct Case {
         const char* name;
         std::function<CViewBRVTradeM*()> make;

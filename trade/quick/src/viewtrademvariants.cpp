@@ -23,7 +23,7 @@
 
 IMPLEMENT_DYNCREATE(CViewTradeMFutOpt, CViewTradeM)
 IMPLEMENT_DYNCREATE(CViewTradeMEmerge, CViewTradeM)
-IMPLEMENT_DYNCREATE(CViewBRVHKTradeM, CViewBRVTradeM)
+IMPLEMENT_SERIAL(CViewBRVHKTradeM, CViewBRVTradeM, 0)
 IMPLEMENT_DYNCREATE(CViewTradeMHK, CViewTradeM)
 
 void FillTradeMConditionChoices(CDatRecItemCombo* pItem, int nPriceType);
@@ -786,7 +786,11 @@ BOOL CViewBRVHKTradeM::CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult) 
         order->Price = VTPrice::FromDouble(cell->GetValue());
         return TRUE;
     }
-    default: return CViewBRVTradeM::CommitCell(pRow, role, pResult);
+    default:
+        // Whatever cell was committed, the tab holds the row's order as the
+        // grid shows it.
+        CViewBRVTradeM::CommitCell(pRow, role, pResult);
+        return TRUE;
     }
 }
 

@@ -114,7 +114,7 @@ protected:
 };
 
 class CViewBRVHKTradeM : public CViewBRVTradeM {
-    DECLARE_DYNCREATE(CViewBRVHKTradeM)
+    DECLARE_SERIAL(CViewBRVHKTradeM)
 public:
     CViewBRVHKTradeM();
     const TradeMPlan& Plan() const override;
@@ -139,6 +139,7 @@ public:
     BOOL CommitOverseasVolume(CTradeMRec* pRow);
 
 protected:
+    // Every committed cell but a volume above the most writes the row back.
     BOOL CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult) override;
     BOOL ClickedCell(CTradeMRec* pRow, int role, LRESULT* pResult) override;
     BOOL OnCellClick(CTradeMRec* pRow, int role) override;
