@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -574,6 +575,41 @@ TEST(ReportPendingAccounts, QueuesUnderTheAccountsMarket) {
     EXPECT_TRUE(queue.GetKeys().empty());
     EXPECT_FALSE(queue.IsFlashing()) << "the last one stops the indicator";
     EXPECT_FALSE(queue.TakeFirst(&first));
+}
+
+// A session event block as the session manager relays it: the event type
+// at the start, "<state> <service>" from byte 76. Only a connection-state
+// event (18) of state 0 or 2 names a service's login.
+TEST(ServiceNotice, ReadsTheSessionsConnectionEventBlock) {
+    struct Case { const char* what; int type; const char* text; BOOL parsed; BOOL loggedIn; const char* service; };
+    const Case cases[] = {
+        {"logged in", 18, "2 TS01", TRUE, TRUE, "TS01"},
+        {"logged out", 18, "0 TS01", TRUE, FALSE, "TS01"},
+        {"connecting", 18, "1 TS01", FALSE, FALSE, ""},
+        {"another event", 19, "2 TS01", FALSE, FALSE, ""},
+        {"no text", 18, "", FALSE, FALSE, ""},
+    };
+    for (const auto& c : cases) {
+        char block[512] = {};
+        const int32_t type = c.type;
+        std::memcpy(block, &type, sizeof type);
+        std::memcpy(block + 76, c.text, std::strlen(c.text));
+        BOOL loggedIn = FALSE;
+        CString service;
+        EXPECT_EQ(ParseServiceNotice(3, block, &loggedIn, &service), c.parsed) << c.what;
+        if (c.parsed) {
+            EXPECT_EQ(loggedIn, c.loggedIn) << c.what;
+            EXPECT_STREQ(service.GetString(), c.service) << c.what;
+        }
+    }
+    char record[64] = "TS02";
+    const int32_t connected = 1;
+    std::memcpy(record + 32, &connected, sizeof connected);
+    BOOL loggedIn = FALSE;
+    CString service;
+    ASSERT_TRUE(ParseServiceNotice(8, record, &loggedIn, &service));
+    EXPECT_TRUE(loggedIn);
+    EXPECT_STREQ(service.GetString(), "TS02");
 }
 
 TEST(TradeNoticeRecord, ListsItsOrdersWhereTheConnectionWritesThem) {

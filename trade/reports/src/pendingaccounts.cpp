@@ -207,8 +207,10 @@ BOOL ParseServiceNotice(WPARAM kind, const void* data, BOOL* loggedIn, CString* 
         return FALSE;
     const auto* bytes = static_cast<const char*>(data);
     if (kind == 3) {
+        // The session's event block: the event type at its start, its text
+        // from byte 76 (as the session manager fills and relays it).
         int32_t code = 0;
-        std::memcpy(&code, bytes + 72, sizeof code);
+        std::memcpy(&code, bytes, sizeof code);
         char text[512 - 76 + 1] = {};
         std::memcpy(text, bytes + 76, sizeof text - 1);
         char id[64] = {};
