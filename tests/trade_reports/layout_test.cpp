@@ -342,7 +342,9 @@ TEST(ReportDialogSystemMenu, MinimiseHidesAndThePinTogglesStayingOnTop) {
         offered = ::GetMenuState(menu, CTradeReportDlg::kPinCommand, MF_BYCOMMAND);
         return CTradeReportDlg::kPinCommand;
     });
-    dlg.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(dlg.GetSafeHwnd()), MAKELPARAM(20, 20));
+    CPoint inside(20, 20);   // in the client area, below the caption
+    dlg.ClientToScreen(&inside);
+    dlg.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(dlg.GetSafeHwnd()), MAKELPARAM(inside.x, inside.y));
     win32ui::SetPopupMenuResponder(nullptr);
     EXPECT_FALSE(offered & MF_CHECKED) << "offered unchecked while not pinned";
     EXPECT_TRUE(dlg.IsPinned());

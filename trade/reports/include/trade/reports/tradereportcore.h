@@ -239,8 +239,11 @@ public:
     unsigned GetNewRowsMark(int gridTag) const { return gridTag == REPORT_GRID_FILLS ? m_nFillsMark : m_nOrdersMark; }
 
     // ---- order actions
-    // Runs action 6901, 6902, 6903 or 6906 on the order of an orders-grid
-    // row, or (row -1) 6901 on the checked rows. Returns the status.
+    // Runs action 6901, 6902, 6903, 6906 or 6918 on the order of an
+    // orders-grid row, or (row -1) on the checked rows (the action button:
+    // 6901). Another action of the report's (6904-6909, 6952) sends nothing
+    // (REPORT_ACTION_NOT_SENT); an id that is none REPORT_ACTION_INVALID.
+    // A failed send queries nothing. Returns the status.
     int RunAction(int action, int row);
     int OnOrderResult(const struct VTOrderResult* result);
     int GetWaitingAnswers() const { return m_nWaiting; }
@@ -273,6 +276,8 @@ private:
     void UpdateItem(int id, BOOL visible, BOOL enabled);
     void EnableQueryButtons(BOOL enable);
     void ShowMessage(UINT id, UINT flags);
+    // The action's steps, between the process log's start and end lines.
+    int RunActionSteps(int action, int row);
     int SendBatch(int action, std::vector<std::unique_ptr<CReportOrder>>& batch);
     void BuildCheckMenu();
     void EndFlags(int gridTag);
