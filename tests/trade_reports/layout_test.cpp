@@ -355,6 +355,59 @@ TEST(ReportDialogSystemMenu, MinimiseHidesAndThePinTogglesStayingOnTop) {
     dlg.DestroyWindow();
 }
 
+// The caption's pin: at the caption's right end, it toggles staying on top
+// as the system menu's item does. Esc and the close command hide the window
+// (no main frame to ask); Enter leaves it.
+TEST(ReportDialogCaption, ThePinTogglesStayingOnTopAndEscClosesTheWindow) {
+    win32ui::EnsureTestApplication();
+    qvReportInit();
+    CTradeReportModeData mode;
+    CTradeReportDlg dlg(&mode);
+    ASSERT_TRUE(dlg.Create(nullptr, CRect(0, 0, 700, 300)));
+    dlg.ShowWindow(SW_SHOW);
+    win32ui::PumpPendingMessages();
+    CRect wr, client;
+    dlg.GetWindowRect(&wr);
+    dlg.GetClientRect(&client);
+    dlg.ClientToScreen(&client);
+    const CRect pin = dlg.GetPinRect();
+    ASSERT_FALSE(pin.IsRectEmpty()) << "drawn with the caption";
+    EXPECT_EQ(pin.Width(), CTradeReportDlg::kPinSize);
+    EXPECT_EQ(pin.Height(), CTradeReportDlg::kPinSize);
+    EXPECT_LE(wr.top + pin.bottom, client.top) << "in the caption, above the client area";
+    EXPECT_GT(pin.left, wr.Width() / 2) << "at the caption's right end";
+    auto checked = [&] {
+        CMenu* menu = dlg.GetSystemMenu(FALSE);
+        return menu && (menu->GetMenuState(CTradeReportDlg::kPinCommand, MF_BYCOMMAND) & MF_CHECKED) != 0;
+    };
+    EXPECT_TRUE(dlg.IsPinned());
+    EXPECT_TRUE(checked());
+    const CPoint at = pin.CenterPoint() + wr.TopLeft();
+    dlg.SendMessage(WM_NCMOUSEMOVE, HTCAPTION, MAKELPARAM(at.x, at.y));
+    dlg.SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
+    EXPECT_FALSE(dlg.IsPinned());
+    EXPECT_FALSE(dlg.GetExStyle() & WS_EX_TOPMOST);
+    EXPECT_FALSE(checked());
+    dlg.SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
+    EXPECT_TRUE(dlg.IsPinned());
+    EXPECT_TRUE(dlg.GetExStyle() & WS_EX_TOPMOST);
+    EXPECT_TRUE(checked());
+    // Beside the pin the caption only moves the window.
+    const CPoint beside(at.x - 60, at.y);
+    dlg.SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(beside.x, beside.y));
+    EXPECT_TRUE(dlg.IsPinned());
+
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_TRUE(dlg.IsWindowVisible()) << "Enter does nothing";
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_FALSE(dlg.IsWindowVisible()) << "Esc closes";
+    dlg.ShowWindow(SW_SHOW);
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_REPORT_CLOSE, BN_CLICKED), 0);
+    EXPECT_FALSE(dlg.IsWindowVisible()) << "the close command closes";
+    EXPECT_TRUE(dlg.GetSafeHwnd()) << "hidden, kept for the next showing";
+    dlg.DestroyWindow();
+}
+
 TEST(ReportDialogControls, TheFrameTurnsTheReportOffAndOnAndTheListFitsItsAccounts) {
     win32ui::EnsureTestApplication();
     qvReportInit();
@@ -396,6 +449,10 @@ TEST(ReportActions, NothingToSendOrNoActionSendsNothing) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0], "請先勾選要處理的委託。");
     EXPECT_EQ(core.RunAction(6999, -1), REPORT_ACTION_INVALID);
+    // The report's other actions send nothing and say nothing.
+    for (int action : {6904, 6905, 6907, 6909, 6952})
+        EXPECT_EQ(core.RunAction(action, -1), REPORT_ACTION_NOT_SENT) << action;
+    EXPECT_EQ(texts.size(), 1u);
     EXPECT_EQ(core.RunAction(REPORT_ACT_CANCEL, 0), REPORT_ACTION_NO_ORDER) << "a row that is not there";
     EXPECT_EQ(core.GetWaitingAnswers(), 0);
     texts.clear();
