@@ -1106,6 +1106,7 @@ UINT CTradeReportCore::ShowCheckMenu() {
 
 void CTradeReportCore::ResetMarks() {
     m_nOrdersMark = m_nFillsMark = 0;
+    m_bFlagOn[0] = m_bFlagOn[1] = FALSE;
     for (CTradeReportController* c : {m_orders.get(), m_fills.get()})
         if (c)
             c->ResetNewRows();
@@ -1136,9 +1137,11 @@ void CTradeReportCore::FlagNewRows(int gridTag) {
             selected->Add(row);
         }
     }
+    m_nFlagFrom[fills ? 1 : 0] = mark;
     mark = c->GetLastStamp();
     if (!first)
         return;
+    m_bFlagOn[fills ? 1 : 0] = TRUE;
     grid.SetFocusedRow(first, TRUE);
     grid.RedrawControl();
     if (m_pHost && m_pHost->GetSafeHwnd())
@@ -1152,6 +1155,7 @@ void CTradeReportCore::EndFlags(int gridTag) {
     CTradeReportController* c = fills ? m_fills.get() : m_orders.get();
     CDatReportCtrl& grid = fills ? m_gridFills : m_gridOrders;
     const unsigned mark = fills ? m_nFillsMark : m_nOrdersMark;
+    m_bFlagOn[fills ? 1 : 0] = FALSE;
     if (!c || !grid.GetSafeHwnd())
         return;
     CXTPReportRows* rows = grid.GetRows();
@@ -1167,6 +1171,15 @@ void CTradeReportCore::EndFlags(int gridTag) {
             selected->Remove(row);
     }
     grid.RedrawControl();
+}
+
+BOOL CTradeReportCore::IsRowFlagged(int gridTag, int row) const {
+    const bool fills = gridTag == REPORT_GRID_FILLS;
+    CTradeReportController* c = fills ? m_fills.get() : m_orders.get();
+    if (!m_bFlagOn[fills ? 1 : 0] || !c || row < 0 || row >= c->GetRowCount())
+        return FALSE;
+    const unsigned stamp = c->GetRowStamp(row);
+    return stamp > m_nFlagFrom[fills ? 1 : 0] && stamp <= (fills ? m_nFillsMark : m_nOrdersMark);
 }
 
 void CTradeReportCore::OnTimer(UINT_PTR id) {

@@ -183,6 +183,10 @@ public:
                                 UINT nMessage, CPoint* pPoint, int nHyperlink = -1) const;
     // WM_NOTIFY with a given header (or a plain NMHDR when null).
     LRESULT SendNotifyMessage(UINT nMessage, NMHDR* pNMHDR = nullptr) const;
+    // Whether the owner is asked for the look of each cell drawn
+    // (XTP_NM_REPORT_GETITEMMETRICS); off by default.
+    void SetItemMetricsNotify(BOOL bNotify) { m_bItemMetricsNotify = bNotify; }
+    BOOL IsItemMetricsNotify() const { return m_bItemMetricsNotify; }
 
     // ---- Called by rows, items and the header
     void OnColumnsChanged(int nReason, CXTPReportColumn* pColumn);
@@ -294,6 +298,7 @@ private:
     BOOL m_bHeaderVisible = TRUE;
     BOOL m_bFooterVisible = FALSE;
     BOOL m_bGroupByEnabled = FALSE;
+    BOOL m_bItemMetricsNotify = FALSE;
     BOOL m_bPreviewMode = FALSE;
     BOOL m_bAllowEdit = FALSE;
     BOOL m_bEditOnClick = TRUE;

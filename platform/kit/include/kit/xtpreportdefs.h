@@ -26,6 +26,10 @@ class CXTPReportHyperlink;
 #define XTP_NM_REPORT_GROUPORDERCHANGED (NM_FIRST - 58)   // a column was grouped or ungrouped
 #define XTP_NM_REPORT_COLUMNWIDTHCHANGED (NM_FIRST - 59)  // XTP_NM_REPORTCOLUMNORDERCHANGED (the resized column)
 #define XTP_NM_REPORT_FOCUSCHANGED (NM_FIRST - 60)        // the focused row or column changed
+// XTP_NM_REPORTITEMMETRICS, while a cell is drawn, after the record and the
+// item have given its look; sent only by a control that asks for it
+// (CXTPReportControl::SetItemMetricsNotify). The owner may change the metrics.
+#define XTP_NM_REPORT_GETITEMMETRICS (NM_FIRST - 61)
 
 // Reasons of a column order notification.
 #define xtpReportColumnChangeOrder 0x01
@@ -133,6 +137,13 @@ struct XTP_REPORTRECORDITEM_METRICS {
         nItemIcon = XTP_REPORT_NOICON;
         bBold = FALSE;
     }
+};
+
+// The cell being drawn and its look (XTP_NM_REPORT_GETITEMMETRICS).
+struct XTP_NM_REPORTITEMMETRICS {
+    NMHDR hdr;
+    XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs;
+    XTP_REPORTRECORDITEM_METRICS* pItemMetrics;
 };
 
 // What an item's OnClick and OnDblClick get.

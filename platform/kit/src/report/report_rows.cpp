@@ -114,6 +114,12 @@ void CXTPReportRow::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP
     }
     if (m_pRecord) m_pRecord->GetItemMetrics(pDrawArgs, pItemMetrics);
     if (pItem) pItem->GetItemMetrics(pDrawArgs, pItemMetrics);
+    if (m_pControl->IsItemMetricsNotify()) {
+        XTP_NM_REPORTITEMMETRICS nm{};
+        nm.pDrawArgs = pDrawArgs;
+        nm.pItemMetrics = pItemMetrics;
+        m_pControl->SendNotifyMessage(XTP_NM_REPORT_GETITEMMETRICS, &nm.hdr);
+    }
     if (!pItemMetrics->pFont) pItemMetrics->pFont = pItemMetrics->bBold ? pm->GetTextFontBold() : pm->GetTextFont();
 }
 

@@ -237,6 +237,9 @@ public:
     void FlagNewRows(int gridTag);
     void OnTimer(UINT_PTR id);
     unsigned GetNewRowsMark(int gridTag) const { return gridTag == REPORT_GRID_FILLS ? m_nFillsMark : m_nOrdersMark; }
+    // Whether a row of a grid is among the new rows flagged now (until its
+    // timer lets them go).
+    BOOL IsRowFlagged(int gridTag, int row) const;
 
     // ---- order actions
     // Runs action 6901, 6902, 6903, 6906 or 6918 on the order of an
@@ -297,6 +300,8 @@ private:
     CCheckMenuButton m_btnCheckMenu;
     unsigned m_nOrdersMark = 0;         // the newest stamp flagged in each grid
     unsigned m_nFillsMark = 0;
+    unsigned m_nFlagFrom[2] = {0, 0};   // per grid (orders, fills): the flagged stamps start above it
+    BOOL m_bFlagOn[2] = {FALSE, FALSE};
     CButton m_btnMarket[3];
     CStatic m_lblOrders;
     CStatic m_lblFills;
