@@ -408,6 +408,37 @@ TEST(ReportDialogCaption, ThePinTogglesStayingOnTopAndEscClosesTheWindow) {
     dlg.DestroyWindow();
 }
 
+// The docking pane's content is a child dialog: Tab moves on from the
+// account box, Enter and Esc leave the pane as it is.
+TEST(ReportPaneKeys, TabMovesOnAndEnterAndEscDoNothing) {
+    win32ui::EnsureTestApplication();
+    qvReportInit();
+    CTradeReportModeData mode;
+    mode.SetLayout(2);
+    CWnd holder;
+    ASSERT_TRUE(holder.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 900, 240), nullptr, 0));
+    CTradeReportPane pane(&mode);
+    ASSERT_TRUE(pane.Create(&holder, CRect(0, 0, 900, 240), 100));
+    EXPECT_EQ(pane.GetDlgCtrlID(), 100);
+    EXPECT_TRUE(pane.GetStyle() & WS_CHILD);
+    pane.ShowWindow(SW_SHOW);
+    CTradeReportCore& core = *pane.GetCore();
+    core.GetAccountBox().AddString("9800051");
+    core.GetAccountBox().SetCurSel(0);
+    core.GetAccountBox().SetFocus();
+    ASSERT_EQ(::GetFocus(), core.GetAccountBox().GetSafeHwnd());
+    MSG tab {::GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
+    EXPECT_TRUE(pane.PreTranslateMessage(&tab));
+    EXPECT_NE(::GetFocus(), core.GetAccountBox().GetSafeHwnd()) << "Tab moved on";
+    EXPECT_TRUE(::IsChild(pane.GetSafeHwnd(), ::GetFocus()));
+    pane.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    pane.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_TRUE(pane.IsWindowVisible());
+    EXPECT_TRUE(core.GetOrdersGrid().GetSafeHwnd());
+    pane.DestroyWindow();
+    holder.DestroyWindow();
+}
+
 TEST(ReportDialogControls, TheFrameTurnsTheReportOffAndOnAndTheListFitsItsAccounts) {
     win32ui::EnsureTestApplication();
     qvReportInit();

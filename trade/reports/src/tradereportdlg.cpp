@@ -133,6 +133,9 @@ static void AskTradeReportRowColours(CTradeReportCore& core) {
 CTradeReportDlg::CTradeReportDlg(CTradeReportModeData* modeData)
     : COwnerDrawCaptionDlg(::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(2)), kTemplateId),
       m_pModeData(modeData) {
+    // The report places its controls itself: the window may become as small
+    // as the user likes, and the grids cover the corner a size grip takes.
+    SetFlag(xtResizeNoMinsize | xtResizeNoSizeIcon);
     m_core = std::make_shared<CTradeReportCore>(this, m_pModeData);
     m_core->CreateLayoutStyles();
 }
@@ -467,7 +470,11 @@ BOOL CTradeReportDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 
 // ---- the docking pane's content --------------------------------------------------
 
-CTradeReportPane::CTradeReportPane(CTradeReportModeData* modeData) : m_pModeData(modeData) {}
+CTradeReportPane::CTradeReportPane(CTradeReportModeData* modeData)
+    : CXTResizeDialog(kTemplateId, nullptr, xtResizeNoMinsize | xtResizeNoSizeIcon), m_pModeData(modeData) {
+    m_core = std::make_shared<CTradeReportCore>(this, m_pModeData);
+    m_core->CreateLayoutStyles();
+}
 
 CTradeReportPane::~CTradeReportPane() {
     if (GetSafeHwnd())
@@ -475,11 +482,30 @@ CTradeReportPane::~CTradeReportPane() {
 }
 
 BOOL CTradeReportPane::Create(CWnd* parent, const CRect& rect, UINT id) {
-    if (!parent || !CWnd::Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, rect, parent, id))
+    if (!parent)
         return FALSE;
-    m_core = std::make_shared<CTradeReportCore>(this, m_pModeData);
+    // Without the resource module's template (no loader) the pane is made
+    // from the same template built here.
+    DlgTemplateEx t;
+    if (!AfxFindDialogTemplate(kTemplateId, t)) {
+        t.id = kTemplateId;
+        t.style = WS_CHILD | WS_CLIPCHILDREN;
+        t.cx = 320;
+        t.cy = 120;
+        InitModalIndirect(t, parent);
+    }
+    if (!CXTResizeDialog::Create(kTemplateId, parent))
+        return FALSE;
+    SetDlgCtrlID(static_cast<int>(id));
+    MoveWindow(rect);
+    return m_core && m_core->GetOrdersGrid().GetSafeHwnd();
+}
+
+BOOL CTradeReportPane::OnInitDialog() {
+    CXTResizeDialog::OnInitDialog();
+    // The pane closes from its own small button at the tool row's end.
     if (!m_core->Create(TRUE))
-        return FALSE;
+        return TRUE;
     AskTradeReportRowColours(*m_core);
     return TRUE;
 }
@@ -513,18 +539,11 @@ LRESULT CTradeReportPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     if (m_core && ForwardToCore(*m_core, message, wParam, lParam, &result))
         return result;
     if (message == WM_PAINT && m_core) {
-        result = CWnd::WindowProc(message, wParam, lParam);
+        result = CXTResizeDialog::WindowProc(message, wParam, lParam);
         m_core->OnPaint();
         return result;
     }
-    if (message == WM_ERASEBKGND) {
-        CRect rc;
-        GetClientRect(&rc);
-        CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
-        dc->FillSolidRect(&rc, ::GetSysColor(COLOR_BTNFACE));
-        return TRUE;
-    }
-    return CWnd::WindowProc(message, wParam, lParam);
+    return CXTResizeDialog::WindowProc(message, wParam, lParam);
 }
 
 BOOL CTradeReportPane::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -536,7 +555,7 @@ BOOL CTradeReportPane::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
     if (m_core && m_core->OnCommand(LOWORD(wParam), HIWORD(wParam)))
         return TRUE;
-    return CWnd::OnCommand(wParam, lParam);
+    return CXTResizeDialog::OnCommand(wParam, lParam);
 }
 
 BOOL CTradeReportPane::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
@@ -544,5 +563,5 @@ BOOL CTradeReportPane::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) 
         return TRUE;
     if (m_core && m_core->OnNotify(reinterpret_cast<NMHDR*>(lParam), pResult))
         return TRUE;
-    return CWnd::OnNotify(wParam, lParam, pResult);
+    return CXTResizeDialog::OnNotify(wParam, lParam, pResult);
 }

@@ -88,8 +88,12 @@ private:
     BOOL m_bPinned = TRUE;
 };
 
-class CTradeReportPane : public CWnd {
+// The docking pane's content is a child dialog (template 339): Tab moves
+// between its controls; Enter and Esc do nothing.
+class CTradeReportPane : public CXTResizeDialog {
 public:
+    static constexpr UINT kTemplateId = 339;
+
     // `modeData` (the main frame's settings; may be null) is not owned.
     explicit CTradeReportPane(CTradeReportModeData* modeData);
     ~CTradeReportPane() override;
@@ -108,10 +112,14 @@ public:
     // Fits the grids to the pane's size again.
     void RefitGrids();
 
+    BOOL OnInitDialog() override;
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    void OnOK() override {}
+    void OnCancel() override {}
 
 private:
     CTradeReportModeData* m_pModeData;
