@@ -928,7 +928,8 @@ int CTradeReportCore::RunActionSteps(int action, int row) {
         return REPORT_ACTION_BUSY;
     }
     if (action == REPORT_ACT_CHANGE_VOL || action == REPORT_ACT_CHANGE_PRICE) {
-        if (batch.size() != 1)
+        // A one-order change of one order, with the trade library there.
+        if (batch.size() != 1 || !DealMgr())
             return REPORT_ACTION_UNEDITED;
         CReportOrder& o = *batch.front();
         const bool futures = o.DealType == VT_DEAL_FUTURE || o.DealType == VT_DEAL_OPTION ||

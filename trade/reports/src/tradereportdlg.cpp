@@ -455,8 +455,12 @@ BOOL CTradeReportDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         CloseRequest();
         return TRUE;
     }
-    if (m_core && m_core->OnCommand(LOWORD(wParam), HIWORD(wParam)))
+    if (m_core && m_core->OnCommand(LOWORD(wParam), HIWORD(wParam))) {
+        // A market button: the whole window is drawn anew.
+        if (LOWORD(wParam) >= IDC_REPORT_MARKET_STOCK && LOWORD(wParam) <= IDC_REPORT_MARKET_OVERSEAS)
+            Invalidate();
         return TRUE;
+    }
     return COwnerDrawCaptionDlg::OnCommand(wParam, lParam);
 }
 
