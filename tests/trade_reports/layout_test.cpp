@@ -1,6 +1,7 @@
 // The report's settings and layout: the splitter's limits, ratio texts and
 // layouts that are not one keep the defaults, the registry round trip, and
 // where the grids go in each layout.
+#include "dizi/qvtooltip.h"
 #include "kit/xtpreportcolumn.h"
 #include "qvreport/qvreport.h"
 #include "resources/strings.h"
@@ -360,6 +361,7 @@ TEST(ReportDialogSystemMenu, MinimiseHidesAndThePinTogglesStayingOnTop) {
 // (no main frame to ask); Enter leaves it.
 TEST(ReportDialogCaption, ThePinTogglesStayingOnTopAndEscClosesTheWindow) {
     win32ui::EnsureTestApplication();
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
     qvReportInit();
     CTradeReportModeData mode;
     CTradeReportDlg dlg(&mode);
@@ -382,12 +384,20 @@ TEST(ReportDialogCaption, ThePinTogglesStayingOnTopAndEscClosesTheWindow) {
     };
     EXPECT_TRUE(dlg.IsPinned());
     EXPECT_TRUE(checked());
+    auto tip = [&] {
+        CString text;
+        if (CQVToolTip* tips = dlg.GetCaptionToolTip())
+            tips->GetText(text, &dlg, CTradeReportDlg::kPinTipId);
+        return std::string(text.GetString());
+    };
+    EXPECT_EQ(tip(), "取消視窗置頂") << "the pinned pin's tip lets go";
     const CPoint at = pin.CenterPoint() + wr.TopLeft();
     dlg.SendMessage(WM_NCMOUSEMOVE, HTCAPTION, MAKELPARAM(at.x, at.y));
     dlg.SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
     EXPECT_FALSE(dlg.IsPinned());
     EXPECT_FALSE(dlg.GetExStyle() & WS_EX_TOPMOST);
     EXPECT_FALSE(checked());
+    EXPECT_EQ(tip(), "視窗置頂");
     dlg.SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
     EXPECT_TRUE(dlg.IsPinned());
     EXPECT_TRUE(dlg.GetExStyle() & WS_EX_TOPMOST);

@@ -19,7 +19,6 @@ namespace {
 constexpr UINT kMsgSessionNotice = 0x46E;
 constexpr const char* kPlacementSection = "ReportDlgProp";
 constexpr UINT kMsgEnableTrade = 0x70A;
-constexpr UINT_PTR kPinTip = 0xE211;
 
 CString LoadText(UINT id) {
     CString s;
@@ -322,9 +321,14 @@ void CTradeReportDlg::DrawTitleBarDetail(CDC* pDC) {
         return;
     }
     const int top = std::max(0, (caption.Height() - kPinSize) / 2);
-    m_rcPin = CRect(caption.Width() - 19, top, caption.Width() - 3, top + kPinSize);
-    m_rcPin.OffsetRect(caption.left, caption.top);
+    CRect pin(caption.Width() - 19, top, caption.Width() - 3, top + kPinSize);
+    pin.OffsetRect(caption.left, caption.top);
+    const BOOL moved = pin != m_rcPin;
+    m_rcPin = pin;
     DrawPin(pDC, m_bPinned ? 32 : 0);
+    // The pin's tip follows the pin (first drawn, or the window resized).
+    if (moved)
+        SetToolTips();
 }
 
 void CTradeReportDlg::SetToolTips() {
@@ -338,7 +342,7 @@ void CTradeReportDlg::SetToolTips() {
     GetClientRect(&cr);
     ClientToScreen(&cr);
     rc.OffsetRect(wr.left - cr.left, wr.top - cr.top);
-    tip->AddRectTool(this, LoadText(m_bPinned ? 62722 : 62721), &rc, kPinTip);
+    tip->AddRectTool(this, LoadText(m_bPinned ? 62722 : 62721), &rc, kPinTipId);
 }
 
 void CTradeReportDlg::CloseRequest() {

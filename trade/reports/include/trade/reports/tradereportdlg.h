@@ -61,6 +61,8 @@ public:
     CSize GetTallSize() const { return CSize(m_nVWidth, m_nVHeight); }
 
     static constexpr UINT kPinCommand = 16;
+    // The tool id of the pin's tip in the caption's tool tips.
+    static constexpr UINT_PTR kPinTipId = 0xE211;
 
     BOOL OnInitDialog() override;
     void DrawTitleBarDetail(CDC* pDC) override;
