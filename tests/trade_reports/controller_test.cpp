@@ -767,6 +767,9 @@ TEST_F(ControllerTest, NewRowsAreFlaggedAndLetGoOnTheirStamp) {
     second->Release();
     core.FlagNewRows(REPORT_GRID_ORDERS);
     EXPECT_EQ(selected(core.GetOrdersGrid(), 4), "1010") << "the new orders";
+    // A grid's question for the record of a shown row.
+    EXPECT_EQ(dlg.SendMessage(WM_DATREPORT_COMMAND, 2, 0), orders->GetRecordIndex(2));
+    EXPECT_EQ(dlg.SendMessage(WM_DATREPORT_COMMAND, 0, 0), 0);
     EXPECT_EQ(core.GetNewRowsMark(REPORT_GRID_ORDERS), 1u);
     // A fill arrives while the orders are still flagged.
     auto* fillList = new RecordList;
