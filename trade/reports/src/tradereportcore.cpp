@@ -14,12 +14,12 @@
 #include "qvreport/reportdefs.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/ordermodify.h"
-#include "win32/afxdlgs.h"
 #include "qvtrade/orderutil.h"
 #include "qvtrade/stockmgr.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "trade/reports/reportcolumns.h"
 #include "trade/connection/tradesvcconfig.h"
+#include "win32/afxdlgs.h"
 
 #include <algorithm>
 #include <cstring>
