@@ -9,9 +9,13 @@
 #include "trade/reports/quickreportmodedata.h"
 
 #include "qvcommon/qvcommon.h"
+#include "qvlog/qvlog.h"
+#include "qvlog/qvlogfile.h"
+#include "qvlog/qvlogmgr.h"
 #include "qvreport/qvreport.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/ordermodify.h"
+#include "qvtrade/orderutil.h"
 #include "qvtrade/stockmgr.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "resources/strings.h"
@@ -27,6 +31,7 @@
 #include "stock/stock_books.h"
 #include "win32/afxwin.h"
 #include "win32/dlg.h"
+#include "win32/msgbox.h"
 #include "win32/wndtest.h"
 #include "zirevu/attrset.h"
 #include "zirevu/xmldoc.h"
@@ -37,6 +42,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -571,6 +577,44 @@ TEST_F(ReportOnBroker, LostCancelAnswerStillShowsWhatWasBooked) {
     row = RowOf(placed.OrderNo);
     ASSERT_GE(row, 0);
     EXPECT_EQ(Cell(core_->GetOrdersController(), row, 8), "0張") << "the report queried again after the lost answer";
+}
+
+// A cancel the customer declines at the confirmation leaves nothing: no
+// request, no query of the report, no trade view; the action's start and end
+// are in the process log either way.
+TEST_F(ReportOnBroker, ACancelDeclinedAtTheConfirmationSendsAndQueriesNothing) {
+    COrder placed = Place("579.00", 1000);
+    ASSERT_FALSE(placed.OrderNo.IsEmpty());
+    Query();
+    const int row = RowOf(placed.OrderNo);
+    ASSERT_GE(row, 0);
+    const std::string folder = ::testing::TempDir() + "/report-action-log";
+    std::filesystem::create_directories(folder);
+    CQVLog* previous = CQvLogMgr::GetLog();
+    CQVLog log;
+    ASSERT_TRUE(log.storage(folder.c_str(), "Trade", "TR", FALSE, FALSE));
+    CQvLogMgr::Init(&log);
+    std::vector<std::string> asked;
+    win32ui::MessageBoxResponder before = win32ui::SetMessageBoxResponder([&asked](const win32ui::MessageBoxEvent& e) {
+        asked.push_back(e.text);
+        return (e.type & 0xF) == MB_YESNO ? IDNO : IDOK;
+    });
+    std::vector<std::string> opened;
+    core_->SetTradeViewOpener([&opened](const CString& text) { opened.push_back(text.str()); });
+    EXPECT_EQ(core_->RunAction(REPORT_ACT_CANCEL, row), REPORT_ACTION_FAILED);
+    win32ui::SetMessageBoxResponder(before);
+    CQvLogMgr::Init(previous);
+    EXPECT_EQ(asked.size(), 1u) << "the customer was asked";
+    win32ui::PumpPendingMessages();
+    EXPECT_FALSE(core_->IsQueryRunning()) << "nothing changed at the broker: no query";
+    EXPECT_EQ(core_->GetWaitingAnswers(), 0);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(Book(placed.OrderNo).Open());
+    std::string all;
+    ASSERT_TRUE(qvlog::ReadAllText(log.GetFilePath(), all)) << log.GetFilePath();
+    const std::string name = CTradeFormatUtil::GetProcessString(REPORT_ACT_CANCEL).GetString();
+    EXPECT_NE(all.find("ProcStart\t" + name), std::string::npos) << all;
+    EXPECT_NE(all.find("ProcEnd\t" + name), std::string::npos) << all;
 }
 
 TEST_F(ReportOnBroker, QueryErrorKeepsTheRowsAndMarketsSwitch) {

@@ -3,6 +3,8 @@
 // two-leg rows, the actions a row offers and reloads that keep each row's
 // order.
 #include "qvcommon/qvcommon.h"
+#include "kit/xtpreportpaintmanager.h"
+#include "kit/xtpreportrow.h"
 #include "qvreport/datrecitem.h"
 #include "qvreport/qvreport.h"
 #include "qvtradeview/qvtradeview.h"
@@ -872,6 +874,9 @@ TEST_F(ControllerTest, NewRowsAreFlaggedAndLetGoOnTheirStamp) {
     second->Release();
     core.FlagNewRows(REPORT_GRID_ORDERS);
     EXPECT_EQ(selected(core.GetOrdersGrid(), 4), "1010") << "the new orders";
+    // A grid's question for the record of a shown row.
+    EXPECT_EQ(dlg.SendMessage(WM_DATREPORT_COMMAND, 2, 0), orders->GetRecordIndex(2));
+    EXPECT_EQ(dlg.SendMessage(WM_DATREPORT_COMMAND, 0, 0), 0);
     EXPECT_EQ(core.GetNewRowsMark(REPORT_GRID_ORDERS), 1u);
     // A fill arrives while the orders are still flagged.
     auto* fillList = new RecordList;
@@ -900,9 +905,43 @@ TEST_F(ControllerTest, NewRowsAreFlaggedAndLetGoOnTheirStamp) {
     more->Release();
     core.FlagNewRows(REPORT_GRID_FILLS);
     EXPECT_EQ(selected(core.GetFillsGrid(), 3), "100");
+    // The look the host gives a cell while it is drawn: flagged rows white
+    // on dark blue; a selected row of the focused fills grid keeps its own
+    // colours as its selection colours.
+    auto look = [](CDatReportCtrl& g, int i) {
+        XTP_REPORTRECORDITEM_METRICS m;
+        XTP_REPORTRECORDITEM_DRAWARGS args;
+        args.pControl = &g;
+        args.pRow = g.GetRows()->GetAt(i);
+        args.pColumn = g.GetColumns()->GetAt(1);
+        args.pItem = args.pRow && args.pRow->GetRecord() && args.pColumn
+                         ? args.pRow->GetRecord()->GetItem(args.pColumn->GetItemIndex())
+                         : nullptr;
+        if (args.pRow)
+            args.pRow->GetItemMetrics(&args, &m);
+        return m;
+    };
+    const COLORREF navy = RGB(0x0A, 0x24, 0x6A);
+    EXPECT_EQ(look(core.GetOrdersGrid(), 0).clrBackground, navy);
+    EXPECT_EQ(look(core.GetOrdersGrid(), 0).clrForeground, RGB(0xFF, 0xFF, 0xFF));
+    EXPECT_NE(look(core.GetOrdersGrid(), 1).clrBackground, navy) << "not new";
+    EXPECT_EQ(look(core.GetFillsGrid(), 0).clrBackground, navy);
+    dlg.ShowWindow(SW_SHOW);
+    core.GetFillsGrid().SetFocus();
+    CXTPReportPaintManager* pm = core.GetFillsGrid().GetPaintManager();
+    look(core.GetFillsGrid(), 0);
+    EXPECT_EQ(static_cast<COLORREF>(pm->m_clrHighlight), navy) << "the flagged fill keeps its colours when selected";
+    EXPECT_EQ(static_cast<COLORREF>(pm->m_clrHighlightText), RGB(0xFF, 0xFF, 0xFF));
     // Each grid's timer lets its own rows go; the other grid keeps its flags.
     dlg.SendMessage(WM_TIMER, REPORT_TIMER_FILLS_FLAGS, 0);
     EXPECT_EQ(selected(core.GetFillsGrid(), 3), "000");
+    EXPECT_NE(look(core.GetFillsGrid(), 0).clrBackground, navy) << "let go";
+    core.GetFillsGrid().GetSelectedRows()->Add(core.GetFillsGrid().GetRows()->GetAt(1));
+    const XTP_REPORTRECORDITEM_METRICS own = look(core.GetFillsGrid(), 1);
+    EXPECT_EQ(static_cast<COLORREF>(pm->m_clrHighlightText),
+              own.clrForeground != XTP_REPORT_COLOR_DEFAULT ? own.clrForeground : pm->m_clrWindowText.GetValue())
+        << "a selected fill in its own text colour";
+    core.GetFillsGrid().GetSelectedRows()->Clear();
     EXPECT_EQ(selected(core.GetOrdersGrid(), 4), "1010");
     dlg.SendMessage(WM_TIMER, REPORT_TIMER_ORDERS_FLAGS, 0);
     EXPECT_EQ(selected(core.GetOrdersGrid(), 4), "0000");

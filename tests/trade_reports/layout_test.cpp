@@ -1,6 +1,7 @@
 // The report's settings and layout: the splitter's limits, ratio texts and
 // layouts that are not one keep the defaults, the registry round trip, and
 // where the grids go in each layout.
+#include "dizi/qvtooltip.h"
 #include "kit/xtpreportcolumn.h"
 #include "qvreport/qvreport.h"
 #include "resources/strings.h"
@@ -342,7 +343,9 @@ TEST(ReportDialogSystemMenu, MinimiseHidesAndThePinTogglesStayingOnTop) {
         offered = ::GetMenuState(menu, CTradeReportDlg::kPinCommand, MF_BYCOMMAND);
         return CTradeReportDlg::kPinCommand;
     });
-    dlg.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(dlg.GetSafeHwnd()), MAKELPARAM(20, 20));
+    CPoint inside(20, 20);   // in the client area, below the caption
+    dlg.ClientToScreen(&inside);
+    dlg.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(dlg.GetSafeHwnd()), MAKELPARAM(inside.x, inside.y));
     win32ui::SetPopupMenuResponder(nullptr);
     EXPECT_FALSE(offered & MF_CHECKED) << "offered unchecked while not pinned";
     EXPECT_TRUE(dlg.IsPinned());
@@ -351,6 +354,99 @@ TEST(ReportDialogSystemMenu, MinimiseHidesAndThePinTogglesStayingOnTop) {
     EXPECT_FALSE(dlg.IsWindowVisible());
     EXPECT_FALSE(dlg.IsIconic()) << "hidden, not minimised";
     dlg.DestroyWindow();
+}
+
+// The caption's pin: at the caption's right end, it toggles staying on top
+// as the system menu's item does. Esc and the close command hide the window
+// (no main frame to ask); Enter leaves it.
+TEST(ReportDialogCaption, ThePinTogglesStayingOnTopAndEscClosesTheWindow) {
+    win32ui::EnsureTestApplication();
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    qvReportInit();
+    CTradeReportModeData mode;
+    CTradeReportDlg dlg(&mode);
+    ASSERT_TRUE(dlg.Create(nullptr, CRect(0, 0, 700, 300)));
+    dlg.ShowWindow(SW_SHOW);
+    win32ui::PumpPendingMessages();
+    CRect wr, client;
+    dlg.GetWindowRect(&wr);
+    dlg.GetClientRect(&client);
+    dlg.ClientToScreen(&client);
+    const CRect pin = dlg.GetPinRect();
+    ASSERT_FALSE(pin.IsRectEmpty()) << "drawn with the caption";
+    EXPECT_EQ(pin.Width(), CTradeReportDlg::kPinSize);
+    EXPECT_EQ(pin.Height(), CTradeReportDlg::kPinSize);
+    EXPECT_LE(wr.top + pin.bottom, client.top) << "in the caption, above the client area";
+    EXPECT_GT(pin.left, wr.Width() / 2) << "at the caption's right end";
+    auto checked = [&] {
+        CMenu* menu = dlg.GetSystemMenu(FALSE);
+        return menu && (menu->GetMenuState(CTradeReportDlg::kPinCommand, MF_BYCOMMAND) & MF_CHECKED) != 0;
+    };
+    EXPECT_TRUE(dlg.IsPinned());
+    EXPECT_TRUE(checked());
+    auto tip = [&] {
+        CString text;
+        if (CQVToolTip* tips = dlg.GetCaptionToolTip())
+            tips->GetText(text, &dlg, CTradeReportDlg::kPinTipId);
+        return std::string(text.GetString());
+    };
+    EXPECT_EQ(tip(), "取消視窗置頂") << "the pinned pin's tip lets go";
+    const CPoint at = pin.CenterPoint() + wr.TopLeft();
+    dlg.SendMessage(WM_NCMOUSEMOVE, HTCAPTION, MAKELPARAM(at.x, at.y));
+    dlg.SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
+    EXPECT_FALSE(dlg.IsPinned());
+    EXPECT_FALSE(dlg.GetExStyle() & WS_EX_TOPMOST);
+    EXPECT_FALSE(checked());
+    EXPECT_EQ(tip(), "視窗置頂");
+    dlg.SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
+    EXPECT_TRUE(dlg.IsPinned());
+    EXPECT_TRUE(dlg.GetExStyle() & WS_EX_TOPMOST);
+    EXPECT_TRUE(checked());
+    // Beside the pin the caption only moves the window.
+    const CPoint beside(at.x - 60, at.y);
+    dlg.SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(beside.x, beside.y));
+    EXPECT_TRUE(dlg.IsPinned());
+
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_TRUE(dlg.IsWindowVisible()) << "Enter does nothing";
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_FALSE(dlg.IsWindowVisible()) << "Esc closes";
+    dlg.ShowWindow(SW_SHOW);
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_REPORT_CLOSE, BN_CLICKED), 0);
+    EXPECT_FALSE(dlg.IsWindowVisible()) << "the close command closes";
+    EXPECT_TRUE(dlg.GetSafeHwnd()) << "hidden, kept for the next showing";
+    dlg.DestroyWindow();
+}
+
+// The docking pane's content is a child dialog: Tab moves on from the
+// account box, Enter and Esc leave the pane as it is.
+TEST(ReportPaneKeys, TabMovesOnAndEnterAndEscDoNothing) {
+    win32ui::EnsureTestApplication();
+    qvReportInit();
+    CTradeReportModeData mode;
+    mode.SetLayout(2);
+    CWnd holder;
+    ASSERT_TRUE(holder.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 900, 240), nullptr, 0));
+    CTradeReportPane pane(&mode);
+    ASSERT_TRUE(pane.Create(&holder, CRect(0, 0, 900, 240), 100));
+    EXPECT_EQ(pane.GetDlgCtrlID(), 100);
+    EXPECT_TRUE(pane.GetStyle() & WS_CHILD);
+    pane.ShowWindow(SW_SHOW);
+    CTradeReportCore& core = *pane.GetCore();
+    core.GetAccountBox().AddString("9800051");
+    core.GetAccountBox().SetCurSel(0);
+    core.GetAccountBox().SetFocus();
+    ASSERT_EQ(::GetFocus(), core.GetAccountBox().GetSafeHwnd());
+    MSG tab {::GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
+    EXPECT_TRUE(pane.PreTranslateMessage(&tab));
+    EXPECT_NE(::GetFocus(), core.GetAccountBox().GetSafeHwnd()) << "Tab moved on";
+    EXPECT_TRUE(::IsChild(pane.GetSafeHwnd(), ::GetFocus()));
+    pane.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    pane.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_TRUE(pane.IsWindowVisible());
+    EXPECT_TRUE(core.GetOrdersGrid().GetSafeHwnd());
+    pane.DestroyWindow();
+    holder.DestroyWindow();
 }
 
 TEST(ReportDialogControls, TheFrameTurnsTheReportOffAndOnAndTheListFitsItsAccounts) {
@@ -394,6 +490,10 @@ TEST(ReportActions, NothingToSendOrNoActionSendsNothing) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0], "請先勾選要處理的委託。");
     EXPECT_EQ(core.RunAction(6999, -1), REPORT_ACTION_INVALID);
+    // The report's other actions send nothing and say nothing.
+    for (int action : {6904, 6905, 6907, 6909, 6952})
+        EXPECT_EQ(core.RunAction(action, -1), REPORT_ACTION_NOT_SENT) << action;
+    EXPECT_EQ(texts.size(), 1u);
     EXPECT_EQ(core.RunAction(REPORT_ACT_CANCEL, 0), REPORT_ACTION_NO_ORDER) << "a row that is not there";
     EXPECT_EQ(core.GetWaitingAnswers(), 0);
     texts.clear();

@@ -237,6 +237,13 @@ int main(int argc, char** argv) {
             return 1;
         std::printf("%s\n", path.c_str());
         if (layout == 0) {
+            // The caption's pin let go.
+            dlg.TogglePin();
+            win32ui::PumpPendingMessages();
+            path = std::string(dir) + "/trade-report-unpinned.png";
+            if (!win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), path.c_str()))
+                return 1;
+            std::printf("%s\n", path.c_str());
             // The detail and the message windows of the first order.
             if (!core.GetOrdersController()->OpenOrderDetail(0) || !qvTradeViewLastWindow())
                 return 1;

@@ -494,7 +494,7 @@ void CTradePaneManager::ShowReportDialog(BOOL show) {
             dlg->RememberSize();
             if (m_pRegistry && m_pReportMode)
                 m_pReportMode->SaveToRegistry(m_pRegistry);
-            dlg->ShowWindow(SW_HIDE);
+            dlg->OnFrameCommand(-8);   // the window's close: hidden
         }
         return;
     }

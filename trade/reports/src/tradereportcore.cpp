@@ -4,18 +4,22 @@
 #include "trade/connection/tradepageframe.h"
 
 #include "common/base/appwnd.h"
+#include "common/frame/framemgrservices.h"
 
 #include "kit/xtpreportcolumn.h"
 #include "kit/xtpreportrow.h"
 #include "qvcommon/qvcommon.h"
+#include "qvlog/qvlogmgr.h"
 #include "qvreport/customheader.h"
 #include "qvreport/reportdefs.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/ordermodify.h"
+#include "qvtrade/orderutil.h"
 #include "qvtrade/stockmgr.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "trade/reports/reportcolumns.h"
 #include "trade/connection/tradesvcconfig.h"
+#include "win32/afxdlgs.h"
 
 #include <algorithm>
 #include <cstring>
@@ -926,7 +930,7 @@ void CTradeReportCore::OnCheckCommand(UINT id) {
     m_gridOrders.RedrawControl();
 }
 
-BOOL CTradeReportCore::OnNotify(NMHDR* hdr, LRESULT* result) {
+BOOL CTradeReportCore::OnNotify(NMHDR* hdr, LRESULT* /*result*/) {
     if (!hdr)
         return FALSE;
     const bool orders = hdr->hwndFrom == m_gridOrders.GetSafeHwnd();
@@ -968,14 +972,19 @@ BOOL CTradeReportCore::OnNotify(NMHDR* hdr, LRESULT* result) {
             const int row = item->pRow->GetIndex();
             auto value = c->GetRowValue(row);
             CActionArg entry;
+            // The row's own action: cancel, change quantity or price, take
+            // back a pre-order, or its detail; any other id does nothing.
+            // The notification's answer is left as it is.
             if (value && c->GetActionState(item->pColumn->GetItemIndex(), action->nActionIndex, &entry, *value) == 1) {
-                if (entry.nActionID == REPORT_ACT_DETAIL)
-                    c->OpenOrderDetail(row);
-                else
-                    RunAction(entry.nActionID, row);
+                switch (entry.nActionID) {
+                case REPORT_ACT_DETAIL: c->OpenOrderDetail(row); break;
+                case REPORT_ACT_CANCEL:
+                case REPORT_ACT_CHANGE_VOL:
+                case REPORT_ACT_CHANGE_PRICE:
+                case REPORT_ACT_CANCEL_PREORDER: RunAction(entry.nActionID, row); break;
+                default: break;
+                }
             }
-            if (result)
-                *result = 1;
             return TRUE;
         }
         return FALSE;
@@ -1019,10 +1028,32 @@ HWND ReportGridUnderCursor() {
 // ---- order actions ------------------------------------------------------------------------------
 
 void CTradeReportCore::OnCancelChecked() { RunAction(REPORT_ACT_CANCEL, -1); }
+namespace {
+
+// The ids of order actions (6914, the order detail, opens a window instead).
+bool IsReportOrderAction(int action) {
+    return (action >= 6901 && action <= 6909) || action == REPORT_ACT_DETAIL || action == REPORT_ACT_CANCEL_PREORDER ||
+           action == 6952;
+}
+
+// The actions that send the orders they are given (the others send nothing).
+bool ReportActionSends(int action) {
+    return action == REPORT_ACT_CANCEL || action == REPORT_ACT_CHANGE_VOL || action == REPORT_ACT_CHANGE_PRICE ||
+           action == 6906 || action == REPORT_ACT_CANCEL_PREORDER;
+}
+
+} // namespace
 
 int CTradeReportCore::RunAction(int action, int row) {
-    const bool known = action == REPORT_ACT_CANCEL || action == REPORT_ACT_CHANGE_VOL ||
-                       action == REPORT_ACT_CHANGE_PRICE || action == 6906 || action == REPORT_ACT_CANCEL_PREORDER;
+    // The action's start and end go to the process log.
+    const CString process = CTradeFormatUtil::GetProcessString(action);
+    CQvLogMgr::WriteProcStart(process);
+    const int status = RunActionSteps(action, row);
+    CQvLogMgr::WriteProcEnd(process);
+    return status;
+}
+
+int CTradeReportCore::RunActionSteps(int action, int row) {
     if (!m_orders)
         return REPORT_ACTION_NO_ORDER;
     std::vector<std::unique_ptr<CReportOrder>> batch;
@@ -1035,8 +1066,10 @@ int CTradeReportCore::RunAction(int action, int row) {
     } else if (!m_orders->GetCheckedOrders(batch)) {
         return REPORT_ACTION_NO_ORDER;
     }
-    if (!known)
+    if (!IsReportOrderAction(action))
         return REPORT_ACTION_INVALID;
+    if (!ReportActionSends(action))
+        return REPORT_ACTION_NOT_SENT;
     if (batch.empty()) {
         ShowMessage(37462, MB_OK);
         return REPORT_ACTION_NONE;
@@ -1048,31 +1081,33 @@ int CTradeReportCore::RunAction(int action, int row) {
         return REPORT_ACTION_BUSY;
     }
     if (action == REPORT_ACT_CHANGE_VOL || action == REPORT_ACT_CHANGE_PRICE) {
-        if (batch.size() != 1)
+        // A one-order change of one order, with the trade library there.
+        if (batch.size() != 1 || !DealMgr())
             return REPORT_ACTION_UNEDITED;
         CReportOrder& o = *batch.front();
         const bool futures = o.DealType == VT_DEAL_FUTURE || o.DealType == VT_DEAL_OPTION ||
                              o.DealType == VT_DEAL_OPTION_COMBO || o.DealType == VT_DEAL_FUTURE_COMBO;
+        const int credit = DealMgr() ? DealMgr()->GetCreditType() : 0;
         INT_PTR answer;
         if (o.DealType == VT_DEAL_OVERSEAS) {
             // Overseas orders change their quantity in the dialog; a price
             // change needs none.
             if (action == REPORT_ACT_CHANGE_VOL) {
                 COrderModify dlg(&o, m_pHost);
-                dlg.SetCreditType(DealMgr() ? DealMgr()->GetCreditType() : 0);
-                answer = dlg.DoModal();
+                dlg.SetCreditType(credit);
+                answer = qvDoModal(&dlg, 0, 1, 0);
             } else {
                 answer = IDOK;
             }
         } else if (futures) {
             COrderModifyFutOpt::m_nModifyType = action == REPORT_ACT_CHANGE_VOL ? 1 : 0;
             COrderModifyFutOpt dlg(&o, m_pHost);
-            dlg.SetCreditType(DealMgr() ? DealMgr()->GetCreditType() : 0);
-            answer = dlg.DoModal();
+            dlg.SetCreditType(credit);
+            answer = qvDoModal(&dlg, 0, 1, 0);
         } else {
             COrderModify3 dlg(&o, m_pHost, action == REPORT_ACT_CHANGE_VOL ? 0 : 1);
-            dlg.SetCreditType(DealMgr() ? DealMgr()->GetCreditType() : 0);
-            answer = dlg.DoModal();
+            dlg.SetCreditType(credit);
+            answer = qvDoModal(&dlg, 0, 1, 0);
         }
         if (answer != IDOK)
             return REPORT_ACTION_FAILED;
@@ -1097,14 +1132,13 @@ int CTradeReportCore::SendBatch(int action, std::vector<std::unique_ptr<CReportO
         confirm |= mgr->GetTradeSetting()->ConfirmFor(o->DealType) ? TRUE : FALSE;
     }
     int sent = 0;
-    mgr->SendOrder(orders, kind, &sent, GetOwnerHwnd(), nullptr, confirm);
+    CWnd* frameMgr = GetFrameMgrWindow();
+    mgr->SendOrder(orders, kind, &sent, GetOwnerHwnd(), frameMgr ? frameMgr->GetSafeHwnd() : nullptr, confirm);
     CTradeUtility::DeleteOrderArray(orders);
-    if (sent <= 0) {
-        // Refused before anything left (the reason was shown) or cancelled at
-        // the confirmation: query again so the rows show the broker's book.
-        m_pHost->PostMessage(WM_TRADEREPORT_REQUERY, 0, 0);
+    // Refused before anything left (the reason was shown) or cancelled at
+    // the confirmation: nothing changed at the broker, nothing to query.
+    if (sent <= 0)
         return REPORT_ACTION_FAILED;
-    }
     m_nWaiting += sent;
     m_pHost->PostMessage(WM_TRADEREPORT_REQUERY, 0, 0);
     const CReportOrder& first = *batch.front();
@@ -1226,6 +1260,7 @@ UINT CTradeReportCore::ShowCheckMenu() {
 
 void CTradeReportCore::ResetMarks() {
     m_nOrdersMark = m_nFillsMark = 0;
+    m_bFlagOn[0] = m_bFlagOn[1] = FALSE;
     for (CTradeReportController* c : {m_orders.get(), m_fills.get()})
         if (c)
             c->ResetNewRows();
@@ -1256,9 +1291,11 @@ void CTradeReportCore::FlagNewRows(int gridTag) {
             selected->Add(row);
         }
     }
+    m_nFlagFrom[fills ? 1 : 0] = mark;
     mark = c->GetLastStamp();
     if (!first)
         return;
+    m_bFlagOn[fills ? 1 : 0] = TRUE;
     grid.SetFocusedRow(first, TRUE);
     grid.RedrawControl();
     if (m_pHost && m_pHost->GetSafeHwnd())
@@ -1272,6 +1309,7 @@ void CTradeReportCore::EndFlags(int gridTag) {
     CTradeReportController* c = fills ? m_fills.get() : m_orders.get();
     CDatReportCtrl& grid = fills ? m_gridFills : m_gridOrders;
     const unsigned mark = fills ? m_nFillsMark : m_nOrdersMark;
+    m_bFlagOn[fills ? 1 : 0] = FALSE;
     if (!c || !grid.GetSafeHwnd())
         return;
     CXTPReportRows* rows = grid.GetRows();
@@ -1287,6 +1325,15 @@ void CTradeReportCore::EndFlags(int gridTag) {
             selected->Remove(row);
     }
     grid.RedrawControl();
+}
+
+BOOL CTradeReportCore::IsRowFlagged(int gridTag, int row) const {
+    const bool fills = gridTag == REPORT_GRID_FILLS;
+    CTradeReportController* c = fills ? m_fills.get() : m_orders.get();
+    if (!m_bFlagOn[fills ? 1 : 0] || !c || row < 0 || row >= c->GetRowCount())
+        return FALSE;
+    const unsigned stamp = c->GetRowStamp(row);
+    return stamp > m_nFlagFrom[fills ? 1 : 0] && stamp <= (fills ? m_nFillsMark : m_nOrdersMark);
 }
 
 void CTradeReportCore::OnTimer(UINT_PTR id) {

@@ -3,10 +3,17 @@
 #include "trade/reports/tradereportdlg.h"
 
 #include "common/base/appwnd.h"
+#include "dizi/qvtooltip.h"
+#include "kit/xtpreportpaintmanager.h"
+#include "kit/xtpreportrow.h"
 #include "qvreport/reportdefs.h"
+#include "qvreport/stocktraderec.h"
+#include "win32/dlgtemplate.h"
 #include "qvtrade/tradebar.h"
 #include "qvtrade/dealmgr.h"
 #include "zirevu/regconfig.h"
+
+#include <algorithm>
 
 namespace {
 constexpr UINT kMsgSessionNotice = 0x46E;
@@ -71,12 +78,74 @@ static BOOL ForwardToCore(CTradeReportCore& core, UINT message, WPARAM wParam, L
         *result = hit ? core.OnToolTip(ReportGridUnderCursor(), hit->pPoint, reinterpret_cast<TOOLINFO*>(lParam)) : -1;
         return TRUE;
     }
+    case WM_DATREPORT_COMMAND: {
+        // A grid asks for the record of a shown row (wParam; lParam 0 the
+        // orders grid, else the fills grid); row 0 answers 0.
+        CTradeReportController* c = lParam ? core.GetFillsController() : core.GetOrdersController();
+        *result = wParam && c ? c->GetRecordIndex(static_cast<int>(wParam)) : 0;
+        return TRUE;
+    }
     case WM_DESTROY: core.OnDestroy(); return FALSE;
     default: return FALSE;
     }
 }
 
-CTradeReportDlg::CTradeReportDlg(CTradeReportModeData* modeData) : m_pModeData(modeData) {}
+// The look of a report cell (the grid's XTP_NM_REPORT_GETITEMMETRICS): the
+// new rows flagged now in white on dark blue; a selected row of the fills
+// grid with the keyboard focus keeps its own colours (the focused cell of the
+// focused row keeps the selection's). FALSE for another notification.
+static BOOL ApplyTradeReportRowColours(CTradeReportCore& core, NMHDR* hdr) {
+    if (!hdr || hdr->code != static_cast<UINT>(XTP_NM_REPORT_GETITEMMETRICS))
+        return FALSE;
+    CDatReportCtrl* grid = hdr->hwndFrom == core.GetOrdersGrid().GetSafeHwnd()  ? &core.GetOrdersGrid()
+                           : hdr->hwndFrom == core.GetFillsGrid().GetSafeHwnd() ? &core.GetFillsGrid()
+                                                                                 : nullptr;
+    auto* nm = reinterpret_cast<XTP_NM_REPORTITEMMETRICS*>(hdr);
+    if (!grid || !nm->pDrawArgs || !nm->pItemMetrics || !nm->pDrawArgs->pRow)
+        return FALSE;
+    XTP_REPORTRECORDITEM_METRICS& m = *nm->pItemMetrics;
+    CXTPReportRow* row = nm->pDrawArgs->pRow;
+    const int tag = grid == &core.GetFillsGrid() ? REPORT_GRID_FILLS : REPORT_GRID_ORDERS;
+    if (dynamic_cast<CStockTradeRec*>(row->GetRecord()) && core.IsRowFlagged(tag, row->GetIndex())) {
+        m.clrForeground = RGB(0xFF, 0xFF, 0xFF);
+        m.clrBackground = RGB(0x0A, 0x24, 0x6A);
+    }
+    if (tag == REPORT_GRID_FILLS && row->IsSelected() && ::GetFocus() == grid->GetSafeHwnd()) {
+        CXTPReportPaintManager* pm = grid->GetPaintManager();
+        if (!pm)
+            return TRUE;
+        const bool focusedCell = grid->IsFocusSubItems() && row == grid->GetFocusedRow() &&
+                                 nm->pDrawArgs->pColumn == grid->GetFocusedColumn();
+        if (focusedCell) {
+            pm->m_clrHighlight.SetCustomValue(CLR_NONE);
+            pm->m_clrHighlightText.SetCustomValue(CLR_NONE);
+        } else {
+            pm->m_clrHighlight.SetCustomValue(m.clrBackground != XTP_REPORT_COLOR_DEFAULT ? m.clrBackground
+                                                                                           : pm->m_clrBackground.GetValue());
+            pm->m_clrHighlightText.SetCustomValue(m.clrForeground != XTP_REPORT_COLOR_DEFAULT
+                                                      ? m.clrForeground
+                                                      : pm->m_clrWindowText.GetValue());
+        }
+    }
+    return TRUE;
+}
+
+// The grids ask their host for each cell's look.
+static void AskTradeReportRowColours(CTradeReportCore& core) {
+    for (CDatReportCtrl* grid : {&core.GetOrdersGrid(), &core.GetFillsGrid()})
+        if (grid->GetSafeHwnd())
+            grid->SetItemMetricsNotify(TRUE);
+}
+
+CTradeReportDlg::CTradeReportDlg(CTradeReportModeData* modeData)
+    : COwnerDrawCaptionDlg(::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(2)), kTemplateId),
+      m_pModeData(modeData) {
+    // The report places its controls itself: the window may become as small
+    // as the user likes, and the grids cover the corner a size grip takes.
+    SetFlag(xtResizeNoMinsize | xtResizeNoSizeIcon);
+    m_core = std::make_shared<CTradeReportCore>(this, m_pModeData);
+    m_core->CreateLayoutStyles();
+}
 
 CTradeReportDlg::~CTradeReportDlg() {
     if (GetSafeHwnd())
@@ -87,17 +156,40 @@ BOOL CTradeReportDlg::Create(CWnd* parent, const CRect& rect) {
     const CRect desktop = DesktopRect();
     m_nWidth = static_cast<int>(desktop.Width() * 0.8);
     m_nVHeight = static_cast<int>(desktop.Height() * 0.8);
-    if (!CreateEx(0, nullptr, Title(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, rect.left, rect.top, rect.Width(),
-                  rect.Height(), parent ? parent->GetSafeHwnd() : nullptr, nullptr))
+    // Without the resource module's template (no loader) the window is
+    // made from the same template built here.
+    DlgTemplateEx t;
+    if (!AfxFindDialogTemplate(kTemplateId, t)) {
+        t.id = kTemplateId;
+        t.caption = Title().GetString();
+        t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+        t.cx = 560;
+        t.cy = 160;
+        InitModalIndirect(t, parent);
+    }
+    if (!COwnerDrawCaptionDlg::Create(kTemplateId, parent))
         return FALSE;
+    if (!rect.IsRectEmpty())
+        MoveWindow(rect);
+    return m_core && m_core->GetOrdersGrid().GetSafeHwnd();
+}
+
+BOOL CTradeReportDlg::OnInitDialog() {
+    COwnerDrawCaptionDlg::OnInitDialog();
+    SetWindowText(Title());
     // The pin in the system menu, checked while the window stays on top.
     if (CMenu* menu = GetSystemMenu(FALSE)) {
         menu->AppendMenu(MF_SEPARATOR);
         menu->AppendMenu(MF_STRING, kPinCommand, LoadText(63515));
     }
     ApplyPin();
-    m_core = std::make_shared<CTradeReportCore>(this, m_pModeData);
-    return m_core->Create();
+    // The floating window has no close button of its own: its caption has one.
+    if (!m_core->Create(FALSE))
+        return TRUE;
+    AskTradeReportRowColours(*m_core);
+    PlaceWindow();
+    SetToolTips();
+    return TRUE;
 }
 
 CRect CTradeReportDlg::DesktopRect() const {
@@ -207,7 +299,73 @@ void CTradeReportDlg::ApplyPin() {
 void CTradeReportDlg::TogglePin() {
     m_bPinned = !m_bPinned;
     ApplyPin();
+    if (GetSafeHwnd()) {
+        SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        SetToolTips();
+        RedrawCaption();
+    }
 }
+
+void CTradeReportDlg::DrawPin(CDC* pDC, int cell) {
+    if (!pDC || m_rcPin.IsRectEmpty())
+        return;
+    CBitmap bitmap;
+    if (!bitmap.LoadBitmap(25147))
+        return;
+    CDC mem;
+    if (!mem.CreateCompatibleDC(pDC))
+        return;
+    CBitmap* old = mem.SelectObject(&bitmap);
+    pDC->BitBlt(m_rcPin.left, m_rcPin.top, kPinSize, kPinSize, &mem, cell, 0, SRCCOPY);
+    mem.SelectObject(old);
+}
+
+void CTradeReportDlg::DrawTitleBarDetail(CDC* pDC) {
+    COwnerDrawCaptionDlg::DrawTitleBarDetail(pDC);
+    // The pin at the right end of the free caption, centred in its height.
+    const CCaptionRect caption(*this);
+    if (caption.IsRectEmpty() || caption.Width() < kPinSize + 3) {
+        m_rcPin.SetRectEmpty();
+        return;
+    }
+    const int top = std::max(0, (caption.Height() - kPinSize) / 2);
+    CRect pin(caption.Width() - 19, top, caption.Width() - 3, top + kPinSize);
+    pin.OffsetRect(caption.left, caption.top);
+    const BOOL moved = pin != m_rcPin;
+    m_rcPin = pin;
+    DrawPin(pDC, m_bPinned ? 32 : 0);
+    // The pin's tip follows the pin (first drawn, or the window resized).
+    if (moved)
+        SetToolTips();
+}
+
+void CTradeReportDlg::SetToolTips() {
+    COwnerDrawCaptionDlg::SetToolTips();
+    CQVToolTip* tip = GetCaptionToolTip();
+    if (!tip || !GetSafeHwnd() || m_rcPin.IsRectEmpty())
+        return;
+    // The tool lies in the caption: window coordinates taken to the client's.
+    CRect rc = m_rcPin, wr, cr;
+    GetWindowRect(&wr);
+    GetClientRect(&cr);
+    ClientToScreen(&cr);
+    rc.OffsetRect(wr.left - cr.left, wr.top - cr.top);
+    tip->AddRectTool(this, LoadText(m_bPinned ? 62722 : 62721), &rc, kPinTipId);
+}
+
+void CTradeReportDlg::CloseRequest() {
+    // The main frame closes the report (-8 with pane 6703): it hides the
+    // window, which stays for the next showing; without one it is hidden.
+    if (CWnd* frame = GetMainFrameOfWnd(CWnd::FromHandle(::GetWindow(m_hWnd, GW_OWNER)));
+        frame && frame->GetSafeHwnd()) {
+        RememberSize();
+        frame->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-8), kTradeReportPaneId);
+    } else {
+        ShowWindow(SW_HIDE);
+    }
+}
+
+void CTradeReportDlg::OnCancel() { CloseRequest(); }
 
 LRESULT CTradeReportDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
@@ -216,16 +374,24 @@ LRESULT CTradeReportDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         m_core->EnableControls(wParam == 1);
         return 0;
     }
-    // A right click on the window (not on a grid) offers the pin.
-    if (message == WM_CONTEXTMENU && m_core) {
+    switch (message) {
+    case WM_CONTEXTMENU: {
+        // A right click on the window (not on a grid) offers the pin.
+        if (!m_core)
+            break;
         const HWND from = reinterpret_cast<HWND>(wParam);
-        if (from == m_core->GetOrdersGrid().GetSafeHwnd() || from == m_core->GetFillsGrid().GetSafeHwnd())
-            return CWnd::WindowProc(message, wParam, lParam);
+        if (from != m_hWnd)
+            break;
         CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         if (pt.x == -1 && pt.y == -1) {
             pt = CPoint(0, 0);
             ClientToScreen(&pt);
         }
+        CRect client;
+        GetClientRect(&client);
+        ClientToScreen(&client);
+        if (!client.PtInRect(pt))
+            break;   // the caption's own menu
         CMenu menu;
         menu.CreatePopupMenu();
         menu.AppendMenu(MF_STRING | (m_bPinned ? MF_CHECKED : MF_UNCHECKED), kPinCommand, LoadText(63515));
@@ -233,72 +399,98 @@ LRESULT CTradeReportDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
                                                                TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, pt.x,
                                                                pt.y, 0, m_hWnd, nullptr));
         menu.DestroyMenu();
-        if (chosen == kPinCommand)
+        if (chosen == kPinCommand) {
             TogglePin();
+            SendMessage(WM_NCPAINT, 1, 0);
+        }
         return 0;
     }
-    // Minimised by the window frame: hidden instead, as the minimise command does.
-    if (message == WM_SIZE && wParam == SIZE_MINIMIZED) {
-        ShowWindow(SW_HIDE);
-        return 0;
-    }
-    if (message == WM_SYSCOMMAND) {
+    case WM_SIZE:
+        // Minimised by the window frame: hidden instead, as the minimise command does.
+        if (wParam == SIZE_MINIMIZED) {
+            ShowWindow(SW_HIDE);
+            return 0;
+        }
+        break;
+    case WM_SYSCOMMAND:
         // Minimising hides the window; the pin item toggles staying on top.
         if ((wParam & 0xFFF0) == SC_MINIMIZE) {
             ShowWindow(SW_HIDE);
             return 0;
         }
-        if (wParam >= kPinCommand && wParam <= kPinCommand + 15)
+        if (wParam >= kPinCommand && wParam <= kPinCommand + 15) {
             TogglePin();
-    }
-    // Closing the window asks its main frame (the trade context's close of
-    // the report, -8 with pane 6703), which hides it and keeps its settings;
-    // the window itself stays for the next showing.
-    // Esc (the dialog keys' cancel) closes it the same way; without a main
-    // frame it is only hidden.
-    if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL && lParam == 0) {
-        if (CWnd* frame = GetMainFrameOfWnd(CWnd::FromHandle(::GetWindow(m_hWnd, GW_OWNER)));
-            frame && frame->GetSafeHwnd()) {
-            RememberSize();
-            frame->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-8), kTradeReportPaneId);
-        } else {
-            ShowWindow(SW_HIDE);
+            SendMessage(WM_NCPAINT, 1, 0);
         }
+        break;
+    case WM_NCMOUSEMOVE: {
+        result = COwnerDrawCaptionDlg::WindowProc(message, wParam, lParam);
+        // The pin lights up under the mouse (the pinned picture stays).
+        if (!m_rcPin.IsRectEmpty()) {
+            CRect wr;
+            GetWindowRect(&wr);
+            const CPoint p(GET_X_LPARAM(lParam) - wr.left, GET_Y_LPARAM(lParam) - wr.top);
+            const BOOL over = m_rcPin.PtInRect(p);
+            CWindowDC dc(this);
+            DrawPin(&dc, m_bPinned ? 32 : over ? 16 : 0);
+        }
+        return result;
+    }
+    case WM_NCLBUTTONDOWN: {
+        CRect wr;
+        GetWindowRect(&wr);
+        const CPoint p(GET_X_LPARAM(lParam) - wr.left, GET_Y_LPARAM(lParam) - wr.top);
+        if (!m_rcPin.IsRectEmpty() && m_rcPin.PtInRect(p))
+            TogglePin();
+        break;
+    }
+    case WM_CLOSE:
+        // The caption's close button: the close request.
+        CloseRequest();
         return 0;
+    default: break;
     }
-    if (message == WM_CLOSE)
-        if (CWnd* frame = GetMainFrameOfWnd(CWnd::FromHandle(::GetWindow(m_hWnd, GW_OWNER)));
-            frame && frame->GetSafeHwnd()) {
-            RememberSize();
-            frame->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-8), kTradeReportPaneId);
-            return 0;
-        }
     if (m_core && ForwardToCore(*m_core, message, wParam, lParam, &result))
         return result;
     if (message == WM_PAINT && m_core) {
         // The window paints, then the layout draws its splitter over it.
-        result = CWnd::WindowProc(message, wParam, lParam);
+        result = COwnerDrawCaptionDlg::WindowProc(message, wParam, lParam);
         m_core->OnPaint();
         return result;
     }
-    return CWnd::WindowProc(message, wParam, lParam);
+    return COwnerDrawCaptionDlg::WindowProc(message, wParam, lParam);
 }
 
 BOOL CTradeReportDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (m_core && m_core->OnCommand(LOWORD(wParam), HIWORD(wParam)))
+    // Command 743 (a close button) is the close request, as Esc is.
+    if (LOWORD(wParam) == IDC_REPORT_CLOSE) {
+        CloseRequest();
         return TRUE;
-    return CWnd::OnCommand(wParam, lParam);
+    }
+    if (m_core && m_core->OnCommand(LOWORD(wParam), HIWORD(wParam))) {
+        // A market button: the whole window is drawn anew.
+        if (LOWORD(wParam) >= IDC_REPORT_MARKET_STOCK && LOWORD(wParam) <= IDC_REPORT_MARKET_OVERSEAS)
+            Invalidate();
+        return TRUE;
+    }
+    return COwnerDrawCaptionDlg::OnCommand(wParam, lParam);
 }
 
 BOOL CTradeReportDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    if (m_core && ApplyTradeReportRowColours(*m_core, reinterpret_cast<NMHDR*>(lParam)))
+        return TRUE;
     if (m_core && m_core->OnNotify(reinterpret_cast<NMHDR*>(lParam), pResult))
         return TRUE;
-    return CWnd::OnNotify(wParam, lParam, pResult);
+    return COwnerDrawCaptionDlg::OnNotify(wParam, lParam, pResult);
 }
 
 // ---- the docking pane's content --------------------------------------------------
 
-CTradeReportPane::CTradeReportPane(CTradeReportModeData* modeData) : m_pModeData(modeData) {}
+CTradeReportPane::CTradeReportPane(CTradeReportModeData* modeData)
+    : CXTResizeDialog(kTemplateId, nullptr, xtResizeNoMinsize | xtResizeNoSizeIcon), m_pModeData(modeData) {
+    m_core = std::make_shared<CTradeReportCore>(this, m_pModeData);
+    m_core->CreateLayoutStyles();
+}
 
 CTradeReportPane::~CTradeReportPane() {
     if (GetSafeHwnd())
@@ -306,10 +498,32 @@ CTradeReportPane::~CTradeReportPane() {
 }
 
 BOOL CTradeReportPane::Create(CWnd* parent, const CRect& rect, UINT id) {
-    if (!parent || !CWnd::Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, rect, parent, id))
+    if (!parent)
         return FALSE;
-    m_core = std::make_shared<CTradeReportCore>(this, m_pModeData);
-    return m_core->Create(TRUE);
+    // Without the resource module's template (no loader) the pane is made
+    // from the same template built here.
+    DlgTemplateEx t;
+    if (!AfxFindDialogTemplate(kTemplateId, t)) {
+        t.id = kTemplateId;
+        t.style = WS_CHILD | WS_CLIPCHILDREN;
+        t.cx = 320;
+        t.cy = 120;
+        InitModalIndirect(t, parent);
+    }
+    if (!CXTResizeDialog::Create(kTemplateId, parent))
+        return FALSE;
+    SetDlgCtrlID(static_cast<int>(id));
+    MoveWindow(rect);
+    return m_core && m_core->GetOrdersGrid().GetSafeHwnd();
+}
+
+BOOL CTradeReportPane::OnInitDialog() {
+    CXTResizeDialog::OnInitDialog();
+    // The pane closes from its own small button at the tool row's end.
+    if (!m_core->Create(TRUE))
+        return TRUE;
+    AskTradeReportRowColours(*m_core);
+    return TRUE;
 }
 
 void CTradeReportPane::ReloadAccounts(const char* tsid, BOOL connected) {
@@ -341,18 +555,11 @@ LRESULT CTradeReportPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     if (m_core && ForwardToCore(*m_core, message, wParam, lParam, &result))
         return result;
     if (message == WM_PAINT && m_core) {
-        result = CWnd::WindowProc(message, wParam, lParam);
+        result = CXTResizeDialog::WindowProc(message, wParam, lParam);
         m_core->OnPaint();
         return result;
     }
-    if (message == WM_ERASEBKGND) {
-        CRect rc;
-        GetClientRect(&rc);
-        CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
-        dc->FillSolidRect(&rc, ::GetSysColor(COLOR_BTNFACE));
-        return TRUE;
-    }
-    return CWnd::WindowProc(message, wParam, lParam);
+    return CXTResizeDialog::WindowProc(message, wParam, lParam);
 }
 
 BOOL CTradeReportPane::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -364,11 +571,13 @@ BOOL CTradeReportPane::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
     if (m_core && m_core->OnCommand(LOWORD(wParam), HIWORD(wParam)))
         return TRUE;
-    return CWnd::OnCommand(wParam, lParam);
+    return CXTResizeDialog::OnCommand(wParam, lParam);
 }
 
 BOOL CTradeReportPane::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    if (m_core && ApplyTradeReportRowColours(*m_core, reinterpret_cast<NMHDR*>(lParam)))
+        return TRUE;
     if (m_core && m_core->OnNotify(reinterpret_cast<NMHDR*>(lParam), pResult))
         return TRUE;
-    return CWnd::OnNotify(wParam, lParam, pResult);
+    return CXTResizeDialog::OnNotify(wParam, lParam, pResult);
 }

@@ -270,10 +270,16 @@ public:
     void FlagNewRows(int gridTag);
     void OnTimer(UINT_PTR id);
     unsigned GetNewRowsMark(int gridTag) const { return gridTag == REPORT_GRID_FILLS ? m_nFillsMark : m_nOrdersMark; }
+    // Whether a row of a grid is among the new rows flagged now (until its
+    // timer lets them go).
+    BOOL IsRowFlagged(int gridTag, int row) const;
 
     // ---- order actions
-    // Runs action 6901, 6902, 6903 or 6906 on the order of an orders-grid
-    // row, or (row -1) 6901 on the checked rows. Returns the status.
+    // Runs action 6901, 6902, 6903, 6906 or 6918 on the order of an
+    // orders-grid row, or (row -1) on the checked rows (the action button:
+    // 6901). Another action of the report's (6904-6909, 6952) sends nothing
+    // (REPORT_ACTION_NOT_SENT); an id that is none REPORT_ACTION_INVALID.
+    // A failed send queries nothing. Returns the status.
     int RunAction(int action, int row);
     int OnOrderResult(const struct VTOrderResult* result);
     int GetWaitingAnswers() const { return m_nWaiting; }
@@ -323,6 +329,8 @@ private:
     void UpdateItem(int id, BOOL visible, BOOL enabled);
     void EnableQueryButtons(BOOL enable);
     void ShowMessage(UINT id, UINT flags);
+    // The action's steps, between the process log's start and end lines.
+    int RunActionSteps(int action, int row);
     int SendBatch(int action, std::vector<std::unique_ptr<CReportOrder>>& batch);
     void BuildCheckMenu();
     void EndFlags(int gridTag);
@@ -342,6 +350,8 @@ private:
     CCheckMenuButton m_btnCheckMenu;
     unsigned m_nOrdersMark = 0;         // the newest stamp flagged in each grid
     unsigned m_nFillsMark = 0;
+    unsigned m_nFlagFrom[2] = {0, 0};   // per grid (orders, fills): the flagged stamps start above it
+    BOOL m_bFlagOn[2] = {FALSE, FALSE};
     CButton m_btnMarket[3];
     CStatic m_lblOrders;
     CStatic m_lblFills;
