@@ -1571,6 +1571,25 @@ TEST(TradeGridLegs, TheTwoLegPriceFollowsTheLegsSides) {
     }
 }
 
+// The Hong Kong grid shows a two-leg row's current price by the same rule:
+// a spread row its own order price, not its second leg less its first.
+TEST_F(TradeGrid, TheHongKongGridPricesASpreadRowAtItsOwnPrice) {
+    Put(OverseasOrder(kOverseasAccount, 400));
+    CViewTradeMHK* v = OpenAs(new CViewTradeMHK);
+    ASSERT_EQ(v->GetRowCount(), 1);
+    CTradeMRec* row = v->GetRow(0);
+    COrder* o = row->GetOrder();
+    o->TT = VT_TT_FUTURE_COMBO;
+    o->Leg2StockID = "0011.HK";
+    ASSERT_TRUE(VTPrice::FromText("12.5", &o->Price));
+    ASSERT_TRUE(v->UpdateLegPrice(o->StockID, row));
+    EXPECT_DOUBLE_EQ(row->PriceNowItem()->GetValue(), 12.5);
+    o->TT = VT_TT_OPTION_COMBO;
+    o->Leg1BS = o->Leg2BS = VT_BS_BUY;
+    ASSERT_TRUE(v->UpdateLegPrice(o->StockID, row));
+    EXPECT_DOUBLE_EQ(row->PriceNowItem()->GetValue(), o->Leg1Price.ToDouble() + o->Leg2Price.ToDouble());
+}
+
 // The sub-brokerage grid's two-leg price: an option combination's from its
 // legs' prices and sides, a spread's own order price, none for other orders.
 TEST(TradeGridLegs, TheSubBrokerageComboPriceIsTheLegsOrTheSpreadsOwn) {
