@@ -1556,19 +1556,21 @@ TEST_F(TradeGrid, TheEmergingDealerChoiceFillsTheOrdersDealer) {
 
 // The price of a two-leg row from its legs: an option combination adds them
 // with both legs on one side, else the second less the first; a spread is
-// always the second less the first; a single contract has none.
+// its own order price, whatever its legs' prices; a single contract has none.
 TEST(TradeGridLegs, TheTwoLegPriceFollowsTheLegsSides) {
     struct Case {
         int tt;
         char leg1, leg2;
         const char* p1;
         const char* p2;
+        const char* own;
         double price;
     } const cases[] = {
-        {VT_TT_OPTION_COMBO, VT_BS_BUY, VT_BS_BUY, "120", "85.5", 205.5},
-        {VT_TT_OPTION_COMBO, VT_BS_BUY, VT_BS_SELL, "120", "85.5", -34.5},
-        {VT_TT_FUTURE_COMBO, VT_BS_SELL, VT_BS_SELL, "17000", "17055", 55},
-        {VT_TT_FUTURE, VT_BS_BUY, VT_BS_BUY, "17000", "17055", 0},
+        {VT_TT_OPTION_COMBO, VT_BS_BUY, VT_BS_BUY, "120", "85.5", "7", 205.5},
+        {VT_TT_OPTION_COMBO, VT_BS_BUY, VT_BS_SELL, "120", "85.5", "7", -34.5},
+        {VT_TT_FUTURE_COMBO, VT_BS_SELL, VT_BS_SELL, "17000", "17055", "48", 48},
+        {VT_TT_FUTURE_COMBO, VT_BS_SELL, VT_BS_BUY, "17000", "17055", "-3", -3},
+        {VT_TT_FUTURE, VT_BS_BUY, VT_BS_BUY, "17000", "17055", "48", 0},
     };
     for (const Case& c : cases) {
         COrder o;
@@ -1577,8 +1579,28 @@ TEST(TradeGridLegs, TheTwoLegPriceFollowsTheLegsSides) {
         o.Leg2BS = c.leg2;
         ASSERT_TRUE(VTPrice::FromText(c.p1, &o.Leg1Price));
         ASSERT_TRUE(VTPrice::FromText(c.p2, &o.Leg2Price));
+        ASSERT_TRUE(VTPrice::FromText(c.own, &o.Price));
         EXPECT_DOUBLE_EQ(CViewTradeMFutOpt::ComboPrice(o), c.price) << c.tt << c.leg1 << c.leg2;
     }
+}
+
+// The Hong Kong grid shows a two-leg row's current price by the same rule:
+// a spread row its own order price, not its second leg less its first.
+TEST_F(TradeGrid, TheHongKongGridPricesASpreadRowAtItsOwnPrice) {
+    Put(OverseasOrder(kOverseasAccount, 400));
+    CViewTradeMHK* v = OpenAs(new CViewTradeMHK);
+    ASSERT_EQ(v->GetRowCount(), 1);
+    CTradeMRec* row = v->GetRow(0);
+    COrder* o = row->GetOrder();
+    o->TT = VT_TT_FUTURE_COMBO;
+    o->Leg2StockID = "0011.HK";
+    ASSERT_TRUE(VTPrice::FromText("12.5", &o->Price));
+    ASSERT_TRUE(v->UpdateLegPrice(o->StockID, row));
+    EXPECT_DOUBLE_EQ(row->PriceNowItem()->GetValue(), 12.5);
+    o->TT = VT_TT_OPTION_COMBO;
+    o->Leg1BS = o->Leg2BS = VT_BS_BUY;
+    ASSERT_TRUE(v->UpdateLegPrice(o->StockID, row));
+    EXPECT_DOUBLE_EQ(row->PriceNowItem()->GetValue(), o->Leg1Price.ToDouble() + o->Leg2Price.ToDouble());
 }
 
 // The sub-brokerage grid's two-leg price: an option combination's from its
@@ -1844,6 +1866,162 @@ TEST_F(TradeGrid, TheSubBrokerageCellsAreEditedInPlaceAndTheQuantityTakesDigitsO
     EXPECT_TRUE(v->GetRow(1)->GetItem(priceCol)->IsEditable()) << "editable again after the click";
     v->DestroyWindow();
     host_.views.clear();
+}
+
+// Every basket grid edits its cells in place, in both editions: a second
+// click on a quantity, price or choice cell opens its list, and the value
+// chosen goes into the order and the basket tab; a cell its column makes
+// read-only stays closed; a typed quantity takes digits only.
+TEST_F(TradeGrid, EveryBasketGridEditsItsCellsInPlace) {
+    struct Case {
+        const char* name;
+        std::function<CViewTradeM*()> make;
+        COrder order;
+        int choiceRole;    // a cell offering a list of choices
+        std::function<long(const COrder&)> choice;
+        int closedRole;    // a cell the grid shows only
+    } const cases[] = {
+        {"stock", [] { return new CViewTradeM; }, GridStockOrder("590", 2000), TRADEM_ROLE_KIND,
+         [](const COrder& o) { return static_cast<long>(o.TT); }, TRADEM_ROLE_SYMBOL},
+        {"futures", [] { return new CViewTradeMFutOpt; }, FutOrder("17000", 2), TRADEM_ROLE_COND,
+         [](const COrder& o) { return static_cast<long>(o.Cond); }, TRADEM_ROLE_CONTRACT},
+        {"emerging", [] { return new CViewTradeMEmerge; }, EmergingOrder(2000), TRADEM_ROLE_SIDE,
+         [](const COrder& o) { return static_cast<long>(o.BS); }, TRADEM_ROLE_SYMBOL},
+        {"hongkong", [] { return new CViewTradeMHK; }, OverseasOrder(kOverseasAccount, 400), TRADEM_ROLE_SIDE,
+         [](const COrder& o) { return static_cast<long>(o.BS); }, TRADEM_ROLE_SYMBOL},
+        {"overseas", [] { return new CViewBRVHKTradeM; }, OverseasOrder(kOverseasAccount, 400), TRADEM_ROLE_SIDE,
+         [](const COrder& o) { return static_cast<long>(o.BS); }, TRADEM_ROLE_SYMBOL},
+    };
+    // Opens a cell by two clicks and picks the list's entry after the shown one.
+    auto pick = [this](CViewTradeM* v, int column, const char* what) -> std::string {
+        CDatReportCtrl& grid = v->GetGrid();
+        ClickCell(v, 0, column);
+        ClickCell(v, 0, column);
+        CComboBox* list = grid.GetInplaceList();
+        EXPECT_TRUE(grid.IsEditMode()) << what;
+        if (!list || !list->IsWindowVisible() || list->GetCount() < 2) {
+            ADD_FAILURE() << what << ": no list";
+            grid.EndEditItem(FALSE);
+            return {};
+        }
+        const int at = std::max(0, list->GetCurSel()) + 1 < list->GetCount() ? std::max(0, list->GetCurSel()) + 1 : 0;
+        list->SetCurSel(at);
+        CString chosen;
+        list->GetLBText(at, chosen);
+        grid.EndEditItem(TRUE);
+        win32ui::PumpPendingMessages();
+        return chosen.GetString();
+    };
+    const char* dir = std::getenv("SORVIK_PICS");
+    for (const auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
+        sorvik::res::SelectEdition(edition);
+        const char* ed = edition == sorvik::res::Edition::Traditional ? "tc" : "sc";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " " + ed);
+            Put(c.order);
+            CViewTradeM* v = OpenAs(c.make());
+            ASSERT_NE(v, nullptr);
+            ASSERT_EQ(v->GetRowCount(), 1);
+            CDatReportCtrl& grid = v->GetGrid();
+            const int volCol = v->Col(TRADEM_ROLE_VOL);
+            auto* volColumn = grid.GetColumns()->Find(volCol);
+            ASSERT_NE(volColumn, nullptr);
+            EXPECT_TRUE(volColumn->GetEditOptions()->m_bDigitsOnly) << "typed quantities take digits only";
+
+            // The quantity, from its picker's list.
+            const std::int64_t before = v->GetRow(0)->GetOrder()->Vol;
+            ClickCell(v, 0, volCol);
+            ClickCell(v, 0, volCol);
+            ASSERT_TRUE(grid.IsEditMode()) << "the quantity cell opens";
+            if (dir) {
+                v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                EXPECT_TRUE(win32ui::RenderWindowToPng(
+                    host_.GetSafeHwnd(), (std::string(dir) + "/basket-grid-edit-" + c.name + "-" + ed + ".png").c_str()));
+            }
+            grid.EndEditItem(FALSE);
+            win32ui::PumpPendingMessages();
+            const std::string vol = pick(v, volCol, "quantity");
+            EXPECT_EQ(Caption(v, 0, volCol), vol);
+            EXPECT_NE(v->GetRow(0)->GetOrder()->Vol, before) << "the chosen quantity";
+            EXPECT_EQ(Stored(0).Vol, v->GetRow(0)->GetOrder()->Vol) << "written back to the basket tab";
+
+            // A choice, from its column's list.
+            const long was = c.choice(*v->GetRow(0)->GetOrder());
+            const std::string chosen = pick(v, v->Col(c.choiceRole), "choice");
+            EXPECT_EQ(Caption(v, 0, v->Col(c.choiceRole)), chosen);
+            EXPECT_NE(c.choice(*v->GetRow(0)->GetOrder()), was) << "the chosen value";
+            EXPECT_EQ(c.choice(Stored(0)), c.choice(*v->GetRow(0)->GetOrder())) << "written back to the basket tab";
+
+            // A cell the grid only shows stays closed.
+            ClickCell(v, 0, v->Col(c.closedRole));
+            ClickCell(v, 0, v->Col(c.closedRole));
+            EXPECT_FALSE(grid.IsEditMode()) << "a read-only cell";
+            v->DestroyWindow();
+            host_.views.clear();
+            store_.RemoveOrder(host_.GetSafeHwnd(), tab_->GetKey(), tab_->GetOrders().front()->key);
+        }
+    }
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+}
+
+// In the basket's stock grid a typed quantity takes digits only, a typed
+// price goes into the order and the tab, and the market-price button in the
+// price cell sets the price type and leaves the cell closed.
+TEST_F(TradeGrid, TheBasketGridTakesTypedValuesAndItsPriceButtonKeepsTheCellClosed) {
+    Put(GridStockOrder("590", 1000));
+    CViewTradeM* v = Open();
+    ASSERT_EQ(v->GetRowCount(), 1);
+    CDatReportCtrl& grid = v->GetGrid();
+    const int volCol = v->Col(TRADEM_ROLE_VOL), priceCol = v->Col(TRADEM_ROLE_PRICE);
+    auto type = [&](int column, const std::string& keys) {
+        auto* col = dynamic_cast<CDatReportCol*>(grid.GetColumns()->Find(column));
+        ASSERT_NE(col, nullptr);
+        col->SetPicker(nullptr, TRUE);
+        ClickCell(v, 0, column);
+        ClickCell(v, 0, column);
+        CEdit* edit = grid.GetInplaceEdit();
+        ASSERT_NE(edit, nullptr);
+        ASSERT_TRUE(edit->IsWindowVisible());
+        edit->SetWindowText("");
+        for (const char k : keys) {
+            const char text[2] = {k, 0};
+            const UINT vk = k == '.' ? VK_OEM_PERIOD : static_cast<UINT>(k);
+            win32ui::SimulateKey(edit->m_hWnd, vk, true, 0, text);
+            win32ui::SimulateKey(edit->m_hWnd, vk, false, 0, text);
+        }
+        win32ui::PumpPendingMessages();
+    };
+    type(volCol, "3.5");
+    CEdit* edit = grid.GetInplaceEdit();
+    ASSERT_NE(edit, nullptr) << "the quantity cell opens its edit box";
+    CString typed;
+    edit->GetWindowText(typed);
+    EXPECT_EQ(std::string(typed.GetString()), "35") << "digits only";
+    grid.EndEditItem(TRUE);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(v->GetRow(0)->GetOrder()->Vol, 35000) << "35 lots";
+    EXPECT_EQ(Stored(0).Vol, 35000);
+
+    type(priceCol, "588.5");
+    edit = grid.GetInplaceEdit();
+    ASSERT_NE(edit, nullptr) << "the price cell opens its edit box";
+    edit->GetWindowText(typed);
+    EXPECT_EQ(std::string(typed.GetString()), "588.5") << "a price keeps its point";
+    grid.EndEditItem(TRUE);
+    win32ui::PumpPendingMessages();
+    EXPECT_DOUBLE_EQ(v->GetRow(0)->GetOrder()->Price.ToDouble(), 588.5);
+    EXPECT_DOUBLE_EQ(Stored(0).Price.ToDouble(), 588.5);
+
+    CXTPReportRow* r = grid.GetRows()->GetAt(0);
+    const CRect cell = r->GetItemRect(r->GetRecord()->GetItem(priceCol));
+    const CPoint button(cell.right - 12, cell.CenterPoint().y);
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(button.x, button.y));
+    grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(button.x, button.y));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(v->GetRow(0)->GetOrder()->PT, VT_PT_MARKET);
+    EXPECT_EQ(Stored(0).PT, VT_PT_MARKET);
+    EXPECT_FALSE(grid.IsEditMode()) << "the button does not open the cell";
+    EXPECT_TRUE(v->GetRow(0)->GetItem(priceCol)->IsEditable()) << "editable again after the click";
 }
 
 // With two stock accounts the selector starts on all accounts and the account

@@ -25,15 +25,7 @@ IMPLEMENT_DYNAMIC(CBRVStockTradeRec, CTradeMRec)
 IMPLEMENT_DYNCREATE(CViewBRVTradeM, CViewTradeM)
 IMPLEMENT_SERIAL(CViewBRVTradeMFutOpt, CViewBRVTradeM, 0)
 
-namespace {
-// Posted to itself once a click on a cell's button is over.
-constexpr UINT WM_BRVTRADEM_EDITABLE = WM_USER + 0x2E6;
-} // namespace
-
 BEGIN_MESSAGE_MAP(CViewBRVTradeM, CViewTradeM)
-    ON_WM_CREATE()
-    ON_NOTIFY(DAT_NM_ACTIONCLICK, IDC_TRADEM_GRID, OnCellAction)
-    ON_MESSAGE(WM_BRVTRADEM_EDITABLE, OnCellEditableAgain)
     ON_CONTROL(CBN_SELCHANGE, IDC_TRADEM_ACCOUNTS, OnAccountChanged)
 END_MESSAGE_MAP()
 
@@ -360,53 +352,6 @@ void CViewBRVTradeM::OnInitialUpdate() {
             else
                 child->SetWindowPos(nullptr, own.left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
-}
-
-int CViewBRVTradeM::OnCreate(LPCREATESTRUCT lpcs) {
-    if (CViewTradeM::OnCreate(lpcs) == -1)
-        return -1;
-    // Quantities, prices and the choices of a row are edited in their cells:
-    // a click on the focused cell opens its edit box or its list.
-    GetGrid().AllowEdit(TRUE);
-    GetGrid().EditOnClick(TRUE);
-    return 0;
-}
-
-void CViewBRVTradeM::OnCellAction(NMHDR* pNMHDR, LRESULT* pResult) {
-    auto* nm = reinterpret_cast<DAT_NM_REPORTACTION*>(pNMHDR);
-    CXTPReportRecordItem* item = nm ? nm->item.pItem : nullptr;
-    auto* row = nm && nm->item.pRow ? dynamic_cast<CTradeMRec*>(nm->item.pRow->GetRecord()) : nullptr;
-    // The grid opens the clicked cell for editing once the click is over:
-    // an editable cell whose button was pressed stays closed until then.
-    if (item && row && nm->item.pColumn && item->IsEditable() && m_nHeldColumn < 0 &&
-        PostMessage(WM_BRVTRADEM_EDITABLE)) {
-        item->SetEditable(FALSE);
-        m_strHeldKey = row->GetBasketKey();
-        m_nHeldColumn = nm->item.pColumn->GetItemIndex();
-        m_pHeldItem = item;
-    }
-    CViewTradeM::OnRowAction(pNMHDR, pResult);
-}
-
-LRESULT CViewBRVTradeM::OnCellEditableAgain(WPARAM, LPARAM) {
-    const int column = m_nHeldColumn;
-    m_nHeldColumn = -1;
-    // Only the same cell, when its row is still there (the click may have
-    // removed or rebuilt the row).
-    if (CTradeMRec* row = FindRowByKey(m_strHeldKey);
-        row && column >= 0 && column < row->GetItemCount() && row->GetItem(column) == m_pHeldItem)
-        m_pHeldItem->SetEditable(TRUE);
-    m_pHeldItem = nullptr;
-    m_strHeldKey.Empty();
-    return 0;
-}
-
-BOOL CViewBRVTradeM::CreateColumns() {
-    if (!CViewTradeM::CreateColumns())
-        return FALSE;
-    if (CXTPReportColumn* vol = GetGrid().GetColumns()->Find(Col(TRADEM_ROLE_VOL)))
-        vol->GetEditOptions()->m_bDigitsOnly = TRUE;
-    return TRUE;
 }
 
 void CViewBRVTradeM::EnableDeal(LPCTSTR lpszTSID, BOOL bEnable) {

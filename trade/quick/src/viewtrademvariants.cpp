@@ -237,8 +237,9 @@ double CViewTradeMFutOpt::ComboPrice(const COrder& o) {
     const double leg1 = o.Leg1Price.ToDouble(), leg2 = o.Leg2Price.ToDouble();
     if (o.TT == VT_TT_OPTION_COMBO)
         return o.Leg1BS == o.Leg2BS ? leg2 + leg1 : leg2 - leg1;
+    // A spread is traded at a price of its own, not its legs'.
     if (o.TT == VT_TT_FUTURE_COMBO)
-        return leg2 - leg1;
+        return o.Price.ToDouble();
     return 0;
 }
 

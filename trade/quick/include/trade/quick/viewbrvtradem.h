@@ -60,8 +60,6 @@ public:
     BOOL AddOrder(std::unique_ptr<COrder> order, BOOL bChecked, const CString& basketKey) override;
     BOOL AddOrders(const std::vector<CBucketOrder*>& orders) override;
     void OnInitialUpdate() override;
-    // The base's columns; the quantity is typed in digits only.
-    BOOL CreateColumns() override;
     void EnableDeal(LPCTSTR lpszTSID, BOOL bEnable) override;
     // The base's checks and batch; after a batch left, the page's query view
     // of the first order's market is brought up.
@@ -99,13 +97,6 @@ protected:
     BOOL TakeContextOrders(const std::vector<COrder*>& orders, BOOL bOne) override;
     void ResetAccountChoice() override;
     void OnAccountChanged();
-    // The base's creation; the grid's cells are then typed into in place.
-    int OnCreate(LPCREATESTRUCT lpcs);
-    // A press of a button inside a cell (the price cell's market-price
-    // button) acts on the button only: the cell is not opened for editing
-    // by the same click.
-    void OnCellAction(NMHDR* pNMHDR, LRESULT* pResult);
-    LRESULT OnCellEditableAgain(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -114,11 +105,6 @@ private:
     // The accounts of the selector's entries (item data i + 1 is entry i).
     std::vector<CString> m_comboAccounts;
     int m_nLocalKeys = 0;
-    // The row (by key) and column of a cell kept from editing until the
-    // click that pressed its button is over.
-    CString m_strHeldKey;
-    int m_nHeldColumn = -1;
-    CXTPReportRecordItem* m_pHeldItem = nullptr;
 };
 
 class CViewBRVTradeMFutOpt : public CViewBRVTradeM {

@@ -77,9 +77,10 @@ public:
     BOOL CreateColumns() override;
     // Every row to the market price (price type 4, price 0).
     void SetMarketPriceAll() override;
-    // The price of a two-leg row from its legs' prices: an option combination
-    // adds them when both legs are on one side, otherwise (and for a spread)
-    // the second leg less the first.
+    // The price of a two-leg row: an option combination's from its legs'
+    // prices (their sum when both legs are on one side, otherwise the second
+    // leg less the first); a futures spread's is the order's own price; 0 for
+    // any other order.
     static double ComboPrice(const COrder& order);
     // The row's contract button: the customer picks another contract (both
     // legs of a two-leg row) in the trade library's contract picker. The row
