@@ -78,13 +78,6 @@ static BOOL ForwardToCore(CTradeReportCore& core, UINT message, WPARAM wParam, L
         *result = hit ? core.OnToolTip(ReportGridUnderCursor(), hit->pPoint, reinterpret_cast<TOOLINFO*>(lParam)) : -1;
         return TRUE;
     }
-    case WM_DATREPORT_COMMAND: {
-        // A grid asks for the record of a shown row (wParam; lParam 0 the
-        // orders grid, else the fills grid); row 0 answers 0.
-        CTradeReportController* c = lParam ? core.GetFillsController() : core.GetOrdersController();
-        *result = wParam && c ? c->GetRecordIndex(static_cast<int>(wParam)) : 0;
-        return TRUE;
-    }
     case WM_DESTROY: core.OnDestroy(); return FALSE;
     default: return FALSE;
     }
