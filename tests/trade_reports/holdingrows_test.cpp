@@ -179,3 +179,34 @@ TEST(HoldingRows, ALinkOpensTheColumnsOrder) {
         EXPECT_EQ(opened.ID, o->ID);
     }
 }
+
+// The overseas dialog's rows: the sellable quantity (2) is quantity 4, the
+// bought-today quantity (3) is 1 + 4 - 5 less the cancelled quantity; a
+// holding with quantities 1, 2 and 3 all 0 or less makes no row.
+TEST(HoldingRows, AnOverseasHoldingsRowAndItsDerivedQuantities) {
+    const struct {
+        std::vector<std::int32_t> values;
+        std::int64_t cancelled;
+        bool row;
+        std::int32_t q2, q3;
+    } cases[] = {{{400, 0, 0, 100, 50}, 20, true, 100, 430},
+                 {{0, 9, 9, 0, 0}, 0, false, 0, 0},
+                 {{0, 0, 0, 0, 30}, 10, false, 0, -40},
+                 {{0, 0, 0, 0, 0, 7}, 0, false, 0, 0},
+                 {{0, 0, 0, 5, 5}, 0, true, 5, 0}};
+    CDatReportCtrl grid;
+    CHKHoldingQuery model(nullptr);
+    model.SetGrid(&grid);
+    int rows = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.values[0]) + "/" + std::to_string(c.cancelled));
+        auto o = Holding(c.values);
+        o->CancelVol = c.cancelled;
+        EXPECT_EQ(model.AddRow(o), c.row ? TRUE : FALSE);
+        EXPECT_EQ(o->HoldingValue[1], c.q2);
+        EXPECT_EQ(o->HoldingValue[2], c.q3);
+        rows += c.row ? 1 : 0;
+        ASSERT_EQ(grid.GetRecords()->GetCount(), rows);
+    }
+    grid.ResetContent(FALSE);
+}

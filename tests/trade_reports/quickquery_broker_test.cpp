@@ -357,7 +357,8 @@ TEST_F(QueryOnBroker, TheTradeMenuOpensTheQueryWindows) {
         const char* picture;
     } cases[] = {{kCmdQueryHoldings, true, "holdings-window"},
                  {kCmdQueryOpenInterest, true, "openinterest-window"},
-                 {kCmdQueryPrivilege, false, "privilege-window"}};
+                 {kCmdQueryPrivilege, false, "privilege-window"},
+                 {kCmdQueryOverseasHoldings, true, "hkholdings-window"}};
     for (const auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified})
         for (const auto& c : cases) {
             sorvik::res::SelectEdition(edition);
