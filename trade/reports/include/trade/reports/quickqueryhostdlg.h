@@ -4,8 +4,9 @@
 // (CModeViewStockHolding), 1 and 2 the open interest
 // (CModeViewFutOptTFXQueryOI), 3 the futures privileges
 // (CModeViewFutOptPrivilege), 4 the overseas holdings of the main frame's
-// trade service (CModeViewHKStockHolding). Given an account it shows that account alone;
-// without one the query dialog lists the accounts of the trading service.
+// trade service (CModeViewHKStockHolding). Given an account it shows that
+// account alone; without one the query dialog lists the accounts of the
+// trading service.
 //
 // The trade menu of the main frames opens it: 6634 holdings, 6635 open
 // interest, 6636 futures privileges, 6637 overseas holdings
