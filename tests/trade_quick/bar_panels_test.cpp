@@ -5,6 +5,8 @@
 #include "trade/quick/quicktradedlg.h"
 
 #include "trade/connection/mgrvt2.h"
+#include "trade/reports/quickqueryframe.h"
+#include "trade/reports/quickqueryhostdlg.h"
 #include "trade/reports/reportcontroller.h"
 
 #include "qvreport/qvreport.h"
@@ -21,6 +23,7 @@
 #include "futures/futures_books.h"
 #include "stock/stock_books.h"
 #include "win32/afxwin.h"
+#include "win32/dlg.h"
 #include "win32/msgbox.h"
 #include "win32/wndtest.h"
 
@@ -590,6 +593,70 @@ TEST_F(QuickBar, AnotherAccountsNoticeIsIgnored) {
     Relay(n);
     EXPECT_FALSE(wnd_.IsQueryRunning());
     EXPECT_EQ(Broker().RequestCount(), n0);
+}
+
+// A right click on the bar offers the query of the shown panel's kind: the
+// holdings for the stock panel, the open interest for the futures panel,
+// opened modally for the panel's account alone.
+TEST_F(QuickBar, TheBarsMenuOpensTheQueryOfItsPanel) {
+    const struct {
+        const char* symbol;
+        int deal;
+        UINT item;
+        int kind;
+        const char* account;
+        const char* picture;
+    } cases[] = {{kStock, VT_DEAL_STOCK, 51069, CQuickQueryHostDlg::kHoldings, kStockAccount, "quick-bar-holdings.png"},
+                 {kFuture, VT_DEAL_FUTURE, 51059, CQuickQueryHostDlg::kOpenInterest, kFutAccount,
+                  "quick-bar-openinterest.png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.symbol);
+        ASSERT_EQ(wnd_.SetSymbol(c.symbol, c.deal, 0), 1);
+        Settle();
+        std::vector<std::string> offered;
+        win32ui::SetPopupMenuResponder([&](HMENU menu) -> UINT {
+            char text[64] = {};
+            for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+                ::GetMenuString(menu, i, text, sizeof text, MF_BYPOSITION);
+                offered.push_back(text);
+            }
+            return ::GetMenuItemID(menu, 0);
+        });
+        int kind = -1;
+        std::vector<std::string> accounts;
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+            auto* host = dynamic_cast<CQuickQueryHostDlg*>(ev.dialog);
+            CQuickQueryFrame* query = host ? host->GetQuery() : nullptr;
+            if (query) {
+                kind = host->GetKind();
+                win32ui::PumpMessagesUntil(
+                    [&] {
+                        win32ui::PumpPendingMessages();
+                        return query->GetQueryButton().IsWindowEnabled() && !query->IsQueryRunning();
+                    },
+                    20000);
+                for (const VTP_ACCOUNT_INFO& a : query->GetAccounts())
+                    accounts.push_back(a.tradeId);
+                if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+                    ::RedrawWindow(ev.hDlg, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                    win32ui::RenderWindowToPng(ev.hDlg, (std::string(dir) + "/" + c.picture).c_str());
+                }
+            }
+            ::PostMessage(ev.hDlg, WM_COMMAND, IDCANCEL, 0);
+        });
+        CRect rc;
+        bar()->GetWindowRect(&rc);
+        bar()->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(bar()->GetSafeHwnd()),
+                           MAKELPARAM(rc.left + 5, rc.top + 5));
+        win32ui::SetDialogResponder(nullptr);
+        win32ui::SetPopupMenuResponder(nullptr);
+        CString item;
+        item.LoadString(c.item);
+        EXPECT_EQ(offered, (std::vector<std::string>{item.GetString()}));
+        EXPECT_EQ(kind, c.kind);
+        EXPECT_EQ(accounts, (std::vector<std::string>{c.account})) << "the panel's account alone";
+    }
+    EXPECT_FALSE(bar()->OpenQuery(3)) << "not a kind the bar opens";
 }
 
 TEST_F(QuickBar, Picture) {

@@ -149,3 +149,70 @@ TEST(HoldingRows, ALinkedCellGivesTheGridItsTextColourAsLinkColour) {
 }
 
 } // namespace
+
+// What a link opens: the overseas dialog's held, sold-today and
+// sellable-today columns sell their quantity (order type 0), its linked
+// column 7 opens the copy as imported; the stock dialog's overseas view
+// sells the sellable quantity of column 7; without a quote the stock views
+// leave the copy as it is and the sells keep the row's price.
+TEST(HoldingRows, ALinkOpensTheColumnsOrder) {
+    auto o = Holding({500, 900, 0, 300, 100, 0});
+    o->CancelVol = 50;
+    o->OT = 3;
+    o->BS = VT_BS_BUY;
+    o->Vol = 7;
+    o->Price = VTPrice::FromDouble(12.5);
+    const struct {
+        int view;   // 0 the overseas dialog
+        int column;
+        int ot;
+        char side;
+        std::int64_t vol;
+    } cases[] = {{0, 2, 0, VT_BS_SELL, 500},          {0, 5, 0, VT_BS_SELL, 300},
+                 {0, 8, 0, VT_BS_SELL, 500 + 300 - 100 - 50}, {0, 7, 3, VT_BS_BUY, 7},
+                 {0, 1, 3, VT_BS_BUY, 7},             {4, 7, 3, VT_BS_SELL, 900},
+                 {4, 2, 3, VT_BS_BUY, 7},             {1, 1, 3, VT_BS_BUY, 7},
+                 {1, 13, 3, VT_BS_BUY, 7},            {2, 1, 3, VT_BS_BUY, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.view) + "/" + std::to_string(c.column));
+        const COrder opened = c.view == 0 ? CHKHoldingQuery::LinkOrder(c.column, *o, nullptr)
+                                          : CStockHoldingQueryBase::LinkOrder(c.view, c.column, *o, nullptr);
+        EXPECT_EQ(opened.OT, c.ot);
+        EXPECT_EQ(opened.BS, c.side);
+        EXPECT_EQ(opened.Vol, c.vol);
+        EXPECT_EQ(opened.Price, o->Price) << "no quote, no fit price";
+        EXPECT_EQ(opened.TT, o->TT);
+        EXPECT_EQ(opened.ID, o->ID);
+    }
+}
+
+// The overseas dialog's rows: the sellable quantity (2) is quantity 4, the
+// bought-today quantity (3) is 1 + 4 - 5 less the cancelled quantity; a
+// holding with quantities 1, 2 and 3 all 0 or less makes no row.
+TEST(HoldingRows, AnOverseasHoldingsRowAndItsDerivedQuantities) {
+    const struct {
+        std::vector<std::int32_t> values;
+        std::int64_t cancelled;
+        bool row;
+        std::int32_t q2, q3;
+    } cases[] = {{{400, 0, 0, 100, 50}, 20, true, 100, 430},
+                 {{0, 9, 9, 0, 0}, 0, false, 0, 0},
+                 {{0, 0, 0, 0, 30}, 10, false, 0, -40},
+                 {{0, 0, 0, 0, 0, 7}, 0, false, 0, 0},
+                 {{0, 0, 0, 5, 5}, 0, true, 5, 0}};
+    CDatReportCtrl grid;
+    CHKHoldingQuery model(nullptr);
+    model.SetGrid(&grid);
+    int rows = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.values[0]) + "/" + std::to_string(c.cancelled));
+        auto o = Holding(c.values);
+        o->CancelVol = c.cancelled;
+        EXPECT_EQ(model.AddRow(o), c.row ? TRUE : FALSE);
+        EXPECT_EQ(o->HoldingValue[1], c.q2);
+        EXPECT_EQ(o->HoldingValue[2], c.q3);
+        rows += c.row ? 1 : 0;
+        ASSERT_EQ(grid.GetRecords()->GetCount(), rows);
+    }
+    grid.ResetContent(FALSE);
+}

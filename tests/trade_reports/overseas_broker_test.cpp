@@ -3,6 +3,7 @@
 // a fill shows in both grids, a quantity change goes through the dialog and
 // a cancel from the row; the grids and the broker's book agree after each
 // step.
+#include "trade/reports/holdingquery.h"
 #include "trade/reports/tradereportdlg.h"
 
 #include "overseas/overseas_books.h"
@@ -226,6 +227,46 @@ TEST(OverseasReportOnBroker, PreOrderTakenBackFromItsRow) {
     EXPECT_EQ(boxTexts.size(), 1u) << "the broker's refusal is told";
     EXPECT_EQ(Book(working.OrderNo).Remaining(), 100) << "a working order is not a pre-order";
     dlg.DestroyWindow();
+    win32ui::PumpPendingMessages();
+}
+
+// The holdings dialog whose first listed account is an overseas one opens
+// on it in the overseas view, without the view menu and the column toggle,
+// and lists the account's holding after the service check's query.
+TEST(OverseasReportOnBroker, TheHoldingsDialogOpensOnTheOverseasAccount) {
+    std::vector<std::string> boxTexts;
+    sorvik::test::ScopedResponder<QvMessageResponder> boxes(qvSetMessageResponder, sorvik::test::AnswerDefault(&boxTexts));
+    COrder placed = Place("370", 200);
+    ASSERT_FALSE(placed.OrderNo.IsEmpty());
+    ASSERT_TRUE(sim::overseas::OverseasBooks(g_env->broker->Store()).AddFill(placed.OrderNo.str(), 200, "370").ok());
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                               CRect(0, 0, 900, 300), nullptr, 0));
+    {
+        CModeViewStockHolding dlg(0, nullptr);
+        ASSERT_TRUE(dlg.Create(&owner, TRUE));
+        EXPECT_EQ(dlg.GetMode(), 1);
+        ASSERT_NE(dlg.GetSelectedAccount(), nullptr);
+        EXPECT_STREQ(dlg.GetSelectedAccount()->tradeId, kHKAccount);
+        EXPECT_EQ(dlg.GetModel()->GetView(), 4);
+        dlg.MoveWindow(0, 0, 900, 300);
+        dlg.ShowWindow(SW_SHOW);
+        EXPECT_FALSE(dlg.GetDlgItem(CQuickQueryFrame::IDC_QUERY_VIEW)->IsWindowVisible());
+        EXPECT_FALSE(dlg.GetDlgItem(CQuickQueryFrame::IDC_QUERY_COLUMNS)->IsWindowVisible());
+        dlg.CheckService();
+        ASSERT_TRUE(win32ui::PumpMessagesUntil(
+            [&] {
+                win32ui::PumpPendingMessages();
+                return !dlg.IsQueryRunning() && dlg.GetGrid()->GetRecords()->GetCount() > 0;
+            },
+            20000));
+        auto* row = dynamic_cast<CModeViewHKStockHoldingRec*>(dlg.GetGrid()->GetRecords()->GetAt(0));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->GetOrder()->ID, "0700");
+        EXPECT_EQ(dlg.GetModel()->GetSymbolList().Find("0700"), 0) << "the listed symbol is subscribed";
+        dlg.DestroyWindow();
+    }
+    owner.DestroyWindow();
     win32ui::PumpPendingMessages();
 }
 

@@ -323,8 +323,12 @@ TEST_F(QueryOnBroker, AnOverseasAccountShowsTheOverseasView) {
     const int row = RowOf("0700");
     ASSERT_GE(row, 0);
     EXPECT_EQ(Cell(row, 2), "400");
-    const std::vector<int> compact = VisibleColumns();
-    EXPECT_EQ(std::count(compact.begin(), compact.end(), 0), 0) << "the market column is compact-hidden";
+    EXPECT_EQ(VisibleColumns(), (std::vector<int>{1, 3, 4, 5, 6, 7, 8}))
+        << "the market column compact-hidden, the held quantity never shown";
+    dlg->ToggleColumns();
+    EXPECT_EQ(VisibleColumns(), (std::vector<int>{0, 1, 3, 4, 5, 6, 7, 8}));
+    Picture("holdings-overseas-full.png");
+    dlg->ToggleColumns();
     Picture("holdings-overseas.png");
     dlg->OnQueryButton();
     ASSERT_TRUE(Settle());
@@ -338,10 +342,16 @@ TEST_F(QueryOnBroker, TheOverseasDialogListsOverseasAccountsOnly) {
     const int row = RowOf("0700");
     ASSERT_GE(row, 0) << "the service check queried";
     EXPECT_EQ(Cell(row, 2), "400");
+    EXPECT_EQ(VisibleColumns(), (std::vector<int>{0, 1, 3, 4, 5, 6, 7, 8})) << "the held quantity starts hidden";
+    EXPECT_TRUE(dlg->GetDlgItem(CQuickQueryFrame::IDC_QUERY_VIEW)->IsWindowVisible());
+    Picture("holdings-hk.png");
     g_env->requeries.clear();
     dlg->OnQueryButton();
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Announced(), (std::vector<LPARAM>{CQuickQueryFrame::kMarketOverseas}));
+    // The grid goes with the window; the query model lets it go.
+    dlg->DestroyWindow();
+    EXPECT_EQ(dlg->GetModel()->GetGrid(), nullptr);
 }
 
 TEST_F(QueryOnBroker, TheTradeMenuOpensTheQueryWindows) {
@@ -354,7 +364,8 @@ TEST_F(QueryOnBroker, TheTradeMenuOpensTheQueryWindows) {
         const char* picture;
     } cases[] = {{kCmdQueryHoldings, true, "holdings-window"},
                  {kCmdQueryOpenInterest, true, "openinterest-window"},
-                 {kCmdQueryPrivilege, false, "privilege-window"}};
+                 {kCmdQueryPrivilege, false, "privilege-window"},
+                 {kCmdQueryOverseasHoldings, true, "hkholdings-window"}};
     for (const auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified})
         for (const auto& c : cases) {
             sorvik::res::SelectEdition(edition);

@@ -11,6 +11,7 @@
 #include "quote/vdapi.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "trade/connection/tradesvcconfig.h"
+#include "trade/reports/quickqueryhostdlg.h"
 #include "trade/reports/reportcontroller.h"
 #include "trade/quick/qtsettingdlg.h"
 #include "trade/quick/quicktradedlg.h"
@@ -282,9 +283,66 @@ LRESULT CQuickBarWnd3::OnPanelRequest(UINT message, WPARAM wParam, LPARAM lParam
         m_pOwner->RefreshOrders(1);
         m_pOwner->FocusLadderIfHotKeys();
         return 1;
+    case kQueryRequest:
+        OpenQuery(static_cast<int>(lParam));
+        return 1;
     default:
         return 1;
     }
+}
+
+BOOL CQuickBarWnd3::OpenQuery(int kind) {
+    if (kind < CQuickQueryHostDlg::kHoldings || kind > CQuickQueryHostDlg::kOpenInterest2) return FALSE;
+    AccInfo shown;
+    if (!GetAccount(shown) || shown.account.IsEmpty()) return FALSE;
+    CDealMgr* mgr = DealMgr();
+    ITSObject* object = mgr ? mgr->GetTSObject() : nullptr;
+    if (!object) return FALSE;
+    // The service's own record of the account: of the panel's kind first,
+    // else any record of the same number.
+    VTP_ACCOUNT_INFO found;
+    bool have = false;
+    for (int i = 0, n = object->GetAccCount(); i < n; ++i) {
+        VTP_ACCOUNT_INFO a;
+        std::memset(&a, 0, sizeof a);
+        a.type = -1;
+        if (!object->GetAccount(i, &a) || shown.account != a.tradeId) continue;
+        if (!have || a.type == shown.kind) found = a;
+        have = true;
+        if (a.type == shown.kind) break;
+    }
+    if (!have) return FALSE;
+    CQuickQueryHostDlg dlg(kind, this, &found);
+    qvDoModal(&dlg, 0, 1, 0);
+    return TRUE;
+}
+
+void CQuickBarWnd3::OnBarContextMenu(CPoint screen) {
+    const int deal = GetDeal();
+    int kind;
+    UINT text;
+    if (deal == VT_DEAL_STOCK) {
+        kind = CQuickQueryHostDlg::kHoldings;
+        text = 51069;
+    } else if (deal == VT_DEAL_FUTURE || deal == VT_DEAL_OPTION) {
+        kind = CQuickQueryHostDlg::kOpenInterest;
+        text = 51059;
+    } else {
+        return;
+    }
+    CMenu menu;
+    if (!menu.CreatePopupMenu()) return;
+    CString item;
+    item.LoadString(text);
+    constexpr UINT kCmdQuery = 1;
+    menu.AppendMenu(MF_STRING, kCmdQuery, item);
+    if (screen.x == -1 && screen.y == -1) {
+        CRect rc;
+        GetWindowRect(&rc);
+        screen = rc.TopLeft();
+    }
+    if (menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, this) == kCmdQuery)
+        SendMessage(WM_QTBAR_REQUEST, kQueryRequest, kind);
 }
 
 BOOL CQuickBarWnd3::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
@@ -337,6 +395,9 @@ LRESULT CQuickBarWnd3::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_QTBAR_SIDEPANEL:
     case WM_QTBAR_FOCUS:
         return OnPanelRequest(message, wParam, lParam);
+    case WM_CONTEXTMENU:
+        OnBarContextMenu(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+        return 0;
     case WM_KEYDOWN: {
         LRESULT r = CWnd::WindowProc(message, wParam, lParam);
         if ((wParam == VK_ESCAPE || wParam == VK_HOME || wParam == VK_INSERT) && m_pOwner)

@@ -106,10 +106,12 @@ const std::vector<SorvikFieldReport>& OddLotColumns() {
     return columns;
 }
 
-// The overseas holdings' nine columns.
+// The overseas holdings' nine columns; the held quantity (column 2) starts
+// hidden, and no column set of the views shows it.
 const std::vector<SorvikFieldReport>& OverseasColumns() {
     static const std::vector<SorvikFieldReport> columns = {
-        Field(0, 59520, 5, true), Field(1, 59521, 5, true), Field(2, 59522, 6, true),
+        Field(0, 59520, 5, true), Field(1, 59521, 5, true),
+        SorvikFieldReport{RUNTIME_CLASS(CDatReportCol), 2, 59522, 60, -1, 1, 6, 0, 0, 1},
         Field(3, 59523, 6, true), Field(4, 59525, 6, true), Field(5, 59524, 6, true),
         Field(6, 59526, 6, true), Field(7, 37973, 6, true), Field(8, 37968, 6, true)};
     return columns;
@@ -127,7 +129,6 @@ BOOL KeepHoldingColumnWidths(CDatReportCtrl* grid, BOOL made, int frozen = 0) {
     return made;
 }
 
-// Column 2 of the overseas table is not editable: it is never switched.
 BOOL InitPlainHeader(CDatReportCtrl* grid, const std::vector<SorvikFieldReport>& columns) {
     if (!grid || !grid->GetSafeHwnd())
         return FALSE;
@@ -395,9 +396,12 @@ BOOL CStockHoldingQueryBase::Process() {
 void CStockHoldingQueryBase::OnLink(int itemIndex, const COrder& rowOrder) {
     if (!m_pOwner)
         return;
+    m_pOwner->RouteToTradePane(LinkOrder(m_nView, itemIndex, rowOrder, QuoteOf(m_pool, rowOrder)));
+}
+
+COrder CStockHoldingQueryBase::LinkOrder(int view, int itemIndex, const COrder& rowOrder, CStockKey* key) {
     COrder copy(rowOrder);
-    CStockKey* key = QuoteOf(m_pool, copy);
-    switch (m_nView) {
+    switch (view) {
     case 1:
         if (!key)
             break;
@@ -448,7 +452,7 @@ void CStockHoldingQueryBase::OnLink(int itemIndex, const COrder& rowOrder) {
         break;
     default: break;
     }
-    m_pOwner->RouteToTradePane(copy);
+    return copy;
 }
 
 int CStockHoldingTT3Query::ShowColumns(BOOL full) {
@@ -806,10 +810,29 @@ BOOL CHKHoldingQuery::AddRow(const std::shared_ptr<COrder>& order) {
 }
 
 void CHKHoldingQuery::OnLink(int itemIndex, const COrder& rowOrder) {
-    // Only column 7 carries a link, and it has no rule: the copy goes as imported.
-    (void)itemIndex;
     if (m_pOwner)
-        m_pOwner->RouteToTradePane(rowOrder);
+        m_pOwner->RouteToTradePane(LinkOrder(itemIndex, rowOrder, QuoteOf(m_pool, rowOrder)));
+}
+
+COrder CHKHoldingQuery::LinkOrder(int itemIndex, const COrder& rowOrder, CStockKey* key) {
+    // Only column 7 carries a link, and it has no rule: that copy goes as
+    // imported. The held, sold-today and sellable-today columns sell what
+    // they show.
+    COrder copy(rowOrder);
+    const auto q = [&](int n) { return static_cast<std::int64_t>(copy.HoldingValue[n - 1]); };
+    std::int64_t vol;
+    switch (itemIndex) {
+    case 2: vol = q(1); break;
+    case 5: vol = q(4); break;
+    case 8: vol = q(1) + q(4) - q(5) - copy.CancelVol; break;
+    default: return copy;
+    }
+    copy.OT = 0;
+    copy.BS = VT_BS_SELL;
+    copy.Vol = vol;
+    if (key)
+        SetFitPrice(copy, key);
+    return copy;
 }
 
 CModeViewHKStockHolding::CModeViewHKStockHolding(CWnd* parent) : CQuickQueryFrame(kTemplate, parent) {
@@ -837,6 +860,7 @@ BOOL CModeViewHKStockHolding::InitOwnControls() {
 }
 
 BOOL CModeViewHKStockHolding::InitGrid() {
+    m_model->SetOwner(this);
     m_model->SetGrid(m_grid.get());
     return m_model->InitHeader();
 }
@@ -867,8 +891,21 @@ LRESULT CModeViewHKStockHolding::OnLinkClick(const XTP_NM_REPORTRECORDITEM* item
 }
 
 LRESULT CModeViewHKStockHolding::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // The overseas dialog keeps its own colours: a changed scheme is not its concern.
+    if (message == kMsgColours)
+        return CXTResizeDialog::WindowProc(message, wParam, lParam);
     const LRESULT r = CQuickQueryFrame::WindowProc(message, wParam, lParam);
     if (message == WM_SIZE && m_grid && m_grid->GetSafeHwnd())
         m_grid->AdjustColWidth(TRUE, {-1, 10});
+    if (message == WM_DESTROY && m_model)
+        m_model->SetGrid(nullptr);
+    return r;
+}
+
+LRESULT CModeViewStockHolding::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT r = CQuickQueryFrame::WindowProc(message, wParam, lParam);
+    // The grid's window is gone: the model lets it go.
+    if (message == WM_DESTROY && m_model)
+        m_model->SetGrid(nullptr);
     return r;
 }

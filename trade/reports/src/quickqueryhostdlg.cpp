@@ -21,6 +21,7 @@ UINT TitleOfKind(int kind) {
     case CQuickQueryHostDlg::kHoldings: return 51069;
     case CQuickQueryHostDlg::kOpenInterest:
     case CQuickQueryHostDlg::kOpenInterest2: return 51059;
+    case CQuickQueryHostDlg::kOverseasHoldings: return 51071;
     default: return 51070;
     }
 }
@@ -31,6 +32,7 @@ std::unique_ptr<CQuickQueryFrame> MakeQuery(int kind) {
     case CQuickQueryHostDlg::kOpenInterest:
     case CQuickQueryHostDlg::kOpenInterest2: return std::make_unique<CModeViewFutOptTFXQueryOI>(nullptr);
     case CQuickQueryHostDlg::kPrivilege: return std::make_unique<CModeViewFutOptPrivilege>(nullptr);
+    case CQuickQueryHostDlg::kOverseasHoldings: return std::make_unique<CModeViewHKStockHolding>(nullptr);
     default: return nullptr;
     }
 }
@@ -49,6 +51,7 @@ int KindOfCommand(UINT nID) {
     case kCmdQueryHoldings: return CQuickQueryHostDlg::kHoldings;
     case kCmdQueryOpenInterest: return CQuickQueryHostDlg::kOpenInterest;
     case kCmdQueryPrivilege: return CQuickQueryHostDlg::kPrivilege;
+    case kCmdQueryOverseasHoldings: return CQuickQueryHostDlg::kOverseasHoldings;
     default: return -1;
     }
 }

@@ -102,12 +102,21 @@ public:
     // Commands 30330-30333: all four enabled, the current slot's checked.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
+    // 0x5CC with wParam kQueryRequest asks for the query window of lParam's
+    // kind (0 holdings, 1 or 2 open interest) for the shown panel's account;
+    // the bar's right-click menu offers the one of the shown panel's kind.
+    static constexpr WPARAM kQueryRequest = 5;
+    // Opens that window modally; FALSE (nothing opened) for another kind or
+    // when the panel has no account that the trading service lists.
+    BOOL OpenQuery(int kind);
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void FreeSlots();
     LRESULT OnPanelRequest(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnBarContextMenu(CPoint screen);
 
     std::vector<QTBarCtx3*> m_slots;   // owned records; their panels owned too
     IQuickTradeContext* m_pOwner = nullptr;

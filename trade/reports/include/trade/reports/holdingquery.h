@@ -87,10 +87,15 @@ public:
     // The answer of the owner's current request; FALSE when nothing was shown.
     BOOL Process();
     void OnLink(int itemIndex, const COrder& rowOrder);
+    // The order a link of a view's column opens: a copy of the row's order
+    // with the column's side, quantity and price (the quote's fit price;
+    // views 1 and 2 change nothing without a quote).
+    static COrder LinkOrder(int view, int itemIndex, const COrder& rowOrder, CStockKey* key);
 
     int GetView() const { return m_nView; }
     void SetView(int view) { m_nView = view; }
     void SetGrid(CDatReportCtrl* grid) { m_pGrid = grid; }
+    CDatReportCtrl* GetGrid() const { return m_pGrid; }
     void SetAccount(const VTP_ACCOUNT_INFO* account) { m_pAccount = account; }
     void SetAuto(int flag) { m_nAuto = flag; }
     int GetAuto() const { return m_nAuto; }
@@ -176,6 +181,7 @@ protected:
     bool FocusAccountAfterMessage() const override { return false; }
     LRESULT OnLinkClick(const XTP_NM_REPORTRECORDITEM* item) override;
     BOOL OnOwnCommand(UINT id) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     friend class CStockHoldingQueryBase;
@@ -202,7 +208,9 @@ public:
     CHKHoldingQueryBase& operator=(const CHKHoldingQueryBase&) = delete;
     virtual BOOL AddRow(const std::shared_ptr<COrder>& order) { (void)order; return FALSE; }
 
+    void SetOwner(CModeViewHKStockHolding* owner) { m_pOwner = owner; }
     void SetGrid(CDatReportCtrl* grid) { m_pGrid = grid; }
+    CDatReportCtrl* GetGrid() const { return m_pGrid; }
     void SetAccount(const VTP_ACCOUNT_INFO* account) { m_pAccount = account; }
     void SetAuto(int flag) { m_nAuto = flag; }
     CStockkeyPoolMgr& GetPool() { return m_pool; }
@@ -232,6 +240,10 @@ public:
     // when 1, 2 and 3 are all 0 or less.
     BOOL AddRow(const std::shared_ptr<COrder>& order) override;
     void OnLink(int itemIndex, const COrder& rowOrder);
+    // The order a link of a column opens: a copy of the row's order; columns
+    // 2, 5 and 8 sell their quantity at the quote's fit price (none without
+    // a quote), every other column leaves the copy as imported.
+    static COrder LinkOrder(int itemIndex, const COrder& rowOrder, CStockKey* key);
     BOOL InitHeader();
 };
 
