@@ -15,6 +15,10 @@
 #include "trade/views/viewtabcontainer.h"
 #include "trade/views/viewtitlebase.h"
 #include "trade/views/viewtrade.h"
+#include "trade/views/viewfooter.h"
+#include "kit/xtpreportcolumn.h"
+#include "win32/commctrl.h"
+#include "win32/ctrl.h"
 #include "trade/orderentry/viewtradefolder.h"
 #include "trade/orderentry/datviewwnd.h"
 #include "trade/orderentry/tradeviewwnd.h"
@@ -313,6 +317,118 @@ TEST_F(Page, AViewShowsTheBrokersFooterOfItsNumber) {
     ASSERT_NE(strategy, nullptr);
     EXPECT_EQ(strategy->GetFooterWnd(), nullptr);
     EXPECT_EQ(strategy->GetFooterWndHeight(), 0);
+}
+
+// The footer layer on its own: a footer number without footer makes no
+// strip; a second footer reuses the strip where it is; a list at the bottom
+// shows at most its maximum of rows (a horizontal bar when the rows and a
+// vertical bar are wider than the room), an empty list is hidden; a window
+// stretches to the bottom; without a check column a header click checks
+// nothing.
+namespace {
+class FooterProbe : public CViewStrategyBaseFooter {
+public:
+    int checkColumn = -1;
+    int GetCheckColumn() override { return checkColumn; }
+    int Height() const { return m_nFooterHeight; }
+    BYTE CheckAll() const { return m_bCheckAll; }
+};
+} // namespace
+
+TEST_F(Page, TheFooterLayerPlacesItsStripListsAndWindows) {
+    MakePage();
+    CObject* made = RUNTIME_CLASS(CViewStrategyBaseFooter)->CreateObject();
+    ASSERT_NE(dynamic_cast<CViewStrategyBaseFooter*>(made), nullptr) << "made by its class name";
+    delete made;
+    auto* view = new FooterProbe;
+    view->SetFooterID(1801);  // the broker has no footer of that number
+    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), frame_, 0xE950, nullptr));
+    view->SendMessage(WM_INITIALUPDATE);
+    EXPECT_EQ(view->GetFooterWnd(), nullptr);
+    EXPECT_EQ(view->Height(), 0);
+    EXPECT_FALSE(view->SetFooterHtmlText("<b>x</b>")) << "no strip to show it";
+    EXPECT_TRUE(view->LoadFooter(1821));
+    CWnd* strip = view->GetFooterWnd();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(view->Height(), 24);
+    view->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(400, 300));
+    CRect at;
+    strip->GetWindowRect(&at);
+    view->ScreenToClient(&at);
+    EXPECT_EQ(at, CRect(0, 276, 400, 300));
+    EXPECT_TRUE(view->LoadFooter(1822));
+    EXPECT_EQ(view->GetFooterWnd(), strip) << "the strip is reused";
+    CRect again;
+    strip->GetWindowRect(&again);
+    view->ScreenToClient(&again);
+    EXPECT_EQ(again, at) << "and stays where it is until the next size";
+    CRect low(0, 0, 400, 20);
+    view->ExcludeFooter(low);
+    EXPECT_EQ(low, CRect(0, 0, 400, 0)) << "lower than the strip: nothing left";
+
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 10, 10), view, 7001));
+    list.InsertColumn(0, "Symbol", LVCFMT_LEFT, 120);
+    CRect room(0, 0, 300, 200);
+    EXPECT_EQ(view->PlaceListAtBottom(room, &list, 500, 3), CRect(0, 0, 300, 200)) << "no rows: unchanged";
+    EXPECT_FALSE(list.IsWindowVisible());
+    for (int i = 0; i < 5; ++i) list.InsertItem(i, "2330");
+    CRect item, header;
+    list.GetItemRect(0, &item, LVIR_BOUNDS);
+    list.GetHeaderCtrl()->GetItemRect(0, &header);
+    struct Case {
+        int content, rows, scroll;
+    };
+    // 5 rows, at most 3: a vertical bar's width counts with the content.
+    const Case cases[] = {{200, 3, 0},
+                          {300 - ::GetSystemMetrics(SM_CXVSCROLL) + 1, 3, ::GetSystemMetrics(SM_CYHSCROLL)},
+                          {500, 3, ::GetSystemMetrics(SM_CYHSCROLL)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        CRect r(0, 0, 300, 200);
+        const int top = 200 - ((item.Height() + 1) * c.rows + header.Height() + c.scroll) - 1;
+        EXPECT_EQ(view->PlaceListAtBottom(r, &list, c.content, 3), CRect(0, 0, 300, top));
+        CRect placed;
+        list.GetWindowRect(&placed);
+        view->ScreenToClient(&placed);
+        EXPECT_EQ(placed, CRect(0, top, 300, 200));
+        EXPECT_TRUE(list.IsWindowVisible());
+    }
+    CRect tight(0, 0, 300, 10);
+    EXPECT_TRUE(view->PlaceListAtBottom(tight, &list, 200, 3).IsRectNull()) << "no room left: the empty rectangle";
+
+    CStatic body;
+    ASSERT_TRUE(body.Create("", WS_CHILD | WS_VISIBLE, CRect(5, 40, 50, 60), view, 7002));
+    CRect fill(10, 0, 310, 250);
+    EXPECT_TRUE(view->FillToBottom(fill, &body).IsRectEmpty());
+    CRect stretched;
+    body.GetWindowRect(&stretched);
+    view->ScreenToClient(&stretched);
+    EXPECT_EQ(stretched, CRect(10, 40, 310, 250)) << "its top stays";
+    CRect above(0, 0, 300, 20);
+    view->FillToBottom(above, &body);
+    body.GetWindowRect(&stretched);
+    view->ScreenToClient(&stretched);
+    EXPECT_EQ(stretched.Height(), 0) << "a bottom above its top: no height";
+
+    CDatReportCtrl grid;
+    ASSERT_TRUE(grid.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 120), view, 6947));
+    grid.AddColumn(new CXTPReportColumn(0, "V", 60));
+    grid.Populate();
+    win32ui::PumpPendingMessages();
+    XTP_NM_REPORTRECORDITEM click = {};
+    click.pColumn = grid.GetColumns()->GetAt(0);
+    click.pt = CPoint(10, 5);  // on the first column's header
+    ASSERT_EQ(grid.GetReportHeader()->HitTest(click.pt), click.pColumn);
+    LRESULT result = 0;
+    view->ToggleCheckAll(&click.hdr, &result);
+    EXPECT_EQ(view->CheckAll(), 0) << "no check column: nothing checked";
+    view->checkColumn = 0;
+    view->ToggleCheckAll(&click.hdr, &result);
+    EXPECT_EQ(view->CheckAll(), 1);
+    view->ToggleCheckAll(&click.hdr, &result);
+    EXPECT_EQ(view->CheckAll(), 0);
+    view->DestroyWindow();
 }
 
 // A view element whose class the program does not have, or whose class is no

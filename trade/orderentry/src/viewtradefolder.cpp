@@ -138,6 +138,9 @@ LRESULT CViewTradeFolder::OnPaintView() {
                            RGB(mix(GetRValue(from), GetRValue(to)), mix(GetGValue(from), GetGValue(to)),
                                mix(GetBValue(from), GetBValue(to))));
     }
+    // Then the form's own drawing into the same buffer.
+    OnPrepareDC(pDC);
+    OnDraw(pDC);
     return 0;
 }
 
@@ -147,7 +150,7 @@ LRESULT CViewTradeFolder::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (CViewStrategyTitleBase::WindowProc(message, wParam, lParam) == -1)
             return -1;
         auto* basket = new CDatBucketWnd;
-        if (!basket->Create(this, kBasketId, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN)) {
+        if (!basket->Create(this, kBasketId, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, m_nFooterHeight))) {
             delete basket;
             return -1;
         }

@@ -347,7 +347,11 @@ CDatBucketWnd::~CDatBucketWnd() {
 }
 
 BOOL CDatBucketWnd::Create(CWnd* pParent, UINT nID, DWORD dwStyle) {
-    return CWnd::Create(AfxRegisterWndClass(0), "", dwStyle, CRect(0, 0, 0, 0), pParent, nID);
+    return Create(pParent, nID, dwStyle, CRect(0, 0, 0, 0));
+}
+
+BOOL CDatBucketWnd::Create(CWnd* pParent, UINT nID, DWORD dwStyle, const RECT& rect) {
+    return CWnd::Create(AfxRegisterWndClass(0), "", dwStyle, rect, pParent, nID);
 }
 
 int CDatBucketWnd::OnCreate(LPCREATESTRUCT) {

@@ -111,6 +111,8 @@ public:
     ~CDatBucketWnd() override;
 
     BOOL Create(CWnd* pParent, UINT nID, DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN);
+    // The same at a first rectangle in the parent's client area.
+    BOOL Create(CWnd* pParent, UINT nID, DWORD dwStyle, const RECT& rect);
 
     // 2: the kind of this host window.
     virtual int GetHostKind() const { return 2; }
