@@ -35,6 +35,7 @@
 #include <json/json.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <sstream>
 #include <utility>
@@ -134,7 +135,12 @@ BEGIN_MESSAGE_MAP(CHtmlViewWnd, CChildViewWnd)
     ON_UPDATE_COMMAND_UI(6118, OnUpdateDisabled)
 END_MESSAGE_MAP()
 
-CHtmlViewWnd::CHtmlViewWnd() = default;
+CHtmlViewWnd::CHtmlViewWnd()
+{
+    // A page keeps a few data channels.
+    for (CMapStringToString* map : {&m_channelName1, &m_channelName2, &m_channelName3, &m_channelData})
+        map->InitHashTable(10);
+}
 CHtmlViewWnd::~CHtmlViewWnd() = default;
 
 CWnd* CHtmlViewWnd::MainFrame() const
@@ -1108,10 +1114,18 @@ void CHtmlViewWnd::UpdateSidePaneMenu()
     // The frame's side pane shows the page's help menu and selects the
     // page's own entry; no menu hides the pane.
     auto* main = dynamic_cast<IFrameBars*>(MainFrame());
-    if (!main || !m_pMenu || !GetDocument())
+    IPageDocument* doc = GetDocument();
+    if (!main || !m_pMenu || !doc)
         return;
+    main->SetSidePaneFocusAllowed(FALSE);
     if (main->SetSidePaneHelpData(0, m_pMenu->m_strContent))
         main->SetSidePaneHelpData(1, m_pMenu->m_strItem);
+    // The page goes with the pane as it is shown now (recent pages too).
+    const BOOL shown = main->IsHelpPaneShown() ? TRUE : FALSE;
+    if (shown != (doc->IsHelp() ? TRUE : FALSE)) {
+        doc->SetHelp(shown);
+        doc->AddToRecent();
+    }
 }
 
 void CHtmlViewWnd::ExecuteMenuItem(const CString& text)
@@ -1135,13 +1149,19 @@ void CHtmlViewWnd::ExecuteMenuItem(const CString& text)
     if (m_pMenu->m_strSubstitutions.IsEmpty() || !main)
         return;
     CPageUrl url;
+    auto* bars = dynamic_cast<IFrameBars*>(mainWnd);
     if (url.Parse(text) && url.GetKind() == URL_OHTTP) {
         main->ExecuteUrl(m_pMenu->ExpandAddress(text, m_pMenu->m_strSubstitutions));
+        if (bars)
+            bars->SetSidePaneFocusAllowed(FALSE);
         return;
     }
     const CString address = m_pMenu->ExpandAddress(CString("http://") + kHtmlServerMacro + text, m_pMenu->m_strSubstitutions);
     ResetPageState();
     NavigateTo(address, FALSE, TRUE, FALSE);
+    // The pane that started it keeps the keys while the page comes.
+    if (bars)
+        bars->SetSidePaneFocusAllowed(TRUE);
 }
 
 // ---------------------------------------------------------------- printing

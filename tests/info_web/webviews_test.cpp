@@ -12,6 +12,7 @@
 #include "app/startup/sorvikapp.h"
 #include "app/mainframe/timesectionbar.h"
 #include "app/mainframe/noticebar.h"
+#include "trade/sidepane/tarveldockmanager.h"
 #include "info/f10profileview.h"
 #include "info/htmlviewwnd.h"
 #include "qvcommon/qvcommon.h"
@@ -104,6 +105,7 @@ struct Outcome {
     bool holdingsAnswered = false;
     // The page's side menu in the frame's side pane, and a menu item run.
     bool menuShown = false, menuItemRan = false;
+    bool pageGoesWithPane = false, paneKeepsKeys = false;
 } g_outcome;
 
 std::string g_pictureFolder;
@@ -565,11 +567,13 @@ void RunChecks()
         " Url=\"/SORVIKWeb/help/index.htm\" Code=\"1\"/></PopupMenu></Menu>'); 1");
     win32ui::PumpMessagesUntil([&] { return frame->IsHelpPaneShown() != FALSE; }, 5000);
     g_outcome.menuShown = frame->IsHelpPaneShown() != FALSE;
+    g_outcome.pageGoesWithPane = web->GetDocument() && web->GetDocument()->IsHelp();
     win32ui::PumpPendingMessages();   // the shown pane laid out and painted
     win32ui::RenderWindowToPng(frame->m_hWnd,
                                (std::filesystem::path(g_pictureFolder) / "htmlview-menu.png").string().c_str());
     const CString item = simweb::WebSite::kHelpPath;
     frame->SendMessage(0x5C8, reinterpret_cast<WPARAM>(&item), 1);
+    g_outcome.paneKeepsKeys = frame->GetSidePaneManager() && frame->GetSidePaneManager()->IsFocusAllowed();
     win32ui::PumpMessagesUntil([&] { return ActiveTitle(frame) == "使用說明" || ActiveTitle(frame) == "使用说明"; },
                                30000);
     view = ActiveView(frame);
@@ -709,6 +713,8 @@ TEST(WebViews, ProfileAndWebPagesInTheMainFrame)
     EXPECT_TRUE(g_outcome.pageQuotesReleased) << "the page releases its quote list and keeps its tick stream";
     EXPECT_TRUE(g_outcome.menuShown) << "the page's side menu shows in the side pane";
     EXPECT_TRUE(g_outcome.menuItemRan) << "the menu's item opens its page in the same view";
+    EXPECT_TRUE(g_outcome.pageGoesWithPane) << "the page's side-pane flag follows the shown pane";
+    EXPECT_TRUE(g_outcome.paneKeepsKeys) << "the pane whose item navigates keeps the keys";
     EXPECT_TRUE(g_outcome.webReused);
     EXPECT_EQ(g_outcome.webNavigations, 1);
     EXPECT_TRUE(g_outcome.noticeShown) << "the broker's notice after the trade login";

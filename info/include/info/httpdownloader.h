@@ -30,7 +30,7 @@ struct CDownloadFileHeader {
     char szText1[8];        // caller texts: application key,
     char szText2[8];        //   version,
     char szText3[8];        //   language
-    char szPath[512];       // download address, or the final file once complete
+    char szPath[512];       // the final file once complete or up to date (a caller text before)
     char szMarker[8];       // "KESTRAN!" without terminator
     int32_t nState;         // 0 new, 1 data present, 2 complete
 

@@ -38,6 +38,11 @@ public:
     virtual void ShowSidePaneForPage(BOOL bShow) = 0;
     // The side pane follows the document address of the active page.
     virtual void ShowSidePaneForAddress(const CString& address) = 0;
+    // Whether the side pane is shown (FALSE for a frame without one).
+    virtual BOOL IsHelpPaneShown() const { return FALSE; }
+    // Whether the side pane keeps the keyboard focus when its content
+    // changes: set while a navigation that the pane started is on its way.
+    virtual void SetSidePaneFocusAllowed(BOOL bAllowed) { (void)bAllowed; }
     // The link display: pane frames draw their link-group colours while set.
     virtual int GetShowSync() const = 0;
     virtual void SetShowSync(int on) = 0;

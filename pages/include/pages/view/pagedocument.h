@@ -57,6 +57,10 @@ public:
     virtual BOOL IsWebDoc() const = 0;
     virtual BOOL IsModuleDoc() const = 0;
     virtual int GetModuleNo() const = 0;
+    // Whether the page goes with the side pane shown (its address carried
+    // ";TarvelHELP", or the pane was shown with it since).
+    virtual BOOL IsHelp() const { return FALSE; }
+    virtual void SetHelp(BOOL bHelp) { (void)bHelp; }
     // The window class of the module document's view window, null for a
     // module without one.
     virtual CRuntimeClass* GetModuleViewClass() const = 0;

@@ -76,7 +76,8 @@ public:
     BOOL IsBlankPage() const { return IsPageDoc() && GetAddress().IsEmpty(); }
     int GetModuleNo() const override { return m_nModule; }
     CRuntimeClass* GetModuleViewClass() const override { return GetModuleViewClass(m_nModule); }
-    BOOL IsHelp() const { return m_bHelp; }
+    BOOL IsHelp() const override { return m_bHelp; }
+    void SetHelp(BOOL bHelp) override { m_bHelp = bHelp; }
     const CString& GetWebAddress() const { return m_strWebAddress; }
     CPageSetRecord* GetPageSet() const override { return m_pPageSet; }
     CPageRecord* GetPageInfo() const override;

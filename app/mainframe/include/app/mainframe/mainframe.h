@@ -250,11 +250,11 @@ public:
     // the menu text, 1 the code of the page's entry).
     BOOL SetSidePaneHelpData(int kind, const CString& text) override;
     // Whether the side pane may take the focus (the web view's help navigation).
-    void SetSidePaneFocusAllowed(BOOL bAllowed);
+    void SetSidePaneFocusAllowed(BOOL bAllowed) override;
     // The web page asks for the side pane (shown docked) or not (hidden).
     void ShowSidePaneForPage(BOOL bShow) override;
     // Not hidden and not closed.
-    BOOL IsHelpPaneShown() const;
+    BOOL IsHelpPaneShown() const override;
     // 6256 shows the pane docked, 6255 floating; either hides a shown pane.
     void ToggleHelpPane(BOOL bDock);
     CXTPDockingPaneManager* GetTradeDockManager() const override { return m_tradePaneManager; }
