@@ -107,9 +107,11 @@ TEST_F(IndicatorPages, ParameterDialogRows) {
                           EXPECT_TRUE(PageVisible(h, 1151));
                           EXPECT_EQ(PageText(h, 1151), StringOf(44070));
                           EXPECT_EQ(PageText(h, 1121), "30");
+                          EXPECT_TRUE(PageVisible(h, 1245)) << "the companion goes with its spin box";
                           for (int r = 1; r < 4; ++r) {
                               EXPECT_FALSE(PageVisible(h, 1151 + r)) << r;
                               EXPECT_FALSE(PageVisible(h, 1121 + r)) << r;
+                              EXPECT_FALSE(PageVisible(h, 1245 + r)) << r;
                               EXPECT_EQ(PageText(h, 1121 + r), "2") << r;
                           }
                           win32ui::ClickDlgItem(h, IDOK);
@@ -130,6 +132,8 @@ TEST_F(IndicatorPages, ChoiceDialogRowsFollowThePickedIndicator) {
     ASSERT_EQ(RunPage(dlg,
                       [&](HWND h) {
                           for (int r = 0; r < 3; ++r) EXPECT_TRUE(PageVisible(h, 1121 + r)) << r;
+                          for (int r = 0; r < 3; ++r) EXPECT_TRUE(PageVisible(h, 1245 + r)) << r;
+                          EXPECT_FALSE(PageVisible(h, 1248));
                           EXPECT_EQ(PageText(h, 1123), "9");
                           auto select = [&](int id) { PickIndicator(dlg, id); };
                           select(1005);
@@ -142,6 +146,7 @@ TEST_F(IndicatorPages, ChoiceDialogRowsFollowThePickedIndicator) {
                           for (int r = 0; r < 4; ++r) {
                               EXPECT_FALSE(PageVisible(h, 1151 + r)) << r;
                               EXPECT_FALSE(PageVisible(h, 1121 + r)) << r;
+                              EXPECT_FALSE(PageVisible(h, 1245 + r)) << r;
                           }
                           PagePicture(h, "indicator-select-empty.png");
                           win32ui::ClickDlgItem(h, IDCANCEL);
@@ -216,6 +221,7 @@ TEST_F(IndicatorPages, CodeGroupLabelOfEachDialog) {
                           [&](HWND h) {
                               EXPECT_TRUE(PageVisible(h, 1157));
                               EXPECT_TRUE(PageVisible(h, 1125));
+                              EXPECT_TRUE(PageVisible(h, 1156)) << "the code group's static";
                               paramLabel = PageText(h, 1157);
                               EXPECT_FALSE(paramLabel.empty());
                               EXPECT_FALSE(PageText(h, 1155).empty()) << "the indicator's name";
@@ -238,6 +244,7 @@ TEST_F(IndicatorPages, CodeGroupLabelOfEachDialog) {
                           dlg.OnSelChange();
                           EXPECT_FALSE(PageVisible(h, 1155));
                           EXPECT_FALSE(PageVisible(h, 1125));
+                          EXPECT_FALSE(PageVisible(h, 1156));
                           win32ui::ClickDlgItem(h, IDCANCEL);
                       }),
               IDCANCEL);

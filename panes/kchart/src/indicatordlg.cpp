@@ -22,6 +22,10 @@ constexpr UINT kFirstLabel = 1151;
 constexpr UINT kFirstSpin = 1121;
 constexpr UINT kFirstLineCheck = 1198;
 constexpr UINT kTextEdit = 1125;
+// The static beside each row's spin box, shown and hidden with it.
+constexpr UINT kFirstSpinCompanion = 1245;
+// The static of the code group, shown and hidden with the code edit.
+constexpr UINT kCodeGroupStatic = 1156;
 constexpr UINT kParamSuffix = 47412;
 // Said in the first row of the parameter dialog for an indicator without
 // parameters.
@@ -274,6 +278,8 @@ void CIndicatorParamDlg::ShowIndicator(int id, const kchart::KChartSubChart& sub
         if (check && h && h->shape == IndicatorParamMap::Shape::Check1030 && !m_lineRow[i])
             CheckDlgButton(kFirstLineCheck + static_cast<UINT>(r), sub.IsLineShown(r) ? BST_CHECKED : BST_UNCHECKED);
         ShowSpin(this, m_spin[i], numeric ? TRUE : FALSE);
+        if (CWnd* companion = GetDlgItem(static_cast<int>(kFirstSpinCompanion) + r))
+            companion->ShowWindow(numeric ? SW_SHOW : SW_HIDE);
         if (!numeric) {
             // A row the page does not use holds 2 and checks no range.
             m_spin[i].SetUseInnerMinMax(FALSE);
@@ -305,7 +311,7 @@ void CIndicatorParamDlg::ShowIndicator(int id, const kchart::KChartSubChart& sub
     m_shownText.Empty();
     m_code.Empty();
     m_failedText.Empty();
-    for (UINT ctl : {m_codeLabel, kTextEdit, kSearchButton})
+    for (UINT ctl : {m_codeLabel, kTextEdit, kSearchButton, kCodeGroupStatic})
         if (CWnd* w = GetDlgItem(static_cast<int>(ctl))) w->ShowWindow(m_hasText ? SW_SHOW : SW_HIDE);
     if (CWnd* w = GetDlgItem(kTextEdit)) w->SendMessage(EM_SETREADONLY, id == kSymbolIndicator ? FALSE : TRUE);
     if (m_hasText) ShowCode(id, sub.GetParamText());
