@@ -842,6 +842,7 @@ BOOL CViewTradeM::FitsGrid(COrder& order) const {
     order.TSID = mgr->GetActServiceTSID();
     order.AccountText2 = account->text2;
     order.AccountText3 = account->text3;
+    order.AccountText4 = account->text4;
     order.UID = account->uid;
     if (order.DealType == VT_DEAL_OVERSEAS)
         if (IActReportConfig* config = QVGetReportConfigUtil())
@@ -1771,24 +1772,38 @@ BOOL CViewTradeM::PreTranslateMessage(MSG* pMsg) {
 
 // ---- basket changes and orders handed to the view --------------------------------------
 
-void CViewTradeM::ApplyBucketChange(const BucketSyncData* pData) {
-    if (!pData || pData->sender == SenderId() || !pData->order)
-        return;
+LRESULT CViewTradeM::ApplyBucketChange(const BucketSyncData* pData) {
+    if (!pData || pData->sender == SenderId())
+        return 1;
     if (pData->tab && pData->tab->GetKey() != m_strTabKey)
-        return;
+        return 1;
+    // A change without its order shows nothing: an addition or removal is
+    // refused, a change only refreshes.
+    if (!pData->order) {
+        if (pData->code == BUCKET_ORDER_ADDED || pData->code == BUCKET_ORDER_REMOVED)
+            return 1;
+        if (pData->code == BUCKET_ORDER_UPDATED && m_grid.m_hWnd && m_grid.GetRecords()) {
+            m_grid.AdjustColWidth(FALSE, {-1, 10});
+            RefreshGrid();
+        }
+        return 0;
+    }
     const CBucketOrder* stored = pData->order;
     switch (pData->code) {
     case BUCKET_ORDER_ADDED: {
         auto order = std::make_unique<COrder>(stored->order);
-        if (!CheckOrder(order.get()))
-            return;
-        AddOrder(std::move(order), TRUE, stored->key);
+        if (!CheckOrder(order.get()) || !AddOrder(std::move(order), TRUE, stored->key))
+            return 1;
         break;
     }
     case BUCKET_ORDER_UPDATED: {
+        if (!m_grid.m_hWnd || !m_grid.GetRecords())
+            return 0;
+        // An order this grid does not show (another account's, say) only
+        // refreshes the grid.
         CTradeMRec* row = FindRowByKey(stored->key);
         if (!row)
-            return;
+            break;
         const int index = row->GetIndex();
         CStockMgr2* pool = StockMgr();
         auto order = std::make_unique<COrder>(stored->order);
@@ -1801,7 +1816,7 @@ void CViewTradeM::ApplyBucketChange(const BucketSyncData* pData) {
         if (!PlaceRow(std::move(order), stored->selected != 0, stored->key, index)) {
             for (const CString& id : held)
                 pool->DelPoolStockKey(id);
-            return;
+            break;
         }
         for (const CString& id : held)
             UpdatePriceColumn(id);
@@ -1809,14 +1824,15 @@ void CViewTradeM::ApplyBucketChange(const BucketSyncData* pData) {
     }
     case BUCKET_ORDER_REMOVED:
         if (stored->key.IsEmpty())
-            return;
+            return 1;
         RemoveRowByKey(stored->key);
         AdjustButtons();
         break;
-    default: return;
+    default: return 0;
     }
     m_grid.AdjustColWidth(FALSE, {-1, 10});
     RefreshGrid();
+    return 0;
 }
 
 BOOL CViewTradeM::TakeContextOrders(const std::vector<COrder*>& orders, BOOL) {
@@ -1852,8 +1868,7 @@ BOOL CViewTradeM::TakeContextOrders(const std::vector<COrder*>& orders, BOOL) {
 LRESULT CViewTradeM::OnTradeContextM(WPARAM wParam, LPARAM lParam) {
     switch (static_cast<int>(wParam)) {
     case -23:
-        ApplyBucketChange(reinterpret_cast<const BucketSyncData*>(lParam));
-        return 0;
+        return ApplyBucketChange(reinterpret_cast<const BucketSyncData*>(lParam));
     case -2:
         // Orders from outside are this view's to take: 1 whether or not
         // they fitted (a refusal has said why).

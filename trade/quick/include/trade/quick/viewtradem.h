@@ -374,7 +374,10 @@ private:
     // A failed send check: the message, the log line, the row focused.
     void FailCheck(LPCTSTR lpszKey, UINT nMessageId, BOOL bTopMost, CTradeMRec* pRow);
     BOOL SendRow(CTradeMRec* pRow);
-    void ApplyBucketChange(const BucketSyncData* pData);
+    // A change of the basket tab made elsewhere (0x537 -23): 1 when it was
+    // not for this view or could not be shown (no record, this view's own
+    // change, an added order refused, a removal without key), else 0.
+    LRESULT ApplyBucketChange(const BucketSyncData* pData);
 
     CButton m_btnKeep;
     CDatReportCtrl m_grid;
