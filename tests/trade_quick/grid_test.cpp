@@ -1942,6 +1942,25 @@ TEST_F(TradeGrid, AGridWithoutBasketTabKeepsHandedOrdersUntilAccepted) {
     v->DestroyWindow();
 }
 
+// A grid whose basket tab is gone has nowhere to put a file's orders: its
+// rows stay and nothing is said.
+TEST_F(TradeGrid, AGridWithoutItsBasketTabImportsNothing) {
+    Put(GridStockOrder("600", 2000));
+    CViewTradeM* v = Open();
+    ASSERT_EQ(v->GetRowCount(), 1);
+    const std::string path = std::string(std::getenv("HOME")) + "/tabless.xml";
+    ASSERT_TRUE(v->ExportOrdersFile(path.c_str()));
+    v->SetBucketTabKey("NO-SUCH-TAB");
+    UINT message = 1;
+    boxTexts_.clear();
+    EXPECT_FALSE(v->ImportOrdersFile(path.c_str(), &message));
+    EXPECT_EQ(message, 0u);
+    EXPECT_EQ(v->GetRowCount(), 1);
+    EXPECT_EQ(tab_->GetOrders().size(), 1u);
+    EXPECT_TRUE(boxTexts_.empty());
+    std::remove(path.c_str());
+}
+
 // A file whose orders all belong to another market leaves the grid and the
 // basket tab as they were, and says so.
 TEST_F(TradeGrid, AFileOfAnotherMarketKeepsTheRowsAndSaysSo) {

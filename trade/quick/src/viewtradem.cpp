@@ -905,6 +905,14 @@ BOOL CViewTradeM::ExportOrdersFile(const CString& path) {
 }
 
 BOOL CViewTradeM::ImportOrdersFile(const CString& path, UINT* pMessageId) {
+    // Without its basket tab the grid has nowhere to put the orders.
+    CBucketOrderMgr* store = Store();
+    CBucketTab* tab = store && !m_strTabKey.IsEmpty() ? store->FindTab(m_strTabKey) : nullptr;
+    if (!tab && !HoldsOrdersWithoutTab()) {
+        if (pMessageId)
+            *pMessageId = 0;
+        return FALSE;
+    }
     // The file is read before anything is removed: a file that does not
     // read leaves the grid and the basket tab as they were.
     if (pMessageId)
@@ -941,8 +949,7 @@ BOOL CViewTradeM::ImportOrdersFile(const CString& path, UINT* pMessageId) {
         return FALSE;
     // Every order of the basket tab leaves it (those an account choice keeps
     // out of the grid too); without a tab, the rows' own.
-    CBucketOrderMgr* store = Store();
-    if (CBucketTab* tab = store ? store->FindTab(m_strTabKey) : nullptr) {
+    if (tab) {
         std::vector<CString> keys;
         for (const CBucketOrder* stored : tab->GetOrders())
             if (stored)
@@ -971,9 +978,9 @@ void CViewTradeM::OnImportOrders() {
     UINT message = 0;
     const BOOL ok = ImportOrdersFile(path, &message);
     EndWaitCursor();
-    if (!ok) {
+    if (!ok && message) {
         CQvLogMgr::WriteLog(GetRuntimeClass()->m_lpszClassName, "OnImportOrders", path);
-        ShowMessageStr(this, CStrUtil::LoadResourceString(message ? message : IDS_TRADEM_FILE_UNREAD), MB_ICONWARNING);
+        ShowMessageStr(this, CStrUtil::LoadResourceString(message), MB_ICONWARNING);
     }
 }
 

@@ -266,8 +266,12 @@ public:
     // A file that does not read, and a file with orders none of which fits
     // the grid (another market, unknown symbols, accounts the service does
     // not have), leave the rows as they were (FALSE; *pMessageId the message
-    // that says which).
+    // that says which). A grid whose basket tab cannot be found, and that
+    // keeps no orders of its own, changes nothing (FALSE, *pMessageId 0: no
+    // message).
     BOOL ImportOrdersFile(const CString& path, UINT* pMessageId = nullptr);
+    // Whether the grid keeps orders without a basket tab (a trade page's).
+    virtual BOOL HoldsOrdersWithoutTab() const { return FALSE; }
 
     // ---- rows
     CDatReportCtrl& GetGrid() { return m_grid; }
