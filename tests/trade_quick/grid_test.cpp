@@ -397,6 +397,45 @@ TEST_F(TradeGrid, TwoGridsOnOneTabStayInStep) {
     EXPECT_EQ(tab_->GetOrders().size(), 1u);
 }
 
+// A basket change sent to a grid answers 1 when it was not for the grid to
+// show (no record, the grid's own change, a removal without key) and 0 when
+// the grid took it; a change of an order the grid does not show only
+// refreshes.
+TEST_F(TradeGrid, ABasketChangeAnswersWhetherTheGridTookIt) {
+    Put(GridStockOrder("590", 1000));
+    CViewTradeM* a = Open(CRect(0, 0, 1400, 300));
+    ASSERT_EQ(a->GetRowCount(), 1);
+    CBucketOrder added {GridStockOrder("580", 2000), "K-OUT", 0};
+    CBucketOrder keyless {GridStockOrder("590", 1000), "", 0};
+    CBucketOrder unknown {GridStockOrder("570", 1000), "K-NONE", 0};
+    struct Case {
+        int code;
+        HWND sender;
+        const CBucketOrder* order;
+        LRESULT answer;
+        int rows;
+    };
+    const Case cases[] = {
+        {BUCKET_ORDER_ADDED, a->GetSafeHwnd(), &added, 1, 1}, // the grid's own change
+        {BUCKET_ORDER_REMOVED, nullptr, &keyless, 1, 1},      // no key: nothing leaves
+        {BUCKET_ORDER_ADDED, nullptr, nullptr, 1, 1},         // no order
+        {BUCKET_ORDER_UPDATED, nullptr, &unknown, 0, 1},      // not shown here
+        {BUCKET_ORDER_ADDED, nullptr, &added, 0, 2},          // shown
+    };
+    for (const Case& c : cases) {
+        BucketSyncData data;
+        data.code = c.code;
+        data.sender = c.sender;
+        data.tab = tab_;
+        data.order = c.order;
+        EXPECT_EQ(a->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-23), reinterpret_cast<LPARAM>(&data)),
+                  c.answer)
+            << "kind " << c.code;
+        EXPECT_EQ(a->GetRowCount(), c.rows) << "kind " << c.code;
+    }
+    EXPECT_EQ(a->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-23), 0), 1);
+}
+
 TEST_F(TradeGrid, TheUnitSwitchConvertsTheQuantityOrClearsIt) {
     struct Case {
         int from;
@@ -1693,7 +1732,13 @@ TEST_F(TradeGrid, TheOrdersFileRoundTripsAndAFileThatDoesNotReadKeepsTheRows) {
     // each with a new basket key; the order of a foreign account is dropped.
     std::vector<CString> before;
     for (int i = 0; i < v->GetRowCount(); ++i) before.push_back(v->GetRow(i)->GetBasketKey());
+    // Every account text is taken afresh from the service's account.
+    auto* account = const_cast<AccInfo*>(DealMgr()->GetTradeService()->FindAccount(1, kGridStockAccount));
+    ASSERT_NE(account, nullptr);
+    const CString text4 = account->text4;
+    account->text4 = "T4";
     win32ui::ClickDlgItem(v->GetSafeHwnd(), IDC_TRADEM_IMPORT);
+    account->text4 = text4;
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_TRUE(asked[1].open);
     ASSERT_EQ(v->GetRowCount(), 2);
@@ -1702,6 +1747,7 @@ TEST_F(TradeGrid, TheOrdersFileRoundTripsAndAFileThatDoesNotReadKeepsTheRows) {
         const COrder* o = v->GetRow(i)->GetOrder();
         EXPECT_EQ(std::find(before.begin(), before.end(), v->GetRow(i)->GetBasketKey()), before.end());
         EXPECT_EQ(o->Account, kGridStockAccount);
+        EXPECT_EQ(o->AccountText4, "T4");
         EXPECT_EQ(o->StockID, "2330.TW");
     }
     EXPECT_EQ(v->GetRow(0)->GetOrder()->Vol, 2000);
@@ -2077,6 +2123,25 @@ TEST_F(TradeGrid, AGridWithoutBasketTabKeepsHandedOrdersUntilAccepted) {
     ASSERT_EQ(NewBooks().size(), 1u);
     EXPECT_EQ(v->GetRowCount(), 0) << "the accepted order left the grid";
     v->DestroyWindow();
+}
+
+// A grid whose basket tab is gone has nowhere to put a file's orders: its
+// rows stay and nothing is said.
+TEST_F(TradeGrid, AGridWithoutItsBasketTabImportsNothing) {
+    Put(GridStockOrder("600", 2000));
+    CViewTradeM* v = Open();
+    ASSERT_EQ(v->GetRowCount(), 1);
+    const std::string path = std::string(std::getenv("HOME")) + "/tabless.xml";
+    ASSERT_TRUE(v->ExportOrdersFile(path.c_str()));
+    v->SetBucketTabKey("NO-SUCH-TAB");
+    UINT message = 1;
+    boxTexts_.clear();
+    EXPECT_FALSE(v->ImportOrdersFile(path.c_str(), &message));
+    EXPECT_EQ(message, 0u);
+    EXPECT_EQ(v->GetRowCount(), 1);
+    EXPECT_EQ(tab_->GetOrders().size(), 1u);
+    EXPECT_TRUE(boxTexts_.empty());
+    std::remove(path.c_str());
 }
 
 // A file whose orders all belong to another market leaves the grid and the

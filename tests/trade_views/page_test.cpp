@@ -454,6 +454,7 @@ INSTANTIATE_TEST_SUITE_P(Layout, BadClass, ::testing::Values("CViewNoSuchTrade",
 struct OutsideCase {
     int deal;
     const char* account;
+    const char* symbol; // the symbol that leads the question's text
 };
 class OutsideOrder : public Page, public ::testing::WithParamInterface<OutsideCase> {};
 TEST_P(OutsideOrder, AnUnknownSymbolAsksTheCustomer) {
@@ -471,13 +472,15 @@ TEST_P(OutsideOrder, AnUnknownSymbolAsksTheCustomer) {
     EXPECT_EQ(order.Account, GetParam().account);
     EXPECT_EQ(order.OrderFlags, VT_FLAG_OUTSIDE);
     ASSERT_EQ(boxTexts_.size(), 1u);
-    const std::string expected = std::string(COrderUtil::OrderCheckErrorString(VT_CHECK_NO_SYMBOL).GetString()) +
+    const std::string expected = std::string(GetParam().symbol) +
+                                 COrderUtil::OrderCheckErrorString(VT_CHECK_NO_SYMBOL).GetString() +
                                  "\n\n" + Str(37464).GetString();
     EXPECT_EQ(boxTexts_[0], expected);
 }
 INSTANTIATE_TEST_SUITE_P(Deals, OutsideOrder,
-                         ::testing::Values(OutsideCase{0, kStockAccount}, OutsideCase{1, kFutAccount},
-                                           OutsideCase{3, kFutAccount}, OutsideCase{6, kFutAccount}));
+                         ::testing::Values(OutsideCase{0, kStockAccount, "[NOSUCH.TW] "},
+                                           OutsideCase{1, kFutAccount, ""}, OutsideCase{3, kFutAccount, ""},
+                                           OutsideCase{6, kFutAccount, ""}));
 
 // The order-entry view's own bar gets the layout class the page names.
 TEST_F(Page, TheOrderEntryBarGetsThePagesLayoutHandler) {

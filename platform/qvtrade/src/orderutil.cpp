@@ -39,6 +39,15 @@ CString COrderUtil::OrderCheckErrorString(int code) {
     return Load(kCheckText[i]);
 }
 
+CString COrderUtil::OrderCheckErrorString(int code, const char* symbol) {
+    CString words = OrderCheckErrorString(code);
+    if (!symbol || !*symbol || words.IsEmpty())
+        return words;
+    CString text;
+    text.Format("[%s] %s", symbol, words.GetString());
+    return text;
+}
+
 BOOL COrderUtil::ConvertSymbol(const char* text, int deal, CString& id, CString& code) {
     (void)deal;
     if (!text || !*text)

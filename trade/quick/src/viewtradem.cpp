@@ -851,6 +851,7 @@ BOOL CViewTradeM::FitsGrid(COrder& order) const {
     order.TSID = mgr->GetActServiceTSID();
     order.AccountText2 = account->text2;
     order.AccountText3 = account->text3;
+    order.AccountText4 = account->text4;
     order.UID = account->uid;
     if (order.DealType == VT_DEAL_OVERSEAS)
         if (IActReportConfig* config = QVGetReportConfigUtil())
@@ -913,6 +914,14 @@ BOOL CViewTradeM::ExportOrdersFile(const CString& path) {
 }
 
 BOOL CViewTradeM::ImportOrdersFile(const CString& path, UINT* pMessageId) {
+    // Without its basket tab the grid has nowhere to put the orders.
+    CBucketOrderMgr* store = Store();
+    CBucketTab* tab = store && !m_strTabKey.IsEmpty() ? store->FindTab(m_strTabKey) : nullptr;
+    if (!tab && !HoldsOrdersWithoutTab()) {
+        if (pMessageId)
+            *pMessageId = 0;
+        return FALSE;
+    }
     // The file is read before anything is removed: a file that does not
     // read leaves the grid and the basket tab as they were.
     if (pMessageId)
@@ -949,8 +958,7 @@ BOOL CViewTradeM::ImportOrdersFile(const CString& path, UINT* pMessageId) {
         return FALSE;
     // Every order of the basket tab leaves it (those an account choice keeps
     // out of the grid too); without a tab, the rows' own.
-    CBucketOrderMgr* store = Store();
-    if (CBucketTab* tab = store ? store->FindTab(m_strTabKey) : nullptr) {
+    if (tab) {
         std::vector<CString> keys;
         for (const CBucketOrder* stored : tab->GetOrders())
             if (stored)
@@ -979,9 +987,9 @@ void CViewTradeM::OnImportOrders() {
     UINT message = 0;
     const BOOL ok = ImportOrdersFile(path, &message);
     EndWaitCursor();
-    if (!ok) {
+    if (!ok && message) {
         CQvLogMgr::WriteLog(GetRuntimeClass()->m_lpszClassName, "OnImportOrders", path);
-        ShowMessageStr(this, CStrUtil::LoadResourceString(message ? message : IDS_TRADEM_FILE_UNREAD), MB_ICONWARNING);
+        ShowMessageStr(this, CStrUtil::LoadResourceString(message), MB_ICONWARNING);
     }
 }
 
@@ -1802,24 +1810,38 @@ BOOL CViewTradeM::PreTranslateMessage(MSG* pMsg) {
 
 // ---- basket changes and orders handed to the view --------------------------------------
 
-void CViewTradeM::ApplyBucketChange(const BucketSyncData* pData) {
-    if (!pData || pData->sender == SenderId() || !pData->order)
-        return;
+LRESULT CViewTradeM::ApplyBucketChange(const BucketSyncData* pData) {
+    if (!pData || pData->sender == SenderId())
+        return 1;
     if (pData->tab && pData->tab->GetKey() != m_strTabKey)
-        return;
+        return 1;
+    // A change without its order shows nothing: an addition or removal is
+    // refused, a change only refreshes.
+    if (!pData->order) {
+        if (pData->code == BUCKET_ORDER_ADDED || pData->code == BUCKET_ORDER_REMOVED)
+            return 1;
+        if (pData->code == BUCKET_ORDER_UPDATED && m_grid.m_hWnd && m_grid.GetRecords()) {
+            m_grid.AdjustColWidth(FALSE, {-1, 10});
+            RefreshGrid();
+        }
+        return 0;
+    }
     const CBucketOrder* stored = pData->order;
     switch (pData->code) {
     case BUCKET_ORDER_ADDED: {
         auto order = std::make_unique<COrder>(stored->order);
-        if (!CheckOrder(order.get()))
-            return;
-        AddOrder(std::move(order), TRUE, stored->key);
+        if (!CheckOrder(order.get()) || !AddOrder(std::move(order), TRUE, stored->key))
+            return 1;
         break;
     }
     case BUCKET_ORDER_UPDATED: {
+        if (!m_grid.m_hWnd || !m_grid.GetRecords())
+            return 0;
+        // An order this grid does not show (another account's, say) only
+        // refreshes the grid.
         CTradeMRec* row = FindRowByKey(stored->key);
         if (!row)
-            return;
+            break;
         const int index = row->GetIndex();
         CStockMgr2* pool = StockMgr();
         auto order = std::make_unique<COrder>(stored->order);
@@ -1832,7 +1854,7 @@ void CViewTradeM::ApplyBucketChange(const BucketSyncData* pData) {
         if (!PlaceRow(std::move(order), stored->selected != 0, stored->key, index)) {
             for (const CString& id : held)
                 pool->DelPoolStockKey(id);
-            return;
+            break;
         }
         for (const CString& id : held)
             UpdatePriceColumn(id);
@@ -1840,14 +1862,15 @@ void CViewTradeM::ApplyBucketChange(const BucketSyncData* pData) {
     }
     case BUCKET_ORDER_REMOVED:
         if (stored->key.IsEmpty())
-            return;
+            return 1;
         RemoveRowByKey(stored->key);
         AdjustButtons();
         break;
-    default: return;
+    default: return 0;
     }
     m_grid.AdjustColWidth(FALSE, {-1, 10});
     RefreshGrid();
+    return 0;
 }
 
 BOOL CViewTradeM::TakeContextOrders(const std::vector<COrder*>& orders, BOOL) {
@@ -1883,8 +1906,7 @@ BOOL CViewTradeM::TakeContextOrders(const std::vector<COrder*>& orders, BOOL) {
 LRESULT CViewTradeM::OnTradeContextM(WPARAM wParam, LPARAM lParam) {
     switch (static_cast<int>(wParam)) {
     case -23:
-        ApplyBucketChange(reinterpret_cast<const BucketSyncData*>(lParam));
-        return 0;
+        return ApplyBucketChange(reinterpret_cast<const BucketSyncData*>(lParam));
     case -2:
         // Orders from outside are this view's to take: 1 whether or not
         // they fitted (a refusal has said why).

@@ -319,12 +319,14 @@ private:
 // unknown symbol is VT_CHECK_NO_SYMBOL.
 int CheckCode(const COrder& order, bool known) { return known ? order.IsValid() : VT_CHECK_NO_SYMBOL; }
 
-// A failed check is shown and the customer decides whether the order goes.
-BOOL AskOnFailedCheck(CWnd* owner, int code) {
+// A failed check is shown (led by the order's symbol, when given) and the
+// customer decides whether the order goes.
+BOOL AskOnFailedCheck(CWnd* owner, int code, const CString& symbol) {
     if (code == VT_CHECK_OK)
         return TRUE;
     CString text;
-    text.Format("%s\n\n%s", COrderUtil::OrderCheckErrorString(code).GetString(), LoadText(37464).GetString());
+    text.Format("%s\n\n%s", COrderUtil::OrderCheckErrorString(code, symbol).GetString(),
+                LoadText(37464).GetString());
     return ShowMessageStr(owner, text, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
@@ -358,7 +360,7 @@ BOOL CViewTrade::CheckOrder(COrder* pOrder) {
             code = CheckCode(*pOrder, VDGetTradeSymbolInfo2(pOrder->StockID, record) != FALSE);
         }
     }
-    if (!AskOnFailedCheck(this, code))
+    if (!AskOnFailedCheck(this, code, pOrder->StockID))
         return FALSE;
     ResolveOverseasMarket(pOrder);
     return TRUE;
@@ -385,5 +387,5 @@ BOOL CViewTrade::CheckFutOptOrder(COrder* pOrder) {
         }
         code = CheckCode(*pOrder, known);
     }
-    return AskOnFailedCheck(this, code);
+    return AskOnFailedCheck(this, code, CString());
 }

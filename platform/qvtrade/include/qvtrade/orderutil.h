@@ -58,6 +58,10 @@ class COrderUtil {
 public:
     // The words of a check code (string resources; "" for VT_CHECK_OK).
     static CString OrderCheckErrorString(int code);
+    // The same words for the order of one symbol, led by it ("[2330.TW] ...");
+    // an empty symbol gives the words alone. The words are those of any
+    // trade type.
+    static CString OrderCheckErrorString(int code, const char* symbol);
     // The trade id of a quote id ("2330.TW" -> "2330") and its code.
     static BOOL ConvertSymbol(const char* text, int deal, CString& id, CString& code);
     // A date yyyymmdd and a time hhmmss as one number that orders like them.

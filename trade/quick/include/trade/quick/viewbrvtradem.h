@@ -66,6 +66,7 @@ public:
     BOOL SendCheckedOrders(UINT* pFailedId = nullptr) override;
     // Loading without a basket tab keeps the orders in the grid.
     void ExchangeOrders(CXTPPropExchange* pPX) override;
+    BOOL HoldsOrdersWithoutTab() const override { return TRUE; }
     void DoPropExchange(CXTPPropExchange* pPX) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 

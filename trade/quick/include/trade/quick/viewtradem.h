@@ -268,8 +268,12 @@ public:
     // A file that does not read, and a file with orders none of which fits
     // the grid (another market, unknown symbols, accounts the service does
     // not have), leave the rows as they were (FALSE; *pMessageId the message
-    // that says which).
+    // that says which). A grid whose basket tab cannot be found, and that
+    // keeps no orders of its own, changes nothing (FALSE, *pMessageId 0: no
+    // message).
     BOOL ImportOrdersFile(const CString& path, UINT* pMessageId = nullptr);
+    // Whether the grid keeps orders without a basket tab (a trade page's).
+    virtual BOOL HoldsOrdersWithoutTab() const { return FALSE; }
 
     // ---- rows
     CDatReportCtrl& GetGrid() { return m_grid; }
@@ -380,7 +384,10 @@ private:
     // A failed send check: the message, the log line, the row focused.
     void FailCheck(LPCTSTR lpszKey, UINT nMessageId, BOOL bTopMost, CTradeMRec* pRow);
     BOOL SendRow(CTradeMRec* pRow);
-    void ApplyBucketChange(const BucketSyncData* pData);
+    // A change of the basket tab made elsewhere (0x537 -23): 1 when it was
+    // not for this view or could not be shown (no record, this view's own
+    // change, an added order refused, a removal without key), else 0.
+    LRESULT ApplyBucketChange(const BucketSyncData* pData);
 
     CButton m_btnKeep;
     CDatReportCtrl m_grid;
