@@ -156,9 +156,8 @@ LRESULT CDatView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         // The area below the bar is filled off-screen and copied once (no
         // flicker while the tabs and views repaint over it).
         CPaintDC paint(this);
-        CRect client;
-        GetClientRect(&client);
-        CRect rc = client;
+        CRect rc;
+        GetClientRect(&rc);
         if (m_pTradeBar && m_pTradeBar->m_hWnd) {
             CRect bar;
             m_pTradeBar->GetWindowRect(&bar);
