@@ -73,6 +73,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <regex>
 #include <string>
@@ -639,6 +640,33 @@ TEST_F(Page, CtrlTabWrapsAroundTheTabs) {
     EXPECT_EQ(view_->GetTab().GetCurSel(), 1) << "before the first comes the last";
     press(VK_TAB, 0);
     EXPECT_EQ(view_->GetTab().GetCurSel(), 1) << "Tab alone does not switch";
+}
+
+// The page paints its group's tabs right under the bar, the bar and the strip
+// side by side with no overlap; a group without bar gives the tabs the whole
+// page. With SORVIK_PICS set, both are written as pictures.
+TEST_F(Page, TheTabsStandRightUnderTheBar) {
+    MakePage();
+    const char* dir = std::getenv("SORVIK_PICS");
+    const std::string folder = dir && *dir ? dir : ::testing::TempDir();
+    std::filesystem::create_directories(folder);
+    Show(0);
+    CRect bar, tabs, page;
+    view_->GetTradeBar()->GetWindowRect(&bar);
+    view_->GetTab().GetWindowRect(&tabs);
+    view_->GetWindowRect(&page);
+    EXPECT_GT(bar.Height(), 0);
+    EXPECT_EQ(tabs.top, bar.bottom) << "the strip starts where the bar ends";
+    EXPECT_EQ(tabs.bottom, page.bottom);
+    EXPECT_EQ(tabs.Width(), page.Width());
+    view_->RedrawWindow();
+    EXPECT_TRUE(win32ui::RenderWindowToPng(frame_->GetSafeHwnd(), (folder + "/trade-page-stock.png").c_str()));
+    Show(2);
+    EXPECT_FALSE(view_->GetTradeBar()->IsWindowVisible());
+    view_->GetTab().GetWindowRect(&tabs);
+    EXPECT_EQ(tabs.top, page.top) << "no bar: the tabs take the whole page";
+    view_->RedrawWindow();
+    EXPECT_TRUE(win32ui::RenderWindowToPng(frame_->GetSafeHwnd(), (folder + "/trade-page-strategy.png").c_str()));
 }
 
 TEST_F(Page, AnHtmlModeGroupShowsOneViewWithoutTabs) {

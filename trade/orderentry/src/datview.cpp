@@ -19,6 +19,7 @@
 #include "qvtrade/layout.h"
 #include "trade/connection/menuhandlers.h"
 #include "trade/connection/tradesvcconfig.h"
+#include "kit/xtpbufferdc.h"
 #include "kit/xtppropexchange.h"
 #include "kit/xtptheme.h"
 #include "qvtradeview/tradeservice.h"
@@ -152,7 +153,9 @@ BOOL CDatView::OnEraseBkgnd(CDC*) { return TRUE; }
 
 LRESULT CDatView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_PAINT) {
-        CPaintDC dc(this);
+        // The area below the bar is filled off-screen and copied once (no
+        // flicker while the tabs and views repaint over it).
+        CPaintDC paint(this);
         CRect rc;
         GetClientRect(&rc);
         if (m_pTradeBar && m_pTradeBar->m_hWnd) {
@@ -161,8 +164,11 @@ LRESULT CDatView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             ScreenToClient(&bar);
             rc.top = bar.bottom;
         }
-        if (!rc.IsRectEmpty())
+        if (!rc.IsRectEmpty()) {
+            CXTPBufferDC buffer(&paint, rc);
+            CDC& dc = buffer.IsBuffered() ? static_cast<CDC&>(buffer) : static_cast<CDC&>(paint);
             dc.FillSolidRect(&rc, GetXtremeColor(COLOR_WINDOW));
+        }
         return 0;
     }
     return CqvView::WindowProc(message, wParam, lParam);
