@@ -21,6 +21,7 @@
 #include "qvtrade/tradebar.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "qvtradeview/qvtradeview.h"
+#include "qvtradeview/tradeservice.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "scoped_responder.h"
@@ -260,6 +261,56 @@ TEST_F(FrameTradeContext, QuotaDetailsOfAnOrder) {
     EXPECT_EQ(qvTradeViewOpenWindowCount(), before + 1);
     Picture(qvTradeViewLastWindow(), "tradecontext_quota");
     EXPECT_EQ(Send(-24, 0), 1) << "no order, no window";
+    EXPECT_EQ(qvTradeViewOpenWindowCount(), before + 1);
+    if (CWnd* w = qvTradeViewLastWindow()) w->DestroyWindow();
+    win32ui::PumpPendingMessages();
+}
+
+// The quota details are described with the program's trade-service
+// interface, the one every trade view is given.
+TEST_F(FrameTradeContext, QuotaDetailsUseTheProgramsTradeService) {
+    class CSpyText : public CTradeViewOrderText {
+    public:
+        CTradeServiceInterface* seen = nullptr;
+        int quotas = 0;
+        BOOL Describe(int nDetail, int, LPCTSTR, COrder*, CTradeServiceInterface* pTS,
+                      CTradeViewLines& lines) override {
+            if (nDetail != TRADEVIEW_QUOTA) return FALSE;
+            ++quotas;
+            seen = pTS;
+            lines.emplace_back("2330", "1000");
+            return TRUE;
+        }
+        void ReleaseOrder(COrder* pOrder) override { delete pOrder; }
+    } spy;
+    // The interface the frame manager registers at its start (none in this
+    // fixture): one that knows nothing.
+    class CNoTradeService : public CTradeServiceInterface {
+    public:
+        BOOL ResolveSymbolText(CWnd*, int, LPCSTR, BOOL, CString*) override { return FALSE; }
+        CString GetDefaultRequestHeaders() override { return CString(); }
+        CString GetRequestHeaders(LPCSTR, LPCSTR) override { return CString(); }
+        BOOL IsConnected() override { return FALSE; }
+        BOOL GetTradeDefaults(CString*, CString*, int*) override { return FALSE; }
+    } service;
+    struct Restore {
+        CTradeViewOrderText* text = qvTradeViewGetOrderText();
+        CTradeServiceInterface* service = QVGetTradeServiceUtil();
+        ~Restore() {
+            qvTradeViewSetOrderText(text);
+            QVSetTradeServiceUtil(service);
+        }
+    } restore;
+    qvTradeViewSetOrderText(&spy);
+    if (!QVGetTradeServiceUtil()) QVSetTradeServiceUtil(&service);
+    ASSERT_NE(QVGetTradeServiceUtil(), nullptr);
+    const int before = qvTradeViewOpenWindowCount();
+    auto* order = new COrder;
+    order->TSID = kService;
+    order->StockID = "2330.TW";
+    EXPECT_EQ(Send(-24, reinterpret_cast<LPARAM>(order)), 1);
+    EXPECT_EQ(spy.quotas, 1);
+    EXPECT_EQ(spy.seen, QVGetTradeServiceUtil());
     EXPECT_EQ(qvTradeViewOpenWindowCount(), before + 1);
     if (CWnd* w = qvTradeViewLastWindow()) w->DestroyWindow();
     win32ui::PumpPendingMessages();

@@ -314,6 +314,16 @@ TEST(QuickTradeNotify, ClassifiedForTheWindowsAccount) {
         {4, &r, "tshld", "9800077", 2, 0},
         {5, &r, "tshld", "9800077", 1, 3},        // filled
         {5, &other, "tshld", "9800077", 1, 0},
+        {5, &r, "tshld", "9800077", -1, 0},
+        {2, &r, "tshld", "9800077", 1, 1},        // the account's lists: query again
+        {2, &other, "tshld", "9800077", 1, 0},
+        {2, &r, "tshld", "9800077", 2, 0},
+        {2, &r, "tshld", "9800077", -1, 0},
+        {3, &r, "tshld", "9800077", 1, 1},
+        {3, &noAccount, "tshld", "9800077", 1, 0},// only type 1 takes a record of no account
+        {3, &r, "other", "9800077", 1, 0},
+        {4, &r, "other", "9800077", 1, 0},        // the same account of another service
+        {0, &status, "other", "9800077", 1, 0},
         {9, &r, "tshld", "9800077", 1, 0},
     };
     for (const Case& c : cases)

@@ -22,6 +22,7 @@
 #include "qvtrade/orderutil.h"
 #include "qvtrade/tradebar.h"
 #include "qvtradeview/qvtradeview.h"
+#include "qvtradeview/tradeservice.h"
 #include "trade/orderentry/datview.h"
 #include "trade/views/tradegroupdoc.h"
 #include "trade/orderentry/tradepage.h"
@@ -447,7 +448,8 @@ LRESULT CMainFrame::OnTradeContextMessage(WPARAM wParam, LPARAM lParam) {
         std::unique_ptr<COrder> order(reinterpret_cast<COrder*>(lParam));
         if (order) {
             EnsureReportOrderText();
-            qvTradeViewQuotaDetail(this, order.get(), nullptr);
+            // With the program's trade-service interface, as every trade view has it.
+            qvTradeViewQuotaDetail(this, order.get(), QVGetTradeServiceUtil());
         }
         return 1;
     }
