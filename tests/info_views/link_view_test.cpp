@@ -1,17 +1,20 @@
-// The link list laid out row by row (keys, clicks, scrolling) and the link
-// view of module 4: its address query and activation text, and the view in a
-// main frame on the simulated market listing a market's industry groups,
-// whose picked entry opens the quote page of that group.
+// The link list laid out row by row (keys, clicks, hovering, scrolling, font
+// fitting) and the link view of module 4: its address query and activation
+// text, and the view in a main frame on the simulated market listing a
+// market's industry groups, whose picked entry opens the quote page of that
+// group.
 #include "view_fixture.h"
 
 #include "pages/records/pageurl.h"
 #include "info/linkview.h"
 #include "win32/preview.h"
+#include "dizi/fontref.h"
 #include "qvstock/qvdefs.h"
 #include "qvsymbol/qvsymbol.h"
 
 #include <QImage>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -234,6 +237,74 @@ TEST_F(LinkList, ScrollBarWhileTheRowsDoNotFit) {
     list.SetWindowPos(nullptr, 0, 0, 900, 2400, SWP_NOZORDER);
     EXPECT_FALSE(list.IsScrollBarShown());
     EXPECT_EQ(list.GetFirst(), 0);
+}
+
+TEST_F(LinkList, ThePointerMovesTheCurrentItemAndTheFontFitsTheWidth) {
+    Fill(10, 4, 900, 500);
+    CLinkGridWnd& grid = list.GetGrid();
+    // The width of the widest text plus 12 in a font.
+    auto cellWidth = [&](CFontRef* font) {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CFont* old = dc.SelectObject(font->GetFont());
+        int widest = 0;
+        for (int i = 0; i < list.GetItemCount(); ++i) {
+            CString text;
+            list.GetItem(i, &text, nullptr);
+            CRect r(0, 0, 0, 0);
+            dc.DrawText(text, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+            widest = std::max(widest, r.Width());
+        }
+        dc.SelectObject(old);
+        return widest + 12;
+    };
+    // Given a small size, a wide grid goes up to the largest size that fits.
+    list.ApplyFont(12, 12);
+    EXPECT_EQ(grid.m_fonts.GetSize(), 32) << "four cells of the widest text fit 900 pixels at the largest size";
+    // A narrow one comes down to the largest size at which four cells and 4 pixels fit.
+    list.SetWindowPos(nullptr, 0, 0, 300, 500, SWP_NOZORDER);
+    CRect client;
+    grid.GetClientRect(&client);
+    const int fitted = grid.m_fonts.GetSize();
+    ASSERT_GT(fitted, 10);
+    ASSERT_LT(fitted, 32);
+    ASSERT_NE(grid.m_fonts.GetFont(0), nullptr);
+    EXPECT_LT(4 * cellWidth(grid.m_fonts.GetFont(0)) + 4, client.Width());
+    CFontSet larger(grid.m_fonts);
+    ASSERT_NE(larger.GetLargerFont(1, 0), nullptr);
+    EXPECT_GE(4 * cellWidth(larger.GetLargerFont(1, 0)) + 4, client.Width()) << "one size larger no longer fits";
+    EXPECT_EQ(grid.m_cellWidth, cellWidth(grid.m_fonts.GetFont(0)));
+
+    // The pointer makes the item under it current; off the items it stays.
+    list.SetWindowPos(nullptr, 0, 0, 900, 500, SWP_NOZORDER);
+    auto hover = [&](CPoint p) { grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y)); };
+    hover(grid.GetItemRect(6).CenterPoint());
+    EXPECT_EQ(list.GetCurrent(), 6);
+    hover(grid.GetItemRect(2).CenterPoint());
+    EXPECT_EQ(list.GetCurrent(), 2);
+    grid.GetClientRect(&client);
+    hover(CPoint(client.CenterPoint().x, client.bottom - 3));
+    EXPECT_EQ(list.GetCurrent(), 2) << "below the items: the last item touched stays current";
+    EXPECT_TRUE(parent.picked.empty()) << "hovering activates nothing";
+    // The current item is painted in the current colour, the others in the item colour.
+    CDC memory;
+    ASSERT_TRUE(memory.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateBitmap(client.Width(), client.Height(), 1, 32, nullptr));
+    CBitmap* old = memory.SelectObject(&bitmap);
+    grid.PaintTo(&memory);
+    auto pixelsOf = [&](int index, COLORREF colour) {
+        const CRect cell = grid.GetItemRect(index);
+        int found = 0;
+        for (int y = cell.top; y < cell.bottom; ++y)
+            for (int x = cell.left; x < cell.right; ++x) found += memory.GetPixel(x, y) == colour;
+        return found;
+    };
+    EXPECT_GT(pixelsOf(2, RGB(0, 255, 255)), 0);
+    EXPECT_EQ(pixelsOf(2, RGB(255, 255, 0)), 0);
+    EXPECT_GT(pixelsOf(6, RGB(255, 255, 0)), 0);
+    EXPECT_EQ(pixelsOf(6, RGB(0, 255, 255)), 0);
+    memory.SelectObject(old);
 }
 
 class LinkView : public ModuleViewTest {
