@@ -2621,6 +2621,8 @@ TEST_F(TradeGrid, TheRowsCellsFollowTheOrder) {
     EXPECT_NE(dynamic_cast<CDatRecItemComboTT*>(s->GetRow(0)->KindItem()), nullptr);
     EXPECT_NE(dynamic_cast<CDatRecItemComboOT*>(s->GetRow(0)->CreditItem()), nullptr);
     EXPECT_EQ(s->GetRow(0)->VolItem()->GetEditOptions(nullptr, FALSE)->m_nMaxLength, 4) << "lots";
+    ASSERT_NE(s->GetRow(0)->PriceItem(), nullptr);
+    EXPECT_EQ(s->GetRow(0)->PriceItem()->GetEditOptions(nullptr, FALSE)->m_nMaxLength, 9) << "a price";
     EXPECT_EQ(Caption(s, 0, s->Col(TRADEM_ROLE_CURRENCY)), "台幣");
     s->DestroyWindow();
     host_.views.clear();
@@ -2638,6 +2640,10 @@ TEST_F(TradeGrid, TheRowsCellsFollowTheOrder) {
     ASSERT_NE(single, nullptr);
     ASSERT_NE(spread, nullptr);
     EXPECT_TRUE(single->SideItem()->IsEnabled());
+    for (CTradeMRec* row : {single, spread}) {
+        ASSERT_NE(row->PriceItem(), nullptr);
+        EXPECT_EQ(row->PriceItem()->GetEditOptions(nullptr, FALSE)->m_nMaxLength, 9) << "a contract's price";
+    }
     EXPECT_FALSE(spread->SideItem()->IsEnabled()) << "the legs' sides";
     single->AnyPriceItem()->OnEditChanged(nullptr, "-5");
     EXPECT_EQ(single->AnyPriceItem()->GetValue(), 17000) << "a contract's price is not below zero";
@@ -2671,6 +2677,18 @@ TEST_F(TradeGrid, TheRowsCellsFollowTheOrder) {
         ASSERT_NE(row->AnyPriceItem(), nullptr);
         EXPECT_EQ(row->AnyPriceItem()->IsEditable() != FALSE, c.priced) << c.tt << " " << c.pt;
     }
+    // An overseas volume takes at most nine characters (its column's limit).
+    CXTPReportColumn* volume = h->GetGrid().GetColumns()->Find(h->Col(TRADEM_ROLE_VOL));
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(h->GetRow(0)->VolItem()->GetEditOptions(volume, FALSE)->m_nMaxLength, 9);
+    h->DestroyWindow();
+    host_.views.clear();
+
+    // A row given no order builds no cells.
+    CBRVStockTradeRec empty(TRUE, new CActionArgs, nullptr, new CActionArgs, "");
+    empty.BuildItems(2);
+    EXPECT_EQ(empty.GetItemCount(), 0);
+    EXPECT_EQ(empty.GetOrder(), nullptr);
 }
 
 TEST_F(TradeGrid, PicturesOfTheStrategyAndEmergingRows) {

@@ -110,6 +110,11 @@ void LogBRVOffsetCell(const char* what, int deal, int offset) {
 void CBRVStockTradeRec::BuildItems(int nDecimals) {
     const COrder* o = GetOrder();
     const TradeMPlan& plan = Plan();
+    // A row without an order has no cells.
+    if (!o) {
+        RemoveAll();
+        return;
+    }
     if (o && IsBRVFutOptDeal(o->DealType) && (o->OrderFlags & VT_FLAG_STRATEGY) && &plan == &kFutOptPlan) {
         RemoveAll();
         CStockTradeRec::TradeRecStrategy::AddCells(this, GetName(), nDecimals);
@@ -121,6 +126,11 @@ void CBRVStockTradeRec::BuildItems(int nDecimals) {
         return;
     }
     CTradeMRec::BuildItems(nDecimals);
+    // The price with its price-type button takes at most nine characters
+    // (the column's own limit is longer).
+    if (CDatRecItemComboSpinButton* price = PriceItem())
+        if (CXTPReportRecordItemEditOptions* options = price->GetEditOptions(nullptr, TRUE))
+            options->m_nMaxLength = 9;
     // A combination or spread row whose legs or spread hold no current price
     // shows "--" there, not an empty cell; its price, computed from the legs
     // or read from the spread's quote, shows with the decimals it has.
