@@ -7,6 +7,7 @@
 // booked.
 #include "trade/reports/tradereportdlg.h"
 #include "trade/reports/quickreportmodedata.h"
+#include "trade/reports/quickreportcontrollers.h"
 
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
@@ -732,6 +733,59 @@ TEST_F(ReportOnBroker, ServicesForTheControllersAnswerFromTheListedAccounts) {
 
 // A new report has the stock pair and the stock columns before any account
 // is listed; closing it empties the list and the grids.
+// An owner of test: the listed stock account, the service's object, and an
+// account block it builds only when told to; nothing is really sent.
+class BlockOwner : public IReportOwner {
+public:
+    BOOL GetCurrentAccount(VTP_ACCOUNT_INFO* account) override {
+        std::memset(account, 0, sizeof *account);
+        account->type = VTP_ACC_STOCK;
+        std::strcpy(account->tradeId, kStockAccount);
+        return TRUE;
+    }
+    ITSObject* GetServiceObject() override {
+        ITSObject* object = DealMgr()->GetTSObject(kService);
+        if (object)
+            object->AddRef();
+        return object;
+    }
+    long GetTradingDate(int) override { return 0; }
+    BOOL SendAsyncRequest(ITSRequest*, int) override {
+        ++sent;
+        return FALSE;
+    }
+    BOOL CheckResult(ITSRequest*, ITSResult**) override { return FALSE; }
+    void BroadcastRefresh(int) override {}
+    void CompleteOrder(CReportOrder*) override {}
+    HWND GetOwnerHwnd() override { return nullptr; }
+    BOOL BuildAccountRequest(ITSObject* object, VTP_ACCOUNT_INFO* block) override {
+        ++built;
+        return accept && IReportOwner::BuildAccountRequest(object, block);
+    }
+    bool accept = false;
+    int built = 0, sent = 0;
+};
+
+// A query goes out only with the account block its owner builds for the
+// service: the quick report's controllers and the trade report's alike.
+TEST_F(ReportOnBroker, AQueryIsSentOnlyWithTheAccountBlockItsOwnerBuilds) {
+    BlockOwner owner;
+    CQuickStockOrderController quick(nullptr, &owner);
+    CStockOrderController trade(nullptr, &owner);
+    for (CTradeReportController* c : {static_cast<CTradeReportController*>(&quick),
+                                      static_cast<CTradeReportController*>(&trade)}) {
+        owner.accept = false;
+        owner.built = owner.sent = 0;
+        EXPECT_FALSE(c->Query(TRUE));
+        EXPECT_EQ(owner.built, 1);
+        EXPECT_EQ(owner.sent, 0) << "no block, nothing sent";
+        owner.accept = true;
+        c->Query(TRUE);
+        EXPECT_EQ(owner.built, 2);
+        EXPECT_EQ(owner.sent, 1);
+    }
+}
+
 TEST_F(ReportOnBroker, ANewReportStartsOnStocksAndClosingEmptiesIt) {
     CTradeReportModeData mode;
     CTradeReportDlg fresh(&mode);

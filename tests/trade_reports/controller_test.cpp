@@ -1469,6 +1469,29 @@ TEST_F(ReportLinksTest, AQuickGridsTipIsTheCellAtThePointWhateverWindowTheHitWas
 // stock order grid keeps the list order for the dealer column, its overseas
 // fill grid sorts the kind column by the kind code and keeps the list order
 // for the source column.
+// The quick stock order grid leaves its detail cell as the row built it: the
+// button under the point is not filled in; the trade report names 6914. A
+// click still finds the detail in both.
+TEST_F(ControllerTest, TheQuickStockDetailCellIsNotPreparedPerRow) {
+    MakeGrid(REPORT_MARKET_STOCK, REPORT_GRID_ORDERS);
+    RecordList* list = Stock({{"S1", "B", "0", "590.5", "3000", "3"}});
+    CStockOrderController twin(&grid, &owner);
+    CQuickStockOrderController quick(&grid, &owner);
+    ASSERT_TRUE(twin.LoadList(list));
+    ASSERT_TRUE(quick.LoadList(list));
+    list->Release();
+    CActionArg entry;
+    EXPECT_EQ(twin.GetRowAction(0, 18, 0, &entry), 1);
+    EXPECT_EQ(entry.nActionID, REPORT_ACT_DETAIL);
+    CActionArg untouched(0, 0, FALSE);
+    EXPECT_EQ(quick.GetRowAction(0, 18, 0, &untouched), 1) << "the button stays as built";
+    EXPECT_EQ(untouched.nActionID, 0);
+    EXPECT_FALSE(untouched.bEnabled);
+    EXPECT_EQ(quick.GetRowAction(0, 18, 1, &untouched), 0);
+    EXPECT_EQ(quick.HitTestAction(0, 18, 3, 20), REPORT_ACT_DETAIL);
+    EXPECT_EQ(twin.HitTestAction(0, 18, 3, 20), REPORT_ACT_DETAIL);
+}
+
 TEST_F(ControllerTest, QuickGridsSortTheirOwnColumnsByTheirOwnKeys) {
     {
         MakeGrid(REPORT_MARKET_STOCK, REPORT_GRID_ORDERS);

@@ -10,6 +10,7 @@
 #include "qvcommon/qvcommon.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtradeview/qvtradeview.h"
+#include "trade/reports/pendingaccounts.h"
 #include "trade/reports/reportorderview.h"
 #include "win32/commctrl.h"
 #include "qvtrade/orderutil.h"
@@ -25,6 +26,7 @@
 #include <iterator>
 #include <memory>
 #include <set>
+#include <string>
 #include <unordered_map>
 
 // ---- sort keys ------------------------------------------------------------------
@@ -39,6 +41,16 @@ bool ReportSortLess(const ReportSortKey& a, const ReportSortKey& b) {
     case 3: return std::get<3>(a) < std::get<3>(b);
     default: return std::get<4>(a) < std::get<4>(b);
     }
+}
+
+// ---- IReportOwner --------------------------------------------------------------------
+
+BOOL IReportOwner::BuildAccountRequest(ITSObject*, VTP_ACCOUNT_INFO* block) {
+    return block && GetCurrentAccount(block);
+}
+
+BOOL IReportOwner::BuildAccountRequestFor(ITSObject*, const CAccountKey& key, VTP_ACCOUNT_INFO* block) {
+    return block && GetCurrentAccount(block) && block->type == key.kind && key.id == CString(block->tradeId);
 }
 
 // ---- CTradeReportController ---------------------------------------------------------
@@ -133,8 +145,11 @@ BOOL CTradeReportController::Query(BOOL quiet) {
     if (!object)
         return FALSE;
     m_pRequest = CreateRequest(object, quiet);
+    // The request carries the account block the owner builds for the service.
+    VTP_ACCOUNT_INFO block {};
+    const BOOL built = m_pRequest && m_pOwner->BuildAccountRequest(object, &block);
     object->Release();
-    if (!m_pRequest || m_pRequest->SetAccountInfo(&account) < 0)
+    if (!built || m_pRequest->SetAccountInfo(&block) < 0)
         return FALSE;
     m_bQuiet = quiet;
     m_bAwaiting = m_pOwner->SendAsyncRequest(m_pRequest, m_nGridTag);
@@ -423,6 +438,16 @@ BOOL CTradeReportController::IsShownAccount(const TradeNotice* notice, VTP_ACCOU
     return std::strncmp(notice->account, account->tradeId, sizeof notice->account) == 0;
 }
 
+namespace {
+
+// The account a trade notice names, as the report's account lists key it.
+CAccountKey ReportNoticeAccountKey(const TradeNotice& notice) {
+    return CAccountKey {CString(std::string(notice.account, strnlen(notice.account, sizeof notice.account)).c_str()),
+                        notice.accountKind};
+}
+
+} // namespace
+
 BOOL CTradeReportController::RequeryFor(const TradeNotice* notice) {
     VTP_ACCOUNT_INFO account {};
     return IsShownAccount(notice, &account) && Query(TRUE);
@@ -437,6 +462,11 @@ BOOL CTradeReportController::UpdateOrder(const TradeNotice* notice) {
     if (!m_pList)
         return Query(TRUE);   // nothing listed yet to merge into
     ITSObject* object = m_pOwner->GetServiceObject();
+    // The look-up goes with the block of the notice's account; without one nothing is merged.
+    if (object && !m_pOwner->BuildAccountRequestFor(object, ReportNoticeAccountKey(*notice), &account)) {
+        object->Release();
+        return FALSE;
+    }
     ITSResultOrderMatch* match = object ? FetchOne(object, account, *notice) : nullptr;
     if (object)
         object->Release();
@@ -455,6 +485,10 @@ BOOL CTradeReportController::AddOrders(const TradeNotice* notice) {
     if (!m_pList)
         return Query(TRUE);
     ITSObject* object = m_pOwner->GetServiceObject();
+    if (object && !m_pOwner->BuildAccountRequestFor(object, ReportNoticeAccountKey(*notice), &account)) {
+        object->Release();
+        return FALSE;
+    }
     bool failed = !object;
     for (int i = 0; object && i < notice->ListedOrders(); ++i) {
         ITSResultOrderMatch* match = FetchListed(object, account, *notice, i);

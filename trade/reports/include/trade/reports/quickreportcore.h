@@ -288,8 +288,8 @@ public:
     // by the trade library: any answer but 0 counts as made (the first also
     // releases the object when no account is selected). For the listed
     // account of a key only the library's plain yes counts.
-    BOOL BuildAccountRequest(ITSObject* object, VTP_ACCOUNT_INFO* block);
-    BOOL BuildAccountRequestFor(ITSObject* object, const CAccountKey& key, VTP_ACCOUNT_INFO* block);
+    BOOL BuildAccountRequest(ITSObject* object, VTP_ACCOUNT_INFO* block) override;
+    BOOL BuildAccountRequestFor(ITSObject* object, const CAccountKey& key, VTP_ACCOUNT_INFO* block) override;
     // Out of virtual mode, the header's sort reset, redrawn.
     void ClearGrid(CDatReportCtrl& grid);
     // An order read from an answer gets the active service when it has none

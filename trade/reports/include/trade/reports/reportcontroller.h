@@ -27,6 +27,7 @@ class ITSResult;
 class ITSResultList;
 class ITSResultOrderMatch;
 class RAZRecord;
+struct CAccountKey;
 struct CActionArg;
 struct VTP_ACCOUNT_INFO;
 
@@ -122,6 +123,12 @@ public:
     virtual void CompleteOrder(CReportOrder* order) = 0;
     // The window that owns the grids.
     virtual HWND GetOwnerHwnd() = 0;
+    // The account block of a request of the service object for the selected
+    // account (a query), or for the listed account of a notice's key (a
+    // single-order look-up); FALSE: nothing is sent. By default the account
+    // as selected.
+    virtual BOOL BuildAccountRequest(ITSObject* object, VTP_ACCOUNT_INFO* block);
+    virtual BOOL BuildAccountRequestFor(ITSObject* object, const CAccountKey& key, VTP_ACCOUNT_INFO* block);
 
 protected:
     virtual ~IReportOwner() = default;

@@ -298,8 +298,8 @@ public:
     // of a key) for a service object, made by the trade library; FALSE
     // without such an account or when the library refuses. The first also
     // releases the object when no account is selected.
-    BOOL BuildAccountRequest(ITSObject* object, VTP_ACCOUNT_INFO* block);
-    BOOL BuildAccountRequestFor(ITSObject* object, const CAccountKey& key, VTP_ACCOUNT_INFO* block);
+    BOOL BuildAccountRequest(ITSObject* object, VTP_ACCOUNT_INFO* block) override;
+    BOOL BuildAccountRequestFor(ITSObject* object, const CAccountKey& key, VTP_ACCOUNT_INFO* block) override;
     // An order read from an answer gets the active service when it has none
     // (TRUE when set), its market and currency names from the service's
     // settings (FALSE without them) and its account's texts from the list
