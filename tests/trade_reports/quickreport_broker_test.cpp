@@ -579,6 +579,24 @@ TEST_F(QuickOnBroker, ANewRowIsDrawnWhiteOnDarkBlueUntilItsTimer) {
     EXPECT_NE(look(row).clrBackground, navy) << "let go";
 }
 
+// Reading the accounts again queries quietly and flags only the rows that
+// came since: the rows already seen are not flagged again.
+TEST_F(QuickOnBroker, ReadingTheAccountsAgainFlagsOnlyTheNewRows) {
+    Place("562.00", 1000);
+    Open(0);
+    pane_->SendMessage(WM_TIMER, REPORT_TIMER_ORDERS_FLAGS, 0);
+    COrder added = Place("561.00", 1000);
+    ASSERT_FALSE(added.OrderNo.IsEmpty());
+    pane_->RefreshAccounts();
+    ASSERT_TRUE(Settle());
+    const int row = RowOf(added.OrderNo);
+    ASSERT_GE(row, 0);
+    CTradeReportController* orders = core_->GetOrdersController();
+    ASSERT_GE(orders->GetRowCount(), 2);
+    for (int i = 0; i < orders->GetRowCount(); ++i)
+        EXPECT_EQ(core_->IsRowFlagged(REPORT_GRID_ORDERS, i), i == row) << i;
+}
+
 // What an action does before anything is sent: an action that sends nothing
 // stops quietly, an unknown id is refused, and the action button of a fills
 // kind collects no checked order and says so.

@@ -362,7 +362,7 @@ void CQuickReportCore::ReloadAccounts(const char* tsid, BOOL connected) {
     UpdateIndicatorPresence();
     MarketFromSelectedAccount();
     UpdateMarketButtons();
-    ResetMarks();
+    // The marks stay: the rows already seen are not flagged again.
     Arrange();
     RedrawHost();
     Refresh(TRUE);
