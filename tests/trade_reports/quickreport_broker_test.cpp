@@ -579,6 +579,24 @@ TEST_F(QuickOnBroker, ANewRowIsDrawnWhiteOnDarkBlueUntilItsTimer) {
     EXPECT_NE(look(row).clrBackground, navy) << "let go";
 }
 
+// Reading the accounts again queries quietly and flags only the rows that
+// came since: the rows already seen are not flagged again.
+TEST_F(QuickOnBroker, ReadingTheAccountsAgainFlagsOnlyTheNewRows) {
+    Place("562.00", 1000);
+    Open(0);
+    pane_->SendMessage(WM_TIMER, REPORT_TIMER_ORDERS_FLAGS, 0);
+    COrder added = Place("561.00", 1000);
+    ASSERT_FALSE(added.OrderNo.IsEmpty());
+    pane_->RefreshAccounts();
+    ASSERT_TRUE(Settle());
+    const int row = RowOf(added.OrderNo);
+    ASSERT_GE(row, 0);
+    CTradeReportController* orders = core_->GetOrdersController();
+    ASSERT_GE(orders->GetRowCount(), 2);
+    for (int i = 0; i < orders->GetRowCount(); ++i)
+        EXPECT_EQ(core_->IsRowFlagged(REPORT_GRID_ORDERS, i), i == row) << i;
+}
+
 // What an action does before anything is sent: an action that sends nothing
 // stops quietly, an unknown id is refused, and the action button of a fills
 // kind collects no checked order and says so.
@@ -608,6 +626,60 @@ TEST_F(QuickOnBroker, ActionsThatSendNothingStopBeforeTheBroker) {
     EXPECT_EQ(boxTexts_[0], CStrUtil::LoadResourceString(37462).str());
     EXPECT_EQ(sim::stock::Orders(Broker().Store(), {kStockAccount}).size(), booked);
     EXPECT_TRUE(Book(working.OrderNo).Open()) << "nothing was sent";
+}
+
+// A click on a row's action cell runs the row's own commands only, and
+// only while the kind shows the orders; the notification's answer is left.
+TEST_F(QuickOnBroker, ARowsCellRunsOnlyTheRowsOwnCommands) {
+    COrder working = Place("561.00", 1000);
+    ASSERT_FALSE(working.OrderNo.IsEmpty());
+    Open(0);
+    pane_->SendMessage(WM_COMMAND, IDC_REPORT_QUERY, 0);
+    ASSERT_TRUE(Settle());
+    const int row = RowOf(working.OrderNo);
+    ASSERT_GE(row, 0);
+    boxTexts_.clear();
+    for (int command : {6906, 6904, 6952, 6999})
+        EXPECT_EQ(core_->RunRowCommand(command, row), REPORT_ACTION_NOT_SENT) << command;
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(boxTexts_.empty());
+    EXPECT_TRUE(Book(working.OrderNo).Open()) << "no other command sends";
+
+    // The cancel button of the row's action cell, clicked as the grid tells it.
+    CTradeReportController* orders = core_->GetOrdersController();
+    auto value = orders->GetRowValue(row);
+    ASSERT_TRUE(value);
+    const int column = orders->GetActionColumn();
+    int button = -1;
+    for (int i = 0; i < 4 && button < 0; ++i) {
+        CActionArg entry;
+        if (orders->GetActionState(column, i, &entry, *value) == 1 && entry.nActionID == REPORT_ACT_CANCEL)
+            button = i;
+    }
+    ASSERT_GE(button, 0);
+    CXTPReportRow* gridRow = core_->GetOrdersGrid().GetRows()->GetAt(row);
+    CXTPReportColumn* gridColumn = core_->GetOrdersGrid().GetColumns()->Find(column);
+    ASSERT_TRUE(gridRow && gridColumn);
+    auto click = [&](int kind) {
+        owner_.data.SetLayout(kind);
+        DAT_NM_REPORTACTION nm {};
+        nm.item.hdr.hwndFrom = core_->GetOrdersGrid().GetSafeHwnd();
+        nm.item.hdr.idFrom = IDC_REPORT_ORDERS;
+        nm.item.hdr.code = DAT_NM_ACTIONCLICK;
+        nm.item.pRow = gridRow;
+        nm.item.pColumn = gridColumn;
+        nm.nActionIndex = button;
+        nm.nActionID = REPORT_ACT_CANCEL;
+        LRESULT answer = 7;
+        EXPECT_TRUE(core_->OnNotify(&nm.item.hdr, &answer));
+        EXPECT_EQ(answer, 7) << "the answer is left as it is";
+    };
+    click(1);   // the fills kind: the orders' cells are not asked
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(Book(working.OrderNo).Open());
+    click(0);
+    ASSERT_TRUE(Settle());
+    EXPECT_FALSE(Book(working.OrderNo).Open()) << "the cancel was sent from the cell";
 }
 
 // A new layout keeps the tool row as the accounts allow: without accounts

@@ -362,7 +362,7 @@ void CQuickReportCore::ReloadAccounts(const char* tsid, BOOL connected) {
     UpdateIndicatorPresence();
     MarketFromSelectedAccount();
     UpdateMarketButtons();
-    ResetMarks();
+    // The marks stay: the rows already seen are not flagged again.
     Arrange();
     RedrawHost();
     Refresh(TRUE);
@@ -949,24 +949,42 @@ BOOL CQuickReportCore::OnNotify(NMHDR* hdr, LRESULT* result) {
         return TRUE;
     default:
         if (hdr->code == DAT_NM_ACTIONCLICK && orders) {
-            if (m_orders && IsOrdersKind(kind) && item->pRow && item->pColumn) {
-                auto* action = reinterpret_cast<DAT_NM_REPORTACTION*>(hdr);
-                const int row = item->pRow->GetIndex();
-                auto value = m_orders->GetRowValue(row);
-                CActionArg entry;
-                if (value &&
-                    m_orders->GetActionState(item->pColumn->GetItemIndex(), action->nActionIndex, &entry, *value) == 1) {
-                    if (entry.nActionID == REPORT_ACT_DETAIL)
-                        m_orders->OpenOrderDetail(row);
-                    else
-                        RunAction(entry.nActionID, row);
-                }
-            }
-            if (result)
-                *result = 1;
+            OnRowCommand(hdr, result);
             return TRUE;
         }
         return FALSE;
+    }
+}
+
+void CQuickReportCore::OnRowCommand(NMHDR* hdr, LRESULT* /*result*/) {
+    // The cell's action is asked only while the kind shows the orders; the
+    // notification's answer is left as it is.
+    if (!hdr || hdr->hwndFrom != m_gridOrders.GetSafeHwnd() || !m_orders || !IsOrdersKind(GetReportKind()))
+        return;
+    auto* action = reinterpret_cast<DAT_NM_REPORTACTION*>(hdr);
+    const XTP_NM_REPORTRECORDITEM& item = action->item;
+    if (!item.pRow || !item.pColumn)
+        return;
+    const int row = item.pRow->GetIndex();
+    auto value = m_orders->GetRowValue(row);
+    CActionArg entry;
+    if (value && m_orders->GetActionState(item.pColumn->GetItemIndex(), action->nActionIndex, &entry, *value) == 1)
+        RunRowCommand(entry.nActionID, row);
+}
+
+int CQuickReportCore::RunRowCommand(int action, int row) {
+    // A row's own commands: cancel, change the quantity or the price, take
+    // back a pre-order, or its detail; any other id does nothing.
+    switch (action) {
+    case REPORT_ACT_DETAIL:
+        if (m_orders)
+            m_orders->OpenOrderDetail(row);
+        return REPORT_ACTION_NOT_SENT;
+    case REPORT_ACT_CANCEL:
+    case REPORT_ACT_CHANGE_VOL:
+    case REPORT_ACT_CHANGE_PRICE:
+    case REPORT_ACT_CANCEL_PREORDER: return RunAction(action, row);
+    default: return REPORT_ACTION_NOT_SENT;
     }
 }
 

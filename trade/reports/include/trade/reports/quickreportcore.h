@@ -263,6 +263,12 @@ public:
 
     // ---- order actions (as the trade report's)
     int RunAction(int action, int row);
+    // Notification 1376 of the orders grid: the command of the clicked cell
+    // (RunRowCommand), in the orders kinds only.
+    void OnRowCommand(NMHDR* hdr, LRESULT* result);
+    // A row's command: 6901, 6902, 6903 and 6918 run their action, 6914
+    // opens the order's detail; any other command does nothing (status 0).
+    int RunRowCommand(int action, int row);
     int OnOrderResult(const struct VTOrderResult* result);
     int GetWaitingAnswers() const { return m_nWaiting; }
     void SetTradeViewOpener(std::function<void(const CString&)> opener) { m_openTradeView = std::move(opener); }
