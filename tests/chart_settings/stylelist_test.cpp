@@ -2,6 +2,8 @@
 // files that cannot be used, look-ups by name.
 #include "chart/chartstylelist.h"
 #include "qvcommon/qvcommon.h"
+#include "win32/cfile.h"
+#include "win32/files.h"
 
 #include "test_home.h"
 
@@ -257,4 +259,50 @@ TEST_F(StyleFiles, FlagsComeFromTheFileAndABrokenStyleKeepsTheOneBefore)
     ChartStyleList walked;
     EXPECT_TRUE(walked.Load(nullptr, User(), System()));
     EXPECT_EQ(walked.GetCount(), 0);
+}
+
+TEST_F(StyleFiles, AFileThatCannotBeOpenedNowIsNotReplaced)
+{
+    const std::string styles = "<Mode ModeNo=\"1\"><Modes Index=\"0\" StrKey=\"Mine\" BCheck=\"1\" Freq=\"9\"/></Mode>";
+    Write(user, styles);
+    Write(system, "<Mode ModeNo=\"1\"><Modes Index=\"0\" StrKey=\"Default\" BCheck=\"1\" Freq=\"8\"/></Mode>");
+    CKChartModeData scratch;
+    ChartStyleList list;
+    {
+        // Another holds the file to itself: the default is not copied over it
+        // and nothing is saved over it.
+        CFile other;
+        ASSERT_TRUE(other.Open(User(), CFile::modeRead | CFile::shareExclusive));
+        qvResetErrCode();
+        EXPECT_FALSE(list.Load(&scratch, User(), System()));
+        EXPECT_NE(qvGetErrCode(), 0);
+        EXPECT_EQ(list.GetCount(), 0);
+        EXPECT_TRUE(list.IsFileHeld());
+        list.AddStyle("New", scratch);
+        EXPECT_FALSE(list.Save(User()));
+    }
+    EXPECT_EQ(Read(user), styles);
+    ASSERT_TRUE(list.Load(&scratch, User(), System()));
+    EXPECT_FALSE(list.IsFileHeld());
+    EXPECT_TRUE(list.Contains("Mine"));
+    EXPECT_FALSE(list.Contains("Default"));
+}
+
+TEST_F(StyleFiles, ADefaultThatCannotBeCopiedInIsNoDamagedFile)
+{
+    Write(system, "<Mode ModeNo=\"1\"><Modes Index=\"0\" StrKey=\"Default\" BCheck=\"1\" Freq=\"8\"/></Mode>");
+    win32::SetAtomicSaveHook([](const char* step) { return std::string(step) != "rename"; });
+    CKChartModeData scratch;
+    ChartStyleList list;
+    qvResetErrCode();
+    const BOOL loaded = list.Load(&scratch, User(), System());
+    win32::SetAtomicSaveHook(nullptr);
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(qvGetErrCode(), 35052);
+    EXPECT_EQ(list.GetCount(), 0);
+    // Nothing is held and the user was told nothing about a damaged file.
+    EXPECT_FALSE(list.IsFileHeld());
+    EXPECT_TRUE(win32::FirstDamagedFileNotice(win32::ResolvePath(user.string())));
+    ASSERT_TRUE(list.Load(&scratch, User(), System()));
+    EXPECT_TRUE(list.Contains("Default"));
 }

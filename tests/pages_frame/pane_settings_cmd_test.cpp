@@ -18,6 +18,8 @@
 #include "zirevu/dbchecker.h"
 #include "run_dialog.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -451,4 +453,74 @@ TEST_F(QuoteTitleDlgTest, SimplifiedEditionShowsItsOwnTexts)
     });
     sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
     EXPECT_EQ(caption, "报价字段组合");
+}
+
+namespace {
+
+// The pop-up of the menu bar that holds `id` directly, and the pop-up above
+// it with the position of that pop-up in it.
+bool FindSettingsPopup(HMENU menu, UINT id, HMENU* parent, int* at)
+{
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        HMENU sub = GetSubMenu(menu, i);
+        if (!sub)
+            continue;
+        for (int k = 0; k < GetMenuItemCount(sub); ++k)
+            if (GetMenuItemID(sub, k) == id) {
+                *parent = menu;
+                *at = i;
+                return true;
+            }
+        if (FindSettingsPopup(sub, id, parent, at))
+            return true;
+    }
+    return false;
+}
+
+char AccessKeyOf(HMENU menu, int at)
+{
+    char text[256] = {};
+    GetMenuString(menu, static_cast<UINT>(at), text, sizeof text, MF_BYPOSITION);
+    const std::string s = text;
+    const size_t amp = s.find('&');
+    return amp == std::string::npos || amp + 1 >= s.size() ? 0 : static_cast<char>(std::toupper(s[amp + 1]));
+}
+
+} // namespace
+
+// The menu bar's pane settings pop-up holds every command and is reached by
+// a key of its own among its neighbours.
+class PaneSettingsMenu : public PageFrameTest {};
+
+TEST_F(PaneSettingsMenu, EveryCommandIsOfferedUnderAKeyOfItsOwn)
+{
+    for (auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
+        sorvik::res::SelectEdition(edition);
+        HMENU bar = LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(2));
+        ASSERT_TRUE(bar);
+        HMENU parent = nullptr;
+        int at = -1;
+        ASSERT_TRUE(FindSettingsPopup(bar, kCmdPaneTitleList, &parent, &at));
+        HMENU popup = GetSubMenu(parent, at);
+        std::vector<UINT> ids;
+        for (int k = 0; k < GetMenuItemCount(popup); ++k) {
+            ids.push_back(GetMenuItemID(popup, k));
+            if (HMENU sub = GetSubMenu(popup, k))
+                for (int j = 0; j < GetMenuItemCount(sub); ++j)
+                    ids.push_back(GetMenuItemID(sub, j));
+        }
+        for (UINT id = kCmdPaneBenchmark; id <= kCmdPanePageCommand; ++id)
+            EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+        for (UINT id = kCmdPaneColumnCountFirst; id <= kCmdPaneColumnCountLast; ++id)
+            EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+        const char key = AccessKeyOf(parent, at);
+        ASSERT_NE(key, 0);
+        for (int i = 0; i < GetMenuItemCount(parent); ++i) {
+            if (i != at) {
+                EXPECT_NE(AccessKeyOf(parent, i), key) << "item " << i;
+            }
+        }
+        DestroyMenu(bar);
+    }
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
 }

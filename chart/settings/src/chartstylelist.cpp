@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -185,14 +186,30 @@ BOOL ChartStyleList::Load(CKChartModeData* scratch, const CString& path, const C
     m_checks.clear();
     m_held.clear();
     {
-        // Unreadable: the reason goes to the last error (nothing shown) and
-        // the default copy takes the file's place.
+        // Unreadable: the reason goes to the last error (nothing shown). A
+        // missing file gets the default copy in its place; one that is there
+        // but cannot be opened now (another holds it, no right to read it)
+        // is neither copied over nor saved over until a load reads it.
         CFile probe;
         CFileException error;
         if (!probe.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error)) {
             _qvSetErrException(&error);
+            const std::string file = Native(path);
+            std::error_code ec;
+            if (std::filesystem::exists(file, ec) || ec) {
+                m_held = file;
+                StyleLog().Write(QVLOG_WARN, "ChartStyleList::Load: %s cannot be opened; it is not written over",
+                                 file.c_str());
+                return FALSE;
+            }
             if (!CopyDefaultFile(defaultPath, path))
                 return FALSE;
+            if (!std::filesystem::exists(file, ec)) {
+                // The default could not be copied in: nothing to read, and
+                // nothing damaged to tell the user about.
+                _qvSetErrCode(kUnreadableFile);
+                return FALSE;
+            }
         }
     }
     CXmlDoc doc;

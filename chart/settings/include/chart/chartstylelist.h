@@ -63,7 +63,8 @@ public:
     BOOL Save() const;
     BOOL Save(const CString& path) const;
     // Replaces the list by the user's file (by `path`, with the default copy
-    // `defaultPath` put in its place when it is missing). Every style is read
+    // `defaultPath` put in its place when it is missing; a file that is there
+    // but cannot be opened is held, not copied over). Every style is read
     // over `scratch` (a copy of the asking pane's record: what a style does
     // not hold keeps the pane's values); without a scratch record the list
     // stays empty. FALSE (and an empty list) when neither file can be read or
@@ -73,7 +74,8 @@ public:
     // aside it stays held: not saved over until a Load reads it.
     BOOL Load(CKChartModeData* scratch);
     BOOL Load(CKChartModeData* scratch, const CString& path, const CString& defaultPath);
-    // The last Load found the file damaged and could not set it aside.
+    // The last Load could not open the file that is there, or found it
+    // damaged and could not set it aside.
     BOOL IsFileHeld() const { return !m_held.empty(); }
     // Copies the default file over the user's; false when the default cannot
     // be read.
@@ -83,7 +85,7 @@ private:
     std::map<CString, CKChartModeData> m_styles;
     std::map<CString, int> m_checks;
     std::vector<CString> m_names;
-    std::string m_held;  // the damaged file left in place (native path)
+    std::string m_held;  // the file left unread in place (native path)
 
     const CKChartModeData* Find(const CString& name) const;
     void SetDamagedFileAside(const CString& path, const char* why);
