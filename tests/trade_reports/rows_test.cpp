@@ -1,6 +1,7 @@
 // The rows of the order and fill report grids: the text and colour of each
 // column for orders worked out by hand, quantities in whole units and prices
 // with the decimals the broker wrote.
+#include "qvreport/datrecitem.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/source.h"
 #include "qvstock/stockkey.h"
@@ -326,6 +327,30 @@ TEST(ReportRowLayout, OneItemPerColumn) {
         auto row = MakeRow(c.kind, TRUE);
         EXPECT_EQ(row->GetItemCount(), c.columns);
         EXPECT_EQ(row->GetColumnCount(), c.columns);
+    }
+}
+
+// The details button is a 32 x 16 button centred in its cell: a point 14
+// pixels right of the centre or 5 below the top of a 24-pixel row is off a
+// narrow full-height button but on this one, and one beyond 16 of the
+// centre is off it.
+TEST(ReportRowLayout, DetailsButtonIsFixedSize) {
+    const struct {
+        RowKind kind;
+        int column;
+    } cases[] = {{kStockOrder, 18}, {kFutOrder, 16}};
+    for (const auto& c : cases) {
+        auto row = MakeRow(c.kind, TRUE);
+        auto* button = dynamic_cast<CRecordItemVirtualButton*>(row->GetItem(c.column));
+        ASSERT_NE(button, nullptr) << c.column;
+        EXPECT_EQ(button->GetIconBase(), 74);
+        const CRect cell(100, 40, 180, 64);   // centre (140, 52)
+        EXPECT_EQ(button->HitTestButton(cell, CPoint(140, 52)), 0);
+        EXPECT_EQ(button->HitTestButton(cell, CPoint(154, 52)), 0);
+        EXPECT_EQ(button->HitTestButton(cell, CPoint(157, 52)), -1);
+        EXPECT_EQ(button->HitTestButton(cell, CPoint(140, 45)), 0);
+        EXPECT_EQ(button->HitTestButton(cell, CPoint(140, 43)), -1);
+        EXPECT_EQ(button->HitTestButton(cell, CPoint(140, 61)), -1);
     }
 }
 
