@@ -1,6 +1,7 @@
 // The rows of the order and fill report grids: the text and colour of each
 // column for orders worked out by hand, quantities in whole units and prices
 // with the decimals the broker wrote.
+#include "kit/xtpreportrecorditem.h"
 #include "qvreport/datrecitem.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/source.h"
@@ -17,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -327,6 +329,21 @@ TEST(ReportRowLayout, OneItemPerColumn) {
         auto row = MakeRow(c.kind, TRUE);
         EXPECT_EQ(row->GetItemCount(), c.columns);
         EXPECT_EQ(row->GetColumnCount(), c.columns);
+    }
+}
+
+// The time columns are date-time cells, every other column keeps its kind.
+TEST(ReportRowLayout, TimeColumnsAreDateTimeCells) {
+    const struct {
+        RowKind kind;
+        std::set<int> times;
+    } cases[] = {{kStockOrder, {12, 14, 15}}, {kFutOrder, {11, 13, 14}}, {kOverseasOrder, {2}},
+                 {kStockFill, {}}, {kFutFill, {6}}, {kOverseasFill, {6}}};
+    for (const auto& c : cases) {
+        auto row = MakeRow(c.kind, TRUE);
+        for (int i = 0; i < row->GetItemCount(); ++i)
+            EXPECT_EQ(dynamic_cast<CXTPReportRecordItemDateTime*>(row->GetItem(i)) != nullptr, c.times.count(i) == 1)
+                << c.kind << " column " << i;
     }
 }
 

@@ -2,6 +2,7 @@
 #include "trade/reports/reportrows.h"
 
 #include "kit/xtpreportcontrol.h"
+#include "kit/xtpreportrecorditem.h"
 #include "kit/xtpreportrow.h"
 #include "qvreport/datrecitem.h"
 #include "qvreport/qvreport.h"
@@ -288,8 +289,8 @@ void CQuickQueryRow::AddProdID() { AddItem(new CReportRecordItemProdID("", ""));
 void CQuickQueryRow::AddNumber() { AddItem(new CQuickRecordItemNumber(0.0, TRUE)); }
 void CQuickQueryRow::AddNumberReport() { AddItem(new CReportRecordItemNumber(0.0, -1, "", "", 0)); }
 void CQuickQueryRow::AddVirtualText() { AddItem(new CReportLinkItem("", m_hHost)); }
-// The kit has no date cell: the time columns are text cells whose text the row makes.
-void CQuickQueryRow::AddDateTime() { AddItem(new CXTPReportRecordItemText("")); }
+// A date-time cell at the zero date; the row makes its text for each painted row.
+void CQuickQueryRow::AddDateTime() { AddItem(new CXTPReportRecordItemDateTime(COleDateTime(static_cast<DATE>(0)))); }
 void CQuickQueryRow::AddIconButton(int nAction, int nImage) {
     auto* list = new CActionArgs;
     list->Add(nAction, nImage, TRUE, 0);
