@@ -348,9 +348,8 @@ TEST(ReportRowLayout, TimeColumnsAreDateTimeCells) {
 }
 
 // The details button is a 32 x 16 button centred in its cell: a point 14
-// pixels right of the centre or 5 below the top of a 24-pixel row is off a
-// narrow full-height button but on this one, and one beyond 16 of the
-// centre is off it.
+// pixels right of the centre is on it (off a 20-wide action button), one 3
+// below the top of a 24-pixel row is off it (on a full-height button).
 TEST(ReportRowLayout, DetailsButtonIsFixedSize) {
     const struct {
         RowKind kind;

@@ -176,7 +176,6 @@ class CVirtualIconRecordButton : public CReportButtonItem {
 public:
     CVirtualIconRecordButton(CActionArgs* pActions, int nIconBase, CSize size, int nIconFlags)
         : CReportButtonItem(pActions, nIconBase, nIconFlags), m_size(size) {}
-    CSize GetButtonSize() const { return m_size; }
 
 protected:
     CRect ButtonRect(const CRect& rcItem, int nIndex) const override {
