@@ -1,6 +1,8 @@
 // The rows of the order and fill report grids: the text and colour of each
 // column for orders worked out by hand, quantities in whole units and prices
 // with the decimals the broker wrote.
+#include "kit/xtpreportrecorditem.h"
+#include "qvreport/datrecitem.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/source.h"
 #include "qvstock/stockkey.h"
@@ -16,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -326,6 +329,44 @@ TEST(ReportRowLayout, OneItemPerColumn) {
         auto row = MakeRow(c.kind, TRUE);
         EXPECT_EQ(row->GetItemCount(), c.columns);
         EXPECT_EQ(row->GetColumnCount(), c.columns);
+    }
+}
+
+// The time columns are date-time cells, every other column keeps its kind.
+TEST(ReportRowLayout, TimeColumnsAreDateTimeCells) {
+    const struct {
+        RowKind kind;
+        std::set<int> times;
+    } cases[] = {{kStockOrder, {12, 14, 15}}, {kFutOrder, {11, 13, 14}}, {kOverseasOrder, {2}},
+                 {kStockFill, {}}, {kFutFill, {6}}, {kOverseasFill, {6}}};
+    for (const auto& c : cases) {
+        auto row = MakeRow(c.kind, TRUE);
+        for (int i = 0; i < row->GetItemCount(); ++i)
+            EXPECT_EQ(dynamic_cast<CXTPReportRecordItemDateTime*>(row->GetItem(i)) != nullptr, c.times.count(i) == 1)
+                << c.kind << " column " << i;
+    }
+}
+
+// The details button is a 32 x 16 button centred in its cell: a point 14
+// pixels right of the centre is on it (off a 20-wide action button), one 3
+// below the top of a 24-pixel row is off it (on a full-height button).
+TEST(ReportRowLayout, DetailsButtonIsFixedSize) {
+    const struct {
+        RowKind kind;
+        int column;
+    } cases[] = {{kStockOrder, 18}, {kFutOrder, 16}};
+    for (const auto& c : cases) {
+        auto row = MakeRow(c.kind, TRUE);
+        auto* button = dynamic_cast<CRecordItemVirtualButton*>(row->GetItem(c.column));
+        ASSERT_NE(button, nullptr) << c.column;
+        EXPECT_EQ(button->GetIconBase(), 74);
+        const CRect cell(100, 40, 180, 64);   // centre (140, 52)
+        EXPECT_EQ(button->HitTestButton(cell, CPoint(140, 52)), 0);
+        EXPECT_EQ(button->HitTestButton(cell, CPoint(154, 52)), 0);
+        EXPECT_EQ(button->HitTestButton(cell, CPoint(157, 52)), -1);
+        EXPECT_EQ(button->HitTestButton(cell, CPoint(140, 45)), 0);
+        EXPECT_EQ(button->HitTestButton(cell, CPoint(140, 43)), -1);
+        EXPECT_EQ(button->HitTestButton(cell, CPoint(140, 61)), -1);
     }
 }
 

@@ -186,9 +186,15 @@ void CDatRecItemButton::DrawButton(CDC* pDC, CXTPReportControl* pControl, CRect 
     DrawButtonFace(pDC, rc, a->bEnabled, a->nState != 0);
     // A disabled button shows its glyph in the disabled colour.
     HICON icon = pControl && a->bEnabled ? pControl->GetIcon(a->nValue) : nullptr;
-    if (icon)
-        pControl->GetPaintManager()->DrawBitmap(pDC, pControl, rc, a->nValue);
-    else
+    if (icon) {
+        // The picture sits in the middle of a button wider than it (the
+        // paint manager draws it two pixels in from the left edge it is given).
+        CRect place = rc;
+        const int spare = rc.Width() - pControl->GetIconSize().cx;
+        if (spare > 4)
+            place.left += spare / 2 - 2;
+        pControl->GetPaintManager()->DrawBitmap(pDC, pControl, place, a->nValue);
+    } else
         DrawButtonGlyph(pDC, rc, a->nValue, a->bEnabled ? kButtonText : kDisabled);
 }
 

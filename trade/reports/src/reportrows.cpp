@@ -2,6 +2,7 @@
 #include "trade/reports/reportrows.h"
 
 #include "kit/xtpreportcontrol.h"
+#include "kit/xtpreportrecorditem.h"
 #include "kit/xtpreportrow.h"
 #include "qvreport/datrecitem.h"
 #include "qvreport/qvreport.h"
@@ -12,6 +13,7 @@
 #include "trade/connection/tradesvcconfig.h"
 #include "common/paint/colorset.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -167,6 +169,32 @@ public:
     }
 };
 
+// The details button of an order row: one icon button of a fixed size
+// (32 x 16 here) centred in its cell, whatever the cell's width and height,
+// so that it neither stretches over a wide column nor fills a tall row.
+class CVirtualIconRecordButton : public CReportButtonItem {
+public:
+    CVirtualIconRecordButton(CActionArgs* pActions, int nIconBase, CSize size, int nIconFlags)
+        : CReportButtonItem(pActions, nIconBase, nIconFlags), m_size(size) {}
+
+protected:
+    CRect ButtonRect(const CRect& rcItem, int nIndex) const override {
+        CActionArgs* list = GetActions();
+        const int n = list ? list->GetSize() : 0;
+        const int w = std::min<int>(m_size.cx, n > 0 ? (rcItem.Width() - 2 - (n - 1) * 2) / n : rcItem.Width());
+        const int h = std::min<int>(m_size.cy, rcItem.Height() - 2);
+        const int total = n * w + (n > 0 ? (n - 1) * 2 : 0);
+        const int left = rcItem.left + std::max(1, (rcItem.Width() - total) / 2) + nIndex * (w + 2);
+        const int top = rcItem.top + std::max(1, (rcItem.Height() - h) / 2);
+        CRect rc(left, top, left + std::max(0, w), top + std::max(0, h));
+        rc.IntersectRect(&rc, &rcItem);
+        return rc;
+    }
+
+private:
+    CSize m_size;
+};
+
 } // namespace
 
 // ---- CQuickQueryRow ---------------------------------------------------------
@@ -260,12 +288,12 @@ void CQuickQueryRow::AddProdID() { AddItem(new CReportRecordItemProdID("", ""));
 void CQuickQueryRow::AddNumber() { AddItem(new CQuickRecordItemNumber(0.0, TRUE)); }
 void CQuickQueryRow::AddNumberReport() { AddItem(new CReportRecordItemNumber(0.0, -1, "", "", 0)); }
 void CQuickQueryRow::AddVirtualText() { AddItem(new CReportLinkItem("", m_hHost)); }
-// The kit has no date cell: the time columns are text cells whose text the row makes.
-void CQuickQueryRow::AddDateTime() { AddItem(new CXTPReportRecordItemText("")); }
+// A date-time cell at the zero date; the row makes its text for each painted row.
+void CQuickQueryRow::AddDateTime() { AddItem(new CXTPReportRecordItemDateTime(COleDateTime(static_cast<DATE>(0)))); }
 void CQuickQueryRow::AddIconButton(int nAction, int nImage) {
     auto* list = new CActionArgs;
     list->Add(nAction, nImage, TRUE, 0);
-    AddItem(new CReportButtonItem(list, 74, 0));
+    AddItem(new CVirtualIconRecordButton(list, 74, CSize(32, 16), 38));
 }
 
 void CQuickQueryRow::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pMetrics) {
