@@ -731,6 +731,32 @@ TEST_F(ReportOnBroker, ServicesForTheControllersAnswerFromTheListedAccounts) {
     box.SetCurSel(0);
 }
 
+// A header's sort column (0x698) goes to the fills grid's controller and
+// then to the orders grid's; a column that does not sort changes neither.
+TEST_F(ReportOnBroker, AHeadersSortColumnReachesBothGrids) {
+    EXPECT_EQ(dlg_.SendMessage(WM_TRADEREPORT_SORTCOLUMN, 6, TRUE), 1);
+    EXPECT_EQ(core_->GetOrdersController()->GetSortColumn(), 6);
+    EXPECT_EQ(core_->GetFillsController()->GetSortColumn(), 6);
+    dlg_.SendMessage(WM_TRADEREPORT_SORTCOLUMN, 3, FALSE);
+    EXPECT_EQ(core_->GetOrdersController()->GetSortColumn(), 6);
+    EXPECT_EQ(core_->GetFillsController()->GetSortColumn(), 6);
+}
+
+// The market asked for follows the selected account even when its grids are
+// already built: the stock account checks the stock button, and the market
+// code told to other reports is the stock market's.
+TEST_F(ReportOnBroker, TheSelectedAccountSetsTheMarketAskedFor) {
+    core_->SetChosenMarket(REPORT_MARKET_OVERSEAS);
+    core_->ReloadAccounts(kService, TRUE);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(core_->GetShownMarket(), REPORT_MARKET_STOCK);
+    EXPECT_EQ(core_->GetChosenMarket(), REPORT_MARKET_STOCK);
+    EXPECT_EQ(core_->GetMarketCode(), 1);
+    auto checked = [this](UINT id) { return static_cast<CButton*>(dlg_.GetDlgItem(id))->GetCheck(); };
+    EXPECT_EQ(checked(IDC_REPORT_MARKET_STOCK), BST_CHECKED);
+    EXPECT_EQ(checked(IDC_REPORT_MARKET_OVERSEAS), BST_UNCHECKED);
+}
+
 // A new report has the stock pair and the stock columns before any account
 // is listed; closing it empties the list and the grids.
 // An owner of test: the listed stock account, the service's object, and an

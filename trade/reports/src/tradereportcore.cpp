@@ -315,8 +315,7 @@ void CTradeReportCore::ReloadAccounts(const char* tsid, BOOL connected) {
     UpdateMarketButtons();
     Arrange();
     RedrawHost();
-    if (!m_accounts.empty())
-        Refresh(TRUE);
+    Refresh(TRUE);
 }
 
 int CTradeReportCore::GetAccountCount() const { return static_cast<int>(m_accounts.size()); }
@@ -417,6 +416,7 @@ void CTradeReportCore::ApplyMarketOfSelection() {
                        : IsFutOptAccount(a.type)   ? REPORT_MARKET_FUTOPT
                        : IsOverseasAccount(a.type) ? REPORT_MARKET_OVERSEAS
                                                    : REPORT_MARKET_STOCK;
+    m_nChosenMarket = market;
     if (market != m_nShownMarket)
         BuildGrids(market);
     UpdateButtons();
@@ -529,8 +529,11 @@ void CTradeReportCore::OnRequestDone(int gridTag) {
     const BOOL loaded = c && c->OnQueryResult();
     if (c && style)
         style->TrimMarketNumbers();
-    if (loaded)
+    if (loaded) {
+        if (CDatReportCtrl* grid = c->GetGrid(); grid && grid->GetSafeHwnd())
+            grid->ExpandAll();
         FlagNewRows(c->GetGridTag());
+    }
     // Whatever the answer, the buttons take the next query.
     EnableQueryButtons(TRUE);
 }
@@ -787,8 +790,10 @@ void CTradeReportCore::RebuildLayout() {
 }
 
 void CTradeReportCore::OnSize(int cx, int cy) {
-    if (cx > 0 && cy > 0)
-        Arrange();
+    if (cx <= 0 || cy <= 0)
+        return;
+    Arrange();
+    RedrawHost();
 }
 
 void CTradeReportCore::OnSize(UINT type, int cx, int cy) {
@@ -1017,6 +1022,12 @@ LRESULT CTradeReportCore::OnRecordIndexQuery(WPARAM row, LPARAM fills) {
         return 0;
     CTradeReportController* c = fills ? m_fills.get() : m_orders.get();
     return c ? c->GetRecordIndex(static_cast<int>(row)) : 0;
+}
+
+LRESULT CTradeReportCore::OnSortColumn(WPARAM column, LPARAM sortable) {
+    if (m_fills)
+        m_fills->SetSortColumn(static_cast<int>(column), sortable ? TRUE : FALSE);
+    return m_orders ? m_orders->SetSortColumn(static_cast<int>(column), sortable ? TRUE : FALSE) : -1;
 }
 
 // The grid window under the cursor: the grid whose tip is asked for.

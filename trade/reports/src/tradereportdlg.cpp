@@ -40,6 +40,7 @@ static BOOL ForwardToCore(CTradeReportCore& core, UINT message, WPARAM wParam, L
     switch (message) {
     case WM_SIZE: core.OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); return FALSE;
     case WM_DATREPORT_COMMAND: *result = core.OnRecordIndexQuery(wParam, lParam); return TRUE;
+    case WM_TRADEREPORT_SORTCOLUMN: *result = core.OnSortColumn(wParam, lParam); return TRUE;
     case WM_TRADEREPORT_DONE: core.OnRequestDone(static_cast<int>(lParam)); return TRUE;
     case WM_TRADEREPORT_REQUERY: {
         // Another report's request (its window and market) counts only for a

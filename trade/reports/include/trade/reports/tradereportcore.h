@@ -36,6 +36,7 @@ enum : UINT {
     WM_TRADEREPORT_DONE = 0x539,     // lParam: the grid tag of the answered query
     WM_TRADEREPORT_REQUERY = 0x563,  // wParam: the sending window; lParam: market code (0 any)
     WM_TRADEREPORT_NOTICE = 0x496,   // lParam: a TradeNotice
+    WM_TRADEREPORT_SORTCOLUMN = 0x698, // wParam: a column's item index; lParam: whether it sorts
 };
 
 // Control ids of a report host.
@@ -256,6 +257,10 @@ public:
     // in wParam, lParam 0 the orders grid, else the fills grid); 0 for row 0
     // or without a controller.
     LRESULT OnRecordIndexQuery(WPARAM row, LPARAM fills);
+    // A header's sort column (0x698: the column's item index in wParam,
+    // whether it sorts in lParam): the fills controller takes it, then the
+    // orders controller, whose answer is returned (-1 without one).
+    LRESULT OnSortColumn(WPARAM column, LPARAM sortable);
     void OnCheckCommand(UINT id);
     // The check menu under its button; runs the chosen command. Returns it (0 none).
     UINT ShowCheckMenu();
