@@ -8,6 +8,7 @@
 #include "kit/xtpreportrow.h"
 #include "qvreport/qvreport.h"
 #include "qvreport/stocktraderec.h"
+#include "reportrowlook.h"
 #include "reportcolours.h"
 #include "qvreport/reportdefs.h"
 #include "qvtrade/dealmgr.h"
@@ -35,46 +36,6 @@ void EnsureTemplate() {
     if (!AfxFindDialogTemplate(CQuickReportPane::kTemplate, t))
         AfxRegisterDialogTemplate("<dialog id=\"390\" name=\"IDD_QUICKREPORT\" caption=\"\" size=\"9\" width=\"300\" "
                                   "height=\"120\" style=\"WS_CHILD|WS_CLIPCHILDREN|WS_CLIPSIBLINGS\"></dialog>");
-}
-
-// The look of a quick report cell (the grid's XTP_NM_REPORT_GETITEMMETRICS):
-// the new rows flagged now in white on dark blue; a selected row of the fills
-// grid with the keyboard focus keeps its own colours (the focused cell of the
-// focused row keeps the selection's). FALSE for another notification.
-BOOL ApplyQuickReportRowColours(CQuickReportCore& core, NMHDR* hdr) {
-    if (!hdr || hdr->code != static_cast<UINT>(XTP_NM_REPORT_GETITEMMETRICS))
-        return FALSE;
-    CDatReportCtrl* grid = hdr->hwndFrom == core.GetOrdersGrid().GetSafeHwnd()  ? &core.GetOrdersGrid()
-                           : hdr->hwndFrom == core.GetFillsGrid().GetSafeHwnd() ? &core.GetFillsGrid()
-                                                                                 : nullptr;
-    auto* nm = reinterpret_cast<XTP_NM_REPORTITEMMETRICS*>(hdr);
-    if (!grid || !nm->pDrawArgs || !nm->pItemMetrics || !nm->pDrawArgs->pRow)
-        return FALSE;
-    XTP_REPORTRECORDITEM_METRICS& m = *nm->pItemMetrics;
-    CXTPReportRow* row = nm->pDrawArgs->pRow;
-    const int tag = grid == &core.GetFillsGrid() ? REPORT_GRID_FILLS : REPORT_GRID_ORDERS;
-    if (dynamic_cast<CStockTradeRec*>(row->GetRecord()) && core.IsRowFlagged(tag, row->GetIndex())) {
-        m.clrForeground = RGB(0xFF, 0xFF, 0xFF);
-        m.clrBackground = RGB(0x0A, 0x24, 0x6A);
-    }
-    if (tag == REPORT_GRID_FILLS && row->IsSelected() && ::GetFocus() == grid->GetSafeHwnd()) {
-        CXTPReportPaintManager* pm = grid->GetPaintManager();
-        if (!pm)
-            return TRUE;
-        const bool focusedCell = grid->IsFocusSubItems() && row == grid->GetFocusedRow() &&
-                                 nm->pDrawArgs->pColumn == grid->GetFocusedColumn();
-        if (focusedCell) {
-            pm->m_clrHighlight.SetCustomValue(CLR_NONE);
-            pm->m_clrHighlightText.SetCustomValue(CLR_NONE);
-        } else {
-            pm->m_clrHighlight.SetCustomValue(m.clrBackground != XTP_REPORT_COLOR_DEFAULT ? m.clrBackground
-                                                                                           : pm->m_clrBackground.GetValue());
-            pm->m_clrHighlightText.SetCustomValue(m.clrForeground != XTP_REPORT_COLOR_DEFAULT
-                                                      ? m.clrForeground
-                                                      : pm->m_clrWindowText.GetValue());
-        }
-    }
-    return TRUE;
 }
 
 } // namespace
@@ -224,7 +185,7 @@ BOOL CQuickReportPane::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CQuickReportPane::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    if (m_core && ApplyQuickReportRowColours(*m_core, reinterpret_cast<NMHDR*>(lParam)))
+    if (m_core && ApplyReportRowColours(*m_core, reinterpret_cast<NMHDR*>(lParam)))
         return TRUE;
     if (m_core && m_core->OnNotify(reinterpret_cast<NMHDR*>(lParam), pResult))
         return TRUE;

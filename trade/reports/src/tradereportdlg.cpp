@@ -8,6 +8,7 @@
 #include "kit/xtpreportrow.h"
 #include "qvreport/reportdefs.h"
 #include "qvreport/stocktraderec.h"
+#include "reportrowlook.h"
 #include "win32/dlgtemplate.h"
 #include "qvtrade/tradebar.h"
 #include "qvtrade/dealmgr.h"
@@ -84,45 +85,6 @@ static BOOL ForwardToCore(CTradeReportCore& core, UINT message, WPARAM wParam, L
     }
 }
 
-// The look of a report cell (the grid's XTP_NM_REPORT_GETITEMMETRICS): the
-// new rows flagged now in white on dark blue; a selected row of the fills
-// grid with the keyboard focus keeps its own colours (the focused cell of the
-// focused row keeps the selection's). FALSE for another notification.
-static BOOL ApplyTradeReportRowColours(CTradeReportCore& core, NMHDR* hdr) {
-    if (!hdr || hdr->code != static_cast<UINT>(XTP_NM_REPORT_GETITEMMETRICS))
-        return FALSE;
-    CDatReportCtrl* grid = hdr->hwndFrom == core.GetOrdersGrid().GetSafeHwnd()  ? &core.GetOrdersGrid()
-                           : hdr->hwndFrom == core.GetFillsGrid().GetSafeHwnd() ? &core.GetFillsGrid()
-                                                                                 : nullptr;
-    auto* nm = reinterpret_cast<XTP_NM_REPORTITEMMETRICS*>(hdr);
-    if (!grid || !nm->pDrawArgs || !nm->pItemMetrics || !nm->pDrawArgs->pRow)
-        return FALSE;
-    XTP_REPORTRECORDITEM_METRICS& m = *nm->pItemMetrics;
-    CXTPReportRow* row = nm->pDrawArgs->pRow;
-    const int tag = grid == &core.GetFillsGrid() ? REPORT_GRID_FILLS : REPORT_GRID_ORDERS;
-    if (dynamic_cast<CStockTradeRec*>(row->GetRecord()) && core.IsRowFlagged(tag, row->GetIndex())) {
-        m.clrForeground = RGB(0xFF, 0xFF, 0xFF);
-        m.clrBackground = RGB(0x0A, 0x24, 0x6A);
-    }
-    if (tag == REPORT_GRID_FILLS && row->IsSelected() && ::GetFocus() == grid->GetSafeHwnd()) {
-        CXTPReportPaintManager* pm = grid->GetPaintManager();
-        if (!pm)
-            return TRUE;
-        const bool focusedCell = grid->IsFocusSubItems() && row == grid->GetFocusedRow() &&
-                                 nm->pDrawArgs->pColumn == grid->GetFocusedColumn();
-        if (focusedCell) {
-            pm->m_clrHighlight.SetCustomValue(CLR_NONE);
-            pm->m_clrHighlightText.SetCustomValue(CLR_NONE);
-        } else {
-            pm->m_clrHighlight.SetCustomValue(m.clrBackground != XTP_REPORT_COLOR_DEFAULT ? m.clrBackground
-                                                                                           : pm->m_clrBackground.GetValue());
-            pm->m_clrHighlightText.SetCustomValue(m.clrForeground != XTP_REPORT_COLOR_DEFAULT
-                                                      ? m.clrForeground
-                                                      : pm->m_clrWindowText.GetValue());
-        }
-    }
-    return TRUE;
-}
 
 // The grids ask their host for each cell's look.
 static void AskTradeReportRowColours(CTradeReportCore& core) {
@@ -471,7 +433,7 @@ BOOL CTradeReportDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CTradeReportDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    if (m_core && ApplyTradeReportRowColours(*m_core, reinterpret_cast<NMHDR*>(lParam)))
+    if (m_core && ApplyReportRowColours(*m_core, reinterpret_cast<NMHDR*>(lParam)))
         return TRUE;
     if (m_core && m_core->OnNotify(reinterpret_cast<NMHDR*>(lParam), pResult))
         return TRUE;
@@ -569,7 +531,7 @@ BOOL CTradeReportPane::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CTradeReportPane::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    if (m_core && ApplyTradeReportRowColours(*m_core, reinterpret_cast<NMHDR*>(lParam)))
+    if (m_core && ApplyReportRowColours(*m_core, reinterpret_cast<NMHDR*>(lParam)))
         return TRUE;
     if (m_core && m_core->OnNotify(reinterpret_cast<NMHDR*>(lParam), pResult))
         return TRUE;
