@@ -38,7 +38,6 @@ CString Title() {
 static BOOL ForwardToCore(CTradeReportCore& core, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     *result = 0;
     switch (message) {
-    case WM_SIZE: core.OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); return FALSE;
     case WM_DATREPORT_COMMAND: *result = core.OnRecordIndexQuery(wParam, lParam); return TRUE;
     case WM_TRADEREPORT_DONE: core.OnRequestDone(static_cast<int>(lParam)); return TRUE;
     case WM_TRADEREPORT_REQUERY: {
@@ -81,6 +80,13 @@ static BOOL ForwardToCore(CTradeReportCore& core, UINT message, WPARAM wParam, L
     case WM_DESTROY: core.OnDestroy(); return FALSE;
     default: return FALSE;
     }
+}
+
+// A host's new size: the host's base first, then the report lays itself
+// out (not while minimised or without a size).
+static void TradeReportHostSized(CTradeReportCore& core, WPARAM wParam, LPARAM lParam) {
+    if (wParam != SIZE_MINIMIZED && LOWORD(lParam) > 0 && HIWORD(lParam) > 0)
+        core.OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
 }
 
 // The look of a report cell (the grid's XTP_NM_REPORT_GETITEMMETRICS): the
@@ -404,7 +410,10 @@ LRESULT CTradeReportDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
             ShowWindow(SW_HIDE);
             return 0;
         }
-        break;
+        result = COwnerDrawCaptionDlg::WindowProc(message, wParam, lParam);
+        if (m_core)
+            TradeReportHostSized(*m_core, wParam, lParam);
+        return result;
     case WM_SYSCOMMAND:
         // Minimising hides the window; the pin item toggles staying on top.
         if ((wParam & 0xFFF0) == SC_MINIMIZE) {
@@ -545,6 +554,12 @@ void CTradeReportPane::RefitGrids() {
 
 LRESULT CTradeReportPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
+    if (message == WM_SIZE) {
+        result = CXTResizeDialog::WindowProc(message, wParam, lParam);
+        if (m_core)
+            TradeReportHostSized(*m_core, wParam, lParam);
+        return result;
+    }
     if (m_core && ForwardToCore(*m_core, message, wParam, lParam, &result))
         return result;
     if (message == WM_PAINT && m_core) {
