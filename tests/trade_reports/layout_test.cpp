@@ -176,6 +176,26 @@ TEST(ReportLayoutDrag, SplitterFollowsTheMouseWithinItsLimits) {
     dlg.DestroyWindow();
 }
 
+// The host's mouse messages reach the splitter after the host's own
+// handling: a drag through the window's messages moves it.
+TEST(ReportLayoutDrag, TheHostsMouseMessagesDragTheSplitter) {
+    win32ui::EnsureTestApplication();
+    qvReportInit();
+    CTradeReportModeData mode;
+    mode.SetLayout(2);
+    CTradeReportDlg dlg(&mode);
+    ASSERT_TRUE(dlg.Create(nullptr, CRect(0, 0, 800, 426)));
+    CTradeReportCore& core = *dlg.GetCore();
+    const CRect split = core.GetSplitterRect();
+    dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(split.left + 1, split.top + 20));
+    dlg.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(300, 100));
+    dlg.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(300, 100));
+    EXPECT_EQ(core.GetSplitterRect().left, 300);
+    dlg.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(400, 100));
+    EXPECT_EQ(core.GetSplitterRect().left, 300) << "no drag after the button is up";
+    dlg.DestroyWindow();
+}
+
 TEST(ReportLayoutRows, TheStackedRowCentresTheMarketsAndEndsWithTheIndicator) {
     win32ui::EnsureTestApplication();
     qvReportInit();

@@ -61,9 +61,6 @@ static BOOL ForwardToCore(CTradeReportCore& core, UINT message, WPARAM wParam, L
     }
     case kMsgSessionNotice: core.OnLoginNotify(wParam, reinterpret_cast<const void*>(lParam)); return FALSE;
     case WM_VT_ORDER_RESULT: core.OnOrderResult(reinterpret_cast<const VTOrderResult*>(lParam)); return TRUE;
-    case WM_LBUTTONDOWN: return core.OnLButtonDown(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
-    case WM_MOUSEMOVE: return core.OnMouseMove(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
-    case WM_LBUTTONUP: return core.OnLButtonUp(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
     case WM_TIMER:
         if (wParam != REPORT_TIMER_ORDERS_FLAGS && wParam != REPORT_TIMER_FILLS_FLAGS && wParam != REPORT_TIMER_PENDING)
             return FALSE;
@@ -87,6 +84,22 @@ static BOOL ForwardToCore(CTradeReportCore& core, UINT message, WPARAM wParam, L
 static void TradeReportHostSized(CTradeReportCore& core, WPARAM wParam, LPARAM lParam) {
     if (wParam != SIZE_MINIMIZED && LOWORD(lParam) > 0 && HIWORD(lParam) > 0)
         core.OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+}
+
+// The splitter's mouse: after the host's default processing, the report's
+// layout takes the button and the moves.
+static void TradeReportHostMouse(CTradeReportCore& core, UINT message, LPARAM lParam) {
+    const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    if (message == WM_LBUTTONDOWN)
+        core.OnLButtonDown(pt);
+    else if (message == WM_MOUSEMOVE)
+        core.OnMouseMove(pt);
+    else if (message == WM_LBUTTONUP)
+        core.OnLButtonUp(pt);
+}
+
+static bool IsTradeReportHostMouse(UINT message) {
+    return message == WM_LBUTTONDOWN || message == WM_MOUSEMOVE || message == WM_LBUTTONUP;
 }
 
 // The look of a report cell (the grid's XTP_NM_REPORT_GETITEMMETRICS): the
@@ -452,6 +465,11 @@ LRESULT CTradeReportDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         return 0;
     default: break;
     }
+    if (m_core && IsTradeReportHostMouse(message)) {
+        result = COwnerDrawCaptionDlg::WindowProc(message, wParam, lParam);
+        TradeReportHostMouse(*m_core, message, lParam);
+        return result;
+    }
     if (m_core && ForwardToCore(*m_core, message, wParam, lParam, &result))
         return result;
     if (message == WM_PAINT && m_core) {
@@ -558,6 +576,11 @@ LRESULT CTradeReportPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         result = CXTResizeDialog::WindowProc(message, wParam, lParam);
         if (m_core)
             TradeReportHostSized(*m_core, wParam, lParam);
+        return result;
+    }
+    if (m_core && IsTradeReportHostMouse(message)) {
+        result = CXTResizeDialog::WindowProc(message, wParam, lParam);
+        TradeReportHostMouse(*m_core, message, lParam);
         return result;
     }
     if (m_core && ForwardToCore(*m_core, message, wParam, lParam, &result))
