@@ -3,6 +3,12 @@
 // where the grids go in each layout.
 #include "dizi/qvtooltip.h"
 #include "kit/xtpreportcolumn.h"
+#include "qvtrade/order.h"
+#include "kit/xtpreportrow.h"
+#include "kit/xtpreportrecorditem.h"
+#include "qvtradeview/qvtradeview.h"
+#include "qvreport/reportdefs.h"
+#include "qvreport/stocktraderec.h"
 #include "qvreport/qvreport.h"
 #include "resources/strings.h"
 #include "test_home.h"
@@ -167,6 +173,26 @@ TEST(ReportLayoutDrag, SplitterFollowsTheMouseWithinItsLimits) {
     EXPECT_TRUE(core.OnMouseMove(CPoint(50, 0)));
     EXPECT_EQ(core.GetSplitterRect().top, tool.bottom);
     EXPECT_TRUE(core.OnLButtonUp(CPoint(50, 0)));
+    dlg.DestroyWindow();
+}
+
+// The host's mouse messages reach the splitter after the host's own
+// handling: a drag through the window's messages moves it.
+TEST(ReportLayoutDrag, TheHostsMouseMessagesDragTheSplitter) {
+    win32ui::EnsureTestApplication();
+    qvReportInit();
+    CTradeReportModeData mode;
+    mode.SetLayout(2);
+    CTradeReportDlg dlg(&mode);
+    ASSERT_TRUE(dlg.Create(nullptr, CRect(0, 0, 800, 426)));
+    CTradeReportCore& core = *dlg.GetCore();
+    const CRect split = core.GetSplitterRect();
+    dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(split.left + 1, split.top + 20));
+    dlg.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(300, 100));
+    dlg.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(300, 100));
+    EXPECT_EQ(core.GetSplitterRect().left, 300);
+    dlg.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(400, 100));
+    EXPECT_EQ(core.GetSplitterRect().left, 300) << "no drag after the button is up";
     dlg.DestroyWindow();
 }
 
@@ -499,6 +525,87 @@ TEST(ReportActions, NothingToSendOrNoActionSendsNothing) {
     texts.clear();
     core.OnQuery();
     ASSERT_EQ(texts.size(), 1u) << "no account: the query button says why";
+    dlg.DestroyWindow();
+}
+
+// An orders grid holding records (not in virtual mode): the notified row's
+// own record gives the order; the checked records are those whose cell in the
+// check column is checked.
+TEST(ReportActions, AGridHoldingRecordsTakesItsOrdersFromTheRecords) {
+    win32ui::EnsureTestApplication();
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    qvReportInit();
+    std::vector<std::string> texts;
+    sorvik::test::ScopedResponder<QvMessageResponder> boxes(qvSetMessageResponder, sorvik::test::AnswerDefault(&texts));
+    CTradeReportModeData mode;
+    CTradeReportDlg dlg(&mode);
+    ASSERT_TRUE(dlg.Create(nullptr, CRect(0, 0, 800, 400)));
+    CTradeReportCore& core = *dlg.GetCore();
+    ASSERT_NE(core.GetOrdersController(), nullptr);
+    const int checkColumn = core.GetOrdersController()->GetCheckColumn();
+    ASSERT_GE(checkColumn, 0);
+    CDatReportCtrl& grid = core.GetOrdersGrid();
+    grid.SetVirtualMode(nullptr, 0);
+    COrder order;
+    order.TSID = "T1";
+    order.Account = "9801234";
+    order.ID = "2330";
+    order.BS = VT_BS_BUY;
+    auto* withOrder = new CStockTradeRec(FALSE, nullptr, &order, nullptr);
+    auto* without = new CStockTradeRec(FALSE, nullptr, nullptr, nullptr);
+    for (CStockTradeRec* rec : {withOrder, without}) {
+        for (int c = 0; c <= checkColumn; ++c)
+            rec->AddItem(new CXTPReportRecordItem)->HasCheckbox(c == checkColumn);
+        grid.AddRecord(rec);
+    }
+    grid.Populate();
+    ASSERT_FALSE(grid.IsVirtualMode());
+    ASSERT_EQ(grid.GetRows()->GetCount(), 2);
+
+    // Nothing checked: the action button says so; a checked row without an
+    // order is no order either.
+    EXPECT_EQ(core.RunAction(REPORT_ACT_CANCEL, -1), REPORT_ACTION_NONE);
+    without->GetItem(checkColumn)->SetChecked(TRUE);
+    EXPECT_EQ(core.RunAction(REPORT_ACT_CANCEL, -1), REPORT_ACTION_NONE);
+    EXPECT_EQ(texts.size(), 2u);
+    // The checked row with an order goes on to the send (no trade library here).
+    withOrder->GetItem(checkColumn)->SetChecked(TRUE);
+    texts.clear();
+    EXPECT_EQ(core.RunAction(REPORT_ACT_CANCEL, -1), REPORT_ACTION_FAILED);
+    EXPECT_TRUE(texts.empty());
+    EXPECT_EQ(core.RunAction(REPORT_ACT_CANCEL, 1, without), REPORT_ACTION_NO_ORDER);
+    EXPECT_EQ(core.RunAction(6906, 0, withOrder), REPORT_ACTION_FAILED);
+
+    // The row command of the notified row: the answer is 1 for the commands
+    // of such a grid (6903 does nothing) and for the detail, which opens.
+    struct Case { int id; LRESULT answer; int windows; };
+    for (const Case& k : {Case{REPORT_ACT_CANCEL, 1, 0}, Case{6906, 1, 0}, Case{REPORT_ACT_CANCEL_PREORDER, 1, 0},
+                          Case{REPORT_ACT_CHANGE_PRICE, 1, 0}, Case{REPORT_ACT_DETAIL, 1, 1}, Case{6999, 0, 0}}) {
+        const int before = qvTradeViewOpenWindowCount();
+        DAT_NM_REPORTACTION nm{};
+        nm.item.hdr.hwndFrom = grid.GetSafeHwnd();
+        nm.item.hdr.idFrom = IDC_REPORT_ORDERS;
+        nm.item.hdr.code = DAT_NM_ACTIONCLICK;
+        nm.item.pRow = grid.GetRows()->GetAt(0);
+        nm.nActionID = k.id;
+        LRESULT answer = 0;
+        EXPECT_TRUE(core.OnNotify(&nm.item.hdr, &answer)) << k.id;
+        EXPECT_EQ(answer, k.answer) << k.id;
+        EXPECT_EQ(qvTradeViewOpenWindowCount() - before, k.windows) << k.id;
+    }
+    // An overseas report opens no detail and leaves the answer.
+    core.SetShownMarket(REPORT_MARKET_OVERSEAS);
+    const int before = qvTradeViewOpenWindowCount();
+    DAT_NM_REPORTACTION nm{};
+    nm.item.hdr = {grid.GetSafeHwnd(), IDC_REPORT_ORDERS, static_cast<UINT>(DAT_NM_ACTIONCLICK)};
+    nm.item.pRow = grid.GetRows()->GetAt(0);
+    nm.nActionID = REPORT_ACT_DETAIL;
+    LRESULT answer = 0;
+    EXPECT_TRUE(core.OnNotify(&nm.item.hdr, &answer));
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(qvTradeViewOpenWindowCount(), before);
+    if (CWnd* detail = qvTradeViewLastWindow())
+        detail->DestroyWindow();
     dlg.DestroyWindow();
 }
 

@@ -12,6 +12,11 @@
 #include "qvlog/qvlogmgr.h"
 #include "qvreport/customheader.h"
 #include "qvreport/reportdefs.h"
+#include "kit/xtpreportrecorditem.h"
+#include "kit/xtpreportrecord.h"
+#include "trade/reports/reportorderview.h"
+#include "qvtradeview/qvtradeview.h"
+#include "qvreport/stocktraderec.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/ordermodify.h"
 #include "qvtrade/orderutil.h"
@@ -911,8 +916,10 @@ BOOL CTradeReportCore::OnCommand(UINT id, UINT code) {
     case IDC_REPORT_MARKET_FUTOPT:
     case IDC_REPORT_MARKET_OVERSEAS: OnMarketButton(static_cast<int>(id - IDC_REPORT_MARKET_STOCK)); return TRUE;
     case IDC_REPORT_ACCOUNT:
-        if (code == CBN_SELCHANGE)
+        if (code == CBN_SELCHANGE) {
             OnAccountChange();
+            UpdateMarketButtons();
+        }
         return TRUE;
     case ID_REPORT_CHECK_BUY:
     case ID_REPORT_CHECK_SELL:
@@ -935,7 +942,7 @@ void CTradeReportCore::OnCheckCommand(UINT id) {
     m_gridOrders.RedrawControl();
 }
 
-BOOL CTradeReportCore::OnNotify(NMHDR* hdr, LRESULT* /*result*/) {
+BOOL CTradeReportCore::OnNotify(NMHDR* hdr, LRESULT* result) {
     if (!hdr)
         return FALSE;
     const bool orders = hdr->hwndFrom == m_gridOrders.GetSafeHwnd();
@@ -972,6 +979,18 @@ BOOL CTradeReportCore::OnNotify(NMHDR* hdr, LRESULT* /*result*/) {
         }
         return TRUE;
     default:
+        if (hdr->code == DAT_NM_ACTIONCLICK && orders && !m_gridOrders.IsVirtualMode()) {
+            // A grid holding records: the notified row's record and command.
+            auto* action = reinterpret_cast<DAT_NM_REPORTACTION*>(hdr);
+            CXTPReportRecord* rec = item->pRow ? item->pRow->GetRecord() : nullptr;
+            if (!rec && item->pItem)
+                rec = item->pItem->GetRecord();
+            if (OnRecordRowCommand(static_cast<UINT>(action->nActionID), dynamic_cast<CStockTradeRec*>(rec),
+                                   item->pRow ? item->pRow->GetIndex() : -1) &&
+                result)
+                *result = 1;
+            return TRUE;
+        }
         if (hdr->code == DAT_NM_ACTIONCLICK && orders && c && item->pRow && item->pColumn) {
             auto* action = reinterpret_cast<DAT_NM_REPORTACTION*>(hdr);
             const int row = item->pRow->GetIndex();
@@ -1055,25 +1074,89 @@ bool ReportActionSends(int action) {
 
 } // namespace
 
-int CTradeReportCore::RunAction(int action, int row) {
+int CTradeReportCore::RunAction(int action, int row, CStockTradeRec* record) {
     // The action's start and end go to the process log.
     const CString process = CTradeFormatUtil::GetProcessString(action);
     CQvLogMgr::WriteProcStart(process);
-    const int status = RunActionSteps(action, row);
+    const int status = RunActionSteps(action, row, record);
     CQvLogMgr::WriteProcEnd(process);
     return status;
 }
 
-int CTradeReportCore::RunActionSteps(int action, int row) {
-    if (!m_orders)
-        return REPORT_ACTION_NO_ORDER;
+BOOL CTradeReportCore::OnRecordRowCommand(UINT id, CStockTradeRec* record, int row) {
+    switch (id) {
+    case REPORT_ACT_CANCEL:
+    case REPORT_ACT_CHANGE_VOL:
+    case 6906:
+    case REPORT_ACT_CANCEL_PREORDER:
+        RunAction(static_cast<int>(id), row, record);
+        return TRUE;
+    case REPORT_ACT_DETAIL:
+        OpenRecordDetail(record);
+        return m_nShownMarket != REPORT_MARKET_OVERSEAS;
+    case REPORT_ACT_CHANGE_PRICE: return TRUE;   // no price change from a grid holding records
+    default: return FALSE;
+    }
+}
+
+void CTradeReportCore::OpenRecordDetail(const CStockTradeRec* record) {
+    const int kind = m_nShownMarket == REPORT_MARKET_STOCK ? 0 : m_nShownMarket == REPORT_MARKET_FUTOPT ? 2 : -1;
+    if (kind < 0)
+        return;   // overseas orders have no detail window
+    auto* copy = new CReportOrder;
+    if (record && record->GetOrder())
+        static_cast<COrder&>(*copy) = *record->GetOrder();
+    copy->Row = nullptr;
+    EnsureReportOrderText();
+    CString service = DealMgr() ? DealMgr()->GetActServiceTSID() : CString();
+    if (service.IsEmpty())
+        service = copy->TSID;
+    // The library keeps the copy and gives it back when its window closes.
+    qvTradeViewOpenDetail(kind, service, copy, m_pHost);
+}
+
+void CTradeReportCore::TakeCheckedRecords(int checkColumn, std::vector<std::unique_ptr<CReportOrder>>& batch) {
+    CXTPReportRows* rows = m_gridOrders.GetSafeHwnd() ? m_gridOrders.GetRows() : nullptr;
+    if (!rows || checkColumn < 0)
+        return;
+    for (int i = 0; i < rows->GetCount(); ++i) {
+        CXTPReportRow* r = rows->GetAt(i);
+        auto* rec = r ? dynamic_cast<CStockTradeRec*>(r->GetRecord()) : nullptr;
+        CXTPReportRecordItem* cell = rec ? rec->GetItem(checkColumn) : nullptr;
+        if (!rec || !rec->GetOrder() || !cell || !cell->IsChecked())
+            continue;
+        auto copy = std::make_unique<CReportOrder>();
+        static_cast<COrder&>(*copy) = *rec->GetOrder();
+        copy->ReportRow = r->GetIndex();
+        copy->Row = rec;
+        batch.push_back(std::move(copy));
+    }
+}
+
+int CTradeReportCore::RunActionSteps(int action, int row, CStockTradeRec* record) {
     std::vector<std::unique_ptr<CReportOrder>> batch;
-    if (row >= 0) {
+    if (record || (row < 0 && m_gridOrders.GetSafeHwnd() && !m_gridOrders.IsVirtualMode())) {
+        // A grid holding records: the record's own order, or the checked records.
+        if (record) {
+            if (!record->GetOrder())
+                return REPORT_ACTION_NO_ORDER;
+            batch.push_back(std::make_unique<CReportOrder>());
+            static_cast<COrder&>(*batch.back()) = *record->GetOrder();
+            batch.back()->ReportRow = row;
+            batch.back()->Row = record;
+        } else {
+            TakeCheckedRecords(m_orders ? m_orders->GetCheckColumn() : -1, batch);
+        }
+    } else if (!m_orders) {
+        return REPORT_ACTION_NO_ORDER;
+    } else if (row >= 0) {
         auto v = m_orders->GetRowValue(row);
         if (!v)
             return REPORT_ACTION_NO_ORDER;
-        if (v->code == 0)
+        if (v->code == 0) {
             batch.push_back(std::make_unique<CReportOrder>(*v->order));
+            batch.back()->ReportRow = row;
+        }
     } else if (!m_orders->GetCheckedOrders(batch)) {
         return REPORT_ACTION_NO_ORDER;
     }

@@ -39,7 +39,6 @@ CString Title() {
 static BOOL ForwardToCore(CTradeReportCore& core, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     *result = 0;
     switch (message) {
-    case WM_SIZE: core.OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); return FALSE;
     case WM_DATREPORT_COMMAND: *result = core.OnRecordIndexQuery(wParam, lParam); return TRUE;
     case WM_TRADEREPORT_SORTCOLUMN: *result = core.OnSortColumn(wParam, lParam); return TRUE;
     case WM_TRADEREPORT_DONE: core.OnRequestDone(static_cast<int>(lParam)); return TRUE;
@@ -64,9 +63,6 @@ static BOOL ForwardToCore(CTradeReportCore& core, UINT message, WPARAM wParam, L
     }
     case kMsgSessionNotice: core.OnLoginNotify(wParam, reinterpret_cast<const void*>(lParam)); return FALSE;
     case WM_VT_ORDER_RESULT: core.OnOrderResult(reinterpret_cast<const VTOrderResult*>(lParam)); return TRUE;
-    case WM_LBUTTONDOWN: return core.OnLButtonDown(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
-    case WM_MOUSEMOVE: return core.OnMouseMove(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
-    case WM_LBUTTONUP: return core.OnLButtonUp(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
     case WM_TIMER:
         if (wParam != REPORT_TIMER_ORDERS_FLAGS && wParam != REPORT_TIMER_FILLS_FLAGS && wParam != REPORT_TIMER_PENDING)
             return FALSE;
@@ -83,6 +79,29 @@ static BOOL ForwardToCore(CTradeReportCore& core, UINT message, WPARAM wParam, L
     case WM_DESTROY: core.OnDestroy(); return FALSE;
     default: return FALSE;
     }
+}
+
+// A host's new size: the host's base first, then the report lays itself
+// out (not while minimised or without a size).
+static void TradeReportHostSized(CTradeReportCore& core, WPARAM wParam, LPARAM lParam) {
+    if (wParam != SIZE_MINIMIZED && LOWORD(lParam) > 0 && HIWORD(lParam) > 0)
+        core.OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+}
+
+// The splitter's mouse: after the host's default processing, the report's
+// layout takes the button and the moves.
+static void TradeReportHostMouse(CTradeReportCore& core, UINT message, LPARAM lParam) {
+    const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    if (message == WM_LBUTTONDOWN)
+        core.OnLButtonDown(pt);
+    else if (message == WM_MOUSEMOVE)
+        core.OnMouseMove(pt);
+    else if (message == WM_LBUTTONUP)
+        core.OnLButtonUp(pt);
+}
+
+static bool IsTradeReportHostMouse(UINT message) {
+    return message == WM_LBUTTONDOWN || message == WM_MOUSEMOVE || message == WM_LBUTTONUP;
 }
 
 
@@ -367,7 +386,10 @@ LRESULT CTradeReportDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
             ShowWindow(SW_HIDE);
             return 0;
         }
-        break;
+        result = COwnerDrawCaptionDlg::WindowProc(message, wParam, lParam);
+        if (m_core)
+            TradeReportHostSized(*m_core, wParam, lParam);
+        return result;
     case WM_SYSCOMMAND:
         // Minimising hides the window; the pin item toggles staying on top.
         if ((wParam & 0xFFF0) == SC_MINIMIZE) {
@@ -405,6 +427,11 @@ LRESULT CTradeReportDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         CloseRequest();
         return 0;
     default: break;
+    }
+    if (m_core && IsTradeReportHostMouse(message)) {
+        result = COwnerDrawCaptionDlg::WindowProc(message, wParam, lParam);
+        TradeReportHostMouse(*m_core, message, lParam);
+        return result;
     }
     if (m_core && ForwardToCore(*m_core, message, wParam, lParam, &result))
         return result;
@@ -508,6 +535,17 @@ void CTradeReportPane::RefitGrids() {
 
 LRESULT CTradeReportPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
+    if (message == WM_SIZE) {
+        result = CXTResizeDialog::WindowProc(message, wParam, lParam);
+        if (m_core)
+            TradeReportHostSized(*m_core, wParam, lParam);
+        return result;
+    }
+    if (m_core && IsTradeReportHostMouse(message)) {
+        result = CXTResizeDialog::WindowProc(message, wParam, lParam);
+        TradeReportHostMouse(*m_core, message, lParam);
+        return result;
+    }
     if (m_core && ForwardToCore(*m_core, message, wParam, lParam, &result))
         return result;
     if (message == WM_PAINT && m_core) {

@@ -67,6 +67,7 @@ enum : UINT_PTR { REPORT_TIMER_ORDERS_FLAGS = 9240, REPORT_TIMER_FILLS_FLAGS = 9
 constexpr UINT kReportFlagMillis = 3000;
 
 class CTradeReportCore;
+class CStockTradeRec;
 
 // The check-menu button: a button with a pop-up menu of commands, each
 // mapped to an operation of the report core; a small tick glyph at its
@@ -284,8 +285,10 @@ public:
     // orders-grid row, or (row -1) on the checked rows (the action button:
     // 6901). Another action of the report's (6904-6909, 6952) sends nothing
     // (REPORT_ACTION_NOT_SENT); an id that is none REPORT_ACTION_INVALID.
-    // A failed send queries nothing. Returns the status.
-    int RunAction(int action, int row);
+    // A failed send queries nothing. Returns the status. `record`, a row of
+    // an orders grid holding records (not in virtual mode), gives the order
+    // in place of `row`.
+    int RunAction(int action, int row, CStockTradeRec* record = nullptr);
     int OnOrderResult(const struct VTOrderResult* result);
     int GetWaitingAnswers() const { return m_nWaiting; }
     // Told the "Q:..." text of a sent order (the main frame's trade view).
@@ -335,7 +338,14 @@ private:
     void EnableQueryButtons(BOOL enable);
     void ShowMessage(UINT id, UINT flags);
     // The action's steps, between the process log's start and end lines.
-    int RunActionSteps(int action, int row);
+    int RunActionSteps(int action, int row, CStockTradeRec* record);
+    // The checked orders of an orders grid holding records: every row with
+    // an order whose cell in the check column is checked.
+    void TakeCheckedRecords(int checkColumn, std::vector<std::unique_ptr<CReportOrder>>& batch);
+    // An action cell of an orders grid holding records (command `id` of the
+    // notified row); TRUE when the notification's answer becomes 1.
+    BOOL OnRecordRowCommand(UINT id, CStockTradeRec* record, int row);
+    void OpenRecordDetail(const CStockTradeRec* record);
     int SendBatch(int action, std::vector<std::unique_ptr<CReportOrder>>& batch);
     void BuildCheckMenu();
     void EndFlags(int gridTag);
