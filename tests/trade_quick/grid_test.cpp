@@ -2024,6 +2024,7 @@ TEST_F(TradeGrid, TheQuantityAndPriceListsAlsoTakeTypedValues) {
         const char* keys;        // typed into the quantity field
         const char* typed;       // what the field then holds
         std::int64_t vol;        // the order's quantity afterwards
+        const char* refused = nullptr;  // digits the cell's rules refuse, with a message
     } const cases[] = {
         {"stock", [] { return new CViewBRVTradeM; }, GridStockOrder("590", 1000), "1", "3x7", "37", 37000},
         {"emerging", [] { return new CViewTradeMEmerge; }, EmergingOrder(2000), "2000", "12.34", "1234", 1234},
@@ -2031,6 +2032,7 @@ TEST_F(TradeGrid, TheQuantityAndPriceListsAlsoTakeTypedValues) {
          1234},
         {"overseas", [] { return new CViewBRVHKTradeM; }, OverseasOrder(kOverseasAccount, 400), "400", "1a234", "1234",
          1234},
+        {"futures", [] { return new CViewTradeMFutOpt; }, FutOrder("17000", 2), "2", "1.3", "13", 13, "150"},
     };
     auto keys = [](HWND h, const std::string& text) {
         for (const char k : text) {
@@ -2107,6 +2109,23 @@ TEST_F(TradeGrid, TheQuantityAndPriceListsAlsoTakeTypedValues) {
             EXPECT_EQ(Caption(v, 0, volCol), std::string(preset.GetString()));
             EXPECT_NE(v->GetRow(0)->GetOrder()->Vol, c.vol) << "the preset";
             EXPECT_EQ(Stored(0).Vol, v->GetRow(0)->GetOrder()->Vol);
+
+            // A quantity the cell's rules refuse leaves the order as it was.
+            if (c.refused) {
+                const std::int64_t kept = v->GetRow(0)->GetOrder()->Vol;
+                boxTexts_.clear();
+                ClickCell(v, 0, volCol);
+                ClickCell(v, 0, volCol);
+                list = grid.GetInplaceList();
+                ASSERT_NE(list, nullptr);
+                list->ShowDropDown(FALSE);
+                keys(list->m_hWnd, c.refused);
+                enter(list->m_hWnd);
+                EXPECT_EQ(boxTexts_.size(), 1u) << "the refusal is shown";
+                EXPECT_EQ(v->GetRow(0)->GetOrder()->Vol, kept);
+                EXPECT_EQ(Stored(0).Vol, kept);
+                EXPECT_EQ(Caption(v, 0, volCol), std::to_string(kept));
+            }
 
             // A price that is no number is refused; the price stays.
             const double price = v->GetRow(0)->GetOrder()->Price.ToDouble();
