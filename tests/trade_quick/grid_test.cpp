@@ -2010,6 +2010,154 @@ TEST_F(TradeGrid, EveryBasketGridEditsItsCellsInPlace) {
     sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
 }
 
+// A quantity or price cell with a list of presets also takes typed values: it
+// opens showing the cell's value even when that is no preset, a typed quantity
+// (digits only) reaches the order and the basket tab, a preset can still be
+// chosen, and a price that is no number is refused with the price kept. The
+// choice cells keep their pick-only lists.
+TEST_F(TradeGrid, TheQuantityAndPriceListsAlsoTakeTypedValues) {
+    struct Case {
+        const char* name;
+        std::function<CViewTradeM*()> make;
+        COrder order;
+        const char* shown;       // the quantity cell's text as the box opens
+        const char* keys;        // typed into the quantity field
+        const char* typed;       // what the field then holds
+        std::int64_t vol;        // the order's quantity afterwards
+        const char* refused = nullptr;  // digits the cell's rules refuse, with a message
+    } const cases[] = {
+        {"stock", [] { return new CViewBRVTradeM; }, GridStockOrder("590", 1000), "1", "3x7", "37", 37000},
+        {"emerging", [] { return new CViewTradeMEmerge; }, EmergingOrder(2000), "2000", "12.34", "1234", 1234},
+        {"hongkong", [] { return new CViewTradeMHK; }, OverseasOrder(kOverseasAccount, 400), "400", "1-234", "1234",
+         1234},
+        {"overseas", [] { return new CViewBRVHKTradeM; }, OverseasOrder(kOverseasAccount, 400), "400", "1a234", "1234",
+         1234},
+        {"futures", [] { return new CViewTradeMFutOpt; }, FutOrder("17000", 2), "2", "1.3", "13", 13, "150"},
+    };
+    auto keys = [](HWND h, const std::string& text) {
+        for (const char k : text) {
+            const char t[2] = {k, 0};
+            const UINT vk = k == '.' ? VK_OEM_PERIOD : k == '-' ? VK_OEM_MINUS
+                          : (k >= 'a' && k <= 'z') ? static_cast<UINT>(k - 'a' + 'A') : static_cast<UINT>(k);
+            win32ui::SimulateKey(h, vk, true, 0, t);
+            win32ui::SimulateKey(h, vk, false, 0, t);
+        }
+        win32ui::PumpPendingMessages();
+    };
+    auto enter = [](HWND h) {
+        win32ui::SimulateKey(h, VK_RETURN, true, 0, "\r");
+        win32ui::SimulateKey(h, VK_RETURN, false, 0, "\r");
+        win32ui::PumpPendingMessages();
+    };
+    auto textOf = [](CComboBox* list) {
+        CString t;
+        list->GetWindowText(t);
+        return std::string(t.GetString());
+    };
+    const char* dir = std::getenv("SORVIK_PICS");
+    for (const auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
+        sorvik::res::SelectEdition(edition);
+        const char* ed = edition == sorvik::res::Edition::Traditional ? "tc" : "sc";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " " + ed);
+            Put(c.order);
+            CViewTradeM* v = OpenAs(c.make());
+            ASSERT_NE(v, nullptr);
+            ASSERT_EQ(v->GetRowCount(), 1);
+            CDatReportCtrl& grid = v->GetGrid();
+            const int volCol = v->Col(TRADEM_ROLE_VOL);
+            const int priceCol = v->Col(TRADEM_ROLE_PRICE) >= 0 ? v->Col(TRADEM_ROLE_PRICE) : v->Col(TRADEM_ROLE_PLAIN_PRICE);
+
+            // Opened, the quantity box shows the cell's value and offers the presets.
+            ClickCell(v, 0, volCol);
+            ClickCell(v, 0, volCol);
+            CComboBox* list = grid.GetInplaceList();
+            ASSERT_NE(list, nullptr) << "the quantity cell opens its presets";
+            EXPECT_EQ(list->GetStyle() & 3u, static_cast<DWORD>(CBS_DROPDOWN)) << "a list that takes typing";
+            EXPECT_GT(list->GetCount(), 1);
+            EXPECT_EQ(textOf(list), c.shown);
+            if (dir) {
+                v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                EXPECT_TRUE(win32ui::RenderWindowToPng(
+                    host_.GetSafeHwnd(), (std::string(dir) + "/basket-typed-" + c.name + "-" + ed + ".png").c_str()));
+            }
+            list->ShowDropDown(FALSE);
+            win32ui::PumpPendingMessages();
+            ASSERT_TRUE(grid.IsEditMode()) << "the field stays open when the list closes";
+
+            // Typed: digits only, and Enter puts it into the order and the tab.
+            keys(list->m_hWnd, c.keys);
+            EXPECT_EQ(textOf(list), c.typed);
+            EXPECT_EQ(list->FindStringExact(-1, c.typed), CB_ERR) << "not a preset";
+            enter(list->m_hWnd);
+            EXPECT_FALSE(grid.IsEditMode());
+            EXPECT_EQ(v->GetRow(0)->GetOrder()->Vol, c.vol);
+            EXPECT_EQ(Stored(0).Vol, c.vol) << "written back to the basket tab";
+
+            // Opened again it shows the typed value; a preset is still chosen.
+            ClickCell(v, 0, volCol);
+            ClickCell(v, 0, volCol);
+            list = grid.GetInplaceList();
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(textOf(list), c.typed);
+            EXPECT_EQ(list->GetCurSel(), CB_ERR);
+            list->SetCurSel(1);
+            CString preset;
+            list->GetLBText(1, preset);
+            enter(list->m_hWnd);
+            EXPECT_FALSE(grid.IsEditMode());
+            EXPECT_EQ(Caption(v, 0, volCol), std::string(preset.GetString()));
+            EXPECT_NE(v->GetRow(0)->GetOrder()->Vol, c.vol) << "the preset";
+            EXPECT_EQ(Stored(0).Vol, v->GetRow(0)->GetOrder()->Vol);
+
+            // A quantity the cell's rules refuse leaves the order as it was.
+            if (c.refused) {
+                const std::int64_t kept = v->GetRow(0)->GetOrder()->Vol;
+                boxTexts_.clear();
+                ClickCell(v, 0, volCol);
+                ClickCell(v, 0, volCol);
+                list = grid.GetInplaceList();
+                ASSERT_NE(list, nullptr);
+                list->ShowDropDown(FALSE);
+                keys(list->m_hWnd, c.refused);
+                enter(list->m_hWnd);
+                EXPECT_EQ(boxTexts_.size(), 1u) << "the refusal is shown";
+                EXPECT_EQ(v->GetRow(0)->GetOrder()->Vol, kept);
+                EXPECT_EQ(Stored(0).Vol, kept);
+                EXPECT_EQ(Caption(v, 0, volCol), std::to_string(kept));
+            }
+
+            // A price that is no number is refused; the price stays.
+            const double price = v->GetRow(0)->GetOrder()->Price.ToDouble();
+            const std::string priceShown = Caption(v, 0, priceCol);
+            ClickCell(v, 0, priceCol);
+            ClickCell(v, 0, priceCol);
+            list = grid.GetInplaceList();
+            ASSERT_NE(list, nullptr) << "the price cell opens its presets";
+            EXPECT_EQ(textOf(list), priceShown);
+            list->ShowDropDown(FALSE);
+            keys(list->m_hWnd, "abc");
+            enter(list->m_hWnd);
+            EXPECT_FALSE(grid.IsEditMode());
+            EXPECT_DOUBLE_EQ(v->GetRow(0)->GetOrder()->Price.ToDouble(), price);
+            EXPECT_DOUBLE_EQ(Stored(0).Price.ToDouble(), price);
+            EXPECT_EQ(Caption(v, 0, priceCol), priceShown);
+
+            // A choice cell stays pick-only.
+            ClickCell(v, 0, v->Col(TRADEM_ROLE_SIDE) >= 0 ? v->Col(TRADEM_ROLE_SIDE) : v->Col(TRADEM_ROLE_KIND));
+            ClickCell(v, 0, v->Col(TRADEM_ROLE_SIDE) >= 0 ? v->Col(TRADEM_ROLE_SIDE) : v->Col(TRADEM_ROLE_KIND));
+            list = grid.GetInplaceList();
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->GetStyle() & 3u, static_cast<DWORD>(CBS_DROPDOWNLIST));
+            grid.EndEditItem(FALSE);
+            v->DestroyWindow();
+            host_.views.clear();
+            store_.RemoveOrder(host_.GetSafeHwnd(), tab_->GetKey(), tab_->GetOrders().front()->key);
+        }
+    }
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+}
+
 // In the basket's stock grid a typed quantity takes digits only, a typed
 // price goes into the order and the tab, and the market-price button in the
 // price cell sets the price type and leaves the cell closed.

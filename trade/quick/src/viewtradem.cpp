@@ -613,12 +613,16 @@ BOOL CViewTradeM::CreateColumns() {
     const int picker = m_bar.GetTrade() == VT_DEAL_OVERSEAS ? 6 : m_bar.GetTrade() == VT_DEAL_FUTURE ? 2 : 0;
     if (auto* vol = dynamic_cast<CDatReportCol*>(columns->Find(Col(TRADEM_ROLE_VOL)))) {
         vol->SetPicker(new CDatVolPicker(&m_grid, picker, 1), TRUE);
-        // A typed quantity takes digits only.
+        // A typed quantity takes digits only; the picker's quantities are
+        // offered beside the typed one.
         vol->GetEditOptions()->m_bDigitsOnly = TRUE;
+        vol->GetEditOptions()->m_bTypeInList = TRUE;
     }
     const int priceCol = Col(TRADEM_ROLE_PRICE) >= 0 ? Col(TRADEM_ROLE_PRICE) : Col(TRADEM_ROLE_PLAIN_PRICE);
-    if (auto* price = dynamic_cast<CDatReportCol*>(columns->Find(priceCol)))
+    if (auto* price = dynamic_cast<CDatReportCol*>(columns->Find(priceCol))) {
         price->SetPicker(new CDatPricePicker2(&m_grid, picker), TRUE);
+        price->GetEditOptions()->m_bTypeInList = TRUE;
+    }
     // Overseas prices without the service's configuration are typed as they
     // are: no tick table steps them.
     if (m_bar.GetTrade() == VT_DEAL_OVERSEAS)

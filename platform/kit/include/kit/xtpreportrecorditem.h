@@ -95,6 +95,10 @@ public:
     BOOL m_bSelectTextOnEdit = TRUE;
     int m_nMaxLength = 0;            // 0: no limit (bytes)
     BOOL m_bDigitsOnly = FALSE;      // TRUE: only digits can be typed (the item's or its column's)
+    // TRUE (the item's or its column's): a drop list of constraints also takes
+    // typed text (with m_bAllowEdit); it opens showing the item's caption even
+    // when that is none of the constraints.
+    BOOL m_bTypeInList = FALSE;
 
 private:
     CXTPReportRecordItemConstraints m_constraints;

@@ -51,10 +51,17 @@ BEGIN_MESSAGE_MAP(CXTPReportInplaceEdit, CEdit)
     ON_WM_GETDLGCODE()
 END_MESSAGE_MAP()
 
-// The drop list of constraints.
+// The drop list of constraints; made with a text field when the item's text
+// may also be typed.
 class CXTPReportInplaceList : public CComboBox {
 public:
-    explicit CXTPReportInplaceList(CXTPReportControl* pControl) : m_pControl(pControl) {}
+    explicit CXTPReportInplaceList(CXTPReportControl* pControl, BOOL bTyped)
+        : m_pControl(pControl), m_bTyped(bTyped) {}
+
+    BOOL IsTyped() const { return m_bTyped; }
+    // Digits only: a typed text that is not all digits goes back to the last one that was.
+    BOOL m_bDigits = FALSE;
+    CString m_strGood;
 
 protected:
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
@@ -73,6 +80,7 @@ protected:
 
 private:
     CXTPReportControl* m_pControl;
+    BOOL m_bTyped;
 };
 
 BEGIN_MESSAGE_MAP(CXTPReportInplaceList, CComboBox)
@@ -119,16 +127,27 @@ BOOL CXTPReportControl::EditItem(XTP_REPORTRECORDITEM_ARGS* pItemArgs) {
     CXTPReportRecordItemEditOptions* opts = item->GetEditOptions(col, FALSE);
     CString caption = item->GetCaption(col);
     CFont* font = m_pPaintManager->GetTextFont();
+    CXTPReportRecordItemEditOptions* colOpts = col->GetEditOptions();
+    const BOOL digits = (opts && opts->m_bDigitsOnly) || (colOpts && colOpts->m_bDigitsOnly);
     if (opts && (opts->HasComboButton() || !opts->m_bAllowEdit) && opts->GetConstraints()->GetCount() > 0) {
+        // A list that also takes typed text has a text field; the list is
+        // made again when that changes.
+        const BOOL typed = opts->m_bAllowEdit && (opts->m_bTypeInList || (colOpts && colOpts->m_bTypeInList));
+        if (m_pInplaceList && m_pInplaceList->IsTyped() != typed) {
+            if (m_pInplaceList->m_hWnd) m_pInplaceList->DestroyWindow();
+            delete m_pInplaceList;
+            m_pInplaceList = nullptr;
+        }
         if (!m_pInplaceList) {
-            m_pInplaceList = new CXTPReportInplaceList(this);
-            if (!m_pInplaceList->Create(WS_CHILD | CBS_DROPDOWNLIST | WS_VSCROLL, CRect(0, 0, 10, 10), this, kInplaceListId)) {
+            m_pInplaceList = new CXTPReportInplaceList(this, typed);
+            const DWORD style = WS_CHILD | WS_VSCROLL | (typed ? CBS_DROPDOWN | CBS_AUTOHSCROLL : CBS_DROPDOWNLIST);
+            if (!m_pInplaceList->Create(style, CRect(0, 0, 10, 10), this, kInplaceListId)) {
                 delete m_pInplaceList;
                 m_pInplaceList = nullptr;
                 return FALSE;
             }
         }
-        CComboBox* list = m_pInplaceList;
+        CXTPReportInplaceList* list = m_pInplaceList;
         list->ResetContent();
         CXTPReportRecordItemConstraints* cons = opts->GetConstraints();
         int sel = -1;
@@ -137,6 +156,13 @@ BOOL CXTPReportControl::EditItem(XTP_REPORTRECORDITEM_ARGS* pItemArgs) {
             if (cons->GetAt(i)->m_strConstraint == caption) sel = i;
         }
         list->SetCurSel(sel);
+        if (typed) {
+            // The field shows the item's text, a choice or not.
+            list->m_bDigits = digits;
+            list->m_strGood = caption;
+            list->LimitText(opts->m_nMaxLength > 0 ? opts->m_nMaxLength : 0);
+            list->SetWindowText(caption);
+        }
         list->SetFont(font, FALSE);
         int listHeight = rc.Height() + std::min(8, cons->GetCount()) * rc.Height();
         list->MoveWindow(rc.left, rc.top, rc.Width(), listHeight);
@@ -144,12 +170,11 @@ BOOL CXTPReportControl::EditItem(XTP_REPORTRECORDITEM_ARGS* pItemArgs) {
         list->ShowWindow(SW_SHOW);
         list->SetFocus();
         list->ShowDropDown(TRUE);
+        if (typed) list->SetEditSel(0, -1);  // typing replaces the shown value
         return TRUE;
     }
     // A digits-only cell (its own options or its column's) gets an edit box
     // that takes digits only; the box is made again when that changes.
-    CXTPReportRecordItemEditOptions* colOpts = col->GetEditOptions();
-    const BOOL digits = (opts && opts->m_bDigitsOnly) || (colOpts && colOpts->m_bDigitsOnly);
     if (m_pInplaceEdit && ((m_pInplaceEdit->GetStyle() & ES_NUMBER) != 0) != (digits != FALSE)) {
         if (m_pInplaceEdit->m_hWnd)
             m_pInplaceEdit->DestroyWindow();
@@ -188,7 +213,19 @@ void CXTPReportControl::EndEditItem(BOOL bApply) {
     bool fromList = m_pInplaceList && m_pInplaceList->IsWindowVisible();
     CString text;
     int listSel = -1;
-    if (fromList) {
+    if (fromList && m_pInplaceList->IsTyped()) {
+        // A typed list gives its text; a choice's own text still counts as that choice.
+        listSel = m_pInplaceList->GetCurSel();
+        m_pInplaceList->GetWindowText(text);
+        CString selText;
+        if (listSel >= 0) m_pInplaceList->GetLBText(listSel, selText);
+        if (listSel < 0 || selText != text) {
+            fromList = false;
+            if (m_pInplaceList->m_bDigits && text.SpanIncluding("0123456789") != text) bApply = FALSE;
+        }
+        m_pInplaceList->ShowDropDown(FALSE);
+        m_pInplaceList->ShowWindow(SW_HIDE);
+    } else if (fromList) {
         listSel = m_pInplaceList->GetCurSel();
         m_pInplaceList->ShowDropDown(FALSE);
         m_pInplaceList->ShowWindow(SW_HIDE);
@@ -223,6 +260,24 @@ void CXTPReportControl::EndEditItem(BOOL bApply) {
 BOOL CXTPReportControl::OnCommand(WPARAM wParam, LPARAM lParam) {
     UINT id = LOWORD(wParam), code = HIWORD(wParam);
     if (id == kInplaceListId && m_pInplaceList && reinterpret_cast<HWND>(lParam) == m_pInplaceList->m_hWnd) {
+        if (m_pInplaceList->IsTyped()) {
+            // The field stays open for typing when the list closes; a
+            // choice ends the edit, and a digits-only field refuses others.
+            if (code == CBN_SELENDOK) {
+                EndEditItem(TRUE);
+            } else if (code == CBN_EDITCHANGE && m_bEditing) {
+                CString now;
+                m_pInplaceList->GetWindowText(now);
+                if (m_pInplaceList->m_bDigits && now.SpanIncluding("0123456789") != now) {
+                    const int at = std::max(0, static_cast<int>(LOWORD(m_pInplaceList->GetEditSel())) - 1);
+                    m_pInplaceList->SetWindowText(m_pInplaceList->m_strGood);
+                    m_pInplaceList->SetEditSel(at, at);
+                } else {
+                    m_pInplaceList->m_strGood = now;
+                }
+            }
+            return TRUE;
+        }
         if (code == CBN_SELENDOK) {
             EndEditItem(TRUE);
         } else if (code == CBN_SELENDCANCEL) {
@@ -237,7 +292,8 @@ BOOL CXTPReportControl::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CXTPReportControl::OnInplaceListClosed(WPARAM, LPARAM) {
-    if (m_bEditing && m_pInplaceList && m_pInplaceList->IsWindowVisible() && !m_pInplaceList->GetDroppedState())
+    if (m_bEditing && m_pInplaceList && m_pInplaceList->IsWindowVisible() && !m_pInplaceList->IsTyped() &&
+        !m_pInplaceList->GetDroppedState())
         EndEditItem(FALSE);
     return 0;
 }
