@@ -104,7 +104,6 @@ static bool IsTradeReportHostMouse(UINT message) {
     return message == WM_LBUTTONDOWN || message == WM_MOUSEMOVE || message == WM_LBUTTONUP;
 }
 
-
 // The grids ask their host for each cell's look.
 static void AskTradeReportRowColours(CTradeReportCore& core) {
     for (CDatReportCtrl* grid : {&core.GetOrdersGrid(), &core.GetFillsGrid()})
