@@ -9,9 +9,11 @@
 #include "kit/xtpcommandbars.h"
 #include "qvs/qvsapi.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <vector>
 #include <string>
 
@@ -201,6 +203,66 @@ TEST_P(FrameMenuBar, TheAccountQueryPopupAndTheExtraScreensFollowTheConnection) 
             for (int i = 0; i < 6; ++i) EXPECT_EQ(items->GetAt(i)->GetID(), 6275 + i);
             EXPECT_EQ(popup->GetIndex(), c.extraBefore ? 1 : 0) << "in the place of the control";
         }
+    }
+    QVSSetConnState(0);
+    app->SetQueryLoginKind(0);
+    ASSERT_TRUE(frame->RecreateMenuBar());
+}
+
+// The access key of a caption: the letter after a single "&", upper case;
+// 0 when the caption has none.
+char MenuAccessKeyOf(const std::string& caption) {
+    for (size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&') continue;
+        if (caption[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return static_cast<char>(std::toupper(static_cast<unsigned char>(caption[i + 1])));
+    }
+    return 0;
+}
+
+// Every bar below `bar` (itself too) whose controls share an access key: the
+// bar's path, the key and the captions that carry it.
+void CollectSharedKeys(CXTPCommandBar* bar, const std::string& path, std::vector<std::string>& shared) {
+    std::map<char, std::vector<std::string>> byKey;
+    for (int i = 0; i < bar->GetControlCount(); ++i) {
+        CXTPControl* c = bar->GetControl(i);
+        const std::string caption = c->GetCaption().GetString();
+        if (const char key = MenuAccessKeyOf(caption)) byKey[key].push_back(caption);
+        if (auto* popup = dynamic_cast<CXTPControlPopup*>(c))
+            if (CXTPCommandBar* sub = popup->GetCommandBar()) CollectSharedKeys(sub, path + "/" + caption, shared);
+    }
+    for (const auto& [key, captions] : byKey) {
+        if (captions.size() < 2) continue;
+        std::string line = (path.empty() ? std::string("/") : path) + " " + key + ":";
+        for (const std::string& caption : captions) line += " " + caption;
+        shared.push_back(line);
+    }
+}
+
+// Alt+letter reaches every item of the menu bar: no two controls of one bar,
+// at the top or in any pop-up below it, share an access key. Hidden controls
+// count too (the trade screen shows the trade pop-ups), and the bar is walked
+// as built offline and as built while connected with an account-query service.
+TEST_P(FrameMenuBar, NoTwoItemsOfOneMenuShareAnAccessKey) {
+    const struct {
+        int connState;
+        int queryKind;
+    } states[] = {{0, 0}, {2, 2}};
+    for (const auto& state : states) {
+        SCOPED_TRACE(std::to_string(state.connState) + " " + std::to_string(state.queryKind));
+        ASSERT_TRUE(QVSSetConnState(state.connState));
+        app->SetQueryLoginKind(state.queryKind);
+        ASSERT_TRUE(frame->RecreateMenuBar());
+        ASSERT_TRUE(MenuBar());
+        EXPECT_EQ(dynamic_cast<CXTPControlPopup*>(MenuBar()->FindControl(7006)) != nullptr, state.queryKind != 0);
+        std::vector<std::string> shared;
+        CollectSharedKeys(MenuBar(), "", shared);
+        std::string lines;
+        for (const std::string& line : shared) lines += line + "\n";
+        EXPECT_TRUE(shared.empty()) << lines;
     }
     QVSSetConnState(0);
     app->SetQueryLoginKind(0);
