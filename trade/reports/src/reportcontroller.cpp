@@ -10,6 +10,7 @@
 #include "qvcommon/qvcommon.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtradeview/qvtradeview.h"
+#include "trade/connection/tradesvcconfig.h"
 #include "trade/reports/pendingaccounts.h"
 #include "trade/reports/reportorderview.h"
 #include "win32/commctrl.h"
@@ -1427,4 +1428,24 @@ ITSResultOrderMatch* CFutOptMatchController::FetchListed(ITSObject* object, cons
     auto key = ListedKey<VTP_TFX_QUERYOID_INFO>(notice, i, true);
     ITSResultOrderMatch* m = nullptr;
     return VTPGet_TFXQueryOrderMatch(object, &account, &key, &m) ? m : nullptr;
+}
+
+BOOL FillReportOrderServiceId(COrder* order, const CString& reportService) {
+    if (!order || !order->TSID.IsEmpty())
+        return FALSE;
+    order->TSID = DealMgr() ? DealMgr()->GetActServiceTSID() : CString();
+    if (order->TSID.IsEmpty())
+        order->TSID = reportService;
+    return TRUE;
+}
+
+BOOL FillReportOrderMarketInfo(COrder* order) {
+    CTradeSvcConfig* config = order ? GetTradeSvcConfig(order->TSID.IsEmpty() ? nullptr : order->TSID.GetString()) : nullptr;
+    if (!config)
+        return FALSE;
+    config->ResolveMarketInfo(order, FALSE);
+    if (order->DealType == VT_DEAL_OVERSEAS)
+        config->ResolveExchangeName(order);
+    config->ResolveCurrencyName(order);
+    return TRUE;
 }

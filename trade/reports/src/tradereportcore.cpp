@@ -700,28 +700,9 @@ void CTradeReportCore::CompleteOrder(CReportOrder* order) {
     FillAccountName(order);
 }
 
-BOOL CTradeReportCore::FillServiceId(COrder* order) {
-    if (!order || !order->TSID.IsEmpty())
-        return FALSE;
-    order->TSID = DealMgr() ? DealMgr()->GetActServiceTSID() : CString();
-    if (order->TSID.IsEmpty())
-        order->TSID = m_tsid;
-    return TRUE;
-}
+BOOL CTradeReportCore::FillServiceId(COrder* order) { return FillReportOrderServiceId(order, m_tsid); }
 
-BOOL CTradeReportCore::FillMarketInfo(COrder* order) {
-    CTradeSvcConfig* config = order ? GetTradeSvcConfig(order->TSID.IsEmpty() ? nullptr : order->TSID.GetString()) : nullptr;
-    if (!config)
-        return FALSE;
-    // The market fields come from the service's markets; the order keeps the
-    // trade type it was booked with (a change or cancel sends it back).
-    config->ResolveMarketInfo(order, FALSE);
-    // Overseas orders show their exchange by the name the service gives it.
-    if (order->DealType == VT_DEAL_OVERSEAS)
-        config->ResolveExchangeName(order);
-    config->ResolveCurrencyName(order);
-    return TRUE;
-}
+BOOL CTradeReportCore::FillMarketInfo(COrder* order) { return FillReportOrderMarketInfo(order); }
 
 BOOL CTradeReportCore::FillAccountName(COrder* order) {
     if (!order || !m_comboAccount.GetSafeHwnd() || m_comboAccount.GetCount() != static_cast<int>(m_accounts.size()))

@@ -35,6 +35,15 @@ struct VTP_ACCOUNT_INFO;
 enum : int { REPORT_MARKET_STOCK = 0, REPORT_MARKET_FUTOPT = 1, REPORT_MARKET_OVERSEAS = 2 };
 // Grid tags of the completion message 0x539.
 enum : int { REPORT_GRID_ORDERS = 0, REPORT_GRID_FILLS = 1 };
+
+// An order read from a report gets the active trading service's id (the
+// report's own service when none is active) unless it has one; FALSE when it
+// kept its own.
+BOOL FillReportOrderServiceId(COrder* order, const CString& reportService);
+// An order read from a report gets its market fields, exchange name
+// (overseas) and currency name from its service's markets; the trade type it
+// was booked with stays. FALSE without the service's configuration.
+BOOL FillReportOrderMarketInfo(COrder* order);
 // Order actions of the report rows.
 enum : int {
     REPORT_ACT_CANCEL = 6901,
