@@ -206,16 +206,24 @@ int CDatRecItemButton::Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) {
     return w;
 }
 
-void CDatRecItemButton::NotifyAction(XTP_REPORTRECORDITEM_CLICKARGS* pClickArgs, int nIndex, int nActionID) {
+// A cell's button was clicked: the click opens no editor, and the host
+// hears of the action (DAT_NM_ACTIONCLICK).
+static void DatItemSendActionClick(CXTPReportRecordItem* item, XTP_REPORTRECORDITEM_CLICKARGS* pClickArgs, int index,
+                                   int actionId) {
+    pClickArgs->pControl->CancelPendingEdit();
     DAT_NM_REPORTACTION nm{};
     nm.item.pRow = pClickArgs->pRow;
-    nm.item.pItem = this;
+    nm.item.pItem = item;
     nm.item.pColumn = pClickArgs->pColumn;
     nm.item.nHyperlink = -1;
     nm.item.pt = pClickArgs->ptClient;
-    nm.nActionIndex = nIndex;
-    nm.nActionID = nActionID;
+    nm.nActionIndex = index;
+    nm.nActionID = actionId;
     pClickArgs->pControl->SendNotifyMessage(DAT_NM_ACTIONCLICK, &nm.item.hdr);
+}
+
+void CDatRecItemButton::NotifyAction(XTP_REPORTRECORDITEM_CLICKARGS* pClickArgs, int nIndex, int nActionID) {
+    DatItemSendActionClick(this, pClickArgs, nIndex, nActionID);
 }
 
 void CDatRecItemButton::OnClick(XTP_REPORTRECORDITEM_CLICKARGS* pClickArgs) {
@@ -274,15 +282,7 @@ void CDatRecItemButtonText::OnClick(XTP_REPORTRECORDITEM_CLICKARGS* pClickArgs) 
     int i = HitTestButton(ClickRect(pClickArgs), pClickArgs->ptClient);
     CTextArgs* a = m_pActions->GetAt(i);
     if (!a || !a->bEnabled) return;
-    DAT_NM_REPORTACTION nm{};
-    nm.item.pRow = pClickArgs->pRow;
-    nm.item.pItem = this;
-    nm.item.pColumn = pClickArgs->pColumn;
-    nm.item.nHyperlink = -1;
-    nm.item.pt = pClickArgs->ptClient;
-    nm.nActionIndex = i;
-    nm.nActionID = a->nActionID;
-    pClickArgs->pControl->SendNotifyMessage(DAT_NM_ACTIONCLICK, &nm.item.hdr);
+    DatItemSendActionClick(this, pClickArgs, i, a->nActionID);
 }
 
 CDatRecItemSingleButton::CDatRecItemSingleButton(UINT nCaptionID, int nCommand)
@@ -469,15 +469,7 @@ void CDatRecItemComboSpinButton::OnClick(XTP_REPORTRECORDITEM_CLICKARGS* pClickA
     // The button switches between the limit price and the market price; the
     // host hears of it as an action (its id is the new price type).
     m_nPriceType = m_nPriceType == kPriceTypeMarket ? 0 : kPriceTypeMarket;
-    DAT_NM_REPORTACTION nm{};
-    nm.item.pRow = pClickArgs->pRow;
-    nm.item.pItem = this;
-    nm.item.pColumn = pClickArgs->pColumn;
-    nm.item.nHyperlink = -1;
-    nm.item.pt = pClickArgs->ptClient;
-    nm.nActionIndex = 0;
-    nm.nActionID = m_nPriceType;
-    pClickArgs->pControl->SendNotifyMessage(DAT_NM_ACTIONCLICK, &nm.item.hdr);
+    DatItemSendActionClick(this, pClickArgs, 0, m_nPriceType);
     pClickArgs->pControl->RedrawControl();
 }
 
@@ -611,15 +603,7 @@ void CDatRecItemSymbolSearch::OnClick(XTP_REPORTRECORDITEM_CLICKARGS* pClickArgs
         CReportRecordItemProdID::OnClick(pClickArgs);
         return;
     }
-    DAT_NM_REPORTACTION nm{};
-    nm.item.pRow = pClickArgs->pRow;
-    nm.item.pItem = this;
-    nm.item.pColumn = pClickArgs->pColumn;
-    nm.item.nHyperlink = -1;
-    nm.item.pt = pClickArgs->ptClient;
-    nm.nActionIndex = 0;
-    nm.nActionID = m_nActionID;
-    pClickArgs->pControl->SendNotifyMessage(DAT_NM_ACTIONCLICK, &nm.item.hdr);
+    DatItemSendActionClick(this, pClickArgs, 0, m_nActionID);
 }
 
 CQuickRecordItemNumber::CQuickRecordItemNumber(double dValue, BOOL bTrim)

@@ -56,7 +56,6 @@ BEGIN_MESSAGE_MAP(CViewTradeM, CViewTrade)
     ON_MESSAGE(WM_VT_SENT_ORDERS, OnSentOrders)
     ON_NOTIFY(DAT_NM_REFRESHWIDTHS, IDC_TRADEM_GRID, OnRefreshWidths)
     ON_MESSAGE(WM_TRADEM_REMOVE_ROW, OnRemoveRow)
-    ON_MESSAGE(WM_TRADEM_EDITABLE, OnCellEditableAgain)
 END_MESSAGE_MAP()
 
 namespace {
@@ -1735,15 +1734,6 @@ void CViewTradeM::OnRowAction(NMHDR* pNMHDR, LRESULT* pResult) {
     if (!row || !row->GetOrder())
         return;
     const int column = nm->item.pColumn ? nm->item.pColumn->GetItemIndex() : -1;
-    // The grid opens the clicked cell for editing once the click is over: an
-    // editable cell whose button was pressed stays closed until then.
-    CXTPReportRecordItem* item = nm->item.pItem;
-    if (item && column >= 0 && item->IsEditable() && m_nHeldColumn < 0 && PostMessage(WM_TRADEM_EDITABLE)) {
-        item->SetEditable(FALSE);
-        m_strHeldKey = row->GetBasketKey();
-        m_nHeldColumn = column;
-        m_pHeldItem = item;
-    }
     if (column >= 0 && column == Col(TRADEM_ROLE_PRICE)) {
         // The price-type button: the market price, or back to a limit price.
         SetRowPriceType(row, nm->nActionID == VT_PT_MARKET ? VT_PT_MARKET : VT_PT_LIMIT);
@@ -1767,19 +1757,6 @@ void CViewTradeM::OnRowAction(NMHDR* pNMHDR, LRESULT* pResult) {
         if (!PostMessage(WM_TRADEM_REMOVE_ROW, 0, reinterpret_cast<LPARAM>(key)))
             delete key;
     }
-}
-
-LRESULT CViewTradeM::OnCellEditableAgain(WPARAM, LPARAM) {
-    const int column = m_nHeldColumn;
-    m_nHeldColumn = -1;
-    // Only the same cell, when its row is still there (the click may have
-    // removed or rebuilt the row).
-    if (CTradeMRec* row = FindRowByKey(m_strHeldKey);
-        row && column >= 0 && column < row->GetItemCount() && row->GetItem(column) == m_pHeldItem)
-        m_pHeldItem->SetEditable(TRUE);
-    m_pHeldItem = nullptr;
-    m_strHeldKey.Empty();
-    return 0;
 }
 
 LRESULT CViewTradeM::OnRemoveRow(WPARAM, LPARAM lParam) {

@@ -123,6 +123,9 @@ public:
     // A click on the focused cell starts editing it (with AllowEdit).
     void EditOnClick(BOOL bEditOnClick) { m_bEditOnClick = bEditOnClick; }
     BOOL IsEditOnClick() const { return m_bEditOnClick; }
+    // A click that a cell's own button took opens no editor when the press
+    // had asked for one (the item calls this from its click).
+    void CancelPendingEdit() { m_bEditPending = FALSE; }
 
     // ---- Editing in place
     // Whether a cell can be edited: editing allowed, the column, the record

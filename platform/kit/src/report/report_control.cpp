@@ -1233,9 +1233,10 @@ void CXTPReportControl::OnLButtonUp(UINT nFlags, CPoint point) {
     HitTest(point, &info);
     if (!info.pRow) return;
     CXTPReportRow* row = info.pRow;
+    row->OnClick(point);
+    // The item's click may have taken the press for its own button.
     BOOL edit = m_bEditPending;
     m_bEditPending = FALSE;
-    row->OnClick(point);
     if (!m_hWnd) return;
     // The click may have changed the rows (the owner repopulated): look again.
     HitTest(point, &info);

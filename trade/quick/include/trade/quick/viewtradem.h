@@ -137,8 +137,6 @@ std::vector<std::pair<CString, CString>> TradeMEmergingDealers();
 // Posted by a view to itself: remove the row of a basket key (lParam, a
 // CString the handler deletes) once the grid's click has ended.
 inline constexpr UINT WM_TRADEM_REMOVE_ROW = WM_USER + 0x2E1;
-// Posted by a grid to itself once a click on a button inside a cell is over.
-inline constexpr UINT WM_TRADEM_EDITABLE = WM_USER + 0x2E6;
 
 // The most rows the orders handed to a view (0x537 -2 and -14) may fill.
 inline constexpr int kTradeMMaxRows = 500;
@@ -353,10 +351,9 @@ protected:
     void OnKeepOrders();
     HWND SenderId() const { return m_hWnd; }
     // A press of a button inside a cell (the price cell's market-price
-    // button) acts on the button only: the cell is not opened for editing by
-    // the same click.
+    // button) acts on the button only: the grid opens no editor for that
+    // click.
     void OnRowAction(NMHDR* pNMHDR, LRESULT* pResult);
-    LRESULT OnCellEditableAgain(WPARAM wParam, LPARAM lParam);
     void OnItemChecked(NMHDR* pNMHDR, LRESULT* pResult);
     void OnGridClick(NMHDR* pNMHDR, LRESULT* pResult);
     void OnGridKeyDown(NMHDR* pNMHDR, LRESULT* pResult);
@@ -397,9 +394,4 @@ private:
     // New orders on their way: the client reference each left with, and the
     // row (basket key) it came from.
     std::map<CString, CString> m_pending;
-    // The cell (row key, column, item) kept from editing until the click that
-    // pressed its button is over.
-    CString m_strHeldKey;
-    int m_nHeldColumn = -1;
-    CXTPReportRecordItem* m_pHeldItem = nullptr;
 };
