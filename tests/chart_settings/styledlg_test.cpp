@@ -306,6 +306,7 @@ TEST_F(StyleDialogs, RenameKeysAndFocusLoss) {
                       win32ui::PumpPendingMessages();
                   };
                   rename(0, "Long trend");
+                  Picture(h, "chartstyle-rename.png");
                   press(VK_ESCAPE);
                   EXPECT_TRUE(list.IsEditing());
                   EXPECT_TRUE(::IsWindow(h));

@@ -490,6 +490,8 @@ TEST_F(KChartKeys, TheHighLowCommandSkipsTheKindsWithoutMarks) {
 // a change of the keyboard type takes effect with the system-parameter
 // event; "/23" exists only in the "/" variant.
 TEST_F(KChartKeys, QuickCodesRunTheirCommands) {
+    // Before the first code the pane's action is the empty command.
+    EXPECT_NE(dynamic_cast<CNullChartCommand*>(pane->GetQuickCommand()), nullptr);
     Scheme(0);
     const int grid = Data()->GetShowGrid();
     EXPECT_TRUE(view->OnSymbolEntry("*09", FALSE));

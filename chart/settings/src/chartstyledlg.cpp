@@ -256,6 +256,7 @@ void CStyleCheckListBox::StartEdit() {
     m_editor->MoveWindow(item.left + box, item.top, item.right - item.left - box, item.bottom - item.top);
     m_editor->SetWindowText(text);
     m_editor->SetSel(0, -1);
+    m_editor->SendMessage(EM_SCROLLCARET);
     m_editor->ShowWindow(SW_SHOW);
     m_editor->SetFocus();
 }

@@ -5,6 +5,7 @@
 
 #include "common/base/appwnd.h"
 #include "common/base/appservices.h"
+#include "chart/chartcommand.h"
 #include "chart/intervalpage.h"
 #include "chart/kchartengine.h"
 #include "chart/kchartmodedata.h"
@@ -139,7 +140,7 @@ constexpr UINT kButtonTips[CKChartPaneWnd::kButtonCount] = {43682, 43655, 43650,
 
 CKChartPaneWnd::CKChartPaneWnd()
     : m_hScroll(std::make_unique<CFlatScrollbar>()), m_vScroll(std::make_unique<CFlatScrollbar>()),
-      m_inspect(std::make_unique<CInspectWnd>()) {
+      m_inspect(std::make_unique<CInspectWnd>()), m_quickCommand(std::make_shared<CNullChartCommand>()) {
     for (auto& button : m_buttons) button = std::make_unique<CQVIconButton>();
 }
 

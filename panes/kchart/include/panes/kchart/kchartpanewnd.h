@@ -546,7 +546,7 @@ private:
     // While the main title's symbol menu is open.
     BOOL m_titleMenuOpen = FALSE;
     // The quick codes (loaded at creation, else on first use) and the
-    // command of the last one.
+    // command of the last one (the empty command before the first).
     ChartQuickCodeMap m_quickCodes;
     BOOL m_quickCodesLoaded = FALSE;
     std::shared_ptr<CChartCommand> m_quickCommand;
