@@ -469,7 +469,7 @@ TEST_F(KChartKeys, AltF5SwitchesThePriceScale) {
 }
 
 // The highest-and-lowest marks (8989) switch on the bar kinds that have
-// them; the three-line break (3) and the point-and-figure chart (6) keep
+// them; the point-and-figure chart (3) and the three-line break (6) keep
 // theirs as they are.
 TEST_F(KChartKeys, TheHighLowCommandSkipsTheKindsWithoutMarks) {
     const struct {
