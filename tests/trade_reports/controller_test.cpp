@@ -579,6 +579,30 @@ TEST(ReportPendingAccounts, QueuesUnderTheAccountsMarket) {
     EXPECT_FALSE(queue.TakeFirst(&first));
 }
 
+// An account of every market waits under one market's kind, yet it is still
+// the listed account of kind 0: a reload keeps it waiting and the report
+// turning to it selects that account.
+TEST(ReportPendingAccounts, AnAccountOfEveryMarketStaysItselfWhileItWaits) {
+    PendingList list;
+    list.listed = {{"A0", 0}, {"S1", 1}};
+    list.markets[0] = list.markets[1] = list.markets[2] = true;
+    CReportPendingAccounts queue(nullptr, &list);
+    ASSERT_TRUE(queue.Queue({"A0", 0}));
+    ASSERT_TRUE(queue.Queue({"S1", 1}));
+    ASSERT_EQ(queue.GetKeys()[0], (CAccountKey {"A0", 1})) << "waits under the stock market";
+    EXPECT_EQ(queue.ListedAccountOf(queue.GetKeys()[0]), (CAccountKey {"A0", 0}));
+    EXPECT_EQ(queue.ListedAccountOf({"S1", 1}), (CAccountKey {"S1", 1}));
+    EXPECT_EQ(queue.ListedAccountOf({"S9", 1}), (CAccountKey {"S9", 1})) << "not listed at all";
+
+    queue.DropUnlisted();
+    EXPECT_EQ(queue.GetKeys().size(), 2u) << "a reload keeps both";
+    EXPECT_TRUE(queue.IsFlashing());
+    list.listed = {{"S1", 1}};
+    queue.DropUnlisted();
+    ASSERT_EQ(queue.GetKeys().size(), 1u) << "the account of every market is gone from the list";
+    EXPECT_EQ(queue.GetKeys()[0], (CAccountKey {"S1", 1}));
+}
+
 // A session event block as the session manager relays it: the event type
 // at the start, "<state> <service>" from byte 76. Only a connection-state
 // event (18) of state 0 or 2 names a service's login.

@@ -6,10 +6,12 @@
 // enough.
 #include "qvreport/qvreport.h"
 #include "resources/strings.h"
+#include "kit/xtpreportcolumn.h"
 #include "resources/ui.h"
 #include "trade/reports/quickreportcore.h"
 #include "trade/reports/quickreportmodedata.h"
 #include "trade/reports/quickreportpane.h"
+#include "trade/reports/reportcolumns.h"
 #include "trade/reports/reportmodedata.h"
 #include "trade/reports/tradereportcore.h"
 #include "trade/reports/tradereportdlg.h"
@@ -230,6 +232,70 @@ TEST_F(QuickLayout, TheFormToggleRebuildsTheRowWithoutShowingTheIndicatorForOneA
     EXPECT_TRUE(style->LoadPaneRatio()) << "no splitter: nothing to load";
     EXPECT_TRUE(style->SavePaneRatio());
     EXPECT_FALSE(style->OnLButtonDown(0, CPoint(10, 10)));
+}
+
+// The report starts in a market whose radio button the rows leave enabled:
+// a disabled stock or futures button makes it overseas, a disabled overseas
+// button stock (the last disabled one decides); with none disabled the
+// market shown before stays. The market's grids are built for it.
+TEST(ReportLayoutStart, TheStartMarketIsOneWhoseButtonTheRowsLeaveOn) {
+    win32ui::EnsureTestApplication();
+    qvReportInit();
+    CTradeReportModeData mode;
+    mode.SetLayout(0);
+    CTradeReportDlg dlg(&mode);
+    ASSERT_TRUE(dlg.Create(nullptr, CRect(0, 0, 800, 400)));
+    CTradeReportCore& core = *dlg.GetCore();
+    CTradeReportLayoutStyle* style = core.GetLayoutStyle();
+    ASSERT_NE(style, nullptr);
+    const struct {
+        bool stock, futures, overseas;
+        int before, market;
+    } cases[] = {
+        {true, true, false, 1, 0},   // the rows as built
+        {true, false, true, 0, 2},
+        {false, true, true, 1, 2},
+        {true, true, true, 1, 1},
+        {false, false, false, 1, 0},
+    };
+    for (const auto& c : cases) {
+        const bool on[3] = {c.stock, c.futures, c.overseas};
+        for (int i = 0; i < 3; ++i) {
+            CCtrlLayoutItem item = core.GetCtrlLayout().FindItem(IDC_REPORT_MARKET_STOCK + i);
+            ASSERT_EQ(item.GetID(), static_cast<int>(IDC_REPORT_MARKET_STOCK + i));
+            item.SetEnabled(on[i]);
+            core.GetCtrlLayout().UpdateItem(item);
+            dlg.GetDlgItem(IDC_REPORT_MARKET_STOCK + i)->EnableWindow(TRUE);
+        }
+        core.SetShownMarket(c.before);
+        core.SetChosenMarket(c.before);
+        style->Initialize();
+        SCOPED_TRACE(testing::Message() << c.stock << c.futures << c.overseas << " before " << c.before);
+        EXPECT_EQ(core.GetShownMarket(), c.market);
+        EXPECT_EQ(core.GetChosenMarket(), c.market);
+        int columns = 0;
+        TradeReportColumns(c.market, REPORT_GRID_ORDERS, &columns);
+        EXPECT_EQ(core.GetOrdersGrid().GetColumns()->GetCount(), columns) << "the market's grids";
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(dlg.GetDlgItem(IDC_REPORT_MARKET_STOCK + i)->IsWindowEnabled() != FALSE, on[i]) << i;
+    }
+    dlg.DestroyWindow();
+}
+
+// Without settings a splitter has no ratio to load or keep: the side-by-side
+// and stacked styles say so, the single style has none to speak of.
+TEST(ReportLayoutRatio, WithoutSettingsTheRatioCallsFail) {
+    CWnd host;
+    CTradeReportCore core(&host, nullptr);
+    CTradeReportSideBySideLayoutStyle side(&core);
+    CTradeReportStackedLayoutStyle stacked(&core);
+    CTradeReportSingleLayoutStyle single(&core);
+    EXPECT_FALSE(side.LoadPaneRatio());
+    EXPECT_FALSE(side.SavePaneRatio());
+    EXPECT_FALSE(stacked.LoadPaneRatio());
+    EXPECT_FALSE(stacked.SavePaneRatio());
+    EXPECT_TRUE(single.LoadPaneRatio());
+    EXPECT_TRUE(single.SavePaneRatio());
 }
 
 } // namespace

@@ -109,10 +109,18 @@ BOOL CReportPendingAccounts::TakeFirst(CAccountKey* key) {
     return TRUE;
 }
 
+CAccountKey CReportPendingAccounts::ListedAccountOf(const CAccountKey& key) const {
+    if (!m_pList || m_pList->IsListedAccount(key))
+        return key;
+    const CAccountKey every{key.id, VTP_ACC_ALL};
+    const bool market = key.kind == VTP_ACC_STOCK || key.kind == VTP_ACC_FUTOPT || key.kind == VTP_ACC_OVERSEAS;
+    return market && m_pList->IsListedAccount(every) ? every : key;
+}
+
 void CReportPendingAccounts::DropUnlisted() {
     if (m_pList)
         m_keys.erase(std::remove_if(m_keys.begin(), m_keys.end(),
-                                    [this](const CAccountKey& k) { return !m_pList->IsListedAccount(k); }),
+                                    [this](const CAccountKey& k) { return !m_pList->IsListedAccount(ListedAccountOf(k)); }),
                      m_keys.end());
     if (m_keys.empty()) Stop();
     else Start();

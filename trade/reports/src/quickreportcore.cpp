@@ -617,7 +617,9 @@ void CQuickReportCore::OnNotifyIconClick() {
                                                       : REPORT_MARKET_STOCK;
     BuildGrids(market);
     m_nChosenMarket = market;
-    SelectAccount(key.id, key.kind);
+    // An account of every market waits under one market's kind.
+    const CAccountKey listed = m_pending.ListedAccountOf(key);
+    SelectAccount(listed.id, listed.kind);
     GetCurrentAccount(m_current.get());
     ResetMarks();
     RebuildLayout();

@@ -626,7 +626,9 @@ void CTradeReportCore::OnNotifyIconClick() {
     if (!m_pending.TakeFirst(&key)) return;
     const int market = key.kind == 2 ? REPORT_MARKET_FUTOPT : key.kind == 3 ? REPORT_MARKET_OVERSEAS : REPORT_MARKET_STOCK;
     BuildGrids(market);   // the pending queries go with the old controllers
-    SelectAccount(key.id, key.kind);
+    // An account of every market waits under one market's kind.
+    const CAccountKey listed = m_pending.ListedAccountOf(key);
+    SelectAccount(listed.id, listed.kind);
     VTP_ACCOUNT_INFO a;
     if (GetCurrentAccount(&a)) m_current->info = a;
     ResetMarks();

@@ -74,6 +74,9 @@ public:
     BOOL TakeFirst(CAccountKey* key);
     // Accounts no longer listed go; the indicator flashes while some wait.
     void DropUnlisted();
+    // The listed account a waiting key stands for: the key itself, or the
+    // account of every market (kind 0) it was queued for under one market.
+    CAccountKey ListedAccountOf(const CAccountKey& key) const;
     // The account shown now waits no longer (an account of every market
     // also under the market it was queued under); the indicator stops with
     // the last. TRUE when one went.
