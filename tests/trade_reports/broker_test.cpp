@@ -702,9 +702,12 @@ TEST_F(ReportOnBroker, ServicesForTheControllersAnswerFromTheListedAccounts) {
 
     ITSObject* object = DealMgr()->GetTSObject(kService);
     ASSERT_NE(object, nullptr);
-    object->AddRef();   // the request without a selection lets its object go
+    const long refs = object->AddRef();
+    object->Release();
     VTP_ACCOUNT_INFO block {};
     EXPECT_FALSE(core_->BuildAccountRequest(object, &block));
+    EXPECT_EQ(object->AddRef(), refs) << "without a selection the caller's reference stays the caller's";
+    object->Release();
     box.SetCurSel(0);
     EXPECT_TRUE(core_->BuildAccountRequest(object, &block));
     EXPECT_STREQ(block.tradeId, kStockAccount);

@@ -756,6 +756,13 @@ int CTradeReportController::GetCellCheck(int row, int column, BOOL* editable) {
     return v && v->code == 0 && GetOrderCellCheck(*v->order, column) ? 1 : 0;
 }
 
+BOOL CTradeReportController::HasCellCheckbox(int row, int column) {
+    if (column != GetCheckColumn() || !HasLegs())
+        return TRUE;
+    int leg = 0;
+    return RecordOfRow(row, &leg) < 0 || leg == 0;
+}
+
 CString CTradeReportController::GetCellText(const COrder* order, int column, int code) {
     if (!m_pTemplate)
         return CString();

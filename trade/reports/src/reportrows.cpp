@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CQuickQueryRow, CStockTradeRec)
 IMPLEMENT_DYNAMIC(CQuickStockAuthQuery, CQuickQueryRow)
@@ -147,26 +149,50 @@ public:
 };
 
 // The action buttons of the template row. Which buttons a row offers is the
-// row source's answer for that row; the cell is shared by every row, so its
-// enabled flags are refreshed for the clicked row before the click is taken.
+// row source's answer for that row: an offered button is enabled and takes
+// the command and picture the source gives it (an overseas order waiting to
+// be sent offers its own cancel), a button not offered is disabled and shows
+// the cell's own entry. The cell is shared by every row, so its entries are
+// refreshed for each row drawn and for the clicked row before the click is
+// taken.
 class CReportButtonItem : public CRecordItemVirtualButton {
 public:
     using CRecordItemVirtualButton::CRecordItemVirtualButton;
 
+    void ShowRowActions(IReportRowSource* source, int row, int column) {
+        CActionArgs* list = GetActions();
+        if (!list || !source)
+            return;
+        if (m_own.size() != static_cast<size_t>(list->GetSize())) {
+            m_own.clear();
+            for (int i = 0; i < list->GetSize(); ++i) {
+                const CActionArg* entry = list->GetAt(i);
+                m_own.emplace_back(entry ? entry->nActionID : 0, entry ? entry->nValue : 0);
+            }
+        }
+        for (int i = 0; i < list->GetSize(); ++i) {
+            CActionArg* entry = list->GetAt(i);
+            if (!entry)
+                continue;
+            const auto [id, image] = m_own[static_cast<size_t>(i)];
+            CActionArg offered(id, image);
+            const bool on = source->GetRowAction(row, column, i, &offered) == 1;
+            entry->bEnabled = on;
+            entry->nActionID = on ? offered.nActionID : id;
+            entry->nValue = on ? offered.nValue : image;
+        }
+    }
+
     void OnClick(XTP_REPORTRECORDITEM_CLICKARGS* args) override {
         auto* row = dynamic_cast<CQuickQueryRow*>(GetRecord());
         IReportRowSource* source = row ? row->GetRowSource() : nullptr;
-        if (args && args->pRow && args->pColumn && source) {
-            CActionArgs* list = GetActions();
-            for (int i = 0; list && i < list->GetSize(); ++i) {
-                CActionArg offered;
-                if (CActionArg* entry = list->GetAt(i))
-                    entry->bEnabled =
-                        source->GetRowAction(args->pRow->GetIndex(), args->pColumn->GetItemIndex(), i, &offered) == 1;
-            }
-        }
+        if (args && args->pRow && args->pColumn && source)
+            ShowRowActions(source, args->pRow->GetIndex(), args->pColumn->GetItemIndex());
         CRecordItemVirtualButton::OnClick(args);
     }
+
+private:
+    std::vector<std::pair<int, int>> m_own;   // the cell's own command and picture of each button
 };
 
 // The details button of an order row: one icon button of a fixed size
@@ -313,6 +339,10 @@ void CQuickQueryRow::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XT
             BOOL editable = FALSE;
             cell->SetChecked(m_pSource->GetCellCheck(row, column, &editable) == 1);
             cell->SetEditable(editable);
+            // The second line of a two-leg order has no box of its own.
+            cell->HasCheckbox(m_pSource->HasCellCheckbox(row, column));
+        } else if (auto* actions = dynamic_cast<CReportButtonItem*>(cell)) {
+            actions->ShowRowActions(m_pSource, row, column);
         } else if (auto* buttons = dynamic_cast<CDatRecItemButton*>(cell)) {
             CActionArgs* list = buttons->GetActions();
             for (int i = 0; list && i < list->GetSize(); ++i) {
