@@ -1445,29 +1445,24 @@ TEST_F(ControllerTest, OverseasLongLifeColumnShowsTheOrdersOwnState) {
 // disabled with the cell's own entry, and the second line of a two-leg order
 // has no check box at all.
 TEST_F(ControllerTest, DrawnRowsShowTheirOwnButtonsAndBoxes) {
-    // "cancel 4 on|..." for the buttons of a row's action cell, then "box" or
-    // "no box" for its check cell when it has one.
-    auto drawn = [](CDatReportCtrl& g, int row, int actionColumn, int checkColumn) {
+    // "6901 4 on|..." for the buttons of a row's action cell as it is drawn.
+    auto drawn = [](CDatReportCtrl& g, int row, int column) {
         CXTPReportRow* r = g.GetRows()->GetAt(row);
+        XTP_REPORTRECORDITEM_METRICS m;
+        XTP_REPORTRECORDITEM_DRAWARGS args;
+        args.pControl = &g;
+        args.pRow = r;
+        args.pColumn = g.GetColumns()->Find(column);
+        if (!r || !args.pColumn)
+            return std::string("?");
+        args.pItem = r->GetRecord()->GetItem(column);
+        r->GetItemMetrics(&args, &m);
         std::string s;
-        for (int column : {actionColumn, checkColumn}) {
-            XTP_REPORTRECORDITEM_METRICS m;
-            XTP_REPORTRECORDITEM_DRAWARGS args;
-            args.pControl = &g;
-            args.pRow = r;
-            args.pColumn = g.GetColumns()->Find(column);
-            if (!r || !args.pColumn)
-                return std::string("?");
-            args.pItem = r->GetRecord()->GetItem(column);
-            r->GetItemMetrics(&args, &m);
-        }
-        auto* buttons = dynamic_cast<CDatRecItemButton*>(r->GetRecord()->GetItem(actionColumn));
+        auto* buttons = dynamic_cast<CDatRecItemButton*>(args.pItem);
         for (int i = 0; buttons && i < buttons->GetActions()->GetSize(); ++i) {
             const CActionArg* a = buttons->GetActions()->GetAt(i);
             s += std::to_string(a->nActionID) + " " + std::to_string(a->nValue) + (a->bEnabled ? " on|" : " off|");
         }
-        if (checkColumn >= 0)
-            s += r->GetRecord()->GetItem(checkColumn)->GetHasCheckbox() ? "box" : "no box";
         return s;
     };
 
@@ -1482,10 +1477,12 @@ TEST_F(ControllerTest, DrawnRowsShowTheirOwnButtonsAndBoxes) {
         c.LoadList(list);
         list->Release();
         ASSERT_EQ(Rows(c), "F1 F1' F2 ");
-        EXPECT_EQ(drawn(grid, 0, 2, 1), "6901 4 on|6902 9 on|6903 5 on|box");
-        EXPECT_EQ(drawn(grid, 1, 2, 1), "6901 4 off|6902 5 off|6903 5 off|no box") << "the second line";
-        EXPECT_EQ(drawn(grid, 2, 2, 1), "6901 4 on|6902 5 off|6903 5 off|box");
-        EXPECT_FALSE(c.HasCellCheckbox(1, 1));
+        EXPECT_EQ(drawn(grid, 0, 2), "6901 4 on|6902 9 on|6903 5 on|");
+        EXPECT_EQ(drawn(grid, 1, 2), "6901 4 off|6902 5 off|6903 5 off|") << "the second line";
+        EXPECT_EQ(drawn(grid, 2, 2), "6901 4 on|6902 5 off|6903 5 off|");
+        EXPECT_TRUE(c.HasCellCheckbox(0, 1));
+        EXPECT_FALSE(c.HasCellCheckbox(1, 1)) << "no box on the second line";
+        EXPECT_TRUE(c.HasCellCheckbox(2, 1)) << "a box, though not one to tick";
         EXPECT_TRUE(c.HasCellCheckbox(1, 3)) << "only the check column";
     }
 
@@ -1508,9 +1505,10 @@ TEST_F(ControllerTest, DrawnRowsShowTheirOwnButtonsAndBoxes) {
         c->LoadList(list);
         list->Release();
         ASSERT_EQ(Rows(*c), "H1 H2 H3 ");
-        EXPECT_EQ(drawn(overseas, 0, 1, 0), "6918 6 on|box") << "a waiting order's own cancel";
-        EXPECT_EQ(drawn(overseas, 1, 1, 0), "6901 4 on|box");
-        EXPECT_EQ(drawn(overseas, 2, 1, 0), "6901 4 off|box");
+        EXPECT_EQ(drawn(overseas, 0, 1), "6918 6 on|") << "a waiting order's own cancel";
+        EXPECT_EQ(drawn(overseas, 1, 1), "6901 4 on|");
+        EXPECT_EQ(drawn(overseas, 2, 1), "6901 4 off|");
+        EXPECT_TRUE(c->HasCellCheckbox(0, 0));
         EXPECT_EQ(c->HitTestAction(0, 1, 3, 19), REPORT_ACT_CANCEL_PREORDER);
     }
 }

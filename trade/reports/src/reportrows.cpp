@@ -148,6 +148,34 @@ public:
     }
 };
 
+// The check box of the template row: a row whose cell has no box of its own
+// (the second line of a two-leg order) shows only the cell's background and
+// takes no click.
+class CReportCheckItem : public CRecordItemVirtualCheck {
+public:
+    CReportCheckItem() : CRecordItemVirtualCheck(0, "") {}
+
+    int Draw(XTP_REPORTRECORDITEM_DRAWARGS* args) override {
+        if (HasBox(args ? args->pRow : nullptr, args ? args->pColumn : nullptr))
+            return CRecordItemVirtualCheck::Draw(args);
+        HasCheckbox(FALSE);
+        const int width = CXTPReportRecordItem::Draw(args);
+        HasCheckbox(TRUE);
+        return width;
+    }
+    void OnClick(XTP_REPORTRECORDITEM_CLICKARGS* args) override {
+        if (HasBox(args ? args->pRow : nullptr, args ? args->pColumn : nullptr))
+            CRecordItemVirtualCheck::OnClick(args);
+    }
+
+private:
+    BOOL HasBox(CXTPReportRow* row, CXTPReportColumn* column) {
+        auto* record = dynamic_cast<CQuickQueryRow*>(GetRecord());
+        IReportRowSource* source = record ? record->GetRowSource() : nullptr;
+        return !source || !row || !column || source->HasCellCheckbox(row->GetIndex(), column->GetItemIndex());
+    }
+};
+
 // The action buttons of the template row. Which buttons a row offers is the
 // row source's answer for that row: an offered button is enabled and takes
 // the command and picture the source gives it (an overseas order waiting to
@@ -303,7 +331,7 @@ COLORREF CQuickQueryRow::StateColor(const COrder& order) const {
 
 void CQuickQueryRow::AddText() { AddItem(new CXTPReportRecordItemText("")); }
 void CQuickQueryRow::AddType() { AddItem(new CQuickRecordItemType("")); }
-void CQuickQueryRow::AddCheck() { AddItem(new CRecordItemVirtualCheck(0, "")); }
+void CQuickQueryRow::AddCheck() { AddItem(new CReportCheckItem); }
 void CQuickQueryRow::AddButton(std::initializer_list<std::pair<int, int>> actions) {
     auto* list = new CActionArgs;
     for (auto [id, image] : actions)
@@ -339,8 +367,6 @@ void CQuickQueryRow::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XT
             BOOL editable = FALSE;
             cell->SetChecked(m_pSource->GetCellCheck(row, column, &editable) == 1);
             cell->SetEditable(editable);
-            // The second line of a two-leg order has no box of its own.
-            cell->HasCheckbox(m_pSource->HasCellCheckbox(row, column));
         } else if (auto* actions = dynamic_cast<CReportButtonItem*>(cell)) {
             actions->ShowRowActions(m_pSource, row, column);
         } else if (auto* buttons = dynamic_cast<CDatRecItemButton*>(cell)) {
