@@ -292,6 +292,16 @@ TEST_F(ReportOnBroker, NoticesMergeTheirOrdersAndFillsWithoutQueryingTheLists) {
     std::strcpy(other.account, "9899999");
     send(TRADE_NOTICE_ONE_ORDER, other);
     EXPECT_FALSE(core_->IsQueryRunning());
+    // Nor does an order of the same account number at another service.
+    TradeNotice elsewhere = NoticeFor(first, 1);
+    std::strcpy(elsewhere.tsid, "OTHERTS");
+    std::strcpy(several.tsid, "OTHERTS");
+    const int rows = orders->GetRowCount();
+    EXPECT_FALSE(orders->UpdateOrder(&elsewhere));
+    EXPECT_FALSE(orders->AddOrders(&several));
+    EXPECT_FALSE(fills->UpdateOrder(&elsewhere));
+    EXPECT_FALSE(core_->IsQueryRunning());
+    EXPECT_EQ(orders->GetRowCount(), rows);
 }
 
 // With the orders grid alone (layout 0) a notice for every grid reaches the
