@@ -292,6 +292,16 @@ TEST_F(ReportOnBroker, NoticesMergeTheirOrdersAndFillsWithoutQueryingTheLists) {
     std::strcpy(other.account, "9899999");
     send(TRADE_NOTICE_ONE_ORDER, other);
     EXPECT_FALSE(core_->IsQueryRunning());
+    // Nor does an order of the same account number at another service.
+    TradeNotice elsewhere = NoticeFor(first, 1);
+    std::strcpy(elsewhere.tsid, "OTHERTS");
+    std::strcpy(several.tsid, "OTHERTS");
+    const int rows = orders->GetRowCount();
+    EXPECT_FALSE(orders->UpdateOrder(&elsewhere));
+    EXPECT_FALSE(orders->AddOrders(&several));
+    EXPECT_FALSE(fills->UpdateOrder(&elsewhere));
+    EXPECT_FALSE(core_->IsQueryRunning());
+    EXPECT_EQ(orders->GetRowCount(), rows);
 }
 
 // With the orders grid alone (layout 0) a notice for every grid reaches the
@@ -702,9 +712,12 @@ TEST_F(ReportOnBroker, ServicesForTheControllersAnswerFromTheListedAccounts) {
 
     ITSObject* object = DealMgr()->GetTSObject(kService);
     ASSERT_NE(object, nullptr);
-    object->AddRef();   // the request without a selection lets its object go
+    const long refs = object->AddRef();
+    object->Release();
     VTP_ACCOUNT_INFO block {};
     EXPECT_FALSE(core_->BuildAccountRequest(object, &block));
+    EXPECT_EQ(object->AddRef(), refs) << "without a selection the caller's reference stays the caller's";
+    object->Release();
     box.SetCurSel(0);
     EXPECT_TRUE(core_->BuildAccountRequest(object, &block));
     EXPECT_STREQ(block.tradeId, kStockAccount);

@@ -1462,6 +1462,81 @@ TEST_F(ControllerTest, OverseasLongLifeColumnShowsTheOrdersOwnState) {
     EXPECT_FALSE(editable);
 }
 
+// What the shared template row shows in a row's check and action cells as
+// that row is drawn: an offered button carries the command and picture its
+// controller gives (change of quantity is the bar on futures rows too; a
+// waiting overseas order offers its own cancel), a button not offered is
+// disabled with the cell's own entry, and the second line of a two-leg order
+// has no check box at all.
+TEST_F(ControllerTest, DrawnRowsShowTheirOwnButtonsAndBoxes) {
+    // "6901 4 on|..." for the buttons of a row's action cell as it is drawn.
+    auto drawn = [](CDatReportCtrl& g, int row, int column) {
+        CXTPReportRow* r = g.GetRows()->GetAt(row);
+        XTP_REPORTRECORDITEM_METRICS m;
+        XTP_REPORTRECORDITEM_DRAWARGS args;
+        args.pControl = &g;
+        args.pRow = r;
+        args.pColumn = g.GetColumns()->Find(column);
+        if (!r || !args.pColumn)
+            return std::string("?");
+        args.pItem = r->GetRecord()->GetItem(column);
+        r->GetItemMetrics(&args, &m);
+        std::string s;
+        auto* buttons = dynamic_cast<CDatRecItemButton*>(args.pItem);
+        for (int i = 0; buttons && i < buttons->GetActions()->GetSize(); ++i) {
+            const CActionArg* a = buttons->GetActions()->GetAt(i);
+            s += std::to_string(a->nActionID) + " " + std::to_string(a->nValue) + (a->bEnabled ? " on|" : " off|");
+        }
+        return s;
+    };
+
+    owner.kind = VTP_ACC_FUTOPT;
+    MakeGrid(REPORT_MARKET_FUTOPT, REPORT_GRID_ORDERS);
+    {
+        CFutOptOrderController c(&grid, &owner);
+        auto* list = new RecordList;
+        list->records.push_back(FutRecord("F1", "3", "35"));
+        list->records.push_back(FutRecord("F2", "0", "17500"));
+        list->records.back()->Member(TSFutOrderRecord::Permissions) = "1";
+        c.LoadList(list);
+        list->Release();
+        ASSERT_EQ(Rows(c), "F1 F1' F2 ");
+        EXPECT_EQ(drawn(grid, 0, 2), "6901 4 on|6902 9 on|6903 5 on|");
+        EXPECT_EQ(drawn(grid, 1, 2), "6901 4 off|6902 5 off|6903 5 off|") << "the second line";
+        EXPECT_EQ(drawn(grid, 2, 2), "6901 4 on|6902 5 off|6903 5 off|");
+        EXPECT_TRUE(c.HasCellCheckbox(0, 1));
+        EXPECT_FALSE(c.HasCellCheckbox(1, 1)) << "no box on the second line";
+        EXPECT_TRUE(c.HasCellCheckbox(2, 1)) << "a box, though not one to tick";
+        EXPECT_TRUE(c.HasCellCheckbox(1, 3)) << "only the check column";
+    }
+
+    CDatReportCtrl overseas;
+    owner.kind = VTP_ACC_OVERSEAS;
+    ASSERT_TRUE(overseas.Create(&parent, 6948, CRect(0, 0, 880, 380), 32, 16, 74, WS_CHILD | WS_VISIBLE));
+    int n = 0;
+    const SorvikFieldReport* table = TradeReportColumns(REPORT_MARKET_OVERSEAS, REPORT_GRID_ORDERS, &n);
+    ASSERT_TRUE(table && CCustomReportHeader::InitHeader(&overseas, table, n));
+    for (bool quick : {false, true}) {
+        std::unique_ptr<CTradeReportController> c;
+        if (quick)
+            c = std::make_unique<CQuickHKOrderController>(&overseas, &owner);
+        else
+            c = std::make_unique<CHKOrderController>(&overseas, &owner);
+        auto* list = new RecordList;
+        list->records.push_back(OverseasOrderRecord({"H1", "B", "2", "101500", "8"}));
+        list->records.push_back(OverseasOrderRecord({"H2", "B", "2", "101000", "1"}));
+        list->records.push_back(OverseasOrderRecord({"H3", "B", "2", "100500", "0"}));
+        c->LoadList(list);
+        list->Release();
+        ASSERT_EQ(Rows(*c), "H1 H2 H3 ");
+        EXPECT_EQ(drawn(overseas, 0, 1), "6918 6 on|") << "a waiting order's own cancel";
+        EXPECT_EQ(drawn(overseas, 1, 1), "6901 4 on|");
+        EXPECT_EQ(drawn(overseas, 2, 1), "6901 4 off|");
+        EXPECT_TRUE(c->HasCellCheckbox(0, 0));
+        EXPECT_EQ(c->HitTestAction(0, 1, 3, 19), REPORT_ACT_CANCEL_PREORDER);
+    }
+}
+
 // A quick report grid's tip is the cell of its own grid at the point, also
 // when the hit was found in another window (the tip control's); the trade
 // report's controller answers only for its own grid's window.

@@ -8,6 +8,7 @@
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "trade/reports/tradereportdlg.h"
+#include "tsapi/tsfutrecords.h"
 #include "tsapi/tsstockrecords.h"
 #include "win32/wndtest.h"
 
@@ -120,6 +121,7 @@ RecordList* OverseasOrders() {
     const struct {
         const char *no, *stock, *side, *price, *qty, *matched, *open, *perm, *time, *state, *msg;
     } rows[] = {
+        {"H000005", "2318", "B", "48.10", "500", "0", "500", "8", "10:20:03", "5", "預約單"},
         {"H000004", "9988", "B", "81.35", "2000", "0", "2000", "3", "10:15:22", "2", "委託成功"},
         {"H000003", "0700", "S", "380.4", "300", "300", "0", "0", "09:48:10", "3", "全部成交"},
         {"H000002", "0005", "B", "64.75", "800", "400", "400", "3", "09:31:40", "2", "部分成交"},
@@ -148,8 +150,38 @@ RecordList* OverseasOrders() {
         o->Member(27) = "HKD";
         list->records.push_back(std::move(o));
     }
-    // The first order is good till a date.
-    list->records[0]->Member(34) = "20270115";
+    // An order is good till a date.
+    list->records[1]->Member(34) = "20270115";
+    return list;
+}
+
+// Futures and options orders: a single order, a calendar spread shown as its
+// two lines, and an order that can no longer be changed.
+RecordList* FutOptOrders() {
+    const struct {
+        const char *no, *type, *comm, *comm2, *price, *qty, *perm;
+    } rows[] = {
+        {"F0003", "0", "TXFF6", "", "17520", "2", "3"},
+        {"F0002", "3", "TXFF6", "TXFG6", "35", "1", "3"},
+        {"F0001", "0", "MXFF6", "", "17480", "4", "0"},
+    };
+    auto* list = new RecordList;
+    for (const auto& r : rows) {
+        auto o = std::make_unique<TSFutOrderRecord>();
+        using R = TSFutOrderRecord;
+        o->Member(R::AID) = "F001";
+        o->Member(R::TDate) = "20261217";
+        o->Member(R::ProductType) = r.type;
+        o->Member(R::CommID) = r.comm;
+        o->Member(R::CommID2) = r.comm2;
+        o->Member(R::BS) = "B";
+        o->Member(R::BS2) = "S";
+        o->Member(R::Price) = r.price;
+        o->Member(R::Qoriginal) = r.qty;
+        o->Member(R::OrderNo) = r.no;
+        o->Member(R::Permissions) = r.perm;
+        list->records.push_back(std::move(o));
+    }
     return list;
 }
 
@@ -313,6 +345,12 @@ int main(int argc, char** argv) {
             return 1;
         fut.ShowWindow(SW_SHOW);
         fut.GetCore()->OnMarketButton(REPORT_MARKET_FUTOPT);
+        fut.GetCore()->GetAccountBox().AddString("F001 林期貨");
+        fut.GetCore()->GetAccountBox().SetCurSel(0);
+        RecordList* futOrders = FutOptOrders();
+        fut.GetCore()->GetOrdersController()->LoadList(futOrders);
+        futOrders->Release();
+        fut.GetCore()->GetOrdersController()->CheckRows(TRUE, TRUE);
         win32ui::PumpPendingMessages();
         const std::string futPath = std::string(dir) + "/trade-report-futopt" +
                                     (edition == sorvik::res::Edition::Simplified ? "-cn" : "") + ".png";

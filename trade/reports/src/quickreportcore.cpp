@@ -724,12 +724,11 @@ BOOL CQuickReportCore::FillAccountName(COrder* order) {
 }
 
 BOOL CQuickReportCore::BuildAccountRequest(ITSObject* object, VTP_ACCOUNT_INFO* block) {
+    // The service object stays the caller's: it gives its reference back
+    // on every path, this one included.
     VTP_ACCOUNT_INFO a;
-    if (!GetCurrentAccount(&a)) {
-        if (object)
-            object->Release();
+    if (!GetCurrentAccount(&a))
         return FALSE;
-    }
     // The quick report takes any answer but 0 of the library as made.
     return object && block && DealMgr() && DealMgr()->BuildRequestAccInfo(object, block, a.tradeId, a.tradeKey, '5', -1) != 0;
 }

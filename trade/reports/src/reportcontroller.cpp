@@ -447,6 +447,14 @@ CAccountKey ReportNoticeAccountKey(const TradeNotice& notice) {
                         notice.accountKind};
 }
 
+// Whether a notice comes from the service of the report's service object
+// (a notice without a service id is taken as the report's own).
+bool IsNoticeOfService(const TradeNotice& notice, ITSObject* object) {
+    const std::string tsid(notice.tsid, strnlen(notice.tsid, sizeof notice.tsid));
+    const char* id = object ? object->GetID() : nullptr;
+    return tsid.empty() || !id || tsid == id;
+}
+
 } // namespace
 
 BOOL CTradeReportController::RequeryFor(const TradeNotice* notice) {
@@ -463,8 +471,10 @@ BOOL CTradeReportController::UpdateOrder(const TradeNotice* notice) {
     if (!m_pList)
         return Query(TRUE);   // nothing listed yet to merge into
     ITSObject* object = m_pOwner->GetServiceObject();
-    // The look-up goes with the block of the notice's account; without one nothing is merged.
-    if (object && !m_pOwner->BuildAccountRequestFor(object, ReportNoticeAccountKey(*notice), &account)) {
+    // Another service's order is none of this list's; the look-up goes with
+    // the block of the notice's account; without one nothing is merged.
+    if (object && (!IsNoticeOfService(*notice, object) ||
+                   !m_pOwner->BuildAccountRequestFor(object, ReportNoticeAccountKey(*notice), &account))) {
         object->Release();
         return FALSE;
     }
@@ -486,7 +496,8 @@ BOOL CTradeReportController::AddOrders(const TradeNotice* notice) {
     if (!m_pList)
         return Query(TRUE);
     ITSObject* object = m_pOwner->GetServiceObject();
-    if (object && !m_pOwner->BuildAccountRequestFor(object, ReportNoticeAccountKey(*notice), &account)) {
+    if (object && (!IsNoticeOfService(*notice, object) ||
+                   !m_pOwner->BuildAccountRequestFor(object, ReportNoticeAccountKey(*notice), &account))) {
         object->Release();
         return FALSE;
     }
@@ -754,6 +765,13 @@ int CTradeReportController::GetCellCheck(int row, int column, BOOL* editable) {
         *editable = FALSE;
     auto v = GetRowValue(row);
     return v && v->code == 0 && GetOrderCellCheck(*v->order, column) ? 1 : 0;
+}
+
+BOOL CTradeReportController::HasCellCheckbox(int row, int column) {
+    if (column != GetCheckColumn() || !HasLegs())
+        return TRUE;
+    int leg = 0;
+    return RecordOfRow(row, &leg) < 0 || leg == 0;
 }
 
 CString CTradeReportController::GetCellText(const COrder* order, int column, int code) {

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CQuickQueryRow, CStockTradeRec)
 IMPLEMENT_DYNAMIC(CQuickStockAuthQuery, CQuickQueryRow)
@@ -146,27 +148,79 @@ public:
     }
 };
 
+// The check box of the template row: a row whose cell has no box of its own
+// (the second line of a two-leg order) shows only the cell's background and
+// takes no click.
+class CReportCheckItem : public CRecordItemVirtualCheck {
+public:
+    CReportCheckItem() : CRecordItemVirtualCheck(0, "") {}
+
+    int Draw(XTP_REPORTRECORDITEM_DRAWARGS* args) override {
+        if (HasBox(args ? args->pRow : nullptr, args ? args->pColumn : nullptr))
+            return CRecordItemVirtualCheck::Draw(args);
+        HasCheckbox(FALSE);
+        const int width = CXTPReportRecordItem::Draw(args);
+        HasCheckbox(TRUE);
+        return width;
+    }
+    void OnClick(XTP_REPORTRECORDITEM_CLICKARGS* args) override {
+        if (HasBox(args ? args->pRow : nullptr, args ? args->pColumn : nullptr))
+            CRecordItemVirtualCheck::OnClick(args);
+    }
+
+private:
+    BOOL HasBox(CXTPReportRow* row, CXTPReportColumn* column) {
+        auto* record = dynamic_cast<CQuickQueryRow*>(GetRecord());
+        IReportRowSource* source = record ? record->GetRowSource() : nullptr;
+        return !source || !row || !column || source->HasCellCheckbox(row->GetIndex(), column->GetItemIndex());
+    }
+};
+
 // The action buttons of the template row. Which buttons a row offers is the
-// row source's answer for that row; the cell is shared by every row, so its
-// enabled flags are refreshed for the clicked row before the click is taken.
+// row source's answer for that row: an offered button is enabled and takes
+// the command and picture the source gives it (an overseas order waiting to
+// be sent offers its own cancel), a button not offered is disabled and shows
+// the cell's own entry. The cell is shared by every row, so its entries are
+// refreshed for each row drawn and for the clicked row before the click is
+// taken.
 class CReportButtonItem : public CRecordItemVirtualButton {
 public:
     using CRecordItemVirtualButton::CRecordItemVirtualButton;
 
+    void ShowRowActions(IReportRowSource* source, int row, int column) {
+        CActionArgs* list = GetActions();
+        if (!list || !source)
+            return;
+        if (m_own.size() != static_cast<size_t>(list->GetSize())) {
+            m_own.clear();
+            for (int i = 0; i < list->GetSize(); ++i) {
+                const CActionArg* entry = list->GetAt(i);
+                m_own.emplace_back(entry ? entry->nActionID : 0, entry ? entry->nValue : 0);
+            }
+        }
+        for (int i = 0; i < list->GetSize(); ++i) {
+            CActionArg* entry = list->GetAt(i);
+            if (!entry)
+                continue;
+            const auto [id, image] = m_own[static_cast<size_t>(i)];
+            CActionArg offered(id, image);
+            const bool on = source->GetRowAction(row, column, i, &offered) == 1;
+            entry->bEnabled = on;
+            entry->nActionID = on ? offered.nActionID : id;
+            entry->nValue = on ? offered.nValue : image;
+        }
+    }
+
     void OnClick(XTP_REPORTRECORDITEM_CLICKARGS* args) override {
         auto* row = dynamic_cast<CQuickQueryRow*>(GetRecord());
         IReportRowSource* source = row ? row->GetRowSource() : nullptr;
-        if (args && args->pRow && args->pColumn && source) {
-            CActionArgs* list = GetActions();
-            for (int i = 0; list && i < list->GetSize(); ++i) {
-                CActionArg offered;
-                if (CActionArg* entry = list->GetAt(i))
-                    entry->bEnabled =
-                        source->GetRowAction(args->pRow->GetIndex(), args->pColumn->GetItemIndex(), i, &offered) == 1;
-            }
-        }
+        if (args && args->pRow && args->pColumn && source)
+            ShowRowActions(source, args->pRow->GetIndex(), args->pColumn->GetItemIndex());
         CRecordItemVirtualButton::OnClick(args);
     }
+
+private:
+    std::vector<std::pair<int, int>> m_own;   // the cell's own command and picture of each button
 };
 
 // The details button of an order row: one icon button of a fixed size
@@ -277,7 +331,7 @@ COLORREF CQuickQueryRow::StateColor(const COrder& order) const {
 
 void CQuickQueryRow::AddText() { AddItem(new CXTPReportRecordItemText("")); }
 void CQuickQueryRow::AddType() { AddItem(new CQuickRecordItemType("")); }
-void CQuickQueryRow::AddCheck() { AddItem(new CRecordItemVirtualCheck(0, "")); }
+void CQuickQueryRow::AddCheck() { AddItem(new CReportCheckItem); }
 void CQuickQueryRow::AddButton(std::initializer_list<std::pair<int, int>> actions) {
     auto* list = new CActionArgs;
     for (auto [id, image] : actions)
@@ -313,6 +367,8 @@ void CQuickQueryRow::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XT
             BOOL editable = FALSE;
             cell->SetChecked(m_pSource->GetCellCheck(row, column, &editable) == 1);
             cell->SetEditable(editable);
+        } else if (auto* actions = dynamic_cast<CReportButtonItem*>(cell)) {
+            actions->ShowRowActions(m_pSource, row, column);
         } else if (auto* buttons = dynamic_cast<CDatRecItemButton*>(cell)) {
             CActionArgs* list = buttons->GetActions();
             for (int i = 0; list && i < list->GetSize(); ++i) {

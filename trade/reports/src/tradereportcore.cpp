@@ -719,12 +719,11 @@ BOOL CTradeReportCore::FillAccountName(COrder* order) {
 }
 
 BOOL CTradeReportCore::BuildAccountRequest(ITSObject* object, VTP_ACCOUNT_INFO* block) {
+    // The service object stays the caller's: it gives its reference back
+    // on every path, this one included.
     VTP_ACCOUNT_INFO a;
-    if (!GetCurrentAccount(&a)) {
-        if (object)
-            object->Release();
+    if (!GetCurrentAccount(&a))
         return FALSE;
-    }
     return object && block && DealMgr() && DealMgr()->BuildRequestAccInfo(object, block, a.tradeId, a.tradeKey, '5', -1) == 1;
 }
 

@@ -216,6 +216,8 @@ public:
     // The check column shows the row's check mark; another check column
     // (the overseas long-life column) shows the order's own state, read only.
     int GetCellCheck(int row, int column, BOOL* editable) override;
+    // The check column of the second line of a two-leg order has no box.
+    BOOL HasCellCheckbox(int row, int column) override;
     int GetRowAction(int row, int column, int button, CActionArg* entry) override;
     // The number of a row's order: the row itself; futures and options: the
     // place of the row's order among the orders shown (the record when the

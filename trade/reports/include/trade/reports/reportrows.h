@@ -37,6 +37,9 @@ public:
             *pEditable = check >= 0;
         return check == 1 ? 1 : 0;
     }
+    // Whether a check cell of a row has its box at all (the second line of a
+    // two-leg order has none: it shows nothing and cannot be toggled).
+    virtual BOOL HasCellCheckbox(int nRow, int nColumn) { return TRUE; }
     // Whether button `nButton` of an action cell is offered on a row: 1 and
     // the entry filled when it is, 0 when not.
     virtual int GetRowAction(int nRow, int nColumn, int nButton, struct CActionArg* pEntry) { return 0; }
