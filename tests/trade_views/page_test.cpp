@@ -1889,6 +1889,21 @@ TEST_F(Query, TheDatePickersAreBoundedByTheConfiguredMonths) {
         EXPECT_EQ(range[1].wYear, now.GetYear());
         EXPECT_EQ(range[1].wMonth, now.GetMonth());
     }
+    // The bound is taken again when a calendar drops down (the arrow clicked).
+    config.months = 1;
+    ASSERT_TRUE(CViewStrategyTitleBase::CalcMonthAgo(1, CTime::GetCurrentTime(), expected));
+    CRect arrow;
+    to.GetClientRect(&arrow);
+    win32ui::SimulateMouse(to.GetSafeHwnd(), WM_LBUTTONDOWN, arrow.right - 6, arrow.Height() / 2, MK_LBUTTON);
+    win32ui::SimulateMouse(to.GetSafeHwnd(), WM_LBUTTONUP, arrow.right - 6, arrow.Height() / 2, 0);
+    win32ui::PumpPendingMessages();
+    for (CDateTimeCtrl* picker : {&from, &to}) {
+        SYSTEMTIME range[2] = {};
+        picker->SendMessage(DTM_GETRANGE, 0, reinterpret_cast<LPARAM>(range));
+        EXPECT_EQ(range[0].wYear, expected.GetYear());
+        EXPECT_EQ(range[0].wMonth, expected.GetMonth());
+        EXPECT_EQ(range[0].wDay, expected.GetDay());
+    }
     EXPECT_EQ(view->GetReportNotifyMask(1, "12A"), 0x5u) << "the code's first two characters";
     EXPECT_EQ(view->GetReportNotifyMask(2, "12"), 0u);
     view->SetActiveConfigFace(nullptr);
