@@ -782,6 +782,35 @@ TEST_F(Page, AnOrderThatMayNotBeSentIsRefused) {
     EXPECT_EQ(Broker().RequestCount(), requests);
 }
 
+// The order-entry view's trade-context commands: -5 enables it again with
+// the connection state of the frame's trade pane (nothing without an
+// argument); -7 shows the footer numbered the view's own footer number plus
+// the record's twelfth word (nothing without a record).
+TEST_F(Page, TheOrderEntryViewEnablesItselfAndShowsAFooterOnRequest) {
+    auto* entry = new CViewTrade;
+    entry->SetFooterID(1801);  // the broker has no footer of that number
+    ASSERT_TRUE(entry->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 300), frame_, 0xE900, nullptr));
+    entry->SendMessage(WM_INITIALUPDATE);
+    const CString tsid = GetMainFrameTradeTSID(frame_);
+    ASSERT_TRUE(entry->IsDealEnabled()) << "the service is connected";
+    entry->EnableDeal(tsid, FALSE);
+    EXPECT_EQ(entry->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-5), 0), 0);
+    EXPECT_FALSE(entry->IsDealEnabled()) << "no argument: nothing";
+    EXPECT_EQ(entry->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-5), 1), 0);
+    EXPECT_TRUE(entry->IsDealEnabled()) << "the pane's service is connected";
+
+    EXPECT_EQ(entry->GetFooterWnd(), nullptr);
+    EXPECT_EQ(entry->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-7), 0), 0);
+    EXPECT_EQ(entry->GetFooterWnd(), nullptr);
+    int32_t record[16] = {};
+    record[11] = 20;  // 1801 + 20: the footer 1821 the broker has
+    EXPECT_EQ(entry->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-7), reinterpret_cast<LPARAM>(record)), 0);
+    ASSERT_NE(entry->GetFooterWnd(), nullptr);
+    EXPECT_EQ(entry->GetFooterWndHeight(), 24);
+    EXPECT_EQ(entry->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-9), 1), 0) << "other codes: nothing";
+    entry->DestroyWindow();
+}
+
 // An order sent for a grid that is empty once the send returns (its rows went
 // while the customer confirmed) is not written back and opens no view.
 TEST_F(Page, AnOrderOfAnEmptiedGridIsNotWrittenBack) {
@@ -1888,6 +1917,21 @@ TEST_F(Query, TheDatePickersAreBoundedByTheConfiguredMonths) {
         EXPECT_EQ(range[0].wDay, expected.GetDay());
         EXPECT_EQ(range[1].wYear, now.GetYear());
         EXPECT_EQ(range[1].wMonth, now.GetMonth());
+    }
+    // The bound is taken again when a calendar drops down (the arrow clicked).
+    config.months = 1;
+    ASSERT_TRUE(CViewStrategyTitleBase::CalcMonthAgo(1, CTime::GetCurrentTime(), expected));
+    CRect arrow;
+    to.GetClientRect(&arrow);
+    win32ui::SimulateMouse(to.GetSafeHwnd(), WM_LBUTTONDOWN, arrow.right - 6, arrow.Height() / 2, MK_LBUTTON);
+    win32ui::SimulateMouse(to.GetSafeHwnd(), WM_LBUTTONUP, arrow.right - 6, arrow.Height() / 2, 0);
+    win32ui::PumpPendingMessages();
+    for (CDateTimeCtrl* picker : {&from, &to}) {
+        SYSTEMTIME range[2] = {};
+        picker->SendMessage(DTM_GETRANGE, 0, reinterpret_cast<LPARAM>(range));
+        EXPECT_EQ(range[0].wYear, expected.GetYear());
+        EXPECT_EQ(range[0].wMonth, expected.GetMonth());
+        EXPECT_EQ(range[0].wDay, expected.GetDay());
     }
     EXPECT_EQ(view->GetReportNotifyMask(1, "12A"), 0x5u) << "the code's first two characters";
     EXPECT_EQ(view->GetReportNotifyMask(2, "12"), 0u);

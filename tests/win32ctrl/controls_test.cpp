@@ -95,6 +95,14 @@ const NotifyCase kCases[] = {
          SendMessage(h, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
      },
      [](HWND h) { Key(h, VK_UP); }, WM_NOTIFY, DTN_DATETIMECHANGE},
+    {"date calendar drops down", DATETIMEPICK_CLASS, 0, 160, 24, NoPrep,
+     [](HWND h) {
+         // The arrow at the right end opens the month calendar.
+         RECT r{};
+         GetClientRect(h, &r);
+         Click(h, r.right - 6, r.bottom / 2);
+     },
+     WM_NOTIFY, DTN_DROPDOWN},
     {"list view click", WC_LISTVIEW, LVS_REPORT, 240, 120,
      [](HWND h) {
          LVCOLUMN c{};

@@ -111,6 +111,9 @@ LRESULT CViewTrade::OnPaintView() {
     CXTPBufferDC buffer(&dc, rc);
     CDC* pDC = buffer.IsBuffered() ? static_cast<CDC*>(&buffer) : static_cast<CDC*>(&dc);
     pDC->FillSolidRect(&rc, GetXtremeColor(COLOR_WINDOW));
+    // Then the form's own drawing into the same buffer.
+    OnPrepareDC(pDC);
+    OnDraw(pDC);
     return 0;
 }
 

@@ -4,7 +4,9 @@
 #include "win32/gdi_defs.h"
 #include "win32/wnddc.h"
 
+#include <QCalendarWidget>
 #include <QDateTimeEdit>
+#include <QEvent>
 
 #include <cstdio>
 #include <cstring>
@@ -46,6 +48,27 @@ QString QtFormatOf(const char* fmt) {
     return f;
 }
 
+// Tells the picker's parent when its calendar drops down (DTN_DROPDOWN,
+// before the calendar is drawn, so the parent may still bound its range).
+class CalendarPopupWatch : public QObject {
+public:
+    CalendarPopupWatch(HWND h, QObject* parent) : QObject(parent), h_(h) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Hide)
+            open_ = false;
+        if (e->type() == QEvent::Show && !open_) {
+            open_ = true;
+            if (IsWindow(h_))
+                NotifyParentCode(h_, DTN_DROPDOWN);
+        }
+        return false;
+    }
+
+private:
+    HWND h_;
+    bool open_ = false;
+};
+
 } // namespace
 
 // ----------------------------------------------------------------------------
@@ -67,6 +90,9 @@ LRESULT CALLBACK DateTimeProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         else
             e->setDisplayFormat(QStringLiteral("yyyy/M/d"));
         e->setCalendarPopup(!(style & DTS_UPDOWN) && (style & DTS_TIMEFORMAT) != DTS_TIMEFORMAT);
+        if (e->calendarPopup())
+            if (QCalendarWidget* calendar = e->calendarWidget())
+                calendar->window()->installEventFilter(new CalendarPopupWatch(h, e));
         e->setFocusPolicy(Qt::StrongFocus);
         e->setMinimumDateTime(QDateTime(QDate(1601, 1, 1), QTime(0, 0)));
         e->setMaximumDateTime(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)));
