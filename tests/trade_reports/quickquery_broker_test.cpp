@@ -792,6 +792,26 @@ TEST_F(QueryOnBroker, FuturesPrivilegesOfACurrency) {
     EXPECT_TRUE(dlg->AutoQuery());
     ASSERT_TRUE(Settle());
     EXPECT_TRUE(Announced().empty()) << "a refresh announces nothing";
+    // The session's connection event while a query runs drops the query,
+    // which never answers: the query button is usable again at once (the
+    // statement is asked for only by the user or F5).
+    dlg->GetModel()->SetCurrency("TWD");
+    dlg->OnQueryButton();
+    ASSERT_TRUE(dlg->IsQueryRunning());
+    {
+        char block[512] = {};
+        const std::int32_t kind = 18;
+        std::memcpy(block, &kind, sizeof kind);
+        std::strcpy(block + 76, (std::string("0 ") + kService).c_str());
+        EXPECT_EQ(dlg->SendMessage(CQuickQueryFrame::kMsgSession, 3, reinterpret_cast<LPARAM>(block)), 1);
+    }
+    EXPECT_TRUE(dlg->GetQueryButton().IsWindowEnabled()) << "the dropped query answers nothing to wait for";
+    ASSERT_TRUE(Settle());
+    ITSRequest* dropped = dlg->GetCurrentRequest();
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(CQuickQueryFrame::IDC_QUERY_BUTTON, BN_CLICKED), 0);
+    EXPECT_NE(dlg->GetCurrentRequest(), dropped) << "the button asks again";
+    ASSERT_TRUE(Settle());
+    EXPECT_NE(dlg->GetModel()->GetHtmlText().str().find("<td>期貨</td><td>可交易"), std::string::npos);
     // A currency code that is not capital letters starts nothing.
     dlg->GetModel()->SetCurrency("usd");
     dlg->OnQueryButton();
