@@ -335,6 +335,59 @@ TEST_F(QueryOnBroker, AnOverseasAccountShowsTheOverseasView) {
     EXPECT_EQ(Announced(), (std::vector<LPARAM>{CQuickQueryFrame::kMarketStock})) << "market code 1 for both";
 }
 
+// The quick-trade host hands the holdings dialog one account. An account of
+// the other kind brings its own view, shown in the column set the column
+// toggle chose, with the view button's caption of that view and the tool row
+// laid out again for the tools it shows.
+TEST_F(QueryOnBroker, AnAccountHandedOverBringsItsViewAndTools) {
+    auto* dlg = Open(std::make_unique<CModeViewStockHolding>(0, nullptr));
+    ASSERT_GE(RowOf("2330"), 0);
+    VTP_ACCOUNT_INFO stock{}, hk{};
+    for (const VTP_ACCOUNT_INFO& a : dlg->GetAccounts())
+        (a.type == VTP_ACC_OVERSEAS ? hk : stock) = a;
+    ASSERT_STREQ(hk.tradeId, kHKAccount);
+    dlg->ChooseView(2);
+    auto toolsFit = [&](int width) {
+        CRect client;
+        dlg->GetClientRect(&client);
+        EXPECT_EQ(client.Width(), width);
+        int right = 0;
+        for (UINT id : {CQuickQueryFrame::IDC_QUERY_ACCOUNT, CQuickQueryFrame::IDC_QUERY_BUTTON,
+                        CQuickQueryFrame::IDC_QUERY_VIEW, CQuickQueryFrame::IDC_QUERY_COLUMNS}) {
+            CWnd* tool = dlg->GetDlgItem(static_cast<int>(id));
+            ASSERT_NE(tool, nullptr);
+            if (!tool->IsWindowVisible())
+                continue;
+            CRect rc;
+            tool->GetWindowRect(&rc);
+            dlg->ScreenToClient(&rc);
+            EXPECT_GE(rc.left, right) << "tool " << id << " over the one before it";
+            EXPECT_LE(rc.right, width) << "tool " << id << " cut";
+            right = rc.right;
+        }
+    };
+
+    dlg->SetAccount(hk);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(dlg->GetModel()->GetView(), 4);
+    ASSERT_GE(RowOf("0700"), 0);
+    EXPECT_EQ(VisibleColumns(), (std::vector<int>{1, 3, 4, 5, 6, 7, 8})) << "the compact set of the toggle";
+    EXPECT_FALSE(dlg->GetViewButton().IsWindowVisible());
+    // Narrower while the view tools are hidden: shown again, they find their places.
+    dlg->MoveWindow(0, 0, 320, 200);
+    dlg->SetAccount(stock);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(dlg->GetModel()->GetView(), 1);
+    ASSERT_GE(RowOf("2330"), 0);
+    EXPECT_EQ(VisibleColumns(), (std::vector<int>{0, 1, 6, 7, 12, 13, 18}));
+    EXPECT_TRUE(dlg->GetViewButton().IsWindowVisible());
+    CString caption;
+    dlg->GetViewButton().GetWindowText(caption);
+    EXPECT_EQ(caption.str(), Text(37148)) << "the detailed view's caption, not the odd-lot view's";
+    toolsFit(320);
+    Picture("holdings-handed-over.png");
+}
+
 TEST_F(QueryOnBroker, TheOverseasDialogListsOverseasAccountsOnly) {
     auto* dlg = Open(std::make_unique<CModeViewHKStockHolding>(nullptr));
     ASSERT_EQ(dlg->GetAccounts().size(), 1u);
@@ -739,6 +792,26 @@ TEST_F(QueryOnBroker, FuturesPrivilegesOfACurrency) {
     EXPECT_TRUE(dlg->AutoQuery());
     ASSERT_TRUE(Settle());
     EXPECT_TRUE(Announced().empty()) << "a refresh announces nothing";
+    // The session's connection event while a query runs drops the query,
+    // which never answers: the query button is usable again at once (the
+    // statement is asked for only by the user or F5).
+    dlg->GetModel()->SetCurrency("TWD");
+    dlg->OnQueryButton();
+    ASSERT_TRUE(dlg->IsQueryRunning());
+    {
+        char block[512] = {};
+        const std::int32_t kind = 18;
+        std::memcpy(block, &kind, sizeof kind);
+        std::strcpy(block + 76, (std::string("0 ") + kService).c_str());
+        EXPECT_EQ(dlg->SendMessage(CQuickQueryFrame::kMsgSession, 3, reinterpret_cast<LPARAM>(block)), 1);
+    }
+    EXPECT_TRUE(dlg->GetQueryButton().IsWindowEnabled()) << "the dropped query answers nothing to wait for";
+    ASSERT_TRUE(Settle());
+    ITSRequest* dropped = dlg->GetCurrentRequest();
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(CQuickQueryFrame::IDC_QUERY_BUTTON, BN_CLICKED), 0);
+    EXPECT_NE(dlg->GetCurrentRequest(), dropped) << "the button asks again";
+    ASSERT_TRUE(Settle());
+    EXPECT_NE(dlg->GetModel()->GetHtmlText().str().find("<td>期貨</td><td>可交易"), std::string::npos);
     // A currency code that is not capital letters starts nothing.
     dlg->GetModel()->SetCurrency("usd");
     dlg->OnQueryButton();

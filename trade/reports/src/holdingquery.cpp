@@ -573,6 +573,13 @@ void CModeViewStockHolding::ShowViewButtons(bool show741, bool show745) {
         m_btnView.ShowWindow(show741 ? SW_SHOW : SW_HIDE);
     if (m_btnColumns.GetSafeHwnd())
         m_btnColumns.ShowWindow(show745 ? SW_SHOW : SW_HIDE);
+    // The tool row again for the tools now shown (hidden ones take no room,
+    // and a tool shown first after the last arrangement has no place yet).
+    if (GetSafeHwnd()) {
+        CRect rc;
+        GetClientRect(&rc);
+        Arrange(rc.Width(), rc.Height());
+    }
 }
 
 void CModeViewStockHolding::OnAccountsFilled() {
@@ -606,8 +613,7 @@ void CModeViewStockHolding::SelectByMode() {
         break;
     default:
         m_comboAccount.SetCurSel(-1);
-        if (m_btnView.GetSafeHwnd())
-            m_btnView.ShowWindow(SW_SHOW);
+        ShowViewButtons(true, m_btnColumns.GetSafeHwnd() && (m_btnColumns.GetStyle() & WS_VISIBLE) != 0);
         break;
     }
     TakeSelection();
@@ -623,6 +629,7 @@ void CModeViewStockHolding::OnSelectionTaken() {
         if (overseas != (m_model->GetView() == 4)) {
             ReplaceModel(overseas ? 4 : 1);
             ShowViewButtons(!overseas, !overseas);
+            m_model->ShowColumns(m_bFullColumns);
             return;
         }
     }
@@ -647,6 +654,9 @@ void CModeViewStockHolding::ReplaceModel(int view) {
     model->InitPool();
     model->SetAccount(m_selected);
     m_model = std::move(model);
+    // The view button names the stock view shown.
+    if (view >= 1 && view <= 3 && m_btnView.GetSafeHwnd())
+        m_btnView.SetWindowText(Load(view == 1 ? kStrDetailedView : view == 2 ? kStrOddLotView : kStrEmergingView));
 }
 
 void CModeViewStockHolding::OnAccountSelChange() {
@@ -655,11 +665,6 @@ void CModeViewStockHolding::OnAccountSelChange() {
         const bool overseas = m_selected->type == VTP_ACC_OVERSEAS;
         ReplaceModel(overseas ? 4 : 1);
         ShowViewButtons(!overseas, !overseas);
-        if (m_btnView.GetSafeHwnd() && !overseas)
-            m_btnView.SetWindowText(Load(kStrDetailedView));
-        CRect rc;
-        GetClientRect(&rc);
-        Arrange(rc.Width(), rc.Height());
     }
     AutoQuery();
     m_model->ShowColumns(m_bFullColumns);
@@ -673,7 +678,6 @@ void CModeViewStockHolding::ChooseView(UINT command) {
         return;
     ReplaceModel(static_cast<int>(command));
     m_model->SetView(static_cast<int>(command));
-    m_btnView.SetWindowText(Load(command == 1 ? kStrDetailedView : command == 2 ? kStrOddLotView : kStrEmergingView));
     // The last answer is shown in the new view, without a new query.
     m_model->SetAuto(1);
     m_model->Process();

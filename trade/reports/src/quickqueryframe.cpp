@@ -353,8 +353,13 @@ BOOL CQuickQueryFrame::AutoQuery() {
 }
 
 void CQuickQueryFrame::CancelRunning(bool release) {
-    if (m_request && m_request->IsPending())
+    if (m_request && m_request->IsPending()) {
         m_request->Cancel();
+        // A cancelled request never answers (0x539 does not come): unless a
+        // new query follows at once, the query button is usable again.
+        if (!release && m_btnQuery.GetSafeHwnd())
+            m_btnQuery.EnableWindow(TRUE);
+    }
     if (release && m_request) {
         m_request->Release();
         m_request = nullptr;

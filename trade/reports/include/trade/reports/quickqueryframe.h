@@ -8,7 +8,8 @@
 //
 // The request cycle: idle (the query button enabled) and in flight (button
 // disabled, the current request pending) from the start of a query until
-// its answer (0x539) or a failed start. A query the user starts with the
+// its answer (0x539), a failed start or its cancel (a cancelled request
+// never answers). A query the user starts with the
 // query button is announced after a good answer: 0x563 (the dialog's window,
 // its market code) is posted to the stock manager's window, which relays it
 // to every registered report window; any other query ("automatic": 0x605,
