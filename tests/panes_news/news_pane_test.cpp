@@ -191,6 +191,18 @@ TEST_F(NewsPane, DragBeyondTheTopLeavesTheStoryAlone) {
     EXPECT_NE(pane->GetSplit().GetDetailWnd(), nullptr);
     EXPECT_EQ(pane->GetSplit().GetTitleWnd(), nullptr);
     EXPECT_EQ(settings->GetType(), 4);
+    EXPECT_EQ(pane->GetSplit().GetActiveChild(), pane->GetSplit().GetDetailWnd()) << "the part left is active";
+}
+
+TEST_F(NewsPane, DragBeyondTheBottomLeavesTheListAlone) {
+    ASSERT_TRUE(MakePane(2, 1, 1, 1, 600, 400));
+    const int bar = AreaOf(pane->GetSplit().GetTitleWnd()).bottom;
+    Drag(bar, 399);
+    EXPECT_EQ(pane->GetSplit().GetAreaCount(), 1);
+    EXPECT_NE(pane->GetSplit().GetTitleWnd(), nullptr);
+    EXPECT_EQ(pane->GetSplit().GetDetailWnd(), nullptr);
+    EXPECT_EQ(settings->GetType(), 1);
+    EXPECT_EQ(pane->GetSplit().GetActiveChild(), pane->GetSplit().GetTitleWnd()) << "the part left is active";
 }
 
 TEST_F(NewsPane, ClickOpensTheStoryWithItsSymbols) {
