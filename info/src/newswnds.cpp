@@ -1168,9 +1168,9 @@ BOOL CNewsSplitWnd::SetLayout(int type, BOOL showDetail) {
     layout.SplitRows(TRUE, want == 2, top, down);
     m_lastArea = layout;
     m_nBorder = 1;
-    CRuntimeClass* classes[2] = {want == 4 ? RUNTIME_CLASS(CNewsDetailWnd) : RUNTIME_CLASS(CNewsTitleWnd),
-                                 RUNTIME_CLASS(CNewsDetailWnd)};
-    if (!CreatePanes(layout, nullptr, classes)) {
+    // the pane names the window class of each part
+    CRuntimeClass* classes[2] = {Link()->GetChildClass(want == 4 ? 1 : 0), Link()->GetChildClass(1)};
+    if (!classes[0] || (want == 2 && !classes[1]) || !CreatePanes(layout, nullptr, classes)) {
         DestroyParts();
         return FALSE;
     }

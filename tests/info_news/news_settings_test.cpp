@@ -180,6 +180,45 @@ INSTANTIATE_TEST_SUITE_P(Table, SplitShares,
                          ::testing::Values(SplitCase{5, -5, 1, 1}, SplitCase{0, 3, 0, 3}, SplitCase{0, 0, 1, 1},
                                            SplitCase{300, 100, 300, 100}, SplitCase{-1, 5, 1, 1}));
 
+// A page opened by another reader keeps the font and the watch list only
+// where the record says to use its own.
+struct KeptCase {
+    int useFont, useList;
+};
+
+class SharedPage : public NewsSettings, public ::testing::WithParamInterface<KeptCase> {};
+
+TEST_P(SharedPage, DropsWhatItDoesNotKeep) {
+    const KeptCase& c = GetParam();
+    CNewsModeData data;
+    data.SetFontSize(14);
+    data.SetTextFontFace("Text Face");
+    data.SetDigitFontFace("Digit Face");
+    CListID watch(2, "TSE23");
+    data.SetListID(watch);
+    data.SetUseUserFont(c.useFont);
+    data.SetUseUserList(c.useList);
+    data.StripUserSettings();
+    EXPECT_EQ(data.GetFontSize(), c.useFont ? 14 : 0);
+    EXPECT_EQ(std::string(data.GetTextFontFace()), c.useFont ? "Text Face" : "");
+    EXPECT_EQ(std::string(data.GetDigitFontFace()), c.useFont ? "Digit Face" : "");
+    EXPECT_EQ(std::string(data.GetWatchListID().ToString()), c.useList ? "2,TSE23" : "1,");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SharedPage,
+                         ::testing::Values(KeptCase{0, 0}, KeptCase{1, 0}, KeptCase{0, 1}, KeptCase{1, 1}));
+
+TEST_F(NewsSettings, FontResetAlsoEmptiesTheWatchList) {
+    CNewsModeData data;
+    data.SetFontSize(30);
+    CListID watch(2, "TSE23");
+    data.SetListID(watch);
+    data.ResetFont();
+    EXPECT_NE(data.GetFontSize(), 30);
+    EXPECT_EQ(std::string(data.GetWatchListID().ToString()), "1,");
+    EXPECT_TRUE(data.HasListID());
+}
+
 // ---- command texts and provider names, on the simulated providers ----------------------------------
 
 using NewsCommands = newstest::NewsFixture;

@@ -191,6 +191,18 @@ TEST_F(NewsPane, DragBeyondTheTopLeavesTheStoryAlone) {
     EXPECT_NE(pane->GetSplit().GetDetailWnd(), nullptr);
     EXPECT_EQ(pane->GetSplit().GetTitleWnd(), nullptr);
     EXPECT_EQ(settings->GetType(), 4);
+    EXPECT_EQ(pane->GetSplit().GetActiveChild(), pane->GetSplit().GetDetailWnd()) << "the part left is active";
+}
+
+TEST_F(NewsPane, DragBeyondTheBottomLeavesTheListAlone) {
+    ASSERT_TRUE(MakePane(2, 1, 1, 1, 600, 400));
+    const int bar = AreaOf(pane->GetSplit().GetTitleWnd()).bottom;
+    Drag(bar, 399);
+    EXPECT_EQ(pane->GetSplit().GetAreaCount(), 1);
+    EXPECT_NE(pane->GetSplit().GetTitleWnd(), nullptr);
+    EXPECT_EQ(pane->GetSplit().GetDetailWnd(), nullptr);
+    EXPECT_EQ(settings->GetType(), 1);
+    EXPECT_EQ(pane->GetSplit().GetActiveChild(), pane->GetSplit().GetTitleWnd()) << "the part left is active";
 }
 
 TEST_F(NewsPane, ClickOpensTheStoryWithItsSymbols) {
@@ -829,6 +841,26 @@ TEST_F(NewsPane, SplitWindowOutsideAPaneBuildsNoParts) {
     EXPECT_EQ(loose.GetAreaCount(), 0);
     EXPECT_EQ(loose.GetTitleWnd(), nullptr);
     loose.DestroyWindow();
+}
+
+// The pane names the window class of each part, and the split window builds
+// its parts from those classes: the list on top, the story below or alone.
+TEST_F(NewsPane, PartsAreOfTheClassesThePaneNames) {
+    ASSERT_TRUE(MakePane(2, 1, 1, 1, 600, 400));
+    EXPECT_EQ(pane->GetChildClass(0), RUNTIME_CLASS(CNewsTitleWnd));
+    EXPECT_EQ(pane->GetChildClass(1), RUNTIME_CLASS(CNewsDetailWnd));
+    EXPECT_EQ(pane->GetChildClass(2), nullptr);
+    EXPECT_EQ(pane->GetChildClass(-1), nullptr);
+    CNewsSplitWnd& split = pane->GetSplit();
+    ASSERT_EQ(split.GetAreaCount(), 2);
+    EXPECT_EQ(split.GetChild(0)->GetRuntimeClass(), pane->GetChildClass(0));
+    EXPECT_EQ(split.GetChild(1)->GetRuntimeClass(), pane->GetChildClass(1));
+    ASSERT_TRUE(split.SetLayout(4, TRUE));
+    ASSERT_EQ(split.GetAreaCount(), 1);
+    EXPECT_EQ(split.GetChild(0)->GetRuntimeClass(), pane->GetChildClass(1)) << "the story alone";
+    ASSERT_TRUE(split.SetLayout(1, FALSE));
+    ASSERT_EQ(split.GetAreaCount(), 1);
+    EXPECT_EQ(split.GetChild(0)->GetRuntimeClass(), pane->GetChildClass(0)) << "the list alone";
 }
 
 // The list joining a story shown alone leaves the story with its headline

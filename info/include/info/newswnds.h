@@ -37,6 +37,9 @@ public:
     virtual ~CNewsPaneLink() = default;
     virtual CNewsTitleList* GetHeadlineList() = 0;
     virtual CNewsModeData* GetNewsModeData() = 0;
+    // The window class of the split window's part 0 (the headline list) or
+    // part 1 (the story); null for any other index.
+    virtual CRuntimeClass* GetChildClass(int index) = 0;
     // Opens headline `index` in the story view (switching the story on when
     // it is not shown). Without `force` a pinned story stays (a pinned story
     // emptied by a reload comes back when its headline is found again).

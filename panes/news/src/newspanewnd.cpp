@@ -84,6 +84,12 @@ BOOL CNewsPaneWnd::PreCreateWindow(CREATESTRUCT& cs) {
 
 CNewsModeData* CNewsPaneWnd::GetNewsModeData() { return dynamic_cast<CNewsModeData*>(GetModeData(kNewsMode)); }
 
+CRuntimeClass* CNewsPaneWnd::GetChildClass(int index) {
+    if (index == 0) return RUNTIME_CLASS(CNewsTitleWnd);
+    if (index == 1) return RUNTIME_CLASS(CNewsDetailWnd);
+    return nullptr;
+}
+
 int CNewsPaneWnd::OnCreate(LPCREATESTRUCT lpcs) {
     if (CPaneWnd::OnCreate(lpcs) == -1) return -1;
     if (!m_split.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kSplitId))
@@ -110,6 +116,8 @@ void CNewsPaneWnd::InitialUpdate() {
         LoadHeadlines();
         m_ticker.ApplySpeedOf(settings);
         Arrange();
+        // the parts lay their columns and areas out for the loaded headlines
+        m_split.RebuildChildren();
         settings->RebindWatchList();
     }
     CPaneWnd::InitialUpdate();

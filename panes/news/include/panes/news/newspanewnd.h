@@ -70,6 +70,7 @@ public:
     // ---- what the news windows ask ----
     CNewsTitleList* GetHeadlineList() override { return m_list; }
     CNewsModeData* GetNewsModeData() override;
+    CRuntimeClass* GetChildClass(int index) override;
     void ShowArticle(int index, BOOL force) override;
     void OnNewsSettingsChanged() override;
     void SetShowDetail(BOOL show) override;
