@@ -136,9 +136,13 @@ TEST_F(QuickPane, OnlyAChangedKindMakesTheViewAgain) {
     CQuickReportModeData sheet;
     sheet.CopyFrom(*pane->GetSettings());
     sheet.SetMiniSyncType(0);
-    EXPECT_FALSE(pane->UpdateSettings(sheet)) << "a sync type alone is no change of kind";
+    BOOL syncChanged = FALSE;
+    EXPECT_FALSE(pane->UpdateSettings(sheet, &syncChanged)) << "a sync type alone is no change of kind";
+    EXPECT_TRUE(syncChanged) << "but a change the page keeps";
     EXPECT_EQ(pane->GetSettings()->GetMiniSyncType(), 0);
     EXPECT_EQ(pane->GetCurrentViewWnd(), before);
+    EXPECT_FALSE(pane->UpdateSettings(sheet, &syncChanged));
+    EXPECT_FALSE(syncChanged) << "the same settings again change nothing";
 
     sheet.SetLayout(1);
     EXPECT_TRUE(pane->UpdateSettings(sheet));
@@ -148,6 +152,34 @@ TEST_F(QuickPane, OnlyAChangedKindMakesTheViewAgain) {
     EXPECT_TRUE(report->GetCore()->GetFillsGrid().IsWindowVisible()) << "the new report shows fills";
     EXPECT_FALSE(report->GetCore()->GetOrdersGrid().IsWindowVisible());
     EXPECT_EQ(Title(pane), Text(51056));
+}
+
+// A pane its frame's tab (or its page's tab) hid and shows again asks its
+// hosted view to query, since the view drops trade notices while hidden;
+// being told again that it is shown asks nothing more.
+TEST_F(QuickPane, ShownAgainByItsTabTheHostedViewQueries) {
+    CQuickReportPaneWnd* pane = Open(0);
+    ASSERT_NE(pane, nullptr);
+    CWnd* view = pane->GetCurrentViewWnd();
+    ASSERT_NE(view, nullptr);
+    auto requeryPosted = [&] {
+        bool posted = false;
+        MSG msg{};
+        while (::PeekMessage(&msg, view->GetSafeHwnd(), 0x563, 0x563, PM_REMOVE))
+            posted = posted || (msg.wParam == 0 && msg.lParam == 0);
+        return posted;
+    };
+    frame->ActivateTab(0, TRUE);
+    requeryPosted();
+    // Another tab takes the area: the pane is hidden and unsubscribed.
+    pane->SetSubscribed(FALSE);
+    pane->ShowWindow(SW_HIDE);
+    EXPECT_FALSE(requeryPosted());
+    frame->ActivateTab(0, TRUE);
+    EXPECT_TRUE(pane->IsWindowVisible());
+    EXPECT_TRUE(requeryPosted()) << "shown again, the view queries";
+    frame->ActivateTab(0, TRUE);
+    EXPECT_FALSE(requeryPosted()) << "still shown, nothing more";
 }
 
 // An object that counts its deletions.
