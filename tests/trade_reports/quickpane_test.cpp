@@ -7,6 +7,7 @@
 #include "pane_fixtures.h"
 #include "qvtrade/order.h"
 #include "resources/strings.h"
+#include "resources/ui.h"
 #include "trade/connection/webtradewnd.h"
 #include "trade/mini/minitradedlg.h"
 #include "trade/reports/holdingquery.h"
@@ -14,7 +15,9 @@
 #include "trade/reports/privilegequery.h"
 #include "trade/reports/quickreportmodedata.h"
 #include "trade/reports/quickreportpane.h"
+#include "trade/reports/quickreportsheet.h"
 #include "kit/xtpcommandbars.h"
+#include "win32/dlg.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +183,39 @@ TEST_F(QuickPane, ShownAgainByItsTabTheHostedViewQueries) {
     EXPECT_TRUE(requeryPosted()) << "shown again, the view queries";
     frame->ActivateTab(0, TRUE);
     EXPECT_FALSE(requeryPosted()) << "still shown, nothing more";
+}
+
+// The settings command (6115, first on the right-button menu) runs the sheet
+// on a copy: a kind chosen there and confirmed makes the hosted view again
+// (and the title follows), a cancelled sheet changes nothing.
+TEST_F(QuickPane, TheSettingsSheetChangesTheKindOnlyWhenConfirmed) {
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    sorvik::res::InstallResourceLoaders();
+    CQuickReportPaneWnd* pane = Open(0);
+    ASSERT_NE(pane, nullptr);
+    CWnd* before = pane->GetCurrentViewWnd();
+    ASSERT_NE(before, nullptr);
+    for (const int button : {IDCANCEL, IDOK}) {
+        bool ran = false;
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+            if (!dynamic_cast<CQuickReportPropertySheet*>(ev.dialog))
+                return win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+            ran = true;
+            auto* sheet = dynamic_cast<CQuickReportPropertySheet*>(ev.dialog);
+            win32ui::ClickDlgItem(sheet->GetPage().m_hWnd, 1186);   // the mini trade
+            win32ui::ClickDlgItem(ev.hDlg, button);
+        });
+        pane->SendMessage(WM_COMMAND, 6115, 0);
+        win32ui::SetDialogResponder(nullptr);
+        EXPECT_TRUE(ran);
+        if (button == IDCANCEL) {
+            EXPECT_EQ(pane->GetSettings()->GetLayout(), 0);
+            EXPECT_EQ(pane->GetCurrentViewWnd(), before) << "cancelled: the view stays";
+        }
+    }
+    EXPECT_EQ(pane->GetSettings()->GetLayout(), 8);
+    EXPECT_NE(dynamic_cast<CMiniTradeDlgReport*>(pane->GetCurrentViewWnd()), nullptr) << "the new kind's view";
+    EXPECT_EQ(Title(pane), Text(51062));
 }
 
 // An object that counts its deletions.
