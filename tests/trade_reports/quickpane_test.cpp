@@ -302,6 +302,16 @@ TEST_F(QuickPane, TheRightButtonMenuOffersThePanesCommands) {
     EXPECT_EQ(offered, (std::vector<int>{6115, 25521, 6206, 25523, 25524, 6198}));
     EXPECT_TRUE(drawn);
     EXPECT_TRUE(::IsWindow(pane->GetSafeHwnd())) << "the chosen command ran";
+
+    // Asked from the keyboard (no point): the menu opens at the pane's corner.
+    CRect at;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        popup->GetWindowRect(&at);
+        return 0u;
+    });
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(-1, -1));
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_EQ(at.TopLeft(), r.TopLeft());
 }
 
 } // namespace

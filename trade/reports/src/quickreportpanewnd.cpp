@@ -342,6 +342,12 @@ void CQuickReportPaneWnd::OnContextMenu(CWnd*, CPoint point) {
     ActivateInPage();
     FilterContextMenu(popup);
     TrimMenuForSimpleMode(popup);
+    if (point.x == -1 && point.y == -1) {
+        // Asked from the keyboard: at the pane's top left corner.
+        CRect r;
+        GetWindowRect(&r);
+        point = r.TopLeft();
+    }
     HWND self = m_hWnd;
     // The pane owns the menu, so its items show the pane's own states.
     const UINT chosen = CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, this);
