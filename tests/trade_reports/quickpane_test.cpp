@@ -7,6 +7,7 @@
 #include "pane_fixtures.h"
 #include "qvtrade/order.h"
 #include "resources/strings.h"
+#include "resources/ui.h"
 #include "trade/connection/webtradewnd.h"
 #include "trade/mini/minitradedlg.h"
 #include "trade/reports/holdingquery.h"
@@ -14,7 +15,9 @@
 #include "trade/reports/privilegequery.h"
 #include "trade/reports/quickreportmodedata.h"
 #include "trade/reports/quickreportpane.h"
+#include "trade/reports/quickreportsheet.h"
 #include "kit/xtpcommandbars.h"
+#include "win32/dlg.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
@@ -136,9 +139,13 @@ TEST_F(QuickPane, OnlyAChangedKindMakesTheViewAgain) {
     CQuickReportModeData sheet;
     sheet.CopyFrom(*pane->GetSettings());
     sheet.SetMiniSyncType(0);
-    EXPECT_FALSE(pane->UpdateSettings(sheet)) << "a sync type alone is no change of kind";
+    BOOL syncChanged = FALSE;
+    EXPECT_FALSE(pane->UpdateSettings(sheet, &syncChanged)) << "a sync type alone is no change of kind";
+    EXPECT_TRUE(syncChanged) << "but a change the page keeps";
     EXPECT_EQ(pane->GetSettings()->GetMiniSyncType(), 0);
     EXPECT_EQ(pane->GetCurrentViewWnd(), before);
+    EXPECT_FALSE(pane->UpdateSettings(sheet, &syncChanged));
+    EXPECT_FALSE(syncChanged) << "the same settings again change nothing";
 
     sheet.SetLayout(1);
     EXPECT_TRUE(pane->UpdateSettings(sheet));
@@ -148,6 +155,67 @@ TEST_F(QuickPane, OnlyAChangedKindMakesTheViewAgain) {
     EXPECT_TRUE(report->GetCore()->GetFillsGrid().IsWindowVisible()) << "the new report shows fills";
     EXPECT_FALSE(report->GetCore()->GetOrdersGrid().IsWindowVisible());
     EXPECT_EQ(Title(pane), Text(51056));
+}
+
+// A pane its frame's tab (or its page's tab) hid and shows again asks its
+// hosted view to query, since the view drops trade notices while hidden;
+// being told again that it is shown asks nothing more.
+TEST_F(QuickPane, ShownAgainByItsTabTheHostedViewQueries) {
+    CQuickReportPaneWnd* pane = Open(0);
+    ASSERT_NE(pane, nullptr);
+    CWnd* view = pane->GetCurrentViewWnd();
+    ASSERT_NE(view, nullptr);
+    auto requeryPosted = [&] {
+        bool posted = false;
+        MSG msg{};
+        while (::PeekMessage(&msg, view->GetSafeHwnd(), 0x563, 0x563, PM_REMOVE))
+            posted = posted || (msg.wParam == 0 && msg.lParam == 0);
+        return posted;
+    };
+    frame->ActivateTab(0, TRUE);
+    requeryPosted();
+    // Another tab takes the area: the pane is hidden and unsubscribed.
+    pane->SetSubscribed(FALSE);
+    pane->ShowWindow(SW_HIDE);
+    EXPECT_FALSE(requeryPosted());
+    frame->ActivateTab(0, TRUE);
+    EXPECT_TRUE(pane->IsWindowVisible());
+    EXPECT_TRUE(requeryPosted()) << "shown again, the view queries";
+    frame->ActivateTab(0, TRUE);
+    EXPECT_FALSE(requeryPosted()) << "still shown, nothing more";
+}
+
+// The settings command (6115, first on the right-button menu) runs the sheet
+// on a copy: a kind chosen there and confirmed makes the hosted view again
+// (and the title follows), a cancelled sheet changes nothing.
+TEST_F(QuickPane, TheSettingsSheetChangesTheKindOnlyWhenConfirmed) {
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    sorvik::res::InstallResourceLoaders();
+    CQuickReportPaneWnd* pane = Open(0);
+    ASSERT_NE(pane, nullptr);
+    CWnd* before = pane->GetCurrentViewWnd();
+    ASSERT_NE(before, nullptr);
+    for (const int button : {IDCANCEL, IDOK}) {
+        bool ran = false;
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+            if (!dynamic_cast<CQuickReportPropertySheet*>(ev.dialog))
+                return win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+            ran = true;
+            auto* sheet = dynamic_cast<CQuickReportPropertySheet*>(ev.dialog);
+            win32ui::ClickDlgItem(sheet->GetPage().m_hWnd, 1186);   // the mini trade
+            win32ui::ClickDlgItem(ev.hDlg, button);
+        });
+        pane->SendMessage(WM_COMMAND, 6115, 0);
+        win32ui::SetDialogResponder(nullptr);
+        EXPECT_TRUE(ran);
+        if (button == IDCANCEL) {
+            EXPECT_EQ(pane->GetSettings()->GetLayout(), 0);
+            EXPECT_EQ(pane->GetCurrentViewWnd(), before) << "cancelled: the view stays";
+        }
+    }
+    EXPECT_EQ(pane->GetSettings()->GetLayout(), 8);
+    EXPECT_NE(dynamic_cast<CMiniTradeDlgReport*>(pane->GetCurrentViewWnd()), nullptr) << "the new kind's view";
+    EXPECT_EQ(Title(pane), Text(51062));
 }
 
 // An object that counts its deletions.
@@ -234,6 +302,16 @@ TEST_F(QuickPane, TheRightButtonMenuOffersThePanesCommands) {
     EXPECT_EQ(offered, (std::vector<int>{6115, 25521, 6206, 25523, 25524, 6198}));
     EXPECT_TRUE(drawn);
     EXPECT_TRUE(::IsWindow(pane->GetSafeHwnd())) << "the chosen command ran";
+
+    // Asked from the keyboard (no point): the menu opens at the pane's corner.
+    CRect at;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        popup->GetWindowRect(&at);
+        return 0u;
+    });
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(-1, -1));
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_EQ(at.TopLeft(), r.TopLeft());
 }
 
 } // namespace

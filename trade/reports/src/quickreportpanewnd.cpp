@@ -282,15 +282,27 @@ void CQuickReportPaneWnd::OnViewActivate(BOOL active) {
         PostToView(WM_TRADEREPORT_REQUERY, 0, 0);
 }
 
-BOOL CQuickReportPaneWnd::UpdateSettings(const CQuickReportModeData& from) {
+void CQuickReportPaneWnd::SetSubscribed(BOOL subscribed) {
+    const BOOL before = IsSubscribed();
+    CPaneWnd::SetSubscribed(subscribed);
+    if (subscribed && !before)
+        PostToView(WM_TRADEREPORT_REQUERY, 0, 0);
+}
+
+BOOL CQuickReportPaneWnd::UpdateSettings(const CQuickReportModeData& from, BOOL* syncChanged) {
     CQuickReportModeData* settings = GetSettings();
+    if (syncChanged)
+        *syncChanged = FALSE;
     if (!settings)
         return FALSE;
     const BOOL kindChanged = from.GetLayout() != settings->GetLayout();
     if (kindChanged)
         settings->SetLayout(from.GetLayout());
-    if (from.GetMiniSyncType() != settings->GetMiniSyncType() || from.GetSyncTradeBar() != settings->GetSyncTradeBar())
+    if (from.GetMiniSyncType() != settings->GetMiniSyncType() || from.GetSyncTradeBar() != settings->GetSyncTradeBar()) {
         settings->SetMiniSyncType(from.GetMiniSyncType());
+        if (syncChanged)
+            *syncChanged = TRUE;
+    }
     return kindChanged;
 }
 
@@ -303,8 +315,16 @@ BOOL CQuickReportPaneWnd::OpenSettings() {
         return FALSE;
     CQuickReportPropertySheet sheet(this);
     sheet.GetRecord().CopyFrom(*settings);
-    if (qvDoModal(&sheet, 0, 1, 0) != IDOK || !UpdateSettings(sheet.GetRecord()))
+    if (qvDoModal(&sheet, 0, 1, 0) != IDOK)
         return FALSE;
+    BOOL syncChanged = FALSE;
+    if (!UpdateSettings(sheet.GetRecord(), &syncChanged)) {
+        // Only the sync type changed: nothing is made again, but the page
+        // keeps the new setting.
+        if (syncChanged)
+            SetPageModified(2, 1, 0);
+        return FALSE;
+    }
     Invalidate();
     RefreshFrameTabs();
     SetPageModified(2, 1, 0);
@@ -322,6 +342,12 @@ void CQuickReportPaneWnd::OnContextMenu(CWnd*, CPoint point) {
     ActivateInPage();
     FilterContextMenu(popup);
     TrimMenuForSimpleMode(popup);
+    if (point.x == -1 && point.y == -1) {
+        // Asked from the keyboard: at the pane's top left corner.
+        CRect r;
+        GetWindowRect(&r);
+        point = r.TopLeft();
+    }
     HWND self = m_hWnd;
     // The pane owns the menu, so its items show the pane's own states.
     const UINT chosen = CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, this);

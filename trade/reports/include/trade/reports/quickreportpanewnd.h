@@ -50,11 +50,15 @@ public:
     void GetPaneTitle(CString* out, BOOL withSymbol) override;
     void OnViewShow(BOOL shown) override;
     void OnViewActivate(BOOL active) override;
+    // Shown again by its frame's or its page's tab: the hosted view queries
+    // (it drops trade notices while hidden).
+    void SetSubscribed(BOOL subscribed) override;
 
     // The settings sheet (6115); TRUE when the kind changed.
     BOOL OpenSettings();
-    // Takes the sheet's kind and sync settings; TRUE when the kind changed.
-    BOOL UpdateSettings(const CQuickReportModeData& from);
+    // Takes the sheet's kind and sync settings; TRUE when the kind changed
+    // (`syncChanged`, when given, tells whether the sync settings did).
+    BOOL UpdateSettings(const CQuickReportModeData& from, BOOL* syncChanged = nullptr);
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
