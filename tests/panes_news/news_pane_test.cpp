@@ -21,6 +21,7 @@
 #include "ridaravir/drawfunc.h"
 #include "resources/ui.h"
 #include "sim/exchange.h"
+#include "keyboard.h"
 #include "pane_fixtures.h"
 #include "test_home.h"
 #include "win32/encoding.h"
@@ -1295,6 +1296,57 @@ TEST_F(NewsPane, StoryOpensThePaneMenu) {
     pane->GetPaneRecord()->SetModeNo(11);
     xtpkit::SetPopupBarResponder(nullptr);
     EXPECT_EQ(menus, 1) << "only a news pane's own menu";
+}
+
+// The headline list has a class of its own: no class style, cursor, brush or
+// icon; it clips its children.
+TEST_F(NewsPane, HeadlineListOfABareClassThatClipsItsChildren) {
+    ASSERT_TRUE(MakePane(2, 1, 3, 2, 600, 400));
+    CNewsTitleWnd* titles = pane->GetSplit().GetTitleWnd();
+    ASSERT_TRUE(titles && titles->m_hWnd);
+    EXPECT_EQ(::GetClassLongPtr(titles->m_hWnd, GCL_STYLE), 0u);
+    EXPECT_EQ(::GetClassLongPtr(titles->m_hWnd, GCLP_HCURSOR), 0u);
+    EXPECT_EQ(::GetClassLongPtr(titles->m_hWnd, GCLP_HBRBACKGROUND), 0u);
+    EXPECT_EQ(::GetClassLongPtr(titles->m_hWnd, GCLP_HICON), 0u);
+    EXPECT_TRUE(titles->GetStyle() & WS_CLIPCHILDREN);
+}
+
+// A right click in the story's page, as a person's mouse gives it, opens the
+// pane's menu; over selected text it opens the story's own menu of copy and
+// select all.
+TEST_F(NewsPane, RightClickInThePageOpensTheStoryMenus) {
+    ASSERT_TRUE(MakePane(2, 1, 3, 2, 600, 400));
+    CNewsDetailWnd* detail = pane->GetSplit().GetDetailWnd();
+    ASSERT_NE(detail, nullptr);
+    // on the screen, as a page shows it
+    win32ui::PumpPendingMessages();
+    for (CWnd* wnd = pane; wnd; wnd = wnd->GetParent()) wnd->ShowWindow(SW_SHOW);
+    CQVHtmlCtrl* html = detail->GetHtml();
+    ASSERT_TRUE(html && html->GetSafeHwnd());
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return detail->GetDocumentContent().Find("TarvelEvent") >= 0; }, 10000))
+        << "the story's page is shown";
+    std::vector<std::vector<UINT>> menus;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        std::vector<UINT> ids;
+        for (int i = 0; i < popup->GetControlCount(); ++i) ids.push_back(static_cast<UINT>(popup->GetControl(i)->GetID()));
+        menus.push_back(ids);
+        return 0;
+    });
+    CRect page;
+    html->GetClientRect(&page);
+    const POINT below{page.Width() / 2, page.Height() - 10};   // under the article's lines
+    ASSERT_TRUE(sorvik::test::ClickAt(html->m_hWnd, below, true));
+    win32ui::PumpMessagesUntil([&] { return !menus.empty(); }, 5000);
+    ASSERT_EQ(menus.size(), 1u) << "a right click in the page opens a menu";
+    EXPECT_GE(menus[0].size(), 5u) << "the pane's menu";
+    html->SelectAll();
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return html->IsSelectedNow() != FALSE; }, 5000));
+    ASSERT_TRUE(sorvik::test::ClickAt(html->m_hWnd, below, true));
+    win32ui::PumpMessagesUntil([&] { return menus.size() > 1; }, 5000);
+    xtpkit::SetPopupBarResponder(nullptr);
+    ASSERT_EQ(menus.size(), 2u);
+    EXPECT_EQ(menus[1], (std::vector<UINT>{CNewsDetailWnd::kCopyId, CNewsDetailWnd::kSelectAllId}))
+        << "the story's copy menu over selected text";
 }
 
 } // namespace
