@@ -1330,6 +1330,8 @@ TEST_F(NewsPane, RightClickInThePageOpensTheStoryMenus) {
         std::vector<UINT> ids;
         for (int i = 0; i < popup->GetControlCount(); ++i) ids.push_back(static_cast<UINT>(popup->GetControl(i)->GetID()));
         menus.push_back(ids);
+        if (const char* folder = std::getenv("SORVIK_NEWS_PICTURES"); folder && *folder && popup->GetSafeHwnd() && ids.size() == 2)
+            EXPECT_TRUE(win32ui::RenderWindowToPng(popup->GetSafeHwnd(), (std::string(folder) + "/news_story_menu.png").c_str()));
         return 0;
     });
     CRect page;
