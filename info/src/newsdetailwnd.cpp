@@ -375,10 +375,14 @@ void CNewsDetailWnd::RefreshStyle() {
 }
 
 void CNewsDetailWnd::OnTitleListChanged(int) {
+    // The kept headline is looked for also while it is not listed: a later
+    // refill that lists it again makes it the shown one again.
     CNewsTitleList* list = GetList();
-    if (m_index < 0 || !list) return;
+    if (!list) return;
+    const int before = m_index;
     m_index = list->FindTitle(&m_record);
     UpdateCaptionTip();
+    if (m_index != before && m_hWnd) RepaintCaption();
 }
 
 void CNewsDetailWnd::ResetContent() {

@@ -477,6 +477,29 @@ TEST_F(NewsPane, PinnedStoryStaysUntilAHeadlineIsOpened) {
     EXPECT_EQ(pane->GetHeadlineList()->GetEntry(detail->GetCurrentIndex())->TitleText(), pinnedTitle);
 }
 
+// A refill that leaves the story's headline out leaves the story without a
+// headline to show (its page stays); a later refill that lists it again
+// gives the story its headline back at its new place.
+TEST_F(NewsPane, StoryFindsItsHeadlineAgainInALaterRefill) {
+    ASSERT_TRUE(MakePane(2, 1, 3, 2, 700, 500));
+    CNewsSplitWnd& split = pane->GetSplit();
+    CNewsDetailWnd* detail = split.GetDetailWnd();
+    CNewsTitleWnd* titles = split.GetTitleWnd();
+    ASSERT_TRUE(detail && titles);
+    titles->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    ASSERT_EQ(detail->GetCurrentIndex(), 1);
+    CNewsTitleList* list = pane->GetHeadlineList();
+    const CString title = list->GetEntry(1)->TitleText();
+    list->Clear();
+    split.TitleListChanged(FALSE);
+    EXPECT_EQ(detail->GetCurrentIndex(), -1) << "the headline is not listed";
+    EXPECT_NE(detail->GetPageHtml().Find(title), -1) << "the page stays";
+    ASSERT_TRUE(list->QueryTitles(nullptr, nullptr, nullptr, "", "", -1));
+    split.TitleListChanged(FALSE);
+    ASSERT_GE(detail->GetCurrentIndex(), 0) << "listed again, it is the story's headline";
+    EXPECT_EQ(list->GetEntry(detail->GetCurrentIndex())->TitleText(), title);
+}
+
 // A reload from the server empties the list and the story's page while the
 // story keeps its headline; the list starts over at the top, and once the
 // headlines are back the newest one is shown (the story is not pinned).
