@@ -644,7 +644,9 @@ void CNewsDetailWnd::OnKillFocus(CWnd* next) {
 
 LRESULT CNewsDetailWnd::OnContextMenuMessage(WPARAM wParam, LPARAM lParam) {
     if (!m_html || !m_html->GetSafeHwnd()) return 0;
-    const CPoint point(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    CPoint point(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    // From the keyboard (no point in the message) the menu opens at the pointer.
+    if (point.x == -1 && point.y == -1) ::GetCursorPos(&point);
     const bool fromWindow = ::IsWindow(reinterpret_cast<HWND>(wParam)) != FALSE;
     const bool selection = fromWindow ? m_html->IsSelectedNow() != FALSE : wParam == CQVHtmlCtrl::kMenuTextSelection;
     if (selection) {

@@ -1336,7 +1336,7 @@ TEST_F(NewsPane, HeadlineListOfABareClassThatClipsItsChildren) {
 
 // A right click in the story's page, as a person's mouse gives it, opens the
 // pane's menu; over selected text it opens the story's own menu of copy and
-// select all.
+// select all, which the menu key opens at the pointer.
 TEST_F(NewsPane, RightClickInThePageOpensTheStoryMenus) {
     ASSERT_TRUE(MakePane(2, 1, 3, 2, 600, 400));
     CNewsDetailWnd* detail = pane->GetSplit().GetDetailWnd();
@@ -1349,10 +1349,14 @@ TEST_F(NewsPane, RightClickInThePageOpensTheStoryMenus) {
     ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return detail->GetDocumentContent().Find("TarvelEvent") >= 0; }, 10000))
         << "the story's page is shown";
     std::vector<std::vector<UINT>> menus;
+    CPoint menuAt;
     xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
         std::vector<UINT> ids;
         for (int i = 0; i < popup->GetControlCount(); ++i) ids.push_back(static_cast<UINT>(popup->GetControl(i)->GetID()));
         menus.push_back(ids);
+        CRect r;
+        if (popup->GetSafeHwnd()) popup->GetWindowRect(&r);
+        menuAt = r.TopLeft();
         if (const char* folder = std::getenv("SORVIK_NEWS_PICTURES"); folder && *folder && popup->GetSafeHwnd() && ids.size() == 2)
             EXPECT_TRUE(win32ui::RenderWindowToPng(popup->GetSafeHwnd(), (std::string(folder) + "/news_story_menu.png").c_str()));
         return 0;
@@ -1368,10 +1372,18 @@ TEST_F(NewsPane, RightClickInThePageOpensTheStoryMenus) {
     ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return html->IsSelectedNow() != FALSE; }, 5000));
     ASSERT_TRUE(sorvik::test::ClickAt(html->m_hWnd, below, true));
     win32ui::PumpMessagesUntil([&] { return menus.size() > 1; }, 5000);
-    xtpkit::SetPopupBarResponder(nullptr);
     ASSERT_EQ(menus.size(), 2u);
     EXPECT_EQ(menus[1], (std::vector<UINT>{CNewsDetailWnd::kCopyId, CNewsDetailWnd::kSelectAllId}))
         << "the story's copy menu over selected text";
+    // From the keyboard (menu key) the copy menu opens at the pointer.
+    ::SetCursorPos(260, 210);
+    POINT pointer{};
+    ::GetCursorPos(&pointer);
+    detail->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(detail->m_hWnd), MAKELPARAM(-1, -1));
+    xtpkit::SetPopupBarResponder(nullptr);
+    ASSERT_EQ(menus.size(), 3u);
+    EXPECT_EQ(menus[2], menus[1]);
+    EXPECT_EQ(menuAt, CPoint(pointer)) << "at the pointer, not the screen's corner";
 }
 
 } // namespace
