@@ -155,7 +155,7 @@ BEGIN_MESSAGE_MAP(CNewsDetailWnd, CNewsChildWnd)
     ON_WM_KILLFOCUS()
     ON_WM_KEYDOWN()
     ON_WM_LBUTTONDOWN()
-    ON_WM_CONTEXTMENU()
+    ON_MESSAGE(WM_CONTEXTMENU, OnContextMenuMessage)
     ON_WM_MOUSEWHEEL()
     ON_WM_DRAWITEM()
     ON_COMMAND(CNewsDetailWnd::kCloseId, OnClose)
@@ -226,6 +226,7 @@ int CNewsDetailWnd::OnCreate(LPCREATESTRUCT cs) {
     m_html->UseHostUIHander(TRUE);
     m_html->SetbHandleLink(TRUE);
     m_html->SetNoticeParent(TRUE);
+    m_html->SetMenuToParent(TRUE);
     RefreshStyle();
     EnableToolTips(TRUE);
     // Without a mail program the mail command has nothing to hand the page to.
@@ -374,10 +375,14 @@ void CNewsDetailWnd::RefreshStyle() {
 }
 
 void CNewsDetailWnd::OnTitleListChanged(int) {
+    // The kept headline is looked for also while it is not listed: a later
+    // refill that lists it again makes it the shown one again.
     CNewsTitleList* list = GetList();
-    if (m_index < 0 || !list) return;
+    if (!list) return;
+    const int before = m_index;
     m_index = list->FindTitle(&m_record);
     UpdateCaptionTip();
+    if (m_index != before && m_hWnd) RepaintCaption();
 }
 
 void CNewsDetailWnd::ResetContent() {
@@ -637,17 +642,23 @@ void CNewsDetailWnd::OnKillFocus(CWnd* next) {
     if (GetSettings() && m_html && m_html->GetSafeHwnd()) SetFocusLook(FALSE);
 }
 
-void CNewsDetailWnd::OnContextMenu(CWnd*, CPoint point) {
-    if (!m_html || !m_html->GetSafeHwnd()) return;
-    if (m_html->IsSelectedNow()) {
+LRESULT CNewsDetailWnd::OnContextMenuMessage(WPARAM wParam, LPARAM lParam) {
+    if (!m_html || !m_html->GetSafeHwnd()) return 0;
+    CPoint point(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    // From the keyboard (no point in the message) the menu opens at the pointer.
+    if (point.x == -1 && point.y == -1) ::GetCursorPos(&point);
+    const bool fromWindow = ::IsWindow(reinterpret_cast<HWND>(wParam)) != FALSE;
+    const bool selection = fromWindow ? m_html->IsSelectedNow() != FALSE : wParam == CQVHtmlCtrl::kMenuTextSelection;
+    if (selection) {
         CMenu menu;
-        if (!menu.LoadMenu(kDetailMenu)) return;
-        if (CMenu* popup = menu.GetSubMenu(0)) CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, this);
-        return;
+        if (menu.LoadMenu(kDetailMenu))
+            if (CMenu* popup = menu.GetSubMenu(0)) CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, this);
+        return 0;
     }
     // Otherwise the pane's own menu.
     if (auto* pane = dynamic_cast<CPaneWnd*>(GetLink()); pane && pane->GetCurrentModeNo() == 11)
         pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(point.x, point.y));
+    return 0;
 }
 
 void CNewsDetailWnd::OnClose() {

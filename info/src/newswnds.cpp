@@ -673,7 +673,11 @@ CNewsTitleWnd::~CNewsTitleWnd() {
     delete m_scroll;
 }
 
+// A class of its own without class style, cursor, brush or icon: the grid
+// sets its cursor and the window paints its whole area.
 BOOL CNewsTitleWnd::PreCreateWindow(CREATESTRUCT& cs) {
+    static LPCSTR bareClass = AfxRegisterWndClass(0, nullptr, nullptr, nullptr);
+    if (!cs.lpszClass) cs.lpszClass = bareClass;
     cs.style |= WS_CLIPCHILDREN;
     return CNewsChildWnd::PreCreateWindow(cs);
 }

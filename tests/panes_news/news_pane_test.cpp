@@ -21,6 +21,7 @@
 #include "ridaravir/drawfunc.h"
 #include "resources/ui.h"
 #include "sim/exchange.h"
+#include "keyboard.h"
 #include "pane_fixtures.h"
 #include "test_home.h"
 #include "win32/encoding.h"
@@ -486,6 +487,29 @@ TEST_F(NewsPane, PinnedStoryStaysUntilAHeadlineIsOpened) {
     titles->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
     ASSERT_GE(detail->GetCurrentIndex(), 0) << "the pinned story is back";
     EXPECT_EQ(pane->GetHeadlineList()->GetEntry(detail->GetCurrentIndex())->TitleText(), pinnedTitle);
+}
+
+// A refill that leaves the story's headline out leaves the story without a
+// headline to show (its page stays); a later refill that lists it again
+// gives the story its headline back at its new place.
+TEST_F(NewsPane, StoryFindsItsHeadlineAgainInALaterRefill) {
+    ASSERT_TRUE(MakePane(2, 1, 3, 2, 700, 500));
+    CNewsSplitWnd& split = pane->GetSplit();
+    CNewsDetailWnd* detail = split.GetDetailWnd();
+    CNewsTitleWnd* titles = split.GetTitleWnd();
+    ASSERT_TRUE(detail && titles);
+    titles->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    ASSERT_EQ(detail->GetCurrentIndex(), 1);
+    CNewsTitleList* list = pane->GetHeadlineList();
+    const CString title = list->GetEntry(1)->TitleText();
+    list->Clear();
+    split.TitleListChanged(FALSE);
+    EXPECT_EQ(detail->GetCurrentIndex(), -1) << "the headline is not listed";
+    EXPECT_NE(detail->GetPageHtml().Find(title), -1) << "the page stays";
+    ASSERT_TRUE(list->QueryTitles(nullptr, nullptr, nullptr, "", "", -1));
+    split.TitleListChanged(FALSE);
+    ASSERT_GE(detail->GetCurrentIndex(), 0) << "listed again, it is the story's headline";
+    EXPECT_EQ(list->GetEntry(detail->GetCurrentIndex())->TitleText(), title);
 }
 
 // A reload from the server empties the list and the story's page while the
@@ -1327,6 +1351,71 @@ TEST_F(NewsPane, StoryOpensThePaneMenu) {
     pane->GetPaneRecord()->SetModeNo(11);
     xtpkit::SetPopupBarResponder(nullptr);
     EXPECT_EQ(menus, 1) << "only a news pane's own menu";
+}
+
+// The headline list has a class of its own: no class style, cursor, brush or
+// icon; it clips its children.
+TEST_F(NewsPane, HeadlineListOfABareClassThatClipsItsChildren) {
+    ASSERT_TRUE(MakePane(2, 1, 3, 2, 600, 400));
+    CNewsTitleWnd* titles = pane->GetSplit().GetTitleWnd();
+    ASSERT_TRUE(titles && titles->m_hWnd);
+    EXPECT_EQ(::GetClassLongPtr(titles->m_hWnd, GCL_STYLE), 0u);
+    EXPECT_EQ(::GetClassLongPtr(titles->m_hWnd, GCLP_HCURSOR), 0u);
+    EXPECT_EQ(::GetClassLongPtr(titles->m_hWnd, GCLP_HBRBACKGROUND), 0u);
+    EXPECT_EQ(::GetClassLongPtr(titles->m_hWnd, GCLP_HICON), 0u);
+    EXPECT_TRUE(titles->GetStyle() & WS_CLIPCHILDREN);
+}
+
+// A right click in the story's page, as a person's mouse gives it, opens the
+// pane's menu; over selected text it opens the story's own menu of copy and
+// select all, which the menu key opens at the pointer.
+TEST_F(NewsPane, RightClickInThePageOpensTheStoryMenus) {
+    ASSERT_TRUE(MakePane(2, 1, 3, 2, 600, 400));
+    CNewsDetailWnd* detail = pane->GetSplit().GetDetailWnd();
+    ASSERT_NE(detail, nullptr);
+    // on the screen, as a page shows it
+    win32ui::PumpPendingMessages();
+    for (CWnd* wnd = pane; wnd; wnd = wnd->GetParent()) wnd->ShowWindow(SW_SHOW);
+    CQVHtmlCtrl* html = detail->GetHtml();
+    ASSERT_TRUE(html && html->GetSafeHwnd());
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return detail->GetDocumentContent().Find("TarvelEvent") >= 0; }, 10000))
+        << "the story's page is shown";
+    std::vector<std::vector<UINT>> menus;
+    CPoint menuAt;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        std::vector<UINT> ids;
+        for (int i = 0; i < popup->GetControlCount(); ++i) ids.push_back(static_cast<UINT>(popup->GetControl(i)->GetID()));
+        menus.push_back(ids);
+        CRect r;
+        if (popup->GetSafeHwnd()) popup->GetWindowRect(&r);
+        menuAt = r.TopLeft();
+        if (const char* folder = std::getenv("SORVIK_NEWS_PICTURES"); folder && *folder && popup->GetSafeHwnd() && ids.size() == 2)
+            EXPECT_TRUE(win32ui::RenderWindowToPng(popup->GetSafeHwnd(), (std::string(folder) + "/news_story_menu.png").c_str()));
+        return 0;
+    });
+    CRect page;
+    html->GetClientRect(&page);
+    const POINT below{page.Width() / 2, page.Height() - 10};   // under the article's lines
+    ASSERT_TRUE(sorvik::test::ClickAt(html->m_hWnd, below, true));
+    win32ui::PumpMessagesUntil([&] { return !menus.empty(); }, 5000);
+    ASSERT_EQ(menus.size(), 1u) << "a right click in the page opens a menu";
+    EXPECT_GE(menus[0].size(), 5u) << "the pane's menu";
+    html->SelectAll();
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return html->IsSelectedNow() != FALSE; }, 5000));
+    ASSERT_TRUE(sorvik::test::ClickAt(html->m_hWnd, below, true));
+    win32ui::PumpMessagesUntil([&] { return menus.size() > 1; }, 5000);
+    ASSERT_EQ(menus.size(), 2u);
+    EXPECT_EQ(menus[1], (std::vector<UINT>{CNewsDetailWnd::kCopyId, CNewsDetailWnd::kSelectAllId}))
+        << "the story's copy menu over selected text";
+    // From the keyboard (menu key) the copy menu opens at the pointer.
+    ::SetCursorPos(260, 210);
+    POINT pointer{};
+    ::GetCursorPos(&pointer);
+    detail->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(detail->m_hWnd), MAKELPARAM(-1, -1));
+    xtpkit::SetPopupBarResponder(nullptr);
+    ASSERT_EQ(menus.size(), 3u);
+    EXPECT_EQ(menus[2], menus[1]);
+    EXPECT_EQ(menuAt, CPoint(pointer)) << "at the pointer, not the screen's corner";
 }
 
 } // namespace

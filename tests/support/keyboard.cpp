@@ -53,6 +53,22 @@ bool PressKey(UINT vk) {
     return true;
 }
 
+bool ClickAt(HWND wnd, POINT client, bool right) {
+    POINT screen = client;
+    if (!wnd || !::ClientToScreen(wnd, &screen)) return false;
+    const HWND root = ::GetAncestor(wnd, GA_ROOT);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || w->property("win32_hwnd").toULongLong() != reinterpret_cast<quintptr>(root)) continue;
+        QWindow* window = w->windowHandle();
+        if (!window) return false;
+        const QPoint at = window->mapFromGlobal(QPoint(screen.x, screen.y));
+        QTest::mouseClick(window, right ? Qt::RightButton : Qt::LeftButton, Qt::NoModifier, at);
+        win32ui::PumpPendingMessages();
+        return true;
+    }
+    return false;
+}
+
 bool TypeText(const char* text) {
     for (const char* c = text; c && *c; ++c)
         if (!PressKey(static_cast<unsigned char>(*c))) return false;

@@ -14,4 +14,10 @@ bool PressKey(UINT vk);
 // PressKey for each character of a text of digits and capital letters.
 bool TypeText(const char* text);
 
+// A click of the left or right mouse button at a point of a window (client
+// coordinates), given to its top-level window through Qt's window-system
+// input, so that it reaches whatever is drawn there (a browser page too);
+// then runs what is pending. False when the window is not on the screen.
+bool ClickAt(HWND wnd, POINT client, bool right);
+
 } // namespace sorvik::test

@@ -4,6 +4,7 @@
 // a page can bring (a throwing script, a page that never loads, bad calls).
 #include "web_fixture.h"
 
+#include "keyboard.h"
 #include "win32/msgbox.h"
 
 #include <QImage>
@@ -240,6 +241,32 @@ TEST_F(WebTest, LinkClicksBecomeParentNotifications) {
     EXPECT_EQ((std::pair<UINT, std::string>{WM_QVHTML_EVENTMENU, "台積電(2330)"}), seen[2]);
     EXPECT_EQ((std::pair<UINT, std::string>{WM_QVHTML_LINK, "http://news.example/a.htm"}), seen[3]);
     EXPECT_EQ(Url("/"), std::string(ctrl_.GetLocationURL()));  // the page stayed
+}
+
+// A control without a menu of its own tells its window of a right click in
+// the page when asked to: WM_CONTEXTMENU with the kind of menu, the text
+// selection's kind over selected text; not asked, nothing comes.
+TEST_F(WebTest, RightClickInThePageIsToldToTheWindowWithItsKind) {
+    ctrl_.SetContextMenu(FALSE);
+    ctrl_.SetMenuToParent(TRUE);
+    ASSERT_TRUE(ctrl_.SetHTML("<html><body><p>第一段文字 first lines of text</p></body></html>", 1, Url("/").c_str()));
+    parent_.ShowWindow(SW_SHOW);
+    ctrl_.ShowWindow(SW_SHOW);
+    win32ui::PumpMessagesUntil([] { return false; }, 200);
+    const POINT at{200, 200};
+    ASSERT_TRUE(sorvik::test::ClickAt(ctrl_.m_hWnd, at, true));
+    win32ui::PumpMessagesUntil([&] { return !parent_.menus.empty(); }, 5000);
+    ASSERT_EQ(parent_.menus, (std::vector<WPARAM>{CQVHtmlCtrl::kMenuDefault}));
+    ctrl_.SelectAll();
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return ctrl_.IsSelectedNow() != FALSE; }, 5000));
+    ASSERT_TRUE(sorvik::test::ClickAt(ctrl_.m_hWnd, at, true));
+    win32ui::PumpMessagesUntil([&] { return parent_.menus.size() > 1; }, 5000);
+    ASSERT_EQ(parent_.menus, (std::vector<WPARAM>{CQVHtmlCtrl::kMenuDefault, CQVHtmlCtrl::kMenuTextSelection}));
+    ctrl_.SetMenuToParent(FALSE);
+    ASSERT_TRUE(sorvik::test::ClickAt(ctrl_.m_hWnd, at, true));
+    win32ui::PumpMessagesUntil([] { return false; }, 500);
+    EXPECT_EQ(parent_.menus.size(), 2u) << "not asked, the window hears of no menu";
+    EXPECT_NE(Eval("document.body.innerText").find("first lines"), std::string::npos) << "the page stayed";
 }
 
 TEST_F(WebTest, FormFieldsAreFilledAndReadForWebLogins) {

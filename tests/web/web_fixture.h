@@ -23,9 +23,14 @@ public:
         std::string text;
     };
     std::vector<Note> notes;
+    std::vector<WPARAM> menus;   // the kinds of the page menus told to the window
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+        if (msg == WM_CONTEXTMENU) {
+            menus.push_back(wp);
+            return 0;
+        }
         if (msg >= WM_QVHTML_CLICK && msg <= WM_QVHTML_LINK) {
             notes.push_back({msg, wp ? reinterpret_cast<const char*>(wp) : ""});
             return msg == WM_QVHTML_LINK ? 0 : 1;

@@ -363,7 +363,10 @@ protected:
     void OnKillFocus(CWnd* next);
     void OnKeyDown(UINT key, UINT repeat, UINT flags);
     void OnLButtonDown(UINT flags, CPoint point);
-    void OnContextMenu(CWnd* wnd, CPoint point);
+    // WM_CONTEXTMENU: from the page's control wParam is the menu's kind
+    // (the text-selection kind gives the copy menu), else the window the
+    // click was in (the copy menu while the page has a selection).
+    LRESULT OnContextMenuMessage(WPARAM wParam, LPARAM lParam);
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
     void OnDrawItem(int id, LPDRAWITEMSTRUCT item);
     void OnClose();

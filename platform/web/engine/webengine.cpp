@@ -353,7 +353,7 @@ public:
         InstallScripts();
     }
     void SetContextMenu(bool on) override {
-        if (view) view->setContextMenuPolicy(on ? Qt::DefaultContextMenu : Qt::NoContextMenu);
+        if (view) view->setContextMenuPolicy(on ? Qt::DefaultContextMenu : Qt::CustomContextMenu);
     }
     void SetFocusable(bool on) override {
         if (view) view->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
@@ -547,7 +547,12 @@ EnginePage::EnginePage(QWidget* parent, QWebEngineProfile* profile, PageClient* 
     page->setUrlRequestInterceptor(interceptor);
     view = new QWebEngineView(parent);
     view->setPage(page);
-    view->setContextMenuPolicy(settings.contextMenu ? Qt::DefaultContextMenu : Qt::NoContextMenu);
+    // Without a menu of its own the page's menu request goes to the control,
+    // which may hand it to its window.
+    view->setContextMenuPolicy(settings.contextMenu ? Qt::DefaultContextMenu : Qt::CustomContextMenu);
+    QObject::connect(view, &QWidget::customContextMenuRequested, view, [this](const QPoint&) {
+        client->PageEvent("context", page && page->hasSelection() ? "4" : "0");
+    });
     std::weak_ptr<int> weak = alive;
     QObject::connect(page, &QWebEnginePage::loadStarted, view, [this] {
         pending = false;

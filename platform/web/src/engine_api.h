@@ -65,7 +65,9 @@ public:
     // One host slot call of the bridge ({"s": slot, "a": [...]}) from a
     // document of `origin`; the answer as JSON.
     virtual QByteArray HostCall(const QUrl& origin, const QByteArray& call) = 0;
-    // The link watcher: "click", "event" or "menu" with the link's text.
+    // The link watcher: "click", "event" or "menu" with the link's text;
+    // "context" with "4" (over selected text) or "0" when the page asks for
+    // its menu while the control shows none.
     virtual void PageEvent(const QString& kind, const QString& text) = 0;
     // A link was clicked while links are handled (the page does not follow it).
     virtual void LinkClicked(const QString& url) = 0;

@@ -64,6 +64,7 @@ struct CQVHtmlCtrl::Impl : public web_engine::PageClient {
     bool scroll = true;
     bool selection = true;
     bool contextMenu = true;
+    bool menuToParent = false;
     bool border3d = false;
     int scrollStyle = 0;
     int option = 3;
@@ -227,6 +228,14 @@ void CQVHtmlCtrl::Impl::PageEvent(const QString& kind, const QString& text) {
         if (handleLink) Notify(WM_QVHTML_EVENTLINK, text);
     } else if (kind == "menu") {
         if (handleLink) Notify(WM_QVHTML_EVENTMENU, text);
+    } else if (kind == "context") {
+        // The page's menu is the window's: its kind and where the pointer is.
+        HWND parent = self->m_hWnd ? self->NotifyTarget() : nullptr;
+        if (contextMenu || !menuToParent || !parent || !::IsWindow(parent)) return;
+        const WPARAM menuKind = text == "4" ? CQVHtmlCtrl::kMenuTextSelection : CQVHtmlCtrl::kMenuDefault;
+        POINT at{};
+        ::GetCursorPos(&at);
+        ::SendMessage(parent, WM_CONTEXTMENU, menuKind, MAKELPARAM(at.x, at.y));
     }
 }
 
@@ -555,6 +564,7 @@ void CQVHtmlCtrl::DoMouseWheel(short delta) {
 }
 
 void CQVHtmlCtrl::SetNoticeParent(BOOL on) { m_impl->noticeParent = on; }
+void CQVHtmlCtrl::SetMenuToParent(BOOL on) { m_impl->menuToParent = on; }
 
 void CQVHtmlCtrl::SetbHandleLink(BOOL on) {
     m_impl->handleLink = on;

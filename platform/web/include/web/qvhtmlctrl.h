@@ -141,6 +141,13 @@ public:
     void SetRegisterAsDropTarget(BOOL on);
     BOOL GetRegisterAsDropTarget() const;
     void SetContextMenu(BOOL on);
+    // While the control shows no menu of its own (SetContextMenu FALSE): a
+    // right click in the page that is not on an event link is told to the
+    // notified window as WM_CONTEXTMENU, wParam the menu's kind
+    // (kMenuTextSelection over selected text, kMenuDefault otherwise) and
+    // lParam the pointer's screen position. Off at creation.
+    void SetMenuToParent(BOOL on);
+    enum : UINT { kMenuDefault = 0, kMenuTextSelection = 4 };
     void SetSelection(BOOL on);
     void Set3DBorder(BOOL on);
     void Remove3DBorder();
