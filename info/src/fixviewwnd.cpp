@@ -345,7 +345,10 @@ BOOL CFixViewWnd::ParseInfoXml(const CString& xml, CString& out)
 {
     out.Empty();
     pugi::xml_document doc;
-    if (!doc.load_buffer(xml.GetString(), static_cast<size_t>(xml.GetLength())))
+    // The text is in the program's own encoding whatever its declaration
+    // names: the declaration does not choose how the bytes are read.
+    if (!doc.load_buffer(xml.GetString(), static_cast<size_t>(xml.GetLength()), pugi::parse_default,
+                         pugi::encoding_utf8))
         return FALSE;
     pugi::xml_node first = doc.document_element().first_child();
     if (!first)

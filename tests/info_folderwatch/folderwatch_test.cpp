@@ -226,3 +226,51 @@ TEST_F(FolderWatch, AFailingListenerDoesNotEndTheWatch)
 }
 
 } // namespace
+
+namespace {
+
+// A listener that stays inside its call until it is let go.
+struct Blocking : CFolderListener {
+    void OnFolderChanged() override
+    {
+        ++calls;
+        inside = true;
+        while (!release.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        inside = false;
+    }
+    std::atomic<int> calls{0};
+    std::atomic<bool> inside{false};
+    std::atomic<bool> release{false};
+};
+
+TEST_F(FolderWatch, AThreadStillInTheListenerIsGivenUpAndEndsByItself)
+{
+    Blocking busy;
+    watcher.SetFolder(CString(root.string().c_str()));
+    watcher.SetListener(&busy);
+    ASSERT_TRUE(watcher.Start());
+    std::ofstream(root / "first.qal") << "x";
+    ASSERT_TRUE(WaitFor([&] { return busy.inside.load(); }));
+    // Stop waits its five seconds, then returns all the same.
+    const auto asked = std::chrono::steady_clock::now();
+    watcher.Stop();
+    EXPECT_GE(std::chrono::steady_clock::now() - asked,
+              std::chrono::milliseconds(CFolderWatcher::kStopWaitMs - 100));
+    EXPECT_TRUE(busy.inside.load()) << "the listener's call is not cut short";
+    watcher.Stop();   // the handle is gone: nothing to do
+
+    // The same watcher starts a watch of its own while the old thread waits.
+    watcher.SetListener(&listener);
+    ASSERT_TRUE(watcher.Start());
+    std::ofstream(root / "Stocks" / "second.qal") << "x";
+    EXPECT_TRUE(WaitFor([&] { return listener.calls.load() >= 1; }));
+    // Let go, the old thread ends on its stop request and calls nobody again.
+    busy.release = true;
+    EXPECT_TRUE(WaitFor([&] { return !busy.inside.load(); }));
+    watcher.Stop();
+    EXPECT_TRUE(WaitFor([&] { return ThreadCount() == baseThreads; })) << ThreadCount();
+    EXPECT_EQ(busy.calls.load(), 1);
+}
+
+} // namespace

@@ -65,6 +65,12 @@ TEST(FixPageAttr, FirstFixedPageRecordAndItsNumbers) {
     CString out = "x";
     EXPECT_TRUE(CFixViewWnd::ParseInfoXml("<p><![CDATA[<b>t</b>]]></p>", out));
     EXPECT_EQ(out, "<b>t</b>");
+    // Whatever encoding the declaration names, the text is read as the program's own.
+    for (const char* declared : {"ISO-8859-1", "big5", "UTF-16"}) {
+        const CString xml = CString("<?xml version=\"1.0\" encoding=\"") + declared + "\"?><p><t>台股大盤</t></p>";
+        EXPECT_TRUE(CFixViewWnd::ParseInfoXml(xml, out)) << declared;
+        EXPECT_EQ(out, "台股大盤") << declared;
+    }
     EXPECT_FALSE(CFixViewWnd::ParseInfoXml("<p/>", out));
     EXPECT_FALSE(CFixViewWnd::ParseInfoXml("<p>", out));
 }

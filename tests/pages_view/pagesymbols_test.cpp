@@ -1717,6 +1717,17 @@ TEST_F(PageSymbolTest, TheRulesOfAWarrantPageDriveItsAreas)
     if (const char* dir = std::getenv("SORVIK_PICS_DIR"))
         win32ui::RenderWindowToPng(host->GetSafeHwnd(), (std::string(dir) + "/warrant_page.png").c_str());
 
+    // The list text that stands for no conditions met: nothing found.
+    CString noConditions, nothingFound;
+    noConditions.LoadString(62902);
+    nothingFound.LoadString(62903);
+    ASSERT_FALSE(noConditions.IsEmpty());
+    EXPECT_EQ(SendSymbol(kMsgPageSymbolList, nullptr, reinterpret_cast<LPARAM>(noConditions.GetString())), 0);
+    EXPECT_TRUE(overlay->IsShown());
+    EXPECT_EQ(overlay->GetText(), nothingFound);
+    EXPECT_FALSE(list->GetActivePane()->GetStyle() & WS_VISIBLE);
+    EXPECT_TRUE(g_log.empty()) << "no list goes to the area";
+
     // Conditions that match: the list area shows the list.
     EXPECT_EQ(SendSymbol(kMsgPageSymbolList, nullptr, reinterpret_cast<LPARAM>("030001.TW,030002.TW")), 0);
     EXPECT_FALSE(overlay->IsShown());
