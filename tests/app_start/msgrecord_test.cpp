@@ -3,6 +3,8 @@
 // 1922 with the filing of a pushed message.
 #include "app/framemgr/framemgr.h"
 #include "info/msgrecord.h"
+#include "kit/xtpreportcolumn.h"
+#include "kit/xtpreportpaintmanager.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "win32/app.h"
@@ -200,6 +202,66 @@ TEST_F(MsgRecord, WindowListsTheFiledMessagesAndTakesNewOnes) {
     dlg.SendMessage(WM_COMMAND, IDOK, 0);
     EXPECT_FALSE(dlg.IsWindowVisible());
     EXPECT_EQ(dlg.GetReport().GetRecords()->GetCount(), 3);
+    dlg.DestroyWindow();
+}
+
+// The report as the window sets it up: horizontal grid lines only, the title
+// column that sizes itself and the fixed time column, neither sorted by the
+// user, the rows grouped and sorted by their time; the buttons stay at the
+// lower right and the report grows with the window; the window answers its
+// icon as the drag icon.
+TEST_F(MsgRecord, ReportIsGroupedAndSortedByTime) {
+    CMsgRecordDlg dlg;
+    ASSERT_TRUE(dlg.ShowDialog(nullptr));
+    win32ui::PumpPendingMessages();
+    CXTPReportControl& report = dlg.GetReport();
+    EXPECT_EQ(report.GetDlgCtrlID(), static_cast<int>(CMsgRecordDlg::kReportId));
+    EXPECT_EQ(report.GetPaintManager()->GetGridStyle(FALSE), xtpReportGridSolid);
+    EXPECT_EQ(report.GetPaintManager()->GetGridStyle(TRUE), xtpReportGridNoLines);
+    CXTPReportColumns* columns = report.GetColumns();
+    ASSERT_EQ(columns->GetCount(), 2);
+    const struct {
+        int width;
+        BOOL autoSize;
+    } expected[] = {{300, TRUE}, {140, FALSE}};
+    for (int i = 0; i < 2; ++i) {
+        CXTPReportColumn* column = columns->GetAt(i);
+        EXPECT_EQ(column->GetItemIndex(), i);
+        EXPECT_EQ(column->GetRequestedWidth(), expected[i].width) << i;
+        EXPECT_EQ(column->IsAutoSize(), expected[i].autoSize) << i;
+        EXPECT_FALSE(column->IsSortable()) << i;
+    }
+    ASSERT_EQ(columns->GetGroupsOrder()->GetCount(), 1);
+    EXPECT_EQ(columns->GetGroupsOrder()->GetAt(0), columns->GetAt(1));
+    ASSERT_EQ(columns->GetSortOrder()->GetCount(), 1);
+    EXPECT_EQ(columns->GetSortOrder()->GetAt(0), columns->GetAt(1));
+    // Made larger, the buttons keep their distance to the lower right corner
+    // and the report grows with the window.
+    auto place = [&](UINT id) {
+        CRect r;
+        dlg.GetDlgItem(static_cast<int>(id))->GetWindowRect(&r);
+        dlg.ScreenToClient(&r);
+        return r;
+    };
+    auto fromCorner = [&](UINT id) {
+        CRect client;
+        dlg.GetClientRect(&client);
+        return client.BottomRight() - place(id).BottomRight();
+    };
+    const CPoint closeGap = fromCorner(IDOK), noticeGap = fromCorner(CMsgRecordDlg::kNoticeButton);
+    const CRect reportBefore = place(CMsgRecordDlg::kReportId);
+    CRect window;
+    dlg.GetWindowRect(&window);
+    dlg.SetWindowPos(nullptr, 0, 0, window.Width() + 120, window.Height() + 80, SWP_NOMOVE | SWP_NOZORDER);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(fromCorner(IDOK), closeGap);
+    EXPECT_EQ(fromCorner(CMsgRecordDlg::kNoticeButton), noticeGap);
+    const CRect reportAfter = place(CMsgRecordDlg::kReportId);
+    EXPECT_EQ(reportAfter.TopLeft(), reportBefore.TopLeft());
+    EXPECT_EQ(reportAfter.Width(), reportBefore.Width() + 120);
+    EXPECT_EQ(reportAfter.Height(), reportBefore.Height() + 80);
+    constexpr UINT kQueryDragIcon = 0x0037;
+    EXPECT_NE(dlg.SendMessage(kQueryDragIcon, 0, 0), 0);
     dlg.DestroyWindow();
 }
 

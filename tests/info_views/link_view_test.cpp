@@ -8,6 +8,7 @@
 #include "pages/records/pageurl.h"
 #include "info/linkview.h"
 #include "win32/preview.h"
+#include "common/paint/colorset.h"
 #include "dizi/fontref.h"
 #include "qvstock/qvdefs.h"
 #include "qvsymbol/qvsymbol.h"
@@ -427,6 +428,80 @@ protected:
 TEST_F(LinkViewSimplified, PictureOfTheView) {
     ASSERT_NE(Open<CLinkViewWnd>("module://4?1,OTC?11"), nullptr);
     Picture("link_view_cn");
+}
+
+} // namespace
+
+namespace {
+
+// Keys pressed on the view with the keyboard focus move the list's current
+// item (the space key steps on like the arrows), and Enter opens the current
+// entry.
+TEST_F(LinkView, KeysPressedOnTheViewMoveAndOpen) {
+    auto* view = Open<CLinkViewWnd>("module://4?1,TSE?11");
+    ASSERT_NE(view, nullptr);
+    frame->ShowWindow(SW_SHOW);
+    view->SetFocus();
+    win32ui::PumpPendingMessages();
+    CLinkListCtrl& list = view->GetList();
+    ASSERT_GT(list.GetItemCount(), 4);
+    ASSERT_EQ(list.GetCurrent(), 0);
+    EXPECT_EQ(list.GetColumns(), 4) << "no column part: four columns";
+    auto press = [&](UINT vk, const char* text) {
+        HWND focus = ::GetFocus();
+        win32ui::SimulateKey(focus, vk, true, 0, text);
+        win32ui::SimulateKey(focus, vk, false, 0, text);
+        win32ui::PumpPendingMessages();
+    };
+    press(VK_RIGHT, nullptr);
+    EXPECT_EQ(list.GetCurrent(), 1);
+    press(VK_SPACE, " ");
+    EXPECT_EQ(list.GetCurrent(), 2);
+    CString key;
+    ASSERT_TRUE(list.GetItem(2, nullptr, &key));
+    press(VK_RETURN, "\r");
+    CqvDoc* doc = frame->GetActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    const std::string opened = LinkStr(doc->GetPageUrl().GetUrl());
+    EXPECT_NE(opened.find("|2," + LinkStr(key)), std::string::npos) << opened;
+}
+
+// The frame's menus and bars ask the view for its commands' states: the font
+// commands and the refresh are greyed, and so are the bars' category and list
+// boxes. The colour scheme's entries reach the list; the messages the view
+// leaves alone answer 0, and quote notices of other kinds read nothing again.
+TEST_F(LinkView, CommandStatesColoursAndOtherMessages) {
+    auto* view = Open<CLinkViewWnd>("module://4?1,TSE?11");
+    ASSERT_NE(view, nullptr);
+    struct Probe : CCmdUI {
+        int enabled = -1;
+        void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+    };
+    for (UINT id : {6105u, 6106u, 6107u, 6203u, 5022u, 5023u}) {
+        Probe probe;
+        probe.m_nID = id;
+        frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+        EXPECT_EQ(probe.enabled, 0) << id;
+    }
+    CColorSet* scheme = GetColorSetOfWnd(view);
+    ASSERT_NE(scheme, nullptr);
+    CLinkListCtrl& list = view->GetList();
+    list.SetColors(0, RGB(1, 2, 3), RGB(1, 2, 3), RGB(1, 2, 3), RGB(1, 2, 3), RGB(1, 2, 3));
+    EXPECT_EQ(view->SendMessage(1540, 0, 0), 0);
+    const int entries[] = {20, 336, 337, 335};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(list.GetColour(i), scheme->GetColor(entries[i])) << i;
+    EXPECT_EQ(list.GetColour(CLinkListCtrl::kColourCount - 1), scheme->GetColor(334));
+    EXPECT_EQ(list.GetSchemeStyle(), scheme->GetStyle());
+    EXPECT_EQ(view->SendMessage(1541, 1, 0), 0);
+    EXPECT_EQ(view->SendMessage(1545, 1, 0), 0);
+    // With the list emptied, only kinds 13 and 14 fill it again.
+    const int count = list.GetItemCount();
+    for (WPARAM kind : {12, 15, 14}) {
+        list.ClearTexts();
+        list.ClearKeys();
+        EXPECT_EQ(view->SendMessage(WM_QUOTE_NOTIFY, kind, 0), 0);
+        EXPECT_EQ(list.GetItemCount(), kind == 14 ? count : 0) << kind;
+    }
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -290,6 +291,50 @@ TEST_F(IndicatorListKeys, TypedDigitsPickTheItemAndItsPage) {
                       EXPECT_EQ(list.GetCurSel(), 11);
                       EXPECT_EQ(dlg.GetShownIndicator(), static_cast<int>(list.GetItemData(11)));
                       EXPECT_STREQ(list.GetTyped().GetString(), "12");
+                      win32ui::ClickDlgItem(h, IDCANCEL);
+                  }),
+              IDCANCEL);
+}
+
+// Digits make one number while they come within 2 seconds of its first digit
+// (appended digits do not renew that start); leading digits go while the
+// number exceeds the 137 items; 0 clears the selection; other characters do
+// nothing. Each digit tells the dialog, whose page follows.
+TEST_F(IndicatorListKeys, DigitsWithinTwoSecondsMakeOneNumber) {
+    CKChartModeData r = Record(1000, 1004, {12, 26, 9});
+    CIndicatorSelectDlg dlg;
+    dlg.SetData(&r, 0);
+    const struct {
+        const char* keys;
+        std::vector<int> ms;   // when each key comes, from the first
+        int item;              // selected list index afterwards
+    } cases[] = {
+        {"12", {0, 1000}, 11},
+        {"12", {0, 2500}, 1},         // late: a new number
+        {"15", {0, 2000}, 14},        // 2 seconds exactly: still the same number
+        {"123", {0, 1500, 2500}, 2},  // the start is the first digit's
+        {"999", {0, 100, 200}, 98},   // 999 > 137: its first 9 goes
+        {"1x", {0, 100}, 0},          // other characters are ignored
+        {"50", {0, 3000}, -1},        // 0 alone clears the selection
+    };
+    ASSERT_EQ(Run(dlg,
+                  [&](HWND h) {
+                      CIndicatorListBox& list = dlg.GetList();
+                      ASSERT_EQ(list.GetCount(), 137);
+                      auto base = std::chrono::steady_clock::now();
+                      auto at = base;
+                      list.SetClock([&] { return at; });
+                      for (const auto& c : cases) {
+                          base += std::chrono::seconds(10);
+                          for (size_t i = 0; c.keys[i]; ++i) {
+                              at = base + std::chrono::milliseconds(c.ms[i]);
+                              list.SendMessage(WM_CHAR, static_cast<WPARAM>(c.keys[i]), 0);
+                          }
+                          win32ui::PumpPendingMessages();
+                          EXPECT_EQ(list.GetCurSel(), c.item) << c.keys << " " << c.ms.back();
+                          if (c.item >= 0)
+                              EXPECT_EQ(dlg.GetShownIndicator(), static_cast<int>(list.GetItemData(c.item))) << c.keys;
+                      }
                       win32ui::ClickDlgItem(h, IDCANCEL);
                   }),
               IDCANCEL);
