@@ -434,6 +434,15 @@ TEST_F(TradeGrid, ABasketChangeAnswersWhetherTheGridTookIt) {
         EXPECT_EQ(a->GetRowCount(), c.rows) << "kind " << c.code;
     }
     EXPECT_EQ(a->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-23), 0), 1);
+    // A grid that no host shows follows no basket.
+    a->SetDatViewFace(nullptr);
+    BucketSyncData data;
+    data.code = BUCKET_ORDER_ADDED;
+    data.tab = tab_;
+    data.order = &added;
+    EXPECT_EQ(a->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-23), reinterpret_cast<LPARAM>(&data)), 1);
+    EXPECT_EQ(a->GetRowCount(), 2);
+    a->SetDatViewFace(&face_);
 }
 
 TEST_F(TradeGrid, TheUnitSwitchConvertsTheQuantityOrClearsIt) {
@@ -2353,6 +2362,43 @@ TEST_F(TradeGrid, AGridWithoutBasketTabReadsItsOrdersBackFromItsSettings) {
     again->DestroyWindow();
 }
 
+// Saved orders none of which the grid can take again (here a stock grid's,
+// read by a futures and options grid) are not dropped unseen; one that fits
+// among them shows without a word.
+TEST_F(TradeGrid, SavedOrdersThatAllNoLongerFitAreNotDroppedUnseen) {
+    std::vector<CViewTradeM*> views;
+    CViewBRVTradeM* stock = OpenInPage(*this, new CViewBRVTradeM, face_, host_, views);
+    ASSERT_NE(stock, nullptr);
+    COrder order = GridStockOrder("590", 2000);
+    stock->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-2), reinterpret_cast<LPARAM>(&order));
+    ASSERT_EQ(stock->GetRowCount(), 1);
+    CXTPPropExchangeXMLNode px(FALSE, nullptr, "View-1");
+    stock->DoPropExchange(&px);
+    const CString saved = px.GetXML();
+    struct Case {
+        std::function<CViewBRVTradeM*()> make;
+        int rows;
+        size_t boxes;
+    } const cases[] = {
+        {[] { return new CViewBRVTradeMFutOpt; }, 0, 1},
+        {[] { return new CViewBRVTradeM; }, 1, 0},
+    };
+    for (const Case& c : cases) {
+        CViewBRVTradeM* again = OpenInPage(*this, c.make(), face_, host_, views);
+        ASSERT_NE(again, nullptr);
+        CXTPPropExchangeXMLNode in(TRUE, nullptr, "View-1");
+        ASSERT_TRUE(in.LoadFromString(saved));
+        boxTexts_.clear();
+        again->DoPropExchange(&in);
+        EXPECT_EQ(again->GetRowCount(), c.rows);
+        ASSERT_EQ(boxTexts_.size(), c.boxes);
+        if (c.boxes)
+            EXPECT_EQ(boxTexts_[0], GridText(59791).GetString());
+        again->DestroyWindow();
+    }
+    stock->DestroyWindow();
+}
+
 // Orders handed to a grid whose selector shows one account: the selector
 // goes back to its first entry and the grid shows the basket tab's orders,
 // the handed ones among them. An import likewise replaces every order of the
@@ -2983,6 +3029,29 @@ TEST_F(TradeGrid, AGoodTillOrderWithABadRuleIsNotSent) {
 
 // The grid asks for its widths after it is resized and after the customer
 // has dragged a column's edge: no column stays narrower than its text.
+// After a batch went out the columns fit the rows' texts again (here with
+// Keep orders ticked, so the row stays and no removal refits them).
+TEST_F(TradeGrid, TheColumnsFitAgainAfterABatchWentOut) {
+    Put(GridStockOrder("583", 1000));
+    CViewBRVTradeM* v = OpenAs(new CViewBRVTradeM);
+    ASSERT_NE(v, nullptr);
+    v->SetKeepOrders(TRUE);
+    CDatReportCtrl& grid = v->GetGrid();
+    CXTPReportColumn* symbol = grid.GetColumns()->Find(v->Col(TRADEM_ROLE_SYMBOL));
+    ASSERT_NE(symbol, nullptr);
+    grid.AdjustColWidth(FALSE, {-1, 10});
+    const int fitted = symbol->GetWidth();
+    ASSERT_GT(fitted, 30);
+    symbol->SetWidth(12);
+    boxAnswer_ = IDYES;
+    v->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TRADEM_SEND, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(v->GetDlgItem(IDC_TRADEM_SEND)->GetSafeHwnd()));
+    Settle();
+    EXPECT_EQ(NewBooks().size(), 1u);
+    ASSERT_EQ(v->GetRowCount(), 1);
+    EXPECT_EQ(symbol->GetWidth(), fitted);
+}
+
 TEST_F(TradeGrid, TheColumnsFitTheirTextsAgainAfterAResize) {
     Put(GridStockOrder("583", 1000));
     CViewBRVTradeM* v = OpenAs(new CViewBRVTradeM);

@@ -33,6 +33,7 @@ namespace {
 
 constexpr UINT kTemplate = 422;
 constexpr UINT IDS_ALL_ACCOUNTS = 47265;
+constexpr UINT IDS_SAVED_ORDERS_NONE_FIT = 59791;
 constexpr UINT C = DT_CENTER | DT_VCENTER;
 constexpr UINT R = DT_RIGHT | DT_VCENTER;
 
@@ -378,7 +379,17 @@ BOOL CViewBRVTradeM::SendCheckedOrders(UINT* pFailedId) {
         if (CTradeMRec* row = GetRow(i); row && row->GetOrder())
             if (const CDatRecItemCheck* check = row->CheckItem(); check && check->IsChecked())
                 deal = row->GetOrder()->DealType;
-    if (!CViewTradeM::SendCheckedOrders(pFailedId))
+    UINT failed = 0;
+    const BOOL sent = CViewTradeM::SendCheckedOrders(&failed);
+    if (pFailedId)
+        *pFailedId = failed;
+    // Once the batch went out (sent or refused) the rows hold what came back:
+    // the columns fit their texts again. A failed check changed nothing.
+    if (failed == 0 && GetGrid().m_hWnd && GetRowCount() > 0) {
+        GetGrid().AdjustColWidth(FALSE, {-1, 10});
+        RefreshGrid();
+    }
+    if (!sent)
         return FALSE;
     if (CDatViewInterface* face = GetDatViewFace(); face && deal >= 0)
         face->OpenQueryView(deal);
@@ -453,16 +464,29 @@ void CViewBRVTradeM::ExchangeOrders(CXTPPropExchange* pPX) {
         return;
     CXTPPropExchangeEnumeratorPtr entries(section->GetEnumerator("Order"));
     POSITION pos = entries->GetPosition();
+    int read = 0, refused = 0;
     while (pos) {
         CXTPPropExchangeSection entry(entries->GetNext(pos));
         if (!entry.operator->())
             continue;
         auto order = std::make_unique<COrder>();
         order->DoPropExchange(entry);
-        if (!FitsGrid(*order) || GetRowCount() >= kTradeMMaxRows)
+        ++read;
+        if (!FitsGrid(*order)) {
+            ++refused;
+            continue;
+        }
+        if (GetRowCount() >= kTradeMMaxRows)
             continue;
         AddOrder(std::move(order), TRUE, CString());
     }
+    // Saved orders none of which belongs here any more (another market,
+    // unknown symbols, accounts the service no longer lists) are not lost
+    // unseen: the customer is told.
+    if (read > 0 && refused == read)
+        ShowMessageId(this, IDS_SAVED_ORDERS_NONE_FIT, 0);
+    if (GetGrid().m_hWnd)
+        GetGrid().AdjustColWidth(FALSE, {-1, 10});
     RefreshGrid();
 }
 
@@ -509,7 +533,8 @@ BOOL CViewBRVTradeMFutOpt::UpdateLegPrice(const CString& symbol, CTradeMRec* pRo
     if (order && order->TT == VT_TT_OPTION_COMBO && symbol == order->StockID && !order->Leg2StockID.IsEmpty())
         if (CStockMgr2* pool = StockMgr(); pool && !pool->GetPoolStockKey(order->Leg2StockID))
             pool->AddPoolStockKey(order->Leg2StockID, 0);
-    return TradeMFutOptRules::UpdateLegPrice(symbol, pRow);
+    return TradeMFutOptRules::UpdateLegPrice(
+        symbol, pRow, [](const COrder& o) { return CViewBRVTradeM::ComputeComboPrice(&o); });
 }
 
 void CViewBRVTradeMFutOpt::SetViewData(DWORD dwViewData) {

@@ -1792,7 +1792,8 @@ BOOL CViewTradeM::PreTranslateMessage(MSG* pMsg) {
 // ---- basket changes and orders handed to the view --------------------------------------
 
 LRESULT CViewTradeM::ApplyBucketChange(const BucketSyncData* pData) {
-    if (!pData || pData->sender == SenderId())
+    // A view that no host shows has no basket to follow.
+    if (!pData || !GetDatViewFace() || pData->sender == SenderId())
         return 1;
     if (pData->tab && pData->tab->GetKey() != m_strTabKey)
         return 1;

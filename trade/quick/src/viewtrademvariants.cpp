@@ -247,7 +247,8 @@ BOOL CViewTradeMFutOpt::UpdateLegPrice(const CString& symbol, CTradeMRec* pRow) 
     return TradeMFutOptRules::UpdateLegPrice(symbol, pRow);
 }
 
-BOOL TradeMFutOptRules::UpdateLegPrice(const CString& symbol, CTradeMRec* pRow) {
+BOOL TradeMFutOptRules::UpdateLegPrice(const CString& symbol, CTradeMRec* pRow,
+                                       double (*comboPrice)(const COrder&)) {
     COrder* order = pRow ? pRow->GetOrder() : nullptr;
     CReportRecordItemNumber* cell = pRow ? pRow->PriceNowItem() : nullptr;
     if (!order || !cell)
@@ -301,7 +302,7 @@ BOOL TradeMFutOptRules::UpdateLegPrice(const CString& symbol, CTradeMRec* pRow) 
     }
     if (order->TT == VT_TT_OPTION_COMBO && order->Leg1Price == order->Leg2Price)
         CQvLogMgr::WriteLog("CViewTradeMFutOpt", "MultiPriceRT", "unknown pricing exception");
-    const double price = CViewTradeMFutOpt::ComboPrice(*order);
+    const double price = comboPrice ? comboPrice(*order) : CViewTradeMFutOpt::ComboPrice(*order);
     cell->SetValue(price);
     order->PriceNow = VTPrice::FromDouble(price);
     return TRUE;

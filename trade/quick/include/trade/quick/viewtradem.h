@@ -382,7 +382,7 @@ private:
     void FailCheck(LPCTSTR lpszKey, UINT nMessageId, BOOL bTopMost, CTradeMRec* pRow);
     BOOL SendRow(CTradeMRec* pRow);
     // A change of the basket tab made elsewhere (0x537 -23): 1 when it was
-    // not for this view or could not be shown (no record, this view's own
+    // not for this view or could not be shown (no record, no host, this view's own
     // change, an added order refused, a removal without key), else 0.
     LRESULT ApplyBucketChange(const BucketSyncData* pData);
 

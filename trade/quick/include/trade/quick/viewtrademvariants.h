@@ -31,8 +31,11 @@ struct TradeMFutOptRules {
     static BOOL AcceptsAccount(const AccInfo& account);
     static int PickerType(const COrder& order, BOOL bVolume);
     // The current price of a two-leg row: an option combination's from its
-    // legs' prices, a futures spread's from the spread contract's own quote.
-    static BOOL UpdateLegPrice(const CString& symbol, CTradeMRec* pRow);
+    // legs' prices (combined by `comboPrice`, the grid's own rule; the
+    // basket grid's when none), a futures spread's from the spread
+    // contract's own quote.
+    static BOOL UpdateLegPrice(const CString& symbol, CTradeMRec* pRow,
+                               double (*comboPrice)(const COrder&) = nullptr);
     // Price type 4 (price 0) or 0 (the fitting price of the order's kind);
     // the condition follows.
     static void SetRowPriceType(CTradeMRec* pRow, int nPriceType);
