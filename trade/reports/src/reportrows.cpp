@@ -2,6 +2,7 @@
 #include "trade/reports/reportrows.h"
 
 #include "kit/xtpreportcontrol.h"
+#include "kit/xtpreportpaintmanager.h"
 #include "kit/xtpreportrecorditem.h"
 #include "kit/xtpreportrow.h"
 #include "qvreport/datrecitem.h"
@@ -254,7 +255,7 @@ private:
 // ---- CQuickQueryRow ---------------------------------------------------------
 
 CQuickQueryRow::CQuickQueryRow(CReportOrder* pOrder, HWND hHost, BOOL bTradeReport)
-    : m_bTradeReport(bTradeReport), m_hHost(hHost) {
+    : m_bTradeReport(bTradeReport), m_clrGridBack(GetColor(VTC_REPORT_BK)), m_hHost(hHost) {
     SetOrder(pOrder);
 }
 
@@ -378,6 +379,9 @@ void CQuickQueryRow::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XT
             }
         }
     }
+    if (pDrawArgs->pControl)
+        if (CXTPReportPaintManager* pm = pDrawArgs->pControl->GetPaintManager())
+            m_clrGridBack = pm->m_clrBackground;
     CWnd* host = pDrawArgs->pControl ? pDrawArgs->pControl->GetParent() : nullptr;
     pMetrics->strText = GetItemString(host, pDrawArgs->pRow, column);
     if (auto* link = dynamic_cast<CReportLinkItem*>(cell))
@@ -394,6 +398,27 @@ void CQuickQueryRow::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XT
         DoGetItemMetrics3(pDrawArgs, pMetrics, 0);
     else
         CStockTradeRec::GetItemMetrics(pDrawArgs, pMetrics);
+}
+
+DWORD CQuickQueryRow::EvenOddMode(int nRowIndex) {
+    CReportOrder* held = static_cast<CReportOrder*>(GetOrder());
+    if (!TintsOwnRows() || !m_pSource || !held)
+        return CStockTradeRec::EvenOddMode(nRowIndex);
+    int leg = 0;
+    std::shared_ptr<CReportOrder> order = m_pSource->GetRowOrder(nRowIndex, &leg);
+    if (!order)
+        return CStockTradeRec::EvenOddMode(nRowIndex);
+    // The scratch order is the painted row's while its side colour is read.
+    *held = *order;
+    held->Row = nullptr;
+    const DWORD own = BuySellMode();
+    if (own == CStockTradeRec::BuySellMode())
+        return CStockTradeRec::EvenOddMode(nRowIndex);
+    // A faint wash of the side colour, as the grid tints its buy and sell rows.
+    auto mix = [](int back, int side) { return (back * 15 + side) / 16; };
+    const COLORREF back = m_clrGridBack;
+    return RGB(mix(GetRValue(back), GetRValue(own)), mix(GetGValue(back), GetGValue(own)),
+               mix(GetBValue(back), GetBValue(own)));
 }
 
 CString CQuickQueryRow::GetItemString(CWnd*, CXTPReportRow* pRow, int nItem) {
