@@ -107,6 +107,9 @@ protected:
     static const CReportOrder* Report(const COrder* pOrder) { return dynamic_cast<const CReportOrder*>(pOrder); }
     // Whether the class's BuySellMode gives some rows a side colour of their own.
     virtual BOOL TintsOwnRows() const { return FALSE; }
+    // Copies the order of a row (fetched from the row source when null) into
+    // the scratch order; FALSE when the row has none.
+    BOOL HoldRowOrder(int nRowIndex, const CReportOrder* pOrder);
     // Record item makers of the column kinds.
     void AddText();
     void AddType();
@@ -122,6 +125,8 @@ protected:
     BOOL m_bTradeReport;
     COLORREF m_clrState = 0;
     COLORREF m_clrGridBack;   // the grid's background, as last painted
+    int m_nMetricsRow = -1;   // the row whose cell is being painted
+    int m_nHeldRow = -1;      // the row whose order the scratch order holds (-1 none)
     HWND m_hHost;
     IReportRowSource* m_pSource = nullptr;
 };
