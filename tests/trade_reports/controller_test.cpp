@@ -6,12 +6,14 @@
 #include "kit/xtpreportpaintmanager.h"
 #include "kit/xtpreportrow.h"
 #include "qvreport/datrecitem.h"
+#include "qvreport/paintmgr.h"
 #include "qvreport/qvreport.h"
 #include "qvtradeview/qvtradeview.h"
 #include "scoped_responder.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "qvtrade/orderutil.h"
 #include "qvtrade/tradecenter.h"
+#include "qvtrade/tradecolor.h"
 #include "resources/strings.h"
 #include "trade/reports/pendingaccounts.h"
 #include "trade/reports/reportcolumns.h"
@@ -418,6 +420,49 @@ TEST_F(ControllerTest, TwoLegOrdersTakeTwoRows) {
     c.SetSortColumn(5, TRUE);
     c.Sort(1);
     EXPECT_EQ(Rows(c), "F2 F2' F1 ") << "the legs stay together when sorted";
+}
+
+// Both lines of a two-leg futures order are painted in a faint wash of its
+// second leg's side, in the trade report's and the quick report's grids
+// alike; a one-leg order keeps the grid's own background.
+TEST_F(ControllerTest, BothLinesOfATwoLegOrderAreWashedInItsSecondLegsSide) {
+    owner.kind = VTP_ACC_FUTOPT;
+    MakeGrid(REPORT_MARKET_FUTOPT, REPORT_GRID_ORDERS);
+    auto* pm = dynamic_cast<CDatRepPaintMgr*>(grid.GetPaintManager());
+    ASSERT_TRUE(pm);
+    for (bool quick : {false, true}) {
+        std::unique_ptr<CTradeReportController> c;
+        if (quick)
+            c = std::make_unique<CQuickFutOptOrderController>(&grid, &owner);
+        else
+            c = std::make_unique<CFutOptOrderController>(&grid, &owner);
+        auto* list = new RecordList;
+        list->records.push_back(FutRecord("F1", "0", "17500"));
+        list->records.push_back(FutRecord("F2", "3", "35"));   // second leg sold
+        c->LoadList(list);
+        list->Release();
+        ASSERT_EQ(Rows(*c), "F1 F2 F2' ");
+        CXTPReportRows* rows = grid.GetRows();
+        ASSERT_EQ(rows->GetCount(), 3);
+        // A painted cell of a two-leg line takes the wash as its background.
+        XTP_REPORTRECORDITEM_METRICS m;
+        XTP_REPORTRECORDITEM_DRAWARGS args;
+        args.pControl = &grid;
+        args.pRow = rows->GetAt(2);
+        args.pColumn = grid.GetColumns()->Find(3);
+        args.pItem = rows->GetAt(2)->GetRecord()->GetItem(3);
+        rows->GetAt(2)->GetItemMetrics(&args, &m);
+        const COLORREF back = pm->m_clrBackground;
+        const COLORREF side = GetColor(VTC_FALL);
+        auto mix = [](int b, int s) { return (b * 15 + s) / 16; };
+        const COLORREF wash = RGB(mix(GetRValue(back), GetRValue(side)), mix(GetGValue(back), GetGValue(side)),
+                                  mix(GetBValue(back), GetBValue(side)));
+        EXPECT_EQ(m.clrBackground, wash) << quick;
+        EXPECT_EQ(pm->GetRowBackColor(rows->GetAt(1)), wash) << quick;
+        EXPECT_EQ(pm->GetRowBackColor(rows->GetAt(2)), wash) << quick;
+        EXPECT_NE(pm->GetRowBackColor(rows->GetAt(0)), wash) << quick;
+        c.reset();
+    }
 }
 
 TEST_F(ControllerTest, FillColumnsSortByWhatTheyShow) {

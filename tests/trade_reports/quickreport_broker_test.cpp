@@ -40,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -577,6 +578,59 @@ TEST_F(QuickOnBroker, ANewRowIsDrawnWhiteOnDarkBlueUntilItsTimer) {
     Picture("quick-report-new-row.png");
     pane_->SendMessage(WM_TIMER, REPORT_TIMER_ORDERS_FLAGS, 0);
     EXPECT_NE(look(row).clrBackground, navy) << "let go";
+}
+
+// A notice listing orders by their ids merges each order the broker gives
+// and shows it at once, the grid scrolled back to its first row after it is
+// repopulated; one the broker cannot give makes the list be asked again,
+// the merged ones shown meanwhile.
+TEST_F(QuickOnBroker, ListedOrdersAreShownAsEachIsMergedFromTheTop) {
+    for (const char* price : {"552.00", "553.00", "554.00", "555.00"})
+        ASSERT_FALSE(Place(price, 1000).OrderNo.IsEmpty());
+    Open(0);
+    pane_->SendMessage(WM_COMMAND, IDC_REPORT_QUERY, 0);
+    ASSERT_TRUE(Settle());
+    CTradeReportController* orders = core_->GetOrdersController();
+    CDatReportCtrl& grid = core_->GetOrdersGrid();
+    auto notice = [](std::initializer_list<const char*> ids) {
+        TradeNotice n {};
+        std::strcpy(n.tsid, kService);
+        std::strcpy(n.account, kStockAccount);
+        n.accountKind = VTP_ACC_STOCK;
+        n.value = static_cast<int>(ids.size());
+        int i = 0;
+        for (const char* id : ids)
+            n.SetListed(i++, 0, id);
+        return n;
+    };
+
+    // Scrolled down, the grid shows its top again with the new order first.
+    pane_->MoveWindow(0, 0, 900, 110);
+    const int listed = orders->GetRowCount();
+    grid.SetTopRow(1);
+    ASSERT_EQ(grid.GetTopRowIndex(), 1) << "a pane low enough to scroll";
+    COrder added = Place("556.00", 1000);
+    ASSERT_FALSE(added.OID.IsEmpty());
+    const TradeNotice one = notice({added.OID.GetString()});
+    EXPECT_TRUE(orders->AddOrders(&one));
+    EXPECT_FALSE(orders->IsQueryRunning()) << "merged, not queried";
+    EXPECT_EQ(orders->GetRowCount(), listed + 1);
+    EXPECT_EQ(grid.GetRows()->GetCount(), listed + 1);
+    EXPECT_EQ(RowOf(added.OrderNo), 0);
+    EXPECT_EQ(grid.GetTopRowIndex(), 0);
+
+    // One order the broker gives and one it does not know.
+    COrder more = Place("557.00", 1000);
+    ASSERT_FALSE(more.OID.IsEmpty());
+    const TradeNotice two = notice({more.OID.GetString(), "Z-NO-SUCH-ID"});
+    EXPECT_TRUE(orders->AddOrders(&two));
+    EXPECT_TRUE(orders->IsQueryRunning()) << "the list is asked again for the one not read";
+    EXPECT_EQ(orders->GetRowCount(), listed + 2);
+    EXPECT_EQ(grid.GetRows()->GetCount(), listed + 2) << "the merged order is shown meanwhile";
+    EXPECT_EQ(RowOf(more.OrderNo), 0);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(orders->GetRowCount(), listed + 2);
+    pane_->MoveWindow(0, 0, 900, 360);
 }
 
 // Reading the accounts again queries quietly and flags only the rows that

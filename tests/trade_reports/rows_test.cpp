@@ -250,6 +250,55 @@ TEST(ReportRowColour, TwoLegRowTintedBySecondLeg) {
     EXPECT_EQ(row.BuySellMode(), 0u) << "one-leg rows keep the row base's tint";
 }
 
+// The rows of a grid as its data controller hands them out: row i shows orders[i].
+class RowOrders final : public IReportRowSource {
+public:
+    std::vector<CReportOrder> orders;
+    std::shared_ptr<CReportOrder> GetRowOrder(int row, int* leg) override {
+        if (leg)
+            *leg = 0;
+        if (row < 0 || row >= static_cast<int>(orders.size()))
+            return nullptr;
+        return std::make_shared<CReportOrder>(orders[static_cast<size_t>(row)]);
+    }
+};
+
+// A painted futures row takes the side colour of its own order: a two-leg
+// order a faint wash of its second leg's side over the grid's background,
+// a one-leg order the grid's own background; the other rows never tint.
+TEST(ReportRowColour, PaintedTwoLegRowsWashedInTheirSecondLegsSide) {
+    auto wash = [](COLORREF side) {
+        const COLORREF back = GetColor(VTC_REPORT_BK);
+        auto mix = [](int b, int s) { return (b * 15 + s) / 16; };
+        return static_cast<DWORD>(RGB(mix(GetRValue(back), GetRValue(side)), mix(GetGValue(back), GetGValue(side)),
+                                      mix(GetBValue(back), GetBValue(side))));
+    };
+    RowOrders source;
+    CReportOrder sellLeg = FutOrder();
+    sellLeg.TT = VT_TT_FUTURE_COMBO;
+    sellLeg.Leg2BS = VT_BS_SELL;
+    CReportOrder buyLeg = FutOrder();
+    buyLeg.TT = VT_TT_OPTION_COMBO;
+    buyLeg.Leg2BS = VT_BS_BUY;
+    source.orders = {sellLeg, FutOrder(), buyLeg};
+    for (BOOL tradeReport : {TRUE, FALSE}) {
+        CQuickFutOptAuthQuery row(new CReportOrder, nullptr, tradeReport);
+        row.SetRowSource(&source);
+        EXPECT_EQ(row.EvenOddMode(0), wash(GetColor(VTC_FALL)));
+        EXPECT_EQ(row.EvenOddMode(1), static_cast<DWORD>(XTP_REPORT_COLOR_DEFAULT)) << "a one-leg order";
+        EXPECT_EQ(row.BuySellMode(), 0u) << "the scratch order is the painted row's";
+        EXPECT_EQ(row.EvenOddMode(2), wash(GetColor(VTC_RISE)));
+        EXPECT_EQ(row.EvenOddMode(3), static_cast<DWORD>(XTP_REPORT_COLOR_DEFAULT)) << "no such row";
+        row.SetRowSource(nullptr);
+    }
+    for (RowKind kind : {kStockOrder, kOverseasOrder, kFutFill}) {
+        auto other = MakeRow(kind, TRUE);
+        other->SetRowSource(&source);
+        EXPECT_EQ(other->EvenOddMode(0), static_cast<DWORD>(XTP_REPORT_COLOR_DEFAULT)) << kind;
+        other->SetRowSource(nullptr);
+    }
+}
+
 // A quote source that holds only the dealer table (information table 1).
 class DealerTableSource final : public qv::IQuoteSource {
 public:

@@ -24,14 +24,6 @@ ReportSortKey CQuickStockOrderController::GetSortKey(const CReportOrder& order, 
     return CStockOrderController::GetSortKey(order, column);
 }
 
-BOOL CQuickStockOrderController::AddOrders(const TradeNotice* notice) {
-    const BOOL done = CStockOrderController::AddOrders(notice);
-    // The merged orders come first in the list: show the top after repopulating.
-    if (done && !IsQueryRunning() && m_pGrid && m_pGrid->GetSafeHwnd() && GetRowCount() > 0)
-        m_pGrid->SetTopRow(0);
-    return done;
-}
-
 int CQuickStockOrderController::GetRowAction(int row, int column, int button, CActionArg* entry) {
     if (column == kStockDetailColumn)
         return button == 0 ? 1 : 0;

@@ -502,17 +502,40 @@ BOOL CTradeReportController::AddOrders(const TradeNotice* notice) {
         return FALSE;
     }
     bool failed = !object;
+    bool merged = false;
     for (int i = 0; object && i < notice->ListedOrders(); ++i) {
         ITSResultOrderMatch* match = FetchListed(object, account, *notice, i);
-        if (!match || !MergeMatch(match))
+        if (!match || !MergeMatch(match)) {
             failed = true;
+            continue;
+        }
+        merged = true;
+        if (ShowsEachListedMerge())
+            ShowListedMerge();
     }
     if (object)
         object->Release();
+    // The orders merged are shown before the whole list is asked again for
+    // those that could not be read.
+    if (merged && !ShowsEachListedMerge() && failed)
+        GiveTemplate();
     if (failed)
         return Query(TRUE);
-    GiveTemplate();
+    if (!ShowsEachListedMerge())
+        GiveTemplate();
     return TRUE;
+}
+
+void CTradeReportController::ShowListedMerge() {
+    if (!m_pGrid)
+        return;
+    const bool live = m_pGrid->GetSafeHwnd() != nullptr;
+    const BOOL after = ScrollsAfterRepopulate();
+    if (live && !after)
+        m_pGrid->SetTopRow(0);
+    GiveTemplate();
+    if (live && after && GetRowCount() > 0)
+        m_pGrid->SetTopRow(0);
 }
 
 BOOL CTradeReportController::MergeMatch(ITSResultOrderMatch* match) {

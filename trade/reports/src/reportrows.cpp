@@ -2,6 +2,7 @@
 #include "trade/reports/reportrows.h"
 
 #include "kit/xtpreportcontrol.h"
+#include "kit/xtpreportpaintmanager.h"
 #include "kit/xtpreportrecorditem.h"
 #include "kit/xtpreportrow.h"
 #include "qvreport/datrecitem.h"
@@ -254,7 +255,7 @@ private:
 // ---- CQuickQueryRow ---------------------------------------------------------
 
 CQuickQueryRow::CQuickQueryRow(CReportOrder* pOrder, HWND hHost, BOOL bTradeReport)
-    : m_bTradeReport(bTradeReport), m_hHost(hHost) {
+    : m_bTradeReport(bTradeReport), m_clrGridBack(GetColor(VTC_REPORT_BK)), m_hHost(hHost) {
     SetOrder(pOrder);
 }
 
@@ -378,7 +379,17 @@ void CQuickQueryRow::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XT
             }
         }
     }
+    if (pDrawArgs->pControl)
+        if (CXTPReportPaintManager* pm = pDrawArgs->pControl->GetPaintManager())
+            m_clrGridBack = pm->m_clrBackground;
     CWnd* host = pDrawArgs->pControl ? pDrawArgs->pControl->GetParent() : nullptr;
+    // While this cell is painted its row's order is read once.
+    struct PaintedRow {
+        int& row;
+        PaintedRow(int& r, int index) : row(r) { row = index; }
+        ~PaintedRow() { row = -1; }
+    } painted(m_nMetricsRow, pDrawArgs->pRow ? pDrawArgs->pRow->GetIndex() : -1);
+    m_nHeldRow = -1;
     pMetrics->strText = GetItemString(host, pDrawArgs->pRow, column);
     if (auto* link = dynamic_cast<CReportLinkItem*>(cell))
         link->ShowLink(m_pSource && pDrawArgs->pRow && m_pSource->IsRowLink(pDrawArgs->pRow->GetIndex(), column),
@@ -396,6 +407,42 @@ void CQuickQueryRow::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XT
         CStockTradeRec::GetItemMetrics(pDrawArgs, pMetrics);
 }
 
+BOOL CQuickQueryRow::HoldRowOrder(int nRowIndex, const CReportOrder* pOrder) {
+    CReportOrder* held = static_cast<CReportOrder*>(GetOrder());
+    m_nHeldRow = -1;
+    if (!held)
+        return FALSE;
+    std::shared_ptr<CReportOrder> fetched;
+    if (!pOrder) {
+        int leg = 0;
+        fetched = m_pSource ? m_pSource->GetRowOrder(nRowIndex, &leg) : nullptr;
+        pOrder = fetched.get();
+    }
+    if (!pOrder)
+        return FALSE;
+    *held = *pOrder;
+    held->Row = nullptr;
+    m_nHeldRow = nRowIndex;
+    return TRUE;
+}
+
+DWORD CQuickQueryRow::EvenOddMode(int nRowIndex) {
+    if (!TintsOwnRows() || !m_pSource)
+        return CStockTradeRec::EvenOddMode(nRowIndex);
+    // The scratch order is the painted row's while its side colour is read
+    // (a cell being painted has already taken it in).
+    if ((nRowIndex != m_nMetricsRow || m_nHeldRow != nRowIndex) && !HoldRowOrder(nRowIndex, nullptr))
+        return CStockTradeRec::EvenOddMode(nRowIndex);
+    const DWORD own = BuySellMode();
+    if (own == CStockTradeRec::BuySellMode())
+        return CStockTradeRec::EvenOddMode(nRowIndex);
+    // A faint wash of the side colour, as the grid tints its buy and sell rows.
+    auto mix = [](int back, int side) { return (back * 15 + side) / 16; };
+    const COLORREF back = m_clrGridBack;
+    return RGB(mix(GetRValue(back), GetRValue(own)), mix(GetGValue(back), GetGValue(own)),
+               mix(GetBValue(back), GetBValue(own)));
+}
+
 CString CQuickQueryRow::GetItemString(CWnd*, CXTPReportRow* pRow, int nItem) {
     if (!pRow || !m_pSource)
         return CString();
@@ -403,6 +450,10 @@ CString CQuickQueryRow::GetItemString(CWnd*, CXTPReportRow* pRow, int nItem) {
     std::shared_ptr<CReportOrder> order = m_pSource->GetRowOrder(pRow->GetIndex(), &leg);
     if (!order)
         return CString();
+    // A cell painted in a row class that tints its own rows keeps the order
+    // for the row's background, read next.
+    if (TintsOwnRows() && pRow->GetIndex() == m_nMetricsRow)
+        HoldRowOrder(m_nMetricsRow, order.get());
     return FormatColumnText(order.get(), nItem, leg);
 }
 

@@ -12,12 +12,13 @@
 class CQuickStockOrderController : public CStockOrderController {
 public:
     using CStockOrderController::CStockOrderController;
-    BOOL AddOrders(const TradeNotice* notice) override;
     // The detail column (18) is not prepared per row: its button stays as built.
     int GetRowAction(int row, int column, int button, CActionArg* entry) override;
 
 protected:
     BOOL TakesTipOfAnyWindow() const override { return TRUE; }
+    // Each merged listed order: repopulated first, then shown from the top.
+    BOOL ScrollsAfterRepopulate() const override { return TRUE; }
     CQuickQueryRow* MakeTemplate() override;
     ReportSortKey GetSortKey(const CReportOrder& order, int column) const override;
 };

@@ -321,6 +321,14 @@ protected:
     }
     // Merges what a look-up gave: the order (order grids) or its fills.
     BOOL MergeMatch(ITSResultOrderMatch* match);
+    // Whether the grid takes each order of a several-order notice as soon as
+    // it is merged (stock orders), rather than all of them once at the end;
+    // and whether it then shows its first row after repopulating (the quick
+    // report) or before.
+    virtual BOOL ShowsEachListedMerge() const { return FALSE; }
+    virtual BOOL ScrollsAfterRepopulate() const { return FALSE; }
+    // One listed order merged: the grid takes the new rows and shows its first row.
+    void ShowListedMerge();
     // Inserts a new record as the first of the list, keyed into a sorted view.
     void InsertFirst(const RAZRecord* record);
     // Puts record `index` at the place of its key in the sorted view.
@@ -378,6 +386,7 @@ protected:
     BOOL Import(CReportOrder& order, const RAZRecord* record) const override;
     CQuickQueryRow* MakeTemplate() override;
     ReportSortKey GetSortKey(const CReportOrder& order, int column) const override;
+    BOOL ShowsEachListedMerge() const override { return TRUE; }
 };
 
 class CFutOptOrderController : public CTradeReportController {

@@ -70,6 +70,12 @@ public:
 
     void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pMetrics) override;
     CString GetItemString(CWnd* pWnd, CXTPReportRow* pRow, int nItem) override;
+    // The background of a painted row. A row class whose rows carry a side
+    // colour of their own (TintsOwnRows) takes the order of the painted row
+    // into its scratch order and gives that order's side colour
+    // (BuySellMode), faintly over the grid's background; every other row the
+    // grid's own background.
+    DWORD EvenOddMode(int nRowIndex) override;
 
     void SetRowSource(IReportRowSource* pSource) { m_pSource = pSource; }
     IReportRowSource* GetRowSource() const { return m_pSource; }
@@ -99,6 +105,11 @@ protected:
     COLORREF SideColor(char bs) const;
     COLORREF StateColor(const COrder& order) const;
     static const CReportOrder* Report(const COrder* pOrder) { return dynamic_cast<const CReportOrder*>(pOrder); }
+    // Whether the class's BuySellMode gives some rows a side colour of their own.
+    virtual BOOL TintsOwnRows() const { return FALSE; }
+    // Copies the order of a row (fetched from the row source when null) into
+    // the scratch order; FALSE when the row has none.
+    BOOL HoldRowOrder(int nRowIndex, const CReportOrder* pOrder);
     // Record item makers of the column kinds.
     void AddText();
     void AddType();
@@ -113,6 +124,9 @@ protected:
 
     BOOL m_bTradeReport;
     COLORREF m_clrState = 0;
+    COLORREF m_clrGridBack;   // the grid's background, as last painted
+    int m_nMetricsRow = -1;   // the row whose cell is being painted
+    int m_nHeldRow = -1;      // the row whose order the scratch order holds (-1 none)
     HWND m_hHost;
     IReportRowSource* m_pSource = nullptr;
 };
@@ -135,6 +149,9 @@ public:
     BOOL IsOrderRow() const override { return TRUE; }
     // Two-leg orders are tinted by their second leg's side.
     DWORD BuySellMode() override;
+
+protected:
+    BOOL TintsOwnRows() const override { return TRUE; }
 };
 
 class CQuickOverseasAuthQuery : public CQuickQueryRow {
