@@ -1613,6 +1613,19 @@ public:
     void OnQueryStateChanged(BOOL finished) override { states.push_back(finished); }
     int OnQueryResult(ITSResult*) override { return ++results; }
     void OnQueryError() override { ++errors; }
+    int requeries = 0;      // OnRequeryRequested calls
+    int requeryPosts = 0;   // 0x563 the view posted itself
+    void OnRequeryRequested() override { ++requeries; }
+    void SetAutoQuery(BYTE on) { m_bAutoQuery = on; }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_TRADEVIEW_REQUERY) {
+            ++requeryPosts;
+            return 1;
+        }
+        return CViewStrategyTitleBase::WindowProc(message, wParam, lParam);
+    }
 };
 IMPLEMENT_DYNCREATE(QueryView, CViewStrategyTitleBase)
 
@@ -1813,6 +1826,76 @@ TEST_F(Query, TheWaitAndTheQueryEndWithTheLastRequest) {
     EXPECT_EQ(std::count(view->states.begin(), view->states.end(), TRUE), 1) << "one end of one query";
     first->Release();
     second->Release();
+}
+
+// Data that changed while a query ran asks for one more once the answer is
+// in: the view's own re-query, or, for a view that queries by itself, its
+// query message (0x563) posted to itself. Without the flag nothing follows.
+TEST_F(Query, AChangeDuringAQueryAsksForOneMoreAfterTheAnswer) {
+    for (BYTE autoQuery : {BYTE(0), BYTE(1)}) {
+        SCOPED_TRACE(autoQuery);
+        view->SetAutoQuery(autoQuery);
+        view->requeries = view->requeryPosts = 0;
+        for (bool changed : {true, false}) {
+            auto* r = new HeldRequest(true);
+            view->held = {r};
+            view->states.clear();
+            ASSERT_TRUE(view->StartQuery());
+            view->SetRequeryPending(changed ? 1 : 0);
+            r->Answer();
+            ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return Finished(); }, 5000));
+            win32ui::PumpPendingMessages();
+            EXPECT_FALSE(view->IsRequeryPending());
+            r->Release();
+        }
+        EXPECT_EQ(view->requeries, autoQuery ? 0 : 1);
+        EXPECT_EQ(view->requeryPosts, autoQuery ? 1 : 0);
+    }
+}
+
+// Over a disabled frame (a modal dialog is up) a failed query shows no
+// message box, but the log has it all the same.
+TEST_F(Query, ErrorsOverADisabledFrameAreOnlyLogged) {
+    struct Case {
+        bool serviceError;   // else: a request without result
+        std::string line;
+    } const cases[] = {
+        {false, "CViewStrategyTitleBase\tCHECK_RESULT\t" + std::string(Str(37490).GetString())},
+        {true, "CViewStrategyTitleBase\tCHECK_RESULT\tCode:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        sorvik::test::TempHome logHome;
+        CQVLog* previous = CQvLogMgr::GetLog();
+        CQVLog log;
+        ASSERT_TRUE(log.storage((logHome.path() / "Log").c_str(), "Trade", "TR", FALSE, FALSE));
+        CQvLogMgr::Init(&log);
+        HeldRequest* r = nullptr;
+        if (c.serviceError) {
+            Broker().SetFault("eQueryAll.aspx", {sim::BrokerFault::Http500, 0});
+            view->held.clear();
+        } else {
+            r = new HeldRequest(false);
+            view->held = {r};
+        }
+        view->states.clear();
+        view->errors = 0;
+        frame_->EnableWindow(FALSE);
+        ASSERT_TRUE(view->StartQuery());
+        if (r)
+            r->Answer();
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return Finished(); }, 20000));
+        frame_->EnableWindow(TRUE);
+        Broker().ClearFaults();
+        CQvLogMgr::Init(previous);
+        EXPECT_TRUE(boxTexts_.empty());
+        EXPECT_EQ(view->errors, c.serviceError ? 1 : 0);
+        std::string all;
+        ASSERT_TRUE(qvlog::ReadAllText(log.GetFilePath(), all)) << log.GetFilePath();
+        EXPECT_NE(all.find(c.line), std::string::npos) << all;
+        if (r)
+            r->Release();
+    }
 }
 
 TEST_F(Query, TheAccountSelectorFollowsTheService) {
