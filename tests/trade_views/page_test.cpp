@@ -1936,6 +1936,35 @@ TEST_F(Query, TheAccountSelectorFollowsTheService) {
     EXPECT_GT(combo.GetDroppedWidth(), longest);
 }
 
+// A request acts for the account selected in the view, with the kind
+// character '5'; without a selection there is none. The service object's
+// reference the caller handed over is released in both cases.
+TEST_F(Query, ARequestsAccountIsTheSelectedOne) {
+    ITSObject* object = DealMgr()->GetTSObject(kService);
+    ASSERT_NE(object, nullptr);
+    const long held = object->AddRef();
+    object->Release();
+    VTP_ACCOUNT_INFO info{};
+    object->AddRef();
+    EXPECT_FALSE(view->BuildAccountInfo(object, &info)) << "no account selected";
+    EXPECT_EQ(object->AddRef(), held) << "the reference handed over is released";
+    object->Release();
+
+    ASSERT_TRUE(view->GetAccountCombo().Create(CBS_DROPDOWNLIST | WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), view,
+                                               kTradeViewAccountId));
+    view->EnableDeal(kService, TRUE);
+    ASSERT_TRUE(view->SelectAccountByTradeID(kFutAccount, FALSE));
+    object->AddRef();
+    ASSERT_TRUE(view->BuildAccountInfo(object, &info));
+    EXPECT_EQ(object->AddRef(), held);
+    object->Release();
+    EXPECT_STREQ(info.tradeId, kFutAccount);
+    EXPECT_EQ(info.type, 2);
+    EXPECT_EQ(info.cid, '5');
+    EXPECT_STREQ(info.ssid, kService);
+    EXPECT_FALSE(view->BuildAccountInfo(nullptr, &info)) << "no service object";
+}
+
 // The view opens on the account the trade library remembers for querying
 // views of the service's last account kind; a choice in the selector is
 // remembered; an unknown remembered id leaves entry 0.
