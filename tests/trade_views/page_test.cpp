@@ -623,6 +623,29 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BarTrade,
                          ::testing::Values(BarCase{0, VT_DEAL_STOCK}, BarCase{7, VT_DEAL_OPTION} /* remembered */,
                                            BarCase{2, -1}, BarCase{3, -1}, BarCase{8, -1}, BarCase{12, VT_DEAL_STOCK}));
 
+// The futures and options groups open the bar on futures while no futures or
+// options kind has been shown yet; an order shown in them while the page has
+// no bar window still opens its group and tab, and is freed.
+TEST_F(Page, TheFuturesGroupsStartOnFuturesAndAnOrderWithoutBarIsFreed) {
+    MakePage();
+    CTradeBar* bar = view_->GetTradeBar();
+    ASSERT_NE(bar, nullptr);
+    Show(0);
+    Show(7);
+    EXPECT_TRUE(bar->IsWindowVisible());
+    EXPECT_EQ(bar->GetTrade(), VT_DEAL_FUTURE);
+    Show(0);
+    bar->DestroyWindow();
+    auto* order = new COrder;
+    order->DealType = VT_DEAL_OPTION;
+    order->ID = "TXO18000F4";
+    view_->ShowOrderInGroup(7, 1, -1, order);  // freed by the page (the leak check sees it)
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(view_->GetCurrentGroupId(), 501u);
+    EXPECT_EQ(view_->GetTab().GetCurSel(), 1);
+    EXPECT_NE(view_->GetView(1), nullptr);
+}
+
 TEST_F(Page, CtrlTabWrapsAroundTheTabs) {
     MakePage();
     Show(0);
@@ -640,6 +663,47 @@ TEST_F(Page, CtrlTabWrapsAroundTheTabs) {
     EXPECT_EQ(view_->GetTab().GetCurSel(), 1) << "before the first comes the last";
     press(VK_TAB, 0);
     EXPECT_EQ(view_->GetTab().GetCurSel(), 1) << "Tab alone does not switch";
+}
+
+// The customer switches tabs from where he types and with the mouse: Ctrl+Tab
+// in the bar's price field, a click on a tab of the strip (its view is made
+// then); a group without views has no tab to go to.
+TEST_F(Page, TabsSwitchFromTheBarAndWithTheMouse) {
+    MakePage();
+    Show(0);
+    ASSERT_EQ(view_->GetTab().GetCurSel(), 0);
+    HWND price = BarField(IDC_VTBAR_PRICE);
+    ::SetFocus(price);
+    ASSERT_TRUE(win32ui::SimulateKey(price, VK_TAB, true, MK_CONTROL));
+    win32ui::SimulateKey(price, VK_TAB, false, MK_CONTROL);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(view_->GetTab().GetCurSel(), 1);
+    ASSERT_NE(view_->GetView(1), nullptr);
+    EXPECT_EQ(view_->GetActiveViewWnd(), view_->GetView(1)->GetSafeHwnd());
+
+    Show(1);
+    CDatMainTab& tab = view_->GetTab();
+    ASSERT_EQ(tab.GetCurSel(), 0);
+    ASSERT_NE(tab.GetItem(1), nullptr);
+    EXPECT_EQ(view_->GetView(1), nullptr) << "made on its first activation";
+    const CPoint at = tab.GetItem(1)->GetRect().CenterPoint();
+    win32ui::SimulateMouse(tab.GetSafeHwnd(), WM_LBUTTONDOWN, at.x, at.y, MK_LBUTTON);
+    win32ui::SimulateMouse(tab.GetSafeHwnd(), WM_LBUTTONUP, at.x, at.y);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(tab.GetCurSel(), 1);
+    CViewBase* clicked = view_->GetView(1);
+    ASSERT_NE(clicked, nullptr);
+    EXPECT_EQ(view_->GetActiveViewWnd(), clicked->GetSafeHwnd());
+    EXPECT_TRUE(clicked->IsWindowVisible());
+
+    SetViewAttr(store_, 500, {}, "ViewCount", "0");
+    Show(0);
+    ASSERT_EQ(tab.GetItemCount(), 0);
+    ASSERT_TRUE(win32ui::SimulateKey(tab.GetSafeHwnd(), VK_TAB, true, MK_CONTROL));
+    win32ui::SimulateKey(tab.GetSafeHwnd(), VK_TAB, false, MK_CONTROL);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(tab.GetItemCount(), 0);
+    EXPECT_EQ(view_->GetActiveViewWnd(), nullptr);
 }
 
 // The page paints its group's tabs right under the bar, the bar and the strip
@@ -1549,6 +1613,19 @@ public:
     void OnQueryStateChanged(BOOL finished) override { states.push_back(finished); }
     int OnQueryResult(ITSResult*) override { return ++results; }
     void OnQueryError() override { ++errors; }
+    int requeries = 0;      // OnRequeryRequested calls
+    int requeryPosts = 0;   // 0x563 the view posted itself
+    void OnRequeryRequested() override { ++requeries; }
+    void SetAutoQuery(BYTE on) { m_bAutoQuery = on; }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_TRADEVIEW_REQUERY) {
+            ++requeryPosts;
+            return 1;
+        }
+        return CViewStrategyTitleBase::WindowProc(message, wParam, lParam);
+    }
 };
 IMPLEMENT_DYNCREATE(QueryView, CViewStrategyTitleBase)
 
@@ -1751,6 +1828,76 @@ TEST_F(Query, TheWaitAndTheQueryEndWithTheLastRequest) {
     second->Release();
 }
 
+// Data that changed while a query ran asks for one more once the answer is
+// in: the view's own re-query, or, for a view that queries by itself, its
+// query message (0x563) posted to itself. Without the flag nothing follows.
+TEST_F(Query, AChangeDuringAQueryAsksForOneMoreAfterTheAnswer) {
+    for (BYTE autoQuery : {BYTE(0), BYTE(1)}) {
+        SCOPED_TRACE(autoQuery);
+        view->SetAutoQuery(autoQuery);
+        view->requeries = view->requeryPosts = 0;
+        for (bool changed : {true, false}) {
+            auto* r = new HeldRequest(true);
+            view->held = {r};
+            view->states.clear();
+            ASSERT_TRUE(view->StartQuery());
+            view->SetRequeryPending(changed ? 1 : 0);
+            r->Answer();
+            ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return Finished(); }, 5000));
+            win32ui::PumpPendingMessages();
+            EXPECT_FALSE(view->IsRequeryPending());
+            r->Release();
+        }
+        EXPECT_EQ(view->requeries, autoQuery ? 0 : 1);
+        EXPECT_EQ(view->requeryPosts, autoQuery ? 1 : 0);
+    }
+}
+
+// Over a disabled frame (a modal dialog is up) a failed query shows no
+// message box, but the log has it all the same.
+TEST_F(Query, ErrorsOverADisabledFrameAreOnlyLogged) {
+    struct Case {
+        bool serviceError;   // else: a request without result
+        std::string line;
+    } const cases[] = {
+        {false, "CViewStrategyTitleBase\tCHECK_RESULT\t" + std::string(Str(37490).GetString())},
+        {true, "CViewStrategyTitleBase\tCHECK_RESULT\tCode:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        sorvik::test::TempHome logHome;
+        CQVLog* previous = CQvLogMgr::GetLog();
+        CQVLog log;
+        ASSERT_TRUE(log.storage((logHome.path() / "Log").c_str(), "Trade", "TR", FALSE, FALSE));
+        CQvLogMgr::Init(&log);
+        HeldRequest* r = nullptr;
+        if (c.serviceError) {
+            Broker().SetFault("eQueryAll.aspx", {sim::BrokerFault::Http500, 0});
+            view->held.clear();
+        } else {
+            r = new HeldRequest(false);
+            view->held = {r};
+        }
+        view->states.clear();
+        view->errors = 0;
+        frame_->EnableWindow(FALSE);
+        ASSERT_TRUE(view->StartQuery());
+        if (r)
+            r->Answer();
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return Finished(); }, 20000));
+        frame_->EnableWindow(TRUE);
+        Broker().ClearFaults();
+        CQvLogMgr::Init(previous);
+        EXPECT_TRUE(boxTexts_.empty());
+        EXPECT_EQ(view->errors, c.serviceError ? 1 : 0);
+        std::string all;
+        ASSERT_TRUE(qvlog::ReadAllText(log.GetFilePath(), all)) << log.GetFilePath();
+        EXPECT_NE(all.find(c.line), std::string::npos) << all;
+        if (r)
+            r->Release();
+    }
+}
+
 TEST_F(Query, TheAccountSelectorFollowsTheService) {
     ASSERT_TRUE(view->GetAccountCombo().Create(CBS_DROPDOWNLIST | WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), view,
                                                kTradeViewAccountId));
@@ -1787,6 +1934,35 @@ TEST_F(Query, TheAccountSelectorFollowsTheService) {
     dc.SelectObject(old);
     EXPECT_GT(longest, 40);
     EXPECT_GT(combo.GetDroppedWidth(), longest);
+}
+
+// A request acts for the account selected in the view, with the kind
+// character '5'; without a selection there is none. The service object's
+// reference the caller handed over is released in both cases.
+TEST_F(Query, ARequestsAccountIsTheSelectedOne) {
+    ITSObject* object = DealMgr()->GetTSObject(kService);
+    ASSERT_NE(object, nullptr);
+    const long held = object->AddRef();
+    object->Release();
+    VTP_ACCOUNT_INFO info{};
+    object->AddRef();
+    EXPECT_FALSE(view->BuildAccountInfo(object, &info)) << "no account selected";
+    EXPECT_EQ(object->AddRef(), held) << "the reference handed over is released";
+    object->Release();
+
+    ASSERT_TRUE(view->GetAccountCombo().Create(CBS_DROPDOWNLIST | WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), view,
+                                               kTradeViewAccountId));
+    view->EnableDeal(kService, TRUE);
+    ASSERT_TRUE(view->SelectAccountByTradeID(kFutAccount, FALSE));
+    object->AddRef();
+    ASSERT_TRUE(view->BuildAccountInfo(object, &info));
+    EXPECT_EQ(object->AddRef(), held);
+    object->Release();
+    EXPECT_STREQ(info.tradeId, kFutAccount);
+    EXPECT_EQ(info.type, 2);
+    EXPECT_EQ(info.cid, '5');
+    EXPECT_STREQ(info.ssid, kService);
+    EXPECT_FALSE(view->BuildAccountInfo(nullptr, &info)) << "no service object";
 }
 
 // The view opens on the account the trade library remembers for querying
@@ -2522,6 +2698,39 @@ TEST_F(MainFramePage, Command500ShowsTheStockTradingGroup) {
     // The frame forgets the page when it goes.
     main_->FindScreenFrame(kTradePageScreen)->DestroyWindow();
     EXPECT_EQ(main_->GetTradeView(), nullptr);
+}
+
+// Each tab the customer brings up on the main frame's trade page is written to
+// the trade log with the caption shown.
+TEST_F(MainFramePage, EveryTabShownIsLoggedWithItsCaption) {
+    sorvik::test::TempHome logHome;
+    CQVLog* previous = CQvLogMgr::GetLog();
+    CQVLog log;
+    ASSERT_TRUE(log.storage((logHome.path() / "Log").c_str(), "Trade", "TR", FALSE, FALSE));
+    CQvLogMgr::Init(&log);
+    main_->SendMessage(WM_COMMAND, kCmdTradeGroupFirst);
+    win32ui::PumpPendingMessages();
+    auto* page = dynamic_cast<CDatView*>(main_->GetTradeView());
+    ASSERT_NE(page, nullptr);
+    CString stock0, stock1, futures0;
+    page->GetViewCaption(stock0, 0);
+    page->GetViewCaption(stock1, 1);
+    page->SendMessage(WM_DATVIEW_SELECTTAB, 0, 1);
+    main_->SendMessage(WM_COMMAND, kCmdTradeGroupFirst + 1);
+    win32ui::PumpPendingMessages();
+    page->GetViewCaption(futures0, 0);
+    CQvLogMgr::Init(previous);
+    std::string all;
+    ASSERT_TRUE(qvlog::ReadAllText(log.GetFilePath(), all)) << log.GetFilePath();
+    size_t at = 0;
+    for (const CString& caption : {stock0, stock1, futures0}) {
+        ASSERT_FALSE(caption.IsEmpty());
+        const std::string line = "CDatView\tTAB_CHANGE\t" + std::string(caption.GetString());
+        SCOPED_TRACE(line);
+        const size_t found = all.find(line, at);
+        ASSERT_NE(found, std::string::npos) << all;
+        at = found + line.size();
+    }
 }
 
 // The main frame docks the current service's trade pane with its order-entry
