@@ -1112,6 +1112,10 @@ TEST_F(ControllerTest, TheCloseButtonComesAndGoesAndTheMarketButtonsKeepTheirSiz
     HWND close = ::GetDlgItem(pane.GetSafeHwnd(), IDC_REPORT_CLOSE);
     ASSERT_NE(close, nullptr);
     EXPECT_TRUE(::IsWindowEnabled(close));
+    // A drawn close glyph, no caption.
+    EXPECT_NE(dynamic_cast<CVariantButton*>(CWnd::FromHandlePermanent(close)), nullptr);
+    EXPECT_EQ(::GetWindowTextLength(close), 0);
+    EXPECT_EQ(::GetWindowLong(close, GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW);
     core.CreateCloseButton(FALSE);
     EXPECT_FALSE(::GetWindowLong(close, GWL_STYLE) & WS_VISIBLE);
     EXPECT_FALSE(::IsWindowEnabled(close));

@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+
 namespace {
 
 TEST(ReportModeData, JunkKeepsTheDefaults) {
@@ -528,6 +531,53 @@ TEST(ReportActions, NothingToSendOrNoActionSendsNothing) {
     dlg.DestroyWindow();
 }
 
+// The editing step of each action, and the row command only for the orders
+// grid's action cells. No trade library here: a change has no dialog to ask.
+TEST(ReportActions, EachActionsEditingStepAndTheRowCommandsSender) {
+    win32ui::EnsureTestApplication();
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    qvReportInit();
+    std::vector<std::string> texts;
+    sorvik::test::ScopedResponder<QvMessageResponder> boxes(qvSetMessageResponder, sorvik::test::AnswerDefault(&texts));
+    CTradeReportModeData mode;
+    mode.SetLayout(2);
+    CTradeReportDlg dlg(&mode);
+    ASSERT_TRUE(dlg.Create(nullptr, CRect(0, 0, 800, 400)));
+    CTradeReportCore& core = *dlg.GetCore();
+    auto batchOf = [](int n) {
+        std::vector<std::unique_ptr<CReportOrder>> batch;
+        for (int i = 0; i < n; ++i) {
+            batch.push_back(std::make_unique<CReportOrder>());
+            batch.back()->Account = "9801234";
+        }
+        return batch;
+    };
+    struct Case { int action; int orders; int status; };
+    for (const Case& k : {Case{REPORT_ACT_CANCEL, 2, REPORT_ACTION_EDITED}, Case{6906, 1, REPORT_ACTION_EDITED},
+                          Case{REPORT_ACT_CANCEL_PREORDER, 1, REPORT_ACTION_EDITED},
+                          Case{REPORT_ACT_CHANGE_VOL, 2, REPORT_ACTION_UNEDITED},
+                          Case{REPORT_ACT_CHANGE_PRICE, 1, REPORT_ACTION_UNEDITED},
+                          Case{6904, 1, REPORT_ACTION_UNEDITED}, Case{6909, 1, REPORT_ACTION_UNEDITED}}) {
+        auto batch = batchOf(k.orders);
+        EXPECT_EQ(core.EditOrders(k.action, batch), k.status) << k.action;
+    }
+    EXPECT_EQ(core.SendOrders(REPORT_ACT_CANCEL, batchOf(1)), std::make_pair(0, 0)) << "nothing leaves without the library";
+    EXPECT_TRUE(texts.empty());
+
+    // A notification of the fills grid, or another code, is no row command.
+    DAT_NM_REPORTACTION nm{};
+    nm.item.hdr = {core.GetFillsGrid().GetSafeHwnd(), IDC_REPORT_FILLS, static_cast<UINT>(DAT_NM_ACTIONCLICK)};
+    nm.nActionID = REPORT_ACT_CANCEL;
+    LRESULT answer = 0;
+    EXPECT_FALSE(core.OnRowCommand(&nm.item.hdr, &answer));
+    nm.item.hdr = {core.GetOrdersGrid().GetSafeHwnd(), IDC_REPORT_ORDERS, static_cast<UINT>(NM_CLICK)};
+    EXPECT_FALSE(core.OnRowCommand(&nm.item.hdr, &answer));
+    EXPECT_FALSE(core.OnRowCommand(nullptr, &answer));
+    EXPECT_EQ(answer, 0);
+    EXPECT_TRUE(texts.empty());
+    dlg.DestroyWindow();
+}
+
 // An orders grid holding records (not in virtual mode): the notified row's
 // own record gives the order; the checked records are those whose cell in the
 // check column is checked.
@@ -573,6 +623,10 @@ TEST(ReportActions, AGridHoldingRecordsTakesItsOrdersFromTheRecords) {
     texts.clear();
     EXPECT_EQ(core.RunAction(REPORT_ACT_CANCEL, -1), REPORT_ACTION_FAILED);
     EXPECT_TRUE(texts.empty());
+    // The action button reads the check column it is given.
+    EXPECT_EQ(core.CancelCheckedOrders(checkColumn), REPORT_ACTION_FAILED);
+    EXPECT_EQ(core.CancelCheckedOrders(checkColumn + 1), REPORT_ACTION_NONE) << "no check there";
+    texts.clear();
     EXPECT_EQ(core.RunAction(REPORT_ACT_CANCEL, 1, without), REPORT_ACTION_NO_ORDER);
     EXPECT_EQ(core.RunAction(6906, 0, withOrder), REPORT_ACTION_FAILED);
 

@@ -149,6 +149,23 @@ TEST(OverseasReportOnBroker, OrderListedFilledChangedAndCancelled) {
     EXPECT_EQ(cell(fills, fill, 4), "378.2");
     EXPECT_EQ(cell(fills, fill, 1), "37,820.00");
 
+    // A price change of an overseas order needs no dialog: it is ready to
+    // send at once; a quantity change asks (and here is cancelled).
+    {
+        int dialogs = 0;
+        win32ui::SetDialogResponder([&dialogs](const win32ui::DialogEvent& ev) {
+            ++dialogs;
+            win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+        });
+        std::vector<std::unique_ptr<CReportOrder>> one;
+        one.push_back(std::make_unique<CReportOrder>(*orders->GetRowValue(row)->order));
+        EXPECT_EQ(core->EditOrders(REPORT_ACT_CHANGE_PRICE, one), REPORT_ACTION_EDITED);
+        EXPECT_EQ(dialogs, 0);
+        EXPECT_EQ(core->EditOrders(REPORT_ACT_CHANGE_VOL, one), REPORT_ACTION_FAILED);
+        EXPECT_EQ(dialogs, 1);
+        win32ui::SetDialogResponder(nullptr);
+    }
+
     // Cut to 150 shares through the change dialog, then cancel from the row.
     CActionArg entry;
     ASSERT_EQ(orders->GetActionState(1, 1, &entry, *orders->GetRowValue(row)), 1);

@@ -155,10 +155,12 @@ void CTradeReportCore::InitIndicatorIcons() {
 }
 
 void CTradeReportCore::CreateCloseButton(BOOL create) {
-    // The report pane closes from its own small button at the tool row's end.
+    // The report pane closes from its own small button at the tool row's
+    // end: a drawn close glyph without a caption, 14 x 14 at the host's
+    // origin until the layout places it.
     if (create) {
         if (!m_btnClose.GetSafeHwnd() && m_pHost && m_pHost->GetSafeHwnd())
-            m_btnClose.Create("X", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, GetDesignWidth(IDC_REPORT_CLOSE), 14),
+            m_btnClose.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, GetDesignWidth(IDC_REPORT_CLOSE), 14),
                               m_pHost, IDC_REPORT_CLOSE);
         return;
     }
@@ -961,40 +963,53 @@ BOOL CTradeReportCore::OnNotify(NMHDR* hdr, LRESULT* result) {
         }
         return TRUE;
     default:
-        if (hdr->code == DAT_NM_ACTIONCLICK && orders && !m_gridOrders.IsVirtualMode()) {
-            // A grid holding records: the notified row's record and command.
-            auto* action = reinterpret_cast<DAT_NM_REPORTACTION*>(hdr);
-            CXTPReportRecord* rec = item->pRow ? item->pRow->GetRecord() : nullptr;
-            if (!rec && item->pItem)
-                rec = item->pItem->GetRecord();
-            if (OnRecordRowCommand(static_cast<UINT>(action->nActionID), dynamic_cast<CStockTradeRec*>(rec),
-                                   item->pRow ? item->pRow->GetIndex() : -1) &&
-                result)
-                *result = 1;
-            return TRUE;
-        }
-        if (hdr->code == DAT_NM_ACTIONCLICK && orders && c && item->pRow && item->pColumn) {
-            auto* action = reinterpret_cast<DAT_NM_REPORTACTION*>(hdr);
-            const int row = item->pRow->GetIndex();
-            auto value = c->GetRowValue(row);
-            CActionArg entry;
-            // The row's own action: cancel, change quantity or price, take
-            // back a pre-order, or its detail; any other id does nothing.
-            // The notification's answer is left as it is.
-            if (value && c->GetActionState(item->pColumn->GetItemIndex(), action->nActionIndex, &entry, *value) == 1) {
-                switch (entry.nActionID) {
-                case REPORT_ACT_DETAIL: c->OpenOrderDetail(row); break;
-                case REPORT_ACT_CANCEL:
-                case REPORT_ACT_CHANGE_VOL:
-                case REPORT_ACT_CHANGE_PRICE:
-                case REPORT_ACT_CANCEL_PREORDER: RunAction(entry.nActionID, row); break;
-                default: break;
-                }
-            }
-            return TRUE;
-        }
+        // An action cell of the orders grid: the row command.
+        if (hdr->code == DAT_NM_ACTIONCLICK && orders)
+            return OnRowCommand(hdr, result);
         return FALSE;
     }
+}
+
+BOOL CTradeReportCore::OnRowCommand(NMHDR* hdr, LRESULT* result) {
+    // Only the orders grid's action cells carry row commands.
+    if (!hdr || hdr->code != DAT_NM_ACTIONCLICK || !m_gridOrders.GetSafeHwnd() ||
+        hdr->hwndFrom != m_gridOrders.GetSafeHwnd())
+        return FALSE;
+    CTradeReportController* c = m_orders.get();
+    auto* item = reinterpret_cast<XTP_NM_REPORTRECORDITEM*>(hdr);
+    if (!m_gridOrders.IsVirtualMode()) {
+        // A grid holding records: the notified row's record and command.
+        auto* action = reinterpret_cast<DAT_NM_REPORTACTION*>(hdr);
+        CXTPReportRecord* rec = item->pRow ? item->pRow->GetRecord() : nullptr;
+        if (!rec && item->pItem)
+            rec = item->pItem->GetRecord();
+        if (OnRecordRowCommand(static_cast<UINT>(action->nActionID), dynamic_cast<CStockTradeRec*>(rec),
+                               item->pRow ? item->pRow->GetIndex() : -1) &&
+            result)
+            *result = 1;
+        return TRUE;
+    }
+    if (c && item->pRow && item->pColumn) {
+        auto* action = reinterpret_cast<DAT_NM_REPORTACTION*>(hdr);
+        const int row = item->pRow->GetIndex();
+        auto value = c->GetRowValue(row);
+        CActionArg entry;
+        // The row's own action: cancel, change quantity or price, take
+        // back a pre-order, or its detail; any other id does nothing.
+        // The notification's answer is left as it is.
+        if (value && c->GetActionState(item->pColumn->GetItemIndex(), action->nActionIndex, &entry, *value) == 1) {
+            switch (entry.nActionID) {
+            case REPORT_ACT_DETAIL: c->OpenOrderDetail(row); break;
+            case REPORT_ACT_CANCEL:
+            case REPORT_ACT_CHANGE_VOL:
+            case REPORT_ACT_CHANGE_PRICE:
+            case REPORT_ACT_CANCEL_PREORDER: RunAction(entry.nActionID, row); break;
+            default: break;
+            }
+        }
+        return TRUE;
+    }
+    return FALSE;
 }
 
 LRESULT CTradeReportCore::OnRowHit(int code, const POINT* point) {
@@ -1039,7 +1054,7 @@ HWND ReportGridUnderCursor() {
 
 // ---- order actions ------------------------------------------------------------------------------
 
-void CTradeReportCore::OnCancelChecked() { RunAction(REPORT_ACT_CANCEL, -1); }
+void CTradeReportCore::OnCancelChecked() { CancelCheckedOrders(m_orders ? m_orders->GetCheckColumn() : -1); }
 namespace {
 
 // The ids of order actions (6914, the order detail, opens a window instead).
@@ -1060,7 +1075,15 @@ int CTradeReportCore::RunAction(int action, int row, CStockTradeRec* record) {
     // The action's start and end go to the process log.
     const CString process = CTradeFormatUtil::GetProcessString(action);
     CQvLogMgr::WriteProcStart(process);
-    const int status = RunActionSteps(action, row, record);
+    const int status = RunActionSteps(action, row, record, m_orders ? m_orders->GetCheckColumn() : -1);
+    CQvLogMgr::WriteProcEnd(process);
+    return status;
+}
+
+int CTradeReportCore::CancelCheckedOrders(int checkColumn) {
+    const CString process = CTradeFormatUtil::GetProcessString(REPORT_ACT_CANCEL);
+    CQvLogMgr::WriteProcStart(process);
+    const int status = RunActionSteps(REPORT_ACT_CANCEL, -1, nullptr, checkColumn);
     CQvLogMgr::WriteProcEnd(process);
     return status;
 }
@@ -1115,7 +1138,7 @@ void CTradeReportCore::TakeCheckedRecords(int checkColumn, std::vector<std::uniq
     }
 }
 
-int CTradeReportCore::RunActionSteps(int action, int row, CStockTradeRec* record) {
+int CTradeReportCore::RunActionSteps(int action, int row, CStockTradeRec* record, int checkColumn) {
     std::vector<std::unique_ptr<CReportOrder>> batch;
     if (record || (row < 0 && m_gridOrders.GetSafeHwnd() && !m_gridOrders.IsVirtualMode())) {
         // A grid holding records: the record's own order, or the checked records.
@@ -1127,7 +1150,7 @@ int CTradeReportCore::RunActionSteps(int action, int row, CStockTradeRec* record
             batch.back()->ReportRow = row;
             batch.back()->Row = record;
         } else {
-            TakeCheckedRecords(m_orders ? m_orders->GetCheckColumn() : -1, batch);
+            TakeCheckedRecords(checkColumn, batch);
         }
     } else if (!m_orders) {
         return REPORT_ACTION_NO_ORDER;
@@ -1156,7 +1179,37 @@ int CTradeReportCore::RunActionSteps(int action, int row, CStockTradeRec* record
         ShowMessage(50016, MB_OK);
         return REPORT_ACTION_BUSY;
     }
-    if (action == REPORT_ACT_CHANGE_VOL || action == REPORT_ACT_CHANGE_PRICE) {
+    const int edited = EditOrders(action, batch);
+    if (edited != REPORT_ACTION_EDITED)
+        return edited;
+    if (batch.empty())
+        return REPORT_ACTION_EMPTY;
+    const std::pair<int, int> answer = SendOrders(action, batch);
+    // Refused before anything left (the reason was shown) or cancelled at
+    // the confirmation: nothing changed at the broker, nothing to query.
+    if (answer.second <= 0)
+        return REPORT_ACTION_FAILED;
+    m_nWaiting += answer.second;
+    m_pHost->PostMessage(WM_TRADEREPORT_REQUERY, 0, 0);
+    const CReportOrder& first = *batch.front();
+    CString text;
+    text.Format("Q:%s:%d:%d:%s:%d", first.TSID.GetString(), first.DealType, first.TT, first.Account.GetString(),
+                first.OrderFlags);
+    if (!m_openTradeView)
+        return OpenTradeViewOfWindow(m_pHost, text) ? REPORT_ACTION_SENT : REPORT_ACTION_SENT_NO_FRAME;
+    m_openTradeView(text);
+    return REPORT_ACTION_SENT;
+}
+
+int CTradeReportCore::EditOrders(int action, std::vector<std::unique_ptr<CReportOrder>>& batch) {
+    switch (action) {
+    case REPORT_ACT_CANCEL:
+    case 6906:
+    case REPORT_ACT_CANCEL_PREORDER:
+        // Sent as they are; two-leg orders keep both legs' sides as read.
+        return REPORT_ACTION_EDITED;
+    case REPORT_ACT_CHANGE_VOL:
+    case REPORT_ACT_CHANGE_PRICE: {
         // A one-order change of one order, with the trade library there.
         if (batch.size() != 1 || !DealMgr())
             return REPORT_ACTION_UNEDITED;
@@ -1185,46 +1238,36 @@ int CTradeReportCore::RunActionSteps(int action, int row, CStockTradeRec* record
             dlg.SetCreditType(credit);
             answer = qvDoModal(&dlg, 0, 1, 0);
         }
-        if (answer != IDOK)
-            return REPORT_ACTION_FAILED;
+        return answer == IDOK ? REPORT_ACTION_EDITED : REPORT_ACTION_FAILED;
     }
-    return SendBatch(action, batch);
+    default: return REPORT_ACTION_UNEDITED;
+    }
 }
 
-int CTradeReportCore::SendBatch(int action, std::vector<std::unique_ptr<CReportOrder>>& batch) {
+std::pair<int, int> CTradeReportCore::SendOrders(int action, const std::vector<std::unique_ptr<CReportOrder>>& batch) {
     CDealMgr* mgr = DealMgr();
     if (!mgr)
-        return REPORT_ACTION_FAILED;
+        return {0, 0};
     int kind = action == REPORT_ACT_CANCEL        ? AUTH_CANCEL
                : action == REPORT_ACT_CHANGE_VOL  ? AUTH_CHANGE_VOL
                : action == REPORT_ACT_CHANGE_PRICE ? AUTH_CHANGE_PRICE
-               : action == REPORT_ACT_CANCEL_PREORDER ? 6
-               : batch.size() == 1                ? AUTH_CANCEL_ONE
-                                                  : AUTH_CANCEL;
+               : action == REPORT_ACT_CANCEL_PREORDER ? AUTH_CANCEL_PREORDER
+               : action == 6906 ? (batch.size() == 1 ? AUTH_CANCEL_ONE : AUTH_CANCEL)
+               : action == 6904 ? AUTH_NEW
+               : action == 6909 ? 3
+                                : action;
     COrderArray orders;
     BOOL confirm = FALSE;
-    for (auto& o : batch) {
+    for (const auto& o : batch) {
         orders.Add(new COrder(*o));
         confirm |= mgr->GetTradeSetting()->ConfirmFor(o->DealType) ? TRUE : FALSE;
     }
     int sent = 0;
     CWnd* frameMgr = GetFrameMgrWindow();
-    mgr->SendOrder(orders, kind, &sent, GetOwnerHwnd(), frameMgr ? frameMgr->GetSafeHwnd() : nullptr, confirm);
+    const int rc =
+        mgr->SendOrder(orders, kind, &sent, GetOwnerHwnd(), frameMgr ? frameMgr->GetSafeHwnd() : nullptr, confirm);
     CTradeUtility::DeleteOrderArray(orders);
-    // Refused before anything left (the reason was shown) or cancelled at
-    // the confirmation: nothing changed at the broker, nothing to query.
-    if (sent <= 0)
-        return REPORT_ACTION_FAILED;
-    m_nWaiting += sent;
-    m_pHost->PostMessage(WM_TRADEREPORT_REQUERY, 0, 0);
-    const CReportOrder& first = *batch.front();
-    CString text;
-    text.Format("Q:%s:%d:%d:%s:%d", first.TSID.GetString(), first.DealType, first.TT, first.Account.GetString(),
-                first.OrderFlags);
-    if (!m_openTradeView)
-        return OpenTradeViewOfWindow(m_pHost, text) ? REPORT_ACTION_SENT : REPORT_ACTION_SENT_NO_FRAME;
-    m_openTradeView(text);
-    return REPORT_ACTION_SENT;
+    return {rc, sent};
 }
 
 int CTradeReportCore::OnOrderResult(const VTOrderResult* result) {

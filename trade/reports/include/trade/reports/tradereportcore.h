@@ -15,6 +15,7 @@
 // sent once with CDealMgr::SendOrder; every answer, also a failed or lost
 // one, makes the report query again, so what the broker booked is shown.
 // While a send waits for its answers a second action is refused.
+#include "dizi/variantbutton.h"
 #include "qvreport/datreportctrl.h"
 #include "trade/reports/pendingaccounts.h"
 #include "trade/reports/reportcontroller.h"
@@ -29,6 +30,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // Messages of the report windows.
@@ -101,6 +103,7 @@ enum : int {
     REPORT_ACTION_NONE = 10,         // the action needs orders and there were none (message shown)
     REPORT_ACTION_BUSY = 11,         // a send still waits for its answers (message shown)
     REPORT_ACTION_NOT_SENT = 0,      // the action sends nothing
+    REPORT_ACTION_EDITED = 8,        // edited (or nothing to edit) and ready to send
     REPORT_ACTION_UNEDITED = 9,      // a one-order change with another count of orders
 };
 
@@ -289,6 +292,23 @@ public:
     // an orders grid holding records (not in virtual mode), gives the order
     // in place of `row`.
     int RunAction(int action, int row, CStockTradeRec* record = nullptr);
+    // Button 740: action 6901 on the rows checked in a check column (a grid
+    // holding records reads the column's cells; virtual rows their marks).
+    int CancelCheckedOrders(int checkColumn);
+    // The row command of the orders grid (its action-cell notification):
+    // the row's cancel, change or pre-order take-back through RunAction,
+    // or its order detail; TRUE when it was the orders grid's.
+    BOOL OnRowCommand(NMHDR* hdr, LRESULT* result);
+    // The editing step of an action on its batch: 8 ready to send (6901,
+    // 6906, 6918 as they are; 6902, 6903 confirmed in the trade library's
+    // change dialog, or an overseas price change, which needs none), 3 the
+    // dialog cancelled, 9 not edited (another action, another count than
+    // one order for a change, or no trade library).
+    int EditOrders(int action, std::vector<std::unique_ptr<CReportOrder>>& batch);
+    // Sends the batch with CDealMgr::SendOrder in the action's kind, with
+    // the confirmation the orders' markets ask for: its return value and
+    // the count it reports sent.
+    std::pair<int, int> SendOrders(int action, const std::vector<std::unique_ptr<CReportOrder>>& batch);
     int OnOrderResult(const struct VTOrderResult* result);
     int GetWaitingAnswers() const { return m_nWaiting; }
     // Told the "Q:..." text of a sent order (the main frame's trade view).
@@ -338,7 +358,7 @@ private:
     void EnableQueryButtons(BOOL enable);
     void ShowMessage(UINT id, UINT flags);
     // The action's steps, between the process log's start and end lines.
-    int RunActionSteps(int action, int row, CStockTradeRec* record);
+    int RunActionSteps(int action, int row, CStockTradeRec* record, int checkColumn);
     // The checked orders of an orders grid holding records: every row with
     // an order whose cell in the check column is checked.
     void TakeCheckedRecords(int checkColumn, std::vector<std::unique_ptr<CReportOrder>>& batch);
@@ -346,7 +366,6 @@ private:
     // notified row); TRUE when the notification's answer becomes 1.
     BOOL OnRecordRowCommand(UINT id, CStockTradeRec* record, int row);
     void OpenRecordDetail(const CStockTradeRec* record);
-    int SendBatch(int action, std::vector<std::unique_ptr<CReportOrder>>& batch);
     void BuildCheckMenu();
     void EndFlags(int gridTag);
     void ResetMarks();
@@ -370,7 +389,7 @@ private:
     CButton m_btnMarket[3];
     CStatic m_lblOrders;
     CStatic m_lblFills;
-    CButton m_btnClose;
+    CVariantButton m_btnClose;          // the report pane's close glyph
     CCtrlLayout m_layout;
     std::map<int, std::shared_ptr<CTradeReportLayoutStyle>> m_styles;
     CReportPendingAccounts m_pending {m_pHost, this};
