@@ -2,6 +2,7 @@
 // layout (through the real libtshld.so) gives the groups, views are made by
 // class name, orders typed into the page's bar leave through the deal
 // manager, and the query cycle of titled views runs against the proxy.
+#include <array>
 #include "logged_in_session.h"
 #include "trade/orderentry/datview.h"
 #include "trade/orderentry/tradepage.h"
@@ -871,6 +872,13 @@ TEST_F(Page, TheOrderEntryViewEnablesItselfAndShowsAFooterOnRequest) {
     EXPECT_EQ(entry->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-7), reinterpret_cast<LPARAM>(record)), 0);
     ASSERT_NE(entry->GetFooterWnd(), nullptr);
     EXPECT_EQ(entry->GetFooterWndHeight(), 24);
+    CRect client, strip;
+    entry->GetClientRect(&client);
+    entry->GetFooterWnd()->GetWindowRect(&strip);
+    entry->ScreenToClient(&strip);
+    EXPECT_EQ((std::array<LONG, 4>{strip.left, strip.top, strip.right, strip.bottom}),
+              (std::array<LONG, 4>{0, client.bottom - 24, client.Width(), client.bottom}))
+        << "a strip made for a laid-out view is placed at once, not at the next size";
     EXPECT_EQ(entry->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-9), 1), 0) << "other codes: nothing";
     entry->DestroyWindow();
 }

@@ -67,8 +67,17 @@ BOOL CViewStrategyBaseFooter::CreateFooterWnd() {
         m_pFooter = footer = new CHtmlMessageWnd;
     }
     footer->SetScroll(FALSE);
-    return footer->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, m_nFooterHeight), this,
-                          kFooterId);
+    if (!footer->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, m_nFooterHeight), this,
+                        kFooterId))
+        return FALSE;
+    // The strip goes to the view's bottom at once: one made after the view
+    // was laid out (a footer asked for later) would otherwise stay without
+    // width until the next size.
+    CRect rc;
+    GetClientRect(&rc);
+    if (!rc.IsRectEmpty())
+        footer->MoveWindow(rc.left, rc.bottom - m_nFooterHeight, rc.Width(), m_nFooterHeight);
+    return TRUE;
 }
 
 BOOL CViewStrategyBaseFooter::SetFooterHtmlText(LPCTSTR lpszText) {
