@@ -559,6 +559,49 @@ TEST_F(FrameTradeContext, TheReportClosesWhereItIsShown) {
     EXPECT_TRUE(!report || !manager->IsPaneShown(report)) << "the manager closed the docked pane";
 }
 
+// The report in its own window comes back as the last session left it:
+// shown (with its accounts read) when it was shown at the end, made but
+// hidden when it had been closed.
+TEST_F(FrameTradeContext, TheReportWindowComesBackAsTheSessionLeftIt) {
+    frame->SendMessage(WM_COMMAND, 5091);
+    win32ui::PumpPendingMessages();
+    ASSERT_TRUE(frame->IsReportFloating());
+    for (const BOOL shownAtEnd : {TRUE, FALSE}) {
+        CTradeReportDlg* dlg = manager->GetReportDialog(FALSE);
+        ASSERT_NE(dlg, nullptr);
+        if (!shownAtEnd)
+            manager->ShowReportDialog(FALSE);
+        ASSERT_EQ(dlg->IsWindowVisible(), shownAtEnd);
+        // The program closes with its frame; it starts again.
+        fm->SetClosing(TRUE);
+        frame->SendMessage(WM_CLOSE);
+        win32ui::PumpPendingMessages();
+        if (::IsWindow(fmHwnd))
+            ::DestroyWindow(fmHwnd);
+        win32ui::PumpPendingMessages();
+        fm = new CFrameMgr;
+        ASSERT_TRUE(fm->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+        fmHwnd = fm->m_hWnd;
+        app->m_pMainWnd = fm;
+        ASSERT_TRUE(fm->CreateMainFrames(1, 0));
+        frame = fm->GetMainFrame(0);
+        ASSERT_NE(frame, nullptr);
+        frame->MoveWindow(0, 0, 1100, 700);
+        win32ui::PumpPendingMessages();
+        ASSERT_NE(frame, nullptr);
+        manager = frame->GetTradePaneManager();
+        ASSERT_NE(manager, nullptr);
+        ASSERT_TRUE(frame->IsReportFloating());
+        dlg = manager->GetReportDialog(FALSE);
+        ASSERT_NE(dlg, nullptr) << "made with the trade views";
+        EXPECT_EQ(dlg->IsWindowVisible(), shownAtEnd) << "shown at the end: " << shownAtEnd;
+        if (shownAtEnd)
+            EXPECT_GT(dlg->GetCore()->GetAccountCount(), 0) << "the service's accounts are read";
+    }
+    frame->SendMessage(WM_COMMAND, 5090);
+    win32ui::PumpPendingMessages();
+}
+
 // The symbol of a forwarded order reaches the symbol box; the object is freed
 // by the frame whatever it carries.
 TEST_F(FrameTradeContext, ThePageSymbolCodeFreesWhatItCarries) {

@@ -478,12 +478,15 @@ CTradeReportDlg* CTradePaneManager::GetReportDialog(BOOL create) {
             dlg->DestroyWindow();
         return nullptr;
     }
-    // The size kept from the last session; the window stays hidden until shown.
+    // The size kept from the last session, and shown again when the last
+    // session left it shown ("Visible"); else hidden until shown.
     dlg->LoadPlacement(m_pRegistry);
-    dlg->ShowWindow(SW_HIDE);
     // Tab, Enter, Esc and the mnemonics work in it as in a dialog.
     qvSetFilterHwnd(dlg->GetSafeHwnd(), TRUE);
     m_pReportDlg = std::move(dlg);
+    // Shown at once: it reads the active service's accounts and queries.
+    if (m_pReportDlg->IsWindowVisible())
+        ReloadReportAccounts();
     return m_pReportDlg.get();
 }
 
@@ -498,13 +501,25 @@ void CTradePaneManager::ShowReportDialog(BOOL show) {
         }
         return;
     }
+    const BOOL made = GetReportDialog(FALSE) == nullptr;
     CTradeReportDlg* dlg = GetReportDialog(TRUE);
     if (!dlg)
+        return;
+    // Made now and shown as the last session left it: placed and queried.
+    if (made && dlg->IsWindowVisible() && !dlg->IsIconic())
         return;
     if (!dlg->IsWindowVisible())
         dlg->PlaceWindow();
     dlg->ShowWindow(dlg->IsIconic() ? SW_RESTORE : SW_SHOW);
     ReloadReportAccounts();
+}
+
+void CTradePaneManager::SaveReportPlacement() {
+    if (!m_pReportDlg || !m_pReportDlg->GetSafeHwnd() || !m_pRegistry)
+        return;
+    if (m_pReportDlg->IsWindowVisible())
+        m_pReportDlg->RememberSize();
+    m_pReportDlg->SavePlacement(m_pRegistry);
 }
 
 void CTradePaneManager::Term() {
@@ -528,9 +543,7 @@ void CTradePaneManager::Term() {
             m_pReportMode->SaveToRegistry(m_pRegistry);
     }
     if (m_pReportDlg && m_pReportDlg->GetSafeHwnd()) {
-        if (m_pReportDlg->IsWindowVisible())
-            m_pReportDlg->RememberSize();
-        m_pReportDlg->SavePlacement(m_pRegistry);
+        SaveReportPlacement();
         qvRemoveFilterHwnd(m_pReportDlg->GetSafeHwnd());
         m_pReportDlg->DestroyWindow();
     }

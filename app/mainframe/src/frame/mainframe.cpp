@@ -489,6 +489,9 @@ void CMainFrame::InitialShow(int nStartMode, HWND hWndCover) {
     // The fill-report bar shows once a login grants it; it takes its lines
     // and fonts from its settings after the first paint (EnsureFillBarReady).
     ShowBar(m_fillReportBar, FALSE);
+    // The report in its own window: back as the last session left it.
+    if (m_floating)
+        if (auto* trade = dynamic_cast<CTradePaneManager*>(m_tradePaneManager)) trade->GetReportDialog(TRUE);
     layout.Release();
 
     IAppServices* app = GetAppServices();
@@ -617,6 +620,7 @@ void CMainFrame::SaveForClose() {
     SaveBookmarkBarState();
     SaveBarLayout();
     SaveSettings();
+    if (auto* trade = dynamic_cast<CTradePaneManager*>(m_tradePaneManager)) trade->SaveReportPlacement();
 }
 
 // ---- destruction ----

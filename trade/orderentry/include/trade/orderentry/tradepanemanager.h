@@ -224,12 +224,17 @@ public:
     void SetReportShownFlag(BOOL shown) { m_nReportBarTradeMode = shown ? 1 : 0; }
     // The report settings both report hosts share (owned).
     CTradeReportModeData* GetReportModeData() const { return m_pReportMode.get(); }
-    // The report window that floats instead of the report pane; made hidden
-    // on first use when `create` is set.
+    // The report window that floats instead of the report pane; made on
+    // first use when `create` is set, placed with the sizes of the last
+    // session and shown when that session left it shown (else hidden).
     CTradeReportDlg* GetReportDialog(BOOL create);
     // Shows the report window with its content brought up to date, or (when
     // visible) keeps its settings and hides it.
     void ShowReportDialog(BOOL show);
+    // Keeps the report window's sizes and whether it shows for the next
+    // start (section "ReportDlgProp"); the frame calls it while closing,
+    // before its owned windows go.
+    void SaveReportPlacement();
 
     // The user switches service: the pane becomes current, its layout and
     // the service's home layout are loaded, the frame's trade page shows the
