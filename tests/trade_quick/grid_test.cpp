@@ -11,6 +11,9 @@
 #include "kit/xtpreportcolumn.h"
 #include "kit/xtpreportrow.h"
 #include "qvcommon/qvcommon.h"
+#include "qvlog/qvlog.h"
+#include "qvlog/qvlogfile.h"
+#include "qvlog/qvlogmgr.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 #include "qvtrade/dealmgr.h"
@@ -1441,6 +1444,52 @@ TEST_F(TradeGrid, AnOptionCombinationsCurrentPriceNeedsBothLegsLastTrades) {
         char text[64];
         std::snprintf(text, sizeof text, "%g", value);
         EXPECT_EQ(Caption(v, 0, v->Col(TRADEM_ROLE_PRICE_NOW)), std::string(text)) << value;
+    }
+}
+
+// Both legs of an option combination at one price: the grid logs it under
+// its own class name and still shows the price it computed (0).
+TEST_F(TradeGrid, EqualLegPricesOfACombinationAreLoggedUnderTheGridsName) {
+    const std::vector<CSymbolInfoFutOpt> opt = FindTradeContracts(VT_DEAL_OPTION, "TXO");
+    ASSERT_GE(opt.size(), 1u);
+    struct Case {
+        const char* source;
+        std::function<CViewTradeM*()> make;
+    };
+    const Case cases[] = {
+        {"CViewBRVTradeMFutOpt", [] { return new CViewBRVTradeMFutOpt; }},
+        {"CViewTradeMFutOpt", [] { return new CViewTradeMFutOpt; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        std::vector<CString> keys;
+        for (const CBucketOrder* stored : tab_->GetOrders())
+            keys.push_back(stored->key);
+        for (const CString& key : keys)
+            tab_->RemoveOrder(key);
+        // The same series on both legs, one bought and one sold.
+        COrder o = ContractOrder(VT_DEAL_OPTION_COMBO, opt[0], &opt[0]);
+        Put(o);
+        sorvik::test::TempHome logHome;
+        CQVLog* previous = CQvLogMgr::GetLog();
+        CQVLog log;
+        ASSERT_TRUE(log.storage((logHome.path() / "Log").c_str(), "Trade", "TR", FALSE, FALSE));
+        CQvLogMgr::Init(&log);
+        CViewTradeM* v = OpenAs(c.make(), CRect(0, 0, 1200, 200));
+        ASSERT_EQ(v->GetRowCount(), 1);
+        CStockKey* leg = StockMgr()->GetPoolStockKey(opt[0].id);
+        ASSERT_NE(leg, nullptr);
+        leg->UpdateQuote();
+        const BOOL priced = v->UpdateLegPrice(opt[0].id, v->GetRow(0));
+        CQvLogMgr::Init(previous);
+        ASSERT_TRUE(priced) << "the series has traded by 10:00";
+        EXPECT_EQ(v->GetRow(0)->PriceNowItem()->GetValue(), 0.0) << "shown as computed";
+        std::string all;
+        ASSERT_TRUE(qvlog::ReadAllText(log.GetFilePath(), all)) << log.GetFilePath();
+        EXPECT_NE(all.find(std::string(c.source) + "\tMultiPriceRT\tunknown pricing exception"), std::string::npos)
+            << all;
+        v->DestroyWindow();
+        host_.views.pop_back();
     }
 }
 

@@ -509,7 +509,7 @@ BOOL CViewBRVTradeMFutOpt::UpdateLegPrice(const CString& symbol, CTradeMRec* pRo
     if (order && order->TT == VT_TT_OPTION_COMBO && symbol == order->StockID && !order->Leg2StockID.IsEmpty())
         if (CStockMgr2* pool = StockMgr(); pool && !pool->GetPoolStockKey(order->Leg2StockID))
             pool->AddPoolStockKey(order->Leg2StockID, 0);
-    return TradeMFutOptRules::UpdateLegPrice(symbol, pRow);
+    return TradeMFutOptRules::UpdateLegPrice(symbol, pRow, "CViewBRVTradeMFutOpt");
 }
 
 void CViewBRVTradeMFutOpt::SetViewData(DWORD dwViewData) {

@@ -247,7 +247,7 @@ BOOL CViewTradeMFutOpt::UpdateLegPrice(const CString& symbol, CTradeMRec* pRow) 
     return TradeMFutOptRules::UpdateLegPrice(symbol, pRow);
 }
 
-BOOL TradeMFutOptRules::UpdateLegPrice(const CString& symbol, CTradeMRec* pRow) {
+BOOL TradeMFutOptRules::UpdateLegPrice(const CString& symbol, CTradeMRec* pRow, LPCTSTR logSource) {
     COrder* order = pRow ? pRow->GetOrder() : nullptr;
     CReportRecordItemNumber* cell = pRow ? pRow->PriceNowItem() : nullptr;
     if (!order || !cell)
@@ -300,7 +300,7 @@ BOOL TradeMFutOptRules::UpdateLegPrice(const CString& symbol, CTradeMRec* pRow) 
         order->Leg2Price = PoolPrice(order->Leg2StockID);
     }
     if (order->TT == VT_TT_OPTION_COMBO && order->Leg1Price == order->Leg2Price)
-        CQvLogMgr::WriteLog("CViewTradeMFutOpt", "MultiPriceRT", "unknown pricing exception");
+        CQvLogMgr::WriteLog(logSource, "MultiPriceRT", "unknown pricing exception");
     const double price = CViewTradeMFutOpt::ComboPrice(*order);
     cell->SetValue(price);
     order->PriceNow = VTPrice::FromDouble(price);

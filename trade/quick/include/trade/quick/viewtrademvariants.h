@@ -32,7 +32,9 @@ struct TradeMFutOptRules {
     static int PickerType(const COrder& order, BOOL bVolume);
     // The current price of a two-leg row: an option combination's from its
     // legs' prices, a futures spread's from the spread contract's own quote.
-    static BOOL UpdateLegPrice(const CString& symbol, CTradeMRec* pRow);
+    // Equal leg prices of a combination are logged under `logSource` (the
+    // grid's class name).
+    static BOOL UpdateLegPrice(const CString& symbol, CTradeMRec* pRow, LPCTSTR logSource = "CViewTradeMFutOpt");
     // Price type 4 (price 0) or 0 (the fitting price of the order's kind);
     // the condition follows.
     static void SetRowPriceType(CTradeMRec* pRow, int nPriceType);
