@@ -146,6 +146,7 @@ protected:
         boxes_.Install(win32ui::SetMessageBoxResponder, [this](const win32ui::MessageBoxEvent& e) {
             boxTexts_.push_back(e.text);
             boxTopMost_.push_back((e.type & MB_TOPMOST) != 0);
+            boxOwners_.push_back(e.owner);
             return boxAnswer_;
         });
         ASSERT_TRUE(host_.CreateEx(0, AfxRegisterWndClass(0), "籃子", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1400, 620), nullptr, 0));
@@ -246,6 +247,7 @@ protected:
     int boxAnswer_ = IDYES;
     std::vector<std::string> boxTexts_;
     std::vector<bool> boxTopMost_;
+    std::vector<HWND> boxOwners_;
     sorvik::test::ScopedResponder<win32ui::MessageBoxResponder> boxes_;
 };
 
@@ -713,7 +715,8 @@ TEST_F(TradeGrid, EachMarketsGridLoadsTheTabsOrdersByItsOwnRules) {
 
 // Volumes are kept as typed in these grids (contracts or shares, no lots): a
 // fraction is refused with the cell back at the order's volume, a volume
-// beyond what one order carries likewise; every accepted edit reaches the tab.
+// beyond what one order carries likewise, each in a message box over every
+// window that the grid owns; every accepted edit reaches the tab.
 TEST_F(TradeGrid, TheOtherMarketsKeepTheVolumeAsTyped) {
     struct Case {
         const char* name;
@@ -731,6 +734,8 @@ TEST_F(TradeGrid, TheOtherMarketsKeepTheVolumeAsTyped) {
         {"overseas 12.5", [] { return new CViewBRVHKTradeM; }, OverseasOrder(kOverseasAccount, 400), 12.5, 400, true},
         {"overseas -5", [] { return new CViewBRVHKTradeM; }, OverseasOrder(kOverseasAccount, 400), -5, 400, true},
         {"futures beyond one order", [] { return new CViewTradeMFutOpt; }, FutOrder("17000", 1), 150, 1, true},
+        {"sub-brokerage futures 4", [] { return new CViewBRVTradeMFutOpt; }, FutOrder("17000", 1), 4, 4, false},
+        {"sub-brokerage futures 2.5", [] { return new CViewBRVTradeMFutOpt; }, FutOrder("17000", 1), 2.5, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -738,10 +743,17 @@ TEST_F(TradeGrid, TheOtherMarketsKeepTheVolumeAsTyped) {
         CViewTradeM* v = OpenAs(c.make());
         ASSERT_EQ(v->GetRowCount(), 1);
         boxTexts_.clear();
+        boxTopMost_.clear();
+        boxOwners_.clear();
         TypeVolume(v, 0, c.typed);
         EXPECT_EQ(v->GetRow(0)->GetOrder()->Vol, c.kept);
         EXPECT_EQ(Stored(0).Vol, c.kept);
         EXPECT_EQ(boxTexts_.size(), c.refused ? 1u : 0u);
+        // The refusal stands over every window, owned by the grid.
+        if (c.refused && boxOwners_.size() == 1) {
+            EXPECT_TRUE(boxTopMost_[0]);
+            EXPECT_EQ(boxOwners_[0], v->GetSafeHwnd());
+        }
         EXPECT_EQ(v->GetRow(0)->VolItem()->GetValue(), static_cast<double>(c.kept));
         v->DestroyWindow();
         host_.views.clear();

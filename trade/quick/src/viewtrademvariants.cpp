@@ -176,12 +176,13 @@ BOOL SpreadFitPrice(const CString& spread, char side, double* price) {
     return FALSE;
 }
 
-void ShowVolumeError(UINT id) { ShowTopMostMessage(CStrUtil::LoadResourceString(id), MB_ICONWARNING); }
+// A refused volume's message, over every window and owned by the grid.
+void ShowVolumeError(CWnd* owner, LPCSTR text) { ShowTopMostMessage(text, owner, MB_ICONWARNING); }
 
 // A volume typed in a grid that keeps it as entered (one share or contract
 // each): a whole number from 0 up to what one order may carry. FALSE (the
 // cell back to the order's volume) otherwise.
-BOOL CommitVolumeAsEntered(CTradeMRec* pRow) {
+BOOL CommitVolumeAsEntered(CWnd* owner, CTradeMRec* pRow) {
     COrder* order = pRow->GetOrder();
     CTradeMVolItem* cell = pRow->VolItem();
     if (!order || !cell)
@@ -189,12 +190,12 @@ BOOL CommitVolumeAsEntered(CTradeMRec* pRow) {
     const double value = cell->GetValue();
     const std::int64_t most = CTradeUtility::MaxOrderUnits(*order);
     if (value < 0 || (most > 0 && value > static_cast<double>(most)) || value > 9.0e15) {
-        ShowTopMostMessage(COrderUtil::OrderCheckErrorString(VT_CHECK_TOO_MANY), MB_ICONWARNING);
+        ShowVolumeError(owner, COrderUtil::OrderCheckErrorString(VT_CHECK_TOO_MANY));
         cell->SetValue(static_cast<double>(order->Vol));
         return FALSE;
     }
     if (value != std::floor(value)) {
-        ShowVolumeError(IDS_BAD_VOLUME);
+        ShowVolumeError(owner, CStrUtil::LoadResourceString(IDS_BAD_VOLUME));
         cell->SetValue(static_cast<double>(order->Vol));
         return FALSE;
     }
@@ -464,7 +465,7 @@ BOOL TradeMFutOptRules::CommitCell(CViewTradeM& view, CTradeMRec* pRow, int role
         if (CDatRecItemCombo* offset = pRow->OffsetItem())
             order->Offset = static_cast<int>(offset->GetSelItemData());
         return TRUE;
-    case TRADEM_ROLE_VOL: CommitVolumeAsEntered(pRow); return TRUE;
+    case TRADEM_ROLE_VOL: CommitVolumeAsEntered(&view, pRow); return TRUE;
     case TRADEM_ROLE_PRICE: {
         const int before = order->PT;
         view.CommitPrice(pRow);
@@ -640,7 +641,7 @@ BOOL CViewTradeMEmerge::CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult)
             price->Enable(order->TT != 2);
         return TRUE;
     }
-    case TRADEM_ROLE_VOL: CommitVolumeAsEntered(pRow); return TRUE;
+    case TRADEM_ROLE_VOL: CommitVolumeAsEntered(this, pRow); return TRUE;
     case TRADEM_ROLE_DEALER: {
         // The chosen dealer's code and name, or none.
         auto* dealer = dynamic_cast<CDatRecItemComboBroke*>(pRow->ItemOf(TRADEM_ROLE_DEALER));
@@ -710,18 +711,18 @@ BOOL CViewBRVHKTradeM::CommitOverseasVolume(CTradeMRec* pRow) {
     const std::int64_t most = CTradeUtility::MaxOrderUnits(*order);
     if (most > 0 && value > static_cast<double>(most)) {
         // The most one order carries, in the row and not yet in the tab.
-        ShowTopMostMessage(COrderUtil::OrderCheckErrorString(VT_CHECK_TOO_MANY), MB_ICONWARNING);
+        ShowVolumeError(this, COrderUtil::OrderCheckErrorString(VT_CHECK_TOO_MANY));
         cell->SetValue(static_cast<double>(most));
         order->Vol = most;
         return FALSE;
     }
     if (value < 0 || value > 9.0e15) {
-        ShowTopMostMessage(COrderUtil::OrderCheckErrorString(VT_CHECK_TOO_MANY), MB_ICONWARNING);
+        ShowVolumeError(this, COrderUtil::OrderCheckErrorString(VT_CHECK_TOO_MANY));
         cell->SetValue(static_cast<double>(order->Vol));
         return FALSE;
     }
     if (value != std::floor(value)) {
-        ShowVolumeError(IDS_BAD_VOLUME);
+        ShowVolumeError(this, CStrUtil::LoadResourceString(IDS_BAD_VOLUME));
         cell->SetValue(static_cast<double>(order->Vol));
         return TRUE;
     }
@@ -935,7 +936,7 @@ void CViewTradeMHK::SetRowPriceType(CTradeMRec* pRow, int nPriceType) {
 BOOL CViewTradeMHK::CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult) {
     COrder* order = pRow->GetOrder();
     switch (role) {
-    case TRADEM_ROLE_VOL: return CommitVolumeAsEntered(pRow);
+    case TRADEM_ROLE_VOL: return CommitVolumeAsEntered(this, pRow);
     case TRADEM_ROLE_CREDIT: {
         // The order type: without a limit the order carries no price.
         CDatRecItemCombo* type = pRow->CreditItem();
