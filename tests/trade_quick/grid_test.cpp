@@ -1505,6 +1505,41 @@ TEST_F(TradeGrid, EqualLegPricesOfACombinationAreLoggedUnderTheGridsName) {
     }
 }
 
+// The limit-price button of a spread row whose months form no spread: the
+// price falls back to the legs' and the sub-brokerage grid logs it under
+// its own class name.
+TEST_F(TradeGrid, ASpreadPriceFallbackIsLoggedUnderTheGridsName) {
+    const std::vector<CSymbolInfoFutOpt> months = FindTradeContracts(VT_DEAL_FUTURE_COMBO, "TXF");
+    const std::vector<CSymbolInfoFutOpt> mini = FindTradeContracts(VT_DEAL_FUTURE_COMBO, "MXF");
+    ASSERT_GE(months.size(), 1u);
+    ASSERT_GE(mini.size(), 1u);
+    COrder o = ContractOrder(VT_DEAL_FUTURE_COMBO, months[0], &mini[0]);
+    o.PT = VT_PT_MARKET;
+    Put(o);
+    CViewBRVTradeMFutOpt* v = OpenAs(new CViewBRVTradeMFutOpt, CRect(0, 0, 1200, 200));
+    ASSERT_EQ(v->GetRowCount(), 1);
+    sorvik::test::TempHome logHome;
+    CQVLog* previous = CQvLogMgr::GetLog();
+    CQVLog log;
+    ASSERT_TRUE(log.storage((logHome.path() / "Log").c_str(), "Trade", "TR", FALSE, FALSE));
+    CQvLogMgr::Init(&log);
+    DAT_NM_REPORTACTION nm{};
+    nm.item.pRow = v->GetGrid().GetRows()->GetAt(0);
+    nm.item.pColumn = v->GetGrid().GetColumns()->Find(v->Col(TRADEM_ROLE_PRICE));
+    nm.nActionID = 0;  // back to a limit price
+    nm.item.hdr.hwndFrom = v->GetGrid().GetSafeHwnd();
+    nm.item.hdr.idFrom = IDC_TRADEM_GRID;
+    nm.item.hdr.code = DAT_NM_ACTIONCLICK;
+    v->SendMessage(WM_NOTIFY, IDC_TRADEM_GRID, reinterpret_cast<LPARAM>(&nm));
+    CQvLogMgr::Init(previous);
+    EXPECT_EQ(v->GetRow(0)->GetOrder()->PT, VT_PT_LIMIT);
+    EXPECT_EQ(Stored(0).PT, VT_PT_LIMIT) << "the tab has the change";
+    std::string all;
+    ASSERT_TRUE(qvlog::ReadAllText(log.GetFilePath(), all)) << log.GetFilePath();
+    EXPECT_NE(all.find("CViewBRVTradeMFutOpt\tSpreadFitPrice\t"), std::string::npos) << all;
+    EXPECT_EQ(all.find("CViewTradeMFutOpt\t"), std::string::npos) << all;
+}
+
 // A futures spread row leaves as one order of the spread contract its months
 // form: the simulated broker books one order of that contract (no second
 // commodity), fills it at the spread's own book and holds both months (the

@@ -543,7 +543,7 @@ int CViewBRVTradeMFutOpt::PickerType(const COrder& order, BOOL bVolume) const {
 }
 
 void CViewBRVTradeMFutOpt::SetRowPriceType(CTradeMRec* pRow, int nPriceType) {
-    TradeMFutOptRules::SetRowPriceType(pRow, nPriceType);
+    TradeMFutOptRules::SetRowPriceType(pRow, nPriceType, "CViewBRVTradeMFutOpt");
 }
 
 void CViewBRVTradeMFutOpt::EnableDeal(LPCTSTR lpszTSID, BOOL bEnable) {

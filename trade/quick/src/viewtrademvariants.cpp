@@ -381,7 +381,7 @@ void CViewTradeMFutOpt::SetRowPriceType(CTradeMRec* pRow, int nPriceType) {
     TradeMFutOptRules::SetRowPriceType(pRow, nPriceType);
 }
 
-void TradeMFutOptRules::SetRowPriceType(CTradeMRec* pRow, int nPriceType) {
+void TradeMFutOptRules::SetRowPriceType(CTradeMRec* pRow, int nPriceType, LPCTSTR logSource) {
     COrder* order = pRow->GetOrder();
     if (nPriceType == VT_PT_MARKET) {
         order->PT = VT_PT_MARKET;
@@ -398,7 +398,7 @@ void TradeMFutOptRules::SetRowPriceType(CTradeMRec* pRow, int nPriceType) {
             if (CombinationQuotePrice(PoolKey(order->StockID), PoolKey(order->Leg2StockID), order->Leg1BS,
                                       order->Leg2BS, &price))
                 break;
-            CQvLogMgr::WriteLog("CViewTradeMFutOpt", "CombinationFitPrice",
+            CQvLogMgr::WriteLog(logSource, "CombinationFitPrice",
                                 "a leg has no bid or ask; the legs' fitting prices are used");
             [[fallthrough]];
         case VT_TT_FUTURE_COMBO: {
@@ -407,7 +407,7 @@ void TradeMFutOptRules::SetRowPriceType(CTradeMRec* pRow, int nPriceType) {
             if (order->TT == VT_TT_FUTURE_COMBO) {
                 if (SpreadFitPrice(TradeMSpreadSymbol(*order), order->BS, &price))
                     break;
-                CQvLogMgr::WriteLog("CViewTradeMFutOpt", "SpreadFitPrice",
+                CQvLogMgr::WriteLog(logSource, "SpreadFitPrice",
                                     "the spread has no quote; the legs' fitting prices are used");
             }
             // The legs' fitting prices, each for its own side. A leg without
@@ -415,7 +415,7 @@ void TradeMFutOptRules::SetRowPriceType(CTradeMRec* pRow, int nPriceType) {
             const double leg1 = FitPrice(order->StockID, order->Leg1BS);
             const double leg2 = FitPrice(order->Leg2StockID, order->Leg2BS);
             if (leg1 == 0 || leg2 == 0) {
-                CQvLogMgr::WriteLog("CViewTradeMFutOpt", "CombinationFitPrice",
+                CQvLogMgr::WriteLog(logSource, "CombinationFitPrice",
                                     "a leg has no price; the order's price is kept");
                 break;
             }

@@ -36,8 +36,9 @@ struct TradeMFutOptRules {
     // grid's class name).
     static BOOL UpdateLegPrice(const CString& symbol, CTradeMRec* pRow, LPCTSTR logSource = "CViewTradeMFutOpt");
     // Price type 4 (price 0) or 0 (the fitting price of the order's kind);
-    // the condition follows.
-    static void SetRowPriceType(CTradeMRec* pRow, int nPriceType);
+    // the condition follows. A two-leg price worked out from fallbacks is
+    // logged under `logSource` (the grid's class name).
+    static void SetRowPriceType(CTradeMRec* pRow, int nPriceType, LPCTSTR logSource = "CViewTradeMFutOpt");
     static void SetMarketPriceAll(CViewTradeM& view);
     // The condition an order keeps for its price type: at a limit price the
     // broker's trade-bar setting (when `found`) turns IOC (fifth number not
