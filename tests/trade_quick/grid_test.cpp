@@ -11,6 +11,9 @@
 #include "kit/xtpreportcolumn.h"
 #include "kit/xtpreportrow.h"
 #include "qvcommon/qvcommon.h"
+#include "qvlog/qvlog.h"
+#include "qvlog/qvlogfile.h"
+#include "qvlog/qvlogmgr.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 #include "qvtrade/dealmgr.h"
@@ -143,6 +146,7 @@ protected:
         boxes_.Install(win32ui::SetMessageBoxResponder, [this](const win32ui::MessageBoxEvent& e) {
             boxTexts_.push_back(e.text);
             boxTopMost_.push_back((e.type & MB_TOPMOST) != 0);
+            boxOwners_.push_back(e.owner);
             return boxAnswer_;
         });
         ASSERT_TRUE(host_.CreateEx(0, AfxRegisterWndClass(0), "籃子", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1400, 620), nullptr, 0));
@@ -243,6 +247,7 @@ protected:
     int boxAnswer_ = IDYES;
     std::vector<std::string> boxTexts_;
     std::vector<bool> boxTopMost_;
+    std::vector<HWND> boxOwners_;
     sorvik::test::ScopedResponder<win32ui::MessageBoxResponder> boxes_;
 };
 
@@ -719,7 +724,8 @@ TEST_F(TradeGrid, EachMarketsGridLoadsTheTabsOrdersByItsOwnRules) {
 
 // Volumes are kept as typed in these grids (contracts or shares, no lots): a
 // fraction is refused with the cell back at the order's volume, a volume
-// beyond what one order carries likewise; every accepted edit reaches the tab.
+// beyond what one order carries likewise, each in a message box over every
+// window that the grid owns; every accepted edit reaches the tab.
 TEST_F(TradeGrid, TheOtherMarketsKeepTheVolumeAsTyped) {
     struct Case {
         const char* name;
@@ -737,6 +743,8 @@ TEST_F(TradeGrid, TheOtherMarketsKeepTheVolumeAsTyped) {
         {"overseas 12.5", [] { return new CViewBRVHKTradeM; }, OverseasOrder(kOverseasAccount, 400), 12.5, 400, true},
         {"overseas -5", [] { return new CViewBRVHKTradeM; }, OverseasOrder(kOverseasAccount, 400), -5, 400, true},
         {"futures beyond one order", [] { return new CViewTradeMFutOpt; }, FutOrder("17000", 1), 150, 1, true},
+        {"sub-brokerage futures 4", [] { return new CViewBRVTradeMFutOpt; }, FutOrder("17000", 1), 4, 4, false},
+        {"sub-brokerage futures 2.5", [] { return new CViewBRVTradeMFutOpt; }, FutOrder("17000", 1), 2.5, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -744,10 +752,17 @@ TEST_F(TradeGrid, TheOtherMarketsKeepTheVolumeAsTyped) {
         CViewTradeM* v = OpenAs(c.make());
         ASSERT_EQ(v->GetRowCount(), 1);
         boxTexts_.clear();
+        boxTopMost_.clear();
+        boxOwners_.clear();
         TypeVolume(v, 0, c.typed);
         EXPECT_EQ(v->GetRow(0)->GetOrder()->Vol, c.kept);
         EXPECT_EQ(Stored(0).Vol, c.kept);
         EXPECT_EQ(boxTexts_.size(), c.refused ? 1u : 0u);
+        // The refusal stands over every window, owned by the grid.
+        if (c.refused && boxOwners_.size() == 1) {
+            EXPECT_TRUE(boxTopMost_[0]);
+            EXPECT_EQ(boxOwners_[0], v->GetSafeHwnd());
+        }
         EXPECT_EQ(v->GetRow(0)->VolItem()->GetValue(), static_cast<double>(c.kept));
         v->DestroyWindow();
         host_.views.clear();
@@ -1451,6 +1466,87 @@ TEST_F(TradeGrid, AnOptionCombinationsCurrentPriceNeedsBothLegsLastTrades) {
         std::snprintf(text, sizeof text, "%g", value);
         EXPECT_EQ(Caption(v, 0, v->Col(TRADEM_ROLE_PRICE_NOW)), std::string(text)) << value;
     }
+}
+
+// Both legs of an option combination at one price: the grid logs it under
+// its own class name and still shows the price it computed (0).
+TEST_F(TradeGrid, EqualLegPricesOfACombinationAreLoggedUnderTheGridsName) {
+    const std::vector<CSymbolInfoFutOpt> opt = FindTradeContracts(VT_DEAL_OPTION, "TXO");
+    ASSERT_GE(opt.size(), 1u);
+    struct Case {
+        const char* source;
+        std::function<CViewTradeM*()> make;
+    };
+    const Case cases[] = {
+        {"CViewBRVTradeMFutOpt", [] { return new CViewBRVTradeMFutOpt; }},
+        {"CViewTradeMFutOpt", [] { return new CViewTradeMFutOpt; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        std::vector<CString> keys;
+        for (const CBucketOrder* stored : tab_->GetOrders())
+            keys.push_back(stored->key);
+        for (const CString& key : keys)
+            tab_->RemoveOrder(key);
+        // The same series on both legs, one bought and one sold.
+        COrder o = ContractOrder(VT_DEAL_OPTION_COMBO, opt[0], &opt[0]);
+        Put(o);
+        sorvik::test::TempHome logHome;
+        CQVLog* previous = CQvLogMgr::GetLog();
+        CQVLog log;
+        ASSERT_TRUE(log.storage((logHome.path() / "Log").c_str(), "Trade", "TR", FALSE, FALSE));
+        CQvLogMgr::Init(&log);
+        CViewTradeM* v = OpenAs(c.make(), CRect(0, 0, 1200, 200));
+        ASSERT_EQ(v->GetRowCount(), 1);
+        CStockKey* leg = StockMgr()->GetPoolStockKey(opt[0].id);
+        ASSERT_NE(leg, nullptr);
+        leg->UpdateQuote();
+        const BOOL priced = v->UpdateLegPrice(opt[0].id, v->GetRow(0));
+        CQvLogMgr::Init(previous);
+        ASSERT_TRUE(priced) << "the series has traded by 10:00";
+        EXPECT_EQ(v->GetRow(0)->PriceNowItem()->GetValue(), 0.0) << "shown as computed";
+        std::string all;
+        ASSERT_TRUE(qvlog::ReadAllText(log.GetFilePath(), all)) << log.GetFilePath();
+        EXPECT_NE(all.find(std::string(c.source) + "\tMultiPriceRT\tunknown pricing exception"), std::string::npos)
+            << all;
+        v->DestroyWindow();
+        host_.views.pop_back();
+    }
+}
+
+// The limit-price button of a spread row whose months form no spread: the
+// price falls back to the legs' and the sub-brokerage grid logs it under
+// its own class name.
+TEST_F(TradeGrid, ASpreadPriceFallbackIsLoggedUnderTheGridsName) {
+    const std::vector<CSymbolInfoFutOpt> months = FindTradeContracts(VT_DEAL_FUTURE_COMBO, "TXF");
+    const std::vector<CSymbolInfoFutOpt> mini = FindTradeContracts(VT_DEAL_FUTURE_COMBO, "MXF");
+    ASSERT_GE(months.size(), 1u);
+    ASSERT_GE(mini.size(), 1u);
+    COrder o = ContractOrder(VT_DEAL_FUTURE_COMBO, months[0], &mini[0]);
+    o.PT = VT_PT_MARKET;
+    Put(o);
+    CViewBRVTradeMFutOpt* v = OpenAs(new CViewBRVTradeMFutOpt, CRect(0, 0, 1200, 200));
+    ASSERT_EQ(v->GetRowCount(), 1);
+    sorvik::test::TempHome logHome;
+    CQVLog* previous = CQvLogMgr::GetLog();
+    CQVLog log;
+    ASSERT_TRUE(log.storage((logHome.path() / "Log").c_str(), "Trade", "TR", FALSE, FALSE));
+    CQvLogMgr::Init(&log);
+    DAT_NM_REPORTACTION nm{};
+    nm.item.pRow = v->GetGrid().GetRows()->GetAt(0);
+    nm.item.pColumn = v->GetGrid().GetColumns()->Find(v->Col(TRADEM_ROLE_PRICE));
+    nm.nActionID = 0;  // back to a limit price
+    nm.item.hdr.hwndFrom = v->GetGrid().GetSafeHwnd();
+    nm.item.hdr.idFrom = IDC_TRADEM_GRID;
+    nm.item.hdr.code = DAT_NM_ACTIONCLICK;
+    v->SendMessage(WM_NOTIFY, IDC_TRADEM_GRID, reinterpret_cast<LPARAM>(&nm));
+    CQvLogMgr::Init(previous);
+    EXPECT_EQ(v->GetRow(0)->GetOrder()->PT, VT_PT_LIMIT);
+    EXPECT_EQ(Stored(0).PT, VT_PT_LIMIT) << "the tab has the change";
+    std::string all;
+    ASSERT_TRUE(qvlog::ReadAllText(log.GetFilePath(), all)) << log.GetFilePath();
+    EXPECT_NE(all.find("CViewBRVTradeMFutOpt\tSpreadFitPrice\t"), std::string::npos) << all;
+    EXPECT_EQ(all.find("CViewTradeMFutOpt\t"), std::string::npos) << all;
 }
 
 // A futures spread row leaves as one order of the spread contract its months

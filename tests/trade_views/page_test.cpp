@@ -1465,6 +1465,50 @@ TEST_F(Page, ATabContainerInASetWindow) {
     AfxSetDialogTemplateLoader(nullptr);
 }
 
+// A container given no count builds no tabs and selects none, whatever its
+// InitView; one with sub-views passes the enabling of trade on to each.
+TEST_F(Page, AContainerWithoutACountIsEmptyAndOneWithViewsPassesTheEnablingOn) {
+    AfxSetDialogTemplateLoader(&sorvik_dialog_template);
+    const CString tsid = GetMainFrameTradeTSID(frame_);
+    auto load = [](CViewTabContainer* container, const char* xml) {
+        CXTPPropExchangeXMLNode px(TRUE, nullptr, "View-0");
+        ASSERT_TRUE(px.LoadFromString(xml));
+        px.SetCompactMode(TRUE);
+        container->DoPropExchange(&px);
+    };
+    auto* empty = new CViewTabContainer;
+    ASSERT_TRUE(empty->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 300), frame_, 0xE900, nullptr));
+    load(empty, "<View-0 Class=\"CViewTabContainer\" InitView=\"1\"><View-0 Class=\"CViewTrade\"/></View-0>");
+    EXPECT_EQ(empty->GetTab().GetItemCount(), 0);
+    EXPECT_EQ(empty->GetCurSel(), -1);
+    EXPECT_EQ(empty->GetCurSelCaption(), "");
+    EXPECT_EQ(empty->GetItem(0), nullptr);
+    empty->DestroyWindow();
+
+    auto* container = new CViewTabContainer;
+    container->SetViewData(2);
+    ASSERT_TRUE(container->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 300), frame_, 0xE901, nullptr));
+    load(container, "<View-0 Class=\"CViewTabContainer\" ViewData=\"2\"><View-0 Class=\"CViewTrade\" "
+                    "Description=\"下單\"/><View-1 Class=\"CViewTrade\" Description=\"改單\"/></View-0>");
+    ASSERT_EQ(container->GetTab().GetItemCount(), 2);
+    std::vector<CViewBase*> views;
+    for (int i = 0; i < 2; ++i) {
+        views.push_back(dynamic_cast<CViewBase*>(CWnd::FromHandlePermanent(container->GetTab().GetViewWindow(i))));
+        ASSERT_NE(views.back(), nullptr) << i;
+    }
+    container->EnableDeal(tsid, FALSE);
+    for (CViewBase* v : views)
+        EXPECT_FALSE(v->IsDealEnabled());
+    container->EnableDeal(tsid, TRUE);
+    for (CViewBase* v : views) {
+        EXPECT_TRUE(v->IsDealEnabled());
+        EXPECT_EQ(v->GetDealTSID(), tsid);
+    }
+    container->DestroyWindow();
+    win32ui::PumpPendingMessages();
+    AfxSetDialogTemplateLoader(nullptr);
+}
+
 // A trade menu's handler class made by name: a class that is no handler
 // runs nothing; a handler gets the page, the active service and the value.
 TEST_F(Page, AViewsMenuActionRunsItsHandlerClass) {

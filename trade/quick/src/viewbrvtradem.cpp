@@ -534,7 +534,7 @@ BOOL CViewBRVTradeMFutOpt::UpdateLegPrice(const CString& symbol, CTradeMRec* pRo
         if (CStockMgr2* pool = StockMgr(); pool && !pool->GetPoolStockKey(order->Leg2StockID))
             pool->AddPoolStockKey(order->Leg2StockID, 0);
     return TradeMFutOptRules::UpdateLegPrice(
-        symbol, pRow, [](const COrder& o) { return CViewBRVTradeM::ComputeComboPrice(&o); });
+        symbol, pRow, [](const COrder& o) { return CViewBRVTradeM::ComputeComboPrice(&o); }, "CViewBRVTradeMFutOpt");
 }
 
 void CViewBRVTradeMFutOpt::SetViewData(DWORD dwViewData) {
@@ -568,7 +568,7 @@ int CViewBRVTradeMFutOpt::PickerType(const COrder& order, BOOL bVolume) const {
 }
 
 void CViewBRVTradeMFutOpt::SetRowPriceType(CTradeMRec* pRow, int nPriceType) {
-    TradeMFutOptRules::SetRowPriceType(pRow, nPriceType);
+    TradeMFutOptRules::SetRowPriceType(pRow, nPriceType, "CViewBRVTradeMFutOpt");
 }
 
 void CViewBRVTradeMFutOpt::EnableDeal(LPCTSTR lpszTSID, BOOL bEnable) {

@@ -176,12 +176,13 @@ BOOL SpreadFitPrice(const CString& spread, char side, double* price) {
     return FALSE;
 }
 
-void ShowVolumeError(UINT id) { ShowTopMostMessage(CStrUtil::LoadResourceString(id), MB_ICONWARNING); }
+// A refused volume's message, over every window and owned by the grid.
+void ShowVolumeError(CWnd* owner, LPCSTR text) { ShowTopMostMessage(text, owner, MB_ICONWARNING); }
 
 // A volume typed in a grid that keeps it as entered (one share or contract
 // each): a whole number from 0 up to what one order may carry. FALSE (the
 // cell back to the order's volume) otherwise.
-BOOL CommitVolumeAsEntered(CTradeMRec* pRow) {
+BOOL CommitVolumeAsEntered(CWnd* owner, CTradeMRec* pRow) {
     COrder* order = pRow->GetOrder();
     CTradeMVolItem* cell = pRow->VolItem();
     if (!order || !cell)
@@ -189,12 +190,12 @@ BOOL CommitVolumeAsEntered(CTradeMRec* pRow) {
     const double value = cell->GetValue();
     const std::int64_t most = CTradeUtility::MaxOrderUnits(*order);
     if (value < 0 || (most > 0 && value > static_cast<double>(most)) || value > 9.0e15) {
-        ShowTopMostMessage(COrderUtil::OrderCheckErrorString(VT_CHECK_TOO_MANY), MB_ICONWARNING);
+        ShowVolumeError(owner, COrderUtil::OrderCheckErrorString(VT_CHECK_TOO_MANY));
         cell->SetValue(static_cast<double>(order->Vol));
         return FALSE;
     }
     if (value != std::floor(value)) {
-        ShowVolumeError(IDS_BAD_VOLUME);
+        ShowVolumeError(owner, CStrUtil::LoadResourceString(IDS_BAD_VOLUME));
         cell->SetValue(static_cast<double>(order->Vol));
         return FALSE;
     }
@@ -248,7 +249,7 @@ BOOL CViewTradeMFutOpt::UpdateLegPrice(const CString& symbol, CTradeMRec* pRow) 
 }
 
 BOOL TradeMFutOptRules::UpdateLegPrice(const CString& symbol, CTradeMRec* pRow,
-                                       double (*comboPrice)(const COrder&)) {
+                                       double (*comboPrice)(const COrder&), LPCTSTR logSource) {
     COrder* order = pRow ? pRow->GetOrder() : nullptr;
     CReportRecordItemNumber* cell = pRow ? pRow->PriceNowItem() : nullptr;
     if (!order || !cell)
@@ -301,7 +302,7 @@ BOOL TradeMFutOptRules::UpdateLegPrice(const CString& symbol, CTradeMRec* pRow,
         order->Leg2Price = PoolPrice(order->Leg2StockID);
     }
     if (order->TT == VT_TT_OPTION_COMBO && order->Leg1Price == order->Leg2Price)
-        CQvLogMgr::WriteLog("CViewTradeMFutOpt", "MultiPriceRT", "unknown pricing exception");
+        CQvLogMgr::WriteLog(logSource, "MultiPriceRT", "unknown pricing exception");
     const double price = comboPrice ? comboPrice(*order) : CViewTradeMFutOpt::ComboPrice(*order);
     cell->SetValue(price);
     order->PriceNow = VTPrice::FromDouble(price);
@@ -381,7 +382,7 @@ void CViewTradeMFutOpt::SetRowPriceType(CTradeMRec* pRow, int nPriceType) {
     TradeMFutOptRules::SetRowPriceType(pRow, nPriceType);
 }
 
-void TradeMFutOptRules::SetRowPriceType(CTradeMRec* pRow, int nPriceType) {
+void TradeMFutOptRules::SetRowPriceType(CTradeMRec* pRow, int nPriceType, LPCTSTR logSource) {
     COrder* order = pRow->GetOrder();
     if (nPriceType == VT_PT_MARKET) {
         order->PT = VT_PT_MARKET;
@@ -398,7 +399,7 @@ void TradeMFutOptRules::SetRowPriceType(CTradeMRec* pRow, int nPriceType) {
             if (CombinationQuotePrice(PoolKey(order->StockID), PoolKey(order->Leg2StockID), order->Leg1BS,
                                       order->Leg2BS, &price))
                 break;
-            CQvLogMgr::WriteLog("CViewTradeMFutOpt", "CombinationFitPrice",
+            CQvLogMgr::WriteLog(logSource, "CombinationFitPrice",
                                 "a leg has no bid or ask; the legs' fitting prices are used");
             [[fallthrough]];
         case VT_TT_FUTURE_COMBO: {
@@ -407,7 +408,7 @@ void TradeMFutOptRules::SetRowPriceType(CTradeMRec* pRow, int nPriceType) {
             if (order->TT == VT_TT_FUTURE_COMBO) {
                 if (SpreadFitPrice(TradeMSpreadSymbol(*order), order->BS, &price))
                     break;
-                CQvLogMgr::WriteLog("CViewTradeMFutOpt", "SpreadFitPrice",
+                CQvLogMgr::WriteLog(logSource, "SpreadFitPrice",
                                     "the spread has no quote; the legs' fitting prices are used");
             }
             // The legs' fitting prices, each for its own side. A leg without
@@ -415,7 +416,7 @@ void TradeMFutOptRules::SetRowPriceType(CTradeMRec* pRow, int nPriceType) {
             const double leg1 = FitPrice(order->StockID, order->Leg1BS);
             const double leg2 = FitPrice(order->Leg2StockID, order->Leg2BS);
             if (leg1 == 0 || leg2 == 0) {
-                CQvLogMgr::WriteLog("CViewTradeMFutOpt", "CombinationFitPrice",
+                CQvLogMgr::WriteLog(logSource, "CombinationFitPrice",
                                     "a leg has no price; the order's price is kept");
                 break;
             }
@@ -465,7 +466,7 @@ BOOL TradeMFutOptRules::CommitCell(CViewTradeM& view, CTradeMRec* pRow, int role
         if (CDatRecItemCombo* offset = pRow->OffsetItem())
             order->Offset = static_cast<int>(offset->GetSelItemData());
         return TRUE;
-    case TRADEM_ROLE_VOL: CommitVolumeAsEntered(pRow); return TRUE;
+    case TRADEM_ROLE_VOL: CommitVolumeAsEntered(&view, pRow); return TRUE;
     case TRADEM_ROLE_PRICE: {
         const int before = order->PT;
         view.CommitPrice(pRow);
@@ -641,7 +642,7 @@ BOOL CViewTradeMEmerge::CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult)
             price->Enable(order->TT != 2);
         return TRUE;
     }
-    case TRADEM_ROLE_VOL: CommitVolumeAsEntered(pRow); return TRUE;
+    case TRADEM_ROLE_VOL: CommitVolumeAsEntered(this, pRow); return TRUE;
     case TRADEM_ROLE_DEALER: {
         // The chosen dealer's code and name, or none.
         auto* dealer = dynamic_cast<CDatRecItemComboBroke*>(pRow->ItemOf(TRADEM_ROLE_DEALER));
@@ -711,18 +712,18 @@ BOOL CViewBRVHKTradeM::CommitOverseasVolume(CTradeMRec* pRow) {
     const std::int64_t most = CTradeUtility::MaxOrderUnits(*order);
     if (most > 0 && value > static_cast<double>(most)) {
         // The most one order carries, in the row and not yet in the tab.
-        ShowTopMostMessage(COrderUtil::OrderCheckErrorString(VT_CHECK_TOO_MANY), MB_ICONWARNING);
+        ShowVolumeError(this, COrderUtil::OrderCheckErrorString(VT_CHECK_TOO_MANY));
         cell->SetValue(static_cast<double>(most));
         order->Vol = most;
         return FALSE;
     }
     if (value < 0 || value > 9.0e15) {
-        ShowTopMostMessage(COrderUtil::OrderCheckErrorString(VT_CHECK_TOO_MANY), MB_ICONWARNING);
+        ShowVolumeError(this, COrderUtil::OrderCheckErrorString(VT_CHECK_TOO_MANY));
         cell->SetValue(static_cast<double>(order->Vol));
         return FALSE;
     }
     if (value != std::floor(value)) {
-        ShowVolumeError(IDS_BAD_VOLUME);
+        ShowVolumeError(this, CStrUtil::LoadResourceString(IDS_BAD_VOLUME));
         cell->SetValue(static_cast<double>(order->Vol));
         return TRUE;
     }
@@ -936,7 +937,7 @@ void CViewTradeMHK::SetRowPriceType(CTradeMRec* pRow, int nPriceType) {
 BOOL CViewTradeMHK::CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult) {
     COrder* order = pRow->GetOrder();
     switch (role) {
-    case TRADEM_ROLE_VOL: return CommitVolumeAsEntered(pRow);
+    case TRADEM_ROLE_VOL: return CommitVolumeAsEntered(this, pRow);
     case TRADEM_ROLE_CREDIT: {
         // The order type: without a limit the order carries no price.
         CDatRecItemCombo* type = pRow->CreditItem();

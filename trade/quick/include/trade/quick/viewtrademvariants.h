@@ -33,12 +33,15 @@ struct TradeMFutOptRules {
     // The current price of a two-leg row: an option combination's from its
     // legs' prices (combined by `comboPrice`, the grid's own rule; the
     // basket grid's when none), a futures spread's from the spread
-    // contract's own quote.
+    // contract's own quote. Equal leg prices of a combination are logged
+    // under `logSource` (the grid's class name).
     static BOOL UpdateLegPrice(const CString& symbol, CTradeMRec* pRow,
-                               double (*comboPrice)(const COrder&) = nullptr);
+                               double (*comboPrice)(const COrder&) = nullptr,
+                               LPCTSTR logSource = "CViewTradeMFutOpt");
     // Price type 4 (price 0) or 0 (the fitting price of the order's kind);
-    // the condition follows.
-    static void SetRowPriceType(CTradeMRec* pRow, int nPriceType);
+    // the condition follows. A two-leg price worked out from fallbacks is
+    // logged under `logSource` (the grid's class name).
+    static void SetRowPriceType(CTradeMRec* pRow, int nPriceType, LPCTSTR logSource = "CViewTradeMFutOpt");
     static void SetMarketPriceAll(CViewTradeM& view);
     // The condition an order keeps for its price type: at a limit price the
     // broker's trade-bar setting (when `found`) turns IOC (fifth number not
