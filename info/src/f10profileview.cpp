@@ -445,10 +445,11 @@ BOOL CF10ProfileView::IsProfileAddressTemplate(const CString& pattern)
 
 // ---------------------------------------------------------------- quote-field predicates
 
+// The grids' own predicates, so that the quote grids and their colour rules
+// read the one list.
 BOOL CF10ProfileView::IsTextField(int field)
 {
-    static const int fields[] = {1, 2, 81, 99, 100, 134, 135, 155, 156, 157, 164, 207, 208, 380, 382, 385, 386, 393};
-    return std::find(std::begin(fields), std::end(fields), field) != std::end(fields);
+    return ::IsTextField(field) != 0;
 }
 
 BOOL CF10ProfileView::IsLabelField(int field)
@@ -458,9 +459,7 @@ BOOL CF10ProfileView::IsLabelField(int field)
 
 BOOL CF10ProfileView::IsOwnColorField(int field)
 {
-    return (field >= 6 && field <= 11) || (field >= 17 && field <= 21) || (field >= 27 && field <= 31) ||
-           field == 39 || (field >= 48 && field <= 50) || (field >= 77 && field <= 79) ||
-           (field >= 82 && field <= 85) || field == 103 || (field >= 268 && field <= 270);
+    return UsesValueColourRule(field) ? TRUE : FALSE;
 }
 
 // ---------------------------------------------------------------- the view

@@ -240,6 +240,36 @@ TEST_F(LinkList, ScrollBarWhileTheRowsDoNotFit) {
     EXPECT_EQ(list.GetFirst(), 0);
 }
 
+// A row that does not fit whole is not drawn, yet a click into the strip
+// below the last drawn row hits the item of that row.
+TEST_F(LinkList, TheRowThatDoesNotFitWholeIsNotDrawnButStillHit) {
+    Fill(60, 4, 600, 330);
+    CLinkGridWnd& grid = list.GetGrid();
+    CRect client;
+    grid.GetClientRect(&client);
+    const int visible = grid.GetVisibleRows(), height = grid.m_rowHeight;
+    const int stripTop = 2 + visible * height;
+    ASSERT_LT(visible, grid.CalcRows());
+    ASSERT_GT(client.bottom - 2 - stripTop, 2) << "the fixture leaves a strip below the drawn rows";
+    CDC memory;
+    ASSERT_TRUE(memory.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateBitmap(client.Width(), client.Height(), 1, 32, nullptr));
+    CBitmap* old = memory.SelectObject(&bitmap);
+    grid.PaintTo(&memory);
+    int above = 0, below = 0;
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x)
+            (y < stripTop ? above : below) += memory.GetPixel(x, y) != RGB(0, 0, 0);
+    memory.SelectObject(old);
+    EXPECT_GT(above, 0) << "the whole rows are drawn";
+    EXPECT_EQ(below, 0) << "nothing of the row cut by the bottom";
+    const CRect first = grid.GetItemRect(1);
+    const CPoint at(first.CenterPoint().x, stripTop + (client.bottom - 2 - stripTop) / 2);
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    EXPECT_EQ(parent.picked, (std::vector<int>{visible * 4 + 1}));
+}
+
 TEST_F(LinkList, ThePointerMovesTheCurrentItemAndTheFontFitsTheWidth) {
     Fill(10, 4, 900, 500);
     CLinkGridWnd& grid = list.GetGrid();
