@@ -684,6 +684,8 @@ BEGIN_MESSAGE_MAP(CNewsBarWnd, CWnd)
     ON_UPDATE_COMMAND_UI(CNewsBarWnd::kCmdShowBar, OnUpdateShowBar)
     ON_COMMAND(CNewsBarWnd::kCmdSettings, OnSettings)
     ON_UPDATE_COMMAND_UI(CNewsBarWnd::kCmdSettings, OnUpdateSettings)
+    ON_COMMAND(CNewsBarWnd::kCmdRefresh, OnRefresh)
+    ON_UPDATE_COMMAND_UI(CNewsBarWnd::kCmdRefresh, OnUpdateRefresh)
     ON_MESSAGE(WM_QUOTE_NOTIFY, OnQuoteNotify)
     ON_MESSAGE(CNewsBarWnd::kReloadMessage, OnNewsReload)
     ON_MESSAGE(CNewsBarWnd::kColorsMessage, OnColors)
@@ -762,6 +764,10 @@ void CNewsBarWnd::OnUpdateShowBar(CCmdUI* cmd) {
 void CNewsBarWnd::OnSettings() { PostToMainFrame(kCmdSettings); }
 
 void CNewsBarWnd::OnUpdateSettings(CCmdUI* cmd) { cmd->Enable(TRUE); }
+
+void CNewsBarWnd::OnRefresh() { SendMessage(kReloadMessage, 0, 0); }
+
+void CNewsBarWnd::OnUpdateRefresh(CCmdUI* cmd) { cmd->Enable(TRUE); }
 
 BOOL CNewsBarWnd::FillFilter(CNewsFilterList& filter, CStringArray& categories) const {
     if (!g_pStockMgr || !g_pStockMgr->FillNewsFilterList(&filter)) return FALSE;

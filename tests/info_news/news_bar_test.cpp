@@ -320,6 +320,30 @@ TEST_F(NewsBar, ReloadMessageEmptiesTheBarUntilTheNewsComesAgain) {
     EXPECT_FALSE(BarKeys().empty());
 }
 
+// The frame's refresh key reaches only the active view: the bar's menu
+// loads the news again itself, as message 0x605 does, without the frame.
+TEST_F(NewsBar, MenuRefreshLoadsTheNewsAgain) {
+    CNewsBarModeData settings;
+    Open(settings);
+    ASSERT_FALSE(BarKeys().empty());
+    xtpkit::SetPopupBarResponder([](CXTPPopupBar*) { return static_cast<int>(CNewsBarWnd::kCmdRefresh); });
+    MSG stale;
+    while (::PeekMessage(&stale, host->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {}
+    CRect r;
+    bar.GetWindowRect(&r);
+    bar.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(bar.m_hWnd), MAKELPARAM(r.left + 40, r.top + 5));
+    xtpkit::SetPopupBarResponder(nullptr);
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(BarKeys().empty());
+    EXPECT_EQ(cage()->GetTitleCount(), 0);
+    EXPECT_EQ(bar.GetTitleWnd()->GetGrid()->GetTop(), 0);
+    EXPECT_FALSE(::PeekMessage(&stale, host->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) << "nothing for the frame";
+    Run(1);
+    win32ui::PumpPendingMessages();
+    EXPECT_FALSE(BarKeys().empty());
+    EXPECT_EQ(BarKeys(), StoreKeys("", kNewsBarMaxHeadlines));
+}
+
 TEST_F(NewsBar, SpaceIsTheBarsOwnKey) {
     MSG space{bar.m_hWnd, WM_CHAR, ' ', 0, 0, {}};
     MSG letter{bar.m_hWnd, WM_CHAR, 'a', 0, 0, {}};
@@ -468,13 +492,16 @@ TEST_F(NewsBar, RightClickMenuPassesTheChoiceToTheFrame) {
     bar.GetWindowRect(&r);
     bar.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(bar.m_hWnd), MAKELPARAM(r.left + 40, r.top + 5));
     xtpkit::SetPopupBarResponder(nullptr);
-    ASSERT_EQ(offered.size(), 2u);
+    ASSERT_EQ(offered.size(), 3u);
     EXPECT_EQ(std::get<0>(offered[0]), static_cast<int>(CNewsBarWnd::kCmdShowBar));
     EXPECT_TRUE(std::get<1>(offered[0]));
     EXPECT_TRUE(std::get<2>(offered[0])) << "the bar is shown";
     EXPECT_EQ(std::get<0>(offered[1]), static_cast<int>(CNewsBarWnd::kCmdSettings));
     EXPECT_TRUE(std::get<1>(offered[1]));
     EXPECT_NE(std::get<3>(offered[1]).find("新聞列"), std::string::npos) << std::get<3>(offered[1]);
+    EXPECT_EQ(std::get<0>(offered[2]), static_cast<int>(CNewsBarWnd::kCmdRefresh));
+    EXPECT_TRUE(std::get<1>(offered[2]));
+    EXPECT_NE(std::get<3>(offered[2]).find("重新整理"), std::string::npos) << std::get<3>(offered[2]);
     MSG posted{};
     ASSERT_TRUE(::PeekMessage(&posted, host->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) << "posted to the frame";
     EXPECT_EQ(LOWORD(posted.wParam), CNewsBarWnd::kCmdSettings);
@@ -488,7 +515,7 @@ TEST_F(NewsBar, RightClickMenuPassesTheChoiceToTheFrame) {
     });
     bar.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(bar.m_hWnd), MAKELPARAM(-1, -1));
     xtpkit::SetPopupBarResponder(nullptr);
-    ASSERT_EQ(offered.size(), 2u);
+    ASSERT_EQ(offered.size(), 3u);
     ASSERT_TRUE(::PeekMessage(&posted, host->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
     EXPECT_EQ(LOWORD(posted.wParam), CNewsBarWnd::kCmdShowBar);
 }
