@@ -326,7 +326,13 @@ TEST_F(NewsBar, MenuRefreshLoadsTheNewsAgain) {
     CNewsBarModeData settings;
     Open(settings);
     ASSERT_FALSE(BarKeys().empty());
-    xtpkit::SetPopupBarResponder([](CXTPPopupBar*) { return static_cast<int>(CNewsBarWnd::kCmdRefresh); });
+    xtpkit::SetPopupBarResponder([](CXTPPopupBar* popup) {
+        if (const char* dir = std::getenv("SORVIK_TEST_PNG_DIR"); dir && *dir) {
+            popup->UpdateWindow();
+            EXPECT_TRUE(win32ui::RenderWindowToPng(popup->GetSafeHwnd(), (std::string(dir) + "/news-bar-menu.png").c_str()));
+        }
+        return static_cast<int>(CNewsBarWnd::kCmdRefresh);
+    });
     MSG stale;
     while (::PeekMessage(&stale, host->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {}
     CRect r;
