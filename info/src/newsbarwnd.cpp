@@ -560,6 +560,8 @@ void CNewsBarTitleWnd::Refresh(BOOL toFirst) {
     UpdateScrollBar();
     const bool atStart = m_grid->GetTop() == 0 && m_grid->GetSelected() == 0;
     m_grid->KeepPosition();
+    // The rows kept in view may have moved down the list: the thumb follows.
+    UpdateScrollBar();
     if (toFirst) {
         if (atStart) GoToFirst();
         else m_grid->Invalidate(FALSE);

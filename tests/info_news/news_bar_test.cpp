@@ -409,6 +409,7 @@ TEST_F(NewsBar, NewHeadlineComesToTheTopUnlessTheUserScrolled) {
     ArriveNewest(bar, cage(), 2, "second new");
     ASSERT_EQ(BarKeys().front(), "ZZ,20371231,2");
     EXPECT_EQ(BarKeys()[static_cast<size_t>(grid->GetTop())], inView) << "the rows in view stay";
+    EXPECT_EQ(bar.GetTitleWnd()->GetScrollBar()->GetScrollPos(), grid->GetTop()) << "the thumb follows the rows";
 }
 
 TEST_F(NewsBar, TipOfTheHeadlineUnderThePointer) {
