@@ -250,8 +250,17 @@ void CNewsBarGrid::Navigate(int command, int pos) {
         } else if (s != oldS) {
             InvalidateRow(oldS - t, TRUE);
             InvalidateRow(s - t, TRUE);
+            if (m_hover >= 0) {
+                InvalidateRow(m_hover, TRUE);
+                InvalidateRow(command == NEWS_NAV_LINE_UP ? m_hover + 1 : m_hover - 1, TRUE);
+            }
             PopTip();
         }
+    } else if (command == NEWS_NAV_SCROLL_UP || command == NEWS_NAV_SCROLL_DOWN) {
+        // The rows moved under the pointer: repainted at once, the tip of
+        // the headline that was there hidden.
+        if (t != oldT) Repaint();
+        else Invalidate(FALSE);
     } else {
         if (command == NEWS_NAV_SCROLL_TO || command == NEWS_NAV_FIRST) PopTip();
         Invalidate(FALSE);

@@ -446,6 +446,51 @@ TEST_F(NewsBar, TipOfTheHeadlineUnderThePointer) {
     EXPECT_EQ(grid->GetTipTool(), -1);
 }
 
+// The tip window that holds a tool of the grid.
+HWND GridTipWindow(HWND grid) {
+    struct Find { HWND grid; HWND tip; } find{grid, nullptr};
+    ::EnumWindows(
+        [](HWND h, LPARAM lp) -> BOOL {
+            auto* f = reinterpret_cast<Find*>(lp);
+            char cls[64] = {};
+            ::GetClassName(h, cls, sizeof cls);
+            if (std::strcmp(cls, TOOLTIPS_CLASS) != 0 || ::SendMessage(h, TTM_GETTOOLCOUNT, 0, 0) <= 0) return TRUE;
+            TOOLINFO ti{};
+            ti.cbSize = sizeof ti;
+            if (!::SendMessage(h, TTM_ENUMTOOLS, 0, reinterpret_cast<LPARAM>(&ti)) || ti.hwnd != f->grid) return TRUE;
+            f->tip = h;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&find));
+    return find.tip;
+}
+
+// Scrolling a line (wheel, scroll bar arrows) moves other headlines under
+// the pointer: the tip of the one that was there goes.
+TEST_F(NewsBar, LineScrollingHidesTheTipOfTheHeadlineThatMoved) {
+    CNewsBarModeData settings;
+    settings.SetRows(3);
+    Open(settings);
+    CNewsBarGrid* grid = bar.GetTitleWnd()->GetGrid();
+    grid->Invalidate(FALSE);
+    grid->UpdateWindow();
+    CRect row;
+    ASSERT_TRUE(grid->GetRowRect(1, &row));
+    for (UINT code : {static_cast<UINT>(SB_LINEDOWN), static_cast<UINT>(SB_LINEUP)}) {
+        grid->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(row.left + 30, row.CenterPoint().y));
+        ASSERT_EQ(grid->GetTipTool(), grid->GetTop() + 1);
+        const HWND tip = GridTipWindow(grid->m_hWnd);
+        ASSERT_NE(tip, nullptr);
+        ::SendMessage(tip, TTM_POPUP, 0, 0);
+        win32ui::PumpPendingMessages();
+        ASSERT_TRUE(::IsWindowVisible(tip)) << code;
+        const int top = grid->GetTop();
+        bar.GetTitleWnd()->SendMessage(WM_VSCROLL, code, 0);
+        ASSERT_NE(grid->GetTop(), top) << code;
+        EXPECT_FALSE(::IsWindowVisible(tip)) << code;
+    }
+}
+
 // The bar prints its rows as it paints them: background 20, rows by position
 // in 58 and 20, the scroll bar beside them; no device context, no print.
 TEST_F(NewsBar, PrintDrawsTheRowsAndTheScrollBar) {
