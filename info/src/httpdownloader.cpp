@@ -86,6 +86,25 @@ bool QueryText(HINTERNET request, DWORD level, CString& out, DWORD max) {
     return true;
 }
 
+// The raw response headers, CR LF separated, up to `max` bytes: a longer
+// block is cut after its last whole line within them (the lines of the
+// first `max` bytes are kept, not lost with the rest).
+bool QueryRawHeaders(HINTERNET request, DWORD max, CString& out) {
+    if (QueryText(request, HTTP_QUERY_RAW_HEADERS_CRLF, out, max))
+        return true;
+    if (::GetLastError() != ERROR_INSUFFICIENT_BUFFER)
+        return false;
+    DWORD len = 0;
+    HttpQueryInfo(request, HTTP_QUERY_RAW_HEADERS_CRLF, nullptr, &len, nullptr);
+    CString all;
+    if (len == 0 || !QueryText(request, HTTP_QUERY_RAW_HEADERS_CRLF, all, len))
+        return false;
+    std::string text(all.GetString(), std::min<size_t>(all.GetLength(), max));
+    const size_t end = text.rfind('\n');
+    out = CString(end == std::string::npos ? "" : text.substr(0, end + 1).c_str());
+    return true;
+}
+
 } // namespace
 
 // ------------------------------------------------------------ CDownloadFileHeader
@@ -224,7 +243,7 @@ int CInetSession::Get(const CString& address, LPCSTR user, LPCSTR password) {
     if (QueryText(h.request, HTTP_QUERY_STATUS_CODE, status, 32))
         m_nStatus = std::atoi(status);
     CString raw;
-    if (QueryText(h.request, HTTP_QUERY_RAW_HEADERS_CRLF, raw, 1024)) {
+    if (QueryRawHeaders(h.request, 1024, raw)) {
         int start = 0;
         while (start < raw.GetLength()) {
             int end = raw.Find('\n', start);

@@ -250,8 +250,17 @@ void CNewsBarGrid::Navigate(int command, int pos) {
         } else if (s != oldS) {
             InvalidateRow(oldS - t, TRUE);
             InvalidateRow(s - t, TRUE);
+            if (m_hover >= 0) {
+                InvalidateRow(m_hover, TRUE);
+                InvalidateRow(command == NEWS_NAV_LINE_UP ? m_hover + 1 : m_hover - 1, TRUE);
+            }
             PopTip();
         }
+    } else if (command == NEWS_NAV_SCROLL_UP || command == NEWS_NAV_SCROLL_DOWN) {
+        // The rows moved under the pointer: repainted at once, the tip of
+        // the headline that was there hidden.
+        if (t != oldT) Repaint();
+        else Invalidate(FALSE);
     } else {
         if (command == NEWS_NAV_SCROLL_TO || command == NEWS_NAV_FIRST) PopTip();
         Invalidate(FALSE);
@@ -560,6 +569,8 @@ void CNewsBarTitleWnd::Refresh(BOOL toFirst) {
     UpdateScrollBar();
     const bool atStart = m_grid->GetTop() == 0 && m_grid->GetSelected() == 0;
     m_grid->KeepPosition();
+    // The rows kept in view may have moved down the list: the thumb follows.
+    UpdateScrollBar();
     if (toFirst) {
         if (atStart) GoToFirst();
         else m_grid->Invalidate(FALSE);
@@ -684,6 +695,8 @@ BEGIN_MESSAGE_MAP(CNewsBarWnd, CWnd)
     ON_UPDATE_COMMAND_UI(CNewsBarWnd::kCmdShowBar, OnUpdateShowBar)
     ON_COMMAND(CNewsBarWnd::kCmdSettings, OnSettings)
     ON_UPDATE_COMMAND_UI(CNewsBarWnd::kCmdSettings, OnUpdateSettings)
+    ON_COMMAND(CNewsBarWnd::kCmdRefresh, OnRefresh)
+    ON_UPDATE_COMMAND_UI(CNewsBarWnd::kCmdRefresh, OnUpdateRefresh)
     ON_MESSAGE(WM_QUOTE_NOTIFY, OnQuoteNotify)
     ON_MESSAGE(CNewsBarWnd::kReloadMessage, OnNewsReload)
     ON_MESSAGE(CNewsBarWnd::kColorsMessage, OnColors)
@@ -762,6 +775,10 @@ void CNewsBarWnd::OnUpdateShowBar(CCmdUI* cmd) {
 void CNewsBarWnd::OnSettings() { PostToMainFrame(kCmdSettings); }
 
 void CNewsBarWnd::OnUpdateSettings(CCmdUI* cmd) { cmd->Enable(TRUE); }
+
+void CNewsBarWnd::OnRefresh() { SendMessage(kReloadMessage, 0, 0); }
+
+void CNewsBarWnd::OnUpdateRefresh(CCmdUI* cmd) { cmd->Enable(TRUE); }
 
 BOOL CNewsBarWnd::FillFilter(CNewsFilterList& filter, CStringArray& categories) const {
     if (!g_pStockMgr || !g_pStockMgr->FillNewsFilterList(&filter)) return FALSE;

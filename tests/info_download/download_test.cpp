@@ -239,6 +239,19 @@ TEST_F(Downloader, ASessionGetKeepsTheAnswerAndItsHeaders) {
     EXPECT_EQ(session.GetStatus(), 0);
     EXPECT_EQ(session.GetResponseHeader("X-Answer"), "");
     EXPECT_EQ(session.Get("ftp://127.0.0.1/file.exe"), 0);
+
+    // Headers beyond the first 1024 bytes are left out; those within stay.
+    server.Handle("/big", [](const sim::HttpRequest&) {
+        sim::HttpResponse r = sim::HttpResponse::Text(200, "big");
+        r.SetHeader("X-First", "kept");
+        r.SetHeader("X-Big", std::string(1500, 'b'));
+        return r;
+    });
+    session.ResetResponse();
+    EXPECT_EQ(session.Get(CString((server.BaseUrl() + "/big").c_str())), 200);
+    EXPECT_EQ(session.GetResponseHeader("X-First"), "kept");
+    EXPECT_EQ(session.GetResponseHeader("X-Big"), "");
+    EXPECT_EQ(std::string(session.GetBody(), session.GetBodyLength()), "big");
 }
 
 TEST_F(Downloader, TheRateSetsTheIntervalOfABlock) {

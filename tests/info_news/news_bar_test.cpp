@@ -320,6 +320,36 @@ TEST_F(NewsBar, ReloadMessageEmptiesTheBarUntilTheNewsComesAgain) {
     EXPECT_FALSE(BarKeys().empty());
 }
 
+// The frame's refresh key reaches only the active view: the bar's menu
+// loads the news again itself, as message 0x605 does, without the frame.
+TEST_F(NewsBar, MenuRefreshLoadsTheNewsAgain) {
+    CNewsBarModeData settings;
+    Open(settings);
+    ASSERT_FALSE(BarKeys().empty());
+    xtpkit::SetPopupBarResponder([](CXTPPopupBar* popup) {
+        if (const char* dir = std::getenv("SORVIK_TEST_PNG_DIR"); dir && *dir) {
+            popup->UpdateWindow();
+            EXPECT_TRUE(win32ui::RenderWindowToPng(popup->GetSafeHwnd(), (std::string(dir) + "/news-bar-menu.png").c_str()));
+        }
+        return static_cast<int>(CNewsBarWnd::kCmdRefresh);
+    });
+    MSG stale;
+    while (::PeekMessage(&stale, host->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {}
+    CRect r;
+    bar.GetWindowRect(&r);
+    bar.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(bar.m_hWnd), MAKELPARAM(r.left + 40, r.top + 5));
+    xtpkit::SetPopupBarResponder(nullptr);
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(BarKeys().empty());
+    EXPECT_EQ(cage()->GetTitleCount(), 0);
+    EXPECT_EQ(bar.GetTitleWnd()->GetGrid()->GetTop(), 0);
+    EXPECT_FALSE(::PeekMessage(&stale, host->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) << "nothing for the frame";
+    Run(1);
+    win32ui::PumpPendingMessages();
+    EXPECT_FALSE(BarKeys().empty());
+    EXPECT_EQ(BarKeys(), StoreKeys("", kNewsBarMaxHeadlines));
+}
+
 TEST_F(NewsBar, SpaceIsTheBarsOwnKey) {
     MSG space{bar.m_hWnd, WM_CHAR, ' ', 0, 0, {}};
     MSG letter{bar.m_hWnd, WM_CHAR, 'a', 0, 0, {}};
@@ -379,6 +409,7 @@ TEST_F(NewsBar, NewHeadlineComesToTheTopUnlessTheUserScrolled) {
     ArriveNewest(bar, cage(), 2, "second new");
     ASSERT_EQ(BarKeys().front(), "ZZ,20371231,2");
     EXPECT_EQ(BarKeys()[static_cast<size_t>(grid->GetTop())], inView) << "the rows in view stay";
+    EXPECT_EQ(bar.GetTitleWnd()->GetScrollBar()->GetScrollPos(), grid->GetTop()) << "the thumb follows the rows";
 }
 
 TEST_F(NewsBar, TipOfTheHeadlineUnderThePointer) {
@@ -413,6 +444,51 @@ TEST_F(NewsBar, TipOfTheHeadlineUnderThePointer) {
     }
     grid->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(row.right - 2, row.bottom + 400));
     EXPECT_EQ(grid->GetTipTool(), -1);
+}
+
+// The tip window that holds a tool of the grid.
+HWND GridTipWindow(HWND grid) {
+    struct Find { HWND grid; HWND tip; } find{grid, nullptr};
+    ::EnumWindows(
+        [](HWND h, LPARAM lp) -> BOOL {
+            auto* f = reinterpret_cast<Find*>(lp);
+            char cls[64] = {};
+            ::GetClassName(h, cls, sizeof cls);
+            if (std::strcmp(cls, TOOLTIPS_CLASS) != 0 || ::SendMessage(h, TTM_GETTOOLCOUNT, 0, 0) <= 0) return TRUE;
+            TOOLINFO ti{};
+            ti.cbSize = sizeof ti;
+            if (!::SendMessage(h, TTM_ENUMTOOLS, 0, reinterpret_cast<LPARAM>(&ti)) || ti.hwnd != f->grid) return TRUE;
+            f->tip = h;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&find));
+    return find.tip;
+}
+
+// Scrolling a line (wheel, scroll bar arrows) moves other headlines under
+// the pointer: the tip of the one that was there goes.
+TEST_F(NewsBar, LineScrollingHidesTheTipOfTheHeadlineThatMoved) {
+    CNewsBarModeData settings;
+    settings.SetRows(3);
+    Open(settings);
+    CNewsBarGrid* grid = bar.GetTitleWnd()->GetGrid();
+    grid->Invalidate(FALSE);
+    grid->UpdateWindow();
+    CRect row;
+    ASSERT_TRUE(grid->GetRowRect(1, &row));
+    for (UINT code : {static_cast<UINT>(SB_LINEDOWN), static_cast<UINT>(SB_LINEUP)}) {
+        grid->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(row.left + 30, row.CenterPoint().y));
+        ASSERT_EQ(grid->GetTipTool(), grid->GetTop() + 1);
+        const HWND tip = GridTipWindow(grid->m_hWnd);
+        ASSERT_NE(tip, nullptr);
+        ::SendMessage(tip, TTM_POPUP, 0, 0);
+        win32ui::PumpPendingMessages();
+        ASSERT_TRUE(::IsWindowVisible(tip)) << code;
+        const int top = grid->GetTop();
+        bar.GetTitleWnd()->SendMessage(WM_VSCROLL, code, 0);
+        ASSERT_NE(grid->GetTop(), top) << code;
+        EXPECT_FALSE(::IsWindowVisible(tip)) << code;
+    }
 }
 
 // The bar prints its rows as it paints them: background 20, rows by position
@@ -468,13 +544,16 @@ TEST_F(NewsBar, RightClickMenuPassesTheChoiceToTheFrame) {
     bar.GetWindowRect(&r);
     bar.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(bar.m_hWnd), MAKELPARAM(r.left + 40, r.top + 5));
     xtpkit::SetPopupBarResponder(nullptr);
-    ASSERT_EQ(offered.size(), 2u);
+    ASSERT_EQ(offered.size(), 3u);
     EXPECT_EQ(std::get<0>(offered[0]), static_cast<int>(CNewsBarWnd::kCmdShowBar));
     EXPECT_TRUE(std::get<1>(offered[0]));
     EXPECT_TRUE(std::get<2>(offered[0])) << "the bar is shown";
     EXPECT_EQ(std::get<0>(offered[1]), static_cast<int>(CNewsBarWnd::kCmdSettings));
     EXPECT_TRUE(std::get<1>(offered[1]));
     EXPECT_NE(std::get<3>(offered[1]).find("新聞列"), std::string::npos) << std::get<3>(offered[1]);
+    EXPECT_EQ(std::get<0>(offered[2]), static_cast<int>(CNewsBarWnd::kCmdRefresh));
+    EXPECT_TRUE(std::get<1>(offered[2]));
+    EXPECT_NE(std::get<3>(offered[2]).find("重新整理"), std::string::npos) << std::get<3>(offered[2]);
     MSG posted{};
     ASSERT_TRUE(::PeekMessage(&posted, host->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) << "posted to the frame";
     EXPECT_EQ(LOWORD(posted.wParam), CNewsBarWnd::kCmdSettings);
@@ -488,7 +567,7 @@ TEST_F(NewsBar, RightClickMenuPassesTheChoiceToTheFrame) {
     });
     bar.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(bar.m_hWnd), MAKELPARAM(-1, -1));
     xtpkit::SetPopupBarResponder(nullptr);
-    ASSERT_EQ(offered.size(), 2u);
+    ASSERT_EQ(offered.size(), 3u);
     ASSERT_TRUE(::PeekMessage(&posted, host->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
     EXPECT_EQ(LOWORD(posted.wParam), CNewsBarWnd::kCmdShowBar);
 }

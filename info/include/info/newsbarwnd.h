@@ -160,7 +160,7 @@ class CNewsBarWnd : public CWnd {
     DECLARE_DYNCREATE(CNewsBarWnd)
 public:
     enum : UINT { kId = 9230, kMenu = 9421, kReloadMessage = 0x605, kColorsMessage = 0x604, kStyleMessage = 0x60B };
-    enum : UINT { kCmdShowBar = 6253, kCmdSettings = 6254 };
+    enum : UINT { kCmdShowBar = 6253, kCmdSettings = 6254, kCmdRefresh = 6203 };
     CNewsBarWnd() = default;
     ~CNewsBarWnd() override;
 
@@ -198,6 +198,10 @@ protected:
     void OnUpdateShowBar(CCmdUI* cmd);
     void OnSettings();
     void OnUpdateSettings(CCmdUI* cmd);
+    // The bar's own refresh (its menu): the news reload of message 0x605,
+    // which the frame's refresh command sends only into the active view.
+    void OnRefresh();
+    void OnUpdateRefresh(CCmdUI* cmd);
     LRESULT OnQuoteNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnNewsReload(WPARAM wParam, LPARAM lParam);
     LRESULT OnColors(WPARAM wParam, LPARAM lParam);
