@@ -17,6 +17,7 @@
 #include "trade/reports/quickreportpane.h"
 #include "trade/reports/quickreportsheet.h"
 #include "kit/xtpcommandbars.h"
+#include "pages/dialogs/paneprefdlg.h"
 #include "win32/dlg.h"
 #include "win32/wndtest.h"
 
@@ -312,6 +313,36 @@ TEST_F(QuickPane, TheRightButtonMenuOffersThePanesCommands) {
     pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(-1, -1));
     xtpkit::SetPopupBarResponder(nullptr);
     EXPECT_EQ(at.TopLeft(), r.TopLeft());
+}
+
+// The pane preference command (6131, offered to system-page editors) shows
+// the pane's SyncTradeBar in the trade-bar box, which stays closed to the
+// mode; OK leaves the mini trade's sync as it was.
+TEST_F(QuickPane, ThePanePreferencesShowItsTradeBarSync) {
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    sorvik::res::InstallResourceLoaders();
+    CQuickReportPaneWnd* pane = Open(8);
+    ASSERT_NE(pane, nullptr);
+    constexpr int kTradeBarBox = CPanePrefDlg::kFirstBox + CPanePrefDlg::kSyncTradeBar;
+    for (const int sync : {0, -1}) {
+        pane->GetSettings()->SetMiniSyncType(sync);
+        bool ran = false, checked = false, enabled = true;
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+            if (!dynamic_cast<CPanePrefDlg*>(ev.dialog))
+                return win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+            ran = true;
+            checked = ::IsDlgButtonChecked(ev.hDlg, kTradeBarBox) == BST_CHECKED;
+            enabled = ::IsWindowEnabled(::GetDlgItem(ev.hDlg, kTradeBarBox)) != FALSE;
+            win32ui::ClickDlgItem(ev.hDlg, IDOK);
+        });
+        pane->SendMessage(WM_COMMAND, 6131, 0);
+        win32ui::SetDialogResponder(nullptr);
+        ASSERT_TRUE(ran);
+        EXPECT_EQ(checked, sync == 0) << sync;
+        EXPECT_FALSE(enabled);
+        EXPECT_EQ(pane->GetSettings()->GetMiniSyncType(), sync);
+        EXPECT_EQ(pane->GetSettings()->GetSyncTradeBar(), sync == 0 ? 1 : 0);
+    }
 }
 
 } // namespace

@@ -182,6 +182,31 @@ TEST_F(QuickReportSettings, SettersKeepTheirRanges) {
     EXPECT_EQ(copy.GetMiniTradeDealType(), 6);
 }
 
+// SyncTradeBar is the record's pane switch: the pane preference dialog reads
+// it, and setting it moves the mini trade's sync type with it.
+TEST_F(QuickReportSettings, SyncTradeBarIsThePaneSwitchItKeeps) {
+    CQuickReportModeData d;
+    int on = -5;
+    EXPECT_FALSE(d.GetPaneSwitch(kPaneSwitchUserSubMode, on));
+    EXPECT_FALSE(d.GetPaneSwitch(kPaneSwitchUserDualSymbol, on));
+    EXPECT_FALSE(d.SetPaneSwitch(kPaneSwitchUserSubMode, 1));
+    EXPECT_EQ(on, -5) << "a switch the record does not keep leaves the value alone";
+    ASSERT_TRUE(d.GetPaneSwitch(kPaneSwitchSyncTradeBar, on));
+    EXPECT_EQ(on, 0);
+    d.SetMiniSyncType(0);
+    ASSERT_TRUE(d.GetPaneSwitch(kPaneSwitchSyncTradeBar, on));
+    EXPECT_EQ(on, 1);
+    const struct {
+        int set;
+        int bar, sync;
+    } cases[] = {{0, 0, -1}, {1, 1, 0}, {7, 1, 0}, {0, 0, -1}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(d.SetPaneSwitch(kPaneSwitchSyncTradeBar, c.set));
+        EXPECT_EQ(d.GetSyncTradeBar(), c.bar) << c.set;
+        EXPECT_EQ(d.GetMiniSyncType(), c.sync) << c.set;
+    }
+}
+
 TEST_F(QuickReportSettings, KindFittedToTheAccountsMarkets) {
     constexpr int S = 1, F = 2, O = 16;
     const struct {

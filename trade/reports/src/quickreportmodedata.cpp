@@ -83,6 +83,20 @@ void CQuickReportModeData::SetMiniSyncType(int type) {
     m_nSyncTradeBar = type == 0 ? 1 : 0;
 }
 
+BOOL CQuickReportModeData::GetPaneSwitch(int which, int& on) const {
+    if (which != kPaneSwitchSyncTradeBar)
+        return FALSE;
+    on = m_nSyncTradeBar;
+    return TRUE;
+}
+
+BOOL CQuickReportModeData::SetPaneSwitch(int which, int on) {
+    if (which != kPaneSwitchSyncTradeBar)
+        return FALSE;
+    SetMiniSyncType(on ? 0 : -1);
+    return TRUE;
+}
+
 void CQuickReportModeData::Normalize() {
     if (IsWebOrPrivilegeKind(m_nLayout))
         m_nLayout = 0;

@@ -54,6 +54,11 @@ public:
     // (1 for 0, 0 for -1).
     void SetMiniSyncType(int type);
     int GetSyncTradeBar() const { return m_nSyncTradeBar; }
+    // The pane preference switches: the record keeps SyncTradeBar (what the
+    // pane preference dialog shows for the pane); setting it goes through
+    // SetMiniSyncType (on: both ways, off: no sync), so the two stay one.
+    BOOL GetPaneSwitch(int which, int& on) const override;
+    BOOL SetPaneSwitch(int which, int on) override;
 
     // Kinds 6, 7 and 19 become 0, a deal type outside 0..6 becomes 0 and a
     // sync type outside -1..0 becomes -1 (chosen and shown kind alike). The
