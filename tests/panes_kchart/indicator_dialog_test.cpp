@@ -5,6 +5,7 @@
 #include "chart/kchartmodedata.h"
 #include "common/stock/stockmgr.h"
 #include "common/symbol/symbolinput.h"
+#include "dizi/qvspinbox.h"
 #include "panes/kchart/indicatordlg.h"
 #include "quote/vdapi.h"
 #include "qvcommon/qvcommon.h"
@@ -433,6 +434,83 @@ TEST_F(IndicatorCodeSearch, AltXWithoutACodeDoesNothing) {
 }
 
 // ---- radio pairs ----
+
+using IndicatorRows = IndicatorDialogBase;
+
+// The row operations the pages are built with: a row's label, spin box and
+// companion come and go together; an unused row holds 2 in no range of its
+// own; the code group and the radio pairs show as asked; rows outside 0 to
+// 3 are ignored (row 4 would be the name above the rows).
+TEST_F(IndicatorRows, RowOperationsWorkOnTheirOwnRowOnly) {
+    CKChartModeData r = Record(1000, 1004, {12, 26, 9});
+    CIndicatorParamDlg dlg;
+    dlg.SetData(&r, 0);
+    const INT_PTR result = Run(dlg, [&](HWND h) {
+        auto spin = [&](int row) { return dynamic_cast<CQVSpinBox*>(dlg.GetDlgItem(1121 + row)); };
+        ASSERT_NE(spin(2), nullptr);
+        const std::string name = Text(h, 1155);
+        ASSERT_FALSE(name.empty());
+        dlg.SetRowLabel(2, FALSE, CString());
+        for (int id : {1153, 1123, 1247}) EXPECT_FALSE(Visible(h, id)) << id;
+        dlg.SetRowLabel(2, TRUE, "週期");
+        for (int id : {1153, 1123, 1247}) EXPECT_TRUE(Visible(h, id)) << id;
+        EXPECT_EQ(Text(h, 1153), "週期");
+        dlg.ShowRowSpin(2, FALSE);
+        EXPECT_TRUE(Visible(h, 1153));
+        EXPECT_FALSE(Visible(h, 1123));
+        EXPECT_FALSE(Visible(h, 1247));
+        dlg.ShowRowSpin(2, TRUE);
+        dlg.SetRowDecimals(2, 2);
+        dlg.SetRowRange(2, 1, 1000);
+        dlg.SetRowValue(2, 150);
+        EXPECT_EQ(Text(h, 1123), "1.50");
+        EXPECT_EQ(spin(2)->GetValue(), 150);
+        dlg.ResetRow(2);
+        int low = 0, high = 0, places = -1;
+        spin(2)->GetRange(low, high, places);
+        EXPECT_EQ(spin(2)->GetValue(), 2);
+        EXPECT_EQ(low, 2);
+        EXPECT_EQ(high, 2);
+        EXPECT_EQ(places, 0);
+        dlg.HideRows(0, 0);
+        for (int row = 0; row < 4; ++row) {
+            EXPECT_FALSE(Visible(h, 1151 + row)) << row;
+            EXPECT_EQ(Text(h, 1151 + row), "") << row;
+            EXPECT_FALSE(Visible(h, 1121 + row)) << row;
+            EXPECT_FALSE(Visible(h, 1245 + row)) << row;
+            EXPECT_EQ(spin(row)->GetValue(), 2) << row;
+        }
+        dlg.SetCheckLabel(1, TRUE, "顯示");
+        dlg.SetRowCheck(1, TRUE);
+        EXPECT_TRUE(Visible(h, 1199));
+        EXPECT_EQ(Text(h, 1199), "顯示");
+        EXPECT_TRUE(Checked(h, 1199));
+        dlg.SetCheckLabel(1, FALSE, CString());
+        EXPECT_FALSE(Visible(h, 1199));
+        for (int row : {-1, 4}) {
+            dlg.SetRowLabel(row, TRUE, "x");
+            dlg.SetRowValue(row, 9);
+            dlg.ResetRow(row);
+            dlg.SetCheckLabel(row, TRUE, "x");
+            dlg.ShowRowSpin(row, TRUE);
+        }
+        EXPECT_EQ(Text(h, 1155), name);
+        dlg.ShowSymbolGroup(TRUE);
+        for (int id : {1157, 1125, 1104}) EXPECT_TRUE(Visible(h, id)) << id;
+        dlg.SetSymbolReadOnly(FALSE);
+        EXPECT_EQ(::GetWindowLong(::GetDlgItem(h, 1125), GWL_STYLE) & ES_READONLY, 0);
+        dlg.SetSymbolReadOnly(TRUE);
+        EXPECT_NE(::GetWindowLong(::GetDlgItem(h, 1125), GWL_STYLE) & ES_READONLY, 0);
+        dlg.ShowSymbolGroup(FALSE);
+        for (int id : {1157, 1125, 1104}) EXPECT_FALSE(Visible(h, id)) << id;
+        dlg.ShowRadioA(TRUE);
+        dlg.ShowRadioB(FALSE);
+        EXPECT_TRUE(Visible(h, 1178) && Visible(h, 1179));
+        EXPECT_FALSE(Visible(h, 1188) || Visible(h, 1189));
+        win32ui::ClickDlgItem(h, IDCANCEL);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+}
 
 using IndicatorRadioPairs = IndicatorDialogBase;
 

@@ -241,6 +241,103 @@ void CIndicatorParamDlg::SetCaptionFor(int id) {
     SetWindowText(GetIndicatorCategory(code).name);
 }
 
+// ---- the page's rows, code group and radio pairs ----
+
+void CIndicatorParamDlg::SetRowLabel(int row, BOOL show, const CString& text) {
+    if (row < 0 || row >= kRows) return;
+    if (CWnd* label = GetDlgItem(static_cast<int>(kFirstLabel) + row)) {
+        label->SetWindowText(text);
+        label->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    }
+    ShowRowSpin(row, show);
+}
+
+void CIndicatorParamDlg::SetRowDecimals(int row, int places) {
+    if (row < 0 || row >= kRows) return;
+    m_spin[static_cast<size_t>(row)].SetDP(places);
+}
+
+void CIndicatorParamDlg::SetRowRange(int row, int minimum, int maximum) {
+    if (row < 0 || row >= kRows) return;
+    const auto i = static_cast<size_t>(row);
+    m_min[i] = minimum;
+    m_max[i] = maximum;
+    m_spin[i].SetRange(minimum, maximum);
+}
+
+void CIndicatorParamDlg::SetRowValue(int row, int value) {
+    if (row < 0 || row >= kRows) return;
+    const auto i = static_cast<size_t>(row);
+    m_spin[i].SetValue(value);
+    m_spin[i].SetUseInnerMinMax(TRUE);
+}
+
+void CIndicatorParamDlg::ResetRow(int row) {
+    if (row < 0 || row >= kRows) return;
+    const auto i = static_cast<size_t>(row);
+    m_spin[i].SetUseInnerMinMax(FALSE);
+    m_spin[i].SetDP(0);
+    m_spin[i].SetRange(kUnusedParam, kUnusedParam);
+    m_spin[i].SetValue(kUnusedParam);
+}
+
+void CIndicatorParamDlg::HideRows(int page, int row0) {
+    (void)page;   // one page of rows in these dialogs
+    for (int r = row0; r < row0 + kRows; ++r) SetRowLabel(r, FALSE, CString());
+    for (int r = row0; r < row0 + kRows; ++r) ResetRow(r);
+}
+
+void CIndicatorParamDlg::SetCheckLabel(int row, BOOL show, const CString& text) {
+    if (row < 0 || row >= kRows) return;
+    if (CWnd* check = GetDlgItem(static_cast<int>(kFirstLineCheck) + row)) {
+        check->SetWindowText(text);
+        check->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    }
+}
+
+void CIndicatorParamDlg::SetRowCheck(int row, BOOL flag) {
+    if (row < 0 || row >= kRows) return;
+    CheckDlgButton(kFirstLineCheck + static_cast<UINT>(row), flag ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void CIndicatorParamDlg::ShowRowSpin(int row, BOOL show) {
+    if (row < 0 || row >= kRows) return;
+    ShowSpin(this, m_spin[static_cast<size_t>(row)], show);
+    if (CWnd* companion = GetDlgItem(static_cast<int>(kFirstSpinCompanion) + row))
+        companion->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+void CIndicatorParamDlg::ShowSymbolGroup(BOOL show) {
+    for (UINT ctl : {m_codeLabel, kTextEdit, kSearchButton, kCodeGroupStatic})
+        if (CWnd* w = GetDlgItem(static_cast<int>(ctl))) w->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+void CIndicatorParamDlg::SetSymbolReadOnly(BOOL flag) {
+    if (CWnd* w = GetDlgItem(kTextEdit)) w->SendMessage(EM_SETREADONLY, flag ? TRUE : FALSE);
+}
+
+void CIndicatorParamDlg::ShowRadioA(BOOL show) {
+    for (UINT ctl : {kRadioA1, kRadioA2})
+        if (CWnd* w = GetDlgItem(static_cast<int>(ctl))) w->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+void CIndicatorParamDlg::ShowRadioB(BOOL show) {
+    for (UINT ctl : {kRadioB1, kRadioB2})
+        if (CWnd* w = GetDlgItem(static_cast<int>(ctl))) w->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+void CIndicatorParamDlg::ShowEmptyPage() {
+    HideRows(0, 0);
+    ShowSymbolGroup(FALSE);
+    // The parameter dialog says so in its first row; the numbered choice
+    // shows nothing there.
+    if (dynamic_cast<CIndicatorSelectDlg*>(this)) return;
+    if (CWnd* label = GetDlgItem(static_cast<int>(kFirstLabel))) {
+        label->SetWindowText(LoadText(kNoParamsText));
+        label->ShowWindow(SW_SHOW);
+    }
+}
+
 void CIndicatorParamDlg::ShowIndicator(int id, const kchart::KChartSubChart& sub) {
     m_shown = id;
     const IndicatorParamMap::Handler* h = HandlerOf(id);
@@ -253,6 +350,9 @@ void CIndicatorParamDlg::ShowIndicator(int id, const kchart::KChartSubChart& sub
     m_rowsUnfilled = FALSE;
     m_pageUnfilled = unfilled ? TRUE : FALSE;
     m_rowCount = h && !unfilled ? h->rowCount : 0;
+    // Every row and check box starts hidden and empty; unused rows hold 2.
+    HideRows(0, 0);
+    for (int r = 0; r < kRows; ++r) SetCheckLabel(r, FALSE, CString());
     for (int r = 0; r < kRows; ++r) {
         const auto i = static_cast<size_t>(r);
         // Rows the indicator's page shows as a number, and the rows whose
@@ -261,66 +361,36 @@ void CIndicatorParamDlg::ShowIndicator(int id, const kchart::KChartSubChart& sub
         const bool numeric = used && h->rows[i].maximum > h->rows[i].minimum;
         m_lineRow[i] = used && (h->shape == IndicatorParamMap::Shape::CheckSpin ||
                                 (h->shape == IndicatorParamMap::Shape::Check1030 && !numeric));
-        CWnd* label = GetDlgItem(static_cast<int>(kFirstLabel) + r);
-        CWnd* check = GetDlgItem(static_cast<int>(kFirstLineCheck) + r);
-        if (label) label->ShowWindow(numeric && !m_lineRow[i] ? SW_SHOW : SW_HIDE);
-        if (label && !(numeric && !m_lineRow[i])) label->SetWindowText("");
-        if (check) {
-            check->ShowWindow(m_lineRow[i] ? SW_SHOW : SW_HIDE);
-            if (!m_lineRow[i]) check->SetWindowText("");
-            if (m_lineRow[i]) {
-                check->SetWindowText(LoadText(h->rows[i].text));
-                CheckDlgButton(kFirstLineCheck + static_cast<UINT>(r), sub.IsLineShown(r) ? BST_CHECKED : BST_UNCHECKED);
-            }
+        if (m_lineRow[i]) {
+            SetCheckLabel(r, TRUE, LoadText(h->rows[i].text));
+            SetRowCheck(r, sub.IsLineShown(r));
+            if (numeric) ShowRowSpin(r, TRUE);
+        } else if (numeric) {
+            SetRowLabel(r, TRUE, LoadText(h->rows[i].text));
         }
         // The 1002 and 1030 pages carry all four line flags on their check
         // boxes, shown or not.
-        if (check && h && h->shape == IndicatorParamMap::Shape::Check1030 && !m_lineRow[i])
-            CheckDlgButton(kFirstLineCheck + static_cast<UINT>(r), sub.IsLineShown(r) ? BST_CHECKED : BST_UNCHECKED);
-        ShowSpin(this, m_spin[i], numeric ? TRUE : FALSE);
-        if (CWnd* companion = GetDlgItem(static_cast<int>(kFirstSpinCompanion) + r))
-            companion->ShowWindow(numeric ? SW_SHOW : SW_HIDE);
-        if (!numeric) {
-            // A row the page does not use holds 2 and checks no range.
-            m_spin[i].SetUseInnerMinMax(FALSE);
-            m_spin[i].SetDP(0);
-            m_spin[i].SetRange(kUnusedParam, kUnusedParam);
-            m_spin[i].SetValue(kUnusedParam);
-            continue;
-        }
-        m_spin[i].SetUseInnerMinMax(TRUE);
+        if (h && h->shape == IndicatorParamMap::Shape::Check1030 && !m_lineRow[i]) SetRowCheck(r, sub.IsLineShown(r));
+        if (!numeric) continue;
         const IndicatorParamMap::RowSpec& row = h->rows[i];
-        if (label) label->SetWindowText(LoadText(row.text));
-        m_min[i] = row.minimum;
-        m_max[i] = row.maximum;
-        m_spin[i].SetDP(row.decimals);
-        m_spin[i].SetRange(row.minimum, row.maximum);
-        m_spin[i].SetValue(std::clamp(sub.GetParam(r), row.minimum, row.maximum));
+        SetRowDecimals(r, row.decimals);
+        SetRowRange(r, row.minimum, row.maximum);
+        SetRowValue(r, std::clamp(sub.GetParam(r), row.minimum, row.maximum));
     }
-    // The parameter dialog says so in its first row when the indicator has
-    // no parameters; the numbered choice shows nothing there.
-    if (h && h->shape == IndicatorParamMap::Shape::None && !dynamic_cast<CIndicatorSelectDlg*>(this)) {
-        if (CWnd* label = GetDlgItem(static_cast<int>(kFirstLabel))) {
-            label->SetWindowText(LoadText(kNoParamsText));
-            label->ShowWindow(SW_SHOW);
-        }
-    }
+    if (h && h->shape == IndicatorParamMap::Shape::None) ShowEmptyPage();
     m_hasText = h && h->shape == IndicatorParamMap::Shape::Text;
     // Only the symbol of indicator 37 is typed; the other codes are chosen
     // through the search.
     m_shownText.Empty();
     m_code.Empty();
     m_failedText.Empty();
-    for (UINT ctl : {m_codeLabel, kTextEdit, kSearchButton, kCodeGroupStatic})
-        if (CWnd* w = GetDlgItem(static_cast<int>(ctl))) w->ShowWindow(m_hasText ? SW_SHOW : SW_HIDE);
-    if (CWnd* w = GetDlgItem(kTextEdit)) w->SendMessage(EM_SETREADONLY, id == kSymbolIndicator ? FALSE : TRUE);
-    if (m_hasText) ShowCode(id, sub.GetParamText());
+    ShowSymbolGroup(m_hasText);
+    SetSymbolReadOnly(id != kSymbolIndicator);
+    if (m_hasText) SetSymbolText(sub.GetParamText(), id);
     else SetDlgItemText(kTextEdit, "");
     // KDJ's J and the compared symbol's drawing keep their stored choice.
-    for (UINT ctl : {kRadioA1, kRadioA2})
-        if (CWnd* w = GetDlgItem(static_cast<int>(ctl))) w->ShowWindow(id == kKdjIndicator ? SW_SHOW : SW_HIDE);
-    for (UINT ctl : {kRadioB1, kRadioB2})
-        if (CWnd* w = GetDlgItem(static_cast<int>(ctl))) w->ShowWindow(id == kSymbolIndicator ? SW_SHOW : SW_HIDE);
+    ShowRadioA(id == kKdjIndicator);
+    ShowRadioB(id == kSymbolIndicator);
     if (id == kKdjIndicator) {
         CheckDlgButton(kRadioA1, BST_UNCHECKED);
         CheckDlgButton(kRadioA2, BST_UNCHECKED);
@@ -329,7 +399,7 @@ void CIndicatorParamDlg::ShowIndicator(int id, const kchart::KChartSubChart& sub
     if (id == kSymbolIndicator) SetRadioB(sub.GetParam(0));
 }
 
-void CIndicatorParamDlg::ShowCode(int id, const CString& code) {
+void CIndicatorParamDlg::SetSymbolText(const CString& code, int id) {
     CString display;
     m_code = code;
     if (id == kSymbolIndicator) {
@@ -359,7 +429,7 @@ BOOL CIndicatorParamDlg::ResolveTypedSymbol(const CString& text) {
         return FALSE;
     }
     m_failedText.Empty();
-    ShowCode(kSymbolIndicator, symbol);
+    SetSymbolText(symbol, kSymbolIndicator);
     return TRUE;
 }
 

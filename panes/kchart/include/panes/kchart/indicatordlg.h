@@ -96,6 +96,41 @@ public:
     int GetRadioA() const;
     void SetRadioB(int value);
     int GetRadioB() const;
+    void ShowRadioA(BOOL show);
+    void ShowRadioB(BOOL show);
+
+    // The parameter rows (0 to 3; other rows are ignored): a label (1151 +
+    // row), a spin box (1121 + row) with its companion (1245 + row) and a
+    // check box (1198 + row).
+    // The label's text; the label, spin box and companion shown or hidden
+    // together.
+    void SetRowLabel(int row, BOOL show, const CString& text);
+    void SetRowDecimals(int row, int places);
+    void SetRowRange(int row, int minimum, int maximum);
+    // The value, checked against the row's own range.
+    void SetRowValue(int row, int value);
+    // The value 2, checked against no range of the row's own (a row the
+    // page does not use).
+    void ResetRow(int row);
+    // The four rows of `page` from `row0`: labels emptied and hidden with
+    // their spin boxes and companions, then every row reset.
+    void HideRows(int page, int row0);
+    void SetCheckLabel(int row, BOOL show, const CString& text);
+    void SetRowCheck(int row, BOOL flag);
+    // The spin box and its companion only.
+    void ShowRowSpin(int row, BOOL show);
+    // The code group: label, edit 1125, search button and static 1156.
+    void ShowSymbolGroup(BOOL show);
+    void SetSymbolReadOnly(BOOL flag);
+    // Keeps `code` as the dialog's code and shows its display text in edit
+    // 1125: the symbol's for 37 (the code itself when it has none), the
+    // series name of the indicator's info table for 38, 39, 40 and 46 (an
+    // empty code, or one the table no longer has, becomes the table's first
+    // code).
+    void SetSymbolText(const CString& code, int id);
+    // A page without parameters: rows hidden and reset, code group hidden;
+    // the parameter dialog says so in its first row.
+    void ShowEmptyPage();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -106,8 +141,6 @@ protected:
     BOOL ResolveTypedSymbol(const CString& text);
     // Creates the search button's tip and picture.
     void InitSearchButton();
-    // Shows the code and its display text in the code edit.
-    void ShowCode(int id, const CString& code);
     DECLARE_MESSAGE_MAP()
     // Shows the rows of an indicator with the values of `sub`.
     void ShowIndicator(int id, const kchart::KChartSubChart& sub);
