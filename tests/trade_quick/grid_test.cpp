@@ -3235,3 +3235,90 @@ TEST_F(TradeGrid, ARowsDeleteButtonRefitsTheColumnsAndRunsTheLayoutHook) {
     EXPECT_EQ(now, fitted->GetWidth()) << "as a fresh fit gives it";
     EXPECT_GT(v->hooks, hooksBefore);
 }
+
+namespace {
+
+// Whether every shown auto-size column is as wide as a fresh fit makes it.
+bool ColumnsFitted(CDatReportCtrl& grid) {
+    std::vector<int> before;
+    CXTPReportColumns* columns = grid.GetColumns();
+    for (int i = 0; i < columns->GetCount(); ++i)
+        before.push_back(columns->GetAt(i)->GetWidth());
+    grid.AdjustColWidth(FALSE, {-1, 10});
+    for (int i = 0; i < columns->GetCount(); ++i)
+        if (CXTPReportColumn* c = columns->GetAt(i); c->IsAutoSize() && c->IsVisible() && c->GetWidth() != before[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
+// An imported file's orders replace the rows and the columns fit them.
+TEST_F(TradeGrid, ImportedOrdersRefitTheColumns) {
+    Put(GridStockOrder("590", 1000));
+    Put(GridStockOrder("588.5", 3000, VT_BS_SELL));
+    CViewBRVTradeM* v = OpenAs(new CViewBRVTradeM);
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->GetRowCount(), 2);
+    const std::string path = std::string(std::getenv("HOME")) + "/refit-orders.xml";
+    ASSERT_TRUE(v->ExportOrdersFile(path.c_str()));
+    for (int i = 0; i < v->GetGrid().GetColumns()->GetCount(); ++i)
+        v->GetGrid().GetColumns()->GetAt(i)->SetWidth(12);
+    UINT message = 1;
+    ASSERT_TRUE(v->ImportOrdersFile(path.c_str(), &message));
+    EXPECT_EQ(message, 0u);
+    EXPECT_EQ(v->GetRowCount(), 2);
+    EXPECT_EQ(tab_->GetOrders().size(), 2u);
+    EXPECT_TRUE(ColumnsFitted(v->GetGrid()));
+    std::remove(path.c_str());
+}
+
+// A batch check that fails is logged under "CViewBRVTradeM" by every
+// sub-brokerage grid, the overseas and futures ones too, with its tag and
+// the message shown.
+TEST_F(TradeGrid, TheSubBrokerageGridsLogTheirSendChecksUnderOneName) {
+    struct Case {
+        const char* name;
+        std::function<CViewBRVTradeM*()> make;
+        COrder order;
+    };
+    COrder stock = GridStockOrder("590", 1000);
+    stock.BS = VT_BS_NONE;
+    COrder fut = FutOrder("17000", 2);
+    fut.BS = VT_BS_NONE;
+    COrder overseas = OverseasOrder(kOverseasAccount, 400);
+    overseas.BS = VT_BS_NONE;
+    const Case cases[] = {
+        {"CViewBRVTradeM", [] { return new CViewBRVTradeM; }, stock},
+        {"CViewBRVTradeMFutOpt", [] { return new CViewBRVTradeMFutOpt; }, fut},
+        {"CViewBRVHKTradeM", [] { return new CViewBRVHKTradeM; }, overseas},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        while (!tab_->GetOrders().empty())
+            store_.RemoveOrder(host_.GetSafeHwnd(), tab_->GetKey(), tab_->GetOrders().front()->key);
+        Put(c.order);
+        sorvik::test::TempHome logHome;
+        CQVLog* previous = CQvLogMgr::GetLog();
+        CQVLog log;
+        ASSERT_TRUE(log.storage((logHome.path() / "Log").c_str(), "Trade", "TR", FALSE, FALSE));
+        CQvLogMgr::Init(&log);
+        CViewBRVTradeM* v = OpenAs(c.make());
+        ASSERT_NE(v, nullptr);
+        ASSERT_EQ(v->GetRowCount(), 1);
+        boxTexts_.clear();
+        UINT failed = 0;
+        const BOOL sent = v->SendCheckedOrders(&failed);
+        CQvLogMgr::Init(previous);
+        EXPECT_FALSE(sent);
+        EXPECT_EQ(failed, 37453u);
+        ASSERT_EQ(boxTexts_.size(), 1u);
+        std::string all;
+        ASSERT_TRUE(qvlog::ReadAllText(log.GetFilePath(), all)) << log.GetFilePath();
+        EXPECT_NE(all.find("CViewBRVTradeM\tCHECK_BS\t" + boxTexts_[0]), std::string::npos) << all;
+        if (std::string(c.name) != "CViewBRVTradeM")
+            EXPECT_EQ(all.find(std::string(c.name) + "\tCHECK_"), std::string::npos) << all;
+        v->DestroyWindow();
+        host_.views.clear();
+    }
+}
