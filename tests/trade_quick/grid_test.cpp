@@ -3275,29 +3275,45 @@ TEST_F(TradeGrid, ImportedOrdersRefitTheColumns) {
 
 // A batch check that fails is logged under "CViewBRVTradeM" by every
 // sub-brokerage grid, the overseas and futures ones too, with its tag and
-// the message shown.
+// the message shown as the line's text.
 TEST_F(TradeGrid, TheSubBrokerageGridsLogTheirSendChecksUnderOneName) {
     struct Case {
         const char* name;
         std::function<CViewBRVTradeM*()> make;
         COrder order;
+        void (*spoil)(COrder&);
+        UINT message;
+        const char* tag;
     };
-    COrder stock = GridStockOrder("590", 1000);
-    stock.BS = VT_BS_NONE;
-    COrder fut = FutOrder("17000", 2);
-    fut.BS = VT_BS_NONE;
-    COrder overseas = OverseasOrder(kOverseasAccount, 400);
-    overseas.BS = VT_BS_NONE;
+    const COrder stock = GridStockOrder("590", 1000);
     const Case cases[] = {
-        {"CViewBRVTradeM", [] { return new CViewBRVTradeM; }, stock},
-        {"CViewBRVTradeMFutOpt", [] { return new CViewBRVTradeMFutOpt; }, fut},
-        {"CViewBRVHKTradeM", [] { return new CViewBRVHKTradeM; }, overseas},
+        {"stopped", [] { return new CViewBRVTradeM; }, stock, [](COrder& o) { o.OrderFlags = VT_FLAG_NO_SEND; },
+         37021, "CHECK_STOP"},
+        {"no side", [] { return new CViewBRVTradeM; }, stock, [](COrder& o) { o.BS = VT_BS_NONE; }, 37453,
+         "CHECK_BS"},
+        {"no price", [] { return new CViewBRVTradeM; }, stock, [](COrder& o) { o.Price = VTPrice(); }, 37452,
+         "CHECK_PRICE"},
+        {"no volume", [] { return new CViewBRVTradeM; }, stock, [](COrder& o) { o.Vol = 0; }, 37460, "CHECK_VOL"},
+        {"odd lots as whole lots", [] { return new CViewBRVTradeM; }, stock, [](COrder& o) { o.Vol = 1500; }, 59590,
+         "CHECK_VOL"},
+        {"emerging 1500 shares", [] { return new CViewBRVTradeM; }, stock,
+         [](COrder& o) {
+             o.DealType = VT_DEAL_EMERGING;
+             o.Vol = 1500;
+         },
+         59590, "CHECK_ZERO"},
+        {"futures grid", [] { return new CViewBRVTradeMFutOpt; }, FutOrder("17000", 2),
+         [](COrder& o) { o.BS = VT_BS_NONE; }, 37453, "CHECK_BS"},
+        {"overseas grid", [] { return new CViewBRVHKTradeM; }, OverseasOrder(kOverseasAccount, 400),
+         [](COrder& o) { o.BS = VT_BS_NONE; }, 37453, "CHECK_BS"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         while (!tab_->GetOrders().empty())
             store_.RemoveOrder(host_.GetSafeHwnd(), tab_->GetKey(), tab_->GetOrders().front()->key);
-        Put(c.order);
+        COrder bad = c.order;
+        c.spoil(bad);
+        Put(bad);
         sorvik::test::TempHome logHome;
         CQVLog* previous = CQvLogMgr::GetLog();
         CQVLog log;
@@ -3311,13 +3327,15 @@ TEST_F(TradeGrid, TheSubBrokerageGridsLogTheirSendChecksUnderOneName) {
         const BOOL sent = v->SendCheckedOrders(&failed);
         CQvLogMgr::Init(previous);
         EXPECT_FALSE(sent);
-        EXPECT_EQ(failed, 37453u);
+        EXPECT_EQ(failed, c.message);
         ASSERT_EQ(boxTexts_.size(), 1u);
+        EXPECT_EQ(boxTexts_[0], GridText(c.message).GetString());
         std::string all;
         ASSERT_TRUE(qvlog::ReadAllText(log.GetFilePath(), all)) << log.GetFilePath();
-        EXPECT_NE(all.find("CViewBRVTradeM\tCHECK_BS\t" + boxTexts_[0]), std::string::npos) << all;
-        if (std::string(c.name) != "CViewBRVTradeM")
-            EXPECT_EQ(all.find(std::string(c.name) + "\tCHECK_"), std::string::npos) << all;
+        EXPECT_NE(all.find(std::string("CViewBRVTradeM\t") + c.tag + "\t" + boxTexts_[0]), std::string::npos) << all;
+        const std::string own = v->GetRuntimeClass()->m_lpszClassName;
+        if (own != "CViewBRVTradeM")
+            EXPECT_EQ(all.find(own + "\tCHECK_"), std::string::npos) << all;
         v->DestroyWindow();
         host_.views.clear();
     }
