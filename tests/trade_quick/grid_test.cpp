@@ -3235,3 +3235,108 @@ TEST_F(TradeGrid, ARowsDeleteButtonRefitsTheColumnsAndRunsTheLayoutHook) {
     EXPECT_EQ(now, fitted->GetWidth()) << "as a fresh fit gives it";
     EXPECT_GT(v->hooks, hooksBefore);
 }
+
+namespace {
+
+// Whether every shown auto-size column is as wide as a fresh fit makes it.
+bool ColumnsFitted(CDatReportCtrl& grid) {
+    std::vector<int> before;
+    CXTPReportColumns* columns = grid.GetColumns();
+    for (int i = 0; i < columns->GetCount(); ++i)
+        before.push_back(columns->GetAt(i)->GetWidth());
+    grid.AdjustColWidth(FALSE, {-1, 10});
+    for (int i = 0; i < columns->GetCount(); ++i)
+        if (CXTPReportColumn* c = columns->GetAt(i); c->IsAutoSize() && c->IsVisible() && c->GetWidth() != before[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
+// An imported file's orders replace the rows and the columns fit them.
+TEST_F(TradeGrid, ImportedOrdersRefitTheColumns) {
+    Put(GridStockOrder("590", 1000));
+    Put(GridStockOrder("588.5", 3000, VT_BS_SELL));
+    CViewBRVTradeM* v = OpenAs(new CViewBRVTradeM);
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->GetRowCount(), 2);
+    const std::string path = std::string(std::getenv("HOME")) + "/refit-orders.xml";
+    ASSERT_TRUE(v->ExportOrdersFile(path.c_str()));
+    for (int i = 0; i < v->GetGrid().GetColumns()->GetCount(); ++i)
+        v->GetGrid().GetColumns()->GetAt(i)->SetWidth(12);
+    UINT message = 1;
+    ASSERT_TRUE(v->ImportOrdersFile(path.c_str(), &message));
+    EXPECT_EQ(message, 0u);
+    EXPECT_EQ(v->GetRowCount(), 2);
+    EXPECT_EQ(tab_->GetOrders().size(), 2u);
+    EXPECT_TRUE(ColumnsFitted(v->GetGrid()));
+    std::remove(path.c_str());
+}
+
+// A batch check that fails is logged under "CViewBRVTradeM" by every
+// sub-brokerage grid, the overseas and futures ones too, with its tag and
+// the message shown as the line's text.
+TEST_F(TradeGrid, TheSubBrokerageGridsLogTheirSendChecksUnderOneName) {
+    struct Case {
+        const char* name;
+        std::function<CViewBRVTradeM*()> make;
+        COrder order;
+        void (*spoil)(COrder&);
+        UINT message;
+        const char* tag;
+    };
+    const COrder stock = GridStockOrder("590", 1000);
+    const Case cases[] = {
+        {"stopped", [] { return new CViewBRVTradeM; }, stock, [](COrder& o) { o.OrderFlags = VT_FLAG_NO_SEND; },
+         37021, "CHECK_STOP"},
+        {"no side", [] { return new CViewBRVTradeM; }, stock, [](COrder& o) { o.BS = VT_BS_NONE; }, 37453,
+         "CHECK_BS"},
+        {"no price", [] { return new CViewBRVTradeM; }, stock, [](COrder& o) { o.Price = VTPrice(); }, 37452,
+         "CHECK_PRICE"},
+        {"no volume", [] { return new CViewBRVTradeM; }, stock, [](COrder& o) { o.Vol = 0; }, 37460, "CHECK_VOL"},
+        {"odd lots as whole lots", [] { return new CViewBRVTradeM; }, stock, [](COrder& o) { o.Vol = 1500; }, 59590,
+         "CHECK_VOL"},
+        {"emerging 1500 shares", [] { return new CViewBRVTradeM; }, stock,
+         [](COrder& o) {
+             o.DealType = VT_DEAL_EMERGING;
+             o.Vol = 1500;
+         },
+         59590, "CHECK_ZERO"},
+        {"futures grid", [] { return new CViewBRVTradeMFutOpt; }, FutOrder("17000", 2),
+         [](COrder& o) { o.BS = VT_BS_NONE; }, 37453, "CHECK_BS"},
+        {"overseas grid", [] { return new CViewBRVHKTradeM; }, OverseasOrder(kOverseasAccount, 400),
+         [](COrder& o) { o.BS = VT_BS_NONE; }, 37453, "CHECK_BS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        while (!tab_->GetOrders().empty())
+            store_.RemoveOrder(host_.GetSafeHwnd(), tab_->GetKey(), tab_->GetOrders().front()->key);
+        COrder bad = c.order;
+        c.spoil(bad);
+        Put(bad);
+        sorvik::test::TempHome logHome;
+        CQVLog* previous = CQvLogMgr::GetLog();
+        CQVLog log;
+        ASSERT_TRUE(log.storage((logHome.path() / "Log").c_str(), "Trade", "TR", FALSE, FALSE));
+        CQvLogMgr::Init(&log);
+        CViewBRVTradeM* v = OpenAs(c.make());
+        ASSERT_NE(v, nullptr);
+        ASSERT_EQ(v->GetRowCount(), 1);
+        boxTexts_.clear();
+        UINT failed = 0;
+        const BOOL sent = v->SendCheckedOrders(&failed);
+        CQvLogMgr::Init(previous);
+        EXPECT_FALSE(sent);
+        EXPECT_EQ(failed, c.message);
+        ASSERT_EQ(boxTexts_.size(), 1u);
+        EXPECT_EQ(boxTexts_[0], GridText(c.message).GetString());
+        std::string all;
+        ASSERT_TRUE(qvlog::ReadAllText(log.GetFilePath(), all)) << log.GetFilePath();
+        EXPECT_NE(all.find(std::string("CViewBRVTradeM\t") + c.tag + "\t" + boxTexts_[0]), std::string::npos) << all;
+        const std::string own = v->GetRuntimeClass()->m_lpszClassName;
+        if (own != "CViewBRVTradeM")
+            EXPECT_EQ(all.find(own + "\tCHECK_"), std::string::npos) << all;
+        v->DestroyWindow();
+        host_.views.clear();
+    }
+}

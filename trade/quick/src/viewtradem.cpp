@@ -903,6 +903,9 @@ void CViewTradeM::ExchangeOrders(CXTPPropExchange* pPX) {
         if (!AddOrder(std::move(order), TRUE, key))
             store->RemoveOrder(SenderId(), m_strTabKey, key);
     }
+    // The columns fit the orders read (narrower ones than before too).
+    if (m_grid.m_hWnd)
+        m_grid.AdjustColWidth(FALSE, {-1, 10});
     RefreshGrid();
 }
 
@@ -1337,7 +1340,7 @@ void CViewTradeM::FailCheck(LPCTSTR lpszKey, UINT nMessageId, BOOL bTopMost, CTr
         ShowTopMostMessage(text, MB_ICONWARNING);
     else
         ShowMessageId(this, nMessageId, MB_ICONWARNING);
-    CQvLogMgr::WriteLog(GetRuntimeClass()->m_lpszClassName, lpszKey, text);
+    CQvLogMgr::WriteLog(CheckLogClass(), lpszKey, text);
     if (pRow && m_grid.m_hWnd) {
         m_grid.SetFocus();
         m_grid.HandleFocusRow(pRow);
@@ -1373,7 +1376,7 @@ BOOL CViewTradeM::SendCheckedOrders(UINT* pFailedId) {
             return fail("CHECK_STOP", IDS_TRADEM_STOPPED, TRUE, nullptr);
         if (order->BS != VT_BS_BUY && order->BS != VT_BS_SELL)
             return fail("CHECK_BS", IDS_TRADEM_NO_SIDE, TRUE, row);
-        if (!TradeMGtcRuleAccepted(*order, pool, m_hWnd, GetRuntimeClass()->m_lpszClassName)) {
+        if (!TradeMGtcRuleAccepted(*order, pool, m_hWnd, CheckLogClass())) {
             if (row && m_grid.m_hWnd) {
                 m_grid.SetFocus();
                 m_grid.HandleFocusRow(row);
@@ -1438,7 +1441,7 @@ BOOL CViewTradeM::SendRow(CTradeMRec* pRow) {
         return refuse(IDS_TRADEM_NO_VOLUME);
     if (!VolumeAccepted(*order))
         return refuse(IDS_TRADEM_BAD_VOLUME);
-    if (!TradeMGtcRuleAccepted(*order, pool, m_hWnd, GetRuntimeClass()->m_lpszClassName))
+    if (!TradeMGtcRuleAccepted(*order, pool, m_hWnd, CheckLogClass()))
         return FALSE;
     const bool comboNoPrice = order->DealType == VT_DEAL_OPTION_COMBO && order->Price.IsZero() &&
                               order->Leg1BS == order->Leg2BS && order->PT == VT_PT_LIMIT;

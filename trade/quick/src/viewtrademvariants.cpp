@@ -809,7 +809,8 @@ BOOL CViewBRVHKTradeM::OnRowButton(CTradeMRec* pRow, int nAction) {
     if (CDealMgr::GTCSettingDlg(order, GetParent() ? GetParent() : this) != 1)
         return TRUE;
     if (CDatRecItemComboSpin* price = pRow->PlainPriceItem()) {
-        price->Enable(order->PT != VT_PT_MARKET);
+        // A market order and the price types 7 and 54 carry no price of their own.
+        price->Enable(order->PT != VT_PT_MARKET && order->PT != 7 && order->PT != 54);
         price->SetValue(order->Price.ToDouble());
     }
     if (CTradeMVolItem* vol = pRow->VolItem())

@@ -97,6 +97,9 @@ protected:
     void RowActions(const COrder& order, CActionArgs* pDelete, CActionArgs* pSecond) const override;
     BOOL TakeContextOrders(const std::vector<COrder*>& orders, BOOL bOne) override;
     void ResetAccountChoice() override;
+    // The sub-brokerage grids (the overseas and futures ones too) log their
+    // send checks as "CViewBRVTradeM".
+    LPCTSTR CheckLogClass() const override { return "CViewBRVTradeM"; }
     void OnAccountChanged();
     DECLARE_MESSAGE_MAP()
 

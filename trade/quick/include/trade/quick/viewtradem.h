@@ -330,6 +330,9 @@ protected:
     // The orders file replaces the rows: a grid with an account choice goes
     // back to its first entry before the file's orders are shown.
     virtual void ResetAccountChoice() {}
+    // The class text of the send checks' log lines (a failed check, a
+    // refused good-till rule): the view's class name here.
+    virtual LPCTSTR CheckLogClass() const { return GetRuntimeClass()->m_lpszClassName; }
 
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnDestroy();
