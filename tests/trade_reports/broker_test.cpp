@@ -788,6 +788,10 @@ TEST_F(ReportOnBroker, TheStateHeaderSortsStateTextsByStrokes) {
     EXPECT_EQ(orders->GetSortColumn(), 11);
     EXPECT_EQ(orders->GetSortStatus(), 1);
     EXPECT_LT(RowOf(filled.OrderNo), RowOf(reduced.OrderNo));
+    if (const char* dir = std::getenv("SORVIK_PICS")) {
+        win32ui::PumpPendingMessages();
+        win32ui::RenderWindowToPng(dlg_.GetSafeHwnd(), (std::string(dir) + "/report-sorted-by-state.png").c_str());
+    }
     clickHeader();
     EXPECT_EQ(orders->GetSortStatus(), -1);
     EXPECT_GT(RowOf(filled.OrderNo), RowOf(reduced.OrderNo));
