@@ -755,6 +755,48 @@ TEST_F(ReportOnBroker, AHeadersSortColumnReachesBothGrids) {
     EXPECT_EQ(core_->GetFillsController()->GetSortColumn(), 6);
 }
 
+// A click on the state column's header sorts the orders by their state
+// texts as the traditional edition orders its characters: 部分成交 (部, 11
+// strokes) before 減量成功 (減, 12), though Unicode puts 減 first.
+TEST_F(ReportOnBroker, TheStateHeaderSortsStateTextsByStrokes) {
+    dlg_.ShowWindow(SW_SHOW);
+    COrder filled = Place("576.00", 3000);
+    COrder reduced = Place("577.00", 3000);
+    ASSERT_TRUE(sim::stock::FillOrder(Broker().Store(), filled.OrderNo.str(), 1000, "576.00").Ok());
+    Query();
+    win32ui::SetDialogResponder([](const win32ui::DialogEvent& ev) {
+        ::SetDlgItemText(ev.hDlg, IDC_VTMOD_NEW, "1");
+        win32ui::ClickDlgItem(ev.hDlg, IDOK);
+    });
+    EXPECT_EQ(core_->RunAction(REPORT_ACT_CHANGE_VOL, RowOf(reduced.OrderNo)), REPORT_ACTION_SENT_NO_FRAME);
+    win32ui::SetDialogResponder(nullptr);
+    ASSERT_TRUE(Settle());
+    CTradeReportController* orders = core_->GetOrdersController();
+    ASSERT_EQ(Cell(orders, RowOf(filled.OrderNo), 11), "部分成交");
+    ASSERT_EQ(Cell(orders, RowOf(reduced.OrderNo), 11), "減量成功");
+
+    CDatReportCtrl& grid = core_->GetOrdersGrid();
+    CXTPReportColumn* state = grid.GetColumns()->Find(11);
+    ASSERT_TRUE(state && state->IsVisible());
+    auto clickHeader = [&] {
+        const CPoint pt = state->GetRect().CenterPoint();
+        win32ui::SimulateMouse(grid.GetSafeHwnd(), WM_LBUTTONDOWN, pt.x, pt.y, MK_LBUTTON);
+        win32ui::SimulateMouse(grid.GetSafeHwnd(), WM_LBUTTONUP, pt.x, pt.y, 0);
+        win32ui::PumpPendingMessages();
+    };
+    clickHeader();
+    EXPECT_EQ(orders->GetSortColumn(), 11);
+    EXPECT_EQ(orders->GetSortStatus(), 1);
+    EXPECT_LT(RowOf(filled.OrderNo), RowOf(reduced.OrderNo));
+    if (const char* dir = std::getenv("SORVIK_PICS")) {
+        win32ui::PumpPendingMessages();
+        win32ui::RenderWindowToPng(dlg_.GetSafeHwnd(), (std::string(dir) + "/report-sorted-by-state.png").c_str());
+    }
+    clickHeader();
+    EXPECT_EQ(orders->GetSortStatus(), -1);
+    EXPECT_GT(RowOf(filled.OrderNo), RowOf(reduced.OrderNo));
+}
+
 // The market asked for follows the selected account even when its grids are
 // already built: the stock account checks the stock button, and the market
 // code told to other reports is the stock market's.

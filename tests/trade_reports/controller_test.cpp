@@ -292,6 +292,43 @@ TEST_F(ControllerTest, SortsAscendingDescendingAndBackToListOrder) {
     EXPECT_EQ(c.GetSortColumn(), 7) << "a column that does not sort is not taken";
 }
 
+// Texts sort as the edition orders its characters: Big5 by strokes (已 3,
+// 成 6, 取 8), GB2312 by its own codes (成, 取, 已 by their readings);
+// Unicode's radical order (取, 已, 成) is neither.
+TEST_F(ControllerTest, TextColumnsSortInTheEditionsCharacterOrder) {
+    struct Case {
+        sorvik::res::Edition edition;
+        const char* texts[4];   // the state messages of orders A1 to A4
+        const char* ascending;
+        const char* descending;
+    };
+    const Case cases[] = {
+        {sorvik::res::Edition::Traditional, {"成交", "取消", "已刪單", "Z"}, "A4 A3 A1 A2 ", "A2 A1 A3 A4 "},
+        {sorvik::res::Edition::Simplified, {"成交", "取消", "已删单", "Z"}, "A4 A1 A2 A3 ", "A3 A2 A1 A4 "},
+    };
+    MakeGrid(REPORT_MARKET_STOCK, REPORT_GRID_ORDERS);
+    for (const Case& k : cases) {
+        sorvik::res::SelectEdition(k.edition);
+        CStockOrderController c(&grid, &owner);
+        RecordList* list = Stock({{"A1", "B", "0", "10", "1000", "3"},
+                                  {"A2", "B", "0", "10", "1000", "3"},
+                                  {"A3", "B", "0", "10", "1000", "3"},
+                                  {"A4", "B", "0", "10", "1000", "3"}});
+        for (size_t i = 0; i < 4; ++i)
+            list->records[i]->Member(TSOrderRecord::StateMsg) = k.texts[i];
+        c.LoadList(list);
+        list->Release();
+        c.SetSortColumn(11, TRUE);
+        c.Sort(1);
+        EXPECT_EQ(Rows(c), k.ascending) << "ASCII first, then the edition's character order";
+        c.Sort(-1);
+        EXPECT_EQ(Rows(c), k.descending);
+    }
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    EXPECT_TRUE(ReportSortLess(SortText("2330"), SortText("2330A")));
+    EXPECT_FALSE(ReportSortLess(SortText("成交"), SortText("成交")));
+}
+
 TEST_F(ControllerTest, ReloadKeepsEachRowOnItsOwnOrder) {
     MakeGrid(REPORT_MARKET_STOCK, REPORT_GRID_ORDERS);
     CStockOrderController c(&grid, &owner);

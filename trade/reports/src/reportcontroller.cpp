@@ -14,6 +14,7 @@
 #include "trade/reports/pendingaccounts.h"
 #include "trade/reports/reportorderview.h"
 #include "win32/commctrl.h"
+#include "win32/encoding.h"
 #include "qvtrade/orderutil.h"
 #include "qvtrade/tradecenter.h"
 #include "qvtradeproxy/tradeproxy.h"
@@ -32,11 +33,17 @@
 
 // ---- sort keys ------------------------------------------------------------------
 
+ReportSortKey SortText(const CString& s) {
+    return ReportSortKey(std::in_place_index<1>, CString(win32::FromUtf8(s.str(), CP_ACP)));
+}
+
 bool ReportSortLess(const ReportSortKey& a, const ReportSortKey& b) {
     if (a.index() != b.index())
         return a.index() < b.index();
     switch (a.index()) {
     case 0: return std::get<0>(a) < std::get<0>(b);
+    // Code-page bytes compare as unsigned bytes: a double-byte character by
+    // its lead then its trail byte, after every single-byte one.
     case 1: return std::strcmp(std::get<1>(a).GetString(), std::get<1>(b).GetString()) < 0;
     case 2: return std::get<2>(a) < std::get<2>(b);
     case 3: return std::get<3>(a) < std::get<3>(b);

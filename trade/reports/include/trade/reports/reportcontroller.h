@@ -98,7 +98,10 @@ enum : int { TRADE_NOTICE_ORDERS = 4, TRADE_NOTICE_ONE_ORDER = 5 };
 // Keys of different kinds order by kind; the empty key is the time 0.
 using ReportSortKey = std::variant<time_t, CString, std::int64_t, std::int64_t, std::int64_t>;
 inline ReportSortKey SortTime(time_t t) { return ReportSortKey(std::in_place_index<0>, t); }
-inline ReportSortKey SortText(const CString& s) { return ReportSortKey(std::in_place_index<1>, s); }
+// A text key holds the text in the edition's code page (Big5 or GB2312), so
+// texts order as the edition orders its characters (Big5: by strokes), not
+// by Unicode's radicals.
+ReportSortKey SortText(const CString& s);
 inline ReportSortKey SortInt(std::int64_t v) { return ReportSortKey(std::in_place_index<3>, v); }
 inline ReportSortKey SortPrice(VTPrice p) { return ReportSortKey(std::in_place_index<4>, p.Micros()); }
 // a < b in ascending order.
