@@ -61,7 +61,7 @@ protected:
             }
             if (status != 200) return sim::HttpResponse::Text(status, "no");
             sim::HttpResponse r;
-            r.SetHeader("Last-Modified", kModified);
+            if (withModified) r.SetHeader("Last-Modified", kModified);
             const std::string range = req.Header("Range");
             if (!range.empty() && honourRange) {
                 const size_t from = std::stoul(range.substr(range.find('=') + 1));
@@ -94,6 +94,7 @@ protected:
     std::vector<std::string> ranges;
     std::atomic<int> status{200};
     std::atomic<bool> honourRange{true};
+    std::atomic<bool> withModified{true};
     std::atomic<bool> slow{false}, answering{false};
     CString address, target;
     CDownloadFileHeader header;
@@ -180,6 +181,32 @@ TEST_F(Downloader, ErrorAnswersAndBadAddressesFail) {
     EXPECT_EQ(dl.Download("  ", target, 0), -1);
     EXPECT_EQ(dl.Download(address, " ", 0), -1);
     EXPECT_EQ(server.RequestCount(), requests) << "no request for a bad address or target";
+}
+
+// An answer without its time cannot be checked against the target: it fails
+// and leaves the target alone.
+TEST_F(Downloader, AnAnswerWithoutLastModifiedFails) {
+    ASSERT_TRUE(dl.OpenSession());
+    dl.SetRate(81920);
+    std::ofstream(folder / "file.exe") << "previous";
+    withModified = false;
+    EXPECT_EQ(dl.Download(address, target, 0), -2);
+    EXPECT_EQ(ReadAll(folder / "file.exe"), "previous");
+    EXPECT_FALSE(fs::exists(Part()));
+}
+
+// A partial file too short to hold its record is not resumed: the download
+// starts over with the record at its start, and the target comes out whole.
+TEST_F(Downloader, APartialFileShorterThanItsRecordStartsOver) {
+    { std::ofstream(Part(), std::ios::binary) << "stale bytes"; }
+    dl.SetHeaderRecord(&header);
+    ASSERT_TRUE(dl.OpenSession());
+    dl.SetRate(81920);
+    EXPECT_EQ(dl.Download(address, target, 0), 0);
+    ASSERT_EQ(ranges.size(), 1u);
+    EXPECT_EQ(ranges[0], "") << "no range for a partial file without its record";
+    EXPECT_EQ(ReadAll(folder / "file.exe"), body);
+    EXPECT_EQ(header.nState, 2);
 }
 
 TEST_F(Downloader, AReplacedFileKeepsOneBackupStampedWithItsTime) {
