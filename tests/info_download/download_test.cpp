@@ -61,7 +61,7 @@ protected:
             }
             if (status != 200) return sim::HttpResponse::Text(status, "no");
             sim::HttpResponse r;
-            if (withModified) r.SetHeader("Last-Modified", kModified);
+            if (withModified) r.SetHeader("Last-Modified", modified);
             const std::string range = req.Header("Range");
             if (!range.empty() && honourRange) {
                 const size_t from = std::stoul(range.substr(range.find('=') + 1));
@@ -95,6 +95,7 @@ protected:
     std::atomic<int> status{200};
     std::atomic<bool> honourRange{true};
     std::atomic<bool> withModified{true};
+    std::string modified = kModified;   // set before a download only
     std::atomic<bool> slow{false}, answering{false};
     CString address, target;
     CDownloadFileHeader header;
@@ -181,6 +182,50 @@ TEST_F(Downloader, ErrorAnswersAndBadAddressesFail) {
     EXPECT_EQ(dl.Download("  ", target, 0), -1);
     EXPECT_EQ(dl.Download(address, " ", 0), -1);
     EXPECT_EQ(server.RequestCount(), requests) << "no request for a bad address or target";
+    // A partial file that cannot be made is a file error.
+    status = 200;
+    const CString nowhere((folder / "missing" / "file.exe").string().c_str());
+    EXPECT_EQ(dl.Download(address, nowhere, 0), -1);
+    EXPECT_FALSE(fs::exists(folder / "missing"));
+}
+
+// The server's time is the GMT instant it names, in any local zone: also a
+// time that the local clock skips when it springs forward.
+TEST_F(Downloader, TheServersTimeIsReadAsGmtInEveryZone) {
+    const char* saved = std::getenv("TZ");
+    const std::string before = saved ? saved : "";
+    const struct {
+        const char* zone;
+        const char* modified;
+        time_t instant;
+    } cases[] = {
+        {"Asia/Taipei", kModified, kModifiedTime},
+        {"America/New_York", kModified, kModifiedTime},
+        {"America/New_York", "Sun, 08 Mar 2020 02:30:00 GMT", 1583634600},   // 02:30 local does not exist
+        {"America/New_York", "Sun, 01 Nov 2020 01:30:00 GMT", 1604194200},   // 01:30 local comes twice
+        {"Europe/London", "Sun, 29 Mar 2020 01:30:00 GMT", 1585445400},
+    };
+    ASSERT_TRUE(dl.OpenSession());
+    dl.SetRate(81920);
+    for (const auto& c : cases) {
+        ::setenv("TZ", c.zone, 1);
+        ::tzset();
+        modified = c.modified;
+        fs::remove(folder / "file.exe");
+        EXPECT_EQ(dl.Download(address, target, 0), 0) << c.zone << " " << c.modified;
+        struct stat st {};
+        ASSERT_EQ(::stat((folder / "file.exe").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mtime, c.instant) << c.zone << " " << c.modified;
+        // And the file now counts as up to date: nothing more is written.
+        ranges.clear();
+        std::ofstream(folder / "file.exe.ks!") << "";
+        EXPECT_EQ(dl.Download(address, target, 0), 0) << c.zone;
+        EXPECT_TRUE(fs::exists(folder / "file.exe.ks!")) << c.zone << ": the file is not fetched again";
+        fs::remove(folder / "file.exe.ks!");
+    }
+    if (saved) ::setenv("TZ", before.c_str(), 1);
+    else ::unsetenv("TZ");
+    ::tzset();
 }
 
 // An answer without its time cannot be checked against the target: it fails
