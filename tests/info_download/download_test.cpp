@@ -228,6 +228,41 @@ TEST_F(Downloader, TheServersTimeIsReadAsGmtInEveryZone) {
     ::tzset();
 }
 
+// The fields of an HTTP date: an unknown month is January, a year without
+// the clock after it is 2000, text without a comma or too short gives 0.
+TEST(HttpDate, FieldsOfTheText) {
+    const struct {
+        const char* text;
+        int year, month, day, hour, minute, second;   // year 0: no time
+    } cases[] = {
+        {"Tue, 15 Nov 1994 08:12:31 GMT", 1994, 11, 15, 8, 12, 31},
+        {"Friday,  05 DEC 2025 23:59:58 GMT", 2025, 12, 5, 23, 59, 58},
+        {"Tue, 15 Xyz 1994 08:12:31 GMT", 1994, 1, 15, 8, 12, 31},
+        {"Tue, 15 Nov 1994", 2000, 11, 15, 0, 0, 0},
+        {"15 Nov 1994 08:12:31 GMT", 0, 0, 0, 0, 0, 0},
+        {"Tue, 15 Nov", 0, 0, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const time_t gmt = CHttpDownloader::ParseHttpTime(c.text);
+        const time_t local = CHttpDownloader::ParseHttpDate(c.text);
+        if (c.year == 0) {
+            EXPECT_EQ(gmt, 0) << c.text;
+            EXPECT_EQ(local, 0) << c.text;
+            continue;
+        }
+        struct tm parts {};
+        ASSERT_NE(::gmtime_r(&gmt, &parts), nullptr) << c.text;
+        EXPECT_EQ(parts.tm_year + 1900, c.year) << c.text;
+        EXPECT_EQ(parts.tm_mon + 1, c.month) << c.text;
+        EXPECT_EQ(parts.tm_mday, c.day) << c.text;
+        EXPECT_EQ(parts.tm_hour * 3600 + parts.tm_min * 60 + parts.tm_sec, c.hour * 3600 + c.minute * 60 + c.second)
+            << c.text;
+        ASSERT_NE(::localtime_r(&local, &parts), nullptr) << c.text;
+        EXPECT_EQ(parts.tm_mday, c.day) << c.text << ": the same fields as a local time";
+        EXPECT_EQ(parts.tm_hour, c.hour) << c.text;
+    }
+}
+
 // An answer without its time cannot be checked against the target: it fails
 // and leaves the target alone.
 TEST_F(Downloader, AnAnswerWithoutLastModifiedFails) {
