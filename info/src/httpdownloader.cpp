@@ -299,15 +299,19 @@ void CHttpDownloader::PostProgress(WPARAM kind, LPARAM value) const {
         ::PostMessage(m_hNotify, WM_DOWNLOAD_PROGRESS, kind, value);
 }
 
-time_t CHttpDownloader::ParseHttpDate(const CString& text) {
+namespace {
+
+// The calendar fields of an HTTP date (day name, comma, day, month name,
+// year, hh:mm:ss, zone); false when there is no comma or too little text.
+bool ParseHttpDateParts(const CString& text, struct tm& parts) {
+    parts = {};
     const int comma = text.Find(',');
     if (comma < 0)
-        return 0;
+        return false;
     CString rest = text.Mid(comma + 1);
     rest.TrimLeft();
     if (rest.GetLength() < 7)
-        return 0;
-    struct tm parts {};
+        return false;
     parts.tm_mday = std::atoi(rest.Left(2));
     CString month = rest.Mid(3, 3);
     month.MakeLower();
@@ -328,7 +332,24 @@ time_t CHttpDownloader::ParseHttpDate(const CString& text) {
         parts.tm_sec = std::atoi(clock.Mid(6, 2));
     }
     parts.tm_isdst = -1;
+    return true;
+}
+
+} // namespace
+
+time_t CHttpDownloader::ParseHttpDate(const CString& text) {
+    struct tm parts {};
+    if (!ParseHttpDateParts(text, parts))
+        return 0;
     const time_t t = std::mktime(&parts);
+    return t < 0 ? 0 : t;
+}
+
+time_t CHttpDownloader::ParseHttpTime(const CString& text) {
+    struct tm parts {};
+    if (!ParseHttpDateParts(text, parts))
+        return 0;
+    const time_t t = ::timegm(&parts);
     return t < 0 ? 0 : t;
 }
 
@@ -397,14 +418,10 @@ int CHttpDownloader::Download(const CString& addressIn, const CString& targetIn,
         !QueryText(h.request, HTTP_QUERY_LAST_MODIFIED, modifiedText, 128))
         return -2;
     m_nContentLength = static_cast<DWORD>(std::strtoul(lengthText, nullptr, 10));
-    // The HTTP date is in GMT; read as a local time it is off by the zone's
-    // offset, which is taken back here.
-    time_t serverTime = ParseHttpDate(modifiedText);
-    if (serverTime) {
-        struct tm local {};
-        localtime_r(&serverTime, &local);
-        serverTime += local.tm_gmtoff;
-    }
+    // The HTTP date is in GMT: read as such, not as a local time shifted by
+    // the zone's offset afterwards, which is an hour off for a time that
+    // falls in the local clock's spring-forward gap.
+    const time_t serverTime = ParseHttpTime(modifiedText);
 
     if (!ranged) {
         m_nTotal = m_nContentLength;

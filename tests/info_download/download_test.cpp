@@ -61,7 +61,7 @@ protected:
             }
             if (status != 200) return sim::HttpResponse::Text(status, "no");
             sim::HttpResponse r;
-            r.SetHeader("Last-Modified", kModified);
+            if (withModified) r.SetHeader("Last-Modified", modified);
             const std::string range = req.Header("Range");
             if (!range.empty() && honourRange) {
                 const size_t from = std::stoul(range.substr(range.find('=') + 1));
@@ -94,6 +94,8 @@ protected:
     std::vector<std::string> ranges;
     std::atomic<int> status{200};
     std::atomic<bool> honourRange{true};
+    std::atomic<bool> withModified{true};
+    std::string modified = kModified;   // set before a download only
     std::atomic<bool> slow{false}, answering{false};
     CString address, target;
     CDownloadFileHeader header;
@@ -180,6 +182,111 @@ TEST_F(Downloader, ErrorAnswersAndBadAddressesFail) {
     EXPECT_EQ(dl.Download("  ", target, 0), -1);
     EXPECT_EQ(dl.Download(address, " ", 0), -1);
     EXPECT_EQ(server.RequestCount(), requests) << "no request for a bad address or target";
+    // A partial file that cannot be made is a file error.
+    status = 200;
+    const CString nowhere((folder / "missing" / "file.exe").string().c_str());
+    EXPECT_EQ(dl.Download(address, nowhere, 0), -1);
+    EXPECT_FALSE(fs::exists(folder / "missing"));
+}
+
+// The server's time is the GMT instant it names, in any local zone: also a
+// time that the local clock skips when it springs forward.
+TEST_F(Downloader, TheServersTimeIsReadAsGmtInEveryZone) {
+    const char* saved = std::getenv("TZ");
+    const std::string before = saved ? saved : "";
+    const struct {
+        const char* zone;
+        const char* modified;
+        time_t instant;
+    } cases[] = {
+        {"Asia/Taipei", kModified, kModifiedTime},
+        {"America/New_York", kModified, kModifiedTime},
+        {"America/New_York", "Sun, 08 Mar 2020 02:30:00 GMT", 1583634600},   // 02:30 local does not exist
+        {"America/New_York", "Sun, 01 Nov 2020 01:30:00 GMT", 1604194200},   // 01:30 local comes twice
+        {"Europe/London", "Sun, 29 Mar 2020 01:30:00 GMT", 1585445400},
+    };
+    ASSERT_TRUE(dl.OpenSession());
+    dl.SetRate(81920);
+    for (const auto& c : cases) {
+        ::setenv("TZ", c.zone, 1);
+        ::tzset();
+        modified = c.modified;
+        fs::remove(folder / "file.exe");
+        EXPECT_EQ(dl.Download(address, target, 0), 0) << c.zone << " " << c.modified;
+        struct stat st {};
+        ASSERT_EQ(::stat((folder / "file.exe").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mtime, c.instant) << c.zone << " " << c.modified;
+        // And the file now counts as up to date: nothing more is written.
+        ranges.clear();
+        std::ofstream(folder / "file.exe.ks!") << "";
+        EXPECT_EQ(dl.Download(address, target, 0), 0) << c.zone;
+        EXPECT_TRUE(fs::exists(folder / "file.exe.ks!")) << c.zone << ": the file is not fetched again";
+        fs::remove(folder / "file.exe.ks!");
+    }
+    if (saved) ::setenv("TZ", before.c_str(), 1);
+    else ::unsetenv("TZ");
+    ::tzset();
+}
+
+// The fields of an HTTP date: an unknown month is January, a year without
+// the clock after it is 2000, text without a comma or too short gives 0.
+TEST(HttpDate, FieldsOfTheText) {
+    const struct {
+        const char* text;
+        int year, month, day, hour, minute, second;   // year 0: no time
+    } cases[] = {
+        {"Tue, 15 Nov 1994 08:12:31 GMT", 1994, 11, 15, 8, 12, 31},
+        {"Friday,  05 DEC 2025 23:59:58 GMT", 2025, 12, 5, 23, 59, 58},
+        {"Tue, 15 Xyz 1994 08:12:31 GMT", 1994, 1, 15, 8, 12, 31},
+        {"Tue, 15 Nov 1994", 2000, 11, 15, 0, 0, 0},
+        {"15 Nov 1994 08:12:31 GMT", 0, 0, 0, 0, 0, 0},
+        {"Tue, 15 Nov", 0, 0, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const time_t gmt = CHttpDownloader::ParseHttpTime(c.text);
+        const time_t local = CHttpDownloader::ParseHttpDate(c.text);
+        if (c.year == 0) {
+            EXPECT_EQ(gmt, 0) << c.text;
+            EXPECT_EQ(local, 0) << c.text;
+            continue;
+        }
+        struct tm parts {};
+        ASSERT_NE(::gmtime_r(&gmt, &parts), nullptr) << c.text;
+        EXPECT_EQ(parts.tm_year + 1900, c.year) << c.text;
+        EXPECT_EQ(parts.tm_mon + 1, c.month) << c.text;
+        EXPECT_EQ(parts.tm_mday, c.day) << c.text;
+        EXPECT_EQ(parts.tm_hour * 3600 + parts.tm_min * 60 + parts.tm_sec, c.hour * 3600 + c.minute * 60 + c.second)
+            << c.text;
+        ASSERT_NE(::localtime_r(&local, &parts), nullptr) << c.text;
+        EXPECT_EQ(parts.tm_mday, c.day) << c.text << ": the same fields as a local time";
+        EXPECT_EQ(parts.tm_hour, c.hour) << c.text;
+    }
+}
+
+// An answer without its time cannot be checked against the target: it fails
+// and leaves the target alone.
+TEST_F(Downloader, AnAnswerWithoutLastModifiedFails) {
+    ASSERT_TRUE(dl.OpenSession());
+    dl.SetRate(81920);
+    std::ofstream(folder / "file.exe") << "previous";
+    withModified = false;
+    EXPECT_EQ(dl.Download(address, target, 0), -2);
+    EXPECT_EQ(ReadAll(folder / "file.exe"), "previous");
+    EXPECT_FALSE(fs::exists(Part()));
+}
+
+// A partial file too short to hold its record is not resumed: the download
+// starts over with the record at its start, and the target comes out whole.
+TEST_F(Downloader, APartialFileShorterThanItsRecordStartsOver) {
+    { std::ofstream(Part(), std::ios::binary) << "stale bytes"; }
+    dl.SetHeaderRecord(&header);
+    ASSERT_TRUE(dl.OpenSession());
+    dl.SetRate(81920);
+    EXPECT_EQ(dl.Download(address, target, 0), 0);
+    ASSERT_EQ(ranges.size(), 1u);
+    EXPECT_EQ(ranges[0], "") << "no range for a partial file without its record";
+    EXPECT_EQ(ReadAll(folder / "file.exe"), body);
+    EXPECT_EQ(header.nState, 2);
 }
 
 TEST_F(Downloader, AReplacedFileKeepsOneBackupStampedWithItsTime) {

@@ -5,6 +5,7 @@
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/menuconfigservices.h"
 #include "app/mainframe/mainframe.h"
+#include "app/mainframe/newsbarhost.h"
 #include "common/controls/qvdockframe.h"
 #include "common/controls/waitdlg.h"
 #include "common/menu/menuconfig.h"
@@ -14,6 +15,7 @@
 #include "dizi/qviconbutton.h"
 #include "info/mapifunctions.h"
 #include "info/msghtmlbuilder.h"
+#include "info/newsbarwnd.h"
 #include "common/stock/newslists.h"
 #include "info/newsmodedata.h"
 #include "pages/view/paneframe.h"
@@ -360,6 +362,54 @@ TEST_F(MsgWindow, TickerClickOpensTheHeadline) {
     EXPECT_FALSE(MessageShown());
     EXPECT_FALSE(ticker.OpenHeadlineAt(0));
     EXPECT_FALSE(ticker.OpenHeadlineAt(99 * 10000 + 1));
+}
+
+// The news bar at the bottom of the frame opens a headline in the message
+// window: the one clicked, and the selected one on Enter, each with the line
+// of its related symbols.
+TEST_F(MsgWindow, NewsBarOpensTheClickedAndTheEnteredHeadline) {
+    frame->ShowWindow(SW_SHOW);
+    frame->EnsureNewsBar();
+    // The frame's switch, as its menu gives it (this frame has no login, whose
+    // gate would hold the command back).
+    if (!frame->IsNewsBarShown()) frame->OnCmdMsg(CNewsBarWnd::kCmdShowBar, CN_COMMAND, nullptr, nullptr);
+    ASSERT_TRUE(frame->IsNewsBarShown());
+    win32ui::PumpPendingMessages();
+    CNewsBarHost* host = frame->GetNewsBarHost();
+    ASSERT_NE(host, nullptr);
+    CNewsBarWnd* bar = host->GetNewsBarWnd();
+    ASSERT_NE(bar->GetSafeHwnd(), nullptr);
+    CNewsTitleList* list = bar->GetList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->GetCount(), 1);
+    CNewsBarGrid* grid = bar->GetTitleWnd()->GetGrid();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GT(grid->GetVisibleRowCount(), 1);
+
+    // A click on the second row.
+    CRect row;
+    ASSERT_TRUE(grid->GetRowRect(1, &row));
+    grid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(row.left + 40, row.CenterPoint().y));
+    grid->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(row.left + 40, row.CenterPoint().y));
+    EXPECT_EQ(grid->GetSelected(), 1);
+    ExpectShows(*list->GetEntry(1));
+
+    // Down to the first headline that names a stock the symbol table knows,
+    // then Enter.
+    message->SendMessage(WM_COMMAND, CMsgHtmlBuilder::kCloseId, 0);
+    ASSERT_FALSE(MessageShown());
+    CWnd* title = bar->GetTitleWnd();
+    int linked = -1;
+    for (int i = 2; i < list->GetCount() && linked < 0; ++i)
+        if (!BuildMsgSymbolLinks(list->GetEntry(i)->SymbolsText).IsEmpty()) linked = i;
+    ASSERT_GE(linked, 0) << "company news names its stock";
+    for (int i = 1; i < linked; ++i) title->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    ASSERT_EQ(grid->GetSelected(), linked);
+    EXPECT_FALSE(MessageShown()) << "moving the selection opens nothing";
+    title->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    ExpectShows(*list->GetEntry(linked));
+    EXPECT_NE(message->GetExtraText().Find("<a href=TarvelEvent>"), -1);
+    Picture("msg_from_news_bar.png");
 }
 
 // Mail goes through the desktop's mail program: without one the command

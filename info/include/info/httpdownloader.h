@@ -114,6 +114,8 @@ public:
     // Seconds since 1970 of an HTTP date (local calendar time); 0 when it
     // cannot be read.
     static time_t ParseHttpDate(const CString& text);
+    // The same fields read as the GMT time they are: the instant of the date.
+    static time_t ParseHttpTime(const CString& text);
 
 protected:
     virtual BOOL IsCancelled() const { return FALSE; }
