@@ -18,7 +18,9 @@
 #include "qvstock/stockkey.h"
 #include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"
+#include "qvlog/qvlog.h"
 #include "web/qvhtmlctrl.h"
+#include "web/websettings.h"
 
 #include <pugixml.hpp>
 
@@ -39,6 +41,12 @@ namespace {
 // kind 24 starts at byte 22; records are 512 bytes.
 constexpr int kRecordSize = 512;
 constexpr int kRowTextOffset = 22;
+
+CQVLog& FixViewLog()
+{
+    static CQVLog log("FixView");
+    return log;
+}
 
 // A script string literal of a text: quotes, backslashes, line ends and every
 // character that could end the script or its element are written as escapes.
@@ -729,13 +737,48 @@ LRESULT CFixViewWnd::OnRefreshMsg(WPARAM, LPARAM)
 
 // ---------------------------------------------------------------- the view with a page host
 
+BEGIN_MESSAGE_MAP(CFixViewExWnd, CFixViewWnd)
+    ON_MESSAGE(kMsgOpenAddress, OnOpenAddress)
+END_MESSAGE_MAP()
+
 CFixViewExWnd::CFixViewExWnd() = default;
 CFixViewExWnd::~CFixViewExWnd() = default;
 
 BOOL CFixViewExWnd::CreateContent()
 {
-    // the base hands the control this view's host (GetPageHost)
-    return CFixViewWnd::CreateContent();
+    // the base hands the control this view's host (GetPageHost); the
+    // template this view sets into the control reaches its four operations
+    if (!CFixViewWnd::CreateContent())
+        return FALSE;
+    return m_pHtml->AllowHostForOwnText({"OpenSymbol", "IsActiveView", "ClearHtmlData", "OpenUrl"});
+}
+
+BOOL CFixViewExWnd::IsOpenableAddress(const CString& address)
+{
+    // a frame command anywhere in the text would be run by the dispatch
+    CString lower = address;
+    lower.MakeLower();
+    if (address.IsEmpty() || lower.Find("command://") >= 0)
+        return FALSE;
+    if (web::IsTrustedUrl(address.GetString()))
+        return TRUE;
+    CPageUrl url;
+    if (!url.Parse(address))
+        return FALSE;
+    const int rest = address.Find("://");
+    switch (url.GetKind()) {
+    case URL_MODULE:
+        return TRUE;   // the program's own windows
+    case URL_HTTP:
+    case URL_HTTP2:
+    case URL_HTTP_F10:
+    case URL_OHTTP:
+        return web::IsTrustedUrl(("http" + address.Mid(rest)).GetString());
+    case URL_OHTTPS:
+        return web::IsTrustedUrl(("https" + address.Mid(rest)).GetString());
+    default:
+        return FALSE;  // page files are local paths
+    }
 }
 
 void CFixViewExWnd::EndWait() { CFixViewWnd::EndWait(); }
@@ -776,5 +819,27 @@ void CFixViewExWnd::CPageHost::OpenUrl(CString& address)
     IAppServices* app = GetAppServices();
     if (address.IsEmpty() || !main || !app)
         return;
-    main->ExecuteUrl(app->ExpandUrlMacros(address), 0);
+    // The template is the quote service's text, not a trusted host's page:
+    // it opens only web pages of the trusted hosts and the program's own
+    // windows, never a page file, a command or a plug-in.
+    const CString expanded = app->ExpandUrlMacros(address);
+    if (!IsOpenableAddress(expanded)) {
+        FixViewLog().Write(QVLOG_WARN, "CFixViewExWnd::OpenUrl: address refused: %s", expanded.GetString());
+        return;
+    }
+    // Run from the view's queue, not inside the page's call: what it opens
+    // may replace this view, its control and the page making the call.
+    m_pView->m_pendingUrls.push_back(expanded);
+    m_pView->PostMessage(kMsgOpenAddress);
+}
+
+LRESULT CFixViewExWnd::OnOpenAddress(WPARAM, LPARAM)
+{
+    if (m_pendingUrls.empty())
+        return 0;
+    const CString address = m_pendingUrls.front();
+    m_pendingUrls.erase(m_pendingUrls.begin());
+    if (auto* main = dynamic_cast<IFramePages*>(GetMainFrameOfWnd(this)))
+        main->ExecuteUrl(address, 0);
+    return 0;
 }

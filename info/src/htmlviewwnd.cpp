@@ -268,6 +268,18 @@ CString CHtmlViewWnd::WebDataPageKey(const CString& address)
     return key;
 }
 
+BOOL CHtmlViewWnd::FillSymbolAddress(const CString& format, const CString& area, const CString& symbol,
+                                     const CString& mode, CString& out)
+{
+    // The configured text is a printf format only when it has no conversion
+    // but up to three "%s".
+    out.Empty();
+    if (menutext::CountFormatCodes(format, "sss") < 0)
+        return FALSE;
+    out.Format(format.GetString(), area.GetString(), symbol.GetString(), mode.GetString());
+    return TRUE;
+}
+
 CString CHtmlViewWnd::ChannelKey(const CString& n1, const CString& n2, const CString& n3)
 {
     CString key;
@@ -507,7 +519,11 @@ void CHtmlViewWnd::ShowSymbol(const CString& symbol)
         CString format;
         if (!g_pMenuConfig || !g_pMenuConfig->GetTypedUrl(4, format) || format.IsEmpty())
             return;
-        address.Format(format.GetString(), m_strArea.GetString(), m_strSymbol.GetString(), m_strMode.GetString());
+        if (!FillSymbolAddress(format, m_strArea, m_strSymbol, m_strMode, address)) {
+            Log().Write(QVLOG_WARN, "CHtmlViewWnd::ShowSymbol: typed address 4 is no address of area, symbol and mode: %s",
+                        format.GetString());
+            return;
+        }
         if (app)
             address = app->ExpandUrlMacros(address);
     }
@@ -598,9 +614,10 @@ void CHtmlViewWnd::OnDocumentComplete(CString& address)
         CString key;
         if (IsWebDataAddress(address)) {
             key = WebDataPageKey(address);
-            // A web-data page has no side menu of its own.
+            // A web-data page has no side menu of its own; in a frame
+            // without the side pane's manager nothing more happens.
             auto* bars = dynamic_cast<IFrameBars*>(MainFrame());
-            if (MainFrame() && !bars)
+            if (MainFrame() && (!bars || !bars->HasSidePaneManager()))
                 return;
             if (bars && m_pMenu) {
                 m_pMenu->Reset();
@@ -1097,8 +1114,10 @@ void CHtmlViewWnd::SetMenuSecondContent(CString& text)
     if (!m_pMenu)
         return;
     m_pMenu->m_strSecondContent = text;
-    if (IsActivePage())
-        UpdateSidePaneSecond();
+    // An empty text empties the pane's second content too.
+    auto* main = dynamic_cast<IFrameBars*>(MainFrame());
+    if (main && IsActivePage())
+        main->SetSidePaneHelpData(1, m_pMenu->m_strSecondContent);
 }
 
 void CHtmlViewWnd::UpdateSidePaneSecond()

@@ -208,3 +208,26 @@ TEST(WebPageAddress, LinkRecordResetClearsItsTexts)
 }
 
 } // namespace
+
+TEST(WebPageAddress, SymbolPageTemplateTakesAreaSymbolAndModeOnly)
+{
+    const struct {
+        const char* format;
+        BOOL ok;
+        const char* address;
+    } cases[] = {
+        {"http://[SORVIK.HTMLSERVER]/q.aspx?a=%s&s=%s&m=%s", TRUE, "http://[SORVIK.HTMLSERVER]/q.aspx?a=TW&s=2330.TW&m=K"},
+        {"http://h/q.aspx?a=%s&s=%s", TRUE, "http://h/q.aspx?a=TW&s=2330.TW"},
+        {"http://h/q.aspx?p=100%%&s=%s", TRUE, "http://h/q.aspx?p=100%&s=TW"},
+        {"http://h/q.aspx", TRUE, "http://h/q.aspx"},
+        {"http://h/q.aspx?a=%s&s=%s&m=%s&x=%s", FALSE, ""},
+        {"http://h/q.aspx?a=%d&s=%s", FALSE, ""},
+        {"http://h/q.aspx?a=%s&n=%n", FALSE, ""},
+        {"http://h/q.aspx?a=%", FALSE, ""},
+    };
+    for (const auto& c : cases) {
+        CString out = "before";
+        EXPECT_EQ(CHtmlViewWnd::FillSymbolAddress(c.format, "TW", "2330.TW", "K", out), c.ok) << c.format;
+        EXPECT_STREQ(out, c.address) << c.format;
+    }
+}

@@ -12,7 +12,9 @@
 #include "app/startup/sorvikapp.h"
 #include "app/mainframe/timesectionbar.h"
 #include "app/mainframe/noticebar.h"
+#include "trade/sidepane/sidepanepages.h"
 #include "trade/sidepane/tarveldockmanager.h"
+#include "trade/sidepane/tarvelpane.h"
 #include "info/f10profileview.h"
 #include "info/htmlviewwnd.h"
 #include "qvcommon/qvcommon.h"
@@ -106,6 +108,7 @@ struct Outcome {
     // The page's side menu in the frame's side pane, and a menu item run.
     bool menuShown = false, menuItemRan = false;
     bool pageGoesWithPane = false, paneKeepsKeys = false;
+    std::vector<std::string> secondContents;   // the side pane's item code after each second content
 } g_outcome;
 
 std::string g_pictureFolder;
@@ -579,6 +582,16 @@ void RunChecks()
     view = ActiveView(frame);
     g_outcome.menuItemRan = (ActiveTitle(frame) == "使用說明" || ActiveTitle(frame) == "使用说明") && view &&
                             view->GetChildWnd() == web;
+
+    // The page's second side-pane content reaches the pane, an empty one too.
+    CTarvelPaneDlg* pane = frame->GetSidePaneManager() ? frame->GetSidePaneManager()->GetDialog() : nullptr;
+    auto* help = pane ? dynamic_cast<CHelpMenuPage*>(pane->GetPage(CTarvelPaneDlg::kPageHelp)) : nullptr;
+    if (!help || view->GetChildWnd() != web)
+        return;
+    for (const char* text : {"7", ""}) {
+        web->GetHtmlCtrl()->ExecScript((std::string("window.external.SetMenuSecondContent('") + text + "'); 1").c_str());
+        g_outcome.secondContents.push_back(help->GetCurrentCode().GetString());
+    }
 }
 
 void CALLBACK CheckTimer(HWND, UINT, UINT_PTR id, DWORD)
@@ -715,6 +728,7 @@ TEST(WebViews, ProfileAndWebPagesInTheMainFrame)
     EXPECT_TRUE(g_outcome.menuItemRan) << "the menu's item opens its page in the same view";
     EXPECT_TRUE(g_outcome.pageGoesWithPane) << "the page's side-pane flag follows the shown pane";
     EXPECT_TRUE(g_outcome.paneKeepsKeys) << "the pane whose item navigates keeps the keys";
+    EXPECT_EQ(g_outcome.secondContents, (std::vector<std::string>{"7", ""})) << "an empty second content empties the pane's";
     EXPECT_TRUE(g_outcome.webReused);
     EXPECT_EQ(g_outcome.webNavigations, 1);
     EXPECT_TRUE(g_outcome.noticeShown) << "the broker's notice after the trade login";

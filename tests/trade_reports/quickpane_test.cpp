@@ -252,6 +252,55 @@ TEST_F(QuickPane, TradeMessagesGoOnOnlyAsTheSettingsAllow) {
     EXPECT_EQ(sorvik::test::AskState(pane, 25524).enabled, 0);
 }
 
+// What the hosted view received as 0x601 (the symbol shown), while recording.
+struct ShownSymbol {
+    int count = 0;
+    std::string wText, lText;
+};
+ShownSymbol* g_shown = nullptr;
+WNDPROC g_viewProc = nullptr;
+
+LRESULT CALLBACK RecordShownSymbol(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == 0x601 && g_shown) {
+        ++g_shown->count;
+        g_shown->wText = wParam ? reinterpret_cast<const char*>(wParam) : "";
+        g_shown->lText = lParam > 0xFFFF ? reinterpret_cast<const char*>(lParam) : "<not a text>";
+    }
+    return ::CallWindowProc(g_viewProc, h, message, wParam, lParam);
+}
+
+// A symbol the page shows in every pane (0x60D: the symbol text, the page's
+// flag 1) reaches the mini trade view as 0x601 with the symbol text, which
+// it reads from lParam, only while the pane syncs with the trade bar both ways.
+TEST_F(QuickPane, APageSymbolReachesTheMiniTradeViewOnlyWhileItSyncs) {
+    CQuickReportPaneWnd* pane = Open(8);
+    ASSERT_NE(pane, nullptr);
+    CWnd* view = pane->GetCurrentViewWnd();
+    ASSERT_NE(dynamic_cast<CMiniTradeDlgReport*>(view), nullptr);
+    ShownSymbol shown;
+    g_shown = &shown;
+    g_viewProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtr(view->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordShownSymbol)));
+    const CString symbol = "2330.TW";
+    const struct {
+        int syncType;
+        int shownTimes;
+    } cases[] = {{0, 1}, {-1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.syncType);
+        shown = ShownSymbol{};
+        pane->GetSettings()->SetMiniSyncType(c.syncType);
+        EXPECT_EQ(pane->SendMessage(0x60D, reinterpret_cast<WPARAM>(symbol.GetString()), 1), 1);
+        EXPECT_EQ(shown.count, c.shownTimes);
+        if (c.shownTimes) {
+            EXPECT_EQ(shown.lText, "2330.TW") << "the symbol, not the page's flag";
+            EXPECT_EQ(shown.wText, "2330.TW");
+        }
+    }
+    ::SetWindowLongPtr(view->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_viewProc));
+    g_shown = nullptr;
+}
+
 // The trade login notice makes the mini trade view again only for a login;
 // a logout notice leaves the view as it is.
 TEST_F(QuickPane, OnlyALoginNoticeMakesTheMiniTradeViewAgain) {

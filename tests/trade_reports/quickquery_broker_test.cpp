@@ -289,6 +289,64 @@ TEST_F(QueryOnBroker, StockHoldingsInTheDetailedAndOddLotViews) {
     EXPECT_EQ(Announced(), (std::vector<LPARAM>{CQuickQueryFrame::kMarketStock}));
 }
 
+// The stock views' links with the symbol's quote in the model's pool: each
+// column's rule sets order type, side, quantity and the quote's fit price;
+// the margin and short day-trade columns (9, 17) act only on a Taiwan stock
+// (market type 0) and keep the row's price; a column without a rule changes
+// nothing; the odd-lot view makes every link an odd-lot order.
+TEST_F(QueryOnBroker, TheStockViewsLinksOrderAtTheQuotesFitPrice) {
+    auto* dlg = Open(std::make_unique<CModeViewStockHolding>(0, nullptr));
+    const int row = RowOf("2330");
+    ASSERT_GE(row, 0);
+    COrder held = *Rows()[static_cast<size_t>(row)];
+    CStockKey* key = dlg->GetModel()->GetPool().GetPoolStockKey(held.StockID.IsEmpty() ? held.ID.GetString()
+                                                                                      : held.StockID.GetString());
+    ASSERT_NE(key, nullptr) << "the listed holding's symbol is subscribed";
+    const double sellAt = COrderUtil::GetFitPrice(key, VT_BS_SELL);
+    const double buyAt = COrderUtil::GetFitPrice(key, VT_BS_BUY);
+    ASSERT_GT(sellAt, 0);
+    ASSERT_GT(buyAt, 0);
+    // Quantities 1..18 as 1000, 1001, ... so that each rule's arithmetic shows.
+    for (int q = 0; q < 18; ++q)
+        held.HoldingValue[q] = 1000 + q * 7;
+    const auto Q = [&](int n) { return static_cast<std::int64_t>(held.HoldingValue[n - 1]); };
+    held.OT = 0;
+    held.BS = VT_BS_BUY;
+    held.Vol = 3;
+    held.TT = VT_TT_CASH;
+    held.Price = VTPrice::FromDouble(1.5);
+    const struct {
+        int view, column, dealType;
+        int ot;
+        char side;
+        std::int64_t vol;
+        double price;   // 0: the row's own
+        int tt;
+    } cases[] = {
+        {1, 1, VT_DEAL_STOCK, 0, VT_BS_SELL, Q(1) - Q(5), sellAt, VT_TT_CASH},
+        {1, 9, VT_DEAL_STOCK, 6, VT_BS_SELL, std::abs(Q(10) - Q(17)), 0, VT_TT_CASH},
+        {1, 9, VT_DEAL_OVERSEAS, 0, VT_BS_BUY, 3, 0, VT_TT_CASH},
+        {1, 13, VT_DEAL_STOCK, 6, VT_BS_BUY, Q(13) - Q(15), buyAt, VT_TT_CASH},
+        {1, 17, VT_DEAL_STOCK, 5, VT_BS_BUY, std::abs(Q(9) - Q(18)), 0, VT_TT_CASH},
+        {1, 17, VT_DEAL_OVERSEAS, 0, VT_BS_BUY, 3, 0, VT_TT_CASH},
+        {1, 6, VT_DEAL_STOCK, 0, VT_BS_BUY, 3, 0, VT_TT_CASH},
+        {2, 1, VT_DEAL_STOCK, 0, VT_BS_SELL, CTradeFormatUtil::GetTT1(held, 2), sellAt, VT_TT_ODDLOT},
+        {2, 2, VT_DEAL_STOCK, 0, VT_BS_BUY, 3, 0, VT_TT_ODDLOT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.view) + "/" + std::to_string(c.column) + "/" + std::to_string(c.dealType));
+        COrder rowOrder = held;
+        rowOrder.DealType = c.dealType;
+        const COrder opened = CStockHoldingQueryBase::LinkOrder(c.view, c.column, rowOrder, key);
+        EXPECT_EQ(opened.OT, c.ot);
+        EXPECT_EQ(opened.BS, c.side);
+        EXPECT_EQ(opened.Vol, c.vol);
+        EXPECT_DOUBLE_EQ(opened.Price.ToDouble(), c.price ? c.price : 1.5);
+        EXPECT_EQ(opened.TT, c.tt);
+        EXPECT_EQ(opened.ID, held.ID);
+    }
+}
+
 // The emerging-stock view lists every holding with its quantities in shares
 // as held; the opening quantity is a link to a sell order.
 TEST_F(QueryOnBroker, TheEmergingViewListsEveryHoldingAsHeld) {

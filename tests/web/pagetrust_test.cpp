@@ -6,6 +6,7 @@
 #include "web/htmlmessagewnd.h"
 #include "web_fixture.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -317,4 +318,107 @@ TEST_F(PageTrustTest, TrustedHostsRedirectToAnotherHostCarriesNoHeaders) {
     }
     EXPECT_NE(std::string::npos, LandingOutcome(ctrl_).find("not available to this page"));
     EXPECT_EQ(0, guarded_.calls);
+}
+
+// A window that shows its own text and lets it reach a few operations of its
+// host (a fixed page's template): only that text reaches them, only those,
+// and only while it is shown.
+namespace {
+
+class OwnTextHost : public TestHost {
+public:
+    std::vector<std::string> seen;
+    void OpenSymbol(CString& text, CString&) override { seen.push_back("OpenSymbol " + std::string(text)); }
+    void IsActiveView(int* active) override {
+        seen.push_back("IsActiveView");
+        if (active) *active = 1;
+    }
+    void ClearHtmlData(CString& a, CString& b, CString& c) override {
+        seen.push_back("ClearHtmlData " + std::string(a) + "," + std::string(b) + "," + std::string(c));
+    }
+    void OpenUrl(CString& address) override { seen.push_back("OpenUrl " + std::string(address)); }
+    void GetAccountHoldings(CString&, CString& out) override {
+        seen.push_back("GetAccountHoldings");
+        out = "A123456789:2330.TW:1000";
+    }
+    void SetPageInfo(CString& address, CString&) override { seen.push_back("SetPageInfo " + std::string(address)); }
+};
+
+// The text's script calls every allowed operation and three others; `tries`
+// keeps each outcome.
+constexpr const char* kOwnText = R"(<html><body><p id=p>台股大盤看板</p><script>
+var tries = [];
+function attempt(f) { try { var r = f(); tries.push(r === undefined ? 'called' : String(r)); }
+                      catch (e) { tries.push(String(e.message || e)); } }
+attempt(function () { window.external.OpenSymbol('2330.TW', ''); });
+attempt(function () { var o = {value: 0}; window.external.IsActiveView(o); return 'active ' + o.value; });
+attempt(function () { window.external.ClearHtmlData('1101.TW', 'QUOTE', ''); });
+attempt(function () { window.external.OpenUrl('module://2?MKT01.FP'); });
+attempt(function () { window.external.GetAccountHoldings('', {}); });
+attempt(function () { window.external.SetPageInfo('text', 'text'); });
+attempt(function () { window.external.Call(42, '', {}); });
+</script></body></html>)";
+
+} // namespace
+
+TEST_F(PageTrustTest, OwnTextReachesOnlyTheOperationsAllowedForIt) {
+    OwnTextHost host;
+    ctrl_.SetHtmlExternal(&host);
+    EXPECT_FALSE(ctrl_.AllowHostForOwnText({"OpenSymbol", "NoSuchOperation"})) << "an unknown name";
+    ASSERT_TRUE(ctrl_.AllowHostForOwnText({"OpenSymbol", "IsActiveView", "ClearHtmlData", "OpenUrl"}));
+    ASSERT_TRUE(ctrl_.SetHTML(kOwnText, 1, Url("/").c_str()));
+    const std::string refused = ": the host interface is not available to this page";
+    EXPECT_EQ("called|active 1|called|called|window.external.GetAccountHoldings" + refused +
+                  "|window.external.SetPageInfo" + refused + "|window.external.GetAccountHoldings" + refused,
+              Eval("tries.join('|')"));
+    const std::vector<std::string> four = {"OpenSymbol 2330.TW", "IsActiveView", "ClearHtmlData 1101.TW,QUOTE,",
+                                           "OpenUrl module://2?MKT01.FP"};
+    EXPECT_EQ(four, host.seen);
+    EXPECT_FALSE(web::IsTrustedUrl(Eval("location.origin"))) << "still an opaque origin";
+
+    // A frame of another origin in the text reaches nothing.
+    auto framed = std::make_shared<std::atomic<int>>(0);
+    other_->Handle("/frame.html", [framed](const sim::HttpRequest&) {
+        ++*framed;
+        return sim::HttpResponse::Text(
+            200,
+            "<html><body><script>try { window.external.OpenUrl('frame'); } catch (e) {}"
+            "try { prompt('sorvikhost:', '{\"s\":25,\"a\":[\"frame\"]}'); } catch (e) {}"
+            "parent.postMessage('framed', '*');</script></body></html>",
+            "text/html; charset=utf-8");
+    });
+    host.seen.clear();
+    Eval("(function(){window.addEventListener('message',function(e){window.framedAnswer=e.data;});"
+         "var f=document.createElement('iframe');f.src='" + OtherUrl("/frame.html") +
+         "';document.body.appendChild(f);return 1;})()");
+    win32ui::PumpMessagesUntil([&] { return Eval("window.framedAnswer || ''") == "framed"; }, 5000);
+    EXPECT_EQ(1, framed->load());
+    EXPECT_EQ("framed", Eval("window.framedAnswer || ''")) << "the frame's script ran";
+    EXPECT_TRUE(host.seen.empty()) << host.seen.front();
+
+    // The page the text goes to reaches nothing, even on a trusted host.
+    ASSERT_TRUE(ctrl_.ExecScript(("location.href = '" + Url("/landing.html") + "'").c_str(), nullptr));
+    WaitForLanding(ctrl_);
+    EXPECT_NE(std::string::npos, LandingOutcome(ctrl_).find("not available to this page")) << LandingOutcome(ctrl_);
+    EXPECT_NE(std::string::npos, CallNow(ctrl_, "window.external.OpenUrl('x')").find("not available"));
+    EXPECT_TRUE(host.seen.empty());
+
+    // Text shown again reaches them again; with the switch off, nothing.
+    ASSERT_TRUE(ctrl_.SetHTML(kOwnText, 1, Url("/").c_str()));
+    EXPECT_EQ(four, host.seen);
+    host.seen.clear();
+    ASSERT_TRUE(ctrl_.AllowHostForOwnText({}));
+    ASSERT_TRUE(ctrl_.SetHTML(kOwnText, 1, Url("/").c_str()));
+    EXPECT_TRUE(host.seen.empty());
+    EXPECT_EQ(std::string::npos, Eval("tries.join('|')").find("called"));
+}
+
+TEST_F(PageTrustTest, TextOfAControlWithoutTheSwitchReachesNothing) {
+    OwnTextHost host;
+    ctrl_.SetHtmlExternal(&host);
+    ASSERT_TRUE(ctrl_.SetHTML(kOwnText, 1, Url("/").c_str()));
+    EXPECT_TRUE(host.seen.empty());
+    const std::string tries = Eval("tries.join('|')");
+    EXPECT_EQ(std::string::npos, tries.find("called")) << tries;
+    EXPECT_EQ(std::string::npos, tries.find("active")) << tries;
 }

@@ -12,9 +12,11 @@
 // falling); a page-change notification (kind 24) rewrites the rows listed in
 // it, or all rows.
 //
-// CFixViewExWnd differs only in that it hands the browser control a page
+// CFixViewExWnd differs only in that the scripts of its template reach a page
 // host with four operations (open a symbol, whether the view is on the
-// current screen, clear a data channel, open an address).
+// current screen, clear a data channel, open an address): the control lets
+// the text this view sets into it call these four and no other, and no page
+// the control goes to afterwards calls any.
 //
 // The steps of CTextViewWnd are the view's own: CreateControls makes the
 // browser control (CreateContent), OpenPage sets up the page (StartData),
@@ -29,6 +31,7 @@
 #include "web/htmlexternal.h"
 
 #include <memory>
+#include <vector>
 
 class CQVHtmlCtrl;
 class CColorSet;
@@ -175,6 +178,11 @@ public:
 
     BOOL CreateContent() override;
     void EndWait() override;
+    // Whether the template's OpenUrl may open an address (placeholders
+    // expanded): a web page of a trusted host (http, http2, http-F10, ohttp,
+    // ohttps, https) or a module window; no page file, frame command or
+    // plug-in.
+    static BOOL IsOpenableAddress(const CString& address);
 
     // The page host's operations.
     // The base view's event host (its document-complete report: EndWait)
@@ -192,9 +200,16 @@ public:
     };
     CPageHost& GetHost() { return m_host; }
 
+    // Posted by OpenUrl: runs the next address it took.
+    static constexpr UINT kMsgOpenAddress = WM_APP + 0x153;
+
 protected:
     CHtmlExternal* GetPageHost() override { return &m_host; }
+    LRESULT OnOpenAddress(WPARAM wParam, LPARAM lParam);
 
 private:
     CPageHost m_host{this};
+    std::vector<CString> m_pendingUrls;   // checked and expanded, in call order
+
+    DECLARE_MESSAGE_MAP()
 };

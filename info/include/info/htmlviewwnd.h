@@ -151,6 +151,11 @@ public:
     static void StripAddressTag(CString& address);
     // Exchange code -> page path from "path;code,path;code,...".
     static void ParsePageKeyMap(const CString& text, std::map<CString, CString>& out);
+    // The address of a symbol's page from the typed address template: its
+    // "%s" take area, symbol id and mode in this order. FALSE (out empty)
+    // when the template has any other conversion or more than three.
+    static BOOL FillSymbolAddress(const CString& format, const CString& area, const CString& symbol,
+                                  const CString& mode, CString& out);
     // The key of a data channel: "[name1][name2][name3]".
     static CString ChannelKey(const CString& n1, const CString& n2, const CString& n3);
     // Whether an address is on the special web-data host: it holds the host

@@ -28,6 +28,11 @@
 // before stop working as it starts. HTML text (ShowText) is the program's and
 // not a trusted host's: it is shown with an opaque origin of its own and
 // without the host interface; its base only resolves its relative addresses.
+// A control that asks for it (SetTextHost) gives the text document that
+// ShowText itself loads a key of its own (the text key): its calls reach the
+// control marked as the text's, and the key ends as soon as the page goes to
+// any other document (a link, a script, a reload, the program's navigation)
+// or another text is shown.
 //
 // This file is the module loaded on first use; it reaches the program only
 // through the interface in engine_api.h.
@@ -220,14 +225,16 @@ QString TrustedOriginsJson() {
 
 // window.external for the page. A trusted origin is also one whose host has
 // any port when the trusted entry names no port: the list holds both forms.
-QString BridgeScript(const QString& key) {
+// With `ownText` the key is the text key and the document is the shown text,
+// whose origin is opaque ("null").
+QString BridgeScript(const QString& key, bool ownText) {
     static const char* kBody = R"JS(
 (function () {
   'use strict';
   var origins = %ORIGINS%, slots = %SLOTS%;
-  var tok = '%KEY%';
-  var o = location.origin, ok = tok !== '' && origins.indexOf(o) >= 0;
-  if (!ok && tok !== '') {
+  var tok = '%KEY%', ownText = %OWNTEXT%;
+  var o = location.origin, ok = tok !== '' && (ownText ? o === 'null' : origins.indexOf(o) >= 0);
+  if (!ok && tok !== '' && !ownText) {
     var h = location.hostname.toLowerCase(), p = location.protocol;
     ok = (p === 'http:' || p === 'https:') && (origins.indexOf(p + '//' + h) >= 0);
   }
@@ -272,6 +279,7 @@ QString BridgeScript(const QString& key) {
     s.replace("%ORIGINS%", TrustedOriginsJson());
     s.replace("%SLOTS%", g_services->SlotTable());
     s.replace("%KEY%", key);
+    s.replace("%OWNTEXT%", ownText ? "true" : "false");
     return s;
 }
 
@@ -345,6 +353,10 @@ public:
     }
     void Navigate(const QUrl& url, const QByteArray& post) override;
     void ShowText(const QString& html, const QUrl& base, int timeoutMs) override;
+    void SetTextHost(bool on) override {
+        textHost = on;
+        if (!on) RevokeTextKey();
+    }
     void SetHeaderText(const QString& headers) override { headerText = headers; }
     void SetHandleLink(bool on) override { handleLink = on; }
     void SetLook(bool scrollOn, bool selectionOn) override {
@@ -421,6 +433,10 @@ private:
     void GrantKey();
     void RevokeKeys();
     bool KeyValid(const QString& key) const { return !key.isEmpty() && key == bridgeKey; }
+    // The text key: given by ShowText (with the text host on), ended by any
+    // other main-frame navigation.
+    void RevokeTextKey();
+    bool TextKeyValid(const QString& key) const { return showingText && !key.isEmpty() && key == textKey; }
     void InstallScripts();
     void WaitPainted();
 
@@ -452,6 +468,9 @@ private:
     bool showingText = false;          // HTML text is shown (ShowText)
     QString textBase;                  // its base, the control's location meanwhile
     bool chainHeaders = false;         // a hop of it carried the header text
+    bool textHost = false;             // shown text gets a text key (SetTextHost)
+    QString textKey;                   // the key of the shown text's bridge; empty: none
+    bool textLoadPending = false;      // ShowText's own load of the text has not been asked yet
 };
 
 class EnginePage::WebPage : public QWebEnginePage {
@@ -481,6 +500,10 @@ protected:
             if (alive.expired()) return false;
             if (cancel) return false;
         }
+        // Only the text that ShowText loads keeps the text key; any other
+        // document the page goes to gets none.
+        if (owner_->textLoadPending && scheme == "data" && type == NavigationTypeTyped) owner_->textLoadPending = false;
+        else owner_->RevokeTextKey();
         if (owner_->scriptGeneration != g_services->TrustGeneration()) owner_->InstallScripts();
         return true;
     }
@@ -496,14 +519,19 @@ protected:
     bool javaScriptPrompt(const QUrl& origin, const QString& msg, const QString& call, QString* result) override {
         static const QString kPrefix = QString(kHostScheme) + ':';
         if (msg.startsWith(kPrefix)) {
-            if (!owner_->KeyValid(msg.mid(kPrefix.size()))) {
+            const QString key = msg.mid(kPrefix.size());
+            if (owner_->TextKeyValid(key)) {
+                *result = QString::fromUtf8(owner_->client->HostCall(origin, call.toUtf8(), true));
+                return true;
+            }
+            if (!owner_->KeyValid(key)) {
                 Log(kLogWarn, "CQVHtmlCtrl: host call refused for a document of " + origin.toString() +
                                   " reached by an untrusted navigation");
                 *result = QJsonDocument(QJsonObject{{"e", "the host interface is not available to this page"}})
                               .toJson(QJsonDocument::Compact);
                 return true;
             }
-            *result = QString::fromUtf8(owner_->client->HostCall(origin, call.toUtf8()));
+            *result = QString::fromUtf8(owner_->client->HostCall(origin, call.toUtf8(), false));
             return true;
         }
         Log(kLogInfo, "CQVHtmlCtrl: page prompt not shown: " + msg.left(200));
@@ -597,6 +625,7 @@ EnginePage::~EnginePage() {
 
 void EnginePage::Navigate(const QUrl& target, const QByteArray& post) {
     showingText = false;
+    RevokeTextKey();
     // The program's own navigation: its document's bridge is ready before it
     // loads (the request decides again).
     if (TrustedAddress(target)) GrantKey();
@@ -633,6 +662,9 @@ void EnginePage::ShowText(const QString& html, const QUrl& base, int timeoutMs) 
     chainTrusted = false;
     docTrusted = false;
     RevokeKeys();
+    textKey = textHost ? NewToken() : QString();
+    textLoadPending = textHost;
+    InstallScripts();
     showingText = true;
     textBase = base.isValid() && !base.isEmpty() ? base.toString() : QString("about:blank");
     if (scriptGeneration != g_services->TrustGeneration()) InstallScripts();
@@ -651,7 +683,7 @@ void EnginePage::InstallScripts() {
     bridge.setInjectionPoint(QWebEngineScript::DocumentCreation);
     bridge.setWorldId(QWebEngineScript::MainWorld);
     bridge.setRunsOnSubFrames(false);
-    bridge.setSourceCode(BridgeScript(bridgeKey));
+    bridge.setSourceCode(textKey.isEmpty() ? BridgeScript(bridgeKey, false) : BridgeScript(textKey, true));
     scripts.insert(bridge);
     QWebEngineScript watcher;
     watcher.setName("sorvik-watcher");
@@ -731,12 +763,21 @@ void EnginePage::LoadAfresh(const QUrl& url) {
 void EnginePage::GrantKey() {
     if (!bridgeKey.isEmpty()) return;
     bridgeKey = NewToken();
+    textKey.clear();
+    textLoadPending = false;
     InstallScripts();
 }
 
 void EnginePage::RevokeKeys() {
     if (bridgeKey.isEmpty()) return;
     bridgeKey.clear();
+    InstallScripts();
+}
+
+void EnginePage::RevokeTextKey() {
+    textLoadPending = false;
+    if (textKey.isEmpty()) return;
+    textKey.clear();
     InstallScripts();
 }
 

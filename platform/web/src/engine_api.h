@@ -21,7 +21,7 @@ class QWidget;
 namespace web_engine {
 
 // Raised whenever a class below changes; the module refuses another.
-constexpr int kInterfaceVersion = 1;
+constexpr int kInterfaceVersion = 2;
 // The module's file (in the library folder beside the program's folder) and
 // its one entry point: Engine* sorvik_web_engine(int version, Services*).
 constexpr const char* kModuleFile = "libsorvik_webengine.so";
@@ -63,8 +63,10 @@ public:
     // under the pointer; empty when it leaves the link).
     virtual void StatusTextChanged(const QString& text) { (void)text; }
     // One host slot call of the bridge ({"s": slot, "a": [...]}) from a
-    // document of `origin`; the answer as JSON.
-    virtual QByteArray HostCall(const QUrl& origin, const QByteArray& call) = 0;
+    // document of `origin`; the answer as JSON. `ownText` is set for a call
+    // of the text document that ShowText loaded while the page's text host
+    // is on (SetTextHost); the origin is then opaque.
+    virtual QByteArray HostCall(const QUrl& origin, const QByteArray& call, bool ownText) = 0;
     // The link watcher: "click", "event" or "menu" with the link's text;
     // "context" with "4" (over selected text) or "0" when the page asks for
     // its menu while the control shows none.
@@ -102,6 +104,11 @@ public:
     // Shows HTML text with an opaque origin; `base` resolves its relative
     // addresses. Returns when it is shown or after `timeoutMs`.
     virtual void ShowText(const QString& html, const QUrl& base, int timeoutMs) = 0;
+    // With `on`, the text document that each later ShowText loads gets a
+    // bridge of its own (HostCall with ownText) for as long as it is shown:
+    // no document that the page goes to afterwards, no frame in it, and no
+    // text shown while the switch is off gets one.
+    virtual void SetTextHost(bool on) = 0;
     virtual void SetHeaderText(const QString& headers) = 0;
     virtual void SetHandleLink(bool on) = 0;
     // Scroll bars and selection of the next documents.

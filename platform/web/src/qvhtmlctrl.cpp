@@ -7,7 +7,9 @@
 // the page's host calls through the control's CHtmlExternal and sends the
 // link notifications; which documents reach the host interface and get the
 // header text is decided by the engine's page (see webengine.cpp) on the
-// trusted hosts of web::SetTrustedHosts.
+// trusted hosts of web::SetTrustedHosts. HTML text that the control itself
+// shows reaches only the operations its window allowed for it
+// (AllowHostForOwnText), and none by default.
 //
 // Without the engine (its module missing or broken) the control is made all
 // the same and shows an error text in place of a page; what needs a page
@@ -55,6 +57,7 @@ struct CQVHtmlCtrl::Impl : public web_engine::PageClient {
     std::unique_ptr<web_engine::Page> page;
     bool noEngine = false;  // the window is up without a page: it shows the error text
     CHtmlExternal* host = nullptr;
+    std::vector<int> textSlots;  // the slots shown text may call (AllowHostForOwnText)
     QString headerText;
     CString lastError;
     bool noticeParent = false;
@@ -100,7 +103,7 @@ struct CQVHtmlCtrl::Impl : public web_engine::PageClient {
     }
     void TitleChanged(const QString& title) override { self->OnTitleChanged(title.toUtf8().constData()); }
     void StatusTextChanged(const QString& text) override { self->OnStatusTextChanged(text.toUtf8().constData()); }
-    QByteArray HostCall(const QUrl& origin, const QByteArray& call) override;
+    QByteArray HostCall(const QUrl& origin, const QByteArray& call, bool ownText) override;
     void PageEvent(const QString& kind, const QString& text) override;
     void LinkClicked(const QString& url) override { Notify(WM_QVHTML_LINK, url); }
     void ScriptError(const QString& text) override {
@@ -134,6 +137,7 @@ int CQVHtmlCtrl::Impl::Make(HWND hwnd) {
     if (!page) return -1;
     if (noFocus) page->SetFocusable(false);
     if (noDrop) page->SetAcceptDrops(false);
+    page->SetTextHost(!textSlots.empty());
     Layout();
     return 1;
 }
@@ -162,14 +166,17 @@ bool CQVHtmlCtrl::Impl::Eval(const QString& js, QVariant* out, int timeoutMs) {
 }
 
 // One host slot call from a script: {"s": slot, "a": [arguments]} in, JSON out.
-QByteArray CQVHtmlCtrl::Impl::HostCall(const QUrl& originUrl, const QByteArray& request) {
+// A call of the control's own shown text (`ownText`) reaches only the slots
+// allowed for it; any other is refused as from a page of no trusted host.
+QByteArray CQVHtmlCtrl::Impl::HostCall(const QUrl& originUrl, const QByteArray& request, bool ownText) {
     auto answerError = [](const QString& e) {
         return QJsonDocument(QJsonObject{{"e", e}}).toJson(QJsonDocument::Compact);
     };
+    static const QString kNotAvailable = "the host interface is not available to this page";
     const QString origin = originUrl.toString();
-    if (!web::IsTrustedUrl(origin.toStdString())) {
+    if (ownText ? textSlots.empty() : !web::IsTrustedUrl(origin.toStdString())) {
         web_detail::Log().Write(QVLOG_WARN, "CQVHtmlCtrl: host call refused for the page of %s", qPrintable(origin));
-        return answerError("the host interface is not available to this page");
+        return answerError(kNotAvailable);
     }
     QJsonParseError perr;
     QJsonDocument doc = QJsonDocument::fromJson(request, &perr);
@@ -177,6 +184,10 @@ QByteArray CQVHtmlCtrl::Impl::HostCall(const QUrl& originUrl, const QByteArray& 
     const QJsonObject obj = doc.object();
     const int slot = obj.value("s").toInt(-1);
     if (slot < 0 || slot >= CHtmlExternal::kSlotCount) return answerError("there is no such operation");
+    if (ownText && std::find(textSlots.begin(), textSlots.end(), slot) == textSlots.end()) {
+        web_detail::Log().Write(QVLOG_WARN, "CQVHtmlCtrl: host call %s refused for the shown text", kSlots[slot].name);
+        return answerError(kNotAvailable);
+    }
     const SlotInfo& info = kSlots[slot];
     const QJsonArray args = obj.value("a").toArray();
     const int expected = static_cast<int>(std::strlen(info.args));
@@ -368,6 +379,18 @@ void CQVHtmlCtrl::OnTitleChanged(LPCSTR) {}
 void CQVHtmlCtrl::OnStatusTextChanged(LPCSTR) {}
 
 void CQVHtmlCtrl::SetHtmlExternal(CHtmlExternal* host) { m_impl->host = host; }
+
+BOOL CQVHtmlCtrl::AllowHostForOwnText(const std::vector<std::string>& operations) {
+    std::vector<int> chosen;
+    for (const std::string& name : operations) {
+        const int slot = FindSlot(name);
+        if (slot < 0) return FALSE;
+        chosen.push_back(slot);
+    }
+    m_impl->textSlots = std::move(chosen);
+    if (m_impl->page) m_impl->page->SetTextHost(!m_impl->textSlots.empty());
+    return TRUE;
+}
 CHtmlExternal* CQVHtmlCtrl::GetHtmlExternal() const { return m_impl->host; }
 
 void CQVHtmlCtrl::SetHeaderText(LPCSTR headers) {

@@ -430,8 +430,11 @@ LRESULT CQuickReportPaneWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
             return 0;
         if (!settings)
             return 1;
+        // 0x60D carries the symbol text in wParam and the page's "every
+        // pane" flag in lParam; the mini trade view reads the symbol of 0x601
+        // from lParam. The text goes in both, never the flag.
         if (settings->GetSyncTradeBar() && settings->GetMiniSyncType() == 0)
-            view->SendMessage(kMsgSymbol, wParam, lParam);
+            view->SendMessage(kMsgSymbol, wParam, static_cast<LPARAM>(wParam));
         return 1;
     case kMsgDealShown:
         if (settings)

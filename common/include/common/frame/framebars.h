@@ -40,6 +40,8 @@ public:
     virtual void ShowSidePaneForAddress(const CString& address) = 0;
     // Whether the side pane is shown (FALSE for a frame without one).
     virtual BOOL IsHelpPaneShown() const { return FALSE; }
+    // Whether the frame has the side pane's docking manager.
+    virtual BOOL HasSidePaneManager() const { return FALSE; }
     // Whether the side pane keeps the keyboard focus when its content
     // changes: set while a navigation that the pane started is on its way.
     virtual void SetSidePaneFocusAllowed(BOOL bAllowed) { (void)bAllowed; }

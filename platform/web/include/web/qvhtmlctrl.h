@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #define WM_QVHTML_LAYOUT 0x052D
@@ -56,13 +57,20 @@ public:
                    const void* postData = nullptr, DWORD postLength = 0);
     // Shows HTML text (news stories, messages: text the program did not load
     // from a trusted host). It runs with an opaque origin of its own, the same
-    // as no host's, and without the host interface; its link notifications
+    // as no host's, and without the host interface (but for the operations of
+    // AllowHostForOwnText); its link notifications
     // work. `baseUrl` (without one, the first trusted host) resolves its
     // relative addresses; GetLocationURL gives it while the text is shown.
     // Returns when the text is shown (or after 10 s); FALSE without a window.
     BOOL SetHTML(LPCSTR html, int mode = 1, LPCSTR baseUrl = nullptr);
 
     void SetHtmlExternal(CHtmlExternal* host);
+    // Lets the HTML text that this control shows from now on (SetHTML) call
+    // the named operations of its host, and no other: only the document that
+    // SetHTML itself shows, while it is shown; no page it goes to afterwards
+    // and no frame of another origin in it. An empty list (the default)
+    // allows none. FALSE (nothing changed) for a name the interface lacks.
+    BOOL AllowHostForOwnText(const std::vector<std::string>& operations);
     CHtmlExternal* GetHtmlExternal() const;
     // Header text sent with every top-level request to a trusted host.
     void SetHeaderText(LPCSTR headers);

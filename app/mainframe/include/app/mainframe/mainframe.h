@@ -255,6 +255,7 @@ public:
     void ShowSidePaneForPage(BOOL bShow) override;
     // Not hidden and not closed.
     BOOL IsHelpPaneShown() const override;
+    BOOL HasSidePaneManager() const override { return GetSidePaneManager() != nullptr; }
     // 6256 shows the pane docked, 6255 floating; either hides a shown pane.
     void ToggleHelpPane(BOOL bDock);
     CXTPDockingPaneManager* GetTradeDockManager() const override { return m_tradePaneManager; }
