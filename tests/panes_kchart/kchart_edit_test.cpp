@@ -191,6 +191,17 @@ TEST_F(KChartEdit, SubChartCommandsChangeThePanesChart) {
     pane->SendMessage(WM_COMMAND, 8994, 0);
     EXPECT_EQ(ShownIndicators(), before);
 
+    // The lowest area removed: the area above it is selected.
+    std::vector<BOOL> shownBefore;
+    for (int i = 0; i < 6; ++i) shownBefore.push_back(data->IsSubChartShown(freq, i));
+    const int areas = pane->GetVisibleAreaCount();
+    data->SetSelectedArea(areas - 1);
+    pane->SendMessage(WM_COMMAND, 8994, 0);
+    EXPECT_EQ(pane->GetVisibleAreaCount(), areas - 1);
+    EXPECT_EQ(data->GetSelectedArea(), areas - 2);
+    for (int i = 0; i < 6; ++i) data->GetSubChart(freq, i)->SetShown(shownBefore[i]);
+    EXPECT_EQ(ShownIndicators(), before);
+
     data->SetSelectedArea(1);
     const int param = data->GetSubChart(freq, 0)->GetParam(0);
     Answer([](CDialog* dlg, HWND h) {

@@ -178,6 +178,11 @@ void CRemoveSubChartCommand::Execute(CWnd* target) {
     int index = kchartcmd::ShownSubChart(copy, s);
     if (index < 0) index = kSixthArea;
     copy.GetSubChart(copy.GetFreqType(), index)->SetShown(FALSE);
+    // The last area hidden: the one above it becomes the selected one (the
+    // selection would otherwise point past the areas shown).
+    const int areas = pane->GetVisibleAreaCount();
+    if (areas > 1 && s >= areas - 1)
+        copy.SetSelectedArea(areas - 2);
     Apply(pane, data, &copy);
 }
 
