@@ -261,6 +261,25 @@ TEST(MiniTradeTables, OrderPriceFallsBackToReferenceThenMissing) {
         EXPECT_DOUBLE_EQ(CMiniTradeQuoteWnd::OrderPriceOfTexts(c.f48, c.f6), c.price) << c.f48 << " " << c.f6;
 }
 
+// A quote cell's order takes the cell's price, else the last price, else the
+// reference price; none when all three show "--" or nothing.
+TEST(MiniTradeTables, AQuoteCellsPriceFallsBackToTheLastThenTheReferencePrice) {
+    struct Case {
+        const char *cell, *last, *reference;
+        double price;   // 0: no price
+    };
+    for (const Case& c : {Case{"612.5", "600", "590", 612.5}, Case{"--", "600", "590", 600.0},
+                          Case{"--", "--", "590", 590.0}, Case{" -- ", "", "590", 590.0}, Case{"--", "--", "--", 0.0},
+                          Case{"", "", "", 0.0}}) {
+        const VTPrice price = CQuoteCellOrder::PriceOfTexts(c.cell, c.last, c.reference);
+        SCOPED_TRACE(std::string(c.cell) + "|" + c.last + "|" + c.reference);
+        if (c.price == 0.0)
+            EXPECT_TRUE(price.IsZero());
+        else
+            EXPECT_DOUBLE_EQ(price.ToDouble(), c.price);
+    }
+}
+
 TEST(MiniTradeTables, TimeAndSalesWheelTurnsWholePages) {
     struct Case {
         short delta;

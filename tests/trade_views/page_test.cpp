@@ -1391,6 +1391,55 @@ TEST_F(Page, ATradeViewSetWindowsMessages) {
     AfxSetDialogTemplateLoader(nullptr);
 }
 
+// An order-entry view that keeps one setting of its own in its section.
+class SettingsProbeView : public CViewTrade {
+    DECLARE_DYNCREATE(SettingsProbeView)
+public:
+    int probe = 0;
+    void DoPropExchange(CXTPPropExchange* pPX) override {
+        CViewTrade::DoPropExchange(pPX);
+        if (pPX)
+            PX_Int(pPX, "Probe", probe, 0);
+    }
+};
+IMPLEMENT_DYNCREATE(SettingsProbeView, CViewTrade)
+
+// A set window saves its views' settings into the trade pane's layout store
+// (the section of the set's group, one sub-section per view) when it closes
+// them, and views made with the set (PreCreate) read them back when the set
+// is shown again.
+TEST_F(Page, ATradeViewSetWindowKeepsItsViewsSettingsInTheLayoutStore) {
+    AfxSetDialogTemplateLoader(&sorvik_dialog_template);
+    CTradeViewSetTable& sets = GetMenuConfig()->GetTradeViewSets();
+    if (!sets.IsLoaded())
+        sets.LoadOnce(CLayoutBuilder::GetTradeViewSetXML(DealMgr()->GetActServiceTSID()));
+    CTradeViewSet* set = sets.FindSet(1);
+    ASSERT_NE(set, nullptr);
+    const CString saved = set->m_group.m_viewXml[0];
+    const BOOL preCreate = set->m_group.m_preCreate;
+    set->m_group.m_viewXml[0] = "<View-0 Class=\"SettingsProbeView\" Description=\"證券下單\"/>";
+    set->m_group.m_preCreate = TRUE;
+    auto* host = new CDatViewWnd;
+    ASSERT_TRUE(host->Create(frame_, 9911));
+    host->LoadTradeViewSet(1);
+    auto* probe = dynamic_cast<SettingsProbeView*>(host->GetView(0));
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->probe, 0);
+    probe->probe = 7;
+    host->LoadTradeViewSet(2);
+    EXPECT_NE(store_->GetXML().Find("Probe=\"7\""), -1) << "saved at the close";
+    host->LoadTradeViewSet(1);
+    probe = dynamic_cast<SettingsProbeView*>(host->GetView(0));
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->probe, 7) << "read back when shown again";
+    set->m_group.m_viewXml[0] = saved;
+    set->m_group.m_preCreate = preCreate;
+    host->DestroyWindow();
+    delete host;
+    win32ui::PumpPendingMessages();
+    AfxSetDialogTemplateLoader(nullptr);
+}
+
 // A tab container in a set window: it leaves the frame's active view alone,
 // its sub-views (and a container inside it) show the indicator as it does, a
 // second load builds nothing more and only selects InitView again, and a

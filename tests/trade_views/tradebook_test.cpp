@@ -5,6 +5,13 @@
 // command that shows it and the login state it passes on once.
 #include "trade/orderentry/tradebookwnd.h"
 
+#include "trade/orderentry/datviewwnd.h"
+#include "common/menu/menuconfig.h"
+#include "common/menu/tradeviewsets.h"
+#include "trade/views/tradeviewmsgs.h"
+#include "trade/views/viewtabcontainer.h"
+#include "win32/dlgtemplate.h"
+
 #include "app/framemgr/framemgr.h"
 #include "app/framemgr/tradebookbar.h"
 #include "qvtrade/dealmgr.h"
@@ -140,6 +147,94 @@ TEST(TradeBook, TheFrameManagersBarIsMadeByItsFirstAskWithTheLastLogin) {
     EXPECT_EQ(mgr->GetTradeBookBar(), bar) << "made once";
     mgr->DestroyTradeBookBar();
     EXPECT_FALSE(mgr->EnsureTradeBookBar()) << "not made again once tried";
+    app.m_pMainWnd = nullptr;
+    mgr->DestroyWindow();
+}
+
+// The book's tabs are tab containers that keep their frame activation (the
+// shown sub-view becomes the active view of the book's frame); orders routed
+// to the book go to the container's sub-tab the first order names, and
+// nowhere when that sub-tab does not exist.
+TEST(TradeBook, OrdersRoutedToATabContainerReachTheSubTabTheyName) {
+    ActiveService();
+    CWinApp app("TradeBookTest");
+    CFrameMgr* mgr = MakeFrameMgr(app);
+    ASSERT_NE(mgr, nullptr);
+    CFrameWnd* parent = new CFrameWnd;
+    ASSERT_TRUE(parent->Create(nullptr, "book", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 500)));
+    CTradeBookWnd book;
+    ASSERT_TRUE(book.Create(parent));
+    book.MoveWindow(0, 0, 880, 460);
+    AfxSetDialogTemplateLoader(&sorvik_dialog_template);
+    ASSERT_TRUE(book.LoadTradeBook());
+    win32ui::PumpPendingMessages();
+    // The second tab: a container of three order-entry views.
+    CTradeViewGroup* group = GetMenuConfig()->GetTradeViewGroups().FindGroup(kTradeBookGroupId);
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->m_viewXml.size(), 2u);
+    group->m_viewXml[1] = "<View-1 Class=\"CViewTabContainer\" Description=\"期貨帳務\" ViewData=\"3\" InitView=\"0\">"
+                          "<View-0 Class=\"CViewTrade\" Description=\"一\"/><View-1 Class=\"CViewTrade\" "
+                          "Description=\"二\"/><View-2 Class=\"CViewTrade\" Description=\"三\"/></View-1>";
+    book.GetTab().SetCurSel(1);
+    book.SendMessage(WM_DATVIEW_ACTIVATETAB);
+    auto* container = dynamic_cast<CViewTabContainer*>(book.GetView(1));
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(container->GetNoFrameActivation(), 0);
+    ASSERT_GT(container->GetTab().GetItemCount(), 2);
+
+    COrder order;
+    order.StockID = "2330.TW";
+    order.SubViewIndex = 2;
+    COrderPtrArray orders;
+    orders.Add(&order);
+    EXPECT_EQ(book.RouteToTargetView(0, reinterpret_cast<LPARAM>(&orders)), 1);
+    EXPECT_EQ(container->GetCurSel(), 2);
+    ASSERT_NE(container->GetCurrentSubView(), nullptr);
+    EXPECT_EQ(parent->GetActiveView(), container->GetCurrentSubView()) << "the frame's active view";
+    order.SubViewIndex = 9;
+    EXPECT_EQ(book.RouteToTargetView(0, reinterpret_cast<LPARAM>(&orders)), 0) << "no such sub-tab";
+    EXPECT_EQ(container->GetCurSel(), 2);
+
+    book.DestroyWindow();
+    EXPECT_EQ(parent->GetActiveView(), nullptr) << "the destroyed view is forgotten";
+    AfxSetDialogTemplateLoader(nullptr);
+    parent->DestroyWindow();
+    app.m_pMainWnd = nullptr;
+    mgr->DestroyWindow();
+}
+
+// Both window hosts name an order's source from the service's own
+// configuration, and name nothing for a source or service it does not list.
+TEST(TradeBook, TheHostsNameAnOrderSourceFromTheServicesConfiguration) {
+    ActiveService();
+    CWinApp app("TradeBookTest");
+    CFrameMgr* mgr = MakeFrameMgr(app);
+    ASSERT_NE(mgr, nullptr);
+    CFrameWnd* parent = new CFrameWnd;
+    ASSERT_TRUE(parent->Create(nullptr, "hosts", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 400)));
+    CTradeBookWnd book;
+    ASSERT_TRUE(book.Create(parent));
+    auto* set = new CDatViewWnd;
+    ASSERT_TRUE(set->Create(parent, 9911));
+    const CString tsid = DealMgr()->GetActServiceTSID();
+    struct Case {
+        CString tsid;
+        WORD type;
+        char code;
+        const char* name;
+    } const cases[] = {
+        {tsid, 1, 'W', "網路下單"}, {tsid, 1, 'Z', ""}, {tsid, 9, 'W', ""}, {"nosuch", 1, 'W', ""}, {"", 1, 'W', ""},
+    };
+    for (CDatViewInterface* host : {static_cast<CDatViewInterface*>(&book), static_cast<CDatViewInterface*>(set)})
+        for (const Case& c : cases) {
+            CString name = "unchanged";
+            host->GetOrderSourceName(name, c.tsid, c.type, c.code);
+            EXPECT_EQ(name, CString(c.name)) << c.tsid.GetString() << " " << c.type << c.code;
+        }
+    set->DestroyWindow();
+    delete set;
+    book.DestroyWindow();
+    parent->DestroyWindow();
     app.m_pMainWnd = nullptr;
     mgr->DestroyWindow();
 }

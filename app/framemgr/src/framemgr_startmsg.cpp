@@ -59,8 +59,9 @@ BOOL CFrameMgr::ShowStartMessage(const CString& tsid) {
     if (url.IsEmpty() && text.IsEmpty()) return FALSE;
     // A new message: the window is made again with its size and content.
     if (m_pStartMessage->GetSafeHwnd()) m_pStartMessage->DestroyWindow();
+    // The message's text is shown; its address only when it has no text.
     m_pStartMessage->SetMessageSize(width, height);
-    m_pStartMessage->SetMessageUrl(url.IsEmpty() ? CString() : url);
-    m_pStartMessage->SetMessageHtml(url.IsEmpty() ? text : CString());
+    m_pStartMessage->SetMessageHtml(text);
+    m_pStartMessage->SetMessageUrl(text.IsEmpty() ? url : CString());
     return ShowModelessDialog(m_pStartMessage.get(), kStartMessageTemplate);
 }

@@ -23,13 +23,21 @@ constexpr UINT kOrderCursor = 999;
 
 bool In(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
-// The price a cell shows, else the last price, else the reference price; no
-// price (0) when none of them shows one.
+// The price a cell shows, else the last price, else the reference price.
 VTPrice CellPrice(CStockKey* key, int field) {
+    CString texts[3];
+    const int fields[3] = {field, 48, 6};
+    for (int i = 0; i < 3; ++i)
+        key->GetFieldString(fields[i], texts[i]);
+    return CQuoteCellOrder::PriceOfTexts(texts[0], texts[1], texts[2]);
+}
+
+} // namespace
+
+VTPrice CQuoteCellOrder::PriceOfTexts(const CString& cell, const CString& last, const CString& reference) {
     VTPrice price;
-    for (int f : {field, 48, 6}) {
-        CString text;
-        key->GetFieldString(f, text);
+    for (const CString* shown : {&cell, &last, &reference}) {
+        CString text = *shown;
         text.Trim();
         if (!text.IsEmpty() && text != "--") {
             VTPrice::FromText(text.GetString(), &price);
@@ -38,8 +46,6 @@ VTPrice CellPrice(CStockKey* key, int field) {
     }
     return price;
 }
-
-} // namespace
 
 bool CQuoteCellOrder::IsTradableField(int f) {
     return In(f, 6, 11) || In(f, 17, 21) || In(f, 27, 31) || f == 44 || In(f, 48, 50) || In(f, 82, 85) ||

@@ -14,6 +14,7 @@
 #include "common/menu/tradeconfigkeys.h"
 #include "common/stock/stockmgr.h"
 #include "dizi/dadizazoraveriv.h"
+#include "kit/xtpbufferdc.h"
 #include "kit/xtppropexchange.h"
 #include "kit/xtptheme.h"
 #include "qvtradeview/tradeservice.h"
@@ -388,7 +389,7 @@ LRESULT CDatViewWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
-        CPaintDC dc(this);
+        CPaintDC paint(this);
         CRect rc;
         GetClientRect(&rc);
         if (m_pTradeBar && m_pTradeBar->m_hWnd) {
@@ -397,8 +398,13 @@ LRESULT CDatViewWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             ScreenToClient(&bar);
             rc.top = bar.bottom;
         }
-        if (!rc.IsRectEmpty())
+        // Filled off-screen and copied once, so that the tabs and views
+        // repaint over it without flicker.
+        if (!rc.IsRectEmpty()) {
+            CXTPBufferDC buffer(&paint, rc);
+            CDC& dc = buffer.IsBuffered() ? static_cast<CDC&>(buffer) : static_cast<CDC&>(paint);
             dc.FillSolidRect(&rc, GetXtremeColor(COLOR_WINDOW));
+        }
         return 0;
     }
     case WM_NOTIFY: {
@@ -547,13 +553,11 @@ CTradePaneContext* CDatViewWnd::GetTradePaneContext(CWnd* pWnd) { return ::GetTr
 CString CDatViewWnd::GetMainFrameTradeTSID(CWnd* pWnd) { return ::GetMainFrameTradeTSID(pWnd); }
 
 void CDatViewWnd::GetOrderSourceName(CString& out, LPCTSTR lpszTSID, WORD wType, char cCode) {
+    // The text the service's own configuration lists; empty otherwise.
     out.Empty();
-    // The service's own configuration; the active one's when it has none.
-    IActReportConfig* config = lpszTSID && *lpszTSID ? GetTradeSvcConfig(lpszTSID) : nullptr;
-    if (!config)
-        config = QVGetReportConfigUtil();
-    if (config)
-        config->GetSourceName(wType, cCode, out);
+    if (CTradeSvcConfig* config = GetTradeSvcConfig(lpszTSID ? lpszTSID : ""))
+        if (!config->GetSourceName(wType, cCode, out))
+            out.Empty();
 }
 
 BOOL CDatViewWnd::ResolveSymbolEntry(CWnd* pEdit, CWnd* pOwner, LPCTSTR lpszText, CString& strID, CString& strDisplay) {

@@ -130,7 +130,6 @@ BOOL CTradeBookWnd::LoadTradeBook() {
     if (!config || !deal || !m_tab.m_hWnd) return FALSE;
     const CString xml = CLayoutBuilder::GetTradeBookXML(deal->GetActServiceTSID());
     CloseViews();
-    m_viewXml.RemoveAll();
     m_bPreCreate = FALSE;
     for (auto& target : m_targets) target = {-1, -1};
     // The menu configuration's record of group 513 is replaced from the
@@ -146,10 +145,7 @@ BOOL CTradeBookWnd::LoadTradeBook() {
     m_targets[CTradeGroupDoc::MatchView] = {group->m_matchView.x, group->m_matchView.y};
     m_targets[CTradeGroupDoc::OrderBucket] = {group->m_orderBucket.x, group->m_orderBucket.y};
     m_bPreCreate = group->m_preCreate;
-    for (int i = 0; i < group->m_viewCount; ++i) {
-        m_viewXml.Add(group->GetViewXml(i));
-        m_tab.InsertView(i, group->GetViewDescription(i), nullptr, -1);
-    }
+    for (int i = 0; i < group->m_viewCount; ++i) m_tab.InsertView(i, group->GetViewDescription(i), nullptr, -1);
     const int count = m_tab.GetItemCount();
     if (m_bPreCreate)
         for (int i = 0; i < count; ++i) CreateBookView(i);
@@ -163,8 +159,11 @@ BOOL CTradeBookWnd::LoadTradeBook() {
 }
 
 CViewBase* CTradeBookWnd::CreateBookView(int nIndex) {
-    if (nIndex < 0 || nIndex >= m_viewXml.GetSize() || !m_tab.GetItem(nIndex)) return nullptr;
-    const CString xml = m_viewXml[nIndex];
+    // The view element comes from the group record the book was built from.
+    CMenuConfig* config = GetMenuConfig();
+    const CTradeViewGroup* group = config ? config->GetTradeViewGroups().FindGroup(kTradeBookGroupId) : nullptr;
+    if (!group || !m_tab.GetItem(nIndex)) return nullptr;
+    const CString xml = group->GetViewXml(nIndex);
     if (xml.IsEmpty()) return nullptr;
     try {
         CXTPPropExchangeXMLNode px(TRUE, nullptr, CTradeGroupDoc::ViewElementName(nIndex));
@@ -199,7 +198,8 @@ CViewBase* CTradeBookWnd::CreateBookView(int nIndex) {
         view->SetDatViewFace(this);
         view->SetActiveConfigFace(QVGetReportConfigUtil());
         view->SetTradeServiceInterface(QVGetTradeServiceUtil());
-        if (auto* container = dynamic_cast<CViewTabContainer*>(view)) container->SetNoFrameActivation(TRUE);
+        // A tab container keeps its frame activation here: its shown
+        // sub-view becomes the active view of the book's frame.
         px.SetLoading(TRUE);
         try {
             view->DoPropExchange(&px);
@@ -208,7 +208,6 @@ CViewBase* CTradeBookWnd::CreateBookView(int nIndex) {
             view->DestroyWindow();
             return nullptr;
         }
-        if (auto* container = dynamic_cast<CViewTabContainer*>(view)) container->SetNoFrameActivation(TRUE);
         return view;
     } catch (...) {
         return nullptr;
@@ -329,12 +328,11 @@ CString CTradeBookWnd::GetMainFrameTradeTSID(CWnd*) {
 }
 
 void CTradeBookWnd::GetOrderSourceName(CString& out, LPCTSTR lpszTSID, WORD wType, char cCode) {
+    // The text the service's own configuration lists; empty otherwise.
     out.Empty();
-    // The service's own configuration; the active one's when it has none.
-    IActReportConfig* config = lpszTSID && *lpszTSID ? GetTradeSvcConfig(lpszTSID) : nullptr;
-    if (!config)
-        config = QVGetReportConfigUtil();
-    if (config) config->GetSourceName(wType, cCode, out);
+    if (CTradeSvcConfig* config = GetTradeSvcConfig(lpszTSID ? lpszTSID : ""))
+        if (!config->GetSourceName(wType, cCode, out))
+            out.Empty();
 }
 
 BOOL CTradeBookWnd::ResolveSymbolEntry(CWnd* pEdit, CWnd* pOwner, LPCTSTR lpszText, CString& strID, CString& strDisplay) {

@@ -36,6 +36,10 @@ public:
     static constexpr int kOpenTradeType = VT_TT_NONE;
 
     static bool IsTradableField(int nField);
+    // The price of an order from the texts of the cell, the last price (48)
+    // and the reference price (6): the first that shows one ("--" or blank
+    // shows none); no price when none does.
+    static VTPrice PriceOfTexts(const CString& cell, const CString& last, const CString& reference);
     // 6621 the bid side, 6622 the ask side, 0 none.
     static int SideGroup(int nField);
 

@@ -95,8 +95,6 @@ private:
 
     CDatMainTab m_tab;
     CViewDataCache m_cache;
-    // The view elements of group 513 as last loaded, one per tab.
-    CStringArray m_viewXml;
     BOOL m_bPreCreate = FALSE;
     std::pair<int, int> m_targets[6] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
     BOOL m_bLoaded = FALSE;
