@@ -1474,23 +1474,29 @@ namespace {
 // keeps the keys, and a second Enter on the same headline hides the story
 // again.
 TEST_F(NewsPane, StoryOpenedFromTheListLeavesTheKeysWithTheList) {
-    ASSERT_TRUE(MakePane(2, 0, 3, 2, 700, 500));
+    ASSERT_TRUE(MakePane(2, 1, 3, 2, 700, 500));
     CNewsSplitWnd& split = pane->GetSplit();
     auto listHasFocus = [&] {
         CNewsTitleWnd* titles = split.GetTitleWnd();
         CWnd* focus = CWnd::GetFocus();
         return titles && focus && focus->m_hWnd == titles->m_hWnd;
     };
-    ASSERT_NE(split.GetTitleWnd(), nullptr);
-    ASSERT_EQ(split.GetDetailWnd(), nullptr);
-    split.GetTitleWnd()->SetFocus();
-    split.GetTitleWnd()->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    // on the screen with its story shown; the keys from the keyboard
     win32ui::PumpPendingMessages();
+    for (CWnd* wnd = pane; wnd; wnd = wnd->GetParent()) wnd->ShowWindow(SW_SHOW);
+    ASSERT_NE(split.GetDetailWnd(), nullptr);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil(
+        [&] { return split.GetDetailWnd()->GetDocumentContent().Find("<body") >= 0; }, 10000));
+    ASSERT_NE(split.GetTitleWnd(), nullptr);
+    split.GetTitleWnd()->SetFocus();
+    ASSERT_TRUE(sorvik::test::PressKey(VK_ESCAPE));
+    ASSERT_EQ(split.GetDetailWnd(), nullptr) << "Escape hides the story";
+    ASSERT_TRUE(listHasFocus());
+    ASSERT_TRUE(sorvik::test::PressKey(VK_RETURN));
     ASSERT_NE(split.GetDetailWnd(), nullptr) << "Enter shows the story";
     EXPECT_EQ(split.GetDetailWnd()->GetCurrentIndex(), 0);
     EXPECT_TRUE(listHasFocus()) << "Enter leaves the keys with the list";
-    split.GetTitleWnd()->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
-    win32ui::PumpPendingMessages();
+    ASSERT_TRUE(sorvik::test::PressKey(VK_RETURN));
     EXPECT_EQ(split.GetDetailWnd(), nullptr) << "a second Enter on the same headline hides the story";
     EXPECT_EQ(settings->GetShowDetailWnd(), 0);
     EXPECT_TRUE(listHasFocus());
@@ -1506,8 +1512,7 @@ TEST_F(NewsPane, StoryOpenedFromTheListLeavesTheKeysWithTheList) {
     EXPECT_EQ(split.GetDetailWnd()->GetCurrentIndex(), 1);
     EXPECT_TRUE(listHasFocus()) << "the click gives the list the keys";
     EXPECT_FALSE(split.GetDetailWnd()->GetFocusLook());
-    split.GetTitleWnd()->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
-    win32ui::PumpPendingMessages();
+    ASSERT_TRUE(sorvik::test::PressKey(VK_DOWN));
     EXPECT_EQ(split.GetDetailWnd()->GetCurrentIndex(), 2) << "Down then shows the next headline";
 }
 
