@@ -619,8 +619,12 @@ void CNewsTitleGrid::OnLButtonDown(UINT flags, CPoint point) {
         CNewsPaneLink* link = owner->GetLink();
         const std::shared_ptr<bool> alive = owner->Alive();
         OpenHeadline(m_selected);
-        if (!*alive) {   // the parts were rebuilt
+        if (!*alive) {   // the parts were rebuilt: the new list takes the focus
             if (auto* pane = dynamic_cast<CPaneWnd*>(link)) pane->SetPageModified(2, FALSE, FALSE);
+            if (CNewsModeData* settings = link ? link->GetNewsModeData() : nullptr; settings && settings->GetType() == 2) {
+                link->FocusChild(1);
+                link->SetDetailFocusLook(FALSE);
+            }
             return;
         }
         MarkNewsPageChosen(owner);
@@ -979,7 +983,10 @@ void CNewsTitleWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
         const std::shared_ptr<bool> alive = Alive();
         OpenSelected(m_grid->GetSelected());
         if (auto* pane = dynamic_cast<CPaneWnd*>(link)) pane->SetPageModified(2, FALSE, FALSE);
-        if (!*alive) return;   // the parts were rebuilt
+        if (!*alive) {   // the parts were rebuilt: the new list takes the focus
+            if (link) link->FocusChild(1);
+            return;
+        }
         SetFocus();
         break;
     }
@@ -1149,7 +1156,11 @@ BOOL CNewsSplitWnd::SetLayout(int type, BOOL showDetail) {
     // the story alone gains the list above it: the story stays the active part
     const bool storyStays = want == 2 && m_nAreaCount == 1 && m_builtType == 4;
     NewsHeadlineRecord selected{}, topRecord{};
-    if (CNewsTitleWnd* old = GetTitleWnd()) old->GetState(selected, topRecord);
+    int lastOpened = -1;
+    if (CNewsTitleWnd* old = GetTitleWnd()) {
+        old->GetState(selected, topRecord);
+        lastOpened = old->GetLastOpened();
+    }
     // a story that stays in the new parts keeps its headline and its pin
     NewsHeadlineRecord story{};
     bool storyShown = false;
@@ -1183,7 +1194,10 @@ BOOL CNewsSplitWnd::SetLayout(int type, BOOL showDetail) {
     SetActiveChild(storyStays ? static_cast<CNewsChildWnd*>(GetDetailWnd()) : GetChild(0));
     if (CNewsTitleWnd* list = GetTitleWnd(); storyStays && list && list->GetGrid()) list->GetGrid()->SetFocusLook(FALSE);
     RecalcLayout();
-    if (CNewsTitleWnd* list = GetTitleWnd()) list->SetState(selected, topRecord);
+    if (CNewsTitleWnd* list = GetTitleWnd()) {
+        list->SetState(selected, topRecord);
+        list->SetLastOpened(lastOpened);
+    }
     if (CNewsDetailWnd* detail = GetDetailWnd(); detail && storyShown)
         if (CNewsTitleList* titles = detail->GetList())
             if (const int at = titles->FindTitle(&story); at >= 0) {

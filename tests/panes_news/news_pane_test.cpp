@@ -1467,3 +1467,53 @@ TEST_F(NewsPaneSize, ListAndStoryShowTheSplitWindow) { Check(2, true, false); }
 TEST_F(NewsPaneSize, TickerShowsTheTicker) { Check(3, false, true); }
 TEST_F(NewsPaneSize, StoryAloneShowsTheSplitWindow) { Check(4, true, false); }
 TEST_F(NewsPaneSize, UnknownTypeShowsNeither) { Check(7, false, false); }
+
+namespace {
+
+// Opening a hidden story from the list lays the parts out anew: the list
+// keeps the keys, and a second Enter on the same headline hides the story
+// again.
+TEST_F(NewsPane, StoryOpenedFromTheListLeavesTheKeysWithTheList) {
+    ASSERT_TRUE(MakePane(2, 1, 3, 2, 700, 500));
+    CNewsSplitWnd& split = pane->GetSplit();
+    auto listHasFocus = [&] {
+        CNewsTitleWnd* titles = split.GetTitleWnd();
+        CWnd* focus = CWnd::GetFocus();
+        return titles && focus && focus->m_hWnd == titles->m_hWnd;
+    };
+    // on the screen with its story shown; the keys from the keyboard
+    win32ui::PumpPendingMessages();
+    for (CWnd* wnd = pane; wnd; wnd = wnd->GetParent()) wnd->ShowWindow(SW_SHOW);
+    ASSERT_NE(split.GetDetailWnd(), nullptr);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil(
+        [&] { return split.GetDetailWnd()->GetDocumentContent().Find("<body") >= 0; }, 10000));
+    ASSERT_NE(split.GetTitleWnd(), nullptr);
+    split.GetTitleWnd()->SetFocus();
+    ASSERT_TRUE(sorvik::test::PressKey(VK_ESCAPE));
+    ASSERT_EQ(split.GetDetailWnd(), nullptr) << "Escape hides the story";
+    ASSERT_TRUE(listHasFocus());
+    ASSERT_TRUE(sorvik::test::PressKey(VK_RETURN));
+    ASSERT_NE(split.GetDetailWnd(), nullptr) << "Enter shows the story";
+    EXPECT_EQ(split.GetDetailWnd()->GetCurrentIndex(), 0);
+    EXPECT_TRUE(listHasFocus()) << "Enter leaves the keys with the list";
+    ASSERT_TRUE(sorvik::test::PressKey(VK_RETURN));
+    EXPECT_EQ(split.GetDetailWnd(), nullptr) << "a second Enter on the same headline hides the story";
+    EXPECT_EQ(settings->GetShowDetailWnd(), 0);
+    EXPECT_TRUE(listHasFocus());
+    // A click that shows the story gives the list the keys, whoever had them.
+    pane->SetFocus();
+    ::SetFocus(nullptr);
+    CNewsTitleWnd* titles = split.GetTitleWnd();
+    ASSERT_TRUE(titles && titles->GetGrid());
+    const int y = titles->GetRowHeight() / 2 + titles->GetRowHeight();
+    titles->GetGrid()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, y));
+    win32ui::PumpPendingMessages();
+    ASSERT_NE(split.GetDetailWnd(), nullptr);
+    EXPECT_EQ(split.GetDetailWnd()->GetCurrentIndex(), 1);
+    EXPECT_TRUE(listHasFocus()) << "the click gives the list the keys";
+    EXPECT_FALSE(split.GetDetailWnd()->GetFocusLook());
+    ASSERT_TRUE(sorvik::test::PressKey(VK_DOWN));
+    EXPECT_EQ(split.GetDetailWnd()->GetCurrentIndex(), 2) << "Down then shows the next headline";
+}
+
+} // namespace

@@ -245,6 +245,10 @@ public:
     // The selected and top headlines, kept when the parts are rebuilt.
     void GetState(NewsHeadlineRecord& selected, NewsHeadlineRecord& top) const;
     void SetState(const NewsHeadlineRecord& selected, const NewsHeadlineRecord& top);
+    // The headline last opened with Enter (-1 when none): a second Enter on
+    // it hides the story.
+    int GetLastOpened() const { return m_lastOpened; }
+    void SetLastOpened(int index) { m_lastOpened = index; }
     // The caption text: the chosen providers' names, with the marks of an
     // active category or symbol filter.
     CString CaptionText() const;
