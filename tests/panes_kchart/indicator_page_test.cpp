@@ -309,6 +309,38 @@ TEST_F(IndicatorPages, ChoiceDialogWithoutRecordHidesRowsItCannotFill) {
               IDCANCEL);
 }
 
+// The numbered choice on a sub chart whose lines are all switched off: KDJ,
+// which has no defaults of its own and nothing remembered in the record,
+// takes the record's values for a sub chart of its own, so its check boxes
+// show KDJ's line switches and not those of the indicator being edited.
+TEST_F(IndicatorPages, ChoiceDialogFillsAPageWithoutDefaultsFromAFreshSubChart) {
+    CKChartModeData r = PageRecord(1000, 1001, {6, 12});
+    auto* sub = r.GetSubChart(kPageFreq, 0);
+    for (int i = 0; i < 4; ++i) sub->ShowLine(i, FALSE);
+    kchart::KChartSubChart expected;
+    expected.SetIndicatorID(0, 1000);
+    expected.SetIndicatorID(1, 1030);
+    r.InitSubChartParams(kPageFreq, &expected);
+    ASSERT_TRUE(expected.IsLineShown(0)) << "KDJ's own switches differ from the edited chart's";
+    CIndicatorSelectDlg dlg;
+    dlg.SetData(&r, 0);
+    ASSERT_EQ(RunPage(dlg,
+                      [&](HWND h) {
+                          PickIndicator(dlg, 1030);
+                          for (int i = 0; i < 4; ++i)
+                              EXPECT_EQ(::IsDlgButtonChecked(h, 1198 + i) == BST_CHECKED, expected.IsLineShown(i) != FALSE)
+                                  << i;
+                          for (int i = 0; i < 3; ++i)
+                              EXPECT_EQ(PageText(h, 1121 + i), std::to_string(expected.GetParam(i))) << i;
+                          win32ui::ClickDlgItem(h, IDOK);
+                      }),
+              IDOK);
+    dlg.GetData(&r);
+    sub = r.GetSubChart(kPageFreq, 0);
+    EXPECT_EQ(sub->GetIndicator(), 1030);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(sub->IsLineShown(i), expected.IsLineShown(i)) << i;
+}
+
 // Indicator 1033 in the parameter dialog: rows 2 and 3 show their int value
 // with two decimal places and give the int back unchanged.
 TEST_F(IndicatorPages, ParameterDialogShowsDecimalRows) {

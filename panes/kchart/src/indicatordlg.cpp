@@ -640,7 +640,17 @@ kchart::KChartSubChart CIndicatorSelectDlg::ParamsFor(int id) {
             for (int i = 0; i < 4; ++i)
                 s.ShowLine(i, i < static_cast<int>(lines.size()) && lines[static_cast<size_t>(i)] ? TRUE : FALSE);
         } else if (m_record) {
-            m_record->InitSubChartParams(m_freq, &s);
+            // A sub chart of its own, so that nothing of the sub chart
+            // being edited (its line switches) passes for this indicator's.
+            kchart::KChartSubChart fresh;
+            fresh.SetIndicatorID(0, code);
+            fresh.SetIndicatorID(1, id);
+            m_record->InitSubChartParams(m_freq, &fresh);
+            for (int i = 0; i < 4; ++i) {
+                s.SetParam(i, fresh.GetParam(i));
+                s.ShowLine(i, fresh.IsLineShown(i));
+            }
+            s.SetParamText(fresh.GetParamText());
         } else {
             // Neither defaults nor a record to take them from: another
             // indicator's values are not shown as this one's.
