@@ -1517,6 +1517,62 @@ TEST_F(TradeGrid, EqualLegPricesOfACombinationAreLoggedUnderTheGridsName) {
 // The limit-price button of a spread row whose months form no spread: the
 // price falls back to the legs' and the sub-brokerage grid logs it under
 // its own class name.
+// The sub-brokerage futures grid keeps each row's condition with its price
+// type: "all to market" turns every row to the market price (price 0, ROD
+// becoming IOC, FOK staying) and writes it to the tab; back at a limit price
+// by the row's button all three conditions are offered again and the
+// broker's trade-bar setting turns IOC back into ROD. An option combination
+// keeps its condition and its choices whatever its price type.
+TEST_F(TradeGrid, TheSubBrokerageFuturesGridKeepsEachRowsConditionWithItsPriceType) {
+    const std::vector<CSymbolInfoFutOpt> opt = FindTradeContracts(VT_DEAL_OPTION, "TXO");
+    ASSERT_GE(opt.size(), 2u);
+    Put(FutOrder("17000", 1, VT_COND_ROD));
+    Put(FutOrder("17010", 1, VT_COND_FOK));
+    COrder combo = ContractOrder(VT_DEAL_OPTION_COMBO, opt[0], &opt[1]);
+    combo.Cond = VT_COND_FOK;
+    Put(combo);
+    CViewBRVTradeMFutOpt* v = OpenAs(new CViewBRVTradeMFutOpt, CRect(0, 0, 1200, 200));
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->GetRowCount(), 3);
+    const int comboChoices = v->GetRow(2)->CondItem()->GetChoiceCount();
+    v->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TRADEM_MARKET_ALL, BN_CLICKED), 0);
+    const char wantAtMarket[] = {VT_COND_IOC, VT_COND_FOK, VT_COND_FOK};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const COrder* o = v->GetRow(i)->GetOrder();
+        EXPECT_EQ(o->PT, VT_PT_MARKET);
+        EXPECT_TRUE(o->Price.IsZero());
+        EXPECT_EQ(o->Cond, wantAtMarket[i]);
+        EXPECT_EQ(Stored(static_cast<size_t>(i)).PT, VT_PT_MARKET);
+        EXPECT_EQ(Stored(static_cast<size_t>(i)).Cond, wantAtMarket[i]);
+        EXPECT_EQ(v->GetRow(i)->PriceItem()->GetPriceType(), VT_PT_MARKET);
+    }
+    EXPECT_EQ(v->GetRow(0)->CondItem()->GetChoiceCount(), 2) << "a market order never offers ROD";
+    EXPECT_EQ(v->GetRow(2)->CondItem()->GetChoiceCount(), comboChoices) << "the combination's cell as built";
+    auto toLimit = [&](int row) {
+        DAT_NM_REPORTACTION nm{};
+        nm.item.pRow = v->GetGrid().GetRows()->GetAt(row);
+        nm.item.pColumn = v->GetGrid().GetColumns()->Find(v->Col(TRADEM_ROLE_PRICE));
+        nm.nActionID = 0;
+        nm.item.hdr.hwndFrom = v->GetGrid().GetSafeHwnd();
+        nm.item.hdr.idFrom = IDC_TRADEM_GRID;
+        nm.item.hdr.code = DAT_NM_ACTIONCLICK;
+        v->SendMessage(WM_NOTIFY, IDC_TRADEM_GRID, reinterpret_cast<LPARAM>(&nm));
+    };
+    for (int i = 0; i < 3; ++i)
+        toLimit(i);
+    const char wantAtLimit[] = {VT_COND_ROD, VT_COND_FOK, VT_COND_FOK};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(v->GetRow(i)->GetOrder()->PT, VT_PT_LIMIT);
+        EXPECT_EQ(v->GetRow(i)->GetOrder()->Cond, wantAtLimit[i]);
+        EXPECT_EQ(Stored(static_cast<size_t>(i)).Cond, wantAtLimit[i]);
+        EXPECT_EQ(v->GetRow(i)->PriceItem()->GetPriceType(), 0);
+    }
+    EXPECT_EQ(v->GetRow(0)->CondItem()->GetChoiceCount(), 3) << "ROD, IOC and FOK again";
+    EXPECT_EQ(v->GetRow(2)->CondItem()->GetChoiceCount(), comboChoices);
+}
+
 TEST_F(TradeGrid, ASpreadPriceFallbackIsLoggedUnderTheGridsName) {
     const std::vector<CSymbolInfoFutOpt> months = FindTradeContracts(VT_DEAL_FUTURE_COMBO, "TXF");
     const std::vector<CSymbolInfoFutOpt> mini = FindTradeContracts(VT_DEAL_FUTURE_COMBO, "MXF");

@@ -905,6 +905,58 @@ TEST_F(Page, AnOrderOfAnEmptiedGridIsNotWrittenBack) {
     grid.DestroyWindow();
 }
 
+// After an order left with the service's word that it went, the page shows
+// its pre-order view for an order that asks for it (0x02) and its query view
+// for any other, each with a copy of the order.
+TEST_F(Page, ASentOrderOpensThePreOrderViewWhenItAsksForIt) {
+    SetViewAttr(store_, 500, {}, "QueryView", "500,1");
+    SetViewAttr(store_, 500, {}, "PreOrderView", "500,0");
+    MakePage();
+    Show(0);
+    auto* entry = dynamic_cast<CViewTrade*>(view_->GetView(0));
+    ASSERT_NE(entry, nullptr);
+    struct Case {
+        DWORD flags;
+        WPARAM want;
+    } const cases[] = {{VT_FLAG_PREORDER_VIEW, (WPARAM(0) << 16) | 0u}, {0, (WPARAM(1) << 16) | 0u}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        const size_t jumps = frame_->jumps.size();
+        COrder order = StockOrder("583", 1000);
+        order.OrderFlags = c.flags;
+        EXPECT_NE(entry->SendOneOrder(&order, nullptr), 0);
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return frame_->jumps.size() > jumps; }, 20000));
+        win32ui::PumpMessagesUntil([] { return DealMgr()->GetPendingCount() == 0; }, 20000);
+        ASSERT_EQ(frame_->jumps.size(), jumps + 1);
+        EXPECT_EQ(frame_->jumps.back().wParam, c.want);
+        EXPECT_EQ(frame_->jumps.back().symbol, "2330") << "the jump carries the order";
+    }
+}
+
+// An order from outside that already carries an account keeps it, whatever
+// kind of account it is: it is neither replaced nor refused for its kind.
+TEST_F(Page, AnOutsideOrderKeepsTheAccountItCarries) {
+    MakePage();
+    Show(0);
+    auto* entry = dynamic_cast<CViewTrade*>(view_->GetView(0));
+    ASSERT_NE(entry, nullptr);
+    COrder prepared = StockOrder("583", 1000);
+    prepared.Account = kFutAccount;
+    prepared.OrderFlags = VT_FLAG_PREORDER_VIEW;
+    EXPECT_TRUE(entry->PrepareOrder(&prepared));
+    EXPECT_EQ(prepared.Account, kFutAccount);
+    EXPECT_EQ(prepared.OrderFlags, VT_FLAG_OUTSIDE) << "every other flag cleared";
+    COrder checked = StockOrder("583", 1000);
+    checked.Account = kFutAccount;
+    EXPECT_TRUE(entry->CheckOrder(&checked)) << "a failed check is answered Yes here";
+    EXPECT_EQ(checked.Account, kFutAccount);
+    COrder futures = StockOrder("17000", 1);
+    futures.DealType = VT_DEAL_FUTURE;
+    futures.Account = kStockAccount;
+    EXPECT_TRUE(entry->PrepareOrder(&futures));
+    EXPECT_EQ(futures.Account, kStockAccount);
+}
+
 TEST_F(Page, ATabContainerBuildsItsSubViews) {
     SetViewAttr(store_, 500, {1}, "Class", "CViewTabContainer");
     SetViewAttr(store_, 500, {1}, "ViewData", "2");
