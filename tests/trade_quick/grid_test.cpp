@@ -1965,6 +1965,7 @@ TEST_F(TradeGrid, SubBrokerageGridsAreMadeByNameWithTheirColumnsAndRows) {
         std::unique_ptr<CObject> made(cls->CreateObject());
         EXPECT_NE(dynamic_cast<CViewBRVTradeM*>(made.get()), nullptr) << name;
     }
+    EXPECT_EQ(RUNTIME_CLASS(CViewBRVTradeM)->m_wSchema, 0u) << "serializable, schema 0";
     EXPECT_EQ(RUNTIME_CLASS(CViewBRVTradeMFutOpt)->m_wSchema, 0u) << "serializable, schema 0";
     EXPECT_EQ(RUNTIME_CLASS(CViewBRVHKTradeM)->m_wSchema, 0u) << "serializable, schema 0";
     struct Case {

@@ -193,6 +193,71 @@ TEST(OverseasReportOnBroker, OrderListedFilledChangedAndCancelled) {
     win32ui::PumpPendingMessages();
 }
 
+// The overseas service has no single-order look-up: a notice of either
+// kind for the shown account reads the whole list again, quietly, and the
+// order it names is then listed; a notice of another account asks nothing.
+TEST(OverseasReportOnBroker, NoticesOfTheShownAccountQueryTheListAgain) {
+    std::vector<std::string> boxTexts;
+    sorvik::test::ScopedResponder<QvMessageResponder> boxes(qvSetMessageResponder, sorvik::test::AnswerDefault(&boxTexts));
+    CTradeReportModeData mode;
+    mode.SetLayout(2);
+    CTradeReportDlg dlg(&mode);
+    ASSERT_TRUE(dlg.Create(nullptr, CRect(0, 0, 1200, 520)));
+    CTradeReportCore* core = dlg.GetCore().get();
+    auto settle = [core] {
+        return win32ui::PumpMessagesUntil(
+            [core] {
+                win32ui::PumpPendingMessages();
+                return !core->IsQueryRunning() && core->GetWaitingAnswers() == 0;
+            },
+            20000);
+    };
+    core->ReloadAccounts(kService, TRUE);
+    ASSERT_TRUE(settle());
+    core->OnCommand(IDC_REPORT_QUERY, BN_CLICKED);
+    ASSERT_TRUE(settle());
+    CTradeReportController* orders = core->GetOrdersController();
+    ASSERT_NE(dynamic_cast<CHKOrderController*>(orders), nullptr);
+    auto listed = [orders](const CString& no) {
+        for (int i = 0; i < orders->GetRowCount(); ++i)
+            if (auto v = orders->GetRowValue(i); v && v->order->OrderNo == no)
+                return true;
+        return false;
+    };
+    TradeNotice notice {};
+    std::strcpy(notice.tsid, kService);
+    std::strcpy(notice.account, kHKAccount);
+    notice.accountKind = VTP_ACC_OVERSEAS;
+    notice.value = 1;
+
+    TradeNotice elsewhere = notice;
+    std::strcpy(elsewhere.account, "H999999");
+    EXPECT_FALSE(orders->UpdateOrder(&elsewhere));
+    EXPECT_FALSE(orders->AddOrders(&elsewhere));
+    EXPECT_FALSE(orders->IsQueryRunning()) << "another account's notice asks nothing";
+
+    const COrder one = Place("300", 100);
+    ASSERT_FALSE(one.OrderNo.IsEmpty());
+    win32ui::PumpPendingMessages();
+    EXPECT_FALSE(listed(one.OrderNo)) << "not before the list is read again";
+    std::strcpy(notice.orderNo, one.OrderNo.GetString());
+    EXPECT_TRUE(orders->UpdateOrder(&notice)) << "one order changed";
+    EXPECT_TRUE(orders->IsQueryRunning());
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(listed(one.OrderNo));
+
+    const COrder two = Place("301", 100);
+    ASSERT_FALSE(two.OrderNo.IsEmpty());
+    notice.SetListed(0, 1, two.OID.GetString());
+    EXPECT_TRUE(orders->AddOrders(&notice)) << "orders added";
+    EXPECT_TRUE(orders->IsQueryRunning());
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(listed(two.OrderNo));
+    EXPECT_TRUE(boxTexts.empty()) << (boxTexts.empty() ? "" : boxTexts[0]);
+    dlg.DestroyWindow();
+    win32ui::PumpPendingMessages();
+}
+
 // A pre-order waiting for the open is taken back from its row (action
 // 6918) through the broker's pre-order page; an order that already works is
 // not a pre-order and the broker's refusal is told.

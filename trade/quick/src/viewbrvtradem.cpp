@@ -22,7 +22,7 @@
 #include <new>
 
 IMPLEMENT_DYNAMIC(CBRVStockTradeRec, CTradeMRec)
-IMPLEMENT_DYNCREATE(CViewBRVTradeM, CViewTradeM)
+IMPLEMENT_SERIAL(CViewBRVTradeM, CViewTradeM, 0)
 IMPLEMENT_SERIAL(CViewBRVTradeMFutOpt, CViewBRVTradeM, 0)
 
 BEGIN_MESSAGE_MAP(CViewBRVTradeM, CViewTradeM)

@@ -48,7 +48,7 @@ protected:
 };
 
 class CViewBRVTradeM : public CViewTradeM {
-    DECLARE_DYNCREATE(CViewBRVTradeM)
+    DECLARE_SERIAL(CViewBRVTradeM)
 public:
     CViewBRVTradeM();
 
