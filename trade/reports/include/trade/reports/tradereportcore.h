@@ -367,6 +367,8 @@ private:
     BOOL OnRecordRowCommand(UINT id, CStockTradeRec* record, int row);
     void OpenRecordDetail(const CStockTradeRec* record);
     void BuildCheckMenu();
+    // A check-menu command on an orders grid holding records.
+    void CheckRecordRows(UINT id);
     void EndFlags(int gridTag);
     void ResetMarks();
     void RedrawHost();
