@@ -596,12 +596,13 @@ TEST(ReportActions, AGridHoldingRecordsTakesItsOrdersFromTheRecords) {
     ASSERT_GE(checkColumn, 0);
     CDatReportCtrl& grid = core.GetOrdersGrid();
     grid.SetVirtualMode(nullptr, 0);
-    COrder order;
-    order.TSID = "T1";
-    order.Account = "9801234";
-    order.ID = "2330";
-    order.BS = VT_BS_BUY;
-    auto* withOrder = new CStockTradeRec(FALSE, nullptr, &order, nullptr);
+    // The grid's rows own the orders they are given (cleared with the grid).
+    auto* order = new COrder;
+    order->TSID = "T1";
+    order->Account = "9801234";
+    order->ID = "2330";
+    order->BS = VT_BS_BUY;
+    auto* withOrder = new CStockTradeRec(FALSE, nullptr, order, nullptr);
     auto* without = new CStockTradeRec(FALSE, nullptr, nullptr, nullptr);
     for (CStockTradeRec* rec : {withOrder, without}) {
         for (int c = 0; c <= checkColumn; ++c)
@@ -660,6 +661,78 @@ TEST(ReportActions, AGridHoldingRecordsTakesItsOrdersFromTheRecords) {
     EXPECT_EQ(qvTradeViewOpenWindowCount(), before);
     if (CWnd* detail = qvTradeViewLastWindow())
         detail->DestroyWindow();
+    dlg.DestroyWindow();
+}
+
+// An orders grid holding records: the check menu and the check column's
+// header set the rows' own check cells, and clearing the grid removes its
+// rows together with their orders.
+TEST(ReportActions, AGridHoldingRecordsIsCheckedAndClearedByItsRows) {
+    win32ui::EnsureTestApplication();
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    qvReportInit();
+    std::vector<std::string> texts;
+    sorvik::test::ScopedResponder<QvMessageResponder> boxes(qvSetMessageResponder, sorvik::test::AnswerDefault(&texts));
+    CTradeReportModeData mode;
+    CTradeReportDlg dlg(&mode);
+    ASSERT_TRUE(dlg.Create(nullptr, CRect(0, 0, 800, 400)));
+    CTradeReportCore& core = *dlg.GetCore();
+    ASSERT_NE(core.GetOrdersController(), nullptr);
+    const int column = core.GetOrdersController()->GetCheckColumn();
+    ASSERT_GE(column, 0);
+    CDatReportCtrl& grid = core.GetOrdersGrid();
+    grid.SetVirtualMode(nullptr, 0);
+    // A buy, a sell, and a row without an order.
+    std::vector<CStockTradeRec*> recs;
+    for (char side : {VT_BS_BUY, VT_BS_SELL, VT_BS_NONE}) {
+        COrder* order = nullptr;
+        if (side != VT_BS_NONE) {
+            order = new COrder;
+            order->ID = "2330";
+            order->BS = side;
+        }
+        auto* rec = new CStockTradeRec(FALSE, nullptr, order, nullptr);
+        for (int c = 0; c <= column; ++c)
+            rec->AddItem(new CXTPReportRecordItem)->HasCheckbox(c == column);
+        grid.AddRecord(rec);
+        recs.push_back(rec);
+    }
+    grid.Populate();
+    ASSERT_FALSE(grid.IsVirtualMode());
+    auto checks = [&] {
+        std::string s;
+        for (CStockTradeRec* rec : recs)
+            s += grid.IsItemChecked(rec, column) ? '1' : '0';
+        return s;
+    };
+    struct Case { UINT command; const char* checked; };
+    for (const Case& k : {Case{ID_REPORT_CHECK_BUY, "100"}, Case{ID_REPORT_CHECK_SELL, "010"},
+                          Case{ID_REPORT_CHECK_ALL, "111"}, Case{ID_REPORT_UNCHECK_ALL, "000"}}) {
+        EXPECT_TRUE(core.OnCommand(k.command, 0)) << k.command;
+        EXPECT_EQ(checks(), k.checked) << k.command;
+    }
+    // The checked sell row is what the action button takes.
+    core.OnCommand(ID_REPORT_CHECK_SELL, 0);
+    EXPECT_EQ(core.CancelCheckedOrders(column), REPORT_ACTION_FAILED) << "taken, no trade library to send it";
+    EXPECT_TRUE(texts.empty());
+
+    // A click on the check column's header checks every row, the next unchecks them.
+    CXTPReportColumn* header = grid.GetColumns()->Find(column);
+    ASSERT_NE(header, nullptr);
+    XTP_NM_REPORTRECORDITEM click{};
+    click.hdr = {grid.GetSafeHwnd(), IDC_REPORT_ORDERS, static_cast<UINT>(NM_CLICK)};
+    click.pColumn = header;
+    LRESULT answer = 0;
+    EXPECT_TRUE(core.OnNotify(&click.hdr, &answer));
+    EXPECT_EQ(checks(), "111");
+    EXPECT_TRUE(core.OnNotify(&click.hdr, &answer));
+    EXPECT_EQ(checks(), "000");
+
+    // Cleared (as at a logout): no rows, no records; the orders go with them
+    // (the address checker reports one left behind).
+    core.ClearGrid(grid);
+    EXPECT_EQ(grid.GetRecords()->GetCount(), 0);
+    EXPECT_EQ(grid.GetRows()->GetCount(), 0);
     dlg.DestroyWindow();
 }
 

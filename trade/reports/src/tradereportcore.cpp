@@ -65,6 +65,8 @@ CTradeReportCore::CTradeReportCore(CWnd* host, CTradeReportModeData* modeData)
 }
 
 CTradeReportCore::~CTradeReportCore() {
+    for (CDatReportCtrl* grid : {&m_gridOrders, &m_gridFills})
+        ClearGrid(*grid);
     m_orders.reset();
     m_fills.reset();
 }
@@ -202,7 +204,17 @@ CTradeReportLayoutStyle* CTradeReportCore::GetLayoutStyle() const {
 void CTradeReportCore::ClearGrid(CDatReportCtrl& grid) {
     if (!grid.GetSafeHwnd())
         return;
-    grid.SetVirtualMode(nullptr, 0);
+    if (grid.IsVirtualMode()) {
+        grid.SetVirtualMode(nullptr, 0);
+    } else if (CXTPReportRecords* records = grid.GetRecords()) {
+        // Rows of records: the orders they were given go with them.
+        for (int i = 0; i < records->GetCount(); ++i)
+            if (auto* rec = dynamic_cast<CStockTradeRec*>(records->GetAt(i)); rec && rec->GetOrder()) {
+                delete rec->GetOrder();
+                rec->SetOrder(nullptr);
+            }
+        grid.ResetContent();
+    }
     if (CCustomReportHeader* header = grid.GetCustomHeader())
         header->DoSortReset();
     grid.Populate();
@@ -366,7 +378,7 @@ void CTradeReportCore::BuildGrids(int market) {
     for (CDatReportCtrl* grid : {&m_gridOrders, &m_gridFills}) {
         if (!grid->GetSafeHwnd())
             continue;
-        grid->SetVirtualMode(nullptr, 0);
+        ClearGrid(*grid);
         int n = 0;
         const SorvikFieldReport* table =
             TradeReportColumns(market, grid == &m_gridOrders ? REPORT_GRID_ORDERS : REPORT_GRID_FILLS, &n);
@@ -916,6 +928,10 @@ BOOL CTradeReportCore::OnCommand(UINT id, UINT code) {
 void CTradeReportCore::OnCheckCommand(UINT id) {
     if (!m_orders)
         return;
+    if (m_gridOrders.GetSafeHwnd() && !m_gridOrders.IsVirtualMode()) {
+        CheckRecordRows(id);
+        return;
+    }
     switch (id) {
     case ID_REPORT_CHECK_BUY: m_orders->CheckRows(TRUE, FALSE); break;
     case ID_REPORT_CHECK_SELL: m_orders->CheckRows(FALSE, FALSE); break;
@@ -924,6 +940,38 @@ void CTradeReportCore::OnCheckCommand(UINT id) {
     default: return;
     }
     m_gridOrders.RedrawControl();
+}
+
+void CTradeReportCore::CheckRecordRows(UINT id) {
+    // The rows' own check cells in the controller's check column: a side's
+    // rows checked and the other rows unchecked, or every row at once.
+    const int column = m_orders ? m_orders->GetCheckColumn() : -1;
+    if (column < 0)
+        return;
+    switch (id) {
+    case ID_REPORT_CHECK_BUY:
+    case ID_REPORT_CHECK_SELL: {
+        const char side = id == ID_REPORT_CHECK_BUY ? VT_BS_BUY : VT_BS_SELL;
+        CXTPReportRows* rows = m_gridOrders.GetRows();
+        for (int i = 0; rows && i < rows->GetCount(); ++i) {
+            CXTPReportRow* r = rows->GetAt(i);
+            auto* rec = r ? dynamic_cast<CStockTradeRec*>(r->GetRecord()) : nullptr;
+            if (rec && rec->GetOrder())
+                m_gridOrders.CheckItem(rec, column, rec->GetOrder()->BS == side);
+        }
+        m_gridOrders.Populate();
+        break;
+    }
+    case ID_REPORT_CHECK_ALL:
+        m_gridOrders.CheckAllItems(TRUE, column);
+        m_bCheckAll = TRUE;
+        break;
+    case ID_REPORT_UNCHECK_ALL:
+        m_gridOrders.CheckAllItems(FALSE, column);
+        m_bCheckAll = FALSE;
+        break;
+    default: break;
+    }
 }
 
 BOOL CTradeReportCore::OnNotify(NMHDR* hdr, LRESULT* result) {

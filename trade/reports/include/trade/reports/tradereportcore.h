@@ -176,7 +176,8 @@ public:
     void BuildOverseasGrids() { BuildGrids(REPORT_MARKET_OVERSEAS); }
     // The chosen market's button checked, the others not.
     void UpdateMarketButtons();
-    // Out of virtual mode, the header's sort reset, redrawn.
+    // Out of virtual mode (a grid holding records loses its rows and their
+    // orders), the header's sort reset, redrawn.
     void ClearGrid(CDatReportCtrl& grid);
     void OnMarketButton(int market);
     void OnAccountChange();
@@ -367,6 +368,8 @@ private:
     BOOL OnRecordRowCommand(UINT id, CStockTradeRec* record, int row);
     void OpenRecordDetail(const CStockTradeRec* record);
     void BuildCheckMenu();
+    // A check-menu command on an orders grid holding records.
+    void CheckRecordRows(UINT id);
     void EndFlags(int gridTag);
     void ResetMarks();
     void RedrawHost();
