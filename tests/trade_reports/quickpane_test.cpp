@@ -341,6 +341,49 @@ TEST_F(QuickPane, APageSymbolReachesTheMiniTradeViewOnlyWhileItSyncs) {
     g_shown = nullptr;
 }
 
+// What the hosted view was sent as 0x604 (the colours may have changed).
+struct SentColours {
+    int count = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+};
+SentColours* g_colours = nullptr;
+WNDPROC g_coloursProc = nullptr;
+
+LRESULT CALLBACK RecordColours(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == 0x604 && g_colours)
+        *g_colours = SentColours{g_colours->count + 1, wParam, lParam};
+    return ::CallWindowProc(g_coloursProc, h, message, wParam, lParam);
+}
+
+// The page's refresh (0x605) reaches the hosted view as its own refresh,
+// posted without arguments, and a colour change (0x604) is sent on with its
+// arguments; both answer 0.
+TEST_F(QuickPane, RefreshAndColourChangesReachTheHostedView) {
+    CQuickReportPaneWnd* pane = Open(0);
+    ASSERT_NE(pane, nullptr);
+    CWnd* view = pane->GetCurrentViewWnd();
+    ASSERT_NE(view, nullptr);
+    MSG msg{};
+    while (::PeekMessage(&msg, view->GetSafeHwnd(), 0x605, 0x605, PM_REMOVE)) {
+    }
+    EXPECT_EQ(pane->SendMessage(0x605, 7, 9), 0);
+    ASSERT_TRUE(::PeekMessage(&msg, view->GetSafeHwnd(), 0x605, 0x605, PM_REMOVE)) << "the refresh is posted to the view";
+    EXPECT_EQ(msg.wParam, 0u);
+    EXPECT_EQ(msg.lParam, 0);
+
+    SentColours sent;
+    g_colours = &sent;
+    g_coloursProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtr(view->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordColours)));
+    EXPECT_EQ(pane->SendMessage(0x604, 3, 5), 0);
+    ::SetWindowLongPtr(view->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_coloursProc));
+    g_colours = nullptr;
+    EXPECT_EQ(sent.count, 1);
+    EXPECT_EQ(sent.wParam, 3u);
+    EXPECT_EQ(sent.lParam, 5);
+}
+
 // The trade login notice makes the mini trade view again only for a login;
 // a logout notice leaves the view as it is.
 TEST_F(QuickPane, OnlyALoginNoticeMakesTheMiniTradeViewAgain) {
