@@ -165,6 +165,45 @@ TEST_F(HtmlMessage, TheStartMessageShowsItsTextTopMostAtTheSizeAsked) {
     sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
 }
 
+// The start message keeps a 7-pixel margin: the message from the top left to
+// the right margin, ending 14 plus the close button's height above the
+// bottom margin, the close button (its own size) at the right margin 9 below
+// the message; the same after the customer makes the window larger or
+// smaller, and nothing moves while it is minimised.
+TEST_F(HtmlMessage, TheStartMessageKeepsItsMarginAndItsCloseButtonInTheCorner) {
+    CHtmlMessageDlg dlg(nullptr, 0, 0, 234);
+    dlg.SetButtonMode(2);
+    dlg.SetMessageSize(460, 300);
+    dlg.SetMessageHtml("<html><body><p>營業公告</p></body></html>");
+    ASSERT_TRUE(dlg.Create(234, nullptr));
+    win32ui::PumpPendingMessages();
+    ASSERT_NE(dlg.GetHtmlWnd(), nullptr);
+    const CSize button = ItemRect(dlg.GetSafeHwnd(), IDCANCEL).Size();
+    ASSERT_GT(button.cx, 0);
+    auto check = [&] {
+        CRect client, html;
+        dlg.GetClientRect(&client);
+        dlg.GetHtmlWnd()->GetWindowRect(&html);
+        dlg.ScreenToClient(&html);
+        EXPECT_EQ(html, CRect(7, 7, client.right - 7, client.bottom - 7 - button.cy - 14));
+        const CRect close = ItemRect(dlg.GetSafeHwnd(), IDCANCEL);
+        EXPECT_EQ(close.Size(), button) << "the button keeps its size";
+        EXPECT_EQ(close.right, client.right - 7);
+        EXPECT_EQ(close.top, html.bottom + 9);
+    };
+    check();
+    for (const CSize size : {CSize(640, 420), CSize(360, 240)}) {
+        SCOPED_TRACE(std::to_string(size.cx) + "x" + std::to_string(size.cy));
+        dlg.SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
+        win32ui::PumpPendingMessages();
+        check();
+    }
+    const CRect before = ItemRect(dlg.GetSafeHwnd(), IDCANCEL);
+    dlg.SendMessage(WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(100, 20));
+    EXPECT_EQ(ItemRect(dlg.GetSafeHwnd(), IDCANCEL), before) << "minimised: no layout";
+    dlg.DestroyWindow();
+}
+
 // With SORVIK_HTMLMESSAGE_PNG set: pictures of the dialog in both button
 // modes, the page painted (the HTML view runs only then).
 TEST_F(HtmlMessage, Pictures) {

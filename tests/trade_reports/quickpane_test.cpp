@@ -107,6 +107,46 @@ INSTANTIATE_TEST_SUITE_P(
                       ViewCase {4, CQuickReportPaneWnd::kViewOpenInterest, 51059, nullptr},
                       ViewCase {19, CQuickReportPaneWnd::kViewPrivilege, 51070, nullptr}));
 
+// A pane saved with the holdings of the account's first market (kind 13)
+// shows, once the kind is fitted to the account, the stock holdings, the
+// futures open interest or the overseas holdings, titled after what it shows.
+struct AccountHoldingsCase {
+    int support;   // the account's market bits: 1 stock, 2 futures and options, 16 overseas
+    int shownKind;
+    CQuickReportPaneWnd::ViewType view;
+    int holdingsMode;   // 0 stock, 1 overseas; -1 no holdings view
+    UINT title;
+};
+
+class QuickPaneAccountHoldings : public QuickPane, public ::testing::WithParamInterface<AccountHoldingsCase> {};
+
+TEST_P(QuickPaneAccountHoldings, TheKindShowsTheViewOfTheAccountsMarket) {
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    const AccountHoldingsCase c = GetParam();
+    auto* data = new CQuickReportModeData;
+    data->SetLayout(13);
+    data->AdjustLayoutToAccount(c.support, false);
+    ASSERT_EQ(data->GetLayout(), c.shownKind);
+    auto* pane = MakePane<CQuickReportPaneWnd>(CQuickReportPaneWnd::kMode, data, 800, 300, "quick report pane");
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->GetCurrentViewType(), c.view);
+    if (c.holdingsMode >= 0) {
+        auto* holdings = dynamic_cast<CModeViewStockHolding*>(pane->GetCurrentViewWnd());
+        ASSERT_NE(holdings, nullptr);
+        EXPECT_EQ(holdings->GetMode(), c.holdingsMode);
+    } else {
+        EXPECT_NE(dynamic_cast<CModeViewFutOptTFXQueryOI*>(pane->GetCurrentViewWnd()), nullptr);
+    }
+    EXPECT_EQ(Title(pane), Text(c.title));
+    EXPECT_EQ(pane->GetSettings()->GetStoredLayout(), 13) << "the chosen kind is what the page keeps";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Markets, QuickPaneAccountHoldings,
+    ::testing::Values(AccountHoldingsCase {1 | 2 | 16, 3, CQuickReportPaneWnd::kViewHoldings, 0, 51069},
+                      AccountHoldingsCase {2, 4, CQuickReportPaneWnd::kViewOpenInterest, -1, 51059},
+                      AccountHoldingsCase {16, 5, CQuickReportPaneWnd::kViewHoldings, 1, 51069}));
+
 // The web query page hands every message to the pane's key forwarding first:
 // what the forwarding takes (Alt+F10, a right button release) is not
 // translated by the page; what it leaves (a mouse move) is the page's own.
@@ -299,6 +339,49 @@ TEST_F(QuickPane, APageSymbolReachesTheMiniTradeViewOnlyWhileItSyncs) {
     }
     ::SetWindowLongPtr(view->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_viewProc));
     g_shown = nullptr;
+}
+
+// What the hosted view was sent as 0x604 (the colours may have changed).
+struct SentColours {
+    int count = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+};
+SentColours* g_colours = nullptr;
+WNDPROC g_coloursProc = nullptr;
+
+LRESULT CALLBACK RecordColours(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == 0x604 && g_colours)
+        *g_colours = SentColours{g_colours->count + 1, wParam, lParam};
+    return ::CallWindowProc(g_coloursProc, h, message, wParam, lParam);
+}
+
+// The page's refresh (0x605) reaches the hosted view as its own refresh,
+// posted without arguments, and a colour change (0x604) is sent on with its
+// arguments; both answer 0.
+TEST_F(QuickPane, RefreshAndColourChangesReachTheHostedView) {
+    CQuickReportPaneWnd* pane = Open(0);
+    ASSERT_NE(pane, nullptr);
+    CWnd* view = pane->GetCurrentViewWnd();
+    ASSERT_NE(view, nullptr);
+    MSG msg{};
+    while (::PeekMessage(&msg, view->GetSafeHwnd(), 0x605, 0x605, PM_REMOVE)) {
+    }
+    EXPECT_EQ(pane->SendMessage(0x605, 7, 9), 0);
+    ASSERT_TRUE(::PeekMessage(&msg, view->GetSafeHwnd(), 0x605, 0x605, PM_REMOVE)) << "the refresh is posted to the view";
+    EXPECT_EQ(msg.wParam, 0u);
+    EXPECT_EQ(msg.lParam, 0);
+
+    SentColours sent;
+    g_colours = &sent;
+    g_coloursProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtr(view->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordColours)));
+    EXPECT_EQ(pane->SendMessage(0x604, 3, 5), 0);
+    ::SetWindowLongPtr(view->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_coloursProc));
+    g_colours = nullptr;
+    EXPECT_EQ(sent.count, 1);
+    EXPECT_EQ(sent.wParam, 3u);
+    EXPECT_EQ(sent.lParam, 5);
 }
 
 // The trade login notice makes the mini trade view again only for a login;

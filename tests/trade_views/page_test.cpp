@@ -1492,6 +1492,96 @@ TEST_F(Page, ATradeViewSetWindowKeepsItsViewsSettingsInTheLayoutStore) {
     AfxSetDialogTemplateLoader(nullptr);
 }
 
+// An order-entry view that keeps the trade context commands it receives.
+class RouteProbeView : public CViewTrade {
+    DECLARE_DYNCREATE(RouteProbeView)
+public:
+    std::vector<std::pair<int, LPARAM>> commands;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_VT_TRADE_CONTEXT) {
+            commands.emplace_back(static_cast<int>(wParam), lParam);
+            return 1;
+        }
+        return CViewTrade::WindowProc(message, wParam, lParam);
+    }
+};
+IMPLEMENT_DYNCREATE(RouteProbeView, CViewTrade)
+
+// A set window's own host operations: orders routed to a target of the
+// shown group reach that tab's view, other targets are refused; the query
+// view opens on the set's own query tab (without one and without a main
+// frame it cannot open); an order shown in a group opens the set of that
+// group on the tab asked and goes into the bar.
+TEST_F(Page, ATradeViewSetWindowRoutesAndShowsOrdersInItsSets) {
+    AfxSetDialogTemplateLoader(&sorvik_dialog_template);
+    CTradeViewSetTable& sets = GetMenuConfig()->GetTradeViewSets();
+    if (!sets.IsLoaded())
+        sets.LoadOnce(CLayoutBuilder::GetTradeViewSetXML(DealMgr()->GetActServiceTSID()));
+    CTradeViewSet* set = sets.FindSet(1);
+    ASSERT_NE(set, nullptr);
+    const CTradeViewGroup saved = set->m_group;
+    set->m_group.m_viewXml[1] = "<View-1 Class=\"RouteProbeView\" Description=\"證券下單匣\"/>";
+    auto* host = new CDatViewWnd;
+    ASSERT_TRUE(host->Create(frame_, 9911));
+    CRect rc;
+    frame_->GetClientRect(&rc);
+    host->MoveWindow(rc);
+    host->LoadTradeViewSet(1);
+    win32ui::PumpPendingMessages();
+
+    // Type 2 is the group's basket tab (500, 1).
+    int carried = 0;
+    const auto lp = reinterpret_cast<LPARAM>(&carried);
+    EXPECT_EQ(host->RouteToTargetView(2, lp), 1);
+    EXPECT_EQ(host->GetTab().GetCurSel(), 1);
+    auto* probe = dynamic_cast<RouteProbeView*>(host->GetView(1));
+    ASSERT_NE(probe, nullptr);
+    ASSERT_EQ(probe->commands.size(), 1u);
+    EXPECT_EQ(probe->commands[0], std::make_pair(-14, lp));
+    EXPECT_EQ(host->RouteToTargetView(0, lp), 0) << "the group has no query target";
+    EXPECT_EQ(host->RouteToTargetView(9, lp), 0) << "no such target type";
+    set->m_group.m_orderBucket = {501, 1};
+    host->LoadTradeViewSet(1);
+    EXPECT_EQ(host->RouteToTargetView(2, lp), 0) << "a target in another group";
+
+    // No query tab in the set and no main frame (this frame is none).
+    frame_->jumps.clear();
+    EXPECT_FALSE(host->OpenQueryView(VT_DEAL_FUTURE));
+    set->m_group.m_queryView = {500, 1};
+    host->LoadTradeViewSet(1);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(host->GetTab().GetCurSel(), 0);
+    EXPECT_TRUE(host->OpenQueryView(VT_DEAL_FUTURE));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(host->GetTab().GetCurSel(), 1) << "the set's own query tab";
+    EXPECT_TRUE(frame_->jumps.empty());
+
+    // A futures order shown in group kind 1: set 2 on tab 1, the order in
+    // the bar (the order is the window's, freed on every path).
+    auto* order = new COrder;
+    order->DealType = VT_DEAL_FUTURE;
+    order->ID = "TXFA7";
+    host->ShowOrderInGroup(1, 1, -1, order);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(host->GetCurrentSetId(), 2);
+    EXPECT_EQ(host->GetGroupKind(), 1);
+    EXPECT_EQ(host->GetTab().GetCurSel(), 1);
+    ASSERT_NE(host->GetTradeBar(), nullptr);
+    EXPECT_EQ(host->GetTradeBar()->GetTrade(), VT_DEAL_FUTURE);
+    host->ShowOrderInGroup(6, 0, -1, new COrder);  // set 4 has no record
+    EXPECT_EQ(host->GetGroupKind(), 1) << "the views shown stay";
+    EXPECT_EQ(host->GetTab().GetItemCount(), 2);
+    set->m_group = saved;
+    host->DestroyWindow();
+    delete host;
+    win32ui::PumpPendingMessages();
+    CDatViewWnd unmade;
+    unmade.ShowOrderInGroup(0, 0, -1, new COrder);  // no tabs: only freed
+    AfxSetDialogTemplateLoader(nullptr);
+}
+
 // A tab container in a set window: it leaves the frame's active view alone,
 // its sub-views (and a container inside it) show the indicator as it does, a
 // second load builds nothing more and only selects InitView again, and a
@@ -3286,6 +3376,16 @@ TEST_F(MainFramePage, ATradeWindowReopensOnItsTabOnTheSameScreen) {
     }
 
     // The customer clicks the second tab.
+    // The set has no query tab: the main frame is asked to open the deal's
+    // group on its trade page's query tab (the first when it has none).
+    MSG jump;
+    while (::PeekMessage(&jump, main_->GetSafeHwnd(), WM_MAINFRAME_TRADEJUMP, WM_MAINFRAME_TRADEJUMP, PM_REMOVE)) {
+    }
+    EXPECT_TRUE(wnd->GetHost()->OpenQueryView(VT_DEAL_FUTURE));
+    ASSERT_TRUE(::PeekMessage(&jump, main_->GetSafeHwnd(), WM_MAINFRAME_TRADEJUMP, WM_MAINFRAME_TRADEJUMP, PM_REMOVE));
+    EXPECT_EQ(LOWORD(jump.wParam), 1u) << "the futures and options group";
+    EXPECT_EQ(jump.lParam, 0);
+
     CDatMainTab& tab = wnd->GetHost()->GetTab();
     ASSERT_NE(tab.GetItem(1), nullptr);
     const CPoint at = tab.GetItem(1)->GetRect().CenterPoint();
