@@ -57,6 +57,16 @@ constexpr const char* kDav3Page = "dav3.aspx";
 constexpr int kNoResolveScreenMode = 5;
 constexpr UINT kStrWebPage = 40000;
 
+// Puts the scheme `to` in place of the address's scheme `from` (any case);
+// the rest of the address, a query holding other addresses included, stays
+// as it is. Nothing for an address of another scheme.
+void SwapScheme(CString& address, const char* from, const char* to)
+{
+    const CString prefix = CString(from) + "://";
+    if (address.Left(prefix.GetLength()).CompareNoCase(prefix) == 0)
+        address = CString(to) + address.Mid(static_cast<int>(std::strlen(from)));
+}
+
 CString HtmlServerText()
 {
     return g_pStockMgr ? g_pStockMgr->GetHtmlServer() : CString();
@@ -195,7 +205,7 @@ void CHtmlViewWnd::OnInitialUpdate()
     StripAddressTag(m_strDocAddress);
     CString address = m_strDocAddress;
     if (doc && doc->GetKind() == URL_HTTP2)
-        address.Replace("http2", "http");
+        SwapScheme(address, "http2", "http");
     CString headers;
     if (IAppServices* app = GetAppServices())
         app->BuildWebHeaders(m_strDocAddress, headers);
@@ -470,9 +480,9 @@ BOOL CHtmlViewWnd::NavigateDocument(const CString& address, BOOL bKeepScheme, BO
     CString newAddress = address;
     if (bKeepScheme && old.GetKind() != url.GetKind()) {
         if (old.GetKind() == URL_HTTP)
-            newAddress.Replace("http2", "http");
-        else if (newAddress.Find("http2") < 0)
-            newAddress.Replace("http", "http2");
+            SwapScheme(newAddress, "http2", "http");
+        else
+            SwapScheme(newAddress, "http", "http2");
     }
     m_strDocAddress = newAddress;
     IPageDocument* doc = GetDocument();
@@ -553,8 +563,8 @@ void CHtmlViewWnd::SetPageInfo(CString& address, CString& title)
     auto adopt = [&](BOOL bFirst) {
         m_strPageAddress = reported;
         doc->SetTitleText(m_strPageTitle);
-        if (http2Doc && m_strPageAddress.Find("http2") < 0 && m_strPageAddress.Find("http") >= 0)
-            m_strPageAddress.Replace("http", "http2");
+        if (http2Doc)
+            SwapScheme(m_strPageAddress, "http", "http2");
         CPageUrl url;
         if (url.Parse(m_strPageAddress)) {
             if (bFirst)
@@ -578,7 +588,7 @@ void CHtmlViewWnd::SetPageInfo(CString& address, CString& title)
         adopt(FALSE);
     } else {
         CString plain = m_strPageAddress;
-        plain.Replace("http2", "http");
+        SwapScheme(plain, "http2", "http");
         if (plain == reported)
             keep();
         else

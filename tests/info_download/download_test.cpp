@@ -21,6 +21,12 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <ctime>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -412,3 +418,90 @@ TEST_F(Downloader, TheWorkerTellsItsWindowTheEndAndNothingAfterAStop) {
 }
 
 } // namespace
+
+namespace {
+
+// A server on the loopback address that answers one request with the
+// whole answer's Content-Length but only `sent` bytes of its body, then
+// closes the connection.
+class CutShortServer {
+public:
+    CutShortServer(size_t total, size_t sent) : m_total(total), m_sent(sent) {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(m_fd, 1) != 0 ||
+            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+            return;
+        m_port = ntohs(addr.sin_port);
+        m_thread = std::thread([this] { Serve(); });
+    }
+    ~CutShortServer() {
+        if (m_fd >= 0) ::shutdown(m_fd, SHUT_RDWR);
+        if (m_thread.joinable()) m_thread.join();
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    int Port() const { return m_port; }
+    std::string Request() const { return m_request; }
+
+private:
+    void Serve() {
+        const int c = ::accept(m_fd, nullptr, nullptr);
+        if (c < 0) return;
+        char buf[4096];
+        while (m_request.find("\r\n\r\n") == std::string::npos) {
+            const ssize_t n = ::recv(c, buf, sizeof buf, 0);
+            if (n <= 0) break;
+            m_request.append(buf, static_cast<size_t>(n));
+        }
+        std::string answer = "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(m_total) +
+                             "\r\nLast-Modified: " + kModified + "\r\nConnection: close\r\n\r\n";
+        answer += Content().substr(0, m_sent);
+        ::send(c, answer.data(), answer.size(), MSG_NOSIGNAL);
+        ::shutdown(c, SHUT_WR);
+        ::close(c);
+    }
+    size_t m_total, m_sent;
+    int m_fd = -1;
+    int m_port = 0;
+    std::string m_request;
+    std::thread m_thread;
+};
+
+} // namespace
+
+// An answer that ends before its Content-Length is a network failure: the
+// target is not made, and the partial file keeps what came, counted in its
+// record, for the next download to resume.
+TEST_F(Downloader, AnAnswerThatEndsEarlyKeepsWhatCameForTheNextTry) {
+    const size_t total = body.size(), sent = 12000;
+    {
+        CutShortServer cut(total, sent);
+        ASSERT_GT(cut.Port(), 0);
+        ASSERT_TRUE(dl.OpenSession());
+        dl.SetRate(81920);
+        dl.SetHeaderRecord(&header);
+        const CString at(("http://127.0.0.1:" + std::to_string(cut.Port()) + "/file.exe").c_str());
+        EXPECT_EQ(dl.Download(at, target, 0), -2);
+    }
+    EXPECT_FALSE(fs::exists(folder / "file.exe"));
+    ASSERT_TRUE(fs::exists(Part()));
+    EXPECT_EQ(fs::file_size(Part()), CDownloadFileHeader::kSize + sent);
+    EXPECT_EQ(header.nDataSize, static_cast<int32_t>(sent));
+    EXPECT_EQ(header.nState, 1);
+    int32_t counted = 0;
+    {
+        std::ifstream in(Part(), std::ios::binary);
+        in.read(reinterpret_cast<char*>(&counted), sizeof counted);
+    }
+    EXPECT_EQ(counted, static_cast<int32_t>(sent)) << "the record in the file holds the count";
+
+    // the next download asks for the rest and completes the file
+    EXPECT_EQ(dl.Download(address, target, 0), 0);
+    ASSERT_FALSE(ranges.empty());
+    EXPECT_EQ(ranges.back(), "bytes=" + std::to_string(sent) + "-");
+    EXPECT_EQ(ReadAll(folder / "file.exe"), body);
+    EXPECT_EQ(header.nState, 2);
+}

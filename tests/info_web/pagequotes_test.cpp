@@ -506,3 +506,64 @@ TEST(HtmlViewKeys, KeyDownGoesToTheKeyHookFirst) {
     CHtmlViewWnd plain;
     EXPECT_FALSE(plain.OnKeyHook(VK_F7)) << "the base hook declines every key";
 }
+
+namespace {
+
+// A view without a window or document whose page has (or has not) reported
+// its address.
+class ReportedPageView : public CHtmlViewWnd {
+public:
+    void Reported(const char* pageAddress, const char* title, const char* docAddress) {
+        m_strPageAddress = pageAddress;
+        m_strPageTitle = title;
+        m_strDocAddress = docAddress;
+        m_strSymbol = "2330.TW";
+    }
+};
+
+} // namespace
+
+// The document follows a navigation only once the page reported itself, only
+// to a web page, keeps its scheme with keepScheme, and stays on its page for a
+// ".pdf" address (whose navigation still drops the page's state).
+TEST(HtmlViewNavigation, DocumentFollowsOnlyAReportedWebPage) {
+    ReportedPageView view;
+    view.Reported("", "", "http://web.example/start");
+    EXPECT_FALSE(view.NavigateDocument("http://web.example/next", TRUE, TRUE)) << "the page never reported itself";
+    EXPECT_STREQ(view.GetDocAddress(), "http://web.example/start");
+
+    struct Case {
+        const char* page;
+        const char* next;
+        BOOL keepScheme;
+        BOOL follows;
+        const char* docAfter;
+    };
+    const Case cases[] = {
+        {"http2://web.example/a", "http://web.example/b", TRUE, TRUE, "http2://web.example/b"},
+        {"http2://web.example/a", "http://web.example/b", FALSE, TRUE, "http://web.example/b"},
+        {"http://web.example/a", "http2://web.example/b", TRUE, TRUE, "http://web.example/b"},
+        {"http://web.example/a", "http://web.example/b", TRUE, TRUE, "http://web.example/b"},
+        {"http://web.example/a", "http://web.example/files/report.PDF", TRUE, FALSE, "http://web.example/doc"},
+        // only the scheme changes: addresses in the query stay as they are
+        {"http2://web.example/a", "http://web.example/go?to=https://other.example/&back=http://web.example/a", TRUE,
+         TRUE, "http2://web.example/go?to=https://other.example/&back=http://web.example/a"},
+        {"http://web.example/a", "http2://web.example/go?back=http2://web.example/a", TRUE, TRUE,
+         "http://web.example/go?back=http2://web.example/a"},
+    };
+    for (const Case& c : cases) {
+        view.Reported(c.page, "Title", "http://web.example/doc");
+        EXPECT_EQ(view.NavigateDocument(c.next, c.keepScheme, FALSE), c.follows) << c.page << " -> " << c.next;
+        EXPECT_STREQ(view.GetDocAddress(), c.docAfter) << c.next;
+        EXPECT_STREQ(view.GetPageAddress(), "") << "the page reports itself again";
+        EXPECT_STREQ(view.GetPageTitle(), "");
+        EXPECT_STREQ(view.GetSymbolId(), "");
+    }
+
+    // another scheme keeps the page and its state
+    view.Reported("http://web.example/a", "Title", "http://web.example/doc");
+    EXPECT_FALSE(view.NavigateDocument("module://2", TRUE, TRUE));
+    EXPECT_STREQ(view.GetPageAddress(), "http://web.example/a");
+    EXPECT_STREQ(view.GetPageTitle(), "Title");
+    EXPECT_STREQ(view.GetDocAddress(), "http://web.example/doc");
+}

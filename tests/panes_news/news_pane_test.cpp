@@ -7,6 +7,8 @@
 #include "app/framemgr/framemgr.h"
 #include "common/paint/colorset.h"
 #include "dizi/fontref.h"
+#include "dizi/flatscrollbar.h"
+#include "dizi/qviconbutton.h"
 #include "dizi/qvtooltip.h"
 #include "common/stock/stockmgr.h"
 #include "common/stock/newslists.h"
@@ -608,6 +610,73 @@ TEST_F(NewsPane, ListTipNamesTheHeadlineUnderThePointer) {
     grid->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(1, row.CenterPoint().y));
     EXPECT_EQ(grid->GetTipTool(), -1) << "the marker cell has no tip";
     EXPECT_EQ(grid->GetHover(), -1);
+}
+
+// A list longer than its rows: the first-headline button over the scroll bar
+// at the right edge below the caption, the grid beside them; the wheel over
+// the rows scrolls one row a notch and leaves the selection; a real click on
+// the button goes back to the newest headline. A list that fits shows
+// neither, and the wheel does nothing there.
+TEST_F(NewsPane, LongListShowsTheFirstButtonOverTheScrollBar) {
+    ASSERT_TRUE(MakePane(1, 0, 1, 1, 600, 160));
+    settings->SetShowTitle(1);
+    CNewsTitleWnd* titles = pane->GetSplit().GetTitleWnd();
+    ASSERT_TRUE(titles && titles->GetGrid());
+    titles->RebuildLayout();
+    CNewsTitleGrid* grid = titles->GetGrid();
+    const int n = grid->Count(), v = grid->GetVisibleRowCount();
+    ASSERT_GT(n, v);
+    ASSERT_GT(v, 0);
+    CRect client;
+    titles->GetClientRect(&client);
+    const int w = client.Width(), h = client.Height(), c = titles->GetCaptionHeight();
+    ASSERT_GT(c, 0);
+    auto Shown = [](CWnd* wnd) { return (wnd->GetStyle() & WS_VISIBLE) != 0; };
+    auto place = [&](CWnd* wnd) {
+        CRect r;
+        wnd->GetWindowRect(&r);
+        titles->ScreenToClient(&r);
+        return r;
+    };
+    CQVIconButton* first = titles->GetFirstButton();
+    ASSERT_TRUE(Shown(first));
+    ASSERT_TRUE(Shown(titles->GetScrollBar()));
+    EXPECT_EQ(place(first), CRect(w - 16, c, w, c + 16));
+    EXPECT_EQ(place(titles->GetScrollBar()), CRect(w - 16, c + 16, w, h));
+    EXPECT_EQ(place(grid), CRect(0, c, w - 16, h)) << "the rows stop before the bar";
+
+    CRect row;
+    ASSERT_TRUE(grid->GetRowRect(1, &row));
+    win32ui::SimulateWheel(grid->m_hWnd, row.CenterPoint().x, row.CenterPoint().y, -120);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(grid->GetTop(), 1);
+    EXPECT_EQ(grid->GetSelected(), 0);
+    win32ui::SimulateWheel(grid->m_hWnd, row.CenterPoint().x, row.CenterPoint().y, 120);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(grid->GetTop(), 0);
+
+    grid->Navigate(NEWS_NAV_SEL_PAGE_DOWN);
+    ASSERT_GT(grid->GetSelected(), 0);
+    ASSERT_GT(grid->GetTop(), 0);
+    win32ui::SimulateMouse(first->m_hWnd, WM_LBUTTONDOWN, 8, 8, MK_LBUTTON);
+    win32ui::SimulateMouse(first->m_hWnd, WM_LBUTTONUP, 8, 8);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(grid->GetSelected(), 0);
+    EXPECT_EQ(grid->GetTop(), 0);
+    EXPECT_EQ(titles->GetScrollBar()->GetScrollPos(), 0);
+    Picture("list_with_bar.png");
+
+    // tall enough for every headline
+    const int tall = c + (n + 2) * grid->GetRowHeight() + 8;
+    pane->MoveWindow(0, 0, 600, tall, TRUE);
+    win32ui::PumpPendingMessages();
+    titles->GetClientRect(&client);
+    ASSERT_GE(client.Height() - c, n * grid->GetRowHeight());
+    EXPECT_FALSE(Shown(first));
+    EXPECT_FALSE(Shown(titles->GetScrollBar()));
+    EXPECT_EQ(place(grid).Width(), client.Width());
+    titles->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+    EXPECT_EQ(grid->GetTop(), 0) << "nothing to scroll";
 }
 
 // The pane's print draws the story's caption with its three buttons.
