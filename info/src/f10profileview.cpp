@@ -38,6 +38,21 @@ IMPLEMENT_DYNCREATE(CF10ProfileView, CHtmlViewWnd)
 
 namespace {
 
+// The profile form of an address marks only its own scheme: "http" at its
+// start becomes "http-F10" (and back); addresses in its query stay as they
+// are.
+void MarkF10Scheme(CString& address)
+{
+    if (address.Left(4).CompareNoCase("http") == 0 && address.Find("-F10") != 4)
+        address.Insert(4, "-F10");
+}
+
+void UnmarkF10Scheme(CString& address)
+{
+    if (address.Left(8).CompareNoCase("http-F10") == 0)
+        address.Delete(4, 4);
+}
+
 constexpr UINT kStrNotAvailable = 42068;
 constexpr UINT kStrProfileTitle = 58401;
 constexpr UINT kStrWebPage = 40000;
@@ -332,7 +347,7 @@ void CF10ProfileView::ToWebForm(CString& address)
 {
     if (address.IsEmpty())
         return;
-    address.Replace("http-F10", "http");
+    UnmarkF10Scheme(address);
     ExtractListId(address);
     if (address.Find("amp;") >= 0)
         address.Replace("amp;", "");
@@ -371,7 +386,7 @@ BOOL CF10ProfileView::InsertListId(CString& address, const CString& listId)
 void CF10ProfileView::ToF10Form(CString& address)
 {
     if (address.Find("-F10") < 0)
-        address.Replace("http", "http-F10");
+        MarkF10Scheme(address);
     InsertListId(address, ProfileListId());
 }
 
@@ -821,7 +836,7 @@ void CF10ProfileView::SetPageInfo(CString& address, CString& title)
     }
     CString f10 = address;
     if (f10.Find("-F10") < 0)
-        f10.Replace("http", "http-F10");
+        MarkF10Scheme(f10);
     InsertListId(f10, ProfileListId());
     CPageUrl url;
     if (!m_strPageAddress.IsEmpty() && m_strPageAddress != address) {

@@ -29,6 +29,8 @@ TEST_F(ProfileAddress, WebFormDropsSchemeSuffixAndListAndTakesTheList)
          "AL000134.TW"},
         {"http-F10://h/p.aspx?@symbolid=2330.TW|1,AL1;SetSymbolToDoc", "http://h/p.aspx?@symbolid=2330.TW", "AL1"},
         {"http-F10://h/p.aspx?a=1&amp;b=2", "http://h/p.aspx?a=1&b=2", "OLD"},
+        // only the address's own scheme changes, not an address in its query
+        {"http-F10://h/p.aspx?back=http-F10://k/q", "http://h/p.aspx?back=http-F10://k/q", "OLD"},
         {"", "", "OLD"},
     };
     for (const Row& r : rows) {
@@ -53,6 +55,8 @@ TEST_F(ProfileAddress, F10FormPutsTheListBeforeTheFunction)
         {"http-F10://h/p?@symbolid=2330.TW|X&@funcid=1", "L1", "http-F10://h/p?@symbolid=2330.TW|X&@funcid=1"},
         {"http://h/p?b=2330.TW", "L1", "http-F10://h/p?b=2330.TW"},
         {"http://h/p?@symbolid=2330.TW", "", "http-F10://h/p?@symbolid=2330.TW"},
+        {"http://h/p?to=https://k/q&@symbolid=2330.TW", "", "http-F10://h/p?to=https://k/q&@symbolid=2330.TW"},
+        {"https://h/p?@symbolid=2330.TW", "", "http-F10s://h/p?@symbolid=2330.TW"},
     };
     for (const Row& r : rows) {
         CF10ProfileView::ProfileListId() = r.list;
