@@ -1350,6 +1350,20 @@ TEST_F(ReportLinksTest, TheQueryButtonWithoutALoginSaysSo) {
     EXPECT_TRUE(core->GetQueryButton().IsWindowEnabled());
 }
 
+// The report's own notices (flags 0) come with the exclamation mark, as every
+// notice of the program without an icon of its own.
+TEST_F(ReportLinksTest, TheQueryButtonsNoticeCarriesTheExclamationMark) {
+    std::vector<UINT> types;
+    sorvik::test::ScopedResponder icons(qvSetMessageResponder, [&types](const QvMessageBox& box) {
+        types.push_back(box.type);
+        return box.defaultAnswer;
+    });
+    core->OnQuery();
+    ASSERT_EQ(types.size(), 1u);
+    EXPECT_EQ(types.front() & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+    EXPECT_EQ(types.front() & MB_TYPEMASK, static_cast<UINT>(MB_OK));
+}
+
 TEST_F(ReportLinksTest, ACellsTipIsItsTextAndOnlyItsOwnGridAnswers) {
     RecordList* list = Stock({{"P1", "B", "0", "590.50", "3000", "3"}});
     CTradeReportController* orders = core->GetOrdersController();

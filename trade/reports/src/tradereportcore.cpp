@@ -508,11 +508,15 @@ void CTradeReportCore::Refresh(BOOL quiet) {
         return;
     m_bQuiet = quiet;
     EnableQueryButtons(FALSE);
+    // With both grids the query counts as running only while both run: a
+    // grid that could not start leaves the buttons to the user at once.
     BOOL running = FALSE;
     if (m_orders)
         running = m_orders->Query(quiet);
-    if (m_fills && GetLayout() != 0)
-        running = m_fills->Query(quiet) || running;
+    if (m_fills && GetLayout() != 0) {
+        const BOOL fills = m_fills->Query(quiet);
+        running = running && fills;
+    }
     if (!running)
         EnableQueryButtons(TRUE);
 }
@@ -695,7 +699,7 @@ BOOL CTradeReportCore::CheckResult(ITSRequest* request, ITSResult** result) {
                         r->GetDescription());
         r->Release();
         if (m_pHost)
-            qvShowMessageStr(m_pHost->GetSafeHwnd(), text, MB_OK | MB_ICONSTOP);
+            ShowMessageStr(m_pHost, text, MB_OK | MB_ICONSTOP);
         return FALSE;
     }
     *result = r;
@@ -757,7 +761,8 @@ void CTradeReportCore::EnableQueryButtons(BOOL enable) {
 }
 
 void CTradeReportCore::ShowMessage(UINT id, UINT flags) {
-    qvShowMessageStr(m_pHost ? m_pHost->GetSafeHwnd() : nullptr, Load(id), flags);
+    // Flags without an icon get the exclamation mark (ShowMessageStr).
+    ShowMessageStr(m_pHost, Load(id), flags);
 }
 
 // ---- layout ---------------------------------------------------------------------------------
