@@ -38,6 +38,7 @@
 #include "trade/orderentry/tradepage.h"
 #include "trade/orderentry/tradepanemanager.h"
 #include "trade/reports/tradereportdlg.h"
+#include "common/base/appwnd.h"
 #include "trade/views/viewtrade.h"
 #include "win32/dlg.h"
 #include "win32/msgbox.h"
@@ -557,6 +558,27 @@ TEST_F(FrameTradeContext, TheReportClosesWhereItIsShown) {
     EXPECT_EQ(Send(-8, kTradeReportPaneId), 1);
     report = manager->FindTradePane(kTradeReportPaneId);
     EXPECT_TRUE(!report || !manager->IsPaneShown(report)) << "the manager closed the docked pane";
+}
+
+// What a report sends is told to the main frame it shows in, from its own
+// window and from the docked pane alike: the frame opens the trade view of
+// the order's market.
+TEST_F(FrameTradeContext, BothReportsReachTheirMainFrameAfterSending) {
+    frame->SendMessage(WM_COMMAND, 5091);
+    win32ui::PumpPendingMessages();
+    CTradeReportDlg* dlg = manager->GetReportDialog(FALSE);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(GetMainFrameOfWnd(dlg), frame) << "the report window's main frame";
+    EXPECT_TRUE(OpenTradeViewOfWindow(dlg, "Q"));
+
+    frame->SendMessage(WM_COMMAND, 5090);
+    win32ui::PumpPendingMessages();
+    CTradePane* report = manager->FindTradePane(kTradeReportPaneId);
+    ASSERT_NE(report, nullptr);
+    CTradeReportPane* pane = report->GetReportPane();
+    ASSERT_TRUE(pane && pane->GetSafeHwnd());
+    EXPECT_EQ(GetMainFrameOfWnd(pane), frame) << "the docked report's main frame";
+    EXPECT_TRUE(OpenTradeViewOfWindow(pane, "Q"));
 }
 
 // The report in its own window comes back as the last session left it:

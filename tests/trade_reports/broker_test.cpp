@@ -628,6 +628,41 @@ TEST_F(ReportOnBroker, ACancelDeclinedAtTheConfirmationSendsAndQueriesNothing) {
     EXPECT_NE(all.find("ProcEnd\t" + name), std::string::npos) << all;
 }
 
+// Whether a send asks first follows the settings word of the orders' own
+// market (bit 0x001 or 0x400): the futures word does not matter to a stock
+// order.
+TEST_F(ReportOnBroker, TheConfirmationFollowsTheWordOfTheOrdersMarket) {
+    CTradePriceSetting* setting = DealMgr()->GetTradeSetting();
+    const DWORD stock = setting->words[CTradePriceSetting::kStockWord];
+    const DWORD futures = setting->words[CTradePriceSetting::kFutOptWord];
+    struct Case { DWORD stock, futures; bool asks; };
+    for (const Case& k : {Case{0x400, 0, true}, Case{0x001, 0, true}, Case{0, 0x401, false}}) {
+        COrder placed = Place("577.00", 1000);
+        ASSERT_FALSE(placed.OrderNo.IsEmpty());
+        Query();
+        const int row = RowOf(placed.OrderNo);
+        ASSERT_GE(row, 0);
+        setting->words[CTradePriceSetting::kStockWord] = k.stock;
+        setting->words[CTradePriceSetting::kFutOptWord] = k.futures;
+        int asked = 0;
+        win32ui::MessageBoxResponder before = win32ui::SetMessageBoxResponder([&asked](const win32ui::MessageBoxEvent& e) {
+            if ((e.type & 0xF) != MB_YESNO)
+                return IDOK;
+            ++asked;
+            return IDNO;
+        });
+        core_->SetTradeViewOpener([](const CString&) {});
+        const int status = core_->RunAction(REPORT_ACT_CANCEL, row);
+        win32ui::SetMessageBoxResponder(before);
+        setting->words[CTradePriceSetting::kStockWord] = stock;
+        setting->words[CTradePriceSetting::kFutOptWord] = futures;
+        EXPECT_EQ(asked, k.asks ? 1 : 0) << k.stock << " " << k.futures;
+        EXPECT_EQ(status, k.asks ? REPORT_ACTION_FAILED : REPORT_ACTION_SENT) << "declined, or sent without asking";
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(Book(placed.OrderNo).Open(), k.asks);
+    }
+}
+
 TEST_F(ReportOnBroker, QueryErrorKeepsTheRowsAndMarketsSwitch) {
     COrder placed = Place("579.00", 1000);
     Query();
