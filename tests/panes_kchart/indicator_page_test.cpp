@@ -363,3 +363,98 @@ TEST_F(IndicatorPages, ParameterDialogShowsDecimalRows) {
     EXPECT_EQ(sub->GetParam(1), 200);
     EXPECT_EQ(sub->GetParam(2), 150);
 }
+
+// The fourth row of 1002 and 1030 is a switch alone: it has no number, so
+// OK saves 2 there, as in every row a page leaves; only KDJ's choice of J,
+// when one of its buttons is on, takes that place.
+TEST_F(IndicatorPages, SwitchRowIsSavedAsTwo) {
+    struct Case {
+        int indicator;
+        int storedFourth;
+        int savedFourth;
+    } cases[] = {{1002, 7, 2}, {1030, 0, 2}, {1030, 1, 1}, {1030, 2, 2}};
+    for (const Case& c : cases) {
+        CKChartModeData r = PageRecord(1000, c.indicator, {9, 3, 3, c.storedFourth});
+        CIndicatorParamDlg dlg;
+        dlg.SetData(&r, 0);
+        ASSERT_EQ(RunPage(dlg,
+                          [&](HWND h) {
+                              EXPECT_FALSE(PageVisible(h, 1124)) << c.indicator;
+                              EXPECT_TRUE(PageVisible(h, 1201)) << c.indicator;
+                              if (c.indicator == 1030 && c.storedFourth == 1) PagePicture(h, "indicator-param-1030.png");
+                              win32ui::ClickDlgItem(h, IDOK);
+                          }),
+                  IDOK)
+            << c.indicator;
+        dlg.GetData(&r);
+        const auto* sub = r.GetSubChart(kPageFreq, 0);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(sub->GetParam(i), i == 0 ? 9 : 3) << c.indicator;
+        EXPECT_EQ(sub->GetParam(3), c.savedFourth) << c.indicator << " stored " << c.storedFourth;
+    }
+}
+
+// The pages of 2001 and of the compared symbol (37): 2001's four rows are a
+// check box with its text and a spin box, no label; 37 shows the line or
+// candles choice (pair B, not pair A) from its first number and a writable
+// code edit, while a code page (38) has a read-only one and neither pair.
+TEST_F(IndicatorPages, CheckRowsAndComparedSymbolPages) {
+    {
+        CKChartModeData r = PageRecord(2000, 2001, {5, 10, 20, 60});
+        auto* sub = r.GetSubChart(kPageFreq, 0);
+        const BOOL flags[4] = {TRUE, FALSE, TRUE, TRUE};
+        for (int i = 0; i < 4; ++i) sub->ShowLine(i, flags[i]);
+        const UINT texts[4] = {44077, 44078, 54479, 54480};
+        CIndicatorParamDlg dlg;
+        dlg.SetData(&r, 0);
+        ASSERT_EQ(RunPage(dlg,
+                          [&](HWND h) {
+                              for (int i = 0; i < 4; ++i) {
+                                  EXPECT_FALSE(PageVisible(h, 1151 + i)) << i;
+                                  EXPECT_TRUE(PageVisible(h, 1198 + i)) << i;
+                                  EXPECT_EQ(PageText(h, 1198 + i), StringOf(texts[i])) << i;
+                                  EXPECT_EQ(::IsDlgButtonChecked(h, 1198 + i) == BST_CHECKED, flags[i] != FALSE) << i;
+                                  EXPECT_TRUE(PageVisible(h, 1121 + i)) << i;
+                              }
+                              EXPECT_EQ(PageText(h, 1124), "60");
+                              EXPECT_FALSE(PageVisible(h, 1178));
+                              EXPECT_FALSE(PageVisible(h, 1188));
+                              PagePicture(h, "indicator-param-2001.png");
+                              ::SetDlgItemText(h, 1122, "0");
+                              win32ui::ClickDlgItem(h, 1199);
+                              win32ui::ClickDlgItem(h, IDOK);
+                          }),
+                  IDOK);
+        dlg.GetData(&r);
+        sub = r.GetSubChart(kPageFreq, 0);
+        EXPECT_EQ(sub->GetParam(1), 0) << "0 is in 2001's range";
+        EXPECT_TRUE(sub->IsLineShown(1));
+    }
+    struct Case {
+        int indicator;
+        int first;
+        bool writable;
+    } cases[] = {{37, 2, true}, {37, 1, true}, {38, 2, false}};
+    for (const Case& c : cases) {
+        CKChartModeData r = PageRecord(0, c.indicator, {c.first, 2, 2, 2});
+        CIndicatorParamDlg dlg;
+        dlg.SetData(&r, 0);
+        ASSERT_EQ(RunPage(dlg,
+                          [&](HWND h) {
+                              const bool symbol = c.indicator == 37;
+                              EXPECT_EQ(PageVisible(h, 1188), symbol) << c.indicator;
+                              EXPECT_EQ(PageVisible(h, 1189), symbol) << c.indicator;
+                              EXPECT_FALSE(PageVisible(h, 1178)) << c.indicator;
+                              if (symbol) {
+                                  EXPECT_EQ(::IsDlgButtonChecked(h, 1189) == BST_CHECKED, c.first == 2);
+                                  EXPECT_EQ(::IsDlgButtonChecked(h, 1188) == BST_CHECKED, c.first != 2);
+                              }
+                              const LONG style = ::GetWindowLong(::GetDlgItem(h, 1125), GWL_STYLE);
+                              EXPECT_EQ((style & ES_READONLY) == 0, c.writable) << c.indicator;
+                              for (int i = 0; i < 4; ++i) EXPECT_FALSE(PageVisible(h, 1121 + i)) << i;
+                              if (symbol && c.first == 2) PagePicture(h, "indicator-param-37.png");
+                              win32ui::ClickDlgItem(h, IDCANCEL);
+                          }),
+                  IDCANCEL)
+            << c.indicator;
+    }
+}

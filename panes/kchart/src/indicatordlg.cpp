@@ -517,7 +517,13 @@ BOOL CIndicatorParamDlg::ReadRows(kchart::KChartSubChart& sub, BOOL resolveTyped
             continue;
         }
         if (m_lineRow[i]) sub.ShowLine(r, IsDlgButtonChecked(static_cast<int>(kFirstLineCheck) + r) == BST_CHECKED);
-        if (!(h->rows[i].maximum > h->rows[i].minimum)) continue;   // a switch row keeps its value
+        // A row of a switch alone (the fourth of 1002 and 1030) has no number
+        // of its own: it is saved as 2, as every row a page leaves (KDJ's
+        // choice of J below takes its place when one of its buttons is on).
+        if (!(h->rows[i].maximum > h->rows[i].minimum)) {
+            sub.SetParam(r, kUnusedParam);
+            continue;
+        }
         int low = m_min[i];
         // The slow period of these two never lies below the fast one.
         if (r == 1 && (m_shown == 1004 || m_shown == 1009)) low = std::max(low, m_spin[0].GetValue());
