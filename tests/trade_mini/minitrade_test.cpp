@@ -628,6 +628,29 @@ TEST_F(MiniTrade, AQuoteCellGivesItsOrderByTheSideRule) {
     ctx.current = &entering;
     ASSERT_TRUE(CQuoteCellOrder(&ctx).MakeOrder(key.get(), 44, FALSE));
     EXPECT_EQ(ctx.taken.back().Vol, 5);
+    // Only the same symbol (in any case), the same second leg and the same
+    // side lend a volume, and only one above 0.
+    struct VolumeCase {
+        const char* stock;
+        const char* leg2;
+        char side;
+        int vol;
+        int expected;
+    } const volumes[] = {
+        {"2330.tw", "", VT_BS_NONE, 5, 5},      {"2330.TW", "", VT_BS_BUY, 5, 0},
+        {"2317.TW", "", VT_BS_NONE, 5, 0},      {"2330.TW", "2317.TW", VT_BS_NONE, 5, 0},
+        {"2330.TW", "", VT_BS_NONE, 0, 0},
+    };
+    for (const VolumeCase& v : volumes) {
+        SCOPED_TRACE(std::string(v.stock) + "/" + v.leg2 + "/" + v.side + "/" + std::to_string(v.vol));
+        entering.StockID = v.stock;
+        entering.Leg2StockID = v.leg2;
+        entering.BS = v.side;
+        entering.Vol = v.vol;
+        ctx.taken.clear();
+        ASSERT_TRUE(CQuoteCellOrder(&ctx).MakeOrder(key.get(), 44, FALSE));
+        EXPECT_EQ(ctx.taken.back().Vol, v.expected);
+    }
     ctx.current = nullptr;
     ctx.taken.clear();
     EXPECT_FALSE(CQuoteCellOrder(&ctx).MakeOrder(key.get(), 12, FALSE)) << "no price cell";
