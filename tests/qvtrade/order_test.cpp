@@ -374,3 +374,22 @@ TEST(OrderUtil, ScaledPricesBecomeTheLibrarysIntegers) {
     };
     for (const auto& c : cases) EXPECT_EQ(COrderUtil::Double2Long(c.in), c.out) << c.in;
 }
+
+TEST(OrderUtil, NumberBrokerAndSymbolTextsOfTheReports) {
+    const struct { const char* text; int decimals; const char* want; } numbers[] = {
+        {"1234567", -1, "1,234,567"}, {"1234567.125", -1, "1,234,567.125"}, {"-1234.5", -1, "-1,234.5"},
+        {"999.995", 2, "1,000.00"},   {"12345.6", 0, "12,346"},            {"--", -1, "--"},
+        {"", 2, ""},
+    };
+    for (const auto& c : numbers)
+        EXPECT_EQ(COrderUtil::ConvertNumber(c.text, c.decimals), CString(c.want)) << c.text << " " << c.decimals;
+
+    const struct { const char* code; const char* name; const char* want; } brokers[] = {
+        {"9A00", "永豐金", "9A00 永豐金"}, {"9A00", "", "9A00"}, {"", "永豐金", "永豐金"}, {"", "", ""},
+    };
+    for (const auto& c : brokers) EXPECT_EQ(COrderUtil::ConvertBroker(c.code, c.name), CString(c.want)) << c.code;
+
+    EXPECT_EQ(COrderUtil::FormatSymbolString("TXFL6", "TXFL6.TF", 0), CString("TXFL6"));
+    EXPECT_EQ(COrderUtil::FormatSymbolString("TXFL6", "台指期", 1), CString("TXFL6 台指期"));
+    EXPECT_EQ(COrderUtil::FormatSymbolString("TXFL6", "", 1), CString("TXFL6"));
+}

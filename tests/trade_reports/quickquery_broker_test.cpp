@@ -586,6 +586,27 @@ TEST_F(QueryOnBroker, OpenInterestByQueryType) {
     EXPECT_EQ(VisibleColumns().size(), dlg->GetFullColumns() ? 6u : 4u);
 }
 
+// The open-interest grid fits its columns again after each placement of the
+// window, never when the window is minimised or given no size.
+TEST_F(QueryOnBroker, TheOpenInterestColumnsFitOnlyWhenTheWindowIsPlaced) {
+    auto* dlg = Open(std::make_unique<CModeViewFutOptTFXQueryOI>(nullptr));
+    CXTPReportColumn* column = dlg->GetGrid()->GetColumns()->GetAt(0);
+    ASSERT_NE(column, nullptr);
+    const int fitted = column->GetRequestedWidth();
+    ASSERT_NE(fitted, 300);
+    const struct {
+        WPARAM type;
+        int cx, cy;
+        bool fits;
+    } cases[] = {{SIZE_MINIMIZED, 0, 0, false}, {SIZE_RESTORED, 0, 240, false}, {SIZE_RESTORED, 420, 0, false},
+                 {SIZE_RESTORED, 420, 240, true}};
+    for (const auto& c : cases) {
+        column->SetWidth(300);
+        dlg->SendMessage(WM_SIZE, c.type, MAKELPARAM(c.cx, c.cy));
+        EXPECT_EQ(column->GetRequestedWidth(), c.fits ? fitted : 300) << c.type << " " << c.cx << "x" << c.cy;
+    }
+}
+
 // The closing order of a row's quantity: the opposite side at the fit price
 // of that side; a calendar spread at the second leg's fit price minus the
 // first's, an option combination at the sum or spread of the integer fit

@@ -7,6 +7,7 @@
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/stockmgr.h"
 #include "quote/vdapi.h"
+#include "zirevu/textutil.h"
 
 #include <climits>
 #include <cmath>
@@ -59,6 +60,28 @@ BOOL COrderUtil::ConvertSymbol(const char* text, int deal, CString& id, CString&
     id = base;
     code = base;
     return TRUE;
+}
+
+CString COrderUtil::ConvertNumber(const CString& text, int decimals) {
+    return CNumberUtil::ConvertNumber(text, decimals < 0 ? -1 : decimals);
+}
+
+CString COrderUtil::ConvertBroker(const CString& code, const CString& name) {
+    if (code.IsEmpty() || name.IsEmpty())
+        return code.IsEmpty() ? name : code;
+    CString s(code);
+    s += " ";
+    s += name;
+    return s;
+}
+
+CString COrderUtil::FormatSymbolString(const CString& code, const CString& name, int form) {
+    if (form == 0 || name.IsEmpty())
+        return code;
+    CString s(code);
+    s += " ";
+    s += name;
+    return s;
 }
 
 int COrderUtil::Transform(int tt) {

@@ -108,7 +108,7 @@ CModeViewFutOptOIRec::CModeViewFutOptOIRec(const std::shared_ptr<CFutOptPosition
         AddItem(new CXTPReportRecordItemText(p.order.CurrencyName.IsEmpty() ? p.order.Currency : p.order.CurrencyName));
         SetBuySellMode(static_cast<DWORD>(p.order.BS));
     } else {
-        AddItem(new CReportRecordItemProdID(p.order.Leg2ID));
+        AddItem(new CReportRecordItemProdID(COrderUtil::FormatSymbolString(p.order.Leg2ID, p.order.Leg2StockID, 0)));
         AddItem(SideItem(p.legSide));
         AddItem(new CReportRecordItemNumber(static_cast<double>(p.order.Vol2), 0));
         AddItem(new CXTPReportRecordItemNumber(p.priceValue2, FormatOf(p.decimals2)));
@@ -562,7 +562,10 @@ void CModeViewFutOptTFXQueryOI::OnGridDestroying() {
 
 LRESULT CModeViewFutOptTFXQueryOI::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const LRESULT r = CQuickQueryFrame::WindowProc(message, wParam, lParam);
-    if (message == WM_SIZE && m_grid && m_grid->GetSafeHwnd())
+    // After the tool row and the grid were placed; a minimised or empty size
+    // places nothing.
+    if (message == WM_SIZE && wParam != SIZE_MINIMIZED && LOWORD(lParam) > 0 && HIWORD(lParam) > 0 && m_grid &&
+        m_grid->GetSafeHwnd())
         m_grid->AdjustColWidth(TRUE, {-1, 10});
     return r;
 }

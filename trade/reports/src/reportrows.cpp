@@ -101,7 +101,8 @@ CString FutOptSymbol(const COrder& o, int leg) {
     CString id, code;
     if (!COrderUtil::ConvertSymbol(o.Leg2ID, o.DealType, id, code))
         return o.Leg2ID;
-    return code.IsEmpty() ? id : code;
+    const CString s = COrderUtil::FormatSymbolString(code, id, 0);
+    return s.IsEmpty() ? id : s;
 }
 
 // The offset word of a futures or options line ("新倉", "平倉" ...) after the side.
@@ -279,19 +280,7 @@ CString CQuickQueryRow::PriceText(VTPrice price, int nDecimals) {
     return CString(price.Text(nDecimals < 0 ? -1 : nDecimals));
 }
 
-CString CQuickQueryRow::GroupThousands(const CString& text) {
-    std::string s = text.str();
-    size_t start = (!s.empty() && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
-    size_t end = s.find('.');
-    if (end == std::string::npos)
-        end = s.size();
-    for (size_t i = start; i < end; ++i)
-        if (s[i] < '0' || s[i] > '9')
-            return text;
-    for (long pos = static_cast<long>(end) - 3; pos > static_cast<long>(start); pos -= 3)
-        s.insert(static_cast<size_t>(pos), ",");
-    return CString(s);
-}
+CString CQuickQueryRow::GroupThousands(const CString& text) { return COrderUtil::ConvertNumber(text, -1); }
 
 CString CQuickQueryRow::TTString(int tt) { return CTradeFormatUtil::FormatStockTypeString(tt); }
 
@@ -527,8 +516,7 @@ CString CQuickStockAuthQuery::FormatColumnText(const COrder* pOrder, int nColumn
     case 17: {
         if (o.DealType != VT_DEAL_EMERGING || !r)
             return CString();
-        const CString name = ReportDealerName(r->DealerCode, r->DealerName);
-        return name.IsEmpty() ? r->DealerCode : r->DealerCode + " " + name;
+        return COrderUtil::ConvertBroker(r->DealerCode, ReportDealerName(r->DealerCode, r->DealerName));
     }
     default: return CString();
     }

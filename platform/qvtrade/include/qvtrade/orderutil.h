@@ -64,6 +64,17 @@ public:
     static CString OrderCheckErrorString(int code, const char* symbol);
     // The trade id of a quote id ("2330.TW" -> "2330") and its code.
     static BOOL ConvertSymbol(const char* text, int deal, CString& id, CString& code);
+    // A number's text for showing: the digits of the whole part grouped by
+    // thousands; `decimals` 0 or more also rounds to that many places (half
+    // away from zero), -1 keeps the fraction as it is. A text that is no plain
+    // decimal number comes back unchanged.
+    static CString ConvertNumber(const CString& text, int decimals = -1);
+    // The text of a broker (an emerging-stock dealer): "code name", the code
+    // alone when the name is empty, the name alone without a code.
+    static CString ConvertBroker(const CString& code, const CString& name);
+    // The text of a symbol given by its code and name: form 0 the code, any
+    // other form the code and, when there is one, the name after a blank.
+    static CString FormatSymbolString(const CString& code, const CString& name, int form);
     // A date yyyymmdd and a time hhmmss as one number that orders like them.
     static std::int64_t ConvertTime(long date, long time) { return static_cast<std::int64_t>(date) * 1000000 + time; }
     // The query type of a trade type: 1 stock, 2 futures and options, 3
