@@ -552,6 +552,44 @@ TEST_F(KChartKeys, AreaLayoutCommands) {
     EXPECT_FALSE(pane->RunCommandId(9253));
 }
 
+// The right-click menu offers the fixed area layouts, the price scale and
+// the adjusted-price switch in both editions; a chosen layout comes back
+// through the main frame to the pane, and the items' states follow the chart.
+TEST_F(KChartKeys, ContextMenuOffersTheAreaLayouts) {
+    for (auto edition : {sorvik::res::Edition::Simplified, sorvik::res::Edition::Traditional}) {
+        sorvik::res::SelectEdition(edition);
+        CMenu menu;
+        ASSERT_TRUE(pane->BuildContextMenu(&menu));
+        CMenu* items = menu.GetSubMenu(0);
+        ASSERT_NE(items, nullptr);
+        for (UINT id : {9242u, 9243u, 9244u, 9245u, 9246u, 9247u, 9248u, 9251u, 9252u}) {
+            CString text;
+            EXPECT_GT(items->GetMenuString(id, text, MF_BYCOMMAND), 0) << id;
+        }
+    }
+    ASSERT_EQ(Freq(), 8);
+    xtpkit::SetPopupBarResponder([](CXTPPopupBar*) { return 9244; });
+    RECT r{};
+    chart->GetChartAreaRect(0, &r);
+    CPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    chart->ClientToScreen(&at);
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(at.x, at.y));
+    win32ui::PumpPendingMessages();
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_EQ(ShownSubCharts(), 2);
+    EXPECT_EQ(Data()->GetMainChartType(Freq()), 1);
+
+    EXPECT_EQ(AskState(main, 9244).enabled, 1);
+    Data()->SetCoord(1);
+    EXPECT_EQ(AskState(main, 9251).checked, 0);
+    Data()->SetCoord(2);
+    EXPECT_EQ(AskState(main, 9251).checked, 1);
+    EXPECT_EQ(AskState(main, 9252).enabled, 1) << "the day chart has its adjusted form";
+    Data()->SetFreq(14);
+    EXPECT_EQ(AskState(main, 9252).enabled, 0) << "no adjusted form of this frequency";
+    Data()->SetFreq(8);
+}
+
 // The font commands change the record's size one step and back to the
 // system default.
 TEST_F(KChartKeys, FontCommands) {

@@ -338,6 +338,15 @@ TEST_F(KChartMenu, Picture) {
     host.ShowWindow(SW_SHOW);
     host.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     EXPECT_TRUE(win32ui::RenderWindowToPng(pane->GetSafeHwnd(), (std::string(dir) + "/kchart_menu_pane.png").c_str()));
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* bar) -> int {
+        if (bar && bar->GetSafeHwnd())
+            win32ui::RenderWindowToPng(bar->GetSafeHwnd(), (std::string(dir) + "/kchart_menu_popup.png").c_str());
+        return 0;
+    });
+    const CPoint onSub = AreaPoint(1);
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->GetChartWnd()->GetSafeHwnd()),
+                      MAKELPARAM(onSub.x, onSub.y));
+    xtpkit::SetPopupBarResponder(nullptr);
 }
 
 } // namespace

@@ -107,6 +107,7 @@ BEGIN_MESSAGE_MAP(CKChartPaneWnd, CPaneWnd)
     ON_COMMAND(6118, OnAddToListCommand)
     ON_COMMAND(6123, OnAddToListCommand)
     ON_COMMAND_RANGE(9242, 9252, OnAreaLayoutCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(9242, 9252, OnUpdateAreaLayoutCommand)
     ON_COMMAND(6121, OnRestorePageCommand)
 END_MESSAGE_MAP()
 

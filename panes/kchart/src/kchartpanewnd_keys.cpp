@@ -262,6 +262,25 @@ BOOL CKChartPaneWnd::RunCommandId(UINT id) {
     return FALSE;
 }
 
+void CKChartPaneWnd::OnUpdateAreaLayoutCommand(CCmdUI* pCmdUI) {
+    if (!pCmdUI) return;
+    CKChartModeData* data = GetChartModeData();
+    if (!data) {
+        pCmdUI->Enable(FALSE);
+        return;
+    }
+    if (pCmdUI->m_nID == kPriceScaleCommand) {
+        pCmdUI->Enable(m_chart != nullptr);
+        pCmdUI->SetCheck(data->GetCoord() == 2 ? 1 : 0);
+        return;
+    }
+    if (pCmdUI->m_nID == kPriceKindCommand) {
+        pCmdUI->Enable(CAdjustedFreqCommand::CommandOfFreq(data->GetFreqType()) != 0);
+        return;
+    }
+    pCmdUI->Enable(TRUE);
+}
+
 // ---- relays to the chart window ----
 
 void CKChartPaneWnd::ReapplyChartSettings(int flag) {

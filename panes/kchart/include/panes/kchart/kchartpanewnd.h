@@ -424,6 +424,9 @@ public:
     BOOL RunCommandId(UINT id) override;
     // The same commands reaching the pane by command routing.
     void OnAreaLayoutCommand(UINT id) { RunCommandId(id); }
+    // Their items: 9251 checked on the logarithmic scale, 9252 only on a
+    // day, week or month chart (plain or adjusted).
+    void OnUpdateAreaLayoutCommand(CCmdUI* pCmdUI);
     // The quick codes again, in the keyboard type's variant.
     void ReloadQuickCodes();
     const ChartQuickCodeMap& GetQuickCodes();
