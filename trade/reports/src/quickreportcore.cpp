@@ -750,7 +750,10 @@ void CQuickReportCore::ClearGrid(CDatReportCtrl& grid) {
     grid.Populate();
 }
 
-void CQuickReportCore::ShowMessage(UINT id, UINT flags) { qvShowMessageStr(GetOwnerHwnd(), Load(id), flags); }
+void CQuickReportCore::ShowMessage(UINT id, UINT flags) {
+    // Flags without an icon get the exclamation mark, as the trade report's.
+    ShowMessageStr(CWnd::FromHandle(GetOwnerHwnd()), Load(id), flags);
+}
 
 // ---- layout ---------------------------------------------------------------------------------------
 
