@@ -456,11 +456,23 @@ void CBaseAttrViewWnd::SubscribeSymbol(const CString& symbol)
 void CBaseAttrViewWnd::SetSymbolToDoc(const CString& symbol)
 {
     IPageDocument* doc = GetDocument();
-    const CString old = GetSymbolFromDoc();
-    if (!doc || old.IsEmpty())
+    if (!doc || symbol.IsEmpty())
         return;
+    const CString old = GetSymbolFromDoc();
     CString text = doc->GetPageUrl().GetUrl();
-    text.Replace(old, symbol);
+    if (old.IsEmpty()) {
+        // An address that named no symbol takes the new one where its query
+        // names it (after the page state, before the list), so that the view's
+        // block notifications, refresh, quick codes and history follow it.
+        const CString query = doc->GetPageUrl().GetQuery();
+        const int state = query.Find(kPageState);
+        const int at = state >= 0 ? state + static_cast<int>(std::strlen(kPageState)) : 0;
+        if (text.Find('?') < 0)
+            text += "?";
+        text = text.Left(text.GetLength() - query.GetLength()) + query.Left(at) + symbol + query.Mid(at);
+    } else {
+        text.Replace(old, symbol);
+    }
     CPageUrl url;
     if (!url.Parse(text))
         return;

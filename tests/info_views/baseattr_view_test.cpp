@@ -177,6 +177,39 @@ TEST_F(BaseAttrView, ShowsTheBlockOfTheAddressSymbolUnderTheStrip) {
     EXPECT_EQ(Body(none), S(block));
 }
 
+// A view opened without a symbol takes the one it is handed into its address,
+// so that the block that comes after a refresh is shown and the quick code
+// and the pages opened from the view carry the symbol.
+TEST_F(BaseAttrView, ASymbolHandedToAViewWithoutOneGoesIntoItsAddress) {
+    const struct {
+        const char* opened;
+        const char* after;
+    } cases[] = {
+        {"module://7?", "module://7?2330.TW"},
+        {"module://7?|2,TSE24", "module://7?2330.TW|2,TSE24"},
+        {"module://7?1101.TW;PG,", "module://7?1101.TW;PG,2330.TW"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opened);
+        auto* view = Open<CBaseAttrViewWnd>(c.opened);
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->GetKey(), nullptr);
+        view->SendMessage(0x601, reinterpret_cast<WPARAM>("2330.TW"), 0);
+        EXPECT_EQ(S(frame->GetActiveDoc()->GetPageUrl().GetUrl()), c.after);
+        EXPECT_EQ(S(view->GetSymbolFromDoc()), "2330.TW");
+        CString state;
+        EXPECT_TRUE(view->GetFollowedSymbol(state));
+        EXPECT_EQ(S(state), "2330.TW");
+        const std::string block = Body(view);
+        ASSERT_NE(block.find("2330"), std::string::npos);
+        // The refresh empties the page; the block's notification brings it back.
+        view->SendMessage(0x605, 0, 0);
+        EXPECT_EQ(Body(view), "<body></body>");
+        Run(1);
+        EXPECT_EQ(Body(view), block);
+    }
+}
+
 TEST_F(BaseAttrView, StepsThroughTheListOfTheAddressWithoutWrapping) {
     CString group;
     std::vector<std::string> symbols;
