@@ -207,6 +207,7 @@ TEST_F(BaseAttrView, ASymbolHandedToAViewWithoutOneGoesIntoItsAddress) {
         EXPECT_EQ(Body(view), "<body></body>");
         Run(1);
         EXPECT_EQ(Body(view), block);
+        if (c.opened == cases[0].opened) Picture(view, "baseattr_handed_symbol");
     }
 }
 
