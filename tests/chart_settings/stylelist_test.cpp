@@ -306,3 +306,35 @@ TEST_F(StyleFiles, ADefaultThatCannotBeCopiedInIsNoDamagedFile)
     ASSERT_TRUE(list.Load(&scratch, User(), System()));
     EXPECT_TRUE(list.Contains("Default"));
 }
+
+TEST_F(StyleFiles, ChineseNamesAreWrittenInTheEditionsCodePageAndStayApart)
+{
+    // "均線" and "均磊" are A7A1 BD75 and A7A1 BD55 in Big5: their last bytes
+    // differ as 'u' and 'U' do, yet they are two names.
+    const CString line("\xe5\x9d\x87\xe7\xb7\x9a"), stone("\xe5\x9d\x87\xe7\xa3\x8a");
+    ChartStyleList list;
+    list.AddStyle(line, Style(8, 110));
+    list.SetChecked(line, 1);
+    list.AddStyle(stone, Style(8, 220));
+    list.SetChecked(stone, 0);
+    EXPECT_EQ(list.GetStyle(line)->GetMainSettings(8)->GetBBandParam(1), 110);
+    EXPECT_EQ(list.GetStyle(stone)->GetMainSettings(8)->GetBBandParam(1), 220);
+    EXPECT_EQ(list.GetCheckedCount(), 1);
+    ASSERT_TRUE(list.Save(User()));
+
+    const std::string text = Read(user);
+    EXPECT_NE(text.find("big5"), std::string::npos) << text;
+    EXPECT_NE(text.find("StrKey=\"\xa7\xa1\xbd\x75\""), std::string::npos) << text;
+    EXPECT_NE(text.find("StrKey=\"\xa7\xa1\xbd\x55\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("\xe5\x9d\x87"), std::string::npos) << "no UTF-8 in a Big5 file";
+
+    CKChartModeData pane;
+    ChartStyleList back;
+    ASSERT_TRUE(back.Load(&pane, User(), System()));
+    ASSERT_EQ(back.GetCount(), 2);
+    EXPECT_EQ(back.GetName(0), line);
+    EXPECT_EQ(back.GetName(1), stone);
+    EXPECT_EQ(back.IsChecked(line), 1);
+    EXPECT_EQ(back.IsChecked(stone), 0);
+    EXPECT_EQ(back.GetStyle(stone)->GetMainSettings(8)->GetBBandParam(1), 220);
+}

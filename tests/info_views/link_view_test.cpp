@@ -397,6 +397,47 @@ TEST_F(LinkView, ListsTheGroupsEntriesAndOpensThePickedOne) {
     EXPECT_TRUE(asked.empty()) << asked.front();
 }
 
+// The list holds the group's names in another order and under other keys:
+// a refresh leaves it exactly as it is, the current item and columns too.
+TEST_F(LinkView, ARefreshFindingTheSameNamesInAnotherOrderChangesNothing) {
+    std::vector<std::string> names, ids;
+    ASSERT_NO_FATAL_FAILURE(Industries("TSE", names, ids));
+    auto* view = Open<CLinkViewWnd>("module://4?1,TSE?11,3");
+    ASSERT_NE(view, nullptr);
+    CLinkListCtrl& list = view->GetList();
+    list.ClearTexts();
+    list.ClearKeys();
+    for (size_t i = names.size(); i-- > 0;) {
+        list.AddText(CString(names[i].c_str()));
+        list.AddKey(CString(("k" + std::to_string(i)).c_str()));
+    }
+    list.SetCurrent(2);
+    list.SetColumns(5);
+    view->SendMessage(WM_QUOTE_NOTIFY, 14, 0);
+    ASSERT_EQ(list.GetItemCount(), static_cast<int>(names.size()));
+    CString text, key;
+    ASSERT_TRUE(list.GetItem(0, &text, &key));
+    EXPECT_EQ(LinkStr(text), names.back());
+    EXPECT_EQ(LinkStr(key), "k" + std::to_string(names.size() - 1));
+    EXPECT_EQ(list.GetCurrent(), 2);
+    EXPECT_EQ(list.GetColumns(), 5);
+
+    // One name gone from the list: the group is read again, in its order.
+    list.ClearTexts();
+    for (size_t i = 1; i < names.size(); ++i) list.AddText(CString(names[i].c_str()));
+    list.AddText("other");
+    view->SendMessage(WM_QUOTE_NOTIFY, 13, 0);
+    ASSERT_TRUE(list.GetItem(0, &text, &key));
+    EXPECT_EQ(LinkStr(text), names.front());
+    EXPECT_EQ(LinkStr(key), ids.front());
+    EXPECT_EQ(list.GetCurrent(), 0);
+    EXPECT_EQ(list.GetColumns(), 3);
+    // Other notification kinds read nothing.
+    list.SetColumns(5);
+    view->SendMessage(WM_QUOTE_NOTIFY, 12, 0);
+    EXPECT_EQ(list.GetColumns(), 5);
+}
+
 TEST_F(LinkView, AGroupThatIsNotThereLeavesAnEmptyList) {
     auto* view = Open<CLinkViewWnd>("module://4?1,NOPE?11");
     ASSERT_NE(view, nullptr);
