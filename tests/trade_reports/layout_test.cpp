@@ -12,6 +12,7 @@
 #include "qvreport/qvreport.h"
 #include "resources/strings.h"
 #include "test_home.h"
+#include "trade/reports/quickreportcore.h"
 #include "trade/reports/tradereportdlg.h"
 #include "win32/wndtest.h"
 #include "zirevu/regconfig.h"
@@ -576,6 +577,41 @@ TEST(ReportActions, EachActionsEditingStepAndTheRowCommandsSender) {
     EXPECT_EQ(answer, 0);
     EXPECT_TRUE(texts.empty());
     dlg.DestroyWindow();
+}
+
+// The quick report takes its orders through the same editing step: without
+// the trade library a change of one order has no dialog and is not edited.
+TEST(ReportActions, TheQuickReportsEditingStepIsTheTradeReports) {
+    win32ui::EnsureTestApplication();
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    std::vector<std::string> texts;
+    sorvik::test::ScopedResponder<QvMessageResponder> boxes(qvSetMessageResponder, sorvik::test::AnswerDefault(&texts));
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
+    CQuickReportCore core(&host);
+    auto batchOf = [](int n, int deal) {
+        std::vector<std::unique_ptr<CReportOrder>> batch;
+        for (int i = 0; i < n; ++i) {
+            batch.push_back(std::make_unique<CReportOrder>());
+            batch.back()->Account = "9801234";
+            batch.back()->DealType = deal;
+        }
+        return batch;
+    };
+    struct Case { int action; int orders; int deal; int status; };
+    for (const Case& k : {Case{REPORT_ACT_CANCEL, 2, VT_DEAL_STOCK, REPORT_ACTION_EDITED},
+                          Case{6906, 1, VT_DEAL_FUTURE, REPORT_ACTION_EDITED},
+                          Case{REPORT_ACT_CANCEL_PREORDER, 1, VT_DEAL_OVERSEAS, REPORT_ACTION_EDITED},
+                          Case{REPORT_ACT_CHANGE_VOL, 1, VT_DEAL_STOCK, REPORT_ACTION_UNEDITED},
+                          Case{REPORT_ACT_CHANGE_PRICE, 1, VT_DEAL_FUTURE, REPORT_ACTION_UNEDITED},
+                          Case{REPORT_ACT_CHANGE_PRICE, 1, VT_DEAL_OVERSEAS, REPORT_ACTION_UNEDITED},
+                          Case{REPORT_ACT_CHANGE_VOL, 2, VT_DEAL_STOCK, REPORT_ACTION_UNEDITED},
+                          Case{6904, 1, VT_DEAL_STOCK, REPORT_ACTION_UNEDITED}}) {
+        auto batch = batchOf(k.orders, k.deal);
+        EXPECT_EQ(core.EditOrders(k.action, batch), k.status) << k.action << " on market " << k.deal;
+    }
+    EXPECT_TRUE(texts.empty()) << "no dialog and no message without the library";
+    host.DestroyWindow();
 }
 
 // An orders grid holding records (not in virtual mode): the notified row's

@@ -1026,15 +1026,34 @@ int CQuickReportCore::RunActionSteps(int action, int row) {
         ShowMessage(50016, MB_OK);
         return REPORT_ACTION_BUSY;
     }
-    if (action == REPORT_ACT_CHANGE_VOL || action == REPORT_ACT_CHANGE_PRICE) {
-        if (batch.size() != 1)
+    const int edited = EditOrders(action, batch);
+    if (edited != REPORT_ACTION_EDITED)
+        return edited;
+    if (batch.empty())
+        return REPORT_ACTION_EMPTY;
+    return SendBatch(action, batch);
+}
+
+int CQuickReportCore::EditOrders(int action, std::vector<std::unique_ptr<CReportOrder>>& batch) {
+    switch (action) {
+    case REPORT_ACT_CANCEL:
+    case 6906:
+    case REPORT_ACT_CANCEL_PREORDER:
+        // Sent as they are; two-leg orders keep both legs' sides as read.
+        return REPORT_ACTION_EDITED;
+    case REPORT_ACT_CHANGE_VOL:
+    case REPORT_ACT_CHANGE_PRICE: {
+        // A one-order change of one order, with the trade library there.
+        if (batch.size() != 1 || !DealMgr())
             return REPORT_ACTION_UNEDITED;
         CReportOrder& o = *batch.front();
         const bool futures = o.DealType == VT_DEAL_FUTURE || o.DealType == VT_DEAL_OPTION ||
                              o.DealType == VT_DEAL_OPTION_COMBO || o.DealType == VT_DEAL_FUTURE_COMBO;
-        const int credit = DealMgr() ? DealMgr()->GetCreditType() : 0;
+        const int credit = DealMgr()->GetCreditType();
         INT_PTR answer = IDOK;
         if (o.DealType == VT_DEAL_OVERSEAS) {
+            // Overseas orders change their quantity in the dialog; a price
+            // change needs none.
             if (action == REPORT_ACT_CHANGE_VOL) {
                 COrderModify dlg(&o, m_pHost);
                 dlg.SetCreditType(credit);
@@ -1050,10 +1069,10 @@ int CQuickReportCore::RunActionSteps(int action, int row) {
             dlg.SetCreditType(credit);
             answer = qvDoModal(&dlg, 0, 1, 0);
         }
-        if (answer != IDOK)
-            return REPORT_ACTION_FAILED;
+        return answer == IDOK ? REPORT_ACTION_EDITED : REPORT_ACTION_FAILED;
     }
-    return SendBatch(action, batch);
+    default: return REPORT_ACTION_UNEDITED;
+    }
 }
 
 int CQuickReportCore::SendBatch(int action, std::vector<std::unique_ptr<CReportOrder>>& batch) {

@@ -263,6 +263,11 @@ public:
 
     // ---- order actions (as the trade report's)
     int RunAction(int action, int row);
+    // The editing step of an action on its batch: 8 ready to send (a cancel,
+    // or a confirmed change), 3 the change dialog cancelled, 9 not edited (an
+    // action without editing, a change of another count than one order, or
+    // no trade library).
+    int EditOrders(int action, std::vector<std::unique_ptr<CReportOrder>>& batch);
     // Notification 1376 of the orders grid: the command of the clicked cell
     // (RunRowCommand), in the orders kinds only.
     void OnRowCommand(NMHDR* hdr, LRESULT* result);
