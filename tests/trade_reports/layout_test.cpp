@@ -12,6 +12,8 @@
 #include "qvreport/qvreport.h"
 #include "resources/strings.h"
 #include "test_home.h"
+#include "trade/reports/quickreportcore.h"
+#include "trade/reports/quickreportmodedata.h"
 #include "trade/reports/tradereportdlg.h"
 #include "win32/wndtest.h"
 #include "zirevu/regconfig.h"
@@ -576,6 +578,112 @@ TEST(ReportActions, EachActionsEditingStepAndTheRowCommandsSender) {
     EXPECT_EQ(answer, 0);
     EXPECT_TRUE(texts.empty());
     dlg.DestroyWindow();
+}
+
+// The quick report takes its orders through the same editing step: without
+// the trade library a change of one order has no dialog and is not edited.
+TEST(ReportActions, TheQuickReportsEditingStepIsTheTradeReports) {
+    win32ui::EnsureTestApplication();
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    std::vector<std::string> texts;
+    sorvik::test::ScopedResponder<QvMessageResponder> boxes(qvSetMessageResponder, sorvik::test::AnswerDefault(&texts));
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
+    CQuickReportCore core(&host);
+    auto batchOf = [](int n, int deal) {
+        std::vector<std::unique_ptr<CReportOrder>> batch;
+        for (int i = 0; i < n; ++i) {
+            batch.push_back(std::make_unique<CReportOrder>());
+            batch.back()->Account = "9801234";
+            batch.back()->DealType = deal;
+        }
+        return batch;
+    };
+    struct Case { int action; int orders; int deal; int status; };
+    for (const Case& k : {Case{REPORT_ACT_CANCEL, 2, VT_DEAL_STOCK, REPORT_ACTION_EDITED},
+                          Case{6906, 1, VT_DEAL_FUTURE, REPORT_ACTION_EDITED},
+                          Case{REPORT_ACT_CANCEL_PREORDER, 1, VT_DEAL_OVERSEAS, REPORT_ACTION_EDITED},
+                          Case{REPORT_ACT_CHANGE_VOL, 1, VT_DEAL_STOCK, REPORT_ACTION_UNEDITED},
+                          Case{REPORT_ACT_CHANGE_PRICE, 1, VT_DEAL_FUTURE, REPORT_ACTION_UNEDITED},
+                          Case{REPORT_ACT_CHANGE_PRICE, 1, VT_DEAL_OVERSEAS, REPORT_ACTION_UNEDITED},
+                          Case{REPORT_ACT_CHANGE_VOL, 2, VT_DEAL_STOCK, REPORT_ACTION_UNEDITED},
+                          Case{6904, 1, VT_DEAL_STOCK, REPORT_ACTION_UNEDITED}}) {
+        auto batch = batchOf(k.orders, k.deal);
+        EXPECT_EQ(core.EditOrders(k.action, batch), k.status) << k.action << " on market " << k.deal;
+    }
+    EXPECT_TRUE(texts.empty()) << "no dialog and no message without the library";
+    host.DestroyWindow();
+}
+
+// The quick report's orders grid holding records takes its orders from them
+// as the trade report's does: the notified row's record, or the ticked rows.
+class QuickReportOwnerWnd : public CWnd, public IQuickReportOwner {
+public:
+    CQuickReportModeData* GetQuickReportModeData() override { return &settings; }
+    CQuickReportModeData settings;
+};
+
+TEST(ReportActions, TheQuickReportsGridHoldingRecordsTakesItsOrdersFromTheRecords) {
+    win32ui::EnsureTestApplication();
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    qvReportInit();
+    std::vector<std::string> texts;
+    sorvik::test::ScopedResponder<QvMessageResponder> boxes(qvSetMessageResponder, sorvik::test::AnswerDefault(&texts));
+    QuickReportOwnerWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "", WS_POPUP, CRect(0, 0, 800, 400), nullptr, 0));
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 400), &owner, 1));
+    auto core = std::make_unique<CQuickReportCore>(&host);
+    ASSERT_TRUE(core->OnInit());
+    ASSERT_NE(core->GetOrdersController(), nullptr);
+    const int checkColumn = core->GetOrdersController()->GetCheckColumn();
+    CDatReportCtrl& grid = core->GetOrdersGrid();
+    grid.SetVirtualMode(nullptr, 0);
+    auto* order = new COrder;
+    order->TSID = "T1";
+    order->Account = "9801234";
+    order->ID = "2330";
+    order->BS = VT_BS_BUY;
+    auto* withOrder = new CStockTradeRec(FALSE, nullptr, order, nullptr);
+    for (int c = 0; c <= checkColumn; ++c)
+        withOrder->AddItem(new CXTPReportRecordItem)->HasCheckbox(c == checkColumn);
+    grid.AddRecord(withOrder);
+    grid.Populate();
+    ASSERT_FALSE(grid.IsVirtualMode());
+
+    // Nothing ticked: the action button says so; ticked, the order goes on to
+    // the send (no trade library here).
+    core->OnCancelChecked();
+    EXPECT_EQ(texts.size(), 1u);
+    withOrder->GetItem(checkColumn)->SetChecked(TRUE);
+    EXPECT_EQ(core->RunAction(REPORT_ACT_CANCEL, -1), REPORT_ACTION_FAILED);
+    EXPECT_EQ(texts.size(), 1u);
+
+    auto command = [&](int id) {
+        DAT_NM_REPORTACTION nm{};
+        nm.item.hdr = {grid.GetSafeHwnd(), IDC_REPORT_ORDERS, static_cast<UINT>(DAT_NM_ACTIONCLICK)};
+        nm.item.pRow = grid.GetRows()->GetAt(0);
+        nm.nActionID = id;
+        LRESULT answer = 0;
+        EXPECT_TRUE(core->OnNotify(&nm.item.hdr, &answer)) << id;
+        return answer;
+    };
+    struct Case { int kind; int id; LRESULT answer; int windows; };
+    for (const Case& k : {Case{0, REPORT_ACT_CANCEL, 1, 0}, Case{0, 6906, 1, 0}, Case{0, REPORT_ACT_CHANGE_PRICE, 1, 0},
+                          Case{0, REPORT_ACT_DETAIL, 1, 1}, Case{11, REPORT_ACT_DETAIL, 1, 1},
+                          Case{9, REPORT_ACT_DETAIL, 0, 0}, Case{0, 6999, 0, 0}}) {
+        owner.settings.SetLayout(k.kind);
+        const int before = qvTradeViewOpenWindowCount();
+        EXPECT_EQ(command(k.id), k.answer) << k.id << " in kind " << k.kind;
+        EXPECT_EQ(qvTradeViewOpenWindowCount() - before, k.windows) << k.id << " in kind " << k.kind;
+    }
+    for (int i = 0; i < 4 && qvTradeViewLastWindow(); ++i)
+        qvTradeViewLastWindow()->DestroyWindow();
+    // Clearing the grid removes its rows together with their orders.
+    core->ClearGrid(grid);
+    EXPECT_EQ(grid.GetRows()->GetCount(), 0);
+    core.reset();
+    owner.DestroyWindow();
 }
 
 // An orders grid holding records (not in virtual mode): the notified row's

@@ -4,10 +4,14 @@
 #include "trade/reports/reportlayoutstyle.h"
 
 #include "kit/xtpreportcolumn.h"
+#include "kit/xtpreportrecord.h"
+#include "kit/xtpreportrecorditem.h"
 #include "kit/xtpreportrow.h"
 #include "qvcommon/qvcommon.h"
 #include "qvreport/customheader.h"
 #include "qvreport/reportdefs.h"
+#include "qvreport/stocktraderec.h"
+#include "qvtradeview/qvtradeview.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/ordermodify.h"
 #include "qvtrade/stockmgr.h"
@@ -16,6 +20,7 @@
 #include "trade/reports/quickreportcontrollers.h"
 #include "trade/reports/quickreportmodedata.h"
 #include "trade/reports/reportcolumns.h"
+#include "trade/reports/reportorderview.h"
 #include "trade/reports/tradereportcore.h"
 #include "common/base/appwnd.h"
 #include "common/frame/framepages.h"
@@ -744,7 +749,17 @@ BOOL CQuickReportCore::BuildAccountRequestFor(ITSObject* object, const CAccountK
 void CQuickReportCore::ClearGrid(CDatReportCtrl& grid) {
     if (!grid.GetSafeHwnd())
         return;
-    grid.SetVirtualMode(nullptr, 0);
+    if (grid.IsVirtualMode()) {
+        grid.SetVirtualMode(nullptr, 0);
+    } else if (CXTPReportRecords* records = grid.GetRecords()) {
+        // Rows of records: the orders they were given go with them.
+        for (int i = 0; i < records->GetCount(); ++i)
+            if (auto* rec = dynamic_cast<CStockTradeRec*>(records->GetAt(i)); rec && rec->GetOrder()) {
+                delete rec->GetOrder();
+                rec->SetOrder(nullptr);
+            }
+        grid.ResetContent();
+    }
     if (CCustomReportHeader* header = grid.GetCustomHeader())
         header->DoSortReset();
     grid.Populate();
@@ -941,13 +956,26 @@ BOOL CQuickReportCore::OnNotify(NMHDR* hdr, LRESULT* result) {
     }
 }
 
-void CQuickReportCore::OnRowCommand(NMHDR* hdr, LRESULT* /*result*/) {
-    // The cell's action is asked only while the kind shows the orders; the
-    // notification's answer is left as it is.
-    if (!hdr || hdr->hwndFrom != m_gridOrders.GetSafeHwnd() || !m_orders || !IsOrdersKind(GetReportKind()))
+void CQuickReportCore::OnRowCommand(NMHDR* hdr, LRESULT* result) {
+    if (!hdr || !m_gridOrders.GetSafeHwnd() || hdr->hwndFrom != m_gridOrders.GetSafeHwnd())
         return;
     auto* action = reinterpret_cast<DAT_NM_REPORTACTION*>(hdr);
     const XTP_NM_REPORTRECORDITEM& item = action->item;
+    if (!m_gridOrders.IsVirtualMode()) {
+        // A grid holding records: the notified row's record and command.
+        CXTPReportRecord* rec = item.pRow ? item.pRow->GetRecord() : nullptr;
+        if (!rec && item.pItem)
+            rec = item.pItem->GetRecord();
+        if (OnRecordRowCommand(static_cast<UINT>(action->nActionID), dynamic_cast<CStockTradeRec*>(rec),
+                               item.pRow ? item.pRow->GetIndex() : -1) &&
+            result)
+            *result = 1;
+        return;
+    }
+    // The cell's action is asked only while the kind shows the orders; the
+    // notification's answer is left as it is.
+    if (!m_orders || !IsOrdersKind(GetReportKind()))
+        return;
     if (!item.pRow || !item.pColumn)
         return;
     const int row = item.pRow->GetIndex();
@@ -992,20 +1020,83 @@ LRESULT CQuickReportCore::OnToolTip(HWND grid, const POINT* point, TOOLINFO* inf
 
 // ---- order actions --------------------------------------------------------------------------------------
 
-int CQuickReportCore::RunAction(int action, int row) {
+int CQuickReportCore::RunAction(int action, int row, CStockTradeRec* record) {
     // The action's start and end go to the process log.
     const CString process = CTradeFormatUtil::GetProcessString(action);
     CQvLogMgr::WriteProcStart(process);
-    const int status = RunActionSteps(action, row);
+    const int status = RunActionSteps(action, row, record);
     CQvLogMgr::WriteProcEnd(process);
     return status;
 }
 
-int CQuickReportCore::RunActionSteps(int action, int row) {
-    if (!m_orders)
-        return REPORT_ACTION_NO_ORDER;
+BOOL CQuickReportCore::OnRecordRowCommand(UINT id, CStockTradeRec* record, int row) {
+    switch (id) {
+    case REPORT_ACT_CANCEL:
+    case REPORT_ACT_CHANGE_VOL:
+    case 6906:
+    case REPORT_ACT_CANCEL_PREORDER:
+        RunAction(static_cast<int>(id), row, record);
+        return TRUE;
+    case REPORT_ACT_DETAIL:
+        OpenRecordDetail(record);
+        return MarketOfKind(GetReportKind()) != REPORT_MARKET_OVERSEAS;
+    case REPORT_ACT_CHANGE_PRICE: return TRUE;   // no price change from a grid holding records
+    default: return FALSE;
+    }
+}
+
+void CQuickReportCore::OpenRecordDetail(const CStockTradeRec* record) {
+    const int market = MarketOfKind(GetReportKind());
+    const int kind = market == REPORT_MARKET_STOCK ? 0 : market == REPORT_MARKET_FUTOPT ? 2 : -1;
+    if (kind < 0)
+        return;   // overseas orders have no detail window
+    auto* copy = new CReportOrder;
+    if (record && record->GetOrder())
+        static_cast<COrder&>(*copy) = *record->GetOrder();
+    copy->Row = nullptr;
+    EnsureReportOrderText();
+    CString service = DealMgr() ? DealMgr()->GetActServiceTSID() : CString();
+    if (service.IsEmpty())
+        service = copy->TSID;
+    // The library keeps the copy and gives it back when its window closes.
+    qvTradeViewOpenDetail(kind, service, copy, m_pHost);
+}
+
+void CQuickReportCore::TakeCheckedRecords(int checkColumn, std::vector<std::unique_ptr<CReportOrder>>& batch) {
+    CXTPReportRows* rows = m_gridOrders.GetSafeHwnd() ? m_gridOrders.GetRows() : nullptr;
+    if (!rows || checkColumn < 0)
+        return;
+    for (int i = 0; i < rows->GetCount(); ++i) {
+        CXTPReportRow* r = rows->GetAt(i);
+        auto* rec = r ? dynamic_cast<CStockTradeRec*>(r->GetRecord()) : nullptr;
+        CXTPReportRecordItem* cell = rec ? rec->GetItem(checkColumn) : nullptr;
+        if (!rec || !rec->GetOrder() || !cell || !cell->IsChecked())
+            continue;
+        auto copy = std::make_unique<CReportOrder>();
+        static_cast<COrder&>(*copy) = *rec->GetOrder();
+        copy->ReportRow = r->GetIndex();
+        copy->Row = rec;
+        batch.push_back(std::move(copy));
+    }
+}
+
+int CQuickReportCore::RunActionSteps(int action, int row, CStockTradeRec* record) {
     std::vector<std::unique_ptr<CReportOrder>> batch;
-    if (row >= 0) {
+    if (record || (row < 0 && m_gridOrders.GetSafeHwnd() && !m_gridOrders.IsVirtualMode())) {
+        // A grid holding records: the record's own order, or the checked records.
+        if (record) {
+            if (!record->GetOrder())
+                return REPORT_ACTION_NO_ORDER;
+            batch.push_back(std::make_unique<CReportOrder>());
+            static_cast<COrder&>(*batch.back()) = *record->GetOrder();
+            batch.back()->ReportRow = row;
+            batch.back()->Row = record;
+        } else {
+            TakeCheckedRecords(m_orders ? m_orders->GetCheckColumn() : -1, batch);
+        }
+    } else if (!m_orders) {
+        return REPORT_ACTION_NO_ORDER;
+    } else if (row >= 0) {
         auto v = IsOrdersKind(GetReportKind()) ? m_orders->GetRowValue(row) : std::nullopt;
         if (!v)
             return REPORT_ACTION_NO_ORDER;
@@ -1026,15 +1117,34 @@ int CQuickReportCore::RunActionSteps(int action, int row) {
         ShowMessage(50016, MB_OK);
         return REPORT_ACTION_BUSY;
     }
-    if (action == REPORT_ACT_CHANGE_VOL || action == REPORT_ACT_CHANGE_PRICE) {
-        if (batch.size() != 1)
+    const int edited = EditOrders(action, batch);
+    if (edited != REPORT_ACTION_EDITED)
+        return edited;
+    if (batch.empty())
+        return REPORT_ACTION_EMPTY;
+    return SendBatch(action, batch);
+}
+
+int CQuickReportCore::EditOrders(int action, std::vector<std::unique_ptr<CReportOrder>>& batch) {
+    switch (action) {
+    case REPORT_ACT_CANCEL:
+    case 6906:
+    case REPORT_ACT_CANCEL_PREORDER:
+        // Sent as they are; two-leg orders keep both legs' sides as read.
+        return REPORT_ACTION_EDITED;
+    case REPORT_ACT_CHANGE_VOL:
+    case REPORT_ACT_CHANGE_PRICE: {
+        // A one-order change of one order, with the trade library there.
+        if (batch.size() != 1 || !DealMgr())
             return REPORT_ACTION_UNEDITED;
         CReportOrder& o = *batch.front();
         const bool futures = o.DealType == VT_DEAL_FUTURE || o.DealType == VT_DEAL_OPTION ||
                              o.DealType == VT_DEAL_OPTION_COMBO || o.DealType == VT_DEAL_FUTURE_COMBO;
-        const int credit = DealMgr() ? DealMgr()->GetCreditType() : 0;
+        const int credit = DealMgr()->GetCreditType();
         INT_PTR answer = IDOK;
         if (o.DealType == VT_DEAL_OVERSEAS) {
+            // Overseas orders change their quantity in the dialog; a price
+            // change needs none.
             if (action == REPORT_ACT_CHANGE_VOL) {
                 COrderModify dlg(&o, m_pHost);
                 dlg.SetCreditType(credit);
@@ -1050,10 +1160,10 @@ int CQuickReportCore::RunActionSteps(int action, int row) {
             dlg.SetCreditType(credit);
             answer = qvDoModal(&dlg, 0, 1, 0);
         }
-        if (answer != IDOK)
-            return REPORT_ACTION_FAILED;
+        return answer == IDOK ? REPORT_ACTION_EDITED : REPORT_ACTION_FAILED;
     }
-    return SendBatch(action, batch);
+    default: return REPORT_ACTION_UNEDITED;
+    }
 }
 
 int CQuickReportCore::SendBatch(int action, std::vector<std::unique_ptr<CReportOrder>>& batch) {

@@ -46,6 +46,7 @@
 #include <vector>
 
 class CQuickReportModeData;
+class CStockTradeRec;
 class CQuickReportCore;
 
 // Messages and controls of the quick report beside those of the trade report.
@@ -262,7 +263,14 @@ public:
     BOOL IsRowFlagged(int gridTag, int row) const;
 
     // ---- order actions (as the trade report's)
-    int RunAction(int action, int row);
+    // The logged pipeline of an action on a row (-1: the checked orders); an
+    // orders grid holding records gives the record's own order.
+    int RunAction(int action, int row, CStockTradeRec* record = nullptr);
+    // The editing step of an action on its batch: 8 ready to send (a cancel,
+    // or a confirmed change), 3 the change dialog cancelled, 9 not edited (an
+    // action without editing, a change of another count than one order, or
+    // no trade library).
+    int EditOrders(int action, std::vector<std::unique_ptr<CReportOrder>>& batch);
     // Notification 1376 of the orders grid: the command of the clicked cell
     // (RunRowCommand), in the orders kinds only.
     void OnRowCommand(NMHDR* hdr, LRESULT* result);
@@ -337,7 +345,13 @@ private:
     void RedrawHost();
     void Arrange();
     void ShowMessage(UINT id, UINT flags);
-    int RunActionSteps(int action, int row);
+    int RunActionSteps(int action, int row, CStockTradeRec* record);
+    // An orders grid holding records: the command of the notified row's
+    // record (6901, 6902, 6906, 6918 run, 6914 the detail, 6903 nothing);
+    // TRUE when the notification's answer becomes 1.
+    BOOL OnRecordRowCommand(UINT id, CStockTradeRec* record, int row);
+    void OpenRecordDetail(const CStockTradeRec* record);
+    void TakeCheckedRecords(int checkColumn, std::vector<std::unique_ptr<CReportOrder>>& batch);
     int SendBatch(int action, std::vector<std::unique_ptr<CReportOrder>>& batch);
     void FlagNewRows(int gridTag);
     void EndFlags(int gridTag);
