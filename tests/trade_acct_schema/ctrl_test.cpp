@@ -220,6 +220,31 @@ TEST_F(ReportCtrlTest, KeysScrollThroughTheBarAndTellTheOwner) {
     EXPECT_TRUE(owner.events.empty());
 }
 
+TEST_F(ReportCtrlTest, LeftAndRightScrollSidewaysWithoutTellingTheOwner) {
+    CAuthMatchReportCtrl ctrl;
+    CreateControl(ctrl, 300, 200);
+    FillRows(ctrl, 5);
+    ctrl.GetReportHeader()->SetAutoColumnSizing(FALSE);
+    ctrl.GetColumns()->GetAt(0)->SetWidth(900);
+    ctrl.UpdateWindow();
+    ASSERT_TRUE(ctrl.IsHScrollVisible());
+    ASSERT_EQ(ctrl.GetHScrollPos(), 0);
+    ctrl.SetFocus();
+    owner.events.clear();
+    Key(ctrl, VK_RIGHT);
+    const int step = ctrl.GetHScrollPos();
+    EXPECT_GT(step, 0) << "Right scrolls the columns left";
+    Key(ctrl, VK_RIGHT);
+    EXPECT_EQ(ctrl.GetHScrollPos(), 2 * step);
+    Key(ctrl, VK_LEFT);
+    EXPECT_EQ(ctrl.GetHScrollPos(), step);
+    Key(ctrl, VK_LEFT);
+    Key(ctrl, VK_LEFT);
+    EXPECT_EQ(ctrl.GetHScrollPos(), 0) << "not past the first column";
+    EXPECT_EQ(TopRow(ctrl), 0);
+    EXPECT_EQ(owner.Count(Mark::kScrolledMark), 0) << "only vertical scrolls tell the owner";
+}
+
 TEST_F(ReportCtrlTest, ScrollMessagesAndTheWheelTellTheOwner) {
     CAuthMatchReportCtrl ctrl;
     CreateControl(ctrl, 300, 200);

@@ -6,6 +6,7 @@
 #include "trade/acct/acctviewbase.h"
 #include "app/mainframe/menuconfigservices.h"
 
+#include "app/doc/qvdoc.h"
 #include "app/mainframe/mainframe.h"
 #include "common/menu/menuconfig.h"
 #include "app/managers/mgrmsg.h"
@@ -133,6 +134,26 @@ public:
     int checked = -1;
 };
 
+// A main frame that notes the addresses it is asked to open while `record`
+// is set, instead of opening them.
+class CRecordingFrame : public CMainFrame {
+public:
+    BOOL ExecuteUrl(LPCSTR pszUrl, int nFlags = 0) override {
+        if (!record)
+            return CMainFrame::ExecuteUrl(pszUrl, nFlags);
+        executed.emplace_back(pszUrl ? pszUrl : "");
+        return TRUE;
+    }
+    bool record = false;
+    std::vector<std::string> executed;
+};
+
+// The page view that hosts a report view and holds its page document.
+class CHostPageView : public CView {
+public:
+    void OnDraw(CDC*) override {}
+};
+
 class ViewApp : public CWinApp {
 public:
     ViewApp() : CWinApp("AcctViewTest") { SetRegistryKey("Velmora\\AcctViewTest"); }
@@ -192,7 +213,7 @@ protected:
         ASSERT_TRUE(GetQvcPathMgr().Init());
         app = std::make_unique<ViewApp>();
         ASSERT_TRUE(GetMenuConfig()->Load());
-        frame = new CMainFrame;
+        frame = new CRecordingFrame;
         frame->SetFrameNumber(1);
         ASSERT_TRUE(frame->LoadFrame(2, WS_OVERLAPPEDWINDOW, nullptr, nullptr));
         frame->MoveWindow(0, 0, 1100, 760);
@@ -230,11 +251,11 @@ protected:
 
     // A report view of `module` in the main frame; `initialUpdate` runs the
     // base's initial update as the page view does.
-    CTestReportView& MakeView(int module, bool initialUpdate = true) {
+    CTestReportView& MakeView(int module, bool initialUpdate = true, CWnd* parent = nullptr) {
         view = new CTestReportView;
         view->SetModuleId(module);
-        EXPECT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 1000, 680), frame,
-                                 4400));
+        EXPECT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 1000, 680),
+                                 parent ? parent : frame, 4400));
         g_target = view->GetSafeHwnd();
         if (initialUpdate)
             view->OnInitialUpdate();
@@ -288,7 +309,7 @@ protected:
     std::vector<std::string> opened;
     CStockMgr* stockMgr = nullptr;
     std::unique_ptr<ViewApp> app;
-    CMainFrame* frame = nullptr;
+    CRecordingFrame* frame = nullptr;
     CTestReportView* view = nullptr;
     CRegConfig registry;
     BOOL lastKeyHandled = FALSE;
@@ -674,6 +695,69 @@ TEST_F(ReportView, KeysAndCommandsActOnlyOnTheVerifiedReport) {
     EXPECT_FALSE(lastKeyHandled) << "other characters go on";
     KeyCode(0x12A);  // a character whose low byte is "*"
     EXPECT_FALSE(lastKeyHandled);
+}
+
+// The view in a page view with its module document, as a module address
+// opens it: the next report comes from the report menu's module list, in the
+// scheme of the document's address; the logout of a view that is not
+// verified goes back to the first report; the address's parameters leave it.
+TEST_F(ReportView, CommandsOpenTheReportModulesOfTheDocumentsAddress) {
+    // the document closes itself with its last view, the view with its window
+    auto* pDoc = new CqvDoc;
+    CqvDoc& doc = *pDoc;
+    ASSERT_TRUE(doc.OnOpenDocument("module://12"));
+    auto* host = new CHostPageView;
+    ASSERT_TRUE(host->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 680), frame, 4401));
+    doc.AddView(host);
+    CTestReportView& v = MakeView(0, true, host);
+    EXPECT_EQ(v.GetModuleId(), 12) << "the document's address names the module";
+    frame->record = true;
+
+    v.SendMessage(WM_COMMAND, ID_REPORT_NEXT_REPORT);
+    Key('+');
+    EXPECT_TRUE(frame->executed.empty()) << "nothing opens before the password is verified";
+
+    frame->SetQueryLogin(kQueryId, kQueryPassword);
+    frame->SetQueryLoginFlag(1);
+    const struct {
+        const char* address;
+        const char* next;
+    } steps[] = {{"module://12", "module://13"}, {"module://13", "module://8"}, {"module://10", "module://11"}};
+    for (const auto& s : steps) {
+        CPageUrl url;
+        ASSERT_TRUE(url.Parse(s.address));
+        doc.SetPageUrl(url);
+        frame->executed.clear();
+        v.SendMessage(WM_COMMAND, ID_REPORT_NEXT_REPORT);
+        Key('+');
+        v.SendMessage(WM_COMMAND, ID_REPORT_MENU_NEXT);
+        EXPECT_EQ(frame->executed, (std::vector<std::string>(3, s.next))) << "6205, \"+\" and 7121 on " << s.address;
+    }
+
+    // 6490 on a view that is not verified: the remembered login is forgotten
+    // and the first report of the report menu opens.
+    frame->SetQueryLoginFlag(0);
+    frame->executed.clear();
+    v.SendMessage(WM_COMMAND, ID_QUERY_LOGOUT);
+    CString first;
+    ASSERT_TRUE(frame->LookupMapText(frame->GetReportMapId(), first));
+    EXPECT_EQ(frame->executed, std::vector<std::string>{first.GetString()});
+    EXPECT_TRUE(Remembered().IsEmpty());
+
+    // a query id in the address is taken from it
+    CPageUrl withId;
+    ASSERT_TRUE(withId.Parse("module://8?0000123"));
+    doc.SetPageUrl(withId);
+    EXPECT_TRUE(v.TakePageParameters());
+    EXPECT_STREQ(doc.GetPageUrl().GetUrl(), "module://8");
+    ASSERT_EQ(v.GetPageParameters().GetSize(), 1);
+    EXPECT_STREQ(v.GetPageParameters().GetAt(0), "0000123");
+    EXPECT_FALSE(v.TakePageParameters()) << "the address has no parameters left";
+
+    frame->record = false;
+    view->DestroyWindow();
+    view = nullptr;
+    host->DestroyWindow();
 }
 
 TEST_F(ReportView, PaneClicksMoveTheFocusPaneAndReportSymbolsNeedTheLogin) {

@@ -478,9 +478,12 @@ void CReportViewBase::OpenNextReport() {
     if (CMenuConfig* config = GetMenuConfig())
         config->CollectMenuPageNumbers(frame->GetReportMapId(), list);
     CString address;
-    // module addresses of the report views carry no symbol, so nothing is
-    // appended to them
-    address.Format("%s://%d", "module", NextModuleId(list, current));
+    // the scheme of the document's own address; module addresses of the
+    // report views carry no symbol, so nothing is appended to them
+    CString scheme = GetUrlSchemeText(url.GetKind());
+    if (scheme.IsEmpty())
+        scheme = GetUrlSchemeText(URL_MODULE);
+    address.Format("%s://%d", scheme.GetString(), NextModuleId(list, current));
     frame->ExecuteUrl(address, 0);
 }
 
