@@ -652,7 +652,7 @@ TEST(MatchWindowRules, ScrollDecisionsKeepTheLastPageAtTheBottom) {
 TEST(MatchWindowRules, PagesCycleThroughTheFiveViews) {
     const struct {
         int page, shown, next;
-    } cases[] = {{0, 0, 2}, {1, 0, 2}, {2, 2, 3}, {3, 3, 4}, {4, 4, 5}, {5, 5, 0}, {6, 0, 0}, {-1, 0, 0}};
+    } cases[] = {{0, 0, 2}, {1, 0, 2}, {2, 2, 3}, {3, 3, 4}, {4, 4, 5}, {5, 5, 0}, {6, 0, 2}, {-1, 0, 2}, {99, 0, 2}};
     for (const auto& c : cases) {
         EXPECT_EQ(CReportMatchWnd::NormalizePage(c.page), c.shown) << c.page;
         EXPECT_EQ(CReportMatchWnd::NextPage(c.page), c.next) << c.page;
