@@ -610,6 +610,29 @@ TEST_F(MatchWindow, ColumnMenuAndHeaderSortAreSavedPerViewAndComeBackOnReopen) {
     EXPECT_GE(after.Find(bySymbol), 0) << "the symbol sort's record stays as it was";
 }
 
+TEST_F(MatchWindow, AFontSizeOfTheViewReachesTheGridAndTheBands) {
+    CReportView& v = OpenView();
+    CReportMatchWnd& w = v.GetReportWindow();
+    ASSERT_TRUE(Verify(v));
+    win32ui::PumpPendingMessages();
+    auto height = [&] {
+        LOGFONT lf{};
+        w.GetReportControl().GetPaintManager()->GetTextFont()->GetLogFont(&lf);
+        return std::abs(static_cast<int>(lf.lfHeight));
+    };
+    const int before = height();
+    const int titleBefore = w.GetTitleRect().Height();
+    for (int i = 0; i < 3; ++i)
+        v.SendMessage(WM_COMMAND, ID_REPORT_FONT_LARGER);
+    win32ui::PumpPendingMessages();
+    EXPECT_GT(height(), before) << "the grid takes the view's larger size";
+    EXPECT_GT(w.GetTitleRect().Height(), titleBefore) << "the bands are laid out again for it";
+    CRect placed;
+    w.GetReportControl().GetWindowRect(&placed);
+    w.ScreenToClient(&placed);
+    EXPECT_EQ(placed, w.GetControlRect());
+}
+
 TEST_F(MatchWindow, TabMovesTheFocusPaneAndTheWheelReachesTheReportBeforeTheLogin) {
     CReportView& v = OpenView();
     EXPECT_TRUE(v.GetPasswordPanel().IsWindowVisible());
@@ -652,7 +675,7 @@ TEST(MatchWindowRules, ScrollDecisionsKeepTheLastPageAtTheBottom) {
 TEST(MatchWindowRules, PagesCycleThroughTheFiveViews) {
     const struct {
         int page, shown, next;
-    } cases[] = {{0, 0, 2}, {1, 0, 2}, {2, 2, 3}, {3, 3, 4}, {4, 4, 5}, {5, 5, 0}, {6, 0, 0}, {-1, 0, 0}};
+    } cases[] = {{0, 0, 2}, {1, 0, 2}, {2, 2, 3}, {3, 3, 4}, {4, 4, 5}, {5, 5, 0}, {6, 0, 2}, {-1, 0, 2}, {99, 0, 2}};
     for (const auto& c : cases) {
         EXPECT_EQ(CReportMatchWnd::NormalizePage(c.page), c.shown) << c.page;
         EXPECT_EQ(CReportMatchWnd::NextPage(c.page), c.next) << c.page;

@@ -552,6 +552,21 @@ TEST_F(QueryWindows, FuturesOrdersAndFillsWithTheFuturesSummary) {
         [&] { return w.GetSummaryHandle() == 0 && w.GetReportControl().GetRecords()->GetCount() == 2; }, 15000));
 }
 
+TEST_F(QueryWindows, TheFuturesFillWindowSetsUpOnlyInTheFuturesFillView) {
+    CReportQueryViewBase& v = OpenView(10);
+    ASSERT_TRUE(Verify(v, [] { return true; })) << (shown.empty() ? "" : shown.front());
+    // the margin view knows the futures accounts too, but does not host the
+    // futures fills: a futures fill window in it reads no stream
+    CReportMatchFutOptWnd stray;
+    ASSERT_TRUE(stray.Create(nullptr, "", WS_CHILD, CRect(0, 0, 600, 400), &v, 9799));
+    stray.StartQuery();
+    win32ui::PumpPendingMessages();
+    EXPECT_STREQ(stray.GetNoticeQuery().GetMsgId(), "");
+    EXPECT_EQ(stray.GetSummaryHandle(), 0u);
+    EXPECT_EQ(stray.GetReportControl().GetColumns()->GetCount(), 0);
+    stray.DestroyWindow();
+}
+
 TEST_F(QueryWindows, OpenInterestInThreeViews) {
     TradeFutures("B", "2", 2);
     TradeFutures("S", "1", 1, "1");  // closes one of the two lots

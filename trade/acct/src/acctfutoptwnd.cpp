@@ -12,6 +12,7 @@
 #include "qvstock/stockkey.h"
 #include "resources/strings.h"
 #include "trade/acct/acctpaint.h"
+#include "trade/acct/acctqueryviews.h"
 #include "trade/acct/acctschema.h"
 #include "trade/acct/acctsettings.h"
 #include "win32/afxwin.h"
@@ -264,6 +265,10 @@ COLORREF CMatchFutOptQueryRec::GetItemTextColor(CXTPReportRecordItem* pItem, CXT
 CMatchFutOptArranger::CMatchFutOptArranger(CAuthMatchReportCtrl& control, CReportFontSet& fonts)
     : CMatchArrangerBase(control, fonts, AcctReportKind::MatchFutOptQuery, "CMatchFutOptQueryData",
                          IDS_FUTOPT_MATCH_TITLE, kFutOptColors, true) {}
+
+CReportViewBase* CMatchFutOptArranger::GetHostView() const {
+    return dynamic_cast<CReportMatchViewFX*>(CMatchArrangerBase::GetHostView());
+}
 
 COLORREF CMatchFutOptArranger::GetCaptionColor(UINT captionId, const CMatchColorSetPtr& colors, bool) {
     if (!colors)
@@ -716,7 +721,8 @@ bool CReportMatchFutOptWnd::SetupView() {
     m_control.Clear();
     if (!FillIdentity("Q011"))
         return false;
-    CReportViewBase* view = GetReportView();
+    // the stream keys are those of the futures fill view hosting the window
+    CReportViewBase* view = dynamic_cast<CReportMatchViewFX*>(GetReportView());
     CString userId, account, queryId, password;
     const bool ok = view && view->GetAccountIdentity(userId, account, queryId, password, 2);
     Wipe(password);

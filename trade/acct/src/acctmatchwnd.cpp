@@ -45,14 +45,15 @@ int CReportMatchWnd::NormalizePage(int page) {
     }
 }
 
+// From 1, and from any value outside 0 to 5 (which shows view 0), the next
+// view is 2.
 int CReportMatchWnd::NextPage(int page) {
     switch (page) {
-    case 1: return 2;
-    case 0: return 2;
     case 2: return 3;
     case 3: return 4;
     case 4: return 5;
-    default: return 0;
+    case 5: return 0;
+    default: return 2;
     }
 }
 

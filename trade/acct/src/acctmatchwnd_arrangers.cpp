@@ -4,6 +4,7 @@
 #include "qvreport/customheader.h"
 #include "qvstock/stockkey.h"
 #include "resources/strings.h"
+#include "trade/acct/acctcompositeview.h"
 #include "trade/acct/acctfillrows.h"
 #include "trade/acct/acctpaint.h"
 #include "trade/acct/acctstats.h"
@@ -76,6 +77,19 @@ CReportViewBase* CMatchArrangerBase::GetHostView() const {
 }
 
 CString CMatchArrangerBase::GetTitle() { return Text(m_titleId); }
+
+namespace {
+
+CReportViewBase* StockFillView(CReportViewBase* view) { return dynamic_cast<CReportView*>(view); }
+
+} // namespace
+
+CReportViewBase* CMatchSortArranger::GetHostView() const { return StockFillView(CMatchArrangerBase::GetHostView()); }
+CReportViewBase* CMatchQueryArranger::GetHostView() const { return StockFillView(CMatchArrangerBase::GetHostView()); }
+CReportViewBase* CMatchTradeMergerArranger::GetHostView() const {
+    return StockFillView(CMatchArrangerBase::GetHostView());
+}
+CReportViewBase* CMatchMergedArranger::GetHostView() const { return StockFillView(CMatchArrangerBase::GetHostView()); }
 
 std::vector<CString> CMatchArrangerBase::GetColumnKeys() { return GetAcctSchema(m_kind).GetColumnKeys(); }
 

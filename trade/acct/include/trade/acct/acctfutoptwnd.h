@@ -97,6 +97,10 @@ public:
     bool HasSymbol(CReportRecordModel& model, CStockkeyPoolMgr& pool, const CString& symbolId) override;
     COLORREF GetCaptionColor(UINT captionId, const CMatchColorSetPtr& colors, bool positive) override;
 
+protected:
+    // Only the futures fill view keeps this report's column layout.
+    CReportViewBase* GetHostView() const override;
+
 private:
     // The PRICE cells of the rows (and first children) quoting `key`.
     bool UpdateRowsOf(CStockKey* key);

@@ -58,8 +58,9 @@ public:
     AcctReportKind GetKind() const { return m_kind; }
 
 protected:
-    // The hosting report view of the control (its window's parent).
-    CReportViewBase* GetHostView() const;
+    // The hosting report view of the control (its window's parent); a view
+    // may only host the windows of its own kind.
+    virtual CReportViewBase* GetHostView() const;
     // The record's symbol as a quote id, put into the pool; its key (null
     // when the pool has none). Empty id: false.
     static bool PoolSymbol(CStockkeyPoolMgr& pool, const CString& symbol, CString& id, CStockKey*& key);
@@ -81,6 +82,10 @@ public:
                      const CMatchColorSetPtr& colors) override;
     bool UpdateAllQuotes(CReportRecordModel& model, CStockkeyPoolMgr& pool, const CMatchColorSetPtr& colors) override;
     bool HasSymbol(CReportRecordModel& model, CStockkeyPoolMgr& pool, const CString& symbolId) override;
+
+protected:
+    // Only the stock fill view keeps the stock views' column layouts.
+    CReportViewBase* GetHostView() const override;
 };
 
 // View 2: one CMatchQueryRec per fill, in time order.
@@ -92,6 +97,10 @@ public:
                      const CMatchColorSetPtr& colors) override;
     bool UpdateAllQuotes(CReportRecordModel& model, CStockkeyPoolMgr& pool, const CMatchColorSetPtr& colors) override;
     bool HasSymbol(CReportRecordModel& model, CStockkeyPoolMgr& pool, const CString& symbolId) override;
+
+protected:
+    // Only the stock fill view keeps the stock views' column layouts.
+    CReportViewBase* GetHostView() const override;
 };
 
 // View 3: one CMatchTradeMergerRec per order, fills merged by price with
@@ -104,6 +113,10 @@ public:
                      const CMatchColorSetPtr& colors) override;
     bool UpdateAllQuotes(CReportRecordModel& model, CStockkeyPoolMgr& pool, const CMatchColorSetPtr& colors) override;
     bool HasSymbol(CReportRecordModel& model, CStockkeyPoolMgr& pool, const CString& symbolId) override;
+
+protected:
+    // Only the stock fill view keeps the stock views' column layouts.
+    CReportViewBase* GetHostView() const override;
 };
 
 // Views 4 and 5: the merged fills of each symbol as plain records of text
@@ -130,6 +143,9 @@ public:
     bool HasSymbol(CReportRecordModel& model, CStockkeyPoolMgr& pool, const CString& symbolId) override;
 
     int GetColumnOf(Role role) const;
+
+protected:
+    CReportViewBase* GetHostView() const override;
 
 private:
     bool FillBlock(const TradeMergerData& block, CStockkeyPoolMgr& pool, const CMatchColorSetPtr& colors);
