@@ -12,6 +12,7 @@
 #include "win32/afxwin.h"
 #include "zirevu/textutil.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -251,15 +252,16 @@ bool CFXOPTOIArrangerBase::RowRange(int& first, int& last) {
         return false;
     first = 0;
     last = records->GetCount();
+    if (!m_control.IsVScrollVisible())
+        return true;
+    // a scrolling report looks at its visible page only; without a page there is none
     SCROLLINFO si{};
     si.cbSize = sizeof si;
     si.fMask = SIF_ALL;
-    const bool bar = m_control.GetScrollInfo(SB_VERT, &si, SIF_ALL) && si.nPage > 0 &&
-                     si.nMax >= static_cast<int>(si.nPage);
-    if (bar) {
-        first = si.nPos;
-        last = std::min(last, si.nPos + static_cast<int>(si.nPage));
-    }
+    if (!m_control.GetScrollInfo(SB_VERT, &si, SIF_ALL) || si.nPage == 0)
+        return false;
+    first = std::max(si.nPos, 0);
+    last = std::min(last, si.nPos + static_cast<int>(si.nPage));
     return true;
 }
 

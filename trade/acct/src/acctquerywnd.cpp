@@ -354,11 +354,13 @@ void CReportAccountQueryWnd::ReadAnswer(ITORTDF* answer) {
         ITORTDFItem* item = nullptr;
         if (!answer->GetItem(m_codes[static_cast<std::size_t>(i)].GetString(), &item) || !item)
             continue;
-        m_model.SetBalanceDate(item->GetBalanceDate());
+        const bool listItem = m_listCode == item->GetCode();
+        if (listItem || !BalanceDateFromListOnly())
+            m_model.SetBalanceDate(item->GetBalanceDate());
         const int length = item->GetRecordLength();
         const int count = item->GetRecordCount();
         const std::size_t bytes = static_cast<std::size_t>(std::max(length, 0)) * static_cast<std::size_t>(std::max(count, 0));
-        if (m_listCode == item->GetCode()) {
+        if (listItem) {
             if (bytes > 0) {
                 std::vector<unsigned char> records(bytes, 0);
                 if (item->ReadRecords(records.data()))
@@ -421,6 +423,8 @@ LRESULT CReportAccountQueryWnd::OnStreamPush(int event, const char* msgId, const
     case MSGN_ROWS:
         if (!m_notice.IsOutstanding())
             return m_notice.OnNoticePush(event, msgId, msgKey, m_model) ? 1 : 0;
+        // a query runs: the key only takes the latest mark
+        m_notice.CopyMark(m_model);
         return 1;
     default:
         return 0;

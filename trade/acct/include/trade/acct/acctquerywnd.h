@@ -95,6 +95,10 @@ public:
     bool IsQueryOutstanding() const { return m_notice.IsOutstanding(); }
     CQuerySummaryBlock& GetSummaryBlock() { return m_block; }
 
+    // An answer's items read into the model in the order of the query codes:
+    // the summaries, the window's own list and the balance date.
+    void ReadAnswer(ITORTDF* answer);
+
     // ---- messages ----
     LRESULT OnQueryNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnNoticePush(WPARAM wParam, LPARAM lParam);
@@ -118,6 +122,9 @@ protected:
     virtual void ClearLists() = 0;
     // Whether the rows are rebuilt when the stock stream answers.
     virtual bool RowsFollowStream() const = 0;
+    // Whether only the list answer dates the balance (the inventory, whose
+    // date decides whether today's orders count); else every answer does.
+    virtual bool BalanceDateFromListOnly() const = 0;
 
     DECLARE_MESSAGE_MAP()
 
@@ -125,7 +132,6 @@ private:
     bool FillQueryParams();
     bool SendQuery();
     void ReleaseQuery(bool cancel);
-    void ReadAnswer(ITORTDF* answer);
     void ResetForRequery();
     void Unregister();
 
@@ -151,6 +157,7 @@ protected:
     void LoadList(const void* records, int count, int length) override;
     void ClearLists() override;
     bool RowsFollowStream() const override { return false; }
+    bool BalanceDateFromListOnly() const override { return false; }
 };
 
 class CReportStoreQueryWnd : public CReportAccountQueryWnd {
@@ -164,4 +171,5 @@ protected:
     void LoadList(const void* records, int count, int length) override;
     void ClearLists() override;
     bool RowsFollowStream() const override { return true; }
+    bool BalanceDateFromListOnly() const override { return true; }
 };
