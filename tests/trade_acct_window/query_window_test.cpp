@@ -511,6 +511,30 @@ TEST_F(QueryWindows, InventoryPerStockAndCreditKind) {
               CStrUtil::LoadResourceString(50124) + " - " + CStrUtil::LoadResourceString(50126));
     Paint(w, "acct_store_view.png");
     EXPECT_TRUE(w.GetSummaryBlock().HasValues());
+
+    // an arranger keeps its column layout only in a view of its own report
+    CAuthMatchReportCtrl other;
+    ASSERT_TRUE(other.Create(WS_CHILD, CRect(0, 0, 300, 100), &w, 9799, nullptr));
+    CString before, after;
+    v.LoadFieldLayout(before);
+    CFinanceQueryPreArranger margin(other, w.GetFontSet());
+    ASSERT_TRUE(margin.Init());
+    other.GetColumns()->GetAt(FQC_PRICE)->SetVisible(FALSE);
+    margin.SaveColumnLayout();
+    v.LoadFieldLayout(after);
+    EXPECT_EQ(after, before) << "the inventory view holds no margin layout";
+    CFXOPTOICollectArranger oi(other, w.GetFontSet());
+    ASSERT_TRUE(oi.Init());
+    oi.SaveColumnLayout();
+    v.LoadFieldLayout(after);
+    EXPECT_EQ(after, before);
+    CStoreQueryArranger store(other, w.GetFontSet());
+    ASSERT_TRUE(store.Init());
+    other.GetColumns()->GetAt(SQC_EQUEL)->SetVisible(FALSE);
+    store.SaveColumnLayout();
+    v.LoadFieldLayout(after);
+    EXPECT_NE(std::string(after.GetString()).find("EQUEL,0,"), std::string::npos) << after.GetString();
+    other.DestroyWindow();
 }
 
 TEST_F(QueryWindows, FuturesOrdersAndFillsWithTheFuturesSummary) {

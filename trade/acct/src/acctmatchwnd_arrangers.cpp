@@ -72,8 +72,11 @@ CReportViewBase* CMatchArrangerBase::GetHostView() const {
     if (!m_control.GetSafeHwnd())
         return nullptr;
     CWnd* window = m_control.GetParent();
-    return window ? dynamic_cast<CReportViewBase*>(window->GetParent()) : nullptr;
+    auto* view = window ? dynamic_cast<CReportViewBase*>(window->GetParent()) : nullptr;
+    return view && IsHostView(*view) ? view : nullptr;
 }
+
+bool CMatchArrangerBase::IsHostView(CReportViewBase&) const { return true; }
 
 CString CMatchArrangerBase::GetTitle() { return Text(m_titleId); }
 

@@ -8,6 +8,7 @@
 #include "resources/strings.h"
 #include "trade/acct/acctanswers.h"
 #include "trade/acct/acctpaint.h"
+#include "trade/acct/acctqueryviews.h"
 #include "trade/acct/acctsettings.h"
 #include "win32/afxwin.h"
 #include "zirevu/textutil.h"
@@ -89,6 +90,10 @@ COLORREF CFXOPTOIArrangerBase::GetCaptionColor(UINT captionId, const CMatchColor
         return RGB(0, 0, 0);
     const bool ours = (captionId >= 50190 && captionId <= 50195) || (captionId >= 50200 && captionId <= 50205);
     return colors->GetColor(ours ? m_captionColor : kMatchClrContrastText);
+}
+
+bool CFXOPTOIArrangerBase::IsHostView(CReportViewBase& view) const {
+    return dynamic_cast<CReportFXOPTOI*>(&view) != nullptr;
 }
 
 int CFXOPTOIArrangerBase::GetColumnOf(Role role) const {

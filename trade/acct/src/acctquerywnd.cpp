@@ -6,6 +6,7 @@
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 #include "trade/acct/acctpaint.h"
+#include "trade/acct/acctqueryviews.h"
 #include "trade/acct/acctschema.h"
 #include "win32/afxwin.h"
 
@@ -58,6 +59,10 @@ bool ForEachRow(CAuthMatchReportCtrl& control, Fn fn) {
 CFinanceQueryPreArranger::CFinanceQueryPreArranger(CAuthMatchReportCtrl& control, CReportFontSet& fonts)
     : CMatchArrangerBase(control, fonts, AcctReportKind::FinanceQueryPre, "CFinanceQueryPreData",
                          IDS_FINANCE_QUERY_TITLE, kFinanceColors, false) {}
+
+bool CFinanceQueryPreArranger::IsHostView(CReportViewBase& view) const {
+    return dynamic_cast<CReportFinanceQueryView*>(&view) != nullptr;
+}
 
 bool CFinanceQueryPreArranger::InitPaintManager() {
     if (!m_control.GetSafeHwnd())
@@ -123,6 +128,10 @@ bool CFinanceQueryPreArranger::HasSymbol(CReportRecordModel&, CStockkeyPoolMgr&,
 CStoreQueryArranger::CStoreQueryArranger(CAuthMatchReportCtrl& control, CReportFontSet& fonts)
     : CMatchArrangerBase(control, fonts, AcctReportKind::StoreQuery, "CStoreQueryData", IDS_STORE_QUERY_TITLE,
                          kStoreColors, false) {}
+
+bool CStoreQueryArranger::IsHostView(CReportViewBase& view) const {
+    return dynamic_cast<CReportStoreQueryView*>(&view) != nullptr;
+}
 
 bool CStoreQueryArranger::InitPaintManager() {
     if (!m_control.GetSafeHwnd())

@@ -58,8 +58,12 @@ public:
     AcctReportKind GetKind() const { return m_kind; }
 
 protected:
-    // The hosting report view of the control (its window's parent).
+    // The hosting report view of the control (its window's parent), when it
+    // is a view of this arranger's report.
     CReportViewBase* GetHostView() const;
+    // Whether a view hosts this arranger's report (every report view unless
+    // the arranger names its own).
+    virtual bool IsHostView(CReportViewBase& view) const;
     // The record's symbol as a quote id, put into the pool; its key (null
     // when the pool has none). Empty id: false.
     static bool PoolSymbol(CStockkeyPoolMgr& pool, const CString& symbol, CString& id, CStockKey*& key);

@@ -44,6 +44,10 @@ public:
                      const CMatchColorSetPtr& colors) override;
     bool UpdateAllQuotes(CReportRecordModel& model, CStockkeyPoolMgr& pool, const CMatchColorSetPtr& colors) override;
     bool HasSymbol(CReportRecordModel& model, CStockkeyPoolMgr& pool, const CString& symbolId) override;
+
+protected:
+    // The margin view only: another view's layout text is left alone.
+    bool IsHostView(CReportViewBase& view) const override;
 };
 
 // The inventory (layout "CStoreQueryData", two-level header).
@@ -65,6 +69,10 @@ public:
     // The change-ratio cell of a row from the pool's key, or from a key.
     virtual bool RefreshRowChange(CStoreQueryBaseRec& row, CStockkeyPoolMgr& pool);
     virtual bool UpdateRowChange(CStoreQueryBaseRec& row, CStockKey* key);
+
+protected:
+    // The inventory view only.
+    bool IsHostView(CReportViewBase& view) const override;
 };
 
 // What the two windows share: the synchronous account query of account kind
