@@ -5,6 +5,7 @@
 #include "qvreport/customheader.h"
 #include "qvstock/stockkey.h"
 #include "trade/acct/acctformat.h"
+#include "trade/acct/acctoiwnd.h"
 
 #include <string>
 #include <vector>
@@ -135,3 +136,40 @@ TEST_F(Arranger, AFailingFillLeavesTheClearedRowsAndDoesNotScroll) {
 }
 
 } // namespace
+
+namespace {
+class COIRangeArranger : public CFXOPTOICollectArranger {
+public:
+    using CFXOPTOICollectArranger::CFXOPTOICollectArranger;
+    using CFXOPTOICollectArranger::RowRange;
+};
+} // namespace
+
+// The open-interest views follow live prices on the visible page of a
+// scrolling report only, and on every row when it does not scroll.
+TEST_F(Arranger, OpenInterestQuotesLookAtTheVisiblePageOnly) {
+    CreateControl(ctrl, 300, 200);
+    COIRangeArranger arranger(ctrl, fonts);
+    AddTextRows(ctrl, 3);
+    int first = -1, last = -1;
+    ASSERT_FALSE(ctrl.IsVScrollVisible());
+    ASSERT_TRUE(arranger.RowRange(first, last));
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, 3) << "no scroll bar: every row";
+
+    ctrl.ResetContent();
+    AddTextRows(ctrl, 100, false);
+    ASSERT_TRUE(ctrl.IsVScrollVisible());
+    ctrl.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+    ctrl.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    ASSERT_TRUE(ctrl.GetScrollInfo(SB_VERT, &si, SIF_ALL));
+    ASSERT_GT(si.nPage, 0u);
+    ASSERT_TRUE(arranger.RowRange(first, last));
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(last, 2 + static_cast<int>(si.nPage));
+    ctrl.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
+    ASSERT_TRUE(arranger.RowRange(first, last));
+    EXPECT_EQ(last, 100) << "never past the last row";
+}

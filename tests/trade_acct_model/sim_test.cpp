@@ -357,7 +357,15 @@ TEST_F(AcctSim, ARefusedQueryOrAFailedAnswerLetsTheNextPushSendAgain) {
     EXPECT_FALSE(q.OnNoticePush(MSGN_ROW, "TS", "9999999", model)) << "another stream";
     EXPECT_FALSE(q.OnNoticePush(MSGN_STATUS, "TS", kAccount, model)) << "not a data event";
     EXPECT_TRUE(q.OnNoticePush(MSGN_ROW, "TS", kAccount, model));
+    // while one runs, a push only takes the model's latest mark into the key
+    MsgContinueMark held;
+    model.GetMark(0, held);
+    MsgContinueMark later = held;
+    later.Values[1] += 5;
+    model.SetMark(later, 0);
     EXPECT_FALSE(q.OnNoticePush(MSGN_ROW, "TS", kAccount, model)) << "one query outstanding at a time";
+    EXPECT_EQ(q.GetParam().mark[1], later.Values[1]);
+    model.SetMark(held, 0);
     ASSERT_TRUE(PumpUntil(q, model, [&] { return !q.IsOutstanding(); }));
 
     // the server goes away in the middle of the next answer

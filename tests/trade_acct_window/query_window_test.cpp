@@ -16,6 +16,7 @@
 #include "app/mainframe/mainframe.h"
 #include "common/managers/msgsymbol.h"
 #include "common/menu/menuconfig.h"
+#include "common/symbol/symbolinput.h"
 #include "common/base/qvcpathmgr.h"
 #include "common/stock/stockmgr.h"
 #include "kit/xtpcommandbars.h"
@@ -430,6 +431,13 @@ TEST_F(QueryWindows, MarginPositionsWithTheirRatioAtTheLivePrice) {
 
     auto* row = dynamic_cast<CFinanceQueryPreRec*>(RowOf(w, "2330"));
     ASSERT_TRUE(row);
+    // the symbol cell: the symbol's caption with its id, linked over the whole text
+    const std::string caption = QueryCaption(row, FQC_ID);
+    EXPECT_EQ(caption, GetSymbolCaption("2330.TW", CString(), TRUE, TRUE).GetString());
+    EXPECT_NE(caption.find("(2330"), std::string::npos) << caption;
+    ASSERT_EQ(row->GetItem(FQC_ID)->GetHyperlinksCount(), 1);
+    EXPECT_EQ(row->GetItem(FQC_ID)->GetHyperlinks()->GetAt(0)->m_nHyperTextLen, static_cast<int>(caption.size()));
+    EXPECT_EQ(row->GetItem(FQC_ID)->GetTooltip(), "2330.TW");
     EXPECT_EQ(QueryCaption(row, FQC_TYPE), CStrUtil::LoadResourceString(IDS_FINANCE_KIND_MARGIN).GetString());
     EXPECT_EQ(Value(row, FQC_AMOUNT), 2) << "lots";
     EXPECT_EQ(Value(row, FQC_COLLATERAL), 696000) << "60 % of 1,160,000 financed";
@@ -489,6 +497,8 @@ TEST_F(QueryWindows, InventoryPerStockAndCreditKind) {
     for (const Cell& c : cells)
         EXPECT_EQ(Value(c.row, c.column), c.value) << c.row->GetRecord().Symbol.GetString() << " " << c.column;
     EXPECT_EQ(QueryCaption(tsmc, SQC_CERTIFICATEPRE), "0") << "a quantity 0 is shown";
+    EXPECT_EQ(QueryCaption(hon, SQC_ID), GetSymbolCaption("2317.TW", CString(), TRUE, TRUE).GetString());
+    EXPECT_NE(QueryCaption(hon, SQC_ID).find("(2317"), std::string::npos);
     // the live cells come from the symbol's quote
     CStockKey* key = w.GetQuotePool().GetPoolStockKey("2330.TW");
     ASSERT_TRUE(key);
@@ -501,6 +511,30 @@ TEST_F(QueryWindows, InventoryPerStockAndCreditKind) {
               CStrUtil::LoadResourceString(50124) + " - " + CStrUtil::LoadResourceString(50126));
     Paint(w, "acct_store_view.png");
     EXPECT_TRUE(w.GetSummaryBlock().HasValues());
+
+    // an arranger keeps its column layout only in a view of its own report
+    CAuthMatchReportCtrl other;
+    ASSERT_TRUE(other.Create(WS_CHILD, CRect(0, 0, 300, 100), &w, 9799, nullptr));
+    CString before, after;
+    v.LoadFieldLayout(before);
+    CFinanceQueryPreArranger margin(other, w.GetFontSet());
+    ASSERT_TRUE(margin.Init());
+    other.GetColumns()->GetAt(FQC_PRICE)->SetVisible(FALSE);
+    margin.SaveColumnLayout();
+    v.LoadFieldLayout(after);
+    EXPECT_EQ(after, before) << "the inventory view holds no margin layout";
+    CFXOPTOICollectArranger oi(other, w.GetFontSet());
+    ASSERT_TRUE(oi.Init());
+    oi.SaveColumnLayout();
+    v.LoadFieldLayout(after);
+    EXPECT_EQ(after, before);
+    CStoreQueryArranger store(other, w.GetFontSet());
+    ASSERT_TRUE(store.Init());
+    other.GetColumns()->GetAt(SQC_EQUEL)->SetVisible(FALSE);
+    store.SaveColumnLayout();
+    v.LoadFieldLayout(after);
+    EXPECT_NE(std::string(after.GetString()).find("EQUEL,0,"), std::string::npos) << after.GetString();
+    other.DestroyWindow();
 }
 
 TEST_F(QueryWindows, FuturesOrdersAndFillsWithTheFuturesSummary) {
@@ -737,4 +771,73 @@ TEST(FutOptReportParts, TwoLegOrdersGetALegRowAndAlternatingFills) {
     none.SubLines.clear();
     CMatchFutOptQueryRec bare(none, nullptr, nullptr, colors);
     EXPECT_EQ(bare.GetChilds() ? bare.GetChilds()->GetCount() : 0, 0) << "a spread without fills has no child rows";
+}
+
+namespace {
+
+// An answer of the account-query service as the windows read it: items by
+// code, each with its balance date and records.
+struct FakeItem : ITORTDFItem {
+    std::string code;
+    int date = 0;
+    std::vector<unsigned char> records;
+    std::uint16_t length = 0;
+    const char* GetCode() override { return code.c_str(); }
+    int GetReserved() override { return 0; }
+    std::uint16_t GetHeaderLength() override { return 0; }
+    std::uint16_t GetRecordLength() override { return length; }
+    int GetRecordCount() override { return length ? static_cast<int>(records.size() / length) : 0; }
+    int GetBalanceDate() override { return date; }
+    BOOL ReadHeader(void*, int) override { return FALSE; }
+    BOOL ReadRecords(void* buffer) override {
+        std::memcpy(buffer, records.data(), records.size());
+        return TRUE;
+    }
+};
+struct FakeAnswer : ITORTDF {
+    std::vector<FakeItem> items;
+    int GetStatus() override { return 6; }
+    int GetItemCount() override { return static_cast<int>(items.size()); }
+    BOOL GetItem(const char* code, ITORTDFItem** item) override {
+        for (FakeItem& i : items)
+            if (i.code == code) {
+                *item = &i;
+                return TRUE;
+            }
+        return FALSE;
+    }
+};
+
+} // namespace
+
+// The inventory's balance date is the inventory answer's own (it decides
+// whether today's orders count); the margin window takes every answer's.
+TEST(AccountQueryAnswers, OnlyTheInventoryAnswerDatesTheInventory) {
+    win32ui::EnsureTestApplication();
+    FakeAnswer noInventory;
+    noInventory.items = {FakeItem{}, FakeItem{}, FakeItem{}};
+    noInventory.items[0].code = "F031";
+    noInventory.items[0].date = 20240103;
+    noInventory.items[1].code = "F040";
+    noInventory.items[1].date = 20240103;
+    noInventory.items[2].code = "Q999";  // the third code is not answered
+    CReportStoreQueryWnd store;
+    store.ReadAnswer(&noInventory);
+    EXPECT_EQ(store.GetModel().BalanceDate, 0) << "no F011 item: no date";
+    CReportFinanceQueryWnd finance;
+    finance.ReadAnswer(&noInventory);
+    EXPECT_EQ(finance.GetModel().BalanceDate, CReportRecordModel::MakeTime(20240103, 0));
+
+    FakeAnswer dated = noInventory;
+    dated.items[2].code = "F011";
+    dated.items[2].date = 20240102;
+    dated.items[2].length = 20;
+    dated.items[2].records.assign(20, 0);
+    std::memcpy(dated.items[2].records.data() + 2, "2330  ", 6);
+    const std::int32_t qty = 3000;
+    std::memcpy(dated.items[2].records.data() + 8, &qty, sizeof qty);
+    store.ReadAnswer(&dated);
+    EXPECT_EQ(store.GetModel().BalanceDate, CReportRecordModel::MakeTime(20240102, 0));
+    ASSERT_EQ(store.GetModel().InventoryItems.size(), 1u);
+    EXPECT_EQ(store.GetModel().InventoryItems[0]->Cash.Pre, 3000);
 }

@@ -266,8 +266,8 @@ CMatchFutOptArranger::CMatchFutOptArranger(CAuthMatchReportCtrl& control, CRepor
     : CMatchArrangerBase(control, fonts, AcctReportKind::MatchFutOptQuery, "CMatchFutOptQueryData",
                          IDS_FUTOPT_MATCH_TITLE, kFutOptColors, true) {}
 
-CReportViewBase* CMatchFutOptArranger::GetHostView() const {
-    return dynamic_cast<CReportMatchViewFX*>(CMatchArrangerBase::GetHostView());
+bool CMatchFutOptArranger::IsHostView(CReportViewBase& view) const {
+    return dynamic_cast<CReportMatchViewFX*>(&view) != nullptr;
 }
 
 COLORREF CMatchFutOptArranger::GetCaptionColor(UINT captionId, const CMatchColorSetPtr& colors, bool) {

@@ -73,23 +73,24 @@ CReportViewBase* CMatchArrangerBase::GetHostView() const {
     if (!m_control.GetSafeHwnd())
         return nullptr;
     CWnd* window = m_control.GetParent();
-    return window ? dynamic_cast<CReportViewBase*>(window->GetParent()) : nullptr;
+    auto* view = window ? dynamic_cast<CReportViewBase*>(window->GetParent()) : nullptr;
+    return view && IsHostView(*view) ? view : nullptr;
 }
+
+bool CMatchArrangerBase::IsHostView(CReportViewBase&) const { return true; }
 
 CString CMatchArrangerBase::GetTitle() { return Text(m_titleId); }
 
 namespace {
 
-CReportViewBase* StockFillView(CReportViewBase* view) { return dynamic_cast<CReportView*>(view); }
+bool IsStockFillView(CReportViewBase& view) { return dynamic_cast<CReportView*>(&view) != nullptr; }
 
 } // namespace
 
-CReportViewBase* CMatchSortArranger::GetHostView() const { return StockFillView(CMatchArrangerBase::GetHostView()); }
-CReportViewBase* CMatchQueryArranger::GetHostView() const { return StockFillView(CMatchArrangerBase::GetHostView()); }
-CReportViewBase* CMatchTradeMergerArranger::GetHostView() const {
-    return StockFillView(CMatchArrangerBase::GetHostView());
-}
-CReportViewBase* CMatchMergedArranger::GetHostView() const { return StockFillView(CMatchArrangerBase::GetHostView()); }
+bool CMatchSortArranger::IsHostView(CReportViewBase& view) const { return IsStockFillView(view); }
+bool CMatchQueryArranger::IsHostView(CReportViewBase& view) const { return IsStockFillView(view); }
+bool CMatchTradeMergerArranger::IsHostView(CReportViewBase& view) const { return IsStockFillView(view); }
+bool CMatchMergedArranger::IsHostView(CReportViewBase& view) const { return IsStockFillView(view); }
 
 std::vector<CString> CMatchArrangerBase::GetColumnKeys() { return GetAcctSchema(m_kind).GetColumnKeys(); }
 

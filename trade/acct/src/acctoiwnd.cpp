@@ -8,10 +8,12 @@
 #include "resources/strings.h"
 #include "trade/acct/acctanswers.h"
 #include "trade/acct/acctpaint.h"
+#include "trade/acct/acctqueryviews.h"
 #include "trade/acct/acctsettings.h"
 #include "win32/afxwin.h"
 #include "zirevu/textutil.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -88,6 +90,10 @@ COLORREF CFXOPTOIArrangerBase::GetCaptionColor(UINT captionId, const CMatchColor
         return RGB(0, 0, 0);
     const bool ours = (captionId >= 50190 && captionId <= 50195) || (captionId >= 50200 && captionId <= 50205);
     return colors->GetColor(ours ? m_captionColor : kMatchClrContrastText);
+}
+
+bool CFXOPTOIArrangerBase::IsHostView(CReportViewBase& view) const {
+    return dynamic_cast<CReportFXOPTOI*>(&view) != nullptr;
 }
 
 int CFXOPTOIArrangerBase::GetColumnOf(Role role) const {
@@ -251,15 +257,16 @@ bool CFXOPTOIArrangerBase::RowRange(int& first, int& last) {
         return false;
     first = 0;
     last = records->GetCount();
+    if (!m_control.IsVScrollVisible())
+        return true;
+    // a scrolling report looks at its visible page only; without a page there is none
     SCROLLINFO si{};
     si.cbSize = sizeof si;
     si.fMask = SIF_ALL;
-    const bool bar = m_control.GetScrollInfo(SB_VERT, &si, SIF_ALL) && si.nPage > 0 &&
-                     si.nMax >= static_cast<int>(si.nPage);
-    if (bar) {
-        first = si.nPos;
-        last = std::min(last, si.nPos + static_cast<int>(si.nPage));
-    }
+    if (!m_control.GetScrollInfo(SB_VERT, &si, SIF_ALL) || si.nPage == 0)
+        return false;
+    first = std::max(si.nPos, 0);
+    last = std::min(last, si.nPos + static_cast<int>(si.nPage));
     return true;
 }
 

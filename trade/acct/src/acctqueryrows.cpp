@@ -1,6 +1,7 @@
 // The rows of the margin and inventory windows.
 #include "trade/acct/acctqueryrows.h"
 
+#include "common/symbol/symbolinput.h"
 #include "qvstock/stockkey.h"
 #include "trade/acct/acctpaint.h"
 #include "resources/strings.h"
@@ -24,6 +25,22 @@ double LastPrice(const CStockKey* key) {
     if (units == QuoteValueText::kMissing)
         return 0;
     return units / std::pow(10.0, std::max(key->GetDecimalPt(), 0));
+}
+
+// The symbol cell of the margin and inventory rows: the symbol's caption
+// with its id ("name(id)", the id alone when the symbol service knows no
+// name), the id as tooltip, linked over the whole text when the row has a
+// symbol of the pool.
+CAuthMatchReportRecordItemProdID* MakeCaptionSymbolItem(CStockAttr* attr, const CString& recordSymbol) {
+    const CString id = attr ? CString(attr->GetID(0)) : GetQuoteSymbolID(recordSymbol);
+    CString caption = GetSymbolCaption(id, CString(), TRUE, TRUE);
+    if (caption.IsEmpty())
+        caption = id;
+    auto* item = new CAuthMatchReportRecordItemProdID(caption, id);
+    item->SetTooltip(id);
+    if (attr)
+        item->AddHyperlink(new CXTPReportHyperlink(0, caption.GetLength()));
+    return item;
 }
 
 bool SetNumber(CXTPReportRecordItem* cell, double value, const CString* caption) {
@@ -74,7 +91,7 @@ double CFinanceQueryPreRec::ComputeRatio() const {
 
 void CFinanceQueryPreRec::BuildItems() {
     const FinanceDetailData& r = m_record;
-    AddSymbolItem(r.Symbol);
+    AddItem(MakeCaptionSymbolItem(m_pStockAttr, r.Symbol));
     AddTextItem(r.CreditKind == 5 ? Text(IDS_FINANCE_KIND_MARGIN)
                 : r.CreditKind == 6 ? Text(IDS_FINANCE_KIND_SHORT)
                                     : CString());
@@ -122,7 +139,7 @@ int CStoreQueryBaseRec::GetSymbolMarket() const {
 }
 
 void CStoreQueryBaseRec::BuildItems() {
-    AddSymbolItem(m_record.Symbol);
+    AddItem(MakeCaptionSymbolItem(m_pStockAttr, m_record.Symbol));
     const CStockKey* key = GetStockKey();
     AddQuoteItem(GetLastPriceText(key));
     AddQuoteItem(GetChangeRatioText(key));

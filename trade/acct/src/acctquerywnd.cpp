@@ -6,6 +6,7 @@
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 #include "trade/acct/acctpaint.h"
+#include "trade/acct/acctqueryviews.h"
 #include "trade/acct/acctschema.h"
 #include "win32/afxwin.h"
 
@@ -58,6 +59,10 @@ bool ForEachRow(CAuthMatchReportCtrl& control, Fn fn) {
 CFinanceQueryPreArranger::CFinanceQueryPreArranger(CAuthMatchReportCtrl& control, CReportFontSet& fonts)
     : CMatchArrangerBase(control, fonts, AcctReportKind::FinanceQueryPre, "CFinanceQueryPreData",
                          IDS_FINANCE_QUERY_TITLE, kFinanceColors, false) {}
+
+bool CFinanceQueryPreArranger::IsHostView(CReportViewBase& view) const {
+    return dynamic_cast<CReportFinanceQueryView*>(&view) != nullptr;
+}
 
 bool CFinanceQueryPreArranger::InitPaintManager() {
     if (!m_control.GetSafeHwnd())
@@ -123,6 +128,10 @@ bool CFinanceQueryPreArranger::HasSymbol(CReportRecordModel&, CStockkeyPoolMgr&,
 CStoreQueryArranger::CStoreQueryArranger(CAuthMatchReportCtrl& control, CReportFontSet& fonts)
     : CMatchArrangerBase(control, fonts, AcctReportKind::StoreQuery, "CStoreQueryData", IDS_STORE_QUERY_TITLE,
                          kStoreColors, false) {}
+
+bool CStoreQueryArranger::IsHostView(CReportViewBase& view) const {
+    return dynamic_cast<CReportStoreQueryView*>(&view) != nullptr;
+}
 
 bool CStoreQueryArranger::InitPaintManager() {
     if (!m_control.GetSafeHwnd())
@@ -354,11 +363,13 @@ void CReportAccountQueryWnd::ReadAnswer(ITORTDF* answer) {
         ITORTDFItem* item = nullptr;
         if (!answer->GetItem(m_codes[static_cast<std::size_t>(i)].GetString(), &item) || !item)
             continue;
-        m_model.SetBalanceDate(item->GetBalanceDate());
+        const bool listItem = m_listCode == item->GetCode();
+        if (listItem || !BalanceDateFromListOnly())
+            m_model.SetBalanceDate(item->GetBalanceDate());
         const int length = item->GetRecordLength();
         const int count = item->GetRecordCount();
         const std::size_t bytes = static_cast<std::size_t>(std::max(length, 0)) * static_cast<std::size_t>(std::max(count, 0));
-        if (m_listCode == item->GetCode()) {
+        if (listItem) {
             if (bytes > 0) {
                 std::vector<unsigned char> records(bytes, 0);
                 if (item->ReadRecords(records.data()))
@@ -421,6 +432,8 @@ LRESULT CReportAccountQueryWnd::OnStreamPush(int event, const char* msgId, const
     case MSGN_ROWS:
         if (!m_notice.IsOutstanding())
             return m_notice.OnNoticePush(event, msgId, msgKey, m_model) ? 1 : 0;
+        // a query runs: the key only takes the latest mark
+        m_notice.CopyMark(m_model);
         return 1;
     default:
         return 0;

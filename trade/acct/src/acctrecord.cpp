@@ -677,10 +677,14 @@ bool CReportNoticeQuery::SetStream(const char* msgId, const char* msgKey) {
     return true;
 }
 
-bool CReportNoticeQuery::Send(CReportRecordModel& model) {
+void CReportNoticeQuery::CopyMark(const CReportRecordModel& model) {
     MsgContinueMark mark;
     model.GetMark(m_index, mark);
     std::memcpy(m_param.mark, mark.Values, sizeof m_param.mark);
+}
+
+bool CReportNoticeQuery::Send(CReportRecordModel& model) {
+    CopyMark(model);
     DWORD handle = 0;
     if (!m_param.msgId[0] || !VDMQuery(&m_param, &handle) || handle == 0) {
         // a refused send leaves nothing outstanding: the next push tries again
@@ -712,6 +716,8 @@ bool CReportNoticeQuery::OnNoticePush(int event, const char* msgId, const char* 
         return Requery(model);
     case MSGN_ROW:
     case MSGN_ROWS:
+        // the key always carries the latest mark, even while a query runs
+        CopyMark(model);
         if (m_outstanding)
             return false;
         return Send(model);

@@ -99,7 +99,7 @@ public:
 
 protected:
     // Only the futures fill view keeps this report's column layout.
-    CReportViewBase* GetHostView() const override;
+    bool IsHostView(CReportViewBase& view) const override;
 
 private:
     // The PRICE cells of the rows (and first children) quoting `key`.

@@ -58,9 +58,12 @@ public:
     AcctReportKind GetKind() const { return m_kind; }
 
 protected:
-    // The hosting report view of the control (its window's parent); a view
-    // may only host the windows of its own kind.
-    virtual CReportViewBase* GetHostView() const;
+    // The hosting report view of the control (its window's parent), when it
+    // is a view of this arranger's report.
+    CReportViewBase* GetHostView() const;
+    // Whether a view hosts this arranger's report (every report view unless
+    // the arranger names its own).
+    virtual bool IsHostView(CReportViewBase& view) const;
     // The record's symbol as a quote id, put into the pool; its key (null
     // when the pool has none). Empty id: false.
     static bool PoolSymbol(CStockkeyPoolMgr& pool, const CString& symbol, CString& id, CStockKey*& key);
@@ -85,7 +88,7 @@ public:
 
 protected:
     // Only the stock fill view keeps the stock views' column layouts.
-    CReportViewBase* GetHostView() const override;
+    bool IsHostView(CReportViewBase& view) const override;
 };
 
 // View 2: one CMatchQueryRec per fill, in time order.
@@ -100,7 +103,7 @@ public:
 
 protected:
     // Only the stock fill view keeps the stock views' column layouts.
-    CReportViewBase* GetHostView() const override;
+    bool IsHostView(CReportViewBase& view) const override;
 };
 
 // View 3: one CMatchTradeMergerRec per order, fills merged by price with
@@ -116,7 +119,7 @@ public:
 
 protected:
     // Only the stock fill view keeps the stock views' column layouts.
-    CReportViewBase* GetHostView() const override;
+    bool IsHostView(CReportViewBase& view) const override;
 };
 
 // Views 4 and 5: the merged fills of each symbol as plain records of text
@@ -145,7 +148,7 @@ public:
     int GetColumnOf(Role role) const;
 
 protected:
-    CReportViewBase* GetHostView() const override;
+    bool IsHostView(CReportViewBase& view) const override;
 
 private:
     bool FillBlock(const TradeMergerData& block, CStockkeyPoolMgr& pool, const CMatchColorSetPtr& colors);

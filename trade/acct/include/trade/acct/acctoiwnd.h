@@ -55,6 +55,8 @@ protected:
     void SetLivePrice(CXTPReportRecord* rec, CStockKey* key, const CMatchColorSetPtr& colors);
     // The rows to search: the shown page while the scroll bar shows, else all.
     bool RowRange(int& first, int& last);
+    // The open-interest view only.
+    bool IsHostView(CReportViewBase& view) const override;
 
     std::vector<Column> m_columns;
     int m_captionColor;

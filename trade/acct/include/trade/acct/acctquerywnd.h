@@ -44,6 +44,10 @@ public:
                      const CMatchColorSetPtr& colors) override;
     bool UpdateAllQuotes(CReportRecordModel& model, CStockkeyPoolMgr& pool, const CMatchColorSetPtr& colors) override;
     bool HasSymbol(CReportRecordModel& model, CStockkeyPoolMgr& pool, const CString& symbolId) override;
+
+protected:
+    // The margin view only: another view's layout text is left alone.
+    bool IsHostView(CReportViewBase& view) const override;
 };
 
 // The inventory (layout "CStoreQueryData", two-level header).
@@ -65,6 +69,10 @@ public:
     // The change-ratio cell of a row from the pool's key, or from a key.
     virtual bool RefreshRowChange(CStoreQueryBaseRec& row, CStockkeyPoolMgr& pool);
     virtual bool UpdateRowChange(CStoreQueryBaseRec& row, CStockKey* key);
+
+protected:
+    // The inventory view only.
+    bool IsHostView(CReportViewBase& view) const override;
 };
 
 // What the two windows share: the synchronous account query of account kind
@@ -95,6 +103,10 @@ public:
     bool IsQueryOutstanding() const { return m_notice.IsOutstanding(); }
     CQuerySummaryBlock& GetSummaryBlock() { return m_block; }
 
+    // An answer's items read into the model in the order of the query codes:
+    // the summaries, the window's own list and the balance date.
+    void ReadAnswer(ITORTDF* answer);
+
     // ---- messages ----
     LRESULT OnQueryNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnNoticePush(WPARAM wParam, LPARAM lParam);
@@ -118,6 +130,9 @@ protected:
     virtual void ClearLists() = 0;
     // Whether the rows are rebuilt when the stock stream answers.
     virtual bool RowsFollowStream() const = 0;
+    // Whether only the list answer dates the balance (the inventory, whose
+    // date decides whether today's orders count); else every answer does.
+    virtual bool BalanceDateFromListOnly() const = 0;
 
     DECLARE_MESSAGE_MAP()
 
@@ -125,7 +140,6 @@ private:
     bool FillQueryParams();
     bool SendQuery();
     void ReleaseQuery(bool cancel);
-    void ReadAnswer(ITORTDF* answer);
     void ResetForRequery();
     void Unregister();
 
@@ -151,6 +165,7 @@ protected:
     void LoadList(const void* records, int count, int length) override;
     void ClearLists() override;
     bool RowsFollowStream() const override { return false; }
+    bool BalanceDateFromListOnly() const override { return false; }
 };
 
 class CReportStoreQueryWnd : public CReportAccountQueryWnd {
@@ -164,4 +179,5 @@ protected:
     void LoadList(const void* records, int count, int length) override;
     void ClearLists() override;
     bool RowsFollowStream() const override { return true; }
+    bool BalanceDateFromListOnly() const override { return true; }
 };

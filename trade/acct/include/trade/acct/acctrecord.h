@@ -266,6 +266,8 @@ public:
     // Starts the stream again: the model's records of this stream and its
     // mark are emptied, the held copy dropped, and everything asked for.
     bool Requery(CReportRecordModel& model);
+    // The model's mark of this stream copied into the query key.
+    void CopyMark(const CReportRecordModel& model);
     // A query answer (1164): false when it is not this query's. `loaded`
     // tells whether records were merged into the model.
     bool OnNoticeAnswer(WPARAM wParam, LPARAM lParam, CReportRecordModel& model, bool* loaded = nullptr);
