@@ -73,6 +73,8 @@ TEST(AcctRecordDecode, StockRecordsByTable) {
         {"short sale", rec([](StockRec& r) { r.credit = '4'; }), true, 1, 0, 0, 0, 6},
         {"unknown event", rec([](StockRec& r) { r.event = "05"; }), false, 0, 0, 0, 0, 0},
         {"blank event", rec([](StockRec& r) { r.event = "  "; }), false, 0, 0, 0, 0, 0},
+        {"blank-padded cancel", rec([](StockRec& r) { r.event = " 4"; }), true, 32, 1, 0, 0, 0},
+        {"event with a letter", rec([](StockRec& r) { r.event = "1x"; }), false, 0, 0, 0, 0, 0},
         {"76 bytes", rec([](StockRec& r) { r.length = 76; }), false, 0, 0, 0, 0, 0},
         {"77 bytes", rec([](StockRec& r) { r.length = 77; }), true, 1, 0, 0, 0, 0},
         {"emerging in 127 bytes", rec([](StockRec& r) { r.cls = '3'; r.length = 127; }), false, 0, 0, 0, 0, 0},
@@ -142,6 +144,7 @@ TEST(AcctRecordDecode, FuturesAndOptionsRecordsByTable) {
         {"cancel", rec([](FutRec& r) { r.event = "04"; }), true, 32, 1, 1, 5, "TXFF4", ""},
         {"fill", rec([](FutRec& r) { r.event = "88"; }), true, 4, 0, 1, 5, "TXFF4", ""},
         {"unknown event", rec([](FutRec& r) { r.event = "07"; }), false, 0, 0, 0, 0, "", ""},
+        {"blank-padded price change", rec([](FutRec& r) { r.event = "6 "; }), true, 64, 3, 1, 5, "TXFF4", ""},
         {"93 bytes", rec([](FutRec& r) { r.length = 93; }), false, 0, 0, 0, 0, "", ""},
         {"94 bytes", rec([](FutRec& r) { r.length = 94; }), true, 1, 0, 1, 5, "TXFF4", ""},
     };
@@ -421,6 +424,35 @@ TEST(AcctRecordModel, TwoLegFillsMergeByTable) {
     ASSERT_TRUE(CReportRecordModel::MakeDisplayRecord(list->front(), line));
     ASSERT_EQ(line.SubLines.size(), 1u);
     EXPECT_EQ(line.SubLines[0].Leg1Side, 'S');
+}
+
+// Order and fill of one second sort in no fixed order: a combination's fill
+// met before its order record has no leg prices and still makes a line.
+TEST(AcctRecordModel, FillAheadOfItsTwoLegOrderStillMakesALine) {
+    FutRec order;
+    order.product = 'O';
+    order.authNo = "C0002";
+    order.leg1 = "TXO17000F4";
+    order.leg2 = "TXO17100F4";
+    order.leg1Side = 'B';
+    order.leg2Side = 'S';
+    FutRec fill = order;
+    fill.event = "88";
+    fill.leg2.clear();
+    fill.price = 125500;
+    fill.seq = 2;
+    AuthArrangeData a;
+    a.Build({Decoded(fill.str()), Decoded(order.str())}, false);
+    EXPECT_EQ(a.Order.TradeClass, 8);
+    ASSERT_EQ(a.GetFillRowCount(), 1);
+    MatchFillRow row;
+    ASSERT_TRUE(a.GetFillRow(0, row));
+    EXPECT_DOUBLE_EQ(row.Price, 125.5) << "the fill's own price";
+    EXPECT_EQ(row.Side, 'B');
+    AuthMatchData line;
+    ASSERT_TRUE(CReportRecordModel::MakeDisplayRecord(a, line));
+    EXPECT_DOUBLE_EQ(line.FillPrice, 125.5);
+    EXPECT_EQ(line.FilledQty, 1);
 }
 
 // Fees of 0.1425% (at least 20) and a sell tax of 0.3%.

@@ -180,6 +180,24 @@ TEST_F(SchemaTest, RecordOfTheFinanceReportSortedByPrice) {
     EXPECT_EQ(ParseLayoutSort(unsorted, schema.GetColumnKeys()), LayoutSort{});
 }
 
+TEST_F(SchemaTest, GroupedReportSavesItsGroupColumnAsTheSort) {
+    CFinanceQueryPreData schema;
+    CAuthMatchReportCtrl ctrl;
+    int n = 0;
+    const SorvikFieldReport* table = GetAcctColumnTable(AcctReportKind::FinanceQueryPre, &n);
+    ASSERT_TRUE(CCustomReportHeader::InitHeader(&ctrl, table, n));
+    const ReportKeyList& keys = schema.GetColumnKeys();
+    ApplyLayoutSort(&ctrl, {8, -1});
+    CXTPReportColumn* type = ctrl.GetColumns()->Find(1);
+    ASSERT_NE(type, nullptr);
+    ctrl.GetColumns()->GetGroupsOrder()->Add(type, TRUE);
+    EXPECT_EQ(Str(BuildSortPart(&ctrl, keys)), "排序,-1_PRICE") << "without the group-by box the sort order decides";
+    ctrl.ShowGroupBy(TRUE);
+    EXPECT_EQ(Str(BuildSortPart(&ctrl, keys)), "排序,1_TYPE");
+    ctrl.GetColumns()->GetGroupsOrder()->Clear();
+    EXPECT_EQ(Str(BuildSortPart(&ctrl, keys)), "排序,0_") << "grouped by nothing";
+}
+
 TEST_F(SchemaTest, RecordWithoutColumnsShowsEveryKeyAndHasNoSortPart) {
     CFXOPTOffsetQueryData schema;
     CAuthMatchReportCtrl ctrl;

@@ -50,6 +50,19 @@ long long PriceField(const char* rec, int from, int to) {
 
 int SideOf(char c) { return c == 'B' ? 'B' : c == 'S' ? 'S' : 'N'; }
 
+// An event field: digits, blank-padded on either side (" 1", "01", "88").
+bool IsEventField(const char* rec, int from, int to) {
+    int a = from, b = to;
+    while (a < b && rec[a] == ' ') ++a;
+    while (b > a && rec[b - 1] == ' ') --b;
+    if (a == b)
+        return false;
+    for (int i = a; i < b; ++i)
+        if (rec[i] < '0' || rec[i] > '9')
+            return false;
+    return true;
+}
+
 // Quantities add up over a day's records; each stays far below the int range.
 constexpr long long kMaxQty = 1000000000LL;
 
@@ -80,7 +93,7 @@ bool DecodeStock(const char* rec, int length, AuthMatchData& r) {
     default: return false;
     }
     // the event field must be digits: "1x" or blanks are not an event
-    if (!(rec[2] >= '0' && rec[2] <= '9' && rec[3] >= '0' && rec[3] <= '9'))
+    if (!IsEventField(rec, 2, 4))
         return false;
     const char cls = rec[16];
     if (cls == '3' && length < 128)
@@ -119,7 +132,7 @@ bool DecodeStock(const char* rec, int length, AuthMatchData& r) {
 bool DecodeFutOpt(const char* rec, int length, AuthMatchData& r) {
     if (length < 94)
         return false;
-    if (!(rec[3] >= '0' && rec[3] <= '9' && rec[4] >= '0' && rec[4] <= '9'))
+    if (!IsEventField(rec, 3, 5))
         return false;
     const int event = static_cast<int>(Number(rec, 3, 5));
     switch (event) {
@@ -469,9 +482,9 @@ bool AuthArrangeData::GetFillRow(int index, MatchFillRow& out) const {
     out = MatchFillRow();
     out.Qty = FillQtys[i];
     out.Time = fill.Time;
-    if (Order.TradeClass == 8 || Order.TradeClass == 10) {
-        if (i >= LegPrices.size())
-            return false;
+    // A two-leg order's lines carry the leg prices; a fill taken before the
+    // order record came in its group has none and reads as a plain fill.
+    if ((Order.TradeClass == 8 || Order.TradeClass == 10) && i < LegPrices.size()) {
         out.Price = LegPrices[i];
         out.Side = (index % 2) ? Order.Leg2Side : Order.Leg1Side;
         out.Amount = 0;

@@ -314,7 +314,10 @@ CString BuildSortPart(CXTPReportControl* pControl, const ReportKeyList& keys) {
     if (!pControl || !pControl->GetColumns() || pControl->GetColumns()->GetCount() == 0 ||
         !pControl->GetReportHeader())
         return CString();
-    CXTPReportColumnOrder* order = pControl->GetColumns()->GetSortOrder();
+    // With the group-by box shown the rows are ordered by the group columns
+    // first: the first group column is then the one that sorts the report.
+    CXTPReportColumnOrder* order = pControl->IsGroupByVisible() ? pControl->GetColumns()->GetGroupsOrder()
+                                                                 : pControl->GetColumns()->GetSortOrder();
     const CString label = GetLayoutSortLabel();
     if (order->GetCount() == 0) return label + ",0_";
     CXTPReportColumn* col = order->GetAt(0);

@@ -147,6 +147,8 @@ CString GetLayoutSortLabel();
 CString BuildLayoutRecord(CXTPReportControl* pControl, const CString& name, const CString& closeTag,
                           const ReportKeyList& keys);
 // The sort part alone; empty when the control has no columns or no header.
+// While the control shows its group-by box, the group order stands in for
+// the sort order.
 CString BuildSortPart(CXTPReportControl* pControl, const ReportKeyList& keys);
 // Finds the record of a report kind in a layout text: its position, with the
 // record's text (name to ';' inclusive) in `record`; -1 (record empty) when
