@@ -1151,7 +1151,12 @@ BOOL CNewsSplitWnd::SetLayout(int type, BOOL showDetail) {
     // there is nothing to lay out.
     if (!Link()) return FALSE;
     const int want = type == 4 ? 4 : (type == 2 && showDetail) ? 2 : 1;
-    if (want == m_builtType && m_nAreaCount > 0) return TRUE;
+    if (want == m_builtType && m_nAreaCount > 0) {
+        // The list alone stays: it is the active part, with the focus when
+        // its frame is the active one.
+        if (want == 1) FocusListPart();
+        return TRUE;
+    }
     const bool merged = want == 1 && m_nAreaCount > 0 && m_builtType != 1;
     // the story alone gains the list above it: the story stays the active part
     const bool storyStays = want == 2 && m_nAreaCount == 1 && m_builtType == 4;
@@ -1205,10 +1210,20 @@ BOOL CNewsSplitWnd::SetLayout(int type, BOOL showDetail) {
                 detail->SetPinned(storyPinned);
             }
     // the story closed: the list takes the focus when its frame is the active one
-    if (merged && m_activeChild)
-        if (auto* pane = dynamic_cast<CPaneWnd*>(Link()))
-            if (CPaneFrame* frame = pane->GetPaneFrame(); frame && frame->IsActiveFrame()) m_activeChild->SetFocus();
+    if (merged) FocusListPart();
     return TRUE;
+}
+
+void CNewsSplitWnd::FocusListPart() {
+    CNewsChildWnd* first = GetChild(0);
+    if (!first) return;
+    if (m_activeChild != first) SetActiveChild(first);
+    if (auto* pane = dynamic_cast<CPaneWnd*>(Link()))
+        if (CPaneFrame* frame = pane->GetPaneFrame(); frame && frame->IsActiveFrame()) {
+            // a focus already inside the list stays where it is
+            HWND focus = ::GetFocus();
+            if (focus != first->GetSafeHwnd() && !::IsChild(first->GetSafeHwnd(), focus)) first->SetFocus();
+        }
 }
 
 void CNewsSplitWnd::RepaintDetailCaptions() {

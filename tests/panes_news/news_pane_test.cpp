@@ -1539,6 +1539,24 @@ TEST_F(NewsPaneSize, UnknownTypeShowsNeither) { Check(7, false, false); }
 
 namespace {
 
+// The list alone laid out again (settings, fonts, a refresh) is kept as it
+// is, with its place, and is the active part.
+TEST_F(NewsPane, ListAloneLaidOutAgainIsKept) {
+    ASSERT_TRUE(MakePane(1, 0, 3, 2, 700, 500));
+    CNewsSplitWnd& split = pane->GetSplit();
+    win32ui::PumpPendingMessages();
+    for (CWnd* wnd = pane; wnd; wnd = wnd->GetParent()) wnd->ShowWindow(SW_SHOW);
+    CNewsTitleWnd* titles = split.GetTitleWnd();
+    ASSERT_NE(titles, nullptr);
+    ASSERT_EQ(split.GetDetailWnd(), nullptr);
+    const int top = titles->GetTop();
+    split.SetActiveChild(nullptr);
+    ASSERT_TRUE(split.SetLayout(1, FALSE));
+    EXPECT_EQ(split.GetTitleWnd(), titles) << "the list is kept";
+    EXPECT_EQ(titles->GetTop(), top);
+    EXPECT_EQ(split.GetActiveChild(), titles) << "the list is the active part again";
+}
+
 // Opening a hidden story from the list lays the parts out anew: the list
 // keeps the keys, and a second Enter on the same headline hides the story
 // again.

@@ -431,8 +431,10 @@ class CNewsSplitWnd : public CPaneSplitWnd {
 public:
     CNewsSplitWnd() = default;
     // Builds the parts for a Type (1 list, 2 list and story when
-    // `showDetail`, 4 story) with the settings' split shares; nothing happens
-    // when the parts already are those. FALSE outside a news pane.
+    // `showDetail`, 4 story) with the settings' split shares; parts that
+    // already are those are kept (the list alone becomes the active part
+    // again, with the focus when its frame is active). FALSE outside a news
+    // pane.
     BOOL SetLayout(int type, BOOL showDetail);
     CNewsTitleWnd* GetTitleWnd() const;
     CNewsDetailWnd* GetDetailWnd() const;
@@ -468,6 +470,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The list part becomes the active part, taking the focus when the
+    // pane's frame is the active one and the focus is not already in it.
+    void FocusListPart();
     void DestroyParts();
     CNewsPaneLink* Link() const;
     void KeepMinHeights();
