@@ -835,6 +835,18 @@ TEST(ReportActions, AGridHoldingRecordsIsCheckedAndClearedByItsRows) {
     EXPECT_EQ(checks(), "111");
     EXPECT_TRUE(core.OnNotify(&click.hdr, &answer));
     EXPECT_EQ(checks(), "000");
+    // A click on the fills grid's header, on a column of the same item
+    // index, is the fills controller's: the orders' checks stay.
+    CDatReportCtrl& fillsGrid = core.GetFillsGrid();
+    CXTPReportColumn* fillsHeader = fillsGrid.GetColumns() ? fillsGrid.GetColumns()->Find(column) : nullptr;
+    ASSERT_NE(fillsHeader, nullptr);
+    XTP_NM_REPORTRECORDITEM fillsClick{};
+    fillsClick.hdr = {fillsGrid.GetSafeHwnd(), IDC_REPORT_FILLS, static_cast<UINT>(NM_CLICK)};
+    fillsClick.pColumn = fillsHeader;
+    EXPECT_TRUE(core.OnNotify(&fillsClick.hdr, &answer));
+    EXPECT_EQ(checks(), "000");
+    EXPECT_TRUE(core.OnNotify(&click.hdr, &answer)) << "the orders' header still alternates";
+    EXPECT_EQ(checks(), "111");
 
     // Cleared (as at a logout): no rows, no records; the orders go with them
     // (the address checker reports one left behind).

@@ -1004,6 +1004,13 @@ BOOL CTradeReportCore::OnNotify(NMHDR* hdr, LRESULT* result) {
             OnCheckCommand(m_bCheckAll ? ID_REPORT_UNCHECK_ALL : ID_REPORT_CHECK_ALL);
             return TRUE;
         }
+        // A click on the fills grid's header goes to its controller with the
+        // header's sort state.
+        if (fills && c && !item->pRow && item->pColumn) {
+            CCustomReportHeader* header = m_gridFills.GetCustomHeader();
+            c->OnHeaderClick(item->pColumn->GetItemIndex(), header ? header->GetSortStatus() : 0);
+            return TRUE;
+        }
         return FALSE;
     case XTP_NM_REPORT_HYPERLINK:
         if (orders && c)

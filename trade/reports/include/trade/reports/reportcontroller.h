@@ -236,6 +236,13 @@ public:
     int GetSortColumn() const { return m_nSortColumn; }
     void Sort(int status);
     int GetSortStatus() const { return m_nSortStatus; }
+    // A click on the grid's header (a column's item index and the header's
+    // sort state); the grids of this set sort through their sort
+    // notification and take nothing more from it.
+    virtual void OnHeaderClick(int column, int status) {
+        (void)column;
+        (void)status;
+    }
 
     // ---- checks and actions (order grids; fill grids have none)
     virtual int GetCheckColumn() const = 0;
