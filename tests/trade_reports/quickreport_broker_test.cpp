@@ -25,6 +25,7 @@
 #include "broker_env.h"
 #include "common/frame/colorsetowner.h"
 #include "common/frame/framepages.h"
+#include "trade/connection/tradepageframe.h"
 #include "common/paint/colorset.h"
 #include "qvreport/qvreport.h"
 #include "qvreport/reportcolors.h"
@@ -843,6 +844,76 @@ TEST_F(QuickOnBroker, ReQueryRequestsWaitWhileTheActiveChildFrameIsNoPageScreen)
     pane_->DestroyWindow();
     pane_.reset();
     frame.DestroyWindow();
+}
+
+// A main frame of test that also keeps its trade page's addresses.
+class TradeScreenFrame : public ScreenFrame, public ITradePageFrame {
+public:
+    std::vector<std::string> opened;
+    CWnd* GetTradeView() const override { return nullptr; }
+    void SetTradeView(CWnd*) override {}
+    CXTPToolBar* GetGroupBar() const override { return nullptr; }
+    BOOL BuildGroupBar() override { return FALSE; }
+    BOOL OpenTradeViewAddress(const CString& text) override {
+        opened.push_back(text.str());
+        return TRUE;
+    }
+    void SetTradeViewValue(LPCSTR, int) override {}
+    BOOL GetTradeViewValue(LPCSTR, int&) const override { return FALSE; }
+};
+
+// A sent order's "Q:..." text goes to the main frame the pane sits in (the
+// quick report has no frame of its own), and the action reports it told it.
+TEST_F(QuickOnBroker, ASentOrdersTextGoesToTheMainFrameOfThePane) {
+    COrder working = Place("562.00", 1000);
+    ASSERT_FALSE(working.OrderNo.IsEmpty());
+    // A frame window deletes itself when it is destroyed.
+    auto* made = new TradeScreenFrame;
+    TradeScreenFrame& frame = *made;
+    frame.data.SetLayout(0);
+    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                               CRect(0, 0, 900, 360), nullptr, 0));
+    pane_ = std::make_unique<CQuickReportPane>(nullptr);
+    ASSERT_TRUE(pane_->Create(&frame));
+    pane_->MoveWindow(0, 0, 900, 360);
+    pane_->ShowWindow(SW_SHOW);
+    core_ = pane_->GetCore().get();
+    pane_->RefreshAccounts();
+    ASSERT_TRUE(Settle());
+    const int row = RowOf(working.OrderNo);
+    ASSERT_GE(row, 0);
+    auto v = core_->GetOrdersController()->GetRowValue(row);
+    ASSERT_TRUE(v);
+    const COrder shown = *v->order;
+    EXPECT_EQ(core_->RunAction(REPORT_ACT_CANCEL, row), REPORT_ACTION_SENT);
+    ASSERT_TRUE(Settle());
+    CString expected;
+    expected.Format("Q:%s:%d:%d:%s:%d", shown.TSID.GetString(), shown.DealType, shown.TT, shown.Account.GetString(),
+                    shown.OrderFlags);
+    EXPECT_EQ(frame.opened, (std::vector<std::string> {expected.str()}));
+    EXPECT_FALSE(Book(working.OrderNo).Open()) << "the broker booked the cancel";
+    pane_->DestroyWindow();
+    pane_.reset();
+    frame.DestroyWindow();
+}
+
+// The kind the deal manager is given for each action of the pipeline.
+TEST(QuickReportOrderKinds, EachActionSendsItsOwnKind) {
+    const struct {
+        int action;
+        size_t count;
+        int kind;
+    } cases[] = {{REPORT_ACT_CANCEL, 2, AUTH_CANCEL},
+                 {REPORT_ACT_CHANGE_VOL, 1, AUTH_CHANGE_VOL},
+                 {REPORT_ACT_CHANGE_PRICE, 1, AUTH_CHANGE_PRICE},
+                 {6904, 1, AUTH_NEW},
+                 {6906, 1, AUTH_CANCEL_ONE},
+                 {6906, 3, AUTH_CANCEL},
+                 {6909, 1, 3},
+                 {REPORT_ACT_CANCEL_PREORDER, 1, AUTH_CANCEL_PREORDER},
+                 {6952, 1, 6952}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CQuickReportCore::SendOrderKind(c.action, c.count), c.kind) << c.action << " on " << c.count;
 }
 
 // Keys in the pane go to its parent first: F5 asks for a query, Alt+F10 for

@@ -1170,12 +1170,7 @@ int CQuickReportCore::SendBatch(int action, std::vector<std::unique_ptr<CReportO
     CDealMgr* mgr = DealMgr();
     if (!mgr)
         return REPORT_ACTION_FAILED;
-    const int kind = action == REPORT_ACT_CANCEL            ? AUTH_CANCEL
-                     : action == REPORT_ACT_CHANGE_VOL      ? AUTH_CHANGE_VOL
-                     : action == REPORT_ACT_CHANGE_PRICE    ? AUTH_CHANGE_PRICE
-                     : action == REPORT_ACT_CANCEL_PREORDER ? 6
-                     : batch.size() == 1                    ? AUTH_CANCEL_ONE
-                                                            : AUTH_CANCEL;
+    const int kind = SendOrderKind(action, batch.size());
     COrderArray orders;
     BOOL confirm = FALSE;
     for (auto& o : batch) {
@@ -1197,10 +1192,21 @@ int CQuickReportCore::SendBatch(int action, std::vector<std::unique_ptr<CReportO
     CString text;
     text.Format("Q:%s:%d:%d:%s:%d", first.TSID.GetString(), first.DealType, first.TT, first.Account.GetString(),
                 first.OrderFlags);
-    if (!m_openTradeView)
-        return OpenTradeViewOfWindow(m_pHost, text) ? REPORT_ACTION_SENT : REPORT_ACTION_SENT_NO_FRAME;
-    m_openTradeView(text);
-    return REPORT_ACTION_SENT;
+    // The quick report has no frame of its own: the text goes to the host's main frame.
+    return OpenTradeViewOfWindow(m_pHost, text) ? REPORT_ACTION_SENT : REPORT_ACTION_SENT_NO_FRAME;
+}
+
+int CQuickReportCore::SendOrderKind(int action, size_t count) {
+    switch (action) {
+    case REPORT_ACT_CANCEL: return AUTH_CANCEL;
+    case REPORT_ACT_CHANGE_VOL: return AUTH_CHANGE_VOL;
+    case REPORT_ACT_CHANGE_PRICE: return AUTH_CHANGE_PRICE;
+    case 6904: return AUTH_NEW;
+    case 6906: return count == 1 ? AUTH_CANCEL_ONE : AUTH_CANCEL;
+    case 6909: return 3;
+    case REPORT_ACT_CANCEL_PREORDER: return AUTH_CANCEL_PREORDER;
+    default: return action;
+    }
 }
 
 int CQuickReportCore::OnOrderResult(const VTOrderResult* result) {

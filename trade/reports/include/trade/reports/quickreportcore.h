@@ -279,7 +279,11 @@ public:
     int RunRowCommand(int action, int row);
     int OnOrderResult(const struct VTOrderResult* result);
     int GetWaitingAnswers() const { return m_nWaiting; }
-    void SetTradeViewOpener(std::function<void(const CString&)> opener) { m_openTradeView = std::move(opener); }
+    // The kind CDealMgr::SendOrder is given for an action on `count` orders:
+    // 6901 cancel, 6902 quantity, 6903 price, 6904 new, 6906 one cancel (a
+    // cancel of several orders), 6909 3, 6918 pre-order; any other id is its
+    // own kind.
+    static int SendOrderKind(int action, size_t count);
 
     // ---- parts the styles and the host use
     CWnd* GetHostWnd() const { return m_pHost; }
@@ -384,6 +388,5 @@ private:
     BOOL m_bQuiet = FALSE;
     BOOL m_bCheckAll = FALSE;
     int m_nWaiting = 0;
-    std::function<void(const CString&)> m_openTradeView;
     CReportPendingAccounts m_pending {m_pHost, this};
 };
