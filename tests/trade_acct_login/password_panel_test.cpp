@@ -377,6 +377,26 @@ TEST_F(PasswordPanel, FocusMovesThroughTheFieldsAndButtons) {
     p.FocusField(6);
     p.FocusField(0);
     EXPECT_EQ(p.GetCurrentField(), 1) << "a button field falls back to the id";
+
+    // Alt with A and P picks the id and the password; the verify panel has no
+    // new-password field, so Alt+N is not the panel's there
+    const struct {
+        UINT key;
+        BOOL handled;
+        int field;
+    } alt[] = {{'P', TRUE, 2}, {'A', TRUE, 1}, {'N', FALSE, 1}};
+    for (const auto& a : alt) {
+        MSG key{p.GetSafeHwnd(), WM_SYSKEYDOWN, a.key, 0};
+        EXPECT_EQ(p.PreTranslateMessage(&key), a.handled) << a.key;
+        EXPECT_EQ(p.GetCurrentField(), a.field) << a.key;
+    }
+    EXPECT_EQ(CWnd::GetFocus(), p.GetDlgItem(CQueryPasswordPanel::IDC_ID_EDIT));
+
+    CQueryPasswordPanel& change = ChangeView().GetPanel();
+    MSG altN{change.GetSafeHwnd(), WM_SYSKEYDOWN, 'N', 0};
+    EXPECT_TRUE(change.PreTranslateMessage(&altN));
+    EXPECT_EQ(change.GetCurrentField(), 3);
+    EXPECT_EQ(CWnd::GetFocus(), change.GetDlgItem(CQueryPasswordPanel::IDC_NEW_PASSWORD_EDIT));
 }
 
 TEST_F(PasswordPanel, FieldsTakeWhatTheServiceTakesAndNothingIsCutSilently) {
