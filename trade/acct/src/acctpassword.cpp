@@ -147,6 +147,7 @@ CQueryPasswordPanel::CQueryPasswordPanel() = default;
 
 CQueryPasswordPanel::~CQueryPasswordPanel() {
     WipeRecords();
+    ForgetSent();
     Wipe(m_password);
     Wipe(m_newPassword);
     Wipe(m_confirm);
@@ -215,6 +216,7 @@ void CQueryPasswordPanel::OnDestroy() {
         TORRelease(m_request);
         m_request = 0;
     }
+    ForgetSent();
     CWnd::OnDestroy();
 }
 
@@ -620,4 +622,9 @@ void CQueryPasswordPanel::OnClear() {
 void CQueryPasswordPanel::WipeRecords() {
     SecureZeroMemory(&m_verify, sizeof m_verify);
     SecureZeroMemory(&m_change, sizeof m_change);
+}
+
+void CQueryPasswordPanel::ForgetSent() {
+    Wipe(m_sentId);
+    Wipe(m_sentPassword);
 }
