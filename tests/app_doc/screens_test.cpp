@@ -31,6 +31,8 @@
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
+#include "keyboard.h"
+#include <QGuiApplication>
 #include "scoped_responder.h"
 #include "test_home.h"
 #include "win32/afxdlgs.h"
@@ -843,6 +845,23 @@ TEST_F(ScreensTest, ModuleFourteenChangesTheAccountQueryPassword)
     EXPECT_EQ(change->GetPanel().GetMode(), 1);
     EXPECT_TRUE(change->GetPanel().GetSafeHwnd());
     EXPECT_STREQ(doc->GetTitle(), CStrUtil::LoadResourceString(42163));
+
+    // keys typed into its fields stay there: they open no symbol box
+    main_->ShowWindow(SW_SHOW);
+    // the window system hands the keyboard to the shown frame
+    win32ui::PumpMessagesUntil([] { return QGuiApplication::focusWindow() != nullptr; }, 2000);
+    CQueryPasswordPanel& panel = change->GetPanel();
+    panel.FocusField(1);
+    ASSERT_EQ(::GetFocus(), panel.GetDlgItem(CQueryPasswordPanel::IDC_ID_EDIT)->GetSafeHwnd());
+    ASSERT_TRUE(sorvik::test::TypeText("123"));
+    ASSERT_TRUE(sorvik::test::PressKey(VK_TAB));
+    ASSERT_TRUE(sorvik::test::TypeText("AB12"));
+    CString id, old;
+    panel.GetDlgItem(CQueryPasswordPanel::IDC_ID_EDIT)->GetWindowText(id);
+    panel.GetDlgItem(CQueryPasswordPanel::IDC_PASSWORD_EDIT)->GetWindowText(old);
+    EXPECT_STREQ(id, "123");
+    EXPECT_STREQ(old.MakeUpper(), "AB12");
+    EXPECT_EQ(panel.GetCurrentField(), 2);
 }
 
 // A zoomed news pane previews its own page: the view's preview command shows
