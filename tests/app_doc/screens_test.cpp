@@ -29,7 +29,10 @@
 #include "common/base/sysparam.h"
 
 #include "qvcommon/qvcommon.h"
+#include "resources/strings.h"
 #include "resources/ui.h"
+#include "keyboard.h"
+#include <QGuiApplication>
 #include "scoped_responder.h"
 #include "test_home.h"
 #include "win32/afxdlgs.h"
@@ -39,6 +42,7 @@
 #include "web/qvhtmlctrl.h"
 #include "kit/xtpcommandbars.h"
 #include "panes/news/newspanewnd.h"
+#include "trade/acct/acctloginview.h"
 #include "info/newsmodedata.h"
 #include "info/newswnds.h"
 
@@ -824,6 +828,40 @@ TEST_F(ScreensTest, PrintAndPreviewByModule)
         EXPECT_EQ(view->PrintsItself() != FALSE, c.prints) << c.address;
         EXPECT_EQ(view->PreviewsItself() != FALSE, c.previews) << c.address;
     }
+}
+
+// Module 14, which the account menus and command 6281 open, is the change of
+// the account-query password: the change view with its panel in change mode,
+// titled as the view.
+TEST_F(ScreensTest, ModuleFourteenChangesTheAccountQueryPassword)
+{
+    EXPECT_EQ(CqvDoc::GetModuleViewClass(14), RUNTIME_CLASS(CLoginChDataView));
+    CqvDoc* doc = tmpl_->OpenPage("module://14", 0, 0);
+    ASSERT_TRUE(doc);
+    auto* view = dynamic_cast<CqvView*>(main_->FindScreenFrame(0)->GetActiveView());
+    ASSERT_TRUE(view);
+    auto* change = dynamic_cast<CLoginChDataView*>(view->GetChildWnd());
+    ASSERT_TRUE(change) << "the view shows the password change";
+    EXPECT_EQ(change->GetPanel().GetMode(), 1);
+    EXPECT_TRUE(change->GetPanel().GetSafeHwnd());
+    EXPECT_STREQ(doc->GetTitle(), CStrUtil::LoadResourceString(42163));
+
+    // keys typed into its fields stay there: they open no symbol box
+    main_->ShowWindow(SW_SHOW);
+    // the window system hands the keyboard to the shown frame
+    win32ui::PumpMessagesUntil([] { return QGuiApplication::focusWindow() != nullptr; }, 2000);
+    CQueryPasswordPanel& panel = change->GetPanel();
+    panel.FocusField(1);
+    ASSERT_EQ(::GetFocus(), panel.GetDlgItem(CQueryPasswordPanel::IDC_ID_EDIT)->GetSafeHwnd());
+    ASSERT_TRUE(sorvik::test::TypeText("123"));
+    ASSERT_TRUE(sorvik::test::PressKey(VK_TAB));
+    ASSERT_TRUE(sorvik::test::TypeText("AB12"));
+    CString id, old;
+    panel.GetDlgItem(CQueryPasswordPanel::IDC_ID_EDIT)->GetWindowText(id);
+    panel.GetDlgItem(CQueryPasswordPanel::IDC_PASSWORD_EDIT)->GetWindowText(old);
+    EXPECT_STREQ(id, "123");
+    EXPECT_STREQ(old.MakeUpper(), "AB12");
+    EXPECT_EQ(panel.GetCurrentField(), 2);
 }
 
 // A zoomed news pane previews its own page: the view's preview command shows

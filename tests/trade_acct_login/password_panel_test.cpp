@@ -331,6 +331,26 @@ TEST_F(PasswordPanel, VerifiesTheNormalisedIdAndKeepsTheLoginInTheFrame) {
     EXPECT_TRUE(shown.empty()) << shown.front();
     win32ui::PumpMessagesUntil([&] { return host->verified == 2; }, 2000);
     EXPECT_EQ(host->verified, 2);
+    EXPECT_STREQ(Remembered(&password), kQueryId);
+    EXPECT_STREQ(password, kQueryPassword) << "the remembered password that was sent stays remembered";
+
+    // what is typed while the answer is awaited is not what was verified
+    shown.clear();
+    Edit(p, CQueryPasswordPanel::IDC_ID_EDIT)->SetWindowText(kQueryId);
+    Edit(p, CQueryPasswordPanel::IDC_PASSWORD_EDIT)->SetWindowText(kQueryPassword);
+    p.GetDlgItem(CQueryPasswordPanel::IDC_LEFT_BUTTON)->SetFocus();
+    p.SendMessage(WM_COMMAND, CQueryPasswordPanel::IDC_LEFT_BUTTON);
+    ASSERT_TRUE(p.IsBusy());
+    Edit(p, CQueryPasswordPanel::IDC_ID_EDIT)->SetWindowText("7654321");
+    Edit(p, CQueryPasswordPanel::IDC_PASSWORD_EDIT)->SetWindowText("typed-later");
+    p.GetDlgItem(CQueryPasswordPanel::IDC_ID_EDIT)->SetFocus();
+    p.GetDlgItem(CQueryPasswordPanel::IDC_PASSWORD_EDIT)->SetFocus();
+    p.GetDlgItem(CQueryPasswordPanel::IDC_RIGHT_BUTTON)->SetFocus();
+    win32ui::PumpMessagesUntil([&] { return !p.IsBusy(); }, 8000);
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(shown.empty()) << shown.front();
+    EXPECT_STREQ(Remembered(&password), kQueryId);
+    EXPECT_STREQ(password, kQueryPassword);
 
     // the keypad's multiply key empties the fields and the remembered login
     MSG key{p.GetSafeHwnd(), WM_KEYDOWN, VK_MULTIPLY, 0};
@@ -377,6 +397,26 @@ TEST_F(PasswordPanel, FocusMovesThroughTheFieldsAndButtons) {
     p.FocusField(6);
     p.FocusField(0);
     EXPECT_EQ(p.GetCurrentField(), 1) << "a button field falls back to the id";
+
+    // Alt with A and P picks the id and the password; the verify panel has no
+    // new-password field, so Alt+N is not the panel's there
+    const struct {
+        UINT key;
+        BOOL handled;
+        int field;
+    } alt[] = {{'P', TRUE, 2}, {'A', TRUE, 1}, {'N', FALSE, 1}};
+    for (const auto& a : alt) {
+        MSG key{p.GetSafeHwnd(), WM_SYSKEYDOWN, a.key, 0};
+        EXPECT_EQ(p.PreTranslateMessage(&key), a.handled) << a.key;
+        EXPECT_EQ(p.GetCurrentField(), a.field) << a.key;
+    }
+    EXPECT_EQ(CWnd::GetFocus(), p.GetDlgItem(CQueryPasswordPanel::IDC_ID_EDIT));
+
+    CQueryPasswordPanel& change = ChangeView().GetPanel();
+    MSG altN{change.GetSafeHwnd(), WM_SYSKEYDOWN, 'N', 0};
+    EXPECT_TRUE(change.PreTranslateMessage(&altN));
+    EXPECT_EQ(change.GetCurrentField(), 3);
+    EXPECT_EQ(CWnd::GetFocus(), change.GetDlgItem(CQueryPasswordPanel::IDC_NEW_PASSWORD_EDIT));
 }
 
 TEST_F(PasswordPanel, FieldsTakeWhatTheServiceTakesAndNothingIsCutSilently) {

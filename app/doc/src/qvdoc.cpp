@@ -26,6 +26,7 @@
 #include "panes/tick/chart/tickchartmodule.h"
 #include "panes/tick/lists/ticktsmodule.h"
 #include "trade/acct/acctcompositeview.h"
+#include "trade/acct/acctloginview.h"
 #include "trade/acct/acctqueryviews.h"
 #include "trade/orderentry/tradeviewwnd.h"
 
@@ -657,7 +658,7 @@ BOOL CqvDoc::IsValidModuleID(int nModule)
 CString CqvDoc::GetModuleTitle(int nModule)
 {
     static const struct { int module; UINT id; } kTitles[] = {
-        {0, 47291}, {7, 42067}, {16, 37001}, {18, 42180}, {19, 42190}, {20, 42181}, {21, 42182},
+        {0, 47291}, {7, 42067}, {14, 42163}, {16, 37001}, {18, 42180}, {19, 42190}, {20, 42181}, {21, 42182},
     };
     for (const auto& t : kTitles)
         if (t.module == nModule)
@@ -685,6 +686,7 @@ CRuntimeClass* CqvDoc::GetModuleViewClass(int module)
     case 11: return RUNTIME_CLASS(CReportMatchViewFX);  // the day's futures and options orders and fills
     case 12: return RUNTIME_CLASS(CReportFXOPTOI);  // the futures and options open interest
     case 13: return RUNTIME_CLASS(CReportTransQuery);  // the transaction history
+    case 14: return RUNTIME_CLASS(CLoginChDataView);  // the change of the account-query password
     case 16: return RUNTIME_CLASS(CHKModuleViewWnd);  // one Hong Kong stock's market windows
     case 18: return RUNTIME_CLASS(CTickChartChequeRateBaseModuleWnd);  // the bills market's deals
     case 19: return RUNTIME_CLASS(CTickTSBaseModuleWnd);  // one symbol's trades, filtered by the bills deals' page

@@ -147,6 +147,7 @@ CQueryPasswordPanel::CQueryPasswordPanel() = default;
 
 CQueryPasswordPanel::~CQueryPasswordPanel() {
     WipeRecords();
+    ForgetSent();
     Wipe(m_password);
     Wipe(m_newPassword);
     Wipe(m_confirm);
@@ -215,6 +216,7 @@ void CQueryPasswordPanel::OnDestroy() {
         TORRelease(m_request);
         m_request = 0;
     }
+    ForgetSent();
     CWnd::OnDestroy();
 }
 
@@ -370,8 +372,14 @@ void CQueryPasswordPanel::OnPaint() {
         m_left.GetWindowRect(left);
         ScreenToClient(left);
         const CSize size = TextSize(&dc, hint);
-        const int x = client.left + client.Width() / 2 - size.cx / 2;
-        dc.TextOut(x, left.bottom + 80, hint);
+        // 80 pixels under the buttons, centred; in a panel too low or too
+        // narrow for that the hint moves up (never onto the buttons) and
+        // starts at the left edge, so that it is not cut off
+        int y = left.bottom + 80;
+        if (y + size.cy > client.bottom)
+            y = std::max(left.bottom + size.cy / 2, client.bottom - size.cy - size.cy / 2);
+        const int x = std::max(client.left, client.left + client.Width() / 2 - size.cx / 2);
+        dc.TextOut(x, y, hint);
     }
 
     CFont* old = m_font ? dc.SelectObject(m_font->GetFont()) : nullptr;
@@ -567,7 +575,13 @@ BOOL CQueryPasswordPanel::PreTranslateMessage(MSG* pMsg) {
         switch (pMsg->wParam) {
         case 'A': FocusField(1); return TRUE;
         case 'P': FocusField(2); return TRUE;
-        case 'N': FocusField(3); return TRUE;
+        case 'N':
+            // the new-password field exists in change mode only: in verify
+            // mode the key would put the focus into a hidden field
+            if (m_mode != 1)
+                break;
+            FocusField(3);
+            return TRUE;
         default: break;
         }
     }
@@ -608,4 +622,9 @@ void CQueryPasswordPanel::OnClear() {
 void CQueryPasswordPanel::WipeRecords() {
     SecureZeroMemory(&m_verify, sizeof m_verify);
     SecureZeroMemory(&m_change, sizeof m_change);
+}
+
+void CQueryPasswordPanel::ForgetSent() {
+    Wipe(m_sentId);
+    Wipe(m_sentPassword);
 }

@@ -176,6 +176,10 @@ BOOL CQueryPasswordPanel::SendRequest(const CString& id, const CString& password
         return FALSE;
     }
     m_request = handle;
+    ForgetSent();
+    m_sentId = id;
+    if (m_mode == 0)
+        m_sentPassword = password;
     return TRUE;
 }
 
@@ -240,6 +244,7 @@ void CQueryPasswordPanel::OnLogout() {
             TORRelease(m_request);
             m_request = 0;
         }
+        ForgetSent();
         EndBusy();
         return;
     }
@@ -297,12 +302,14 @@ LRESULT CQueryPasswordPanel::OnQueryNotify(WPARAM wParam, LPARAM lParam) {
                     CString id, password;
                     frame->GetQueryLogin(id, password);
                     Wipe(password);
-                    if (id == m_id)
+                    if (id == m_sentId)
                         frame->SetQueryLogin(id, "");  // the next report verifies the new password
                 }
                 ShowMessageId(this, IDS_PASSWORD_CHANGED);
             } else if (frame) {
-                frame->SetQueryLogin(m_id, m_password);
+                // the id and password that were sent: the remembered password
+                // when the field was left empty, never what was typed since
+                frame->SetQueryLogin(m_sentId, m_sentPassword);
                 frame->SetQueryLoginFlag(1);
             }
             if (CWnd* parent = GetParent())
@@ -343,6 +350,7 @@ LRESULT CQueryPasswordPanel::OnQueryNotify(WPARAM wParam, LPARAM lParam) {
     EnableButtons(TRUE);
     m_busy = FALSE;
     m_request = 0;
+    ForgetSent();
     TORRelease(handle);
     return 0;
 }

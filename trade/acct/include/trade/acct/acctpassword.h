@@ -157,6 +157,7 @@ private:
     void ShowFailure(UINT textId, int focus);
     void EnableButtons(BOOL enable);
     void WipeRecords();
+    void ForgetSent();
     CWnd* MainFrame() const;
 
     CQueryPanelButton m_left, m_middle, m_right;
@@ -165,6 +166,9 @@ private:
     CString m_title;
     CString m_labels[4];
     CString m_id, m_password, m_newPassword, m_confirm;
+    // the query id and password of the request that runs (the fields may be
+    // edited while it waits); wiped when it ends
+    CString m_sentId, m_sentPassword;
     CFontRef* m_font = nullptr;
     CStatic m_frames[4];
     CRect m_labelRects[4];
