@@ -15,6 +15,11 @@
 
 namespace {
 
+// A fitted column holds its widest text and the room the cells leave on
+// both sides of it, so that the text is drawn whole.
+const int kPad = 2 * CXTPReportPaintManager::GetItemTextInset();
+
+
 using Mark = CReportOwnerWnd;
 
 class ReportCtrlTest : public AcctSchemaTest {
@@ -70,7 +75,7 @@ TEST_F(ReportCtrlTest, SpareWidthGoesToTheAutoSizeColumnsInEqualShares) {
     AddColumn(ctrl, 0, "甲", 40, TRUE);
     AddColumn(ctrl, 1, "乙乙", 40, TRUE);
     AddColumn(ctrl, 2, "丙丙丙", 40, TRUE);
-    const int c0 = TextWidth(ctrl, "甲") + 6, c1 = TextWidth(ctrl, "乙乙") + 6, c2 = TextWidth(ctrl, "丙丙丙") + 6;
+    const int c0 = TextWidth(ctrl, "甲") + kPad, c1 = TextWidth(ctrl, "乙乙") + kPad, c2 = TextWidth(ctrl, "丙丙丙") + kPad;
     // A surplus of 7 pixels over 3 columns: +3, +2, +2.
     SetClientWidth(ctrl, c0 + c1 + c2 + 7);
     ctrl.AdjustColWidth(true, {-1, 10});
@@ -96,8 +101,8 @@ TEST_F(ReportCtrlTest, CellTextsWidenTheirColumnAndHiddenColumnsAreLeftOut) {
     ctrl.Populate();
     const ColumnWidths fit = ctrl.CalcColumnWidths(ctrl.GetVisibleColumnList());
     // Numbers are measured as shown, with thousands separators.
-    EXPECT_EQ(fit.Widths, (std::vector<int>{std::max(TextWidth(ctrl, "商品"), TextWidth(ctrl, "聯發科")) + 6,
-                                            std::max(TextWidth(ctrl, "成交價"), TextWidth(ctrl, "1,234,567")) + 6}));
+    EXPECT_EQ(fit.Widths, (std::vector<int>{std::max(TextWidth(ctrl, "商品"), TextWidth(ctrl, "聯發科")) + kPad,
+                                            std::max(TextWidth(ctrl, "成交價"), TextWidth(ctrl, "1,234,567")) + kPad}));
     EXPECT_EQ(fit.AutoSizeCount, 2);
     // The widest text is found among texts of every shape: narrow letters,
     // wide letters, digits, names.
@@ -111,11 +116,11 @@ TEST_F(ReportCtrlTest, CellTextsWidenTheirColumnAndHiddenColumnsAreLeftOut) {
         widest = std::max(widest, TextWidth(shapes, t));
     }
     shapes.Populate();
-    EXPECT_EQ(shapes.CalcColumnWidths(shapes.GetVisibleColumnList()).Widths, std::vector<int>{widest + 6});
+    EXPECT_EQ(shapes.CalcColumnWidths(shapes.GetVisibleColumnList()).Widths, std::vector<int>{widest + kPad});
     // A sorted column keeps room for its triangle.
     ctrl.GetColumns()->GetSortOrder()->Add(ctrl.GetColumns()->Find(1), TRUE);
     EXPECT_EQ(ctrl.CalcColumnWidths(ctrl.GetVisibleColumnList()).Widths[1],
-              std::max(TextWidth(ctrl, "成交價") + 27, TextWidth(ctrl, "1,234,567")) + 6);
+              std::max(TextWidth(ctrl, "成交價") + 27, TextWidth(ctrl, "1,234,567")) + kPad);
     // No visible columns: nothing to fit.
     CAuthMatchReportCtrl empty;
     CreateControl(empty, 300, 100, 9715);
@@ -131,7 +136,7 @@ TEST_F(ReportCtrlTest, OverflowIsTakenFromTheShrinkableColumnDownToItsMinimum) {
     AddColumn(ctrl, 1, "", 150, FALSE);  // a fixed column keeps its width
     ctrl.AddRecord(Row({"台灣積體電路製造", ""}));
     ctrl.Populate();
-    const int a = TextWidth(ctrl, "台灣積體電路製造") + 6;
+    const int a = TextWidth(ctrl, "台灣積體電路製造") + kPad;
     SetClientWidth(ctrl, a + 150 - 30);  // 30 pixels too narrow
 
     // No shrinkable column: the columns keep their fitted widths and scroll.
@@ -176,8 +181,8 @@ TEST_F(ReportCtrlTest, OverflowIsTakenFromAListOfColumnsInOrder) {
     AddColumn(ctrl, 3, "隱藏", 100, TRUE)->SetVisible(FALSE);
     ctrl.AddRecord(Row({"A0001234567", "台灣積體電路製造", "", ""}));
     ctrl.Populate();
-    const int a = TextWidth(ctrl, "A0001234567") + 6;
-    const int b = TextWidth(ctrl, "台灣積體電路製造") + 6;
+    const int a = TextWidth(ctrl, "A0001234567") + kPad;
+    const int b = TextWidth(ctrl, "台灣積體電路製造") + kPad;
     SetClientWidth(ctrl, a + b + 100 - 30);
     // The hidden column is skipped; column 1 gives 10, then column 0 the rest.
     ctrl.AdjustColWidth(true, {{3, 0}, {1, b - 10}, {0, a - 50}});

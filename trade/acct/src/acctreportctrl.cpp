@@ -5,6 +5,7 @@
 
 #include "qvreport/customheader.h"
 #include "qvreport/datreportctrl.h"
+#include "kit/xtpreportpaintmanager.h"
 #include "win32/commctrl.h"
 #include "win32/wnddc.h"
 #include "zirevu/textutil.h"
@@ -28,8 +29,10 @@ namespace {
 
 // Room for the sort triangle beside a caption.
 constexpr int kSortTriangleRoom = 27;
-// Padding of an auto-size column beyond its widest text.
-constexpr int kAutoSizePadding = 6;
+// Padding of an auto-size column beyond its widest text: the room the
+// header leaves beside a caption (3 pixels each side), or the room the cells
+// leave beside their texts when that is more, so that no fitted text is cut.
+int AutoSizePadding() { return std::max(6, 2 * CXTPReportPaintManager::GetItemTextInset()); }
 
 CCustomReportHeader* CustomHeaderOf(const CXTPReportControl* pControl) {
     return dynamic_cast<CCustomReportHeader*>(pControl->GetReportHeader());
@@ -217,7 +220,7 @@ ColumnWidths CAuthMatchReportCtrl::CalcColumnWidths(const std::vector<CXTPReport
         width = std::max(width, widest.Widest());
         if (!col->IsAutoSize() || width == 0) width = std::max(width, col->GetWidth());
         if (col->IsAutoSize()) {
-            width += kAutoSizePadding;
+            width += AutoSizePadding();
             ++result.AutoSizeCount;
         }
         result.Widths.push_back(width);

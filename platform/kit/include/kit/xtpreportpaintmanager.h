@@ -57,8 +57,11 @@ public:
     virtual void DrawHorizontalLine(CDC* pDC, int x, int y, int cx, COLORREF clr);
     // The focus mark of the focused row.
     virtual void DrawFocusedRow(CDC* pDC, CRect rcRow);
-    // Draws metrics->strText (with the item's hyperlinks) into pDrawArgs->rcItem.
+    // Draws metrics->strText (with the item's hyperlinks) into pDrawArgs->rcItem,
+    // GetItemTextInset() pixels inside its left and right edges.
     virtual void DrawItemCaption(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pMetrics);
+    // The room DrawItemCaption leaves on each side of a cell's text.
+    static int GetItemTextInset();
     // Draws icon iIcon of the control at the left of rcColumn (vertically
     // centred); returns its size (also without a DC).
     virtual CSize DrawBitmap(CDC* pDC, CXTPReportControl* pControl, CRect rcColumn, int iIcon);

@@ -215,6 +215,8 @@ void CXTPReportPaintManager::DrawFocusedRow(CDC* pDC, CRect rcRow) {
     Frame(pDC, rcRow, m_clrFocusedRow);
 }
 
+int CXTPReportPaintManager::GetItemTextInset() { return kCellPadding; }
+
 void CXTPReportPaintManager::DrawItemCaption(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pMetrics) {
     if (!pDrawArgs || !pMetrics || !pDrawArgs->pDC) return;
     const CString& text = pMetrics->strText;
