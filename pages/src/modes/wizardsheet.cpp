@@ -189,7 +189,48 @@ BOOL CWizardPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
     return handled;
 }
 
+namespace {
+
+// The wizard's buttons stand in a row Back, Next, Finish, Cancel, Finish in
+// its own place (the plain sheet shows Finish where Next stands): a page that
+// hides Next may then move Back into Next's place, beside Finish.
+void GiveFinishItsOwnPlace(DlgTemplateEx& out) {
+    DlgItemTemplateEx* back = nullptr;
+    DlgItemTemplateEx* next = nullptr;
+    DlgItemTemplateEx* finish = nullptr;
+    for (DlgItemTemplateEx& item : out.items) {
+        if (item.id == ID_WIZBACK) back = &item;
+        else if (item.id == ID_WIZNEXT) next = &item;
+        else if (item.id == ID_WIZFINISH) finish = &item;
+    }
+    if (!back || !next || !finish || finish->x != next->x) return;
+    const int step = next->x - back->x;
+    if (step <= 0) return;
+    // Room for one more button: a row wider than the pages widens the sheet
+    // and keeps its right margin as its left one.
+    int right = 0;
+    for (const DlgItemTemplateEx& item : out.items)
+        if (item.y == back->y) right = std::max(right, item.x + item.cx);
+    const int margin = std::max(0, out.cx - right);
+    const int grow = margin - (back->x - step);
+    if (grow > 0) {
+        out.cx += grow;
+        for (DlgItemTemplateEx& item : out.items)
+            if (item.y == back->y) item.x += grow;
+    }
+    back->x -= step;
+    next->x -= step;
+}
+
+} // namespace
+
 BOOL CWizardPropertySheet::LoadDialogTemplate(DlgTemplateEx& out) {
+    const BOOL result = LoadWizardTemplate(out);
+    if (result) GiveFinishItsOwnPlace(out);
+    return result;
+}
+
+BOOL CWizardPropertySheet::LoadWizardTemplate(DlgTemplateEx& out) {
     if (m_fixed) return CPropertySheet::LoadDialogTemplate(out);
     // Stand-ins for the pages of every mode take part in the size only.
     std::vector<std::unique_ptr<CPropertyPage>> probes;

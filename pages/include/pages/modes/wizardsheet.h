@@ -110,6 +110,7 @@ protected:
     BOOL LoadDialogTemplate(DlgTemplateEx& out) override;
 
 private:
+    BOOL LoadWizardTemplate(DlgTemplateEx& out);
     void RemoveSettingPages();
 
     CPaneWnd* m_pPane = nullptr;
