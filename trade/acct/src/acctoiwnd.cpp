@@ -8,6 +8,7 @@
 #include "resources/strings.h"
 #include "trade/acct/acctanswers.h"
 #include "trade/acct/acctpaint.h"
+#include "trade/acct/acctqueryviews.h"
 #include "trade/acct/acctsettings.h"
 #include "win32/afxwin.h"
 #include "zirevu/textutil.h"
@@ -421,6 +422,9 @@ bool CReportFXOPTOIWnd::SetupView() {
     const int kind = GetViewKind();
     const char* code = GetListCode(kind);
     if (!code)
+        return false;
+    // the query parameters are the open-interest view's account's only
+    if (!dynamic_cast<CReportFXOPTOI*>(GetReportView()))
         return false;
     if (!FillIdentity("Q011", &m_listQuery, code))
         return false;
