@@ -299,6 +299,37 @@ TEST_F(Wizard, EachModeFinishesOnTheSettingsItOpensWith) {
     }
 }
 
+TEST_F(Wizard, FinishHasAPlaceOfItsOwnOnlyWhereAPageMovesTheButtons) {
+    // mode 1's pages leave the buttons: Finish shares Next's place, no gap;
+    // the quick report's page moves them: Finish stands right of Next
+    for (const int mode : {1, 15}) {
+        SCOPED_TRACE(mode);
+        CPaneRecord record;
+        CWizardPropertySheet sheet("", nullptr, 0);
+        sheet.SetChosenType(mode - 1);
+        sheet.SetPane(nullptr);
+        sheet.SetPaneRecord(&record);
+        CWizardPage first;
+        sheet.AddPage(&first);
+        sheet.AddModePages(mode);
+        RECT next{}, finish{};
+        auto previous = win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+            if (!dynamic_cast<CWizardPropertySheet*>(e.dialog)) return;
+            ::GetWindowRect(::GetDlgItem(e.hDlg, ID_WIZNEXT), &next);
+            ::GetWindowRect(::GetDlgItem(e.hDlg, ID_WIZFINISH), &finish);
+            Press(e.hDlg, IDCANCEL);
+        });
+        sheet.DoModal();
+        win32ui::SetDialogResponder(previous);
+        if (mode == 1) {
+            EXPECT_TRUE(::EqualRect(&next, &finish));
+        } else {
+            EXPECT_LE(next.right, finish.left);
+            EXPECT_EQ(next.top, finish.top);
+        }
+    }
+}
+
 TEST_F(Wizard, TheQuickReportPageSetsTheSheetsButtonsAndFinishAcceptsIt) {
     CPaneRecord record;
     CWizardPropertySheet sheet("", nullptr, 1);
