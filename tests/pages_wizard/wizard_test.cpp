@@ -299,6 +299,37 @@ TEST_F(Wizard, EachModeFinishesOnTheSettingsItOpensWith) {
     }
 }
 
+TEST_F(Wizard, FinishHasAPlaceOfItsOwnOnlyWhereAPageMovesTheButtons) {
+    // mode 1's pages leave the buttons: Finish shares Next's place, no gap;
+    // the quick report's page moves them: Finish stands right of Next
+    for (const int mode : {1, 15}) {
+        SCOPED_TRACE(mode);
+        CPaneRecord record;
+        CWizardPropertySheet sheet("", nullptr, 0);
+        sheet.SetChosenType(mode - 1);
+        sheet.SetPane(nullptr);
+        sheet.SetPaneRecord(&record);
+        CWizardPage first;
+        sheet.AddPage(&first);
+        sheet.AddModePages(mode);
+        RECT next{}, finish{};
+        auto previous = win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+            if (!dynamic_cast<CWizardPropertySheet*>(e.dialog)) return;
+            ::GetWindowRect(::GetDlgItem(e.hDlg, ID_WIZNEXT), &next);
+            ::GetWindowRect(::GetDlgItem(e.hDlg, ID_WIZFINISH), &finish);
+            Press(e.hDlg, IDCANCEL);
+        });
+        sheet.DoModal();
+        win32ui::SetDialogResponder(previous);
+        if (mode == 1) {
+            EXPECT_TRUE(::EqualRect(&next, &finish));
+        } else {
+            EXPECT_LE(next.right, finish.left);
+            EXPECT_EQ(next.top, finish.top);
+        }
+    }
+}
+
 TEST_F(Wizard, TheQuickReportPageSetsTheSheetsButtonsAndFinishAcceptsIt) {
     CPaneRecord record;
     CWizardPropertySheet sheet("", nullptr, 1);
@@ -310,7 +341,7 @@ TEST_F(Wizard, TheQuickReportPageSetsTheSheetsButtonsAndFinishAcceptsIt) {
     sheet.AddModePages(15);
     CModePropertyPage* quick = sheet.GetSettingPages().at(0);
     bool nextShown = true, backOn = false, finishOn = false, overlap = true, afterNextAsked = false;
-    bool backAgainOnFirst = false;
+    bool backAgainOnFirst = false, backInNextsPlace = false, backHomeAgain = false, backLeftOfFinish = false;
     auto previous = win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
         auto* shown = dynamic_cast<CWizardPropertySheet*>(e.dialog);
         if (!shown) return;
@@ -318,10 +349,13 @@ TEST_F(Wizard, TheQuickReportPageSetsTheSheetsButtonsAndFinishAcceptsIt) {
         nextShown = Shown(e.hDlg, ID_WIZNEXT);
         backOn = ::IsWindowEnabled(::GetDlgItem(e.hDlg, ID_WIZBACK)) && Shown(e.hDlg, ID_WIZBACK);
         finishOn = ::IsWindowEnabled(::GetDlgItem(e.hDlg, ID_WIZFINISH)) && Shown(e.hDlg, ID_WIZFINISH);
-        RECT back{}, finish{}, both{};
+        RECT back{}, finish{}, both{}, next{};
         ::GetWindowRect(::GetDlgItem(e.hDlg, ID_WIZBACK), &back);
         ::GetWindowRect(::GetDlgItem(e.hDlg, ID_WIZFINISH), &finish);
+        ::GetWindowRect(::GetDlgItem(e.hDlg, ID_WIZNEXT), &next);
         overlap = ::IntersectRect(&both, &back, &finish) != FALSE;
+        backInNextsPlace = ::EqualRect(&back, &next) != FALSE;
+        backLeftOfFinish = back.right <= finish.left && back.top == finish.top;
         Picture(e.hDlg, "wizard-quickreport-buttons.png");
         // The request as the sheet takes it from any page.
         ::SendMessage(e.hDlg, CWizardPropertySheet::kMsgSetWizardButtons, 0, PSWIZB_NEXT);
@@ -331,6 +365,11 @@ TEST_F(Wizard, TheQuickReportPageSetsTheSheetsButtonsAndFinishAcceptsIt) {
         quick->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(2, 2));
         Press(e.hDlg, ID_WIZBACK);
         backAgainOnFirst = shown->GetActiveIndex() == 0 && Shown(e.hDlg, ID_WIZNEXT);
+        // Left, the page gives Back its own place again, left of Next.
+        RECT home{}, nextAgain{};
+        ::GetWindowRect(::GetDlgItem(e.hDlg, ID_WIZBACK), &home);
+        ::GetWindowRect(::GetDlgItem(e.hDlg, ID_WIZNEXT), &nextAgain);
+        backHomeAgain = home.right <= nextAgain.left && home.top == nextAgain.top;
         Press(e.hDlg, ID_WIZNEXT);
         win32ui::PumpPendingMessages();
         Press(e.hDlg, ID_WIZFINISH);
@@ -341,6 +380,9 @@ TEST_F(Wizard, TheQuickReportPageSetsTheSheetsButtonsAndFinishAcceptsIt) {
     EXPECT_TRUE(backOn);
     EXPECT_TRUE(finishOn);
     EXPECT_FALSE(overlap) << "Back stands beside Finish";
+    EXPECT_TRUE(backInNextsPlace) << "Back takes the place of the hidden Next";
+    EXPECT_TRUE(backLeftOfFinish);
+    EXPECT_TRUE(backHomeAgain) << "leaving the page puts Back back";
     EXPECT_TRUE(afterNextAsked);
     EXPECT_TRUE(backAgainOnFirst) << "leaving the page gives Next back";
     EXPECT_EQ(result, ID_WIZFINISH);

@@ -657,6 +657,28 @@ TEST_F(QueryWindows, OpenInterestInThreeViews) {
     EXPECT_FALSE(w.GetTotalsRect().IsRectEmpty());
 }
 
+TEST_F(QueryWindows, TheOpenInterestWindowAsksOnlyForItsOwnView) {
+    // Not verified, the panel takes the view and the focus stays where it is.
+    CReportQueryViewBase& v = OpenView(9);
+    CWnd elsewhere;
+    ASSERT_TRUE(elsewhere.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 690, 50, 700), frame, 4402));
+    elsewhere.SetFocus();
+    ASSERT_EQ(::GetFocus(), elsewhere.GetSafeHwnd());
+    v.RecalcLayout();
+    EXPECT_TRUE(v.GetPasswordPanel().IsWindowVisible());
+    EXPECT_EQ(::GetFocus(), elsewhere.GetSafeHwnd()) << "the single-report views leave the focus";
+    elsewhere.DestroyWindow();
+    ASSERT_TRUE(VerifyAndWait(v, 0)) << (shown.empty() ? "" : shown.front());
+    // An open-interest window in another report view sends nothing.
+    CReportFXOPTOIWnd stray;
+    ASSERT_TRUE(stray.Create(nullptr, "", WS_CHILD, CRect(0, 0, 600, 300), &v, 4401));
+    stray.StartQuery();
+    EXPECT_EQ(stray.GetListHandle(), 0u);
+    EXPECT_EQ(stray.GetSummaryHandle(), 0u);
+    EXPECT_STREQ(stray.GetListRecord().codes, "");
+    stray.DestroyWindow();
+}
+
 TEST_F(QueryWindows, TransactionHistoryPage) {
     BuyOnMargin("1");
     CReportQueryViewBase& v = OpenView(13);

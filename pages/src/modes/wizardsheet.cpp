@@ -110,6 +110,7 @@ void CWizardPropertySheet::ChooseType(int type) {
         AddPage(page.get());
         m_settingPages.push_back(std::move(page));
     }
+    PlaceFinishButton();
 }
 
 void CWizardPropertySheet::RemoveSettingPages() {
@@ -168,6 +169,9 @@ void CWizardPropertySheet::UpdateWizardButtons(int listedMode) {
 }
 
 BOOL CWizardPropertySheet::OnInitDialog() {
+    // The buttons stand in their places before the first page becomes
+    // active (a page may move them then).
+    PlaceFinishButton();
     const BOOL result = CPropertySheet::OnInitDialog();
     UpdateWizardButtons();
     return result;
@@ -189,15 +193,90 @@ BOOL CWizardPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
     return handled;
 }
 
+namespace {
+
+// Room in the button row for one more button (Finish in a place of its own):
+// a row wider than the pages widens the sheet, its right margin kept.
+void MakeRoomForFinish(DlgTemplateEx& out) {
+    const DlgItemTemplateEx* back = nullptr;
+    const DlgItemTemplateEx* next = nullptr;
+    for (const DlgItemTemplateEx& item : out.items) {
+        if (item.id == ID_WIZBACK) back = &item;
+        else if (item.id == ID_WIZNEXT) next = &item;
+    }
+    if (!back || !next) return;
+    const int step = next->x - back->x;
+    const int row = back->y;
+    int right = 0;
+    for (const DlgItemTemplateEx& item : out.items)
+        if (item.y == row) right = std::max(right, item.x + item.cx);
+    const int margin = std::max(0, out.cx - right);
+    const int grow = margin - (back->x - step);
+    if (step <= 0 || grow <= 0) return;
+    out.cx += grow;
+    for (DlgItemTemplateEx& item : out.items)
+        if (item.y == row) item.x += grow;
+}
+
+CRect ButtonRect(CWnd* sheet, UINT id) {
+    CRect r;
+    r.SetRectEmpty();
+    if (CWnd* button = sheet->GetDlgItem(id)) {
+        button->GetWindowRect(&r);
+        sheet->ScreenToClient(&r);
+    }
+    return r;
+}
+
+} // namespace
+
 BOOL CWizardPropertySheet::LoadDialogTemplate(DlgTemplateEx& out) {
-    if (m_fixed) return CPropertySheet::LoadDialogTemplate(out);
+    bool movers = false;
+    const BOOL result = LoadWizardTemplate(out, movers);
+    if (result && movers) MakeRoomForFinish(out);
+    return result;
+}
+
+void CWizardPropertySheet::PlaceFinishButton() {
+    CWnd* back = GetSafeHwnd() ? GetDlgItem(ID_WIZBACK) : nullptr;
+    CWnd* next = back ? GetDlgItem(ID_WIZNEXT) : nullptr;
+    CWnd* finish = next ? GetDlgItem(ID_WIZFINISH) : nullptr;
+    if (!finish) return;
+    if (m_backPlace.IsRectEmpty()) {
+        // The row as the sheet laid it out: Finish in Next's place.
+        m_backPlace = ButtonRect(this, ID_WIZBACK);
+        m_nextPlace = ButtonRect(this, ID_WIZNEXT);
+    }
+    bool own = false;
+    for (const auto& page : m_settingPages) own = own || dynamic_cast<CWizardButtonsMover*>(page.get()) != nullptr;
+    const int step = m_nextPlace.left - m_backPlace.left;
+    if (own && (step <= 0 || m_backPlace.left - step < 0)) own = false;
+    CRect backRect = m_backPlace, nextRect = m_nextPlace;
+    if (own) {
+        backRect.OffsetRect(-step, 0);
+        nextRect = m_backPlace;
+    }
+    back->MoveWindow(&backRect);
+    next->MoveWindow(&nextRect);
+    finish->MoveWindow(&m_nextPlace);
+}
+
+BOOL CWizardPropertySheet::LoadWizardTemplate(DlgTemplateEx& out, bool& moversShown) {
+    auto mover = [](const CModePropertyPage* page) { return dynamic_cast<const CWizardButtonsMover*>(page) != nullptr; };
+    moversShown = false;
+    if (m_fixed) {
+        for (const auto& page : m_settingPages) moversShown = moversShown || mover(page.get());
+        return CPropertySheet::LoadDialogTemplate(out);
+    }
     // Stand-ins for the pages of every mode take part in the size only.
     std::vector<std::unique_ptr<CPropertyPage>> probes;
     std::vector<UINT> templates;
     for (int mode = 1; mode <= kWizardModeCount; ++mode)
-        for (const auto& page : CreateWizardSettingPages(mode))
+        for (const auto& page : CreateWizardSettingPages(mode)) {
+            moversShown = moversShown || mover(page.get());
             if (std::find(templates.begin(), templates.end(), page->m_nIDTemplate) == templates.end())
                 templates.push_back(page->m_nIDTemplate);
+        }
     const size_t own = m_pages.size();
     for (UINT id : templates) {
         probes.push_back(std::make_unique<CPropertyPage>(id));

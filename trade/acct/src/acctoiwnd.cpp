@@ -429,6 +429,9 @@ bool CReportFXOPTOIWnd::SetupView() {
     const char* code = GetListCode(kind);
     if (!code)
         return false;
+    // the query parameters are the open-interest view's account's only
+    if (!dynamic_cast<CReportFXOPTOI*>(GetReportView()))
+        return false;
     if (!FillIdentity("Q011", &m_listQuery, code))
         return false;
     m_listCode = code;

@@ -74,7 +74,7 @@ void CReportQueryViewBase::OnInitialUpdate() {
         m_window->StartQuery();
 }
 
-void CReportQueryViewBase::RecalcLayout() { LayoutChildren(m_window); }
+void CReportQueryViewBase::RecalcLayout() { LayoutChildren(m_window, true); }
 
 void CReportQueryViewBase::ShowPasswordPanel() {
     if (!m_panel.GetSafeHwnd())

@@ -240,11 +240,9 @@ LRESULT CReportQueryTransWnd::OnQueryNotify(WPARAM wParam, LPARAM lParam) {
         if (bytes > 0) {
             std::vector<char> data(static_cast<std::size_t>(bytes), '\0');
             if (item->ReadRecords(data.data())) {
-                const CString body = BodyFromRecords(data.data(), data.size());
-                if (!body.IsEmpty()) {
-                    m_html.m_bodyText = body;
-                    ShowPage(false);
-                }
+                // a blank answer is the account's page too: an empty one
+                m_html.m_bodyText = BodyFromRecords(data.data(), data.size());
+                ShowPage(false);
             }
         }
     }
@@ -344,7 +342,8 @@ void CReportQueryTransWnd::OnSize(UINT nType, int cx, int cy) {
 
 void CReportQueryTransWnd::DrawWindow(CDC* dc, const CRect& client) {
     dc->FillSolidRect(&client, m_colorSet->GetColor(2));
-    CFontRef* font = m_fonts.GetFont(3);
+    // the title in the title text font (slot 2; slot 3 is its digit face)
+    CFontRef* font = m_fonts.GetFont(2);
     CFont* old = font ? dc->SelectObject(font->GetFont()) : nullptr;
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(m_colorSet->GetColor(1));

@@ -350,7 +350,7 @@ BOOL CReportViewBase::CreateChildren(UINT panelId, UINT leftId, UINT rightId) {
     return m_rightPane.Create(nullptr, "", style, CRect(0, 0, 0, 0), this, rightId);
 }
 
-void CReportViewBase::LayoutChildren(CWnd* report) {
+void CReportViewBase::LayoutChildren(CWnd* report, bool singleReport) {
     if (!GetSafeHwnd())
         return;
     CRect client;
@@ -361,8 +361,11 @@ void CReportViewBase::LayoutChildren(CWnd* report) {
             m_panel.ShowWindow(SW_HIDE);
         if (hasReport)
             report->ShowWindow(SW_SHOW);
-        m_leftFrame.SetRectEmpty();
-        m_rightFrame.SetRectEmpty();
+        // the frames are painted only while the panes show
+        if (!singleReport) {
+            m_leftFrame.SetRectEmpty();
+            m_rightFrame.SetRectEmpty();
+        }
         if (AreTickPanesOn()) {
             m_leftPane.ShowWindow(SW_SHOW);
             m_rightPane.ShowWindow(SW_SHOW);
@@ -390,7 +393,8 @@ void CReportViewBase::LayoutChildren(CWnd* report) {
     if (m_panel.GetSafeHwnd()) {
         m_panel.MoveWindow(client);
         m_panel.ShowWindow(SW_SHOW);
-        m_panel.SetFocus();
+        if (!singleReport)
+            m_panel.SetFocus();
     }
 }
 

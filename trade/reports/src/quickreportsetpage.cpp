@@ -16,7 +16,6 @@ enum : UINT {
     kMsgSetWizButtons = WM_USER + 112,   // to the sheet: lParam the buttons
     kSheetBack = 12323,
     kSheetNext = 12324,
-    kSheetFinish = 12325,
 };
 
 constexpr LPARAM kBackAndFinish = 5;   // PSWIZB_BACK | PSWIZB_FINISH
@@ -82,24 +81,22 @@ void CQuickReportSetPage::OnPaint() {
     dc.LineTo(x, m_placeholder.bottom);
 }
 
+// Active: the sheet is asked for Back and Finish; Next is hidden and Back
+// takes its place, beside Finish. Inactive: both as they were.
 BOOL CQuickReportSetPage::OnSetActive() {
     if (CWnd* sheet = GetParentSheet(); sheet && sheet->GetSafeHwnd()) {
         sheet->PostMessage(kMsgSetWizButtons, 0, kBackAndFinish);
-        CWnd* next = sheet->GetDlgItem(kSheetNext);
-        CWnd* back = sheet->GetDlgItem(kSheetBack);
-        if (next) {
+        if (CWnd* next = sheet->GetDlgItem(kSheetNext)) {
             next->ShowWindow(SW_HIDE);
             const CRect nextRect = QuickSetChildRect(sheet, next);
-            // Where Finish shares Next's place (this sheet's layout), Back
-            // beside it already stands where it should; moved it would
-            // cover Finish.
-            CWnd* finish = sheet->GetDlgItem(kSheetFinish);
-            const bool finishThere = finish && QuickSetChildRect(sheet, finish) == nextRect;
-            if (back && !m_backMoved && !finishThere) {
+            CWnd* back = sheet->GetDlgItem(kSheetBack);
+            // Saved once: a second activation without a deactivation keeps
+            // Back's own place.
+            if (back && !m_backMoved) {
                 m_backRect = QuickSetChildRect(sheet, back);
-                back->MoveWindow(&nextRect);
                 m_backMoved = true;
             }
+            if (back) back->MoveWindow(&nextRect);
         }
     }
     return CQuickReportPropertyPage::OnSetActive();

@@ -44,6 +44,14 @@ std::vector<std::unique_ptr<CModePropertyPage>> MakeWizardPages()
     return pages;
 }
 
+// A setting page that, while active, hides the wizard's Next and moves Back
+// into its place: the wizard then gives Finish a place of its own, beside
+// Cancel, so that Back never stands over it.
+class CWizardButtonsMover {
+public:
+    virtual ~CWizardButtonsMover() = default;
+};
+
 class CWizardPropertySheet : public CPropertySheet {
 public:
     CWizardPropertySheet(LPCSTR caption, CWnd* parent, UINT firstPage = 0);
@@ -110,6 +118,12 @@ protected:
     BOOL LoadDialogTemplate(DlgTemplateEx& out) override;
 
 private:
+    BOOL LoadWizardTemplate(DlgTemplateEx& out, bool& moversShown);
+    // Finish in Next's place, or, while the setting pages include one that
+    // moves the buttons, in a place of its own right of Next.
+    void PlaceFinishButton();
+    CRect m_backPlace{0, 0, 0, 0};
+    CRect m_nextPlace{0, 0, 0, 0};
     void RemoveSettingPages();
 
     CPaneWnd* m_pPane = nullptr;

@@ -219,7 +219,9 @@ protected:
     // Places the children as every report view does: verified, the report
     // over the whole view or, with the panes on, over its upper half with
     // the panes under it; not verified, the panel over the whole view.
-    void LayoutChildren(CWnd* report);
+    // The single-report views keep the focus where it is and the pane
+    // frames as they were (`singleReport`).
+    void LayoutChildren(CWnd* report, bool singleReport = false);
     // The right pane's symbol (the report views' current symbol).
     bool GetRightPaneSymbol(CString& text);
     void WriteFocusPane();

@@ -6,9 +6,10 @@
 // sheet, then the finish. A click on an empty part of the page goes to the
 // sheet. The page edits the sheet's record of mode 15.
 #include "dizi/verticaltab.h"
+#include "pages/modes/wizardsheet.h"
 #include "trade/reports/quickreportsheet.h"
 
-class CQuickReportSetPage : public CQuickReportPropertyPage {
+class CQuickReportSetPage : public CQuickReportPropertyPage, public CWizardButtonsMover {
 public:
     static constexpr UINT kWizardTemplate = 291;
     static constexpr UINT kStepPlaceholder = 8499;
