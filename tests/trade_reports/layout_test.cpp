@@ -480,6 +480,55 @@ TEST(ReportPaneKeys, TabMovesOnAndEnterAndEscDoNothing) {
     holder.DestroyWindow();
 }
 
+// The side the report pane is docked at chooses its layout: beside the
+// client area (0, 1) the grids stack, above or below it (2, 3) a stacked
+// report goes side by side and the orders-only one stays; other sides keep
+// the layout. The report is laid out anew each time.
+TEST(ReportPaneDocking, TheSideChoosesTheLayoutAndTheReportIsLaidOutAgain) {
+    win32ui::EnsureTestApplication();
+    qvReportInit();
+    const struct {
+        int before;
+        int side;
+        int after;
+    } cases[] = {
+        {0, 0, 1}, {2, 1, 1}, {1, 1, 1}, {1, 2, 2}, {1, 3, 2},
+        {0, 2, 0}, {2, 3, 2}, {0, -1, 0}, {1, 4, 1},
+    };
+    CWnd holder;
+    ASSERT_TRUE(holder.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 900, 400), nullptr, 0));
+    for (const auto& c : cases) {
+        CTradeReportModeData mode;
+        mode.SetLayout(c.before);
+        CTradeReportPane pane(&mode);
+        ASSERT_TRUE(pane.Create(&holder, CRect(0, 0, 900, 400), 100));
+        pane.ShowWindow(SW_SHOW);
+        CTradeReportCore& core = *pane.GetCore();
+        pane.ApplyDockPosition(c.side);
+        pane.RefitGrids();
+        EXPECT_EQ(mode.GetLayout(), c.after) << c.before << " docked at " << c.side;
+        EXPECT_EQ((core.GetFillsGrid().GetStyle() & WS_VISIBLE) != 0, c.after != 0)
+            << c.before << " docked at " << c.side << ": the fills grid as the layout shows it";
+        CRect orders, fills;
+        core.GetOrdersGrid().GetWindowRect(&orders);
+        core.GetFillsGrid().GetWindowRect(&fills);
+        if (c.after == 1) {
+            EXPECT_LE(orders.bottom, fills.top) << "stacked";
+        }
+        if (c.after == 2) {
+            EXPECT_LE(orders.right, fills.left) << "side by side";
+        }
+        pane.DestroyWindow();
+    }
+    // Without settings nothing changes and nothing breaks.
+    CTradeReportPane bare(nullptr);
+    ASSERT_TRUE(bare.Create(&holder, CRect(0, 0, 900, 400), 101));
+    bare.ApplyDockPosition(0);
+    bare.RefitGrids();
+    bare.DestroyWindow();
+    holder.DestroyWindow();
+}
+
 TEST(ReportDialogControls, TheFrameTurnsTheReportOffAndOnAndTheListFitsItsAccounts) {
     win32ui::EnsureTestApplication();
     qvReportInit();

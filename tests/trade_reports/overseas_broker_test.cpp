@@ -4,6 +4,9 @@
 // a cancel from the row; the grids and the broker's book agree after each
 // step.
 #include "trade/reports/holdingquery.h"
+#include "trade/reports/quickreportcore.h"
+#include "trade/reports/quickreportmodedata.h"
+#include "trade/reports/quickreportpane.h"
 #include "trade/reports/tradereportdlg.h"
 
 #include "overseas/overseas_books.h"
@@ -348,6 +351,78 @@ TEST(OverseasReportOnBroker, TheHoldingsDialogOpensOnTheOverseasAccount) {
         EXPECT_EQ(dlg.GetModel()->GetSymbolList().Find("0700"), 0) << "the listed symbol is subscribed";
         dlg.DestroyWindow();
     }
+    owner.DestroyWindow();
+    win32ui::PumpPendingMessages();
+}
+
+// The window that owns a quick report's settings, as the mode-15 pane does.
+class QuickOwnerWnd : public CWnd, public IQuickReportOwner {
+public:
+    CQuickReportModeData data;
+    CQuickReportModeData* GetQuickReportModeData() override { return &data; }
+};
+
+// The quick report asks before sending an overseas order when the overseas
+// word of the trade settings says so (bit 0x001 or 0x400); the stock and
+// futures words do not matter to it.
+TEST(OverseasReportOnBroker, TheQuickReportAsksByTheOverseasWord) {
+    std::vector<std::string> boxTexts;
+    sorvik::test::ScopedResponder<QvMessageResponder> boxes(qvSetMessageResponder, sorvik::test::AnswerDefault(&boxTexts));
+    QuickOwnerWnd owner;
+    owner.data.SetLayout(9);
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                               CRect(0, 0, 900, 360), nullptr, 0));
+    auto pane = std::make_unique<CQuickReportPane>(nullptr);
+    ASSERT_TRUE(pane->Create(&owner));
+    pane->MoveWindow(0, 0, 900, 360);
+    pane->ShowWindow(SW_SHOW);
+    CQuickReportCore* core = pane->GetCore().get();
+    auto settle = [core] {
+        return win32ui::PumpMessagesUntil(
+            [core] {
+                win32ui::PumpPendingMessages();
+                return !core->IsQueryRunning() && core->GetWaitingAnswers() == 0;
+            },
+            20000);
+    };
+    pane->RefreshAccounts();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(core->GetBuiltMarket(), REPORT_MARKET_OVERSEAS);
+    CTradePriceSetting* setting = DealMgr()->GetTradeSetting();
+    const DWORD saved[3] = {setting->words[0], setting->words[1], setting->words[2]};
+    struct Case { DWORD stock, futures, overseas; bool asks; };
+    for (const Case& k : {Case{0, 0, 0x400, true}, Case{0, 0, 0x001, true}, Case{0x401, 0x401, 0, false}}) {
+        const COrder placed = Place("377.4", 100);
+        ASSERT_FALSE(placed.OrderNo.IsEmpty());
+        pane->SendMessage(WM_COMMAND, IDC_REPORT_QUERY, 0);
+        ASSERT_TRUE(settle());
+        CTradeReportController* orders = core->GetOrdersController();
+        int row = -1;
+        for (int i = 0; i < orders->GetRowCount() && row < 0; ++i)
+            if (auto v = orders->GetRowValue(i); v && v->order->OrderNo == placed.OrderNo)
+                row = i;
+        ASSERT_GE(row, 0);
+        setting->words[CTradePriceSetting::kStockWord] = k.stock;
+        setting->words[CTradePriceSetting::kFutOptWord] = k.futures;
+        setting->words[CTradePriceSetting::kOverseasWord] = k.overseas;
+        int asked = 0;
+        win32ui::MessageBoxResponder before = win32ui::SetMessageBoxResponder([&asked](const win32ui::MessageBoxEvent& e) {
+            if ((e.type & 0xF) != MB_YESNO)
+                return IDOK;
+            ++asked;
+            return IDNO;
+        });
+        const int status = core->RunAction(REPORT_ACT_CANCEL, row);
+        win32ui::SetMessageBoxResponder(before);
+        for (int w = 0; w < 3; ++w)
+            setting->words[w] = saved[w];
+        EXPECT_EQ(asked, k.asks ? 1 : 0) << k.overseas;
+        EXPECT_EQ(status, k.asks ? REPORT_ACTION_FAILED : REPORT_ACTION_SENT_NO_FRAME) << "declined, or sent unasked";
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(Book(placed.OrderNo).IsOpen(), k.asks) << k.overseas;
+    }
+    pane->DestroyWindow();
+    pane.reset();
     owner.DestroyWindow();
     win32ui::PumpPendingMessages();
 }

@@ -1100,8 +1100,10 @@ int CQuickReportCore::RunActionSteps(int action, int row, CStockTradeRec* record
         auto v = IsOrdersKind(GetReportKind()) ? m_orders->GetRowValue(row) : std::nullopt;
         if (!v)
             return REPORT_ACTION_NO_ORDER;
-        if (v->code == 0)
+        if (v->code == 0) {
             batch.push_back(std::make_unique<CReportOrder>(*v->order));
+            batch.back()->ReportRow = row;
+        }
     } else if (IsOrdersKind(GetReportKind()) && !m_orders->GetCheckedOrders(batch)) {
         return REPORT_ACTION_NO_ORDER;
     }
@@ -1122,7 +1124,19 @@ int CQuickReportCore::RunActionSteps(int action, int row, CStockTradeRec* record
         return edited;
     if (batch.empty())
         return REPORT_ACTION_EMPTY;
-    return SendBatch(action, batch);
+    const std::pair<int, int> answer = SendOrders(action, batch);
+    // Refused before anything left (the reason was shown) or cancelled at
+    // the confirmation: nothing changed at the broker, nothing to query.
+    if (answer.second <= 0)
+        return REPORT_ACTION_FAILED;
+    m_nWaiting += answer.second;
+    m_pHost->PostMessage(WM_TRADEREPORT_REQUERY, 0, 0);
+    const CReportOrder& first = *batch.front();
+    CString text;
+    text.Format("Q:%s:%d:%d:%s:%d", first.TSID.GetString(), first.DealType, first.TT, first.Account.GetString(),
+                first.OrderFlags);
+    // The quick report has no frame of its own: the text goes to the host's main frame.
+    return OpenTradeViewOfWindow(m_pHost, text) ? REPORT_ACTION_SENT : REPORT_ACTION_SENT_NO_FRAME;
 }
 
 int CQuickReportCore::EditOrders(int action, std::vector<std::unique_ptr<CReportOrder>>& batch) {
@@ -1166,34 +1180,24 @@ int CQuickReportCore::EditOrders(int action, std::vector<std::unique_ptr<CReport
     }
 }
 
-int CQuickReportCore::SendBatch(int action, std::vector<std::unique_ptr<CReportOrder>>& batch) {
+std::pair<int, int> CQuickReportCore::SendOrders(int action, const std::vector<std::unique_ptr<CReportOrder>>& batch) {
     CDealMgr* mgr = DealMgr();
     if (!mgr)
-        return REPORT_ACTION_FAILED;
+        return {0, 0};
     const int kind = SendOrderKind(action, batch.size());
     COrderArray orders;
     BOOL confirm = FALSE;
-    for (auto& o : batch) {
+    for (const auto& o : batch) {
         orders.Add(new COrder(*o));
         // The word of each order's market, the overseas one included.
         confirm |= mgr->GetTradeSetting()->ConfirmFor(o->DealType) ? TRUE : FALSE;
     }
     int sent = 0;
     CWnd* frameMgr = GetFrameMgrWindow();
-    mgr->SendOrder(orders, kind, &sent, GetOwnerHwnd(), frameMgr ? frameMgr->GetSafeHwnd() : nullptr, confirm);
+    const int rc =
+        mgr->SendOrder(orders, kind, &sent, GetOwnerHwnd(), frameMgr ? frameMgr->GetSafeHwnd() : nullptr, confirm);
     CTradeUtility::DeleteOrderArray(orders);
-    // Refused before anything left (the reason was shown) or cancelled at
-    // the confirmation: nothing changed at the broker, nothing to query.
-    if (sent <= 0)
-        return REPORT_ACTION_FAILED;
-    m_nWaiting += sent;
-    m_pHost->PostMessage(WM_TRADEREPORT_REQUERY, 0, 0);
-    const CReportOrder& first = *batch.front();
-    CString text;
-    text.Format("Q:%s:%d:%d:%s:%d", first.TSID.GetString(), first.DealType, first.TT, first.Account.GetString(),
-                first.OrderFlags);
-    // The quick report has no frame of its own: the text goes to the host's main frame.
-    return OpenTradeViewOfWindow(m_pHost, text) ? REPORT_ACTION_SENT : REPORT_ACTION_SENT_NO_FRAME;
+    return {rc, sent};
 }
 
 int CQuickReportCore::SendOrderKind(int action, size_t count) {

@@ -43,6 +43,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CQuickReportModeData;
@@ -284,6 +285,10 @@ public:
     // cancel of several orders), 6909 3, 6918 pre-order; any other id is its
     // own kind.
     static int SendOrderKind(int action, size_t count);
+    // Sends the batch once with CDealMgr::SendOrder in the action's kind,
+    // with the confirmation any order's market asks for (the overseas word
+    // included): its return value and the count it reports sent.
+    std::pair<int, int> SendOrders(int action, const std::vector<std::unique_ptr<CReportOrder>>& batch);
 
     // ---- parts the styles and the host use
     CWnd* GetHostWnd() const { return m_pHost; }
@@ -356,7 +361,6 @@ private:
     BOOL OnRecordRowCommand(UINT id, CStockTradeRec* record, int row);
     void OpenRecordDetail(const CStockTradeRec* record);
     void TakeCheckedRecords(int checkColumn, std::vector<std::unique_ptr<CReportOrder>>& batch);
-    int SendBatch(int action, std::vector<std::unique_ptr<CReportOrder>>& batch);
     void FlagNewRows(int gridTag);
     void EndFlags(int gridTag);
     void ResetMarks();
