@@ -198,9 +198,10 @@ TEST_P(FrameMenuBar, TheAccountQueryPopupAndTheExtraScreensFollowTheConnection) 
             ASSERT_TRUE(popup->GetCommandBar());
             EXPECT_EQ(popup->GetCaption(), CStrUtil::LoadResourceString(47451));
             CXTPControls* items = popup->GetCommandBar()->GetControls();
-            // the stock and the futures reports of the default sales menu
-            ASSERT_EQ(items->GetCount(), 6);
-            for (int i = 0; i < 6; ++i) EXPECT_EQ(items->GetAt(i)->GetID(), 6275 + i);
+            // the stock and the futures reports of the default sales menu,
+            // then the query password's change
+            ASSERT_EQ(items->GetCount(), 7);
+            for (int i = 0; i < 7; ++i) EXPECT_EQ(items->GetAt(i)->GetID(), 6275 + i);
             EXPECT_EQ(popup->GetIndex(), c.extraBefore ? 1 : 0) << "in the place of the control";
         }
     }
