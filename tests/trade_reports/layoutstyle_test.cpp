@@ -5,8 +5,13 @@
 // the pane narrows and puts its tools on a second line when even that is not
 // enough.
 #include "qvreport/qvreport.h"
+#include "qvreport/stocktraderec.h"
+#include "qvtrade/order.h"
 #include "resources/strings.h"
 #include "kit/xtpreportcolumn.h"
+#include "kit/xtpreportrecord.h"
+#include "kit/xtpreportrecorditem.h"
+#include "kit/xtpreportrow.h"
 #include "resources/ui.h"
 #include "trade/reports/quickreportcore.h"
 #include "trade/reports/quickreportmodedata.h"
@@ -232,6 +237,32 @@ TEST_F(QuickLayout, TheFormToggleRebuildsTheRowWithoutShowingTheIndicatorForOneA
     EXPECT_TRUE(style->LoadPaneRatio()) << "no splitter: nothing to load";
     EXPECT_TRUE(style->SavePaneRatio());
     EXPECT_FALSE(style->OnLButtonDown(0, CPoint(10, 10)));
+}
+
+// The quick style's first set-up empties its grids as the core does: a grid
+// holding rows of records loses them and the orders they were given (the
+// address checker sees an order left behind), a virtual one its rows, and
+// each header forgets its sort.
+TEST_F(QuickLayout, TheFirstSetUpEmptiesAGridHoldingRecordsWithTheirOrders) {
+    Open(0);
+    CDatReportCtrl& grid = core_->GetOrdersGrid();
+    grid.SetVirtualMode(nullptr, 0);
+    for (int i = 0; i < 2; ++i) {
+        auto* order = new COrder;
+        order->ID = "2330";
+        auto* rec = new CStockTradeRec(FALSE, nullptr, order, nullptr);
+        rec->AddItem(new CXTPReportRecordItem);
+        grid.AddRecord(rec);
+    }
+    grid.Populate();
+    ASSERT_EQ(grid.GetRows()->GetCount(), 2);
+    CQuickReportLayoutStyle* style = core_->GetLayoutStyle();
+    ASSERT_NE(style, nullptr);
+    style->Initialize();
+    EXPECT_EQ(grid.GetRecords()->GetCount(), 0) << "the records go with their orders";
+    EXPECT_EQ(grid.GetRows()->GetCount(), 0);
+    EXPECT_FALSE(grid.IsVirtualMode());
+    EXPECT_EQ(core_->GetFillsGrid().GetRows()->GetCount(), 0);
 }
 
 // The report starts in a market whose radio button the rows leave enabled:

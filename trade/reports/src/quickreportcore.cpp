@@ -1500,13 +1500,11 @@ void CQuickReportGridLayoutStyle::Initialize() {
     CQuickReportCore* core = GetCore();
     CWnd* host = GetOwnerWnd();
     // Grids that exist start empty; missing ones are made in their places.
+    // A grid holding rows of records loses them with the orders they were
+    // given, as a virtual one its rows.
     for (CDatReportCtrl* grid : {&core->GetOrdersGrid(), &core->GetFillsGrid()})
-        if (grid->GetSafeHwnd()) {
-            grid->SetVirtualMode(nullptr, 0);
-            if (CCustomReportHeader* header = grid->GetCustomHeader())
-                header->DoSortReset();
-            grid->Populate();
-        }
+        if (grid->GetSafeHwnd())
+            core->ClearGrid(*grid);
     CTradeReportLayoutStyle::CreateGridFromPlaceholder(host, core->GetOrdersGrid(), IDC_QUICKREPORT_ORDERS);
     CTradeReportLayoutStyle::CreateGridFromPlaceholder(host, core->GetFillsGrid(), IDC_QUICKREPORT_FILLS);
     if (CWnd* label = host && host->GetSafeHwnd() ? host->GetDlgItem(IDC_REPORT_ORDERS_LABEL) : nullptr)
