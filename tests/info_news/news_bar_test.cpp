@@ -307,6 +307,28 @@ TEST_F(NewsBar, NewHeadlineOfAnUncheckedProviderLeavesTheListAlone) {
     ADD_FAILURE() << "no headline of a shown provider arrived";
 }
 
+// The news kinds that change the store make a new list; a new headline
+// without its record, the categories' change and every other kind leave the
+// bar's list as it is.
+TEST_F(NewsBar, OnlyTheStoresNewsKindsListAgain) {
+    CNewsBarModeData settings;
+    Open(settings);
+    const std::vector<std::string> shown = BarKeys();
+    ASSERT_FALSE(shown.empty());
+    const struct {
+        int kind;
+        bool listsAgain;
+    } cases[] = {{VDS_NEWS, true},           {VDS_NEWS_SYNC, true},     {VDS_NEWS_DAYS, true},
+                 {VDS_NEWS_HEADLINES, true}, {VDS_NEWS_HEADLINE, false}, {VDS_NEWS_CATEGORY, false},
+                 {24, false},                {VDS_TICK, false}};
+    for (const auto& c : cases) {
+        const CNewsTitleList* before = bar.GetList();
+        EXPECT_EQ(bar.SendMessage(WM_QUOTE_NOTIFY, static_cast<WPARAM>(c.kind), 0), 0) << c.kind;
+        EXPECT_EQ(bar.GetList() != before, c.listsAgain) << c.kind;
+        EXPECT_EQ(BarKeys(), shown) << c.kind;
+    }
+}
+
 TEST_F(NewsBar, ReloadMessageEmptiesTheBarUntilTheNewsComesAgain) {
     CNewsBarModeData settings;
     Open(settings);

@@ -80,6 +80,26 @@ TEST_F(Feed, EmptyQueueRefillsFromTheList) {
     EXPECT_EQ(feed.GetLastRecord().provider[0], '\0') << "a refill is not news";
 }
 
+// An item carries the headline's six-digit time, its title and its record
+// without the record's arrays; a reset forgets what was seen.
+TEST_F(Feed, ItemsAndReset) {
+    Fill(3);
+    feed.Update(&list);
+    NewsMarqueeItem item;
+    ASSERT_TRUE(feed.PopFront(&item, &list));
+    EXPECT_STREQ(item.TimeText, "090300");
+    EXPECT_STREQ(item.Title, "headline 3");
+    EXPECT_EQ(item.Record.serial, 3);
+    EXPECT_EQ(item.Record.codes, nullptr);
+    EXPECT_EQ(item.Record.array2, nullptr);
+    feed.Reset();
+    EXPECT_EQ(feed.GetPendingCount(), 0);
+    EXPECT_EQ(feed.GetRecentCount(), 0);
+    EXPECT_EQ(feed.GetLastRecord().provider[0], '\0');
+    feed.Update(&list);
+    EXPECT_EQ(Pending(), "3 2 1 ") << "after a reset every headline is new again";
+}
+
 TEST_F(Feed, NothingToShow) {
     NewsMarqueeItem item;
     EXPECT_FALSE(feed.PopFront(&item, nullptr));

@@ -240,6 +240,22 @@ TEST_F(LinkList, ScrollBarWhileTheRowsDoNotFit) {
     EXPECT_EQ(list.GetFirst(), 0);
 }
 
+// A new list's scroll bars start in the style of the scheme it stands in,
+// before its owner gives it colours.
+TEST(LinkListScheme, ScrollBarsStartInTheSchemesStyle) {
+    for (int preset : {0, 1, 2}) {
+        sorvik::test::TestColorScheme scheme(preset);
+        ASSERT_TRUE(scheme.ok());
+        CWnd parent;
+        ASSERT_TRUE(parent.CreateEx(0, nullptr, "links", WS_OVERLAPPED, 0, 0, 400, 300, nullptr, nullptr));
+        CLinkListCtrl list;
+        ASSERT_TRUE(list.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &parent, kLinkListId));
+        EXPECT_EQ(list.GetSchemeStyle(), scheme.get()->GetStyle()) << preset;
+        list.DestroyWindow();
+        parent.DestroyWindow();
+    }
+}
+
 // A row that does not fit whole is not drawn, yet a click into the strip
 // below the last drawn row hits the item of that row.
 TEST_F(LinkList, TheRowThatDoesNotFitWholeIsNotDrawnButStillHit) {

@@ -1,6 +1,8 @@
 // The link list in its two orders (see navlistctrl.h).
 #include "pages/view/navlistctrl.h"
 
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
 #include "dizi/fontref.h"
 #include "ridaravir/drawfunc.h"
 #include "resources/strings.h"
@@ -378,6 +380,8 @@ int CNavListCtrl::OnCreate(LPCREATESTRUCT lpcs) {
                          reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kNavGridId))))
         return -1;
     const CRect none(0, 0, 0, 0);
+    // The scroll bars start in the style of the scheme the list stands in.
+    if (CColorSet* scheme = GetColorSetOfWnd(this)) m_schemeStyle = scheme->GetStyle();
     if (!m_vScroll.Create(nullptr, nullptr, WS_CHILD | SBS_VERT, none, this, kNavVScrollId, nullptr, m_schemeStyle))
         return -1;
     if (!m_hScroll.Create(nullptr, nullptr, WS_CHILD | SBS_HORZ, none, this, kNavHScrollId, nullptr, m_schemeStyle))
