@@ -36,6 +36,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -463,6 +464,34 @@ TEST_F(QueryOnBroker, TheOverseasDialogListsOverseasAccountsOnly) {
     // The grid goes with the window; the query model lets it go.
     dlg->DestroyWindow();
     EXPECT_EQ(dlg->GetModel()->GetGrid(), nullptr);
+}
+
+// Each holdings dialog keeps its listed symbols subscribed while it shows
+// them: a query that starts drops the subscription with the rows, and its
+// answer subscribes the symbols it lists.
+TEST_F(QueryOnBroker, AStartingQueryDropsTheListedSymbolsUntilItsAnswer) {
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<CQuickQueryFrame>()> make;
+        std::function<int(CQuickQueryFrame*)> handle;
+    } dialogs[] = {
+        {"stock", [] { return std::make_unique<CModeViewStockHolding>(0, nullptr); },
+         [](CQuickQueryFrame* d) { return static_cast<CModeViewStockHolding*>(d)->GetModel()->GetListHandle(); }},
+        {"overseas", [] { return std::make_unique<CModeViewHKStockHolding>(nullptr); },
+         [](CQuickQueryFrame* d) { return static_cast<CModeViewHKStockHolding*>(d)->GetModel()->GetListHandle(); }},
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.name);
+        CQuickQueryFrame* dlg = Open(d.make());
+        ASSERT_FALSE(Rows().empty()) << "the service check queried";
+        EXPECT_NE(d.handle(dlg), 0) << "the listed symbols are subscribed";
+        dlg->OnQueryButton();
+        EXPECT_TRUE(Rows().empty());
+        EXPECT_EQ(d.handle(dlg), 0) << "no subscription while the rows are gone";
+        ASSERT_TRUE(Settle());
+        EXPECT_FALSE(Rows().empty());
+        EXPECT_NE(d.handle(dlg), 0) << "the answer subscribes its symbols again";
+    }
 }
 
 TEST_F(QueryOnBroker, TheTradeMenuOpensTheQueryWindows) {

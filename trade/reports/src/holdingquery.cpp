@@ -313,6 +313,8 @@ void CStockHoldingQueryBase::InitPool() { m_pool.Init(CQuickQueryFrame::QuotePoo
 BOOL CStockHoldingQueryBase::ShowColumnSet(const std::vector<int>& shown) { return SetShown(m_pGrid, shown); }
 
 BOOL CStockHoldingQueryBase::Start() {
+    // The quotes of the listed holdings go with the rows a new query empties.
+    RemoveList();
     CDealMgr* mgr = DealMgr();
     ITSObject* object = mgr ? mgr->GetTSObject() : nullptr;
     if (!object || !m_pOwner || !m_pAccount)
