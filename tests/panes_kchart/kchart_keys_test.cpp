@@ -685,6 +685,77 @@ TEST_F(KChartKeys, ChoiceListsPutTheChoiceOnThePane) {
     EXPECT_EQ(CChartTypeChoiceProvider::PositionOf(9), 1);
 }
 
+// A short choice shrinks the list to its items and one empty line; its
+// frame follows, and OK, Cancel and the dialog's foot move up by what the
+// list lost. A long choice keeps the template's size, as does a dialog
+// without a provider, which shows an empty list under an empty caption.
+TEST_F(KChartKeys, ChoiceListFitsItsItems) {
+    struct Shape {
+        CRect self, list, frame, ok, cancel;
+        int count = -1;
+        int itemHeight = 0;
+        std::string caption;
+    };
+    Shape shape;
+    UINT close = IDOK;
+    Dialogs([&](const win32ui::DialogEvent& ev) {
+        auto* dlg = dynamic_cast<CChoiceListDlg*>(ev.dialog);
+        ASSERT_TRUE(dlg);
+        auto rectOf = [&](CWnd* w) {
+            CRect r;
+            if (w) {
+                w->GetWindowRect(&r);
+                dlg->ScreenToClient(&r);
+            }
+            return r;
+        };
+        dlg->GetWindowRect(&shape.self);
+        shape.list = rectOf(&dlg->GetList());
+        shape.frame = rectOf(dlg->GetDlgItem(CChoiceListDlg::kFrameId));
+        shape.ok = rectOf(dlg->GetDlgItem(IDOK));
+        shape.cancel = rectOf(dlg->GetDlgItem(IDCANCEL));
+        shape.count = dlg->GetList().GetCount();
+        shape.itemHeight = shape.count > 0 ? dlg->GetList().GetItemHeight(0) : 0;
+        CString caption;
+        dlg->GetWindowText(caption);
+        shape.caption = caption.GetString();
+        win32ui::ClickDlgItem(ev.hDlg, close);
+    });
+    CChoiceListDlg bare(pane);
+    EXPECT_EQ(bare.DoModal(), IDOK);
+    const Shape plain = shape;
+    EXPECT_EQ(plain.count, 0);
+    EXPECT_TRUE(plain.caption.empty());
+    ASSERT_GT(plain.list.Height(), 0);
+
+    close = IDCANCEL;
+    CChartTypeChoiceCommand().Execute(pane);
+    const Shape kinds = shape;
+    ASSERT_EQ(kinds.count, 7);
+    EXPECT_FALSE(kinds.caption.empty());
+    EXPECT_EQ(kinds.list.Height(), 8 * kinds.itemHeight);
+    const int lost = plain.list.Height() - kinds.list.Height();
+    EXPECT_GT(lost, 0);
+    EXPECT_EQ(kinds.list.TopLeft(), plain.list.TopLeft());
+    EXPECT_EQ(kinds.list.Width(), plain.list.Width());
+    EXPECT_EQ(kinds.frame.TopLeft(), plain.frame.TopLeft());
+    EXPECT_EQ(kinds.frame.Height(), plain.frame.Height() - lost);
+    EXPECT_EQ(kinds.ok, CRect(plain.ok.left, plain.ok.top - lost, plain.ok.right, plain.ok.bottom - lost));
+    EXPECT_EQ(kinds.cancel,
+              CRect(plain.cancel.left, plain.cancel.top - lost, plain.cancel.right, plain.cancel.bottom - lost));
+    EXPECT_EQ(kinds.self.Width(), plain.self.Width());
+    EXPECT_EQ(kinds.self.Height(), plain.self.Height() - lost);
+
+    CFreqChoiceCommand().Execute(pane);
+    const Shape freqs = shape;
+    ASSERT_EQ(freqs.count, 22);
+    EXPECT_LE(freqs.list.Height(), 25 * freqs.itemHeight) << "the frequencies do not fit with three lines to spare";
+    EXPECT_EQ(freqs.list, plain.list);
+    EXPECT_EQ(freqs.frame, plain.frame);
+    EXPECT_EQ(freqs.ok, plain.ok);
+    EXPECT_EQ(freqs.self.Size(), plain.self.Size());
+}
+
 // Pictures of the windows the keys and commands open, in both editions
 // (written when SORVIK_PICS_DIR names a folder): the two choice lists, the
 // symbol search and the symbol-list dialog.
