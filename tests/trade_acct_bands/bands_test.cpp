@@ -497,6 +497,35 @@ TEST_F(ColumnMenu, AColumnItemTogglesItAndFitLeavesVisibility) {
     EXPECT_GE(total, client.Width() - 4);
 }
 
+TEST_F(ColumnMenu, OpensAtTheClickFromTheHeaderAndFromTheRows) {
+    // The header's right click gives the control's client point, a right
+    // click on the rows the screen point: both open the menu where the mouse is.
+    CPoint origin(0, 0);
+    ctrl.ClientToScreen(&origin);
+    ASSERT_NE(origin, CPoint(0, 0)) << "the control must not stand at the screen's corner";
+    auto placeOf = [&](UINT code, CPoint pt) {
+        CRect placed;
+        xtpkit::SetPopupBarResponder([&](CXTPPopupBar* bar) {
+            bar->GetWindowRect(&placed);
+            return 0;
+        });
+        XTP_NM_REPORTRECORDITEM notify{};
+        notify.hdr.hwndFrom = ctrl.GetSafeHwnd();
+        notify.hdr.code = code;
+        notify.pColumn = ctrl.GetColumns()->GetAt(1);
+        notify.pt = pt;
+        LRESULT result = -1;
+        CReportBandPainter::ShowColumnMenu(&notify, &result, &ctrl, {});
+        EXPECT_EQ(result, 0);
+        return placed.TopLeft();
+    };
+    const CPoint header = placeOf(static_cast<UINT>(XTP_NM_REPORT_HEADER_RCLICK), CPoint(40, 8));
+    const CPoint rows = placeOf(static_cast<UINT>(NM_RCLICK), CPoint(40, 60) + origin);
+    EXPECT_EQ(rows.x, header.x);
+    EXPECT_EQ(rows.y - header.y, 52);
+    EXPECT_LT(std::abs(header.x - (origin.x + 40)), 8) << header.x << " vs " << origin.x + 40;
+}
+
 TEST_F(BandsTest, ColumnMenuOfATreeHeaderShowsTheColumnPaths) {
     CAuthMatchReportCtrl ctrl;
     CreateControl(ctrl, 900, 160);

@@ -16,6 +16,8 @@
 #include "common/stock/stockmgr.h"
 #include "dizi/feespec.h"
 #include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
+#include "kit/xtpcommandbarscontrols.h"
 #include "pane_test_env.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
@@ -608,6 +610,34 @@ TEST_F(MatchWindow, ColumnMenuAndHeaderSortAreSavedPerViewAndComeBackOnReopen) {
     CString after;
     ASSERT_TRUE(again.LoadFieldLayout(after));
     EXPECT_GE(after.Find(bySymbol), 0) << "the symbol sort's record stays as it was";
+}
+
+TEST_F(MatchWindow, ARightClickOnTheRowsOpensTheColumnMenuWhereTheMouseIs) {
+    CReportView& v = OpenView();
+    CReportMatchWnd& w = v.GetReportWindow();
+    ASSERT_TRUE(Verify(v));
+    win32ui::PumpPendingMessages();
+    CAuthMatchReportCtrl& ctrl = w.GetReportControl();
+    CRect client;
+    ctrl.GetClientRect(&client);
+    const CPoint click(client.Width() / 2, client.Height() - 10);
+    CPoint screen = click;
+    ctrl.ClientToScreen(&screen);
+    int shown = 0;
+    CRect placed;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* bar) {
+        ++shown;
+        EXPECT_NE(bar->FindControl(ID_ACCT_COLUMN_FIT), nullptr);
+        bar->GetWindowRect(&placed);
+        return 0;
+    });
+    ctrl.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(click.x, click.y));
+    xtpkit::SetPopupBarResponder(nullptr);
+    ASSERT_EQ(shown, 1);
+    EXPECT_LT(std::abs(placed.left - screen.x), 8) << placed.left << " vs " << screen.x;
+    // below the point, or above it where the screen ends
+    EXPECT_TRUE(std::abs(placed.top - screen.y) < 8 || std::abs(placed.bottom - screen.y) < 8)
+        << placed.top << "-" << placed.bottom << " vs " << screen.y;
 }
 
 TEST_F(MatchWindow, AFontSizeOfTheViewReachesTheGridAndTheBands) {

@@ -298,8 +298,11 @@ void CReportBandPainter::ShowColumnMenu(const XTP_NM_REPORTRECORDITEM* notify, L
     }
     menu.AppendMenu(MF_STRING, ID_ACCT_COLUMN_FIT, LoadText(IDS_ACCT_MENU_FIT));
 
+    // A right click on the rows carries its screen point; the header's right
+    // click carries the control's client point.
     CPoint pt = notify ? CPoint(notify->pt) : CPoint(0, 0);
-    ctrl->ClientToScreen(&pt);
+    if (!notify || notify->hdr.code != static_cast<UINT>(NM_RCLICK))
+        ctrl->ClientToScreen(&pt);
     const UINT command = CXTPCommandBars::TrackPopupMenu(&menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, pt.x,
                                                          pt.y, ctrl);
     if (command == ID_ACCT_COLUMN_ALL) {
