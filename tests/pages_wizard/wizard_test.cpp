@@ -496,4 +496,91 @@ TEST_F(Wizard, APageThatRefusesKeepsTheSheetOpenOnIt) {
     EXPECT_EQ(result, ID_WIZFINISH);
 }
 
+// The quick report page's step list: the quick report first, one step per
+// sheet page after the first two, the finish last; a sheet of fewer than two
+// pages lists only the first and the last.
+TEST_F(Wizard, TheQuickReportStepsFollowTheSheetsPages) {
+    auto text = [](UINT id) {
+        CString s;
+        s.LoadString(id);
+        return s;
+    };
+    for (int pages : {0, 1}) {
+        const auto steps = CQuickReportSetPage::MakeSteps(pages);
+        ASSERT_EQ(steps.size(), 2u) << pages;
+        EXPECT_EQ(steps.front().first, text(36016));
+        EXPECT_TRUE(steps.front().second.IsEmpty());
+        EXPECT_EQ(steps.back().first, text(47100));
+        EXPECT_TRUE(steps.back().second.IsEmpty());
+    }
+    const auto steps = CQuickReportSetPage::MakeSteps(2);
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[1].first, text(47143));
+    EXPECT_EQ(steps[1].second, text(47242));
+    EXPECT_FALSE(steps[1].first.IsEmpty());
+    EXPECT_EQ(steps[2].first, text(47100));
+}
+
+// The wizard's quick report page offers the markets the account trades: with
+// stocks only one entry per market combo and no open-interest radio; a kind
+// read from the record checks its radio and selects it in the market combo;
+// the mini trade radio gives kind 8 and enables the sync combo, another
+// radio disables it.
+TEST_F(Wizard, TheQuickReportPageOffersTheAccountsMarkets) {
+    const struct {
+        int support;
+        int kind;          // the record's kind
+        UINT radio;        // checked at start
+        UINT combo;        // its market combo
+        int entries;       // entries of each market combo
+    } cases[] = {{1, 1, 1179, 1276, 1}, {1 | 16, 5, 1181, 1278, 2}, {1 | 2 | 16, 12, 1179, 1276, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.support);
+        CPaneRecord record;
+        CWizardPropertySheet sheet("", nullptr, 1);
+        sheet.SetChosenType(14);
+        sheet.SetPane(nullptr);
+        sheet.SetPaneRecord(&record);
+        CWizardPage first;
+        sheet.AddPage(&first);
+        sheet.AddModePages(15);
+        auto* quick = dynamic_cast<CQuickReportSetPage*>(sheet.GetSettingPages().at(0));
+        ASSERT_NE(quick, nullptr);
+        auto* data = dynamic_cast<CQuickReportModeData*>(quick->GetBoundModeData());
+        ASSERT_NE(data, nullptr);
+        data->SetLayout(c.kind);
+        quick->SetAccountSupport(c.support, true);
+        auto previous = win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+            auto* shown = dynamic_cast<CWizardPropertySheet*>(e.dialog);
+            if (!shown) return;
+            win32ui::PumpPendingMessages();
+            auto visible = [&](UINT id) { return (quick->GetDlgItem(id)->GetStyle() & WS_VISIBLE) != 0; };
+            EXPECT_EQ(quick->GetCheckedRadioButton(1178, 1197), static_cast<int>(c.radio));
+            EXPECT_EQ(visible(1182), (c.support & 2) != 0);
+            EXPECT_FALSE(visible(1187));
+            for (UINT id : {1275u, 1276u})
+                EXPECT_EQ(quick->GetCombo(id).GetCount(), c.entries) << id;
+            EXPECT_EQ(quick->GetCombo(1278).GetCount(), (c.support & 1 ? 1 : 0) + (c.support & 16 ? 1 : 0));
+            CComboBox& market = quick->GetCombo(c.combo);
+            ASSERT_GE(market.GetCurSel(), 0);
+            EXPECT_EQ(static_cast<int>(market.GetItemData(market.GetCurSel())), c.kind);
+            EXPECT_TRUE(market.IsWindowEnabled());
+            if (c.support == 1) {
+                for (UINT id : {1275u, 1276u, 1278u})
+                    EXPECT_EQ(static_cast<int>(quick->GetCombo(id).GetItemData(0)), id == 1275u ? 0 : id == 1276u ? 1 : 3);
+            }
+            Picture(e.hDlg, "wizard-quickreport-markets-" + std::to_string(c.support) + ".png");
+            win32ui::ClickDlgItem(quick->m_hWnd, 1186);
+            EXPECT_EQ(quick->GetKind(), 8);
+            EXPECT_TRUE(quick->GetCombo(1279).IsWindowEnabled());
+            win32ui::ClickDlgItem(quick->m_hWnd, 1178);
+            EXPECT_FALSE(quick->GetCombo(1279).IsWindowEnabled());
+            EXPECT_EQ(quick->GetKind(), 0) << "the stock orders, the first entry";
+            Press(e.hDlg, IDCANCEL);
+        });
+        sheet.DoModal();
+        win32ui::SetDialogResponder(previous);
+    }
+}
+
 } // namespace

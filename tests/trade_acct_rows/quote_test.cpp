@@ -12,6 +12,7 @@
 #include "qvstock/stockkey.h"
 #include "quote/vdapi.h"
 #include "sim/exchange.h"
+#include "trade/acct/acctqueryrows.h"
 #include "trade/acct/acctschema.h"
 #include "sim/quotemarket.h"
 
@@ -197,6 +198,55 @@ TEST_F(AcctRowsQuote, PictureOfFillRowsInBothColourSets) {
         }
         AcctRowsTest::TearDown();
     }
+}
+
+// An inventory row with its symbol's quote: the linked caption, the price
+// and change ratio of the quote, the live cells in the change colour (or
+// marked at the limits), the quantities in the row's text colour.
+TEST_F(AcctRowsQuote, InventoryRowShowsTheQuoteInTheChangeColour) {
+    CStockKey* key = Key("2330.TW");
+    ASSERT_NE(key, nullptr);
+    ASSERT_TRUE(key->IsQuoteValid());
+    auto colors = std::make_shared<CMatchColorSet>(1);
+    StoreItemData line;
+    line.Symbol = "2330";
+    line.Cash.Pre = 1000;
+    CStoreQueryOtherRec row(line, key, colors);
+    auto* symbol = dynamic_cast<CAuthMatchReportRecordItemProdID*>(row.GetItem(SQC_ID));
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(symbol->GetTooltip(), CString(key->GetID(0)));
+    ASSERT_EQ(symbol->GetHyperlinksCount(), 1);
+    EXPECT_EQ(symbol->GetHyperlinks()->GetAt(0)->m_nHyperTextLen, symbol->GetCaption(nullptr).GetLength())
+        << "linked over the whole text";
+    EXPECT_EQ(row.GetItem(SQC_PRICERT)->GetCaption(nullptr), GetLastPriceText(key).Text);
+    EXPECT_EQ(row.GetItem(SQC_PRICECHANGERATIO)->GetCaption(nullptr), GetChangeRatioText(key).Text);
+
+    const int change = key->GetField(78);
+    const bool limit = IsAtLimitUp(key) || IsAtLimitDown(key);
+    const COLORREF rowBk = colors->GetColor(142);
+    for (int live : {SQC_PRICERT, SQC_PRICECHANGERATIO}) {
+        CXTPReportRecordItem* cell = row.GetItem(live);
+        const COLORREF text = row.GetItemTextColor(cell, nullptr, RGB(1, 2, 3));
+        const COLORREF bk = row.GetItemBkColor(cell, rowBk);
+        if (limit) {
+            EXPECT_EQ(text, colors->GetColor(1)) << live;
+            EXPECT_EQ(bk, colors->GetCellBkColor(IsAtLimitUp(key) ? kMatchClrLimitUpBack : kMatchClrLimitDownBack));
+        } else {
+            EXPECT_EQ(text, colors->GetColor(change == 0 ? 146 : change > 0 ? 145 : 147)) << live;
+            EXPECT_EQ(bk, rowBk) << live;
+        }
+    }
+    EXPECT_EQ(row.GetItemTextColor(row.GetItem(SQC_CASHPRE), nullptr, RGB(1, 2, 3)), colors->GetColor(144));
+    EXPECT_EQ(row.GetItemBkColor(row.GetItem(SQC_CASHPRE), rowBk), rowBk);
+    // a new quote value rewritten into a live cell; other cells take none
+    QuoteValueText quote;
+    quote.Value = 12345;
+    quote.Text = "123.45";
+    EXPECT_TRUE(row.SetQuoteCell(SQC_PRICERT, quote));
+    EXPECT_FALSE(row.SetQuoteCell(SQC_PRICERT, quote)) << "unchanged";
+    EXPECT_EQ(row.GetItem(SQC_PRICERT)->GetCaption(nullptr), CString("123.45"));
+    EXPECT_FALSE(row.SetQuoteCell(SQC_CASHPRE, quote));
+    EXPECT_DOUBLE_EQ(dynamic_cast<CXTPReportRecordItemNumber*>(row.GetItem(SQC_CASHPRE))->GetValue(), 1000);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "kit/xtpreportcolumn.h"
 #include "kit/xtpreportrow.h"
 #include "trade/acct/acctbands.h"
+#include "common/symbol/symbolinput.h"
+#include "trade/acct/acctqueryrows.h"
 
 #include <algorithm>
 #include <iterator>
@@ -248,6 +250,81 @@ TEST_F(AcctRowsTest, PaintedRowsTakeTheirColoursAndLoseTheSelection) {
     bands.ApplyColorSetIndex(ctrl, std::make_shared<CMatchColorSet>(0));
     EXPECT_EQ(colors->GetColorSetIndex(), 0);
     EXPECT_EQ(Metrics(row0, MSC_NO).clrBackground, CMatchColorSet::LookupColor(19, true));
+}
+
+// An inventory line without a symbol of the pool: the quote id and its
+// caption without link, the missing-value texts and colour 1 in the live
+// cells, every quantity as stored (0 included), the day-trade offset last.
+TEST_F(AcctRowsTest, InventoryRowWithoutASymbolShowsTheQuoteIdAndNoQuote) {
+    StoreItemData line;
+    line.Symbol = "2330";
+    line.Cash.Pre = 2000;
+    line.Cash.BuyFilled = 1000;
+    line.Cash.SellFilled = 0;
+    line.Cash.Remainder = 3000;
+    line.Cash.Usability = 2500;
+    line.Agent.Pre = 1000;
+    line.Agent.SellFilled = 1000;
+    line.Certificate.BuyFilled = 2000;
+    line.Certificate.Usability = 7;
+    line.DayTradeOffset = 0;
+    auto colors = std::make_shared<CMatchColorSet>(1);
+    CStoreQueryOtherRec row(line, nullptr, colors);
+    EXPECT_TRUE(row.IsKindOf(RUNTIME_CLASS(CStoreQueryBaseRec)));
+    ASSERT_EQ(row.GetItemCount(), SQC_COUNT);
+    EXPECT_EQ(row.GetSymbolID(), GetQuoteSymbolID(line.Symbol));
+    EXPECT_EQ(row.GetSymbolMarket(), CReportRecordModel::GetMarketOfSymbol(row.GetSymbolID().GetString()));
+    EXPECT_EQ(row.GetRecord().Certificate.Usability, 7);
+
+    auto* symbol = dynamic_cast<CAuthMatchReportRecordItemProdID*>(row.GetItem(SQC_ID));
+    ASSERT_NE(symbol, nullptr);
+    CString caption = GetSymbolCaption(row.GetSymbolID(), CString(), TRUE, TRUE);
+    if (caption.IsEmpty()) caption = row.GetSymbolID();
+    EXPECT_EQ(symbol->GetCaption(nullptr), caption);
+    EXPECT_EQ(symbol->GetTooltip(), row.GetSymbolID());
+    EXPECT_EQ(symbol->GetHyperlinksCount(), 0) << "no link without a symbol of the pool";
+
+    const CString none = CStrUtil::LoadResourceString(39118);
+    for (int live : {SQC_PRICERT, SQC_PRICECHANGERATIO}) {
+        auto* cell = dynamic_cast<CXTPReportRecordItemNumber*>(row.GetItem(live));
+        ASSERT_NE(cell, nullptr) << live;
+        EXPECT_EQ(cell->GetValue(), static_cast<double>(QuoteValueText::kMissing)) << live;
+        EXPECT_EQ(cell->GetCaption(nullptr), none) << live;
+        EXPECT_EQ(row.GetItemTextColor(cell, nullptr, RGB(1, 2, 3)), colors->GetColor(1)) << live;
+        EXPECT_EQ(row.GetItemBkColor(cell, RGB(9, 9, 9)), RGB(9, 9, 9)) << "no limit mark without a quote";
+    }
+    const struct {
+        int column;
+        double value;
+    } quantities[] = {
+        {SQC_CASHPRE, 2000},        {SQC_CASHBUY, 1000},         {SQC_CASHSELL, 0},
+        {SQC_CASHREMAINDER, 3000},  {SQC_CASHUSABILITY, 2500},   {SQC_AGENTPRE, 1000},
+        {SQC_AGENTBUY, 0},          {SQC_AGENTSELL, 1000},       {SQC_AGENTREMAINDER, 0},
+        {SQC_AGENTUSABILITY, 0},    {SQC_CERTIFICATEPRE, 0},     {SQC_CERTIFICATEBUY, 2000},
+        {SQC_CERTIFICATESELL, 0},   {SQC_CERTIFICATEREMAINDER, 0}, {SQC_CERTIFICATEUSABILITY, 7},
+        {SQC_EQUEL, 0},
+    };
+    for (const auto& q : quantities) {
+        auto* cell = dynamic_cast<CAuthMatchReportRecordItemNumber*>(row.GetItem(q.column));
+        ASSERT_NE(cell, nullptr) << q.column;
+        EXPECT_DOUBLE_EQ(cell->GetValue(), q.value) << q.column;
+        EXPECT_FALSE(cell->GetCaption(nullptr).IsEmpty()) << q.column << " shown, 0 included";
+        EXPECT_EQ(row.GetItemTextColor(cell, nullptr, RGB(1, 2, 3)), colors->GetColor(144)) << q.column;
+    }
+    EXPECT_EQ(row.GetItem(SQC_CERTIFICATEPRE)->GetCaption(nullptr), CString("0"));
+    EXPECT_EQ(row.GetItemTextColor(symbol, nullptr, RGB(1, 2, 3)), colors->GetColor(144));
+    EXPECT_EQ(row.GetRowBkColor(TRUE), colors->GetColor(142));
+    EXPECT_EQ(row.GetRowBkColor(FALSE), colors->GetColor(143));
+    // an item past the layout keeps the kit's colour
+    CXTPReportRecord wider;
+    for (int i = 0; i <= SQC_COUNT; ++i) wider.AddItem(new CXTPReportRecordItem);
+    EXPECT_EQ(row.GetItemTextColor(wider.GetItem(SQC_COUNT), nullptr, RGB(1, 2, 3)), RGB(1, 2, 3));
+    EXPECT_EQ(row.GetItemTextColor(nullptr, nullptr, RGB(1, 2, 3)), RGB(1, 2, 3));
+
+    // the empty row of the default constructor
+    CStoreQueryOtherRec empty;
+    EXPECT_TRUE(empty.GetRecord().Symbol.IsEmpty());
+    EXPECT_EQ(empty.GetRecord().DayTradeOffset, 0);
 }
 
 } // namespace
