@@ -46,6 +46,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -510,6 +511,11 @@ TEST_F(MatchWindow, AFailedAnswerLetsTheNextPushSendAgain) {
     v.SendMessage(WM_COMMAND, ID_QUERY_LOGOUT);
     win32ui::PumpPendingMessages();
     EXPECT_FALSE(w.IsStreamOpen());
+    // the query record holds neither the account nor the query id any more
+    EXPECT_STREQ(w.GetNoticeQuery().GetMsgId(), "");
+    EXPECT_STREQ(w.GetNoticeQuery().GetMsgKey(), "");
+    for (const std::int32_t value : w.GetNoticeQuery().GetParam().mark)
+        EXPECT_EQ(value, 0);
     EXPECT_EQ(w.GetModel().StockRecords.size(), 0u);
     EXPECT_EQ(w.GetReportControl().GetRecords()->GetCount(), 0);
     EXPECT_EQ(w.OnStreamPush(MSGN_ROWS, "TS", kAccount), 0);

@@ -791,5 +791,6 @@ void CReportNoticeQuery::Clear() {
     }
     m_handle = 0;
     m_outstanding = false;
-    std::memset(m_param.mark, 0, sizeof m_param.mark);
+    // the stream's names go too: a cleared report holds no account or query id
+    std::memset(&m_param, 0, sizeof m_param);
 }

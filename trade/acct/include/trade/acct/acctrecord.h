@@ -271,8 +271,8 @@ public:
     // A query answer (1164): false when it is not this query's. `loaded`
     // tells whether records were merged into the model.
     bool OnNoticeAnswer(WPARAM wParam, LPARAM lParam, CReportRecordModel& model, bool* loaded = nullptr);
-    // Cancels what is outstanding and forgets it (the record model is the
-    // caller's to empty).
+    // Cancels what is outstanding and forgets it and the stream: message id,
+    // key and mark are zeroed (the record model is the caller's to empty).
     void Clear();
 
 private:
