@@ -467,6 +467,68 @@ TEST_F(ReportOnBroker, TheAccountTheCustomerTurnsToNoLongerWaits) {
     EXPECT_FALSE(core_->IsIndicatorFlashing());
 }
 
+// What each kind of notice asks of the shown account, and which notices of
+// another listed account make it wait (kind 0 only for events 100 and 300).
+TEST_F(ReportOnBroker, EachNoticeKindAsksForItsGrids) {
+    auto notice = [](const char* account, int kind, int at72, int at76, int fillFlag) {
+        TradeNotice n {};
+        std::strcpy(n.tsid, kService);
+        std::strcpy(n.account, account);
+        n.accountKind = kind;
+        std::memcpy(reinterpret_cast<char*>(&n) + 72, &at72, sizeof at72);
+        std::memcpy(reinterpret_cast<char*>(&n) + 76, &at76, sizeof at76);
+        n.fillFlag = fillFlag;
+        return n;
+    };
+    const struct {
+        const char* what;
+        int kind, at72, at76, fillFlag;
+        int action;
+        unsigned flags;
+    } shown[] = {
+        {"event 100 with its flag", 0, 100, 1, 0, 1, 7},
+        {"event 100 without it", 0, 100, 0, 0, 0, 0},
+        {"event 300", 0, 300, 0, 0, 1, 7},
+        {"another event", 0, 200, 1, 0, 0, 0},
+        {"a change", 2, 1, 0, 0, 1, 3},
+        {"a change with its second flag", 2, 1, 1, 0, 1, 7},
+        {"the second flag alone", 2, 0, 1, 0, 1, 4},
+        {"neither flag", 2, 0, 0, 0, 1, 0},
+        {"a report text kind", 3, 0, 0, 0, 0, 0},
+        {"new orders", 4, 0, 0, 0, 3, 7},
+        {"an order without fills", 5, 0, 0, 0, 2, 3},
+        {"an order with fills", 5, 0, 0, 1, 2, 7},
+        {"an unknown kind", 6, 0, 0, 0, 0, 0},
+    };
+    for (const auto& c : shown) {
+        const TradeNotice n = notice(kStockAccount, VTP_ACC_STOCK, c.at72, c.at76, c.fillFlag);
+        const ReportNoticeClass r = core_->ClassifyTradeNotify(c.kind, &n);
+        EXPECT_EQ(r.action, c.action) << c.what;
+        EXPECT_EQ(r.flags, c.flags) << c.what;
+    }
+    EXPECT_TRUE(core_->GetPendingAccounts().empty()) << "the shown account never waits";
+
+    // The other account: what does not concern a report leaves it alone.
+    const struct {
+        const char* what;
+        int kind, at72, at76;
+        int action;
+        size_t pending;
+    } other[] = {
+        {"event 100 without its flag", 0, 100, 0, 0, 0},
+        {"another event", 0, 200, 1, 0, 0},
+        {"an unknown kind", 6, 0, 0, 0, 0},
+        {"event 300", 0, 300, 0, 0, 1},
+        {"event 100 with its flag still refreshes the shown one", 0, 100, 1, 1, 1},
+        {"a change", 2, 1, 1, 0, 1},
+    };
+    for (const auto& c : other) {
+        const TradeNotice n = notice(kFutAccount, VTP_ACC_FUTOPT, c.at72, c.at76, 0);
+        EXPECT_EQ(core_->ClassifyTradeNotify(c.kind, &n).action, c.action) << c.what;
+        EXPECT_EQ(core_->GetPendingAccounts().size(), c.pending) << c.what;
+    }
+}
+
 // A report-text notice (kind 1) of the shown account asks for what the
 // active service's configuration gives its report code.
 TEST_F(ReportOnBroker, AReportTextNoticeFollowsTheFlagsOfItsCode) {
