@@ -299,6 +299,25 @@ TEST_F(KChartDrawTools, TheInspectorCommandTogglesTheInspector) {
     EXPECT_EQ(Tools()->GetCurrentToolID(), 0);
 }
 
+// A style command takes the inspector away around the change and gives it
+// back whatever the command finds: a style the menu does not list changes
+// nothing and leaves the inspector as the user had it.
+TEST_F(KChartDrawTools, AStyleCommandLeavesTheInspectorAsItWas) {
+    for (const bool on : {false, true}) {
+        if (on) {
+            pane->SendMessage(WM_COMMAND, 8990, 0);
+            win32ui::PumpPendingMessages();
+        }
+        const int before = Tools()->GetCurrentToolID();
+        ASSERT_EQ(before, on ? CToolMgr::kInspector : 0);
+        pane->SendMessage(WM_COMMAND, 25699, 0);   // no such style
+        win32ui::PumpPendingMessages();
+        EXPECT_EQ(Tools()->GetCurrentToolID(), before) << "inspector " << on;
+    }
+    CInspectorCommand().Execute(pane);
+    win32ui::PumpPendingMessages();
+}
+
 // The data window tool shows the inspected bar's values in the main frame's
 // tool option bar; cancelling the tool on the chart hides the bar, and
 // another tool chosen afterwards leaves it hidden.

@@ -314,9 +314,15 @@ void CKChartPaneWnd::OnContextMenu(CWnd*, CPoint point) {
 }
 
 void CKChartPaneWnd::OnStyleCommand(UINT id) {
-    // The main frame takes the inspector tool around the change of style.
+    // The main frame takes the inspector tool around the change of style,
+    // and gives it back on every way out.
     CInspectorCommand inspector;
     inspector.Execute(this);
+    struct GiveBack {
+        CInspectorCommand& command;
+        CKChartPaneWnd* pane;
+        ~GiveBack() { command.Execute(pane); }
+    } giveBack{inspector, this};
     const int k = static_cast<int>(id) - static_cast<int>(kFirstStyleCommand);
     m_styleChosen = k;
     if (k < 0 || k >= static_cast<int>(m_styleNames.size())) return;
@@ -326,7 +332,6 @@ void CKChartPaneWnd::OnStyleCommand(UINT id) {
     if (!IsReady() || !data || !style) return;
     CKChartModeData edited(*style);
     if (ApplySettings(data, &edited)) InvalidateRect(nullptr, TRUE);
-    inspector.Execute(this);
 }
 
 // ---- frequency and chart type ----
