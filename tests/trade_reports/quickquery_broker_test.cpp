@@ -17,6 +17,8 @@
 #include "qvtrade/order.h"
 #include "qvtrade/orderutil.h"
 #include "qvtrade/stockmgr.h"
+#include "common/frame/framepages.h"
+#include "panes/quotelist/tradeorderentry.h"
 #include "resources/strings.h"
 #include "broker_env.h"
 #include "futures/futures_books.h"
@@ -26,6 +28,7 @@
 #include "stock/stock_books.h"
 #include "win32/afxwin.h"
 #include "win32/dlg.h"
+#include "win32/frame.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
@@ -464,6 +467,128 @@ TEST_F(QueryOnBroker, TheOverseasDialogListsOverseasAccountsOnly) {
     // The grid goes with the window; the query model lets it go.
     dlg->DestroyWindow();
     EXPECT_EQ(dlg->GetModel()->GetGrid(), nullptr);
+}
+
+// A main frame of test and the trade panes docked in it, which keep the
+// orders handed to them.
+class LinkFrame : public CFrameWnd, public IFramePages {
+public:
+    BOOL ExecuteUrl(LPCSTR, int) override { return FALSE; }
+    CDocument* OpenAddressAsDocument(LPCSTR, int) override { return nullptr; }
+    CDocument* OpenPageDocument(LPCSTR, int) override { return nullptr; }
+    CDocument* GetActivePageDocument() const override { return nullptr; }
+    CWnd* GetActiveViewWnd() const override { return nullptr; }
+    void ShowLastError(UINT, LPCSTR, UINT) override {}
+    void KillAutoPlayTimer() override {}
+    void StopActivityAnimation() override {}
+    void PlayBusyAnimation(BOOL) override {}
+    int GetCurrentScreen() const override { return 0; }
+    int GetPreviousScreen() const override { return -1; }
+    int TabKind(int) const override { return 0; }
+    int GetScreenMode() const override { return 0; }
+    void SelectScreen(int, BOOL, BOOL) override {}
+    BOOL ActivateScreen(int, BOOL, BOOL) override { return FALSE; }
+    BOOL CreateScreen(int) override { return FALSE; }
+    BOOL HasScreenFrame(int) const override { return FALSE; }
+    BOOL ShowExtraScreenTab(BOOL, int) override { return FALSE; }
+    BOOL IsQueryPaneAvailable(BOOL, int) override { return FALSE; }
+    BOOL LoadScreenPage(int, LPCSTR, int) override { return FALSE; }
+    BOOL GetStartPageItem(int, CString&, CString&) const override { return FALSE; }
+    BOOL IsActivePagePinned() const override { return FALSE; }
+    void SetPageSlot(int, LPCSTR) override {}
+    void GetPageSlot(int, CString&) const override {}
+    void SetPageValue(char, LPCSTR, LPCSTR) override {}
+    void GetPageValue(char, LPCSTR, CString&) const override {}
+    BOOL LookupMapText(int, CString&) const override { return FALSE; }
+    int GetReportMapId() const override { return 0; }
+};
+
+class HandedOrders : public ITradeOrderEntry {
+public:
+    struct Handed {
+        UINT command;
+        COrder order;
+        int route;
+        BOOL fromQuote;
+    };
+    explicit HandedOrders(CWnd* frame) : frame_(frame) { AddTradeOrderEntry(this); }
+    ~HandedOrders() override { RemoveTradeOrderEntry(this); }
+    CTradeBar* GetOrderEntryBar() override { return nullptr; }
+    void ShowOrderEntry() override {}
+    BOOL AppendOrderItems(int, int, LPCSTR, CMenu*) override { return FALSE; }
+    void DropMenuContext() override {}
+    BOOL RouteOrderToTradePane(UINT command, const COrder* order, int route, BOOL fromQuote) override {
+        handed.push_back({command, order ? *order : COrder(), route, fromQuote});
+        return TRUE;
+    }
+    CWnd* GetOrderEntryFrame() const override { return frame_; }
+    std::vector<Handed> handed;
+
+private:
+    CWnd* frame_;
+};
+
+// The overseas dialog in a main frame: the query the service check runs is
+// not announced; a click on the link of column 7 hands an unchanged copy of
+// the row's holding to the frame's trade panes with command 7125; with no
+// trade panes in the frame the click does nothing.
+TEST_F(QueryOnBroker, TheOverseasLinkHandsTheRowsHoldingToTheTradePanes) {
+    auto* frame = new LinkFrame;   // a frame window deletes itself when destroyed
+    ASSERT_TRUE(frame->CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                                CRect(0, 0, 900, 300), nullptr, 0));
+    auto panes = std::make_unique<HandedOrders>(frame);
+    dlg_ = std::make_unique<CModeViewHKStockHolding>(nullptr);
+    auto* dlg = static_cast<CModeViewHKStockHolding*>(dlg_.get());
+    ASSERT_TRUE(dlg->Create(frame, TRUE));
+    dlg->MoveWindow(0, 0, 900, 300);
+    dlg->ShowWindow(SW_SHOW);
+    dlg->CheckService();
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(Announced().empty()) << "an automatic query announces nothing";
+    const int row = RowOf("0700");
+    ASSERT_GE(row, 0);
+    const COrder held = *Rows()[static_cast<size_t>(row)];
+
+    CDatReportCtrl* grid = dlg->GetGrid();
+    CXTPReportColumn* sellable = nullptr;
+    for (int i = 0; i < grid->GetColumns()->GetCount(); ++i)
+        if (grid->GetColumns()->GetAt(i)->GetItemIndex() == 7)
+            sellable = grid->GetColumns()->GetAt(i);
+    ASSERT_NE(sellable, nullptr);
+    CXTPReportRecordItem* cell = grid->GetRecords()->GetAt(row)->GetItem(sellable);
+    ASSERT_EQ(cell->GetHyperlinksCount(), 1);
+    // The link's spot is placed when the grid paints.
+    frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const CPoint at = cell->GetHyperlinks()->GetAt(0)->m_rcHyperSpot.CenterPoint();
+    ASSERT_FALSE(cell->GetHyperlinks()->GetAt(0)->m_rcHyperSpot.IsRectEmpty());
+    const auto click = [&] {
+        win32ui::SimulateMouse(grid->m_hWnd, WM_LBUTTONDOWN, at.x, at.y, MK_LBUTTON);
+        win32ui::SimulateMouse(grid->m_hWnd, WM_LBUTTONUP, at.x, at.y, 0);
+        win32ui::PumpPendingMessages();
+    };
+    click();
+    ASSERT_EQ(panes->handed.size(), 1u);
+    const auto& h = panes->handed.front();
+    EXPECT_EQ(h.command, 7125u);
+    EXPECT_EQ(h.route, -1);
+    EXPECT_TRUE(h.fromQuote);
+    EXPECT_EQ(h.order.ID, held.ID);
+    EXPECT_EQ(h.order.Account, held.Account);
+    EXPECT_EQ(h.order.TSID, held.TSID);
+    EXPECT_EQ(h.order.BS, held.BS) << "no rule for column 7: the copy as imported";
+    EXPECT_EQ(h.order.OT, held.OT);
+    EXPECT_EQ(h.order.Vol, held.Vol);
+    EXPECT_EQ(h.order.Price, held.Price);
+    EXPECT_EQ(h.order.HoldingValue[1], held.HoldingValue[1]);
+
+    // Trade panes of no main frame are not the frame's: nothing is handed.
+    panes.reset();
+    HandedOrders elsewhere(nullptr);
+    click();
+    EXPECT_TRUE(elsewhere.handed.empty());
+    dlg_->DestroyWindow();
+    dlg_.reset();
+    frame->DestroyWindow();
 }
 
 // Each holdings dialog keeps its listed symbols subscribed while it shows
