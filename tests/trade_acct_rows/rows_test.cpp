@@ -8,6 +8,9 @@
 #include "trade/acct/acctbands.h"
 #include "common/symbol/symbolinput.h"
 #include "trade/acct/acctqueryrows.h"
+#include "trade/acct/acctmatchwnd.h"
+#include "trade/acct/acctstats.h"
+#include "qvstock/stockkey.h"
 
 #include <algorithm>
 #include <iterator>
@@ -217,6 +220,92 @@ TEST_F(AcctRowsTest, QueryAndMergedRows) {
     EXPECT_EQ(m.GetItemTextColor(m.GetItem(MMC_TYPE), &row, 0), colors->GetColor(88));
     EXPECT_EQ(m.GetItemTextColor(m.GetItem(MMC_BIDTOTAL), &row, 0), colors->GetColor(94));
     EXPECT_EQ(m.GetRowBkColor(TRUE), colors->GetColor(77));
+}
+
+// The two merged views of the day's fills: two buy fills of one symbol and
+// price under two order numbers, an odd lot of another symbol and a fill
+// without a symbol.
+TEST_F(AcctRowsTest, MergedViewsBlocksSubtotalsAndShareQuantities) {
+    auto colors = std::make_shared<CMatchColorSet>(0);
+    CreateControl(900, 300, *colors);
+    auto rec = [](const char* no, const char* event, long long qty, long long qty2, int seq, const char* symbol,
+                  char cls = '0') {
+        accttest::StockRec r;
+        r.authNo = no;
+        r.event = event;
+        r.qty = qty;
+        r.qty2 = qty2;
+        r.seq = seq;
+        r.symbol = symbol;
+        r.cls = cls;
+        return r.str();
+    };
+    const std::vector<std::string> recs = {
+        rec("A0001", "01", 1, 0, 1, "2330"),          rec("A0001", "88", 1, 1, 2, "2330"),
+        rec("A0002", "01", 1, 0, 3, "2330"),          rec("A0002", "88", 1, 1, 4, "2330"),
+        rec("A0003", "01", 300, 0, 5, "2317", '2'),   rec("A0003", "88", 300, 300, 6, "2317", '2'),
+        rec("A0004", "01", 1, 0, 7, ""),              rec("A0004", "88", 1, 1, 8, ""),
+    };
+    std::string block;
+    for (const auto& r : recs) block += r;
+    CReportRecordModel model;
+    ASSERT_EQ(model.LoadRecords(block.data(), static_cast<int>(recs.size()), 128), 1);
+    // a fill without a symbol makes a block of its own, which shows nothing
+    const std::vector<TradeMergerData>& blocks = model.BuildTradeMerger(false);
+    ASSERT_EQ(blocks.size(), 3u);
+    EXPECT_TRUE(std::any_of(blocks.begin(), blocks.end(), [](const TradeMergerData& b) {
+        return !b.Lines.empty() && b.Lines.front().Symbol.IsEmpty();
+    }));
+    CReportFontSet fonts;
+    CStockkeyPoolMgr pool;
+    auto rows = [&] {
+        std::vector<std::vector<std::string>> out;
+        CXTPReportRecords* records = ctrl.GetRecords();
+        for (int i = 0; i < records->GetCount(); ++i) {
+            std::vector<std::string> cells;
+            for (int k = 0; k < records->GetAt(i)->GetItemCount(); ++k)
+                cells.emplace_back(records->GetAt(i)->GetItem(k)->GetCaption(nullptr).GetString());
+            out.push_back(cells);
+        }
+        return out;
+    };
+    const std::string subtotal = CStrUtil::LoadResourceString(IDS_MATCH_SUBTOTAL).GetString();
+    const std::string buyText = CStrUtil::LoadResourceString(IDS_MATCH_SUBTOTAL_BUY).GetString();
+
+    CMatchArrangeByAuthNoArranger byOrder(ctrl, fonts);
+    ASSERT_TRUE(byOrder.FillRows(model, pool, colors));
+    auto r = rows();
+    // per order number: a line each, one buy subtotal, no sell subtotal, a blank line
+    // blocks in symbol order: 2317 (the odd lot), then 2330
+    ASSERT_EQ(r.size(), 7u) << "2317: line, buy subtotal, blank; 2330: two lines, buy subtotal, blank";
+    EXPECT_EQ(r[0][0], "A0003");
+    EXPECT_EQ(r[0][4], "@300") << "shares of the odd lot";
+    EXPECT_EQ(r[1][0], subtotal);
+    EXPECT_EQ(r[1][1], buyText);
+    EXPECT_EQ(r[1][2], "") << "no kind and side in a subtotal";
+    EXPECT_EQ(r[1][4], "@300");
+    EXPECT_EQ(r[2], std::vector<std::string>(7, "")) << "only a buy subtotal, then the blank line";
+    EXPECT_EQ(r[3][0], "A0001");
+    EXPECT_EQ(r[4][0], "A0002");
+    EXPECT_EQ(r[3][4], "1");
+    EXPECT_EQ(r[3][6], "--") << "no quote";
+    EXPECT_EQ(r[5][0], subtotal);
+    EXPECT_EQ(r[5][4], "2");
+    EXPECT_EQ(r[6], std::vector<std::string>(7, ""));
+
+    ctrl.ResetContent(FALSE);
+    CMatchStatisticsByBSArranger bySide(ctrl, fonts);
+    ASSERT_TRUE(bySide.FillRows(model, pool, colors));
+    r = rows();
+    // per symbol and side: the two fills of one price are one line
+    ASSERT_EQ(r.size(), 6u);
+    EXPECT_EQ(r[0][3], "@300");
+    EXPECT_EQ(r[1][0], subtotal);
+    EXPECT_EQ(r[1][1], buyText) << "the side caption in the kind-and-side column";
+    EXPECT_EQ(r[3][0], "2330");
+    EXPECT_EQ(r[3][3], "2") << "one line for the two orders";
+    EXPECT_EQ(r[4][0], subtotal);
+    EXPECT_EQ(r[5], std::vector<std::string>(6, ""));
 }
 
 TEST_F(AcctRowsTest, PaintedRowsTakeTheirColoursAndLoseTheSelection) {

@@ -474,6 +474,42 @@ TEST_F(QueryWindows, MarginPositionsWithTheirRatioAtTheLivePrice) {
         [&] { return w.GetQueryHandle() == 0 && w.GetReportControl().GetRecords()->GetCount() == 2; }, 15000));
 }
 
+// The stock stream of the margin window: a restart of the stream (event 1)
+// asks the account query and the stream again; the rows of another stream
+// are not the window's; a stream answer rebuilds no row.
+TEST_F(QueryWindows, MarginWindowStreamEvents) {
+    BuyOnMargin("1");
+    CReportQueryViewBase& v = OpenView(10);
+    CReportAccountQueryWnd& w = *v.GetAccountWindow();
+    ASSERT_TRUE(VerifyAndWait(v, 2));
+    const CReportNoticeQuery& notice = w.GetNoticeQuery();
+    const std::string id = notice.GetMsgId(), key = notice.GetMsgKey();
+    EXPECT_EQ(key, kQueryAccount);
+    EXPECT_FALSE(id.empty()) << "the branch code of the account-query login";
+    EXPECT_EQ(w.GetQueryRecord().requery, 0);
+
+    EXPECT_EQ(w.OnStreamPush(MSGN_ROWS, id.c_str(), "9800009"), 0) << "another account's stream";
+    EXPECT_EQ(w.OnStreamPush(MSGN_STATUS, id.c_str(), key.c_str()), 0) << "not a data event";
+
+    // a stream answer: the rows stay the objects the account answer made
+    CXTPReportRecord* first = w.GetReportControl().GetRecords()->GetAt(0);
+    EXPECT_EQ(w.OnStreamPush(MSGN_ROWS, id.c_str(), key.c_str()), 1);
+    EXPECT_TRUE(w.IsQueryOutstanding());
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return !w.IsQueryOutstanding(); }, 15000));
+    ASSERT_EQ(w.GetReportControl().GetRecords()->GetCount(), 2);
+    EXPECT_EQ(w.GetReportControl().GetRecords()->GetAt(0), first);
+    EXPECT_EQ(w.GetQueryHandle(), 0u) << "no account query was sent";
+
+    // event 1: both asked again, the account query marked as a re-query
+    EXPECT_EQ(w.OnStreamPush(MSGN_RESET, id.c_str(), key.c_str()), 1);
+    EXPECT_EQ(w.GetQueryRecord().requery, 1);
+    EXPECT_NE(w.GetQueryHandle(), 0u);
+    EXPECT_TRUE(w.IsQueryOutstanding());
+    EXPECT_EQ(w.GetReportControl().GetRecords()->GetCount(), 0) << "emptied until the answer";
+    ASSERT_TRUE(win32ui::PumpMessagesUntil(
+        [&] { return w.GetQueryHandle() == 0 && w.GetReportControl().GetRecords()->GetCount() == 2; }, 15000));
+}
+
 TEST_F(QueryWindows, InventoryPerStockAndCreditKind) {
     BuyOnMargin("1");
     CReportQueryViewBase& v = OpenView(9);
