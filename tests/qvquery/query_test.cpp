@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -457,6 +458,97 @@ TEST_F(Query, AnUnverifiedQueryIdsStreamsAreRefusedByTheService) {
     EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return rowsHeld() == 1; })) << "the earlier subscription is served";
     EXPECT_EQ(queryStatus(), 0);
     EXPECT_FALSE(notices->IsAuthorised("9800002")) << "only the verified id";
+}
+
+// The stock branch's stream of a query id (the branch code as message id, as
+// the margin and inventory windows ask for it) carries the same order and fill
+// records as the id's "TS" stream, and like it only to a connection that
+// verified the id: before that a subscription gets no rows and a query fails.
+// Another account of the same login, and the futures branch, get none.
+TEST_F(Query, TheBranchStreamOfAVerifiedIdCarriesItsStockRecords) {
+    const std::string orderNo = PlaceThroughTshld("1");
+    ASSERT_FALSE(orderNo.empty());
+    broker->MatchOrders();
+    VTMInit(wnd);
+    ASSERT_TRUE(VDMsgAddConnectInfo("TOR", "127.0.0.1", "", notices->Port()));
+    ASSERT_TRUE(VDMsgConnect("TOR", MSG_CONN_QUERY));
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return qvmsg::Engine::Get().IsConnected("TOR"); }));
+    struct Stream {
+        const char* id;
+        const char* key;
+    };
+    const Stream branch{"9800", kQueryAccount}, stock{"TS", kQueryAccount}, otherAccount{"9800", "9800002"},
+        futuresBranch{"F900", kQueryAccount};
+    for (const Stream& s : {branch, stock, otherAccount, futuresBranch})
+        ASSERT_TRUE(VTAddMsg(s.id, s.key, 0));
+    auto queryStatus = [&](const Stream& s) {
+        MSGParamQuery q{};
+        PutQueryText(q.msgId, s.id);
+        PutQueryText(q.msgKey, s.key);
+        DWORD h = 0;
+        if (!VDMQuery(&q, &h))
+            return -100;
+        int status = -1;
+        win32ui::PumpMessagesUntil([&] {
+            for (const auto& r : g_queryGot)
+                if (r.msg == WM_MSG_DIRECT_NOTIFY && static_cast<DWORD>(r.lp) == h) {
+                    IMSGData* a = nullptr;
+                    status = VDMGetInterfaceQuery(h, &a) && a ? a->GetStatus() : -2;
+                    return true;
+                }
+            return false;
+        });
+        VDMRelease(h);
+        return status;
+    };
+    // the rows the client holds of a stream
+    auto rowsHeld = [](const Stream& s) {
+        std::vector<std::string> rows;
+        void* sym = VTGetMsgSymbol(s.id, s.key);
+        const int n = sym ? VTGetMsgSymbolCount(sym) : 0;
+        for (int row = 1; row <= n; ++row) {
+            char* block = nullptr;
+            int size = 0, count = 0;
+            if (VTGetMsgSymbolData(sym, row, 1, &block, &size, &count)) {
+                rows.emplace_back(block, strnlen(block, size));
+                VTFreeMsgSymbolData(block);
+            }
+        }
+        if (sym)
+            VTReleaseMsgSymbol(sym);
+        return rows;
+    };
+    EXPECT_NE(queryStatus(branch), 0) << "the branch stream of an unverified id";
+    EXPECT_FALSE(win32ui::PumpMessagesUntil([&] { return !rowsHeld(branch).empty(); }, 400))
+        << "no rows before verification";
+
+    ASSERT_EQ(VerifyStatus(kQueryAccount, kQueryPassword), TOR_STATUS_OK);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil(
+        [&] { return !rowsHeld(stock).empty() && rowsHeld(branch).size() == rowsHeld(stock).size(); }))
+        << "the earlier subscription is served";
+    EXPECT_EQ(queryStatus(branch), 0);
+    const std::vector<std::string> rows = rowsHeld(branch);
+    EXPECT_EQ(rows, rowsHeld(stock)) << "the same records as the stock stream";
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front().size(), 128u);
+    EXPECT_EQ(rows.front().substr(0, 11), std::string("1001") + kQueryAccount) << "a new order of the account";
+    EXPECT_NE(rows.front().find(orderNo.substr(orderNo.size() - 5)), std::string::npos) << rows.front();
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const std::string& r) { return r.rfind("1088", 0) == 0; }))
+        << "its fill";
+
+    // a later order is appended to both as the books are read
+    const std::string later = PlaceThroughTshld("1");
+    ASSERT_NE(later, orderNo);
+    notices->PollBooks();
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return rowsHeld(branch).size() > rows.size(); }));
+    EXPECT_NE(rowsHeld(branch).back().find(later.substr(later.size() - 5)), std::string::npos);
+    EXPECT_EQ(notices->Rows("9800", kQueryAccount), notices->Rows("TS", kQueryAccount));
+
+    EXPECT_NE(queryStatus(otherAccount), 0) << "another account's branch stream needs its own verification";
+    EXPECT_TRUE(rowsHeld(otherAccount).empty());
+    EXPECT_EQ(queryStatus(futuresBranch), 0);
+    EXPECT_TRUE(rowsHeld(futuresBranch).empty()) << "the futures branch keeps no stock records";
+    EXPECT_TRUE(notices->Rows("F900", kQueryAccount).empty());
 }
 
 // The trade login's own proof opens its accounts' order and fill reports: the

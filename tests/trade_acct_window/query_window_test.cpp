@@ -8,6 +8,7 @@
 // summary, the open interest (module 12) from asynchronous list queries in
 // three views, the transaction history (module 13) as one HTML page.
 #include "trade/acct/acctqueryviews.h"
+#include "trade/acct/acctstats.h"
 #include "app/mainframe/menuconfigservices.h"
 
 #include "futures/futures_books.h"
@@ -59,6 +60,7 @@ const char* kQueryLogin = "S120000002";
 const char* kQueryLoginPassword = "tw-Login-78";
 const char* kQuerySessionPassword = "Ses-pw-3319";
 const char* kQueryAccount = "9800002";  // the stock account, also the query id
+const char* kQueryBranch = "9800";      // the broker's branch that keeps it
 const char* kQueryWndPassword = "qry-Pw-43";
 const char* kFutAccount = "F900002";  // the futures account of the same login
 constexpr int kQueryDate = 20240605;
@@ -185,7 +187,8 @@ protected:
         ASSERT_TRUE(sessionServer->Start(&error)) << error;
         simsession::Store& store = sessionServer->GetStore();
         ASSERT_TRUE(store.AddUser(kQueryLogin, kQuerySessionPassword, "林融資"));
-        ASSERT_TRUE(store.SetQueryInfo(kQueryLogin, "9A00", kQueryLogin, 3, kQueryAccount));
+        // the branch that keeps the stock account: kind 0's account text
+        ASSERT_TRUE(store.SetQueryInfo(kQueryLogin, kQueryBranch, kQueryLogin, 3, kQueryAccount));
         ASSERT_TRUE(store.AddQueryBranch(kQueryLogin, "TS", 1));
         ASSERT_TRUE(store.AddQueryBranch(kQueryLogin, "TF", 2));
         ASSERT_TRUE(store.AddQueryBranch(kQueryLogin, "TQ", 3));
@@ -232,6 +235,9 @@ protected:
         ASSERT_TRUE(VDMsgConnect("TOR1", MSG_CONN_QUERY));
         ASSERT_TRUE(win32ui::PumpMessagesUntil(
             [] { return std::find(g_queryStatus.begin(), g_queryStatus.end(), MSGS_CONNECTED) != g_queryStatus.end(); }, 20000));
+        // the schedules the account-query manager sets up at connect
+        ASSERT_GT(SetupFeeSpec("FeeRate=0.001425,20"), 0);
+        ASSERT_GT(SetupTaxSpec("TaxRate=0.003"), 0);
 
         fonts.Init();
         previousFonts = g_pFontMgr;
@@ -260,6 +266,8 @@ protected:
             frame->DestroyWindow();
         win32ui::PumpPendingMessages();
         app.reset();
+        SetupFeeSpec("");
+        SetupTaxSpec("");
         TORSetPageOpener(nullptr, nullptr);
         TORDisConnect();
         TORFini();
@@ -338,6 +346,18 @@ protected:
         if (dir && *dir) {
             EXPECT_TRUE(win32ui::RenderWindowToPng(wnd.GetSafeHwnd(), (std::string(dir) + "/" + name).c_str()));
         }
+    }
+    // Waits until the window's stock stream answered with at least `records`
+    // records; then the day's statistics of the totals band.
+    BSStatisticsData WaitStockTotals(CReportAccountQueryWnd& w, std::size_t records) {
+        EXPECT_STREQ(w.GetNoticeQuery().GetMsgId(), kQueryBranch) << "account kind 0: the branch code";
+        EXPECT_STREQ(w.GetNoticeQuery().GetMsgKey(), kQueryAccount);
+        EXPECT_TRUE(win32ui::PumpMessagesUntil(
+            [&] { return w.GetModel().StockRecords.size() >= records && !w.IsQueryOutstanding(); }, 20000))
+            << w.GetModel().StockRecords.size();
+        BSStatisticsData st;
+        EXPECT_TRUE(w.GetModel().CalcBSStatistics(st));
+        return st;
     }
     // A margin purchase of `lots` of 2330, filled at its reference price.
     void BuyOnMargin(const char* lots) {
@@ -459,6 +479,15 @@ TEST_F(QueryWindows, MarginPositionsWithTheirRatioAtTheLivePrice) {
     EXPECT_NEAR(Value(row, FQC_PRESERVERATIO), moved * 2000 / 696000 * 100, 1e-6);
     EXPECT_GT(w.GetBandPainter().GetMaintenanceRatio(), 0) << "the account's ratio over both positions";
 
+    // the totals band: the day's margin buy from the stock stream (the new
+    // order and its fill), with its fee
+    const BSStatisticsData st = WaitStockTotals(w, 2);
+    EXPECT_DOUBLE_EQ(st.BuyByFills, 1160000);
+    EXPECT_DOUBLE_EQ(st.BuyByOrders, 1160000);
+    EXPECT_DOUBLE_EQ(st.FeeByFills, std::trunc(1160000 * 0.001425));
+    EXPECT_DOUBLE_EQ(st.SellByFills, 0);
+    EXPECT_DOUBLE_EQ(st.TaxByFills, 0);
+
     // the account band: the account first, the other seven from the summaries
     Paint(w, "acct_finance_view.png");
     CQuerySummaryBlock& block = w.GetSummaryBlock();
@@ -540,6 +569,10 @@ TEST_F(QueryWindows, InventoryPerStockAndCreditKind) {
     ASSERT_TRUE(key);
     EXPECT_EQ(QueryCaption(tsmc, SQC_PRICERT), GetLastPriceText(key).Text.GetString());
     EXPECT_EQ(QueryCaption(tsmc, SQC_PRICECHANGERATIO), GetChangeRatioText(key).Text.GetString());
+    // the totals band: the day's buy from the stock stream
+    const BSStatisticsData st = WaitStockTotals(w, 2);
+    EXPECT_DOUBLE_EQ(st.BuyByFills, 580000);
+    EXPECT_DOUBLE_EQ(st.FeeByFills, std::trunc(580000 * 0.001425));
     // the two-level header names each quantity column under its credit kind
     auto* header = dynamic_cast<CTreeReportHeader*>(w.GetReportControl().GetReportHeader());
     ASSERT_TRUE(header);

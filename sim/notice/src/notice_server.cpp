@@ -2,6 +2,7 @@
 
 #include "crypt/crypto.h"
 #include "qvnotice/msgwire.h"
+#include "simbroker/broker.h"
 #include "simbroker/page.h"
 #include "simnotice/frame_server.h"
 #include "simbroker/store.h"
@@ -362,8 +363,19 @@ std::vector<std::string> FuturesAccountsOf(BrokerStore& store, const std::string
     return out;
 }
 
-bool IsAccountStream(const std::string& id) { return id == "TS" || id == "TF" || id == "TQ" || id == "TR"; }
-bool IsBookStream(const std::string& id) { return id == "TS" || id == "TF" || id == "TR"; }
+// The broker's stock branch of a stream id: the day's stock orders and fills
+// of a query id are kept under its branch code as well as under "TS".
+const BrokerBranch* StockBranchOf(const std::string& id) {
+    for (const BrokerBranch& b : kBrokerBranches)
+        if (id == b.code && std::string(b.market) == "S")
+            return &b;
+    return nullptr;
+}
+
+bool IsAccountStream(const std::string& id) {
+    return id == "TS" || id == "TF" || id == "TQ" || id == "TR" || StockBranchOf(id) != nullptr;
+}
+bool IsBookStream(const std::string& id) { return id == "TS" || id == "TF" || id == "TR" || StockBranchOf(id) != nullptr; }
 
 std::string NewToken() {
     unsigned char raw[16];
@@ -470,7 +482,14 @@ struct NoticeServer::Impl {
                         server->Send(cid, qvmsg::Frame{'I', {id, account, text}});
             return;
         }
-        if (id == "TS") {
+        if (const BrokerBranch* branch = StockBranchOf(id)) {
+            // the branch's stream of an account kept at the branch: the same
+            // records as the account's "TS" stream
+            const auto kept = options.books->FindAccount(account);
+            if (kept && kept->market == branch->market)
+                for (auto& [eventKey, rec] : StockEvents(*options.books, account))
+                    append(eventKey, rec, FormatStockRecord);
+        } else if (id == "TS") {
             for (auto& [eventKey, rec] : StockEvents(*options.books, account))
                 append(eventKey, rec, FormatStockRecord);
         } else {

@@ -12,6 +12,11 @@
 //                        price changed) and per fill
 //   ("TF",   <account>)  the account's futures and options order and fill
 //                        messages, likewise
+//   (<branch>, <query id>) the same stock order and fill records as ("TS",
+//                        <query id>), under the code of the broker's stock
+//                        branch that keeps the account ("9800",
+//                        kBrokerBranches): the stream the margin and
+//                        inventory windows read their day's totals from
 //   ("TQ",   <query id>) readiness texts of asynchronous account queries
 //   ("TR",   <account>)  the account's order and fill reports for the trade
 //                        windows: each order event and fill after the
@@ -42,12 +47,12 @@ struct NoticeOptions {
     std::string authKey;        // the key a channel must present; empty: any
     BrokerStore* books = nullptr;
     int pollMs = 200;           // how often the books are read for subscribed accounts
-    // The account streams ("TS", "TF", "TQ") of a query id are refused to a
-    // connection until it presents a token of the id ('K' frame: query id,
-    // token), which the account-query server gives the connection that
-    // verified the id's password (IssueToken) and revokes when that
-    // connection ends (RevokeToken): a subscription gets an error and no
-    // rows, a query a failed answer (status 9).
+    // The account streams ("TS", "TF", "TQ", the stock branch's) of a query
+    // id are refused to a connection until it presents a token of the id
+    // ('K' frame: query id, token), which the account-query server gives the
+    // connection that verified the id's password (IssueToken) and revokes
+    // when that connection ends (RevokeToken): a subscription gets an error
+    // and no rows, a query a failed answer (status 9).
     bool verifiedStreamsOnly = false;
     // Connections are served by one thread within these limits (a channel
     // over the cap gets status 201, "try again").
