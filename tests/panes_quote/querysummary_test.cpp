@@ -68,6 +68,17 @@ TEST_F(QuerySummary, WithoutValuesOnlyLabelsAndSeparatorsAreDrawn) {
     EXPECT_GE(block.GetGap3(), 0);
 }
 
+TEST_F(QuerySummary, LinesPastTheGivenValuesStayEmptyAndBlue) {
+    CStringArray values;
+    values.Add(CString("a"));
+    values.Add(CString("b"));
+    ASSERT_TRUE(block.SetItems(&values, nullptr));
+    EXPECT_TRUE(block.HasValues());
+    EXPECT_EQ(block.GetValue(1), "b");
+    for (int i = 2; i < 8; ++i) EXPECT_EQ(block.GetValue(i), "") << i;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(block.GetColor(i), 0xFF0000u) << i;
+}
+
 TEST_F(QuerySummary, OnlyTheFirstValueOfTheThirdGroupTurnsRed) {
     CStringArray values;
     for (int i = 0; i < 8; ++i) values.Add(CString("1,234,56") + std::to_string(i).c_str());

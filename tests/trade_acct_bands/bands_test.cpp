@@ -11,7 +11,7 @@
 #include "kit/xtpcommandbarscontrols.h"
 #include "kit/xtpreportdefs.h"
 #include "pane_test_env.h"
-#include "panes/shared/captionvaluegrid.h"
+#include "panes/quotelist/querysummaryblock.h"
 #include "qvquery/torapi.h"
 #include "qvreport/customheader.h"
 #include "qvstock/stockkey.h"
@@ -382,32 +382,54 @@ TEST_F(BandsTest, BandsDrawNothingWithoutADC) {
     CRecordingArranger arranger(ctrl, fonts);
     CReportRecordModel model;
     CSummaryGrid summary;
-    CCaptionValueGrid account;
+    CQuerySummaryBlock account;
     CReportBandPainter painter;
     painter.DrawStatistics(nullptr, arranger, summary, model, CRect(0, 0, 600, 60), std::make_shared<CMatchColorSet>(),
                            fonts);
     painter.DrawAccountSummary(nullptr, account, model, CRect(0, 0, 600, 60), QueryRecord(), RGB(0, 0, 0), fonts);
     EXPECT_TRUE(arranger.asked.empty());
     EXPECT_EQ(summary.GetEntryCount(), 0);
-    EXPECT_EQ(account.GetCellCount(), 0);
+    EXPECT_FALSE(account.HasValues());
 }
 
-TEST_F(BandsTest, AccountBandFillsEightCellsInOneColour) {
+TEST_F(BandsTest, AccountBandFillsEightLinesInOneColour) {
     CReportRecordModel model;
     model.Summary.Status = 0;
-    CCaptionValueGrid grid;
+    CQuerySummaryBlock block;
     CReportFontSet fonts;
     CReportBandPainter painter;
     CreateCanvas(600, 120);
     CClientDC dc(&canvas);
-    painter.DrawAccountSummary(&dc, grid, model, CRect(0, 0, 600, 60), QueryRecord(), RGB(1, 2, 3), fonts);
-    EXPECT_EQ(grid.GetCellsPerRow(), 3);
-    EXPECT_EQ(grid.GetCellCount(), 8);
-    EXPECT_EQ(grid.GetMode(), 1);
-    ASSERT_EQ(grid.GetValues().size(), 8u);
-    EXPECT_EQ(grid.GetValues()[0], "9800 - 0000123");
-    EXPECT_EQ(grid.GetValues()[5], "正常");
-    for (COLORREF c : grid.GetColors()) EXPECT_EQ(c, RGB(1, 2, 3));
+    painter.DrawAccountSummary(&dc, block, model, CRect(0, 0, 600, 60), QueryRecord(), RGB(1, 2, 3), fonts);
+    EXPECT_EQ(block.GetLineCount(), 8);
+    EXPECT_EQ(block.GetGroupCount(), 3);
+    ASSERT_TRUE(block.HasValues());
+    EXPECT_EQ(block.GetValue(0), "9800 - 0000123");
+    EXPECT_EQ(block.GetValue(5), "正常");
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(block.GetColor(i), RGB(1, 2, 3)) << i;
+}
+
+// The status value turns red while the account is called (1) or in
+// disposal (2); otherwise it keeps the band's colour.
+TEST_F(BandsTest, AccountBandStatusIsRedOnlyWhenCalledOrInDisposal) {
+    CReportFontSet fonts;
+    CReportBandPainter painter;
+    CreateCanvas(900, 200);
+    CClientDC dc(&canvas);
+    const struct {
+        int status;
+        COLORREF drawn;
+    } cases[] = {{0, RGB(1, 2, 3)}, {1, RGB(255, 0, 0)}, {2, RGB(255, 0, 0)}, {3, RGB(1, 2, 3)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        CReportRecordModel model;
+        model.Summary.Status = c.status;
+        CQuerySummaryBlock block;
+        painter.DrawAccountSummary(&dc, block, model, CRect(0, 0, 900, 190), QueryRecord(), RGB(1, 2, 3), fonts);
+        ASSERT_FALSE(block.GetDrawnValue(5).IsEmpty());
+        EXPECT_EQ(block.GetDrawnValueColor(5), c.drawn);
+        EXPECT_EQ(block.GetDrawnValueColor(6), RGB(1, 2, 3));
+    }
 }
 
 // ---- column menu ------------------------------------------------------------------
@@ -572,7 +594,7 @@ public:
     CReportRecordModel* model = nullptr;
     CMatchColorSetPtr colors;
     CReportFontSet fonts;
-    CCaptionValueGrid account{this};
+    CQuerySummaryBlock account;
     CSummaryGrid totals;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -591,7 +613,7 @@ public:
         dc.DrawText(CString("融資融券查詢"), &titleRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
         dc.DrawText(CString("1/1"), &titleRect, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
         dc.SelectObject(old);
-        CRect accountRect(client.left, titleRect.bottom, client.right, titleRect.bottom + 3 * line);
+        CRect accountRect(client.left, titleRect.bottom, client.right, titleRect.bottom + 4 * line);
         painter->DrawAccountSummary(&dc, account, *model, accountRect, QueryRecord(), colors->GetColor(150), fonts);
         CRect totalsRect(client.left + 4, accountRect.bottom + 4, client.right - 4, accountRect.bottom + 4 + 2 * line);
         dc.FillSolidRect(client.left, accountRect.bottom + 1, client.Width(), 1, colors->GetColor(1));
@@ -620,17 +642,17 @@ TEST_F(MaintenanceRatio, PictureOfBothBandsLightAndDark) {
         wnd.arranger = &arranger;
         wnd.model = &model;
         wnd.colors = std::make_shared<CMatchColorSet>(set);
-        ASSERT_TRUE(wnd.CreateEx(0, nullptr, "bands", WS_POPUP | WS_VISIBLE, 0, 0, 880, 150, nullptr, nullptr));
+        ASSERT_TRUE(wnd.CreateEx(0, nullptr, "bands", WS_POPUP | WS_VISIBLE, 0, 0, 880, 175, nullptr, nullptr));
         win32ui::PumpPendingMessages();
         const char* folder = std::getenv("SORVIK_PICS");
         const std::string path =
             (folder ? std::string(folder) : home.str()) + (set ? "/acct_bands_light.png" : "/acct_bands_dark.png");
         EXPECT_TRUE(win32ui::RenderWindowToPng(wnd.GetSafeHwnd(), path.c_str()));
         // The account band shows the status and the live ratio.
-        EXPECT_EQ(wnd.account.GetValues()[5], "追繳中");
+        EXPECT_EQ(wnd.account.GetValue(5), "追繳中");
         CString ratio;
         ratio.Format("128.37%% (%.2f%%)", painter.GetMaintenanceRatio() * 100);
-        EXPECT_EQ(wnd.account.GetValues()[2], ratio);
+        EXPECT_EQ(wnd.account.GetValue(2), ratio);
         wnd.DestroyWindow();
     }
 }

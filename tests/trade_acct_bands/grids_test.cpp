@@ -1,10 +1,12 @@
-// The caption-value grid and the summary grid: layouts, default colours,
-// placement of the cells and the abbreviation of values in short room.
+// The summary grid and the account band's summary block: layouts, default
+// colours, placement of the cells and the abbreviation of values in short
+// room.
 #include "fixture.h"
 
 #include "dizi/fontref.h"
 #include "info/summarygrid.h"
-#include "panes/shared/captionvaluegrid.h"
+#include "panes/quotelist/querysummaryblock.h"
+#include "resources/strings.h"
 #include "trade/acct/acctbands.h"
 #include "trade/acct/acctformat.h"
 
@@ -129,35 +131,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, SummaryFit,
                                            FitCase{"narrow_under", 20, 8, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CaptionValueGrid, TextsFillTheCellsAndColoursDefaultToBlue) {
-    CCaptionValueGrid grid;
-    grid.SetLayout(3, 4, 1);
-    const std::vector<CString> values = {"a", "b"};
-    grid.SetTexts(&values);
-    ASSERT_EQ(grid.GetValues().size(), 4u);
-    EXPECT_EQ(grid.GetValues()[1], "b");
-    EXPECT_EQ(grid.GetValues()[3], "");
-    for (COLORREF c : grid.GetColors()) EXPECT_EQ(c, kBlue);
-}
-
-TEST_F(BandsTest, CaptionValueCellsRunAcrossRowsWithAlignedValues) {
-    CreateCanvas(600, 100);
+TEST_F(BandsTest, AccountBlockLinesRunDownThreeGroupsWithAlignedValues) {
+    CreateCanvas(900, 200);
     CClientDC dc(&canvas);
     CReportFontSet fonts;
-    CCaptionValueGrid grid(&canvas);
-    grid.SetLayout(3, 8, 1);
-    const std::vector<CString> values(8, CString("1,000"));
-    grid.SetTexts(&values);
-    grid.Draw(CRect(0, 0, 600, 90), &dc, fonts.GetFont(0), fonts.GetFont(1), IDS_ACCT_SUMMARY_FIRST, 1);
-    // Three rows of three cells (the last row has two).
-    EXPECT_EQ(grid.GetCaptionRect(0).top, grid.GetCaptionRect(2).top);
-    EXPECT_LT(grid.GetCaptionRect(0).top, grid.GetCaptionRect(3).top);
-    EXPECT_LT(grid.GetCaptionRect(3).top, grid.GetCaptionRect(6).top);
-    EXPECT_LT(grid.GetCaptionRect(0).left, grid.GetCaptionRect(1).left);
-    // Values of a grid column start at one edge, past its widest caption.
-    EXPECT_EQ(grid.GetValueRect(0).left, grid.GetValueRect(3).left);
-    EXPECT_EQ(grid.GetValueRect(0).left, grid.GetValueRect(6).left);
-    EXPECT_TRUE(grid.GetValueRect(8).IsRectEmpty());
+    CQuerySummaryBlock block;
+    block.SetLayout(1, 8, 3);
+    CStringArray values;
+    for (int i = 0; i < 8; ++i) values.Add(CString("1,000"));
+    ASSERT_TRUE(block.SetItems(&values, nullptr));
+    block.Draw(CRect(0, 0, 900, 190), &dc, fonts.GetFont(0)->GetFont(), fonts.GetFont(1)->GetFont(),
+               IDS_ACCT_SUMMARY_FIRST, 1);
+    // Lines 0-2, 3-4 and 5-7 run down their groups.
+    for (int i : {0, 1, 3, 5, 6}) {
+        SCOPED_TRACE(i);
+        EXPECT_LT(block.GetLabelBox(i).top, block.GetLabelBox(i + 1).top);
+        EXPECT_EQ(block.GetLabelBox(i).left, block.GetLabelBox(i + 1).left);
+        // The values of a group start at one edge, past its widest label.
+        EXPECT_EQ(block.GetValueBox(i).left, block.GetValueBox(i + 1).left);
+        EXPECT_GE(block.GetValueBox(i).left, block.GetLabelBox(i).right);
+    }
+    // Each group starts right of the values of the one before it.
+    EXPECT_GE(block.GetLabelBox(3).left, block.GetValueBox(0).right);
+    EXPECT_GE(block.GetLabelBox(5).left, block.GetValueBox(3).right);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(block.GetDrawnValue(i), "1,000") << i;
+        EXPECT_EQ(block.GetColor(i), kBlue) << "blue without colours";
+    }
 }
 
 } // namespace

@@ -10,7 +10,6 @@
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpreportdefs.h"
 #include "panes/quotelist/querysummaryblock.h"
-#include "panes/shared/captionvaluegrid.h"
 #include "qvquery/torapi.h"
 #include "qvreport/customheader.h"
 #include "qvs/qvsapi.h"
@@ -175,19 +174,6 @@ std::vector<CString> CReportBandPainter::MakeAccountTexts(const CReportRecordMod
     texts[6] = missing ? none : AmountText(s.Value3);
     texts[7] = missing ? none : AmountText(s.Value4);
     return texts;
-}
-
-void CReportBandPainter::DrawAccountSummary(CDC* dc, CCaptionValueGrid& grid, const CReportRecordModel& model,
-                                            const CRect& rect, const TORParamQueryTDF& query, COLORREF color,
-                                            const CReportFontSet& fonts) const {
-    if (!dc) return;
-    grid.SetLayout(3, 8, 1);
-    const std::vector<CString> texts = MakeAccountTexts(model, query);
-    const std::vector<COLORREF> colors(texts.size(), color);
-    grid.SetTexts(&texts, &colors);
-    const int status = model.Summary.Status;
-    grid.Draw(rect, dc, fonts.GetFont(0), fonts.GetFont(1), IDS_ACCT_SUMMARY_FIRST,
-              (status == 1 || status == 2) ? 0 : 1);
 }
 
 void CReportBandPainter::DrawAccountSummary(CDC* dc, CQuerySummaryBlock& block, const CReportRecordModel& model,

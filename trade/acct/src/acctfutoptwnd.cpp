@@ -640,9 +640,9 @@ void CReportFutOptFrame::DrawAccountLine(CDC* dc) {
     const std::vector<CString> texts = MakeAccountTexts();
     const std::vector<COLORREF> colors(texts.size(), m_colorSet->GetColor(169));
     const int cells = static_cast<int>(texts.size());
-    m_accountGrid.SetLayout(cells, cells, 1);
-    m_accountGrid.SetTexts(&texts, &colors);
-    m_accountGrid.Draw(m_accountRect, dc, m_fonts.GetFont(0), m_fonts.GetFont(1), IDS_FUTOPT_ACCOUNT_FIRST, 1);
+    m_summaryGrid.SetLayout(cells, cells, 1);
+    m_summaryGrid.SetTexts(&texts, nullptr, &colors);
+    m_summaryGrid.Draw(m_accountRect, dc, m_fonts.GetFont(0), m_fonts.GetFont(1), IDS_FUTOPT_ACCOUNT_FIRST);
     if (m_linkRect.IsRectEmpty() || IsSummaryShown())
         return;
     CFontRef* font = m_fonts.GetFont(0);
@@ -665,9 +665,9 @@ void CReportFutOptFrame::DrawTotals(CDC* dc) {
     std::vector<COLORREF> colors;
     for (int i = 0; i < 6; ++i)
         colors.push_back(m_colorSet->GetColor(IsTotalNegative(i) ? m_negativeColor : m_totalsColor));
-    m_accountGrid.SetLayout(3, 6, 1);
-    m_accountGrid.SetTexts(&texts, &colors);
-    m_accountGrid.Draw(m_totalsRect, dc, m_fonts.GetFont(0), m_fonts.GetFont(1), IDS_FUTOPT_TOTAL_FIRST, 1);
+    m_summaryGrid.SetLayout(3, 6, 1);
+    m_summaryGrid.SetTexts(&texts, nullptr, &colors);
+    m_summaryGrid.Draw(m_totalsRect, dc, m_fonts.GetFont(0), m_fonts.GetFont(1), IDS_FUTOPT_TOTAL_FIRST);
 }
 
 // ---- the link ------------------------------------------------------------------------

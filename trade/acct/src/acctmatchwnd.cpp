@@ -213,9 +213,9 @@ void CReportMatchWnd::DrawAccountLine(CDC* dc) {
         return;
     const std::vector<CString> texts{CString(m_notice.GetMsgId()) + " - " + m_notice.GetMsgKey()};
     const std::vector<COLORREF> colors{m_colorSet->GetColor(169)};
-    m_accountGrid.SetLayout(1, 1, 1);
-    m_accountGrid.SetTexts(&texts, &colors);
-    m_accountGrid.Draw(m_accountRect, dc, m_fonts.GetFont(0), m_fonts.GetFont(1), IDS_MATCH_ACCOUNT_CAPTION, 1);
+    m_summaryGrid.SetLayout(1, 1, 1);
+    m_summaryGrid.SetTexts(&texts, nullptr, &colors);
+    m_summaryGrid.Draw(m_accountRect, dc, m_fonts.GetFont(0), m_fonts.GetFont(1), IDS_MATCH_ACCOUNT_CAPTION);
 }
 
 void CReportMatchWnd::DrawTotals(CDC* dc) {

@@ -359,8 +359,8 @@ void CReportQueryTransWnd::DrawWindow(CDC* dc, const CRect& client) {
     const std::vector<CString> texts{CString(m_query.branch) + " - " + m_query.queryId};
     const std::vector<COLORREF> colors{m_colorSet->GetColor(169)};
     m_accountGrid.SetLayout(1, 1, 1);
-    m_accountGrid.SetTexts(&texts, &colors);
-    m_accountGrid.Draw(m_accountRect, dc, m_fonts.GetFont(0), m_fonts.GetFont(1), IDS_FUTOPT_ACCOUNT_FIRST, 1);
+    m_accountGrid.SetTexts(&texts, nullptr, &colors);
+    m_accountGrid.Draw(m_accountRect, dc, m_fonts.GetFont(0), m_fonts.GetFont(1), IDS_FUTOPT_ACCOUNT_FIRST);
 }
 
 void CReportQueryTransWnd::OnPaint() {

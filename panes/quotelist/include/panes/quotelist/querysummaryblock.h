@@ -33,6 +33,7 @@ public:
     const CString& GetValue(int line) const { return m_values[static_cast<size_t>(line)]; }
     COLORREF GetColor(int line) const { return m_colors[static_cast<size_t>(line)]; }
     int GetLineCount() const { return m_nLineCount; }
+    int GetGroupCount() const { return m_nGroupCount; }
     // The boxes of the last Draw, per line.
     const CRect& GetLabelBox(int line) const { return m_labelBoxes[static_cast<size_t>(line)]; }
     const CRect& GetValueBox(int line) const { return m_valueBoxes[static_cast<size_t>(line)]; }

@@ -11,7 +11,6 @@
 #include <vector>
 
 class CAuthMatchReportCtrl;
-class CCaptionValueGrid;
 class CQuerySummaryBlock;
 class CDC;
 class CFontRef;
@@ -85,12 +84,10 @@ public:
     double GetMaintenanceRatio() const { return MaintenanceRatio; }
     bool HasMaintenanceRatio() const { return m_bHasRatio; }
 
-    // The account band: eight cells of the account summary in one colour.
-    void DrawAccountSummary(CDC* dc, CCaptionValueGrid& grid, const CReportRecordModel& model, const CRect& rect,
-                            const TORParamQueryTDF& query, COLORREF color, const CReportFontSet& fonts) const;
-    // The same eight texts in the summary block of the margin and inventory
-    // windows (four lines in three column groups); the status value is red
-    // while the account is called or in disposal.
+    // The account band of the margin and inventory windows: the eight texts
+    // of the account summary in one colour, in the summary block (three
+    // column groups); the status value is red while the account is called or
+    // in disposal.
     void DrawAccountSummary(CDC* dc, CQuerySummaryBlock& block, const CReportRecordModel& model, const CRect& rect,
                             const TORParamQueryTDF& query, COLORREF color, const CReportFontSet& fonts) const;
     // The totals band: the day's buy and sell statistics by fills and by

@@ -9,7 +9,7 @@
 // kind 3, events 1 and 4) asks again; events 2 and 3 tell the service that
 // data is ready. The window has no report control and no rows.
 // User-interface thread only.
-#include "panes/shared/captionvaluegrid.h"
+#include "info/summarygrid.h"
 #include "qvquery/torapi.h"
 #include "trade/acct/acctcolors.h"
 #include "trade/acct/acctformat.h"
@@ -88,7 +88,7 @@ private:
 
     CReportFontSet m_fonts;
     CReportTransHtmlCtrl m_html;
-    CCaptionValueGrid m_accountGrid{this};
+    CSummaryGrid m_accountGrid;
     CRect m_titleRect, m_accountRect, m_controlRect;
     DWORD m_queryHandle = 0;
     std::vector<CString> m_codes;

@@ -15,7 +15,6 @@
 // set up their view (SetupView) and draw the three bands.
 // User-interface thread only.
 #include "info/summarygrid.h"
-#include "panes/shared/captionvaluegrid.h"
 #include "qvstock/stockkey.h"
 #include "trade/acct/acctarranger.h"
 #include "trade/acct/acctbands.h"
@@ -126,7 +125,6 @@ protected:
     CReportBandPainter m_bands;
     CAuthMatchReportCtrl m_control;
     CSummaryGrid m_summaryGrid;
-    CCaptionValueGrid m_accountGrid{this};
     CRect m_titleRect, m_accountRect, m_controlRect, m_totalsRect;
     CStockkeyPoolMgr m_pool{0};
     CReportRecordModel m_model;
