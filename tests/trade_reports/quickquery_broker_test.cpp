@@ -21,6 +21,7 @@
 #include "panes/quotelist/tradeorderentry.h"
 #include "resources/strings.h"
 #include "broker_env.h"
+#include "test_framepages.h"
 #include "futures/futures_books.h"
 #include "overseas/overseas_books.h"
 #include "scoped_responder.h"
@@ -469,40 +470,8 @@ TEST_F(QueryOnBroker, TheOverseasDialogListsOverseasAccountsOnly) {
     EXPECT_EQ(dlg->GetModel()->GetGrid(), nullptr);
 }
 
-// A main frame of test and the trade panes docked in it, which keep the
-// orders handed to them.
-class LinkFrame : public CFrameWnd, public IFramePages {
-public:
-    BOOL ExecuteUrl(LPCSTR, int) override { return FALSE; }
-    CDocument* OpenAddressAsDocument(LPCSTR, int) override { return nullptr; }
-    CDocument* OpenPageDocument(LPCSTR, int) override { return nullptr; }
-    CDocument* GetActivePageDocument() const override { return nullptr; }
-    CWnd* GetActiveViewWnd() const override { return nullptr; }
-    void ShowLastError(UINT, LPCSTR, UINT) override {}
-    void KillAutoPlayTimer() override {}
-    void StopActivityAnimation() override {}
-    void PlayBusyAnimation(BOOL) override {}
-    int GetCurrentScreen() const override { return 0; }
-    int GetPreviousScreen() const override { return -1; }
-    int TabKind(int) const override { return 0; }
-    int GetScreenMode() const override { return 0; }
-    void SelectScreen(int, BOOL, BOOL) override {}
-    BOOL ActivateScreen(int, BOOL, BOOL) override { return FALSE; }
-    BOOL CreateScreen(int) override { return FALSE; }
-    BOOL HasScreenFrame(int) const override { return FALSE; }
-    BOOL ShowExtraScreenTab(BOOL, int) override { return FALSE; }
-    BOOL IsQueryPaneAvailable(BOOL, int) override { return FALSE; }
-    BOOL LoadScreenPage(int, LPCSTR, int) override { return FALSE; }
-    BOOL GetStartPageItem(int, CString&, CString&) const override { return FALSE; }
-    BOOL IsActivePagePinned() const override { return FALSE; }
-    void SetPageSlot(int, LPCSTR) override {}
-    void GetPageSlot(int, CString&) const override {}
-    void SetPageValue(char, LPCSTR, LPCSTR) override {}
-    void GetPageValue(char, LPCSTR, CString&) const override {}
-    BOOL LookupMapText(int, CString&) const override { return FALSE; }
-    int GetReportMapId() const override { return 0; }
-};
-
+// The trade panes docked in a main frame of test, which keep the orders
+// handed to them.
 class HandedOrders : public ITradeOrderEntry {
 public:
     struct Handed {
@@ -533,7 +502,7 @@ private:
 // the row's holding to the frame's trade panes with command 7125; with no
 // trade panes in the frame the click does nothing.
 TEST_F(QueryOnBroker, TheOverseasLinkHandsTheRowsHoldingToTheTradePanes) {
-    auto* frame = new LinkFrame;   // a frame window deletes itself when destroyed
+    auto* frame = new CTestFramePages;   // a frame window deletes itself when destroyed
     ASSERT_TRUE(frame->CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
                                 CRect(0, 0, 900, 300), nullptr, 0));
     auto panes = std::make_unique<HandedOrders>(frame);

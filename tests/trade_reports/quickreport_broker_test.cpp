@@ -23,6 +23,7 @@
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "broker_env.h"
+#include "test_framepages.h"
 #include "common/frame/colorsetowner.h"
 #include "common/frame/framepages.h"
 #include "trade/connection/tradepageframe.h"
@@ -777,39 +778,12 @@ TEST_F(QuickOnBroker, TheGridsQuestionsAreAnsweredByTheKindsController) {
 }
 
 // A main frame of test: its active child frame's number, and the report's settings.
-class ScreenFrame : public CFrameWnd, public IFramePages, public IQuickReportOwner {
+class ScreenFrame : public CTestFramePages, public IQuickReportOwner {
 public:
     int screen = 0;
     CQuickReportModeData data;
     CQuickReportModeData* GetQuickReportModeData() override { return &data; }
     int GetCurrentScreen() const override { return screen; }
-    BOOL ExecuteUrl(LPCSTR, int) override { return FALSE; }
-    CDocument* OpenAddressAsDocument(LPCSTR, int) override { return nullptr; }
-    CDocument* OpenPageDocument(LPCSTR, int) override { return nullptr; }
-    CDocument* GetActivePageDocument() const override { return nullptr; }
-    CWnd* GetActiveViewWnd() const override { return nullptr; }
-    void ShowLastError(UINT, LPCSTR, UINT) override {}
-    void KillAutoPlayTimer() override {}
-    void StopActivityAnimation() override {}
-    void PlayBusyAnimation(BOOL) override {}
-    int GetPreviousScreen() const override { return -1; }
-    int TabKind(int) const override { return 0; }
-    int GetScreenMode() const override { return 0; }
-    void SelectScreen(int, BOOL, BOOL) override {}
-    BOOL ActivateScreen(int, BOOL, BOOL) override { return FALSE; }
-    BOOL CreateScreen(int) override { return FALSE; }
-    BOOL HasScreenFrame(int) const override { return FALSE; }
-    BOOL ShowExtraScreenTab(BOOL, int) override { return FALSE; }
-    BOOL IsQueryPaneAvailable(BOOL, int) override { return FALSE; }
-    BOOL LoadScreenPage(int, LPCSTR, int) override { return FALSE; }
-    BOOL GetStartPageItem(int, CString&, CString&) const override { return FALSE; }
-    BOOL IsActivePagePinned() const override { return FALSE; }
-    void SetPageSlot(int, LPCSTR) override {}
-    void GetPageSlot(int, CString&) const override {}
-    void SetPageValue(char, LPCSTR, LPCSTR) override {}
-    void GetPageValue(char, LPCSTR, CString&) const override {}
-    BOOL LookupMapText(int, CString&) const override { return FALSE; }
-    int GetReportMapId() const override { return 0; }
 };
 
 // Another report's re-query request for the pane's market is left while the
