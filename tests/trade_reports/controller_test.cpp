@@ -1405,6 +1405,78 @@ TEST_F(ReportLinksTest, OverseasLinkShowsTheBrokersCodeAndMessage) {
     EXPECT_EQ(qvTradeViewOpenWindowCount(), 0);
 }
 
+// A click in an order's check cell ticks the order and the next click clears
+// it, in the orders grid of every market; the box of an order that cannot be
+// cancelled does not tick.
+TEST_F(ReportLinksTest, AClickInACheckCellTicksTheOrder) {
+    struct Case {
+        int market;
+        int column;
+    };
+    for (const Case& k : {Case {REPORT_MARKET_STOCK, 2}, Case {REPORT_MARKET_FUTOPT, 1},
+                          Case {REPORT_MARKET_OVERSEAS, 0}}) {
+        SCOPED_TRACE(::testing::Message() << "market " << k.market);
+        core->OnMarketButton(k.market);
+        CTradeReportController* orders = core->GetOrdersController();
+        ASSERT_TRUE(orders);
+        ASSERT_EQ(orders->GetCheckColumn(), k.column);
+        auto* list = new RecordList;
+        if (k.market == REPORT_MARKET_STOCK) {
+            list->records.push_back(StockRecord({"K1", "B", "0", "590", "1000", "3"}));
+            list->records.push_back(StockRecord({"K2", "B", "0", "590", "1000", "0"}));
+        } else if (k.market == REPORT_MARKET_FUTOPT) {
+            list->records.push_back(FutRecord("K1", "0", "17500"));
+            list->records.push_back(FutRecord("K2", "0", "17400"));
+            list->records.back()->Member(TSFutOrderRecord::Permissions) = "0";
+        } else {
+            list->records.push_back(OverseasOrderRecord({"K1", "B", "2", "101500", "1"}));
+            list->records.push_back(OverseasOrderRecord({"K2", "B", "2", "101000", "0"}));
+        }
+        ASSERT_TRUE(orders->LoadList(list));
+        list->Release();
+        ASSERT_EQ(Rows(*orders), "K1 K2 ");
+        ASSERT_TRUE(Click(0, k.column));
+        EXPECT_TRUE(orders->IsRowChecked(0)) << "ticked";
+        ASSERT_TRUE(Click(0, k.column));
+        EXPECT_FALSE(orders->IsRowChecked(0)) << "cleared";
+        ASSERT_TRUE(Click(1, k.column));
+        EXPECT_FALSE(orders->IsRowChecked(1)) << "an order that cannot be cancelled";
+    }
+}
+
+// A click on the overseas long-life column's header puts the orders that are
+// good till a date apart from the others, the next click puts them first.
+TEST_F(ReportLinksTest, TheLongLifeHeaderSortsTheLongLifeOrdersTogether) {
+    core->OnMarketButton(REPORT_MARKET_OVERSEAS);
+    CTradeReportController* orders = core->GetOrdersController();
+    auto* list = new RecordList;
+    list->records.push_back(OverseasOrderRecord({"H1", "B", "2", "101500", "1"}));
+    list->records.push_back(OverseasOrderRecord({"H2", "B", "2", "101000", "1"}));
+    list->records.back()->Member(34) = "20270115";
+    list->records.push_back(OverseasOrderRecord({"H3", "B", "2", "100500", "1"}));
+    ASSERT_TRUE(orders->LoadList(list));
+    list->Release();
+    ASSERT_EQ(Rows(*orders), "H1 H2 H3 ");
+    CDatReportCtrl& grid = core->GetOrdersGrid();
+    CXTPReportColumn* column = grid.GetColumns()->Find(19);
+    ASSERT_TRUE(column && column->IsVisible());
+    auto clickHeader = [&] {
+        grid.RedrawControl();
+        grid.UpdateWindow();
+        const CPoint pt = column->GetRect().CenterPoint();
+        grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        win32ui::PumpPendingMessages();
+    };
+    clickHeader();
+    EXPECT_EQ(orders->GetSortColumn(), 19);
+    EXPECT_EQ(orders->GetSortStatus(), 1);
+    EXPECT_EQ(Rows(*orders), "H1 H3 H2 ");
+    clickHeader();
+    EXPECT_EQ(orders->GetSortStatus(), -1);
+    EXPECT_EQ(Rows(*orders), "H2 H1 H3 ");
+}
+
 // Starting a query empties the stock and overseas fills grids at once, even
 // when nothing can be asked; the futures fills grid keeps its rows until the
 // answer comes. Overseas notices of either kind ask the list again.

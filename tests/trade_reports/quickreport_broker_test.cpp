@@ -548,6 +548,36 @@ TEST_F(QuickOnBroker, TheCheckMenuChecksTheRowsAndANewLayoutStartsTheHeaderClick
     ASSERT_TRUE(Settle());
 }
 
+// A click in an order's check cell ticks that order in the quick report too,
+// and the next click clears it.
+TEST_F(QuickOnBroker, AClickInAnOrdersCheckCellTicksIt) {
+    COrder first = Place("564.00", 1000);
+    COrder second = Place("563.00", 1000);
+    ASSERT_FALSE(second.OrderNo.IsEmpty());
+    Open(0);
+    pane_->SendMessage(WM_COMMAND, IDC_REPORT_QUERY, 0);
+    ASSERT_TRUE(Settle());
+    CTradeReportController* orders = core_->GetOrdersController();
+    CDatReportCtrl& grid = core_->GetOrdersGrid();
+    CXTPReportColumn* check = grid.GetColumns()->Find(orders->GetCheckColumn());
+    ASSERT_TRUE(check && check->IsVisible());
+    auto click = [&](int row) {
+        grid.RedrawControl();
+        grid.UpdateWindow();
+        const CPoint pt = grid.GetCellRect(grid.GetRows()->GetAt(row), check).CenterPoint();
+        grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        win32ui::PumpPendingMessages();
+    };
+    const int row = RowOf(second.OrderNo);
+    ASSERT_GE(row, 0);
+    click(row);
+    EXPECT_TRUE(orders->IsRowChecked(row));
+    EXPECT_FALSE(orders->IsRowChecked(RowOf(first.OrderNo))) << "only the clicked order";
+    click(row);
+    EXPECT_FALSE(orders->IsRowChecked(row));
+}
+
 // An order that a later answer brings is flagged: drawn white on dark blue
 // until its timer lets it go.
 TEST_F(QuickOnBroker, ANewRowIsDrawnWhiteOnDarkBlueUntilItsTimer) {

@@ -1317,6 +1317,8 @@ ReportSortKey CHKOrderController::GetSortKey(const CReportOrder& o, int column) 
     case 12: return SortPrice(o.AvgPrice);
     case 13: return SortText(o.StatusText);
     case 14: return SortText(o.SourceText);
+    // The long-life column: orders whose box is ticked apart from the rest.
+    case 19: return SortInt(GetOrderCellCheck(o, 19) ? 1 : 0);
     default: return SortTime(0);
     }
 }

@@ -166,8 +166,17 @@ public:
         return width;
     }
     void OnClick(XTP_REPORTRECORDITEM_CLICKARGS* args) override {
-        if (HasBox(args ? args->pRow : nullptr, args ? args->pColumn : nullptr))
-            CRecordItemVirtualCheck::OnClick(args);
+        if (!HasBox(args ? args->pRow : nullptr, args ? args->pColumn : nullptr))
+            return;
+        // The item is shared by every row and holds the state of the row
+        // drawn last: the clicked row's own mark decides whether it ticks.
+        auto* record = dynamic_cast<CQuickQueryRow*>(GetRecord());
+        if (IReportRowSource* source = record ? record->GetRowSource() : nullptr; source && args->pRow && args->pColumn) {
+            BOOL editable = FALSE;
+            SetChecked(source->GetCellCheck(args->pRow->GetIndex(), args->pColumn->GetItemIndex(), &editable) == 1);
+            SetEditable(editable);
+        }
+        CRecordItemVirtualCheck::OnClick(args);
     }
 
 private:
