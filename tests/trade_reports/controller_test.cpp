@@ -1477,6 +1477,39 @@ TEST_F(ReportLinksTest, TheLongLifeHeaderSortsTheLongLifeOrdersTogether) {
     EXPECT_EQ(Rows(*orders), "H2 H1 H3 ");
 }
 
+// The good-till date column sorts by the date shown, orders without one
+// first; a second click turns the order round.
+TEST_F(ReportLinksTest, TheGoodTillDateHeaderSortsByTheDate) {
+    core->OnMarketButton(REPORT_MARKET_OVERSEAS);
+    CTradeReportController* orders = core->GetOrdersController();
+    auto* list = new RecordList;
+    list->records.push_back(OverseasOrderRecord({"H1", "B", "2", "101500", "1"}));
+    list->records.back()->Member(34) = "20270115";
+    list->records.push_back(OverseasOrderRecord({"H2", "B", "2", "101000", "1"}));
+    list->records.push_back(OverseasOrderRecord({"H3", "B", "2", "100500", "1"}));
+    list->records.back()->Member(34) = "20270110";
+    ASSERT_TRUE(orders->LoadList(list));
+    list->Release();
+    ASSERT_EQ(Rows(*orders), "H1 H2 H3 ");
+    CDatReportCtrl& grid = core->GetOrdersGrid();
+    CXTPReportColumn* column = grid.GetColumns()->Find(20);
+    ASSERT_TRUE(column);
+    column->SetVisible(TRUE);
+    auto clickHeader = [&] {
+        grid.RedrawControl();
+        grid.UpdateWindow();
+        const CPoint pt = column->GetRect().CenterPoint();
+        grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        win32ui::PumpPendingMessages();
+    };
+    clickHeader();
+    ASSERT_EQ(orders->GetSortColumn(), 20);
+    EXPECT_EQ(Rows(*orders), "H2 H3 H1 ");
+    clickHeader();
+    EXPECT_EQ(Rows(*orders), "H1 H3 H2 ");
+}
+
 // Starting a query empties the stock and overseas fills grids at once, even
 // when nothing can be asked; the futures fills grid keeps its rows until the
 // answer comes. Overseas notices of either kind ask the list again.

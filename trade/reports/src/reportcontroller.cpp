@@ -1317,8 +1317,20 @@ ReportSortKey CHKOrderController::GetSortKey(const CReportOrder& o, int column) 
     case 12: return SortPrice(o.AvgPrice);
     case 13: return SortText(o.StatusText);
     case 14: return SortText(o.SourceText);
+    // The good-till columns by what they show: only good-till orders carry
+    // a kind, rule and trigger price; a time or date not given sorts first.
+    case 15: {
+        CString text;
+        if (o.TT == 102)
+            CTradeFormatUtil::FormatGTCType(o.PT, o.Cond, text);
+        return SortText(text);
+    }
+    case 16: return SortText(o.TT == 102 ? CTradeFormatUtil::FormatGTCRule(o.GTCRule) : CString());
+    case 17: return SortPrice(o.TT == 102 ? o.GTCPrice : VTPrice());
+    case 18: return SortInt(o.GTCTime > 0 && o.GTCTime != 999999 ? o.GTCTime : -1);
     // The long-life column: orders whose box is ticked apart from the rest.
     case 19: return SortInt(GetOrderCellCheck(o, 19) ? 1 : 0);
+    case 20: return SortInt(o.GTCDate > 0 ? o.GTCDate : 0);
     default: return SortTime(0);
     }
 }
