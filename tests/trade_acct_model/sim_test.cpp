@@ -12,8 +12,10 @@
 #include "qvlog/qvlog.h"
 #include "qvquery/torapi.h"
 #include "qvstock/stockkey.h"
+#include "qvstock/store.h"
 #include "qvtrademsg/vtmsg.h"
 #include "quote/vdapi.h"
+#include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "sim/exchange.h"
@@ -512,6 +514,49 @@ TEST_F(AcctSim, PricesAndLimitsOnTheQuoteServiceSymbols) {
     rec.qty = 99999999;
     text = rec.str();
     EXPECT_FALSE(CReportRecordModel::DecodeMessageRecord(text.data(), 128, d));
+}
+
+// A key of a listed stock whose day's quote has not come: no quote fields.
+class QuotelessKey : public CStockKey {
+public:
+    explicit QuotelessKey(const char* id) {
+        qv::SymbolStatic st;
+        st.id = id;
+        st.code = std::string(id).substr(0, std::string(id).find('.'));
+        st.symbolType = 1;
+        st.decimals = 2;
+        m_data = std::make_shared<qv::SymbolData>(st);
+        m_data->quoteValid = false;
+    }
+};
+
+TEST_F(AcctSim, LimitTestsWithoutAQuoteAskTheSymbolTable) {
+    // the limits come from the symbol table's day limits
+    QuotelessKey key("2330.TW");
+    ASSERT_FALSE(key.IsQuoteValid());
+    CSymbolTableMgr* table = mgr->GetSymbolTableMgr();
+    ASSERT_TRUE(table);
+    long up = 0, down = 0;
+    if (!table->LookUpSymbolGetValue(170, "2330.TW", "", &up))
+        ASSERT_TRUE(table->AddSymbols(-1, "2330.TW", 1));
+    ASSERT_TRUE(table->LookUpSymbolGetValue(170, "2330.TW", "", &up));
+    ASSERT_TRUE(table->LookUpSymbolGetValue(171, "2330.TW", "", &down));
+    ASSERT_GT(up, down);
+    const double upPrice = UnitsToPrice(&key, static_cast<int>(up));
+    const double downPrice = UnitsToPrice(&key, static_cast<int>(down));
+    EXPECT_TRUE(IsPriceAtLimitUp(&key, upPrice));
+    EXPECT_FALSE(IsPriceAtLimitDown(&key, upPrice));
+    EXPECT_TRUE(IsPriceAtLimitDown(&key, downPrice));
+    EXPECT_FALSE(IsPriceAtLimitUp(&key, UnitsToPrice(&key, static_cast<int>(up) - 1)));
+    EXPECT_FALSE(IsAtLimitUp(&key)) << "no last price to test";
+    EXPECT_EQ(GetChangeText(&key).Text, CStrUtil::LoadResourceString(39118));
+    EXPECT_EQ(GetChangeRatioText(&key).Value, QuoteValueText::kMissing);
+    EXPECT_EQ(GetVolumeText(&key).Value, QuoteValueText::kMissing);
+    // without the stock manager's symbol table there is no limit to meet
+    g_pStockMgr = nullptr;
+    EXPECT_FALSE(IsPriceAtLimitUp(&key, upPrice));
+    EXPECT_FALSE(IsPriceAtLimitDown(&key, downPrice));
+    g_pStockMgr = mgr;
 }
 
 } // namespace
