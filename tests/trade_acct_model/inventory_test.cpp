@@ -79,8 +79,12 @@ TEST(AcctInventory, TodaysOrdersCountOnlyAfterTheBalanceDate) {
     const time_t today = CReportRecordModel::MakeTime(20240605, 93000);
     struct Case {
         int balanceDate;
+        time_t when;
         bool counted;
-    } cases[] = {{0, true}, {20240604, true}, {20240605, false}};
+    } cases[] = {{0, today, true},
+                 {20240604, today, true},
+                 {20240605, today, false},
+                 {20240605, 0, true}};  // a record without a time counts
     for (const Case& c : cases) {
         SCOPED_TRACE(c.balanceDate);
         CReportRecordModel m;
@@ -88,8 +92,8 @@ TEST(AcctInventory, TodaysOrdersCountOnlyAfterTheBalanceDate) {
         PutRecord(recs, 0, "2330", 3000, 0, 0);
         m.LoadInventory(recs.data(), 1, 20);
         m.SetBalanceDate(c.balanceDate);
-        m.StockRecords = {Event(ACCT_KIND_ORDER, "A0001", "2330", 0, 'B', 2000, today),
-                          Event(ACCT_KIND_FILL, "A0001", "2330", 0, 'B', 1000, today)};
+        m.StockRecords = {Event(ACCT_KIND_ORDER, "A0001", "2330", 0, 'B', 2000, c.when),
+                          Event(ACCT_KIND_FILL, "A0001", "2330", 0, 'B', 1000, c.when)};
         const StoreItemData* line = Line(m.BuildStoreList(false), "2330");
         ASSERT_TRUE(line);
         EXPECT_EQ(line->Cash.BuyFilled, c.counted ? 1000 : 0);

@@ -606,6 +606,32 @@ TEST_F(QueryWindows, InventoryPerStockAndCreditKind) {
     other.DestroyWindow();
 }
 
+TEST_F(QueryWindows, TheInventoryViewRoutesAnswersByTheLoginAndStepsNoDisplay) {
+    BuyOnMargin("1");
+    CReportQueryViewBase& v = OpenView(9);
+    CReportAccountQueryWnd& w = *v.GetAccountWindow();
+    // not verified: an account-query notice goes to the panel, the result is 0
+    EXPECT_EQ(v.SendMessage(WM_QUERY_NOTIFY, 0, 0x7fff0001), 0);
+    ASSERT_TRUE(VerifyAndWait(v, 4)) << (shown.empty() ? "" : shown.front());
+    const int rows = w.GetReportControl().GetRecords()->GetCount();
+    // verified: to the window, which knows no such handle; still 0
+    EXPECT_EQ(v.SendMessage(WM_QUERY_NOTIFY, 0, 0x7fff0001), 0);
+    EXPECT_EQ(w.GetReportControl().GetRecords()->GetCount(), rows);
+    // the next-display command asks nothing again in the inventory view
+    v.SendMessage(WM_COMMAND, ID_REPORT_SWITCH_VIEW, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(w.GetQueryHandle(), 0u);
+    EXPECT_EQ(w.GetQueryRecord().requery, 0);
+    EXPECT_EQ(w.GetReportControl().GetRecords()->GetCount(), rows);
+    // a font command steps the view's size once; the window follows it
+    const int size = v.GetFontSize(), cell = w.GetFontSet().GetSize(0);
+    v.SendMessage(WM_COMMAND, ID_REPORT_FONT_SMALLER, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(v.GetFontSize(), size - 1) << "the tick panes pass nothing back";
+    EXPECT_LT(w.GetFontSet().GetSize(0), cell) << "the window rebuilds its fonts";
+    EXPECT_TRUE(v.GetLeftPane().GetSafeHwnd() && v.GetRightPane().GetSafeHwnd());
+}
+
 TEST_F(QueryWindows, FuturesOrdersAndFillsWithTheFuturesSummary) {
     const std::string orderNo = TradeFutures("B", "2", 1);
     CReportQueryViewBase& v = OpenView(11);
