@@ -708,6 +708,92 @@ TEST(AcctAnswers, MarginDetailsAndOpenInterest) {
     EXPECT_EQ(p.First->Date1, CReportRecordModel::MakeTime(20240604, 0));
 }
 
+// The summary types that fill Value1 to Value7, each in its own order, and a
+// "Q050" detail record, whose legs carry a date, an order number and a fill
+// number in front of the holding fields.
+TEST(AcctAnswers, AccountSummariesAndOpenInterestDetail) {
+    CReportRecordModel m;
+    std::string f22(ACCT_F022_LENGTH, '\0');
+    Put(f22, 0, 1.0);
+    Put(f22, 8, 2.0);
+    std::string f31(ACCT_F031_LENGTH, '\0');
+    Put<std::uint16_t>(f31, 0, 2);
+    for (int i = 0; i < 5; ++i)
+        Put(f31, 2 + 8 * i, 30.0 + i);
+    std::string f40(ACCT_F040_LENGTH, '\0');
+    Put(f40, 0, 6.0);
+    Put(f40, 8, 7.0);
+    ASSERT_EQ(m.SetSummaryValues(f22.data(), GetSummaryType("F022"), ACCT_F022_LENGTH), 1);
+    ASSERT_EQ(m.SetSummaryValues(f40.data(), GetSummaryType("F040"), ACCT_F040_LENGTH), 1);
+    EXPECT_DOUBLE_EQ(m.Summary.Value1, 1.0);
+    EXPECT_DOUBLE_EQ(m.Summary.Value2, 2.0);
+    EXPECT_DOUBLE_EQ(m.Summary.Value6, 6.0);
+    EXPECT_DOUBLE_EQ(m.Summary.Value7, 7.0);
+    ASSERT_EQ(m.SetSummaryValues(f31.data(), GetSummaryType("F031"), ACCT_F031_LENGTH), 1);
+    EXPECT_EQ(m.Summary.Status, 2);
+    const double got[] = {m.Summary.Value3, m.Summary.Value4, m.Summary.Value1, m.Summary.Value2, m.Summary.Value5};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_DOUBLE_EQ(got[i], 30.0 + i) << i;
+    EXPECT_DOUBLE_EQ(m.Summary.Value6, 6.0) << "F031 leaves the F040 values";
+
+    std::string q(ACCT_Q050_LENGTH, ' ');
+    q[0] = 'O';
+    q[1] = 'Y';
+    Put<std::int32_t>(q, 2, 20240603);
+    PutText(q, 6, "K0001");
+    PutText(q, 11, "00000012");
+    PutText(q, 19, " TXO18000F");
+    q[29] = 'S';
+    Put(q, 30, 1.5);
+    Put<std::int32_t>(q, 38, 4);
+    Put(q, 42, 2.5);
+    Put(q, 50, 120.0);
+    Put(q, 58, 99.9);
+    Put(q, 66, 5.5);
+    Put(q, 74, 6.5);
+    Put<std::int32_t>(q, 82, 20240604);
+    PutText(q, 86, "K0002");
+    PutText(q, 91, "00000013");
+    PutText(q, 99, "TXO18200F ");
+    q[109] = 'X';
+    Put<std::int32_t>(q, 118, 7);
+    Put(q, 130, 95.0);
+    Put(q, 138, -3.9);
+    Put(q, 154, 8.5);
+    ASSERT_EQ(m.LoadOIRecords(OI_DETAIL, q.data(), 1, ACCT_Q050_LENGTH), 1);
+    ASSERT_EQ(m.GetOIDetail().size(), 1u);
+    const FXOPTOIPair& p = *m.GetOIDetail()[0];
+    const FXOPTOIData& a = *p.First;
+    EXPECT_EQ(a.Market, 3);
+    EXPECT_EQ(a.LegKind, 4);
+    EXPECT_EQ(a.Date1, CReportRecordModel::MakeTime(20240603, 0));
+    EXPECT_EQ(a.AuthNo, "K0001");
+    EXPECT_EQ(a.MatchNo, 12);
+    EXPECT_EQ(a.Symbol, "TXO18000F");
+    EXPECT_EQ(a.Side, 'S');
+    EXPECT_DOUBLE_EQ(a.Value2, 1.5);
+    EXPECT_EQ(a.Qty2, 4);
+    EXPECT_DOUBLE_EQ(a.Value3, 2.5);
+    EXPECT_DOUBLE_EQ(a.Price, 120.0);
+    EXPECT_EQ(a.Value4, 99);
+    EXPECT_DOUBLE_EQ(a.Value5, 5.5);
+    EXPECT_DOUBLE_EQ(a.Value6, 6.5);
+    ASSERT_TRUE(p.Second);
+    const FXOPTOIData& b = *p.Second;
+    EXPECT_EQ(b.Market, 3);
+    EXPECT_EQ(b.Date1, CReportRecordModel::MakeTime(20240604, 0));
+    EXPECT_EQ(b.AuthNo, "K0002");
+    EXPECT_EQ(b.MatchNo, 13);
+    EXPECT_EQ(b.Symbol, "TXO18200F");
+    EXPECT_EQ(b.Side, 'N');
+    EXPECT_EQ(b.Qty2, 7);
+    EXPECT_DOUBLE_EQ(b.Price, 95.0);
+    EXPECT_EQ(b.Value4, -3);
+    EXPECT_DOUBLE_EQ(b.Value6, 8.5);
+    EXPECT_EQ(m.LoadOIRecords(OI_DETAIL, nullptr, 0, ACCT_Q050_LENGTH), 0);
+    EXPECT_TRUE(m.GetOIDetail().empty());
+}
+
 TEST(AcctFormat, SummaryTypesFontSetAndPricesWithoutSymbol) {
     EXPECT_EQ(GetSummaryType("F022"), SUMMARY_F022);
     EXPECT_EQ(GetSummaryType("Q011"), SUMMARY_Q011);
