@@ -681,6 +681,38 @@ TEST_F(QueryWindows, FuturesOrdersAndFillsWithTheFuturesSummary) {
         [&] { return w.GetSummaryHandle() == 0 && w.GetReportControl().GetRecords()->GetCount() == 2; }, 15000));
 }
 
+TEST_F(QueryWindows, TheFuturesReadinessStreamIgnoresTextsTheQueryServiceRefuses) {
+    CReportQueryViewBase& v = OpenView(11);
+    auto* fx = dynamic_cast<CReportMatchViewFX*>(&v);
+    ASSERT_TRUE(fx);
+    CReportMatchFutOptWnd& w = fx->GetFutOptWindow();
+    ASSERT_TRUE(Verify(v, [&] { return !w.GetReadyMsgId().IsEmpty(); })) << (shown.empty() ? "" : shown.front());
+    struct Case {
+        const char* id;
+        const char* key;
+        const char* last;
+        int count;
+        WPARAM event;
+    };
+    const CString readyId = w.GetReadyMsgId(), readyKey = w.GetReadyMsgKey();
+    const Case cases[] = {
+        {readyId, readyKey, "13ABCDEFGHIJKLMNOP", 1, MSGN_ROW},  // not a readiness text
+        {readyId, readyKey, "12ABCDEFGHIJKLMNOP", 1, MSGN_ROWS}, // a ticket the service never gave
+        {readyId, readyKey, "", 1, MSGN_ROW},                    // an empty last text
+        {readyId, readyKey, "12ABCDEFGHIJKLMNOP", 0, MSGN_ROW},  // no new rows
+        {readyId, "OTHERKEY", "12ABCDEFGHIJKLMNOP", 1, MSGN_ROW}, // another stream
+    };
+    for (const Case& c : cases) {
+        CMsgSymbol symbol(c.id, c.key);
+        symbol.m_arrRows.Add("12FIRSTTICKETXXXXX");
+        symbol.m_arrRows.Add(c.last);
+        symbol.m_nUpdateStart = 1;
+        symbol.m_nUpdateCount = c.count;
+        EXPECT_EQ(w.SendMessage(WM_MSG_NOTIFY, c.event, reinterpret_cast<LPARAM>(&symbol)), 0)
+            << c.key << " " << c.last << " " << c.count;
+    }
+}
+
 TEST_F(QueryWindows, TheFuturesFillWindowSetsUpOnlyInTheFuturesFillView) {
     CReportQueryViewBase& v = OpenView(10);
     ASSERT_TRUE(Verify(v, [] { return true; })) << (shown.empty() ? "" : shown.front());
