@@ -713,6 +713,28 @@ TEST_F(QueryWindows, TheFuturesReadinessStreamIgnoresTextsTheQueryServiceRefuses
     }
 }
 
+// A push of new rows while the stream's query still runs sends nothing more,
+// but the stream's key takes the latest mark.
+TEST_F(QueryWindows, AFuturesPushWhileItsQueryRunsKeepsTheLatestMark) {
+    CReportQueryViewBase& v = OpenView(11);
+    auto* fx = dynamic_cast<CReportMatchViewFX*>(&v);
+    ASSERT_TRUE(fx);
+    CReportMatchFutOptWnd& w = fx->GetFutOptWindow();
+    ASSERT_TRUE(Verify(v, [&] { return !w.IsQueryOutstanding() && w.GetNoticeQuery().GetMsgId()[0] != 0; }))
+        << (shown.empty() ? "" : shown.front());
+    CMsgSymbol symbol(w.GetNoticeQuery().GetMsgId(), w.GetNoticeQuery().GetMsgKey());
+    ASSERT_EQ(w.SendMessage(WM_MSG_NOTIFY, MSGN_ROW, reinterpret_cast<LPARAM>(&symbol)), 1);
+    ASSERT_TRUE(w.IsQueryOutstanding()) << "the first push asks";
+    MsgContinueMark latest;
+    latest.Values[0] = 20270101;
+    latest.Values[1] = 4242;
+    latest.Values[2] = 7;
+    w.GetModel().SetMark(latest, 1);
+    EXPECT_EQ(w.SendMessage(WM_MSG_NOTIFY, MSGN_ROWS, reinterpret_cast<LPARAM>(&symbol)), 1);
+    const MSGParamQuery& key = w.GetNoticeQuery().GetParam();
+    EXPECT_EQ(std::memcmp(key.mark, latest.Values, sizeof key.mark), 0) << key.mark[0] << " " << key.mark[1];
+}
+
 TEST_F(QueryWindows, TheFuturesFillWindowSetsUpOnlyInTheFuturesFillView) {
     CReportQueryViewBase& v = OpenView(10);
     ASSERT_TRUE(Verify(v, [] { return true; })) << (shown.empty() ? "" : shown.front());

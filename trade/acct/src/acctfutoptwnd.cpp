@@ -792,8 +792,12 @@ LRESULT CReportMatchFutOptWnd::OnNoticePush(WPARAM wParam, LPARAM lParam) {
         return 1;
     }
     if (ours && (event == MSGN_ROW || event == MSGN_ROWS)) {
-        if (m_notice.IsOutstanding())
+        // The key takes the latest mark even while a query runs; the
+        // query then answers for the rows.
+        if (m_notice.IsOutstanding()) {
+            m_notice.CopyMark(m_model);
             return 1;
+        }
         return m_notice.OnNoticePush(event, m_notice.GetMsgId(), m_notice.GetMsgKey(), m_model) ? 1 : 0;
     }
     if (ready && (event == MSGN_ROW || event == MSGN_ROWS))
