@@ -1444,6 +1444,16 @@ TEST_F(ReportLinksTest, AClickInACheckCellTicksTheOrder) {
     }
 }
 
+// A click on a column's header, where the grid shows it.
+void ClickHeader(CDatReportCtrl& grid, CXTPReportColumn* column) {
+    grid.RedrawControl();
+    grid.UpdateWindow();
+    const CPoint pt = column->GetRect().CenterPoint();
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    win32ui::PumpPendingMessages();
+}
+
 // A click on the overseas long-life column's header puts the orders that are
 // good till a date apart from the others, the next click puts them first.
 TEST_F(ReportLinksTest, TheLongLifeHeaderSortsTheLongLifeOrdersTogether) {
@@ -1460,14 +1470,7 @@ TEST_F(ReportLinksTest, TheLongLifeHeaderSortsTheLongLifeOrdersTogether) {
     CDatReportCtrl& grid = core->GetOrdersGrid();
     CXTPReportColumn* column = grid.GetColumns()->Find(19);
     ASSERT_TRUE(column && column->IsVisible());
-    auto clickHeader = [&] {
-        grid.RedrawControl();
-        grid.UpdateWindow();
-        const CPoint pt = column->GetRect().CenterPoint();
-        grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
-        grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
-        win32ui::PumpPendingMessages();
-    };
+    auto clickHeader = [&] { ClickHeader(grid, column); };
     clickHeader();
     EXPECT_EQ(orders->GetSortColumn(), 19);
     EXPECT_EQ(orders->GetSortStatus(), 1);
@@ -1495,14 +1498,7 @@ TEST_F(ReportLinksTest, TheGoodTillDateHeaderSortsByTheDate) {
     CXTPReportColumn* column = grid.GetColumns()->Find(20);
     ASSERT_TRUE(column);
     column->SetVisible(TRUE);
-    auto clickHeader = [&] {
-        grid.RedrawControl();
-        grid.UpdateWindow();
-        const CPoint pt = column->GetRect().CenterPoint();
-        grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
-        grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
-        win32ui::PumpPendingMessages();
-    };
+    auto clickHeader = [&] { ClickHeader(grid, column); };
     clickHeader();
     ASSERT_EQ(orders->GetSortColumn(), 20);
     EXPECT_EQ(Rows(*orders), "H2 H3 H1 ");
