@@ -746,24 +746,7 @@ BOOL CQuickReportCore::BuildAccountRequestFor(ITSObject* object, const CAccountK
     return FALSE;
 }
 
-void CQuickReportCore::ClearGrid(CDatReportCtrl& grid) {
-    if (!grid.GetSafeHwnd())
-        return;
-    if (grid.IsVirtualMode()) {
-        grid.SetVirtualMode(nullptr, 0);
-    } else if (CXTPReportRecords* records = grid.GetRecords()) {
-        // Rows of records: the orders they were given go with them.
-        for (int i = 0; i < records->GetCount(); ++i)
-            if (auto* rec = dynamic_cast<CStockTradeRec*>(records->GetAt(i)); rec && rec->GetOrder()) {
-                delete rec->GetOrder();
-                rec->SetOrder(nullptr);
-            }
-        grid.ResetContent();
-    }
-    if (CCustomReportHeader* header = grid.GetCustomHeader())
-        header->DoSortReset();
-    grid.Populate();
-}
+void CQuickReportCore::ClearGrid(CDatReportCtrl& grid) { ClearReportGrid(grid); }
 
 void CQuickReportCore::ShowMessage(UINT id, UINT flags) {
     // Flags without an icon get the exclamation mark, as the trade report's.
@@ -1046,38 +1029,11 @@ BOOL CQuickReportCore::OnRecordRowCommand(UINT id, CStockTradeRec* record, int r
 }
 
 void CQuickReportCore::OpenRecordDetail(const CStockTradeRec* record) {
-    const int market = MarketOfKind(GetReportKind());
-    const int kind = market == REPORT_MARKET_STOCK ? 0 : market == REPORT_MARKET_FUTOPT ? 2 : -1;
-    if (kind < 0)
-        return;   // overseas orders have no detail window
-    auto* copy = new CReportOrder;
-    if (record && record->GetOrder())
-        static_cast<COrder&>(*copy) = *record->GetOrder();
-    copy->Row = nullptr;
-    EnsureReportOrderText();
-    CString service = DealMgr() ? DealMgr()->GetActServiceTSID() : CString();
-    if (service.IsEmpty())
-        service = copy->TSID;
-    // The library keeps the copy and gives it back when its window closes.
-    qvTradeViewOpenDetail(kind, service, copy, m_pHost);
+    OpenReportRecordDetail(MarketOfKind(GetReportKind()), record, m_pHost);
 }
 
 void CQuickReportCore::TakeCheckedRecords(int checkColumn, std::vector<std::unique_ptr<CReportOrder>>& batch) {
-    CXTPReportRows* rows = m_gridOrders.GetSafeHwnd() ? m_gridOrders.GetRows() : nullptr;
-    if (!rows || checkColumn < 0)
-        return;
-    for (int i = 0; i < rows->GetCount(); ++i) {
-        CXTPReportRow* r = rows->GetAt(i);
-        auto* rec = r ? dynamic_cast<CStockTradeRec*>(r->GetRecord()) : nullptr;
-        CXTPReportRecordItem* cell = rec ? rec->GetItem(checkColumn) : nullptr;
-        if (!rec || !rec->GetOrder() || !cell || !cell->IsChecked())
-            continue;
-        auto copy = std::make_unique<CReportOrder>();
-        static_cast<COrder&>(*copy) = *rec->GetOrder();
-        copy->ReportRow = r->GetIndex();
-        copy->Row = rec;
-        batch.push_back(std::move(copy));
-    }
+    TakeCheckedReportRecords(m_gridOrders, checkColumn, batch);
 }
 
 int CQuickReportCore::RunActionSteps(int action, int row, CStockTradeRec* record) {
@@ -1087,10 +1043,7 @@ int CQuickReportCore::RunActionSteps(int action, int row, CStockTradeRec* record
         if (record) {
             if (!record->GetOrder())
                 return REPORT_ACTION_NO_ORDER;
-            batch.push_back(std::make_unique<CReportOrder>());
-            static_cast<COrder&>(*batch.back()) = *record->GetOrder();
-            batch.back()->ReportRow = row;
-            batch.back()->Row = record;
+            batch.push_back(ReportRecordOrder(*record, row));
         } else {
             TakeCheckedRecords(m_orders ? m_orders->GetCheckColumn() : -1, batch);
         }
@@ -1140,78 +1093,15 @@ int CQuickReportCore::RunActionSteps(int action, int row, CStockTradeRec* record
 }
 
 int CQuickReportCore::EditOrders(int action, std::vector<std::unique_ptr<CReportOrder>>& batch) {
-    switch (action) {
-    case REPORT_ACT_CANCEL:
-    case 6906:
-    case REPORT_ACT_CANCEL_PREORDER:
-        // Sent as they are; two-leg orders keep both legs' sides as read.
-        return REPORT_ACTION_EDITED;
-    case REPORT_ACT_CHANGE_VOL:
-    case REPORT_ACT_CHANGE_PRICE: {
-        // A one-order change of one order, with the trade library there.
-        if (batch.size() != 1 || !DealMgr())
-            return REPORT_ACTION_UNEDITED;
-        CReportOrder& o = *batch.front();
-        const bool futures = o.DealType == VT_DEAL_FUTURE || o.DealType == VT_DEAL_OPTION ||
-                             o.DealType == VT_DEAL_OPTION_COMBO || o.DealType == VT_DEAL_FUTURE_COMBO;
-        const int credit = DealMgr()->GetCreditType();
-        INT_PTR answer = IDOK;
-        if (o.DealType == VT_DEAL_OVERSEAS) {
-            // Overseas orders change their quantity in the dialog; a price
-            // change needs none.
-            if (action == REPORT_ACT_CHANGE_VOL) {
-                COrderModify dlg(&o, m_pHost);
-                dlg.SetCreditType(credit);
-                answer = qvDoModal(&dlg, 0, 1, 0);
-            }
-        } else if (futures) {
-            COrderModifyFutOpt::m_nModifyType = action == REPORT_ACT_CHANGE_VOL ? 1 : 0;
-            COrderModifyFutOpt dlg(&o, m_pHost);
-            dlg.SetCreditType(credit);
-            answer = qvDoModal(&dlg, 0, 1, 0);
-        } else {
-            COrderModify3 dlg(&o, m_pHost, action == REPORT_ACT_CHANGE_VOL ? 0 : 1);
-            dlg.SetCreditType(credit);
-            answer = qvDoModal(&dlg, 0, 1, 0);
-        }
-        return answer == IDOK ? REPORT_ACTION_EDITED : REPORT_ACTION_FAILED;
-    }
-    default: return REPORT_ACTION_UNEDITED;
-    }
+    return EditReportOrders(action, batch, m_pHost);
 }
 
 std::pair<int, int> CQuickReportCore::SendOrders(int action, const std::vector<std::unique_ptr<CReportOrder>>& batch) {
-    CDealMgr* mgr = DealMgr();
-    if (!mgr)
-        return {0, 0};
-    const int kind = SendOrderKind(action, batch.size());
-    COrderArray orders;
-    BOOL confirm = FALSE;
-    for (const auto& o : batch) {
-        orders.Add(new COrder(*o));
-        // The word of each order's market, the overseas one included.
-        confirm |= mgr->GetTradeSetting()->ConfirmFor(o->DealType) ? TRUE : FALSE;
-    }
-    int sent = 0;
     CWnd* frameMgr = GetFrameMgrWindow();
-    const int rc =
-        mgr->SendOrder(orders, kind, &sent, GetOwnerHwnd(), frameMgr ? frameMgr->GetSafeHwnd() : nullptr, confirm);
-    CTradeUtility::DeleteOrderArray(orders);
-    return {rc, sent};
+    return SendReportOrders(action, batch, GetOwnerHwnd(), frameMgr ? frameMgr->GetSafeHwnd() : nullptr);
 }
 
-int CQuickReportCore::SendOrderKind(int action, size_t count) {
-    switch (action) {
-    case REPORT_ACT_CANCEL: return AUTH_CANCEL;
-    case REPORT_ACT_CHANGE_VOL: return AUTH_CHANGE_VOL;
-    case REPORT_ACT_CHANGE_PRICE: return AUTH_CHANGE_PRICE;
-    case 6904: return AUTH_NEW;
-    case 6906: return count == 1 ? AUTH_CANCEL_ONE : AUTH_CANCEL;
-    case 6909: return 3;
-    case REPORT_ACT_CANCEL_PREORDER: return AUTH_CANCEL_PREORDER;
-    default: return action;
-    }
-}
+int CQuickReportCore::SendOrderKind(int action, size_t count) { return ReportSendOrderKind(action, count); }
 
 int CQuickReportCore::OnOrderResult(const VTOrderResult* result) {
     if (m_nWaiting > 0)

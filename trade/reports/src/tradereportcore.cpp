@@ -201,24 +201,7 @@ CTradeReportLayoutStyle* CTradeReportCore::GetLayoutStyle() const {
     return it == m_styles.end() ? nullptr : it->second.get();
 }
 
-void CTradeReportCore::ClearGrid(CDatReportCtrl& grid) {
-    if (!grid.GetSafeHwnd())
-        return;
-    if (grid.IsVirtualMode()) {
-        grid.SetVirtualMode(nullptr, 0);
-    } else if (CXTPReportRecords* records = grid.GetRecords()) {
-        // Rows of records: the orders they were given go with them.
-        for (int i = 0; i < records->GetCount(); ++i)
-            if (auto* rec = dynamic_cast<CStockTradeRec*>(records->GetAt(i)); rec && rec->GetOrder()) {
-                delete rec->GetOrder();
-                rec->SetOrder(nullptr);
-            }
-        grid.ResetContent();
-    }
-    if (CCustomReportHeader* header = grid.GetCustomHeader())
-        header->DoSortReset();
-    grid.Populate();
-}
+void CTradeReportCore::ClearGrid(CDatReportCtrl& grid) { ClearReportGrid(grid); }
 
 BOOL CTradeReportCore::IsListedAccount(const CAccountKey& key) {
     for (const auto& a : m_accounts)
@@ -1165,37 +1148,11 @@ BOOL CTradeReportCore::OnRecordRowCommand(UINT id, CStockTradeRec* record, int r
 }
 
 void CTradeReportCore::OpenRecordDetail(const CStockTradeRec* record) {
-    const int kind = m_nShownMarket == REPORT_MARKET_STOCK ? 0 : m_nShownMarket == REPORT_MARKET_FUTOPT ? 2 : -1;
-    if (kind < 0)
-        return;   // overseas orders have no detail window
-    auto* copy = new CReportOrder;
-    if (record && record->GetOrder())
-        static_cast<COrder&>(*copy) = *record->GetOrder();
-    copy->Row = nullptr;
-    EnsureReportOrderText();
-    CString service = DealMgr() ? DealMgr()->GetActServiceTSID() : CString();
-    if (service.IsEmpty())
-        service = copy->TSID;
-    // The library keeps the copy and gives it back when its window closes.
-    qvTradeViewOpenDetail(kind, service, copy, m_pHost);
+    OpenReportRecordDetail(m_nShownMarket, record, m_pHost);
 }
 
 void CTradeReportCore::TakeCheckedRecords(int checkColumn, std::vector<std::unique_ptr<CReportOrder>>& batch) {
-    CXTPReportRows* rows = m_gridOrders.GetSafeHwnd() ? m_gridOrders.GetRows() : nullptr;
-    if (!rows || checkColumn < 0)
-        return;
-    for (int i = 0; i < rows->GetCount(); ++i) {
-        CXTPReportRow* r = rows->GetAt(i);
-        auto* rec = r ? dynamic_cast<CStockTradeRec*>(r->GetRecord()) : nullptr;
-        CXTPReportRecordItem* cell = rec ? rec->GetItem(checkColumn) : nullptr;
-        if (!rec || !rec->GetOrder() || !cell || !cell->IsChecked())
-            continue;
-        auto copy = std::make_unique<CReportOrder>();
-        static_cast<COrder&>(*copy) = *rec->GetOrder();
-        copy->ReportRow = r->GetIndex();
-        copy->Row = rec;
-        batch.push_back(std::move(copy));
-    }
+    TakeCheckedReportRecords(m_gridOrders, checkColumn, batch);
 }
 
 int CTradeReportCore::RunActionSteps(int action, int row, CStockTradeRec* record, int checkColumn) {
@@ -1205,10 +1162,7 @@ int CTradeReportCore::RunActionSteps(int action, int row, CStockTradeRec* record
         if (record) {
             if (!record->GetOrder())
                 return REPORT_ACTION_NO_ORDER;
-            batch.push_back(std::make_unique<CReportOrder>());
-            static_cast<COrder&>(*batch.back()) = *record->GetOrder();
-            batch.back()->ReportRow = row;
-            batch.back()->Row = record;
+            batch.push_back(ReportRecordOrder(*record, row));
         } else {
             TakeCheckedRecords(checkColumn, batch);
         }
@@ -1262,6 +1216,87 @@ int CTradeReportCore::RunActionSteps(int action, int row, CStockTradeRec* record
 }
 
 int CTradeReportCore::EditOrders(int action, std::vector<std::unique_ptr<CReportOrder>>& batch) {
+    return EditReportOrders(action, batch, m_pHost);
+}
+
+std::pair<int, int> CTradeReportCore::SendOrders(int action, const std::vector<std::unique_ptr<CReportOrder>>& batch) {
+    CWnd* frameMgr = GetFrameMgrWindow();
+    return SendReportOrders(action, batch, GetOwnerHwnd(), frameMgr ? frameMgr->GetSafeHwnd() : nullptr);
+}
+
+int CTradeReportCore::OnOrderResult(const VTOrderResult* result) {
+    if (m_nWaiting > 0)
+        --m_nWaiting;
+    // Every answer, a refusal or a lost one included, is followed by a quiet
+    // query: the rows then show what the broker booked.
+    if (m_nWaiting == 0)
+        Refresh(TRUE);
+    if (result && result->code != 0 && !result->message.IsEmpty())
+        qvShowMessageStr(GetOwnerHwnd(), result->message, MB_OK | MB_ICONSTOP);
+    return m_nWaiting;
+}
+
+// ---- order actions shared by the trade and quick reports -------------------------------------------
+
+void ClearReportGrid(CDatReportCtrl& grid) {
+    if (!grid.GetSafeHwnd())
+        return;
+    if (grid.IsVirtualMode()) {
+        grid.SetVirtualMode(nullptr, 0);
+    } else if (CXTPReportRecords* records = grid.GetRecords()) {
+        // Rows of records: the orders they were given go with them.
+        for (int i = 0; i < records->GetCount(); ++i)
+            if (auto* rec = dynamic_cast<CStockTradeRec*>(records->GetAt(i)); rec && rec->GetOrder()) {
+                delete rec->GetOrder();
+                rec->SetOrder(nullptr);
+            }
+        grid.ResetContent();
+    }
+    if (CCustomReportHeader* header = grid.GetCustomHeader())
+        header->DoSortReset();
+    grid.Populate();
+}
+
+std::unique_ptr<CReportOrder> ReportRecordOrder(CStockTradeRec& record, int row) {
+    auto copy = std::make_unique<CReportOrder>();
+    if (record.GetOrder())
+        static_cast<COrder&>(*copy) = *record.GetOrder();
+    copy->ReportRow = row;
+    copy->Row = &record;
+    return copy;
+}
+
+void TakeCheckedReportRecords(CDatReportCtrl& grid, int checkColumn, std::vector<std::unique_ptr<CReportOrder>>& batch) {
+    CXTPReportRows* rows = grid.GetSafeHwnd() ? grid.GetRows() : nullptr;
+    if (!rows || checkColumn < 0)
+        return;
+    for (int i = 0; i < rows->GetCount(); ++i) {
+        CXTPReportRow* r = rows->GetAt(i);
+        auto* rec = r ? dynamic_cast<CStockTradeRec*>(r->GetRecord()) : nullptr;
+        CXTPReportRecordItem* cell = rec ? rec->GetItem(checkColumn) : nullptr;
+        if (!rec || !rec->GetOrder() || !cell || !cell->IsChecked())
+            continue;
+        batch.push_back(ReportRecordOrder(*rec, r->GetIndex()));
+    }
+}
+
+void OpenReportRecordDetail(int market, const CStockTradeRec* record, CWnd* host) {
+    const int kind = market == REPORT_MARKET_STOCK ? 0 : market == REPORT_MARKET_FUTOPT ? 2 : -1;
+    if (kind < 0)
+        return;   // overseas orders have no detail window
+    auto* copy = new CReportOrder;
+    if (record && record->GetOrder())
+        static_cast<COrder&>(*copy) = *record->GetOrder();
+    copy->Row = nullptr;
+    EnsureReportOrderText();
+    CString service = DealMgr() ? DealMgr()->GetActServiceTSID() : CString();
+    if (service.IsEmpty())
+        service = copy->TSID;
+    // The library keeps the copy and gives it back when its window closes.
+    qvTradeViewOpenDetail(kind, service, copy, host);
+}
+
+int EditReportOrders(int action, std::vector<std::unique_ptr<CReportOrder>>& batch, CWnd* host) {
     switch (action) {
     case REPORT_ACT_CANCEL:
     case 6906:
@@ -1276,13 +1311,13 @@ int CTradeReportCore::EditOrders(int action, std::vector<std::unique_ptr<CReport
         CReportOrder& o = *batch.front();
         const bool futures = o.DealType == VT_DEAL_FUTURE || o.DealType == VT_DEAL_OPTION ||
                              o.DealType == VT_DEAL_OPTION_COMBO || o.DealType == VT_DEAL_FUTURE_COMBO;
-        const int credit = DealMgr() ? DealMgr()->GetCreditType() : 0;
+        const int credit = DealMgr()->GetCreditType();
         INT_PTR answer;
         if (o.DealType == VT_DEAL_OVERSEAS) {
             // Overseas orders change their quantity in the dialog; a price
             // change needs none.
             if (action == REPORT_ACT_CHANGE_VOL) {
-                COrderModify dlg(&o, m_pHost);
+                COrderModify dlg(&o, host);
                 dlg.SetCreditType(credit);
                 answer = qvDoModal(&dlg, 0, 1, 0);
             } else {
@@ -1290,11 +1325,11 @@ int CTradeReportCore::EditOrders(int action, std::vector<std::unique_ptr<CReport
             }
         } else if (futures) {
             COrderModifyFutOpt::m_nModifyType = action == REPORT_ACT_CHANGE_VOL ? 1 : 0;
-            COrderModifyFutOpt dlg(&o, m_pHost);
+            COrderModifyFutOpt dlg(&o, host);
             dlg.SetCreditType(credit);
             answer = qvDoModal(&dlg, 0, 1, 0);
         } else {
-            COrderModify3 dlg(&o, m_pHost, action == REPORT_ACT_CHANGE_VOL ? 0 : 1);
+            COrderModify3 dlg(&o, host, action == REPORT_ACT_CHANGE_VOL ? 0 : 1);
             dlg.SetCreditType(credit);
             answer = qvDoModal(&dlg, 0, 1, 0);
         }
@@ -1304,42 +1339,35 @@ int CTradeReportCore::EditOrders(int action, std::vector<std::unique_ptr<CReport
     }
 }
 
-std::pair<int, int> CTradeReportCore::SendOrders(int action, const std::vector<std::unique_ptr<CReportOrder>>& batch) {
+int ReportSendOrderKind(int action, size_t count) {
+    switch (action) {
+    case REPORT_ACT_CANCEL: return AUTH_CANCEL;
+    case REPORT_ACT_CHANGE_VOL: return AUTH_CHANGE_VOL;
+    case REPORT_ACT_CHANGE_PRICE: return AUTH_CHANGE_PRICE;
+    case 6904: return AUTH_NEW;
+    case 6906: return count == 1 ? AUTH_CANCEL_ONE : AUTH_CANCEL;
+    case 6909: return 3;
+    case REPORT_ACT_CANCEL_PREORDER: return AUTH_CANCEL_PREORDER;
+    default: return action;
+    }
+}
+
+std::pair<int, int> SendReportOrders(int action, const std::vector<std::unique_ptr<CReportOrder>>& batch, HWND owner,
+                                     HWND frameMgr) {
     CDealMgr* mgr = DealMgr();
     if (!mgr)
         return {0, 0};
-    int kind = action == REPORT_ACT_CANCEL        ? AUTH_CANCEL
-               : action == REPORT_ACT_CHANGE_VOL  ? AUTH_CHANGE_VOL
-               : action == REPORT_ACT_CHANGE_PRICE ? AUTH_CHANGE_PRICE
-               : action == REPORT_ACT_CANCEL_PREORDER ? AUTH_CANCEL_PREORDER
-               : action == 6906 ? (batch.size() == 1 ? AUTH_CANCEL_ONE : AUTH_CANCEL)
-               : action == 6904 ? AUTH_NEW
-               : action == 6909 ? 3
-                                : action;
     COrderArray orders;
     BOOL confirm = FALSE;
     for (const auto& o : batch) {
         orders.Add(new COrder(*o));
+        // The word of each order's market, the overseas one included.
         confirm |= mgr->GetTradeSetting()->ConfirmFor(o->DealType) ? TRUE : FALSE;
     }
     int sent = 0;
-    CWnd* frameMgr = GetFrameMgrWindow();
-    const int rc =
-        mgr->SendOrder(orders, kind, &sent, GetOwnerHwnd(), frameMgr ? frameMgr->GetSafeHwnd() : nullptr, confirm);
+    const int rc = mgr->SendOrder(orders, ReportSendOrderKind(action, batch.size()), &sent, owner, frameMgr, confirm);
     CTradeUtility::DeleteOrderArray(orders);
     return {rc, sent};
-}
-
-int CTradeReportCore::OnOrderResult(const VTOrderResult* result) {
-    if (m_nWaiting > 0)
-        --m_nWaiting;
-    // Every answer, a refusal or a lost one included, is followed by a quiet
-    // query: the rows then show what the broker booked.
-    if (m_nWaiting == 0)
-        Refresh(TRUE);
-    if (result && result->code != 0 && !result->message.IsEmpty())
-        qvShowMessageStr(GetOwnerHwnd(), result->message, MB_OK | MB_ICONSTOP);
-    return m_nWaiting;
 }
 
 BOOL OpenTradeViewOfWindow(CWnd* pWnd, const CString& text) {

@@ -118,6 +118,26 @@ HWND ReportGridUnderCursor();
 // the views of a sent order); FALSE without a main frame to take it.
 BOOL OpenTradeViewOfWindow(CWnd* pWnd, const CString& text);
 
+// The order actions' steps the trade and the quick report share.
+// Empties a grid: a virtual one loses its rows; one holding records deletes
+// the orders its records were given with the rows; the header sort is reset.
+void ClearReportGrid(CDatReportCtrl& grid);
+// A copy of a record's order that remembers its row and record.
+std::unique_ptr<CReportOrder> ReportRecordOrder(CStockTradeRec& record, int row);
+// The orders of the records whose cell in the check column is checked.
+void TakeCheckedReportRecords(CDatReportCtrl& grid, int checkColumn, std::vector<std::unique_ptr<CReportOrder>>& batch);
+// The trade-view library's detail window of a record's order (stock and
+// futures markets; none for overseas orders).
+void OpenReportRecordDetail(int market, const CStockTradeRec* record, CWnd* host);
+// The editing step before a send: REPORT_ACTION_EDITED, _FAILED (a change
+// dialog cancelled) or _UNEDITED (not a one-order change, or no trade library).
+int EditReportOrders(int action, std::vector<std::unique_ptr<CReportOrder>>& batch, CWnd* host);
+// The deal manager's kind of order for an action of `count` orders.
+int ReportSendOrderKind(int action, size_t count);
+// Sends the orders: the deal manager's answer and the count it sent.
+std::pair<int, int> SendReportOrders(int action, const std::vector<std::unique_ptr<CReportOrder>>& batch, HWND owner,
+                                     HWND frameMgr);
+
 class CTradeReportCore : public IReportOwner, public IReportAccountList {
 public:
     // `modeData` (the main frame's; may be null: one grid) is not owned.
