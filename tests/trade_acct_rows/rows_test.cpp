@@ -341,6 +341,55 @@ TEST_F(AcctRowsTest, PaintedRowsTakeTheirColoursAndLoseTheSelection) {
     EXPECT_EQ(Metrics(row0, MSC_NO).clrBackground, CMatchColorSet::LookupColor(19, true));
 }
 
+// A row of text cells only, to see what the colour-set switch gives them.
+class TextCellRec : public CAuthMatchReportRec {
+public:
+    using CAuthMatchReportRec::CAuthMatchReportRec;
+    COLORREF GetItemBkColor(CXTPReportRecordItem*, COLORREF clrRowBk) override { return clrRowBk; }
+    COLORREF GetItemTextColor(CXTPReportRecordItem*, CXTPReportRow*, COLORREF clrDefault) override { return clrDefault; }
+    COLORREF GetRowBkColor(BOOL) override { return 0; }
+};
+
+// The colour-set switch sets the index into each row's selector and into each
+// of its text cells (child rows too); other cells and plain records are left
+// to their window.
+TEST(AcctColorSetSwitch, ReachesTheRowsAndTheirTextCells) {
+    auto shared = std::make_shared<CMatchColorSet>(1);
+    CAuthMatchReportCtrl ctrl;
+    auto* row = new TextCellRec(nullptr, shared);
+    auto* text = new CAuthMatchReportRecordItemText("12", 12);
+    auto* plainItem = new CXTPReportRecordItemText("A");
+    row->AddItem(text);
+    row->AddItem(plainItem);
+    auto* child = new TextCellRec;
+    auto childColors = std::make_shared<CMatchColorSet>(1);
+    child->SetColorSet(childColors);
+    auto* childText = new CAuthMatchReportRecordItemText("3", 3);
+    child->AddItem(childText);
+    row->GetChilds()->Add(child);
+    ctrl.AddRecord(row);
+    auto* other = new CXTPReportRecord;
+    auto* otherText = new CAuthMatchReportRecordItemText("x", 0);
+    otherText->SetColorIndex(1);
+    other->AddItem(otherText);
+    ctrl.AddRecord(other);
+    text->SetColorIndex(1);
+    childText->SetColorIndex(1);
+
+    CReportBandPainter bands;
+    bands.ApplyColorSetIndex(ctrl, std::make_shared<CMatchColorSet>(0));
+    EXPECT_EQ(shared->GetColorSetIndex(), 0);
+    EXPECT_EQ(text->GetColorIndex(), 0);
+    EXPECT_EQ(childColors->GetColorSetIndex(), 0);
+    EXPECT_EQ(childText->GetColorIndex(), 0);
+    EXPECT_EQ(otherText->GetColorIndex(), 1) << "a plain record is not a report row";
+
+    bands.ApplyColorSetIndex(ctrl, std::make_shared<CMatchColorSet>(1));
+    EXPECT_EQ(shared->GetColorSetIndex(), 1);
+    EXPECT_EQ(text->GetColorIndex(), 1);
+    EXPECT_EQ(childText->GetColorIndex(), 1);
+}
+
 // An inventory line without a symbol of the pool: the quote id and its
 // caption without link, the missing-value texts and colour 1 in the live
 // cells, every quantity as stored (0 included), the day-trade offset last.
