@@ -12,10 +12,13 @@
 #include "qvstock/stockkey.h"
 #include "quote/vdapi.h"
 #include "sim/exchange.h"
+#include "trade/acct/acctmatchwnd.h"
 #include "trade/acct/acctqueryrows.h"
 #include "trade/acct/acctschema.h"
 #include "sim/quotemarket.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -247,6 +250,104 @@ TEST_F(AcctRowsQuote, InventoryRowShowsTheQuoteInTheChangeColour) {
     EXPECT_EQ(row.GetItem(SQC_PRICERT)->GetCaption(nullptr), CString("123.45"));
     EXPECT_FALSE(row.SetQuoteCell(SQC_CASHPRE, quote));
     EXPECT_DOUBLE_EQ(dynamic_cast<CXTPReportRecordItemNumber*>(row.GetItem(SQC_CASHPRE))->GetValue(), 1000);
+}
+
+// The fills merged per order number on the quote service: the name from the
+// quote with the id as tooltip, a fill price at limit-up on colour 3 with
+// text colour 1 in both colour sets, the live price of quote field 48 in the
+// change colour; a quote reaches only the rows of the visible page.
+TEST_F(AcctRowsQuote, MergedViewMarksTheLimitsAndTakesQuotesOnTheVisiblePageOnly) {
+    CStockKey* key = Key("2330.TW");
+    ASSERT_NE(key, nullptr);
+    ASSERT_TRUE(key->IsQuoteValid());
+    const int up = key->GetField(10);
+    ASSERT_NE(up, QuoteValueText::kMissing);
+    const int divisor = CReportRecordModel::GetPriceDivisor(ACCT_MARKET_TWSTOCK);
+    const long long upDigits = std::llround(UnitsToPrice(key, up) * divisor);
+
+    std::string block;
+    int seq = 0, count = 0;
+    auto add = [&](const std::string& no, const std::string& symbol, long long price) {
+        for (const char* event : {"01", "88"}) {
+            accttest::StockRec r;
+            r.authNo = no;
+            r.event = event;
+            r.symbol = symbol;
+            r.price = price;
+            r.qty = 1;
+            r.qty2 = std::string(event) == "88" ? 1 : 0;
+            r.seq = ++seq;
+            block += r.str();
+            ++count;
+        }
+    };
+    // ten symbols before 2330: its block comes last, below the first page
+    for (int i = 0; i < 10; ++i) {
+        char no[8], symbol[8];
+        std::snprintf(no, sizeof no, "B%04d", i);
+        std::snprintf(symbol, sizeof symbol, "11%02d", i);
+        add(no, symbol, 10000);
+    }
+    add("A0001", "2330", upDigits);
+    CReportRecordModel model;
+    ASSERT_EQ(model.LoadRecords(block.data(), count, 128), 1);
+
+    auto colors = std::make_shared<CMatchColorSet>(1);
+    CreateControl(700, 160, *colors);
+    CReportFontSet fonts;
+    CStockkeyPoolMgr pool;
+    CMatchArrangeByAuthNoArranger view(ctrl, fonts);
+    ASSERT_TRUE(view.InitColumns());
+    ASSERT_TRUE(view.FillRows(model, pool, colors));
+    ctrl.Populate();
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(colors->GetColorSetIndex(), 1) << "the colour set is restored";
+
+    CXTPReportRecords* records = ctrl.GetRecords();
+    ASSERT_EQ(records->GetCount(), 33) << "eleven blocks: a line, a buy subtotal, a blank line";
+    CXTPReportRecord* line = records->GetAt(30);
+    CStockKey* pooled = pool.GetPoolStockKey("2330.TW");
+    ASSERT_NE(pooled, nullptr);
+    EXPECT_EQ(line->GetItem(1)->GetCaption(nullptr), pooled->GetName());
+    EXPECT_EQ(line->GetItem(1)->GetTooltip(), pooled->GetID());
+    auto text = [&](int column) { return dynamic_cast<CAuthMatchReportRecordItemText*>(line->GetItem(column)); };
+    ASSERT_NE(text(3), nullptr);
+    const std::vector<COLORREF> contrast{CMatchColorSet::LookupColor(1, true), CMatchColorSet::LookupColor(1, false)};
+    EXPECT_EQ(text(3)->GetBackgroundColor(), colors->GetCellBkColor(3)) << "the fill price at limit-up";
+    EXPECT_EQ(text(3)->GetColors(), contrast);
+    EXPECT_EQ(text(2)->GetColors(),
+              (std::vector<COLORREF>{CMatchColorSet::LookupColor(103, true), CMatchColorSet::LookupColor(103, false)}))
+        << "a buy";
+    CString last;
+    ASSERT_GE(pooled->GetFieldString(48, last), 0);
+    EXPECT_EQ(text(6)->GetCaption(nullptr), last);
+    const int change = pooled->GetField(78);
+    if (IsAtLimitUp(pooled)) {
+        EXPECT_EQ(text(6)->GetBackgroundColor(), colors->GetCellBkColor(3));
+        EXPECT_EQ(text(6)->GetColors(), contrast);
+    } else if (!IsAtLimitDown(pooled)) {
+        const int id = change == QuoteValueText::kMissing ? 1 : change == 0 ? 111 : change > 0 ? 109 : 110;
+        EXPECT_EQ(text(6)->GetColors(),
+                  (std::vector<COLORREF>{CMatchColorSet::LookupColor(id, true), CMatchColorSet::LookupColor(id, false)}));
+    }
+
+    // the first page shows the first blocks only: a quote of 2330 changes nothing
+    ASSERT_TRUE(ctrl.IsVScrollVisible());
+    text(6)->SetCaption("x");
+    EXPECT_FALSE(view.HasSymbol(model, pool, "2330.TW"));
+    view.UpdateQuote(model, pool, "2330.TW", colors);
+    EXPECT_EQ(text(6)->GetCaption(nullptr), CString("x"));
+    // at the bottom its rows are on the page
+    ctrl.SendMessage(WM_VSCROLL, SB_BOTTOM, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(view.HasSymbol(model, pool, "2330.TW"));
+    EXPECT_TRUE(view.UpdateQuote(model, pool, "2330.TW", colors));
+    EXPECT_EQ(text(6)->GetCaption(nullptr), last);
+    // every row, on the page or not, after a scroll
+    text(6)->SetCaption("x");
+    ctrl.SendMessage(WM_VSCROLL, SB_TOP, 0);
+    EXPECT_TRUE(view.UpdateAllQuotes(model, pool, colors));
+    EXPECT_EQ(text(6)->GetCaption(nullptr), last);
 }
 
 } // namespace
