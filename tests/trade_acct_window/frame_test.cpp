@@ -22,6 +22,27 @@ public:
     using CReportWindowFrame::LoadModel;
 };
 
+// Notes where the grid stands when the window's first WM_SIZE arrives, that
+// is, where the window created it.
+class CCreateProbeWnd : public CReportMatchWnd {
+public:
+    CRect createdAt;
+    bool sized = false;
+    void OnSize(UINT nType, int cx, int cy) {
+        if (!sized && GetReportControl().GetSafeHwnd()) {
+            sized = true;
+            GetReportControl().GetWindowRect(&createdAt);
+            ScreenToClient(&createdAt);
+        }
+        CReportMatchWnd::OnSize(nType, cx, cy);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CCreateProbeWnd, CReportMatchWnd)
+    ON_WM_SIZE()
+END_MESSAGE_MAP()
+
 // `orders` orders of one lot each, sequence numbers from `firstSeq`.
 std::string Orders(int orders, int firstSeq) {
     std::string block;
@@ -112,6 +133,22 @@ TEST_F(MatchFrame, BandsAreLaidOutAndAnEmptySizeLaysOutNothing) {
     }
     window.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(600, 300));
     EXPECT_LT(window.GetControlRect().Height(), control.Height());
+}
+
+TEST_F(MatchFrame, TheGridIsCreatedOverTheClientAreaAndThenPlacedBetweenTheBands) {
+    CCreateProbeWnd probe;
+    ASSERT_TRUE(probe.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 400), &host, 9702));
+    ASSERT_TRUE(probe.sized);
+    CRect client;
+    probe.GetClientRect(&client);
+    EXPECT_EQ(probe.createdAt, client);
+    EXPECT_EQ(probe.GetReportControl().GetDlgCtrlID(), static_cast<int>(CReportMatchWnd::kControlId));
+    CRect placed;
+    probe.GetReportControl().GetWindowRect(&placed);
+    probe.ScreenToClient(&placed);
+    EXPECT_EQ(placed, probe.GetControlRect());
+    EXPECT_LT(placed.Height(), client.Height());
+    probe.DestroyWindow();
 }
 
 TEST_F(MatchFrame, TheLastPageStaysAtTheBottomAndElsewhereTheTopRowIsKept) {

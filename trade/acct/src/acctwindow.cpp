@@ -231,7 +231,11 @@ void CReportWindowFrame::SaveColumnLayout() {
 int CReportWindowFrame::OnCreate(LPCREATESTRUCT lpcs) {
     if (CReportWindowBase::OnCreate(lpcs) == -1)
         return -1;
-    if (!m_control.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, m_controlRect, this, m_controlId))
+    // The grid starts over the whole client area; the first WM_SIZE puts it
+    // between the bands.
+    CRect client;
+    GetClientRect(&client);
+    if (!m_control.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, client, this, m_controlId))
         return -1;
     m_colorSet->SetColorSetIndex(GetReportSettings().GetMatchColorSet(GetMainFrameOfWnd(this)));
     return 0;
