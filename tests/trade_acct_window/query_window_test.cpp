@@ -1012,3 +1012,34 @@ TEST(AccountQueryAnswers, OnlyTheInventoryAnswerDatesTheInventory) {
     ASSERT_EQ(store.GetModel().InventoryItems.size(), 1u);
     EXPECT_EQ(store.GetModel().InventoryItems[0]->Cash.Pre, 3000);
 }
+
+// The inventory reads the items of its three codes only (a margin list in
+// the same answer is left out), and an inventory item without records
+// empties the lines of the previous answer.
+TEST(AccountQueryAnswers, TheInventoryReadsOnlyItsCodesAndAnEmptyInventoryEmptiesItsLines) {
+    win32ui::EnsureTestApplication();
+    FakeAnswer answer;
+    answer.items = {FakeItem{}, FakeItem{}, FakeItem{}, FakeItem{}};
+    const char* codes[] = {"F031", "F040", "F011", "F023"};
+    for (std::size_t i = 0; i < answer.items.size(); ++i) {
+        answer.items[i].code = codes[i];
+        answer.items[i].date = 20240102;
+    }
+    for (std::size_t i = 2; i < answer.items.size(); ++i) {
+        FakeItem& list = answer.items[i];
+        list.length = 20;
+        list.records.assign(20, 0);
+        std::memcpy(list.records.data() + 2, "2330  ", 6);
+        const std::int32_t qty = 3000;
+        std::memcpy(list.records.data() + 8, &qty, sizeof qty);
+    }
+    CReportStoreQueryWnd store;
+    store.ReadAnswer(&answer);
+    ASSERT_EQ(store.GetModel().InventoryItems.size(), 1u);
+    EXPECT_TRUE(store.GetModel().FinanceDetails.empty()) << "F023 is not one of the inventory's codes";
+
+    answer.items[2].records.clear();
+    store.ReadAnswer(&answer);
+    EXPECT_TRUE(store.GetModel().InventoryItems.empty()) << "no inventory records: no lines";
+    EXPECT_EQ(store.GetModel().BalanceDate, CReportRecordModel::MakeTime(20240102, 0));
+}
