@@ -632,6 +632,33 @@ TEST_F(QueryWindows, TheInventoryViewRoutesAnswersByTheLoginAndStepsNoDisplay) {
     EXPECT_TRUE(v.GetLeftPane().GetSafeHwnd() && v.GetRightPane().GetSafeHwnd());
 }
 
+// A quote is the window's when the quote pool holds a key of its symbol, even
+// without a row of that symbol (no row changes then); without a key it is not.
+TEST_F(QueryWindows, TheInventoryTakesQuotesOfItsPoolsKeysOnly) {
+    BuyOnMargin("1");
+    CReportQueryViewBase& v = OpenView(9);
+    CReportAccountQueryWnd& w = *v.GetAccountWindow();
+    ASSERT_TRUE(VerifyAndWait(v, 4)) << (shown.empty() ? "" : shown.front());
+    auto* tsmc = dynamic_cast<CStoreQueryBaseRec*>(RowOf(w, "2330"));
+    ASSERT_TRUE(tsmc);
+    const std::string price = QueryCaption(tsmc, SQC_PRICERT);
+    w.GetQuotePool().AddPoolStockKey("2301.TW", false, true, true);
+    ASSERT_TRUE(w.GetQuotePool().GetPoolStockKey("2301.TW"));
+    const int rows = w.GetReportControl().GetRecords()->GetCount();
+    char record[64] = {};
+    std::memcpy(record, "2301.TW", 7);
+    EXPECT_EQ(w.SendMessage(WM_QUOTE_NOTIFY, VDS_QUOTE, reinterpret_cast<LPARAM>(record)), 1);
+    EXPECT_EQ(w.GetReportControl().GetRecords()->GetCount(), rows);
+    EXPECT_EQ(QueryCaption(tsmc, SQC_PRICERT), price);
+    std::memset(record, 0, sizeof record);
+    std::memcpy(record, "9999.TW", 7);
+    EXPECT_EQ(w.SendMessage(WM_QUOTE_NOTIFY, VDS_QUOTE, reinterpret_cast<LPARAM>(record)), 0);
+    std::memset(record, 0, sizeof record);
+    std::memcpy(record, "2330.TW", 7);
+    EXPECT_EQ(w.SendMessage(WM_QUOTE_NOTIFY, VDS_QUOTE, reinterpret_cast<LPARAM>(record)), 1);
+    EXPECT_EQ(w.SendMessage(WM_QUOTE_NOTIFY, 2, reinterpret_cast<LPARAM>(record)), 0) << "not a quote kind";
+}
+
 TEST_F(QueryWindows, FuturesOrdersAndFillsWithTheFuturesSummary) {
     const std::string orderNo = TradeFutures("B", "2", 1);
     CReportQueryViewBase& v = OpenView(11);
