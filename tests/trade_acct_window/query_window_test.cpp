@@ -632,6 +632,33 @@ TEST_F(QueryWindows, TheInventoryViewRoutesAnswersByTheLoginAndStepsNoDisplay) {
     EXPECT_TRUE(v.GetLeftPane().GetSafeHwnd() && v.GetRightPane().GetSafeHwnd());
 }
 
+// A quote is the window's when the quote pool holds a key of its symbol, even
+// without a row of that symbol (no row changes then); without a key it is not.
+TEST_F(QueryWindows, TheInventoryTakesQuotesOfItsPoolsKeysOnly) {
+    BuyOnMargin("1");
+    CReportQueryViewBase& v = OpenView(9);
+    CReportAccountQueryWnd& w = *v.GetAccountWindow();
+    ASSERT_TRUE(VerifyAndWait(v, 4)) << (shown.empty() ? "" : shown.front());
+    auto* tsmc = dynamic_cast<CStoreQueryBaseRec*>(RowOf(w, "2330"));
+    ASSERT_TRUE(tsmc);
+    const std::string price = QueryCaption(tsmc, SQC_PRICERT);
+    w.GetQuotePool().AddPoolStockKey("2301.TW", false, true, true);
+    ASSERT_TRUE(w.GetQuotePool().GetPoolStockKey("2301.TW"));
+    const int rows = w.GetReportControl().GetRecords()->GetCount();
+    char record[64] = {};
+    std::memcpy(record, "2301.TW", 7);
+    EXPECT_EQ(w.SendMessage(WM_QUOTE_NOTIFY, VDS_QUOTE, reinterpret_cast<LPARAM>(record)), 1);
+    EXPECT_EQ(w.GetReportControl().GetRecords()->GetCount(), rows);
+    EXPECT_EQ(QueryCaption(tsmc, SQC_PRICERT), price);
+    std::memset(record, 0, sizeof record);
+    std::memcpy(record, "9999.TW", 7);
+    EXPECT_EQ(w.SendMessage(WM_QUOTE_NOTIFY, VDS_QUOTE, reinterpret_cast<LPARAM>(record)), 0);
+    std::memset(record, 0, sizeof record);
+    std::memcpy(record, "2330.TW", 7);
+    EXPECT_EQ(w.SendMessage(WM_QUOTE_NOTIFY, VDS_QUOTE, reinterpret_cast<LPARAM>(record)), 1);
+    EXPECT_EQ(w.SendMessage(WM_QUOTE_NOTIFY, 2, reinterpret_cast<LPARAM>(record)), 0) << "not a quote kind";
+}
+
 TEST_F(QueryWindows, FuturesOrdersAndFillsWithTheFuturesSummary) {
     const std::string orderNo = TradeFutures("B", "2", 1);
     CReportQueryViewBase& v = OpenView(11);
@@ -1011,4 +1038,35 @@ TEST(AccountQueryAnswers, OnlyTheInventoryAnswerDatesTheInventory) {
     EXPECT_EQ(store.GetModel().BalanceDate, CReportRecordModel::MakeTime(20240102, 0));
     ASSERT_EQ(store.GetModel().InventoryItems.size(), 1u);
     EXPECT_EQ(store.GetModel().InventoryItems[0]->Cash.Pre, 3000);
+}
+
+// The inventory reads the items of its three codes only (a margin list in
+// the same answer is left out), and an inventory item without records
+// empties the lines of the previous answer.
+TEST(AccountQueryAnswers, TheInventoryReadsOnlyItsCodesAndAnEmptyInventoryEmptiesItsLines) {
+    win32ui::EnsureTestApplication();
+    FakeAnswer answer;
+    answer.items = {FakeItem{}, FakeItem{}, FakeItem{}, FakeItem{}};
+    const char* codes[] = {"F031", "F040", "F011", "F023"};
+    for (std::size_t i = 0; i < answer.items.size(); ++i) {
+        answer.items[i].code = codes[i];
+        answer.items[i].date = 20240102;
+    }
+    for (std::size_t i = 2; i < answer.items.size(); ++i) {
+        FakeItem& list = answer.items[i];
+        list.length = 20;
+        list.records.assign(20, 0);
+        std::memcpy(list.records.data() + 2, "2330  ", 6);
+        const std::int32_t qty = 3000;
+        std::memcpy(list.records.data() + 8, &qty, sizeof qty);
+    }
+    CReportStoreQueryWnd store;
+    store.ReadAnswer(&answer);
+    ASSERT_EQ(store.GetModel().InventoryItems.size(), 1u);
+    EXPECT_TRUE(store.GetModel().FinanceDetails.empty()) << "F023 is not one of the inventory's codes";
+
+    answer.items[2].records.clear();
+    store.ReadAnswer(&answer);
+    EXPECT_TRUE(store.GetModel().InventoryItems.empty()) << "no inventory records: no lines";
+    EXPECT_EQ(store.GetModel().BalanceDate, CReportRecordModel::MakeTime(20240102, 0));
 }
