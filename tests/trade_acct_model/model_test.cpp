@@ -225,6 +225,97 @@ TEST(AcctRecordModel, ShortAndUnknownRecordsAreSkippedAndRepeatsAddNothing) {
     EXPECT_EQ(m.StockRecords.size(), 1u) << "emptied keys let the stream load again";
 }
 
+// A message-service answer as the service hands it over.
+class FakeAnswer : public IMSGData {
+public:
+    char kind = '0';
+    bool readable = true;
+    bool hasHeader = true;
+    MsgHeader header{};
+    int mark3 = 0;
+    std::vector<std::string> recs;
+
+    int GetStatus() override { return 0; }
+    const MsgHeader* GetHeader() override { return hasHeader ? &header : nullptr; }
+    char GetKind() override { return kind; }
+    int GetMark3() override { return mark3; }
+    int GetCount() override { return static_cast<int>(recs.size()); }
+    int GetLength() override { return 128; }
+    BOOL ReadRecords(void* buffer) override {
+        if (!readable)
+            return FALSE;
+        for (std::size_t i = 0; i < recs.size(); ++i)
+            std::memcpy(static_cast<char*>(buffer) + i * 128, recs[i].data(), 128);
+        return TRUE;
+    }
+};
+
+TEST(AcctNoticeAnswer, RecordsMoveTheMarkOnlyWhenTheyCouldBeRead) {
+    CReportRecordModel m;
+    CReportNoticeQuery q(0);
+    StockRec first;
+    FakeAnswer a;
+    a.header.tradeDate = 20240605;
+    a.header.lastSeq = 1;
+    a.mark3 = 7;
+    a.recs = {first.str()};
+    EXPECT_TRUE(q.ReadAnswer(a, m));
+    MsgContinueMark mark;
+    m.GetMark(0, mark);
+    EXPECT_EQ(mark.Values[0], 20240605);
+    EXPECT_EQ(mark.Values[1], 1);
+    EXPECT_EQ(mark.Values[2], 7);
+    ASSERT_EQ(m.StockRecords.size(), 1u);
+
+    // an increment whose records cannot be read: nothing changed, the mark
+    // stays before them so that the next query asks for them again
+    StockRec second;
+    second.authNo = "A0002";
+    second.seq = 2;
+    FakeAnswer lost = a;
+    lost.header.lastSeq = 2;
+    lost.recs = {second.str()};
+    lost.readable = false;
+    EXPECT_FALSE(q.ReadAnswer(lost, m));
+    m.GetMark(0, mark);
+    EXPECT_EQ(mark.Values[1], 1);
+    EXPECT_EQ(m.StockRecords.size(), 1u);
+
+    // a full answer that cannot be read still emptied the model (and its
+    // mark): the report is rebuilt from what is left, and the next query
+    // starts from the beginning
+    lost.kind = '1';
+    EXPECT_TRUE(q.ReadAnswer(lost, m));
+    EXPECT_TRUE(m.StockRecords.empty());
+    m.GetMark(0, mark);
+    EXPECT_EQ(mark.Values[0], 0);
+    EXPECT_EQ(mark.Values[1], 0);
+
+    // a full answer that can be read replaces everything held
+    FakeAnswer full = a;
+    full.kind = '1';
+    full.header.lastSeq = 2;
+    full.recs = {second.str()};
+    Load(m, {first.str()});
+    EXPECT_TRUE(q.ReadAnswer(full, m));
+    ASSERT_EQ(m.StockRecords.size(), 1u);
+    EXPECT_EQ(m.StockRecords[0].AuthNo, "A0002");
+    m.GetMark(0, mark);
+    EXPECT_EQ(mark.Values[1], 2);
+
+    // without a header the records are merged and the mark is kept
+    FakeAnswer bare;
+    bare.hasHeader = false;
+    StockRec third;
+    third.authNo = "A0003";
+    third.seq = 3;
+    bare.recs = {third.str()};
+    EXPECT_TRUE(q.ReadAnswer(bare, m));
+    EXPECT_EQ(m.StockRecords.size(), 2u);
+    m.GetMark(0, mark);
+    EXPECT_EQ(mark.Values[1], 2);
+}
+
 TEST(AcctRecordModel, OrdersGetTheirStatusesQuantitiesAndFillLines) {
     CReportRecordModel m;
     auto stock = [](const char* no, const char* ev, long long qty, long long qty2, int seq, const char* time = "090000",

@@ -766,21 +766,29 @@ bool CReportNoticeQuery::OnNoticeAnswer(WPARAM wParam, LPARAM lParam, CReportRec
         m_outstanding = false;
         return true;
     }
-    if (answer->GetKind() == '1')
-        EmptyModel(model);
-    if (const MsgHeader* header = answer->GetHeader()) {
-        MsgContinueMark mark;
-        mark.Values[0] = header->tradeDate;
-        mark.Values[1] = header->lastSeq;
-        mark.Values[2] = answer->GetMark3();
-        model.SetMark(mark, m_index);
-    }
-    const int ok = model.LoadMessages(answer);
+    const bool changed = ReadAnswer(*answer, model);
     if (loaded)
-        *loaded = ok != 0;
+        *loaded = changed;
     VDMRelease(m_handle);
     m_handle = 0;
     m_outstanding = false;
+    return true;
+}
+
+bool CReportNoticeQuery::ReadAnswer(IMSGData& answer, CReportRecordModel& model) const {
+    const bool full = answer.GetKind() == '1';
+    if (full)
+        EmptyModel(model);
+    // records that cannot be read are asked for again: the mark stays before them
+    if (!model.LoadMessages(&answer))
+        return full;
+    if (const MsgHeader* header = answer.GetHeader()) {
+        MsgContinueMark mark;
+        mark.Values[0] = header->tradeDate;
+        mark.Values[1] = header->lastSeq;
+        mark.Values[2] = answer.GetMark3();
+        model.SetMark(mark, m_index);
+    }
     return true;
 }
 

@@ -269,8 +269,14 @@ public:
     // The model's mark of this stream copied into the query key.
     void CopyMark(const CReportRecordModel& model);
     // A query answer (1164): false when it is not this query's. `loaded`
-    // tells whether records were merged into the model.
+    // tells whether the model changed (a full answer emptied it, or records
+    // were merged), so the report is to be rebuilt from it.
     bool OnNoticeAnswer(WPARAM wParam, LPARAM lParam, CReportRecordModel& model, bool* loaded = nullptr);
+    // A successful answer into the model: a full answer ("1") empties this
+    // stream's records and mark first; the records are merged, and only when
+    // they could be read does the mark move on to the answer's header (else
+    // the next query asks for them again). Whether the model changed.
+    bool ReadAnswer(IMSGData& answer, CReportRecordModel& model) const;
     // Cancels what is outstanding and forgets it and the stream: message id,
     // key and mark are zeroed (the record model is the caller's to empty).
     void Clear();
