@@ -531,6 +531,66 @@ TEST_F(Deal, SeveralOrdersLeaveAsOneMultiItemRequest) {
     EXPECT_TRUE(boxTexts_.empty());
 }
 
+// An emerging-market order leaves in shares under the broker's emerging trade
+// type and names its counterparty dealer, alone or in a list; the broker
+// refuses one without a dealer it knows.
+TEST_F(Deal, AnEmergingOrderLeavesWithItsDealer) {
+    const std::string dealer = sim::Exchange::DealerNames().front().first;
+    auto emerging = [&](std::int64_t shares, const char* code) {
+        COrder o = StockOrder("30", shares);
+        o.DealType = VT_DEAL_EMERGING;
+        o.ID = "6411";
+        o.DealerCode = code;
+        return o;
+    };
+    struct Case {
+        std::int64_t shares;
+        std::string code;
+        bool placed;
+    };
+    for (const Case& c : {Case{500, dealer, true}, Case{2000, dealer, true}, Case{500, "", false},
+                          Case{2000, "ZZ99", false}}) {
+        SCOPED_TRACE(std::to_string(c.shares) + " " + c.code);
+        COrder o = emerging(c.shares, c.code.c_str());
+        VTOrderResult r = Send(o, AUTH_NEW);
+        const auto sent = Broker().LastParams("eOrder.aspx");
+        EXPECT_EQ(sent.at("p1"), "5");
+        EXPECT_EQ(sent.at("p5"), std::to_string(c.shares)) << "in shares";
+        EXPECT_EQ(sent.at("p10"), c.code);
+        if (!c.placed) {
+            EXPECT_NE(r.code, 0);
+            EXPECT_NE(r.message.Find("推薦證券商"), -1) << r.message.GetString();
+            continue;
+        }
+        ASSERT_EQ(r.code, 0) << r.message.GetString();
+        sim::stock::Order booked = StockBook(r.order.OrderNo);
+        EXPECT_EQ(booked.tt, "5");
+        EXPECT_EQ(booked.qOriginal, c.shares);
+        EXPECT_EQ(booked.promoteBroker, dealer);
+        EXPECT_EQ(Send(r.order, AUTH_CANCEL).code, 0);
+    }
+
+    // Two orders of one account go as one list, each with its dealer.
+    std::vector<COrder> orders{emerging(300, dealer.c_str()), emerging(1000, dealer.c_str())};
+    orders[1].DealerCode = sim::Exchange::DealerNames().back().first.c_str();
+    COrderArray list;
+    for (COrder& o : orders)
+        list.Add(&o);
+    g_got.clear();
+    int sent = -1;
+    ASSERT_NE(mgr->SendOrder(list, AUTH_NEW, &sent, owner, nullptr, FALSE), 0);
+    EXPECT_EQ(sent, 2);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return g_got.size() >= 2; }, 20000));
+    for (size_t i = 0; i < 2; ++i) {
+        const VTOrderResult& r = g_got[i].order;
+        ASSERT_EQ(r.code, 0) << r.message.GetString();
+        sim::stock::Order booked = StockBook(r.order.OrderNo);
+        EXPECT_EQ(booked.qOriginal, orders[i].Vol);
+        EXPECT_EQ(booked.promoteBroker, orders[i].DealerCode.str());
+    }
+    EXPECT_TRUE(boxTexts_.empty());
+}
+
 // After the last answer of one call the window gets every answered order of
 // it at once: a refused one (or one whose answer was lost) marked as not sent.
 TEST_F(Deal, TheNoticeOfSentOrdersFollowsTheCallsLastAnswer) {

@@ -94,7 +94,12 @@ public:
     void GetViewCaption(CString& out, int) override { out.Empty(); }
     CViewBase* GetView(int) override { return nullptr; }
     int GetGroupKind() override { return 0; }
-    BOOL OpenQueryView(int) override { return FALSE; }
+    // The markets whose query view a view asked for.
+    std::vector<int> queryViews;
+    BOOL OpenQueryView(int nDeal) override {
+        queryViews.push_back(nDeal);
+        return TRUE;
+    }
     BOOL PostToMainFrame(WPARAM, LPARAM) override { return FALSE; }
     BOOL IsScreenFourActive() override { return FALSE; }
     void SetPendingOrders(COrderPtrArray* p) override {
@@ -283,6 +288,7 @@ TEST_F(TradeGrid, SixChecksStopTheWholeBatchBeforeAnythingLeaves) {
         EXPECT_EQ(boxTexts_[0], GridText(c.message).GetString());
         Settle();
         EXPECT_TRUE(NewBooks().empty()) << "nothing was sent";
+        EXPECT_TRUE(face_.queryViews.empty()) << "no query view for a batch that did not leave";
         EXPECT_EQ(v->GetRowCount(), 2);
         v->DestroyWindow();
         host_.views.clear();
@@ -315,7 +321,9 @@ TEST_F(TradeGrid, ABatchSendsEachTickedOrderOnceAndDropsTheAcceptedOnes) {
     ASSERT_EQ(v->GetRowCount(), 3);
     Tick(v, 2, FALSE);
     boxAnswer_ = IDYES;  // the confirmation
+    face_.queryViews.clear();
     EXPECT_TRUE(v->SendCheckedOrders());
+    EXPECT_EQ(face_.queryViews, std::vector<int>{VT_DEAL_STOCK}) << "the host shows the market's query view once";
     Settle();
     auto books = NewBooks();
     ASSERT_EQ(books.size(), 2u) << "each ticked order once";
@@ -1754,6 +1762,49 @@ TEST_F(TradeGrid, TheEmergingDealerChoiceFillsTheOrdersDealer) {
     EXPECT_EQ(Caption(again, 0, col), std::string((dealers[1].first + " " + dealers[1].second).GetString()));
 }
 
+// An emerging-market batch reaches the broker in shares with each row's
+// counterparty dealer; a row without a dealer is refused by the broker and
+// stays in the grid.
+TEST_F(TradeGrid, AnEmergingBatchLeavesWithEachRowsDealer) {
+    const std::vector<std::pair<CString, CString>> dealers = TradeMEmergingDealers();
+    ASSERT_FALSE(dealers.empty());
+    COrder o = EmergingOrder(500);
+    o.Account = kGridStockAccount;
+    o.ID = "6411";
+    o.StockID = "6411.TW";
+    ASSERT_TRUE(VTPrice::FromText("40", &o.Price));
+    o.DealerCode = dealers[0].first;
+    o.DealerName = dealers[0].second;
+    Put(o);
+    CViewTradeMEmerge* v = OpenAs(new CViewTradeMEmerge);
+    ASSERT_EQ(v->GetRowCount(), 1);
+    face_.queryViews.clear();
+    boxAnswer_ = IDYES;
+    EXPECT_TRUE(v->SendCheckedOrders());
+    Settle();
+    auto books = NewBooks();
+    ASSERT_EQ(books.size(), 1u);
+    EXPECT_EQ(books[0].tt, "5");
+    EXPECT_EQ(books[0].qOriginal, 500) << "in shares";
+    EXPECT_EQ(books[0].promoteBroker, dealers[0].first.str());
+    EXPECT_EQ(face_.queryViews, std::vector<int>{VT_DEAL_EMERGING});
+    EXPECT_EQ(v->GetRowCount(), 0) << "the accepted order left the grid";
+
+    o.DealerCode.Empty();
+    o.DealerName.Empty();
+    Put(o);
+    ASSERT_EQ(v->GetRowCount(), 1);
+    boxTexts_.clear();
+    v->SendCheckedOrders();
+    Settle();
+    EXPECT_EQ(NewBooks().size(), 1u) << "no order without a dealer";
+    EXPECT_EQ(v->GetRowCount(), 1);
+    bool told = false;
+    for (const std::string& text : boxTexts_)
+        told = told || text.find("推薦證券商") != std::string::npos;
+    EXPECT_TRUE(told) << "the broker's refusal is shown";
+}
+
 // The price of a two-leg row from its legs: an option combination adds them
 // with both legs on one side, else the second less the first; a spread is
 // its own order price, whatever its legs' prices; a single contract has none.
@@ -2904,7 +2955,9 @@ TEST_F(TradeGrid, AStrategyLegIsTheStrategyRowOfTheFuturesGrid) {
 // prices only, and a button that sends the row by itself.
 TEST_F(TradeGrid, AnEmergingOrderIsTheEmergingRowOfTheStockGrid) {
     Put(GridStockOrder("590", 1000));
-    Put(EmergingOrder(1500));
+    COrder emergingOrder = EmergingOrder(1500);
+    emergingOrder.DealerCode = TradeMEmergingDealers().front().first;
+    Put(emergingOrder);
     CViewBRVTradeM* v = OpenAs(new CViewBRVTradeM);
     ASSERT_NE(v, nullptr);
     ASSERT_EQ(v->GetRowCount(), 2);
@@ -2953,6 +3006,7 @@ TEST_F(TradeGrid, AnEmergingOrderIsTheEmergingRowOfTheStockGrid) {
     const auto books = NewBooks();
     ASSERT_EQ(books.size(), 1u) << "only the emerging row left" << (boxTexts_.empty() ? std::string("-") : boxTexts_.back());
     EXPECT_EQ(books[0].qOriginal, 2000);
+    EXPECT_EQ(books[0].promoteBroker, emergingOrder.DealerCode.str()) << "with its dealer";
 }
 
 // Cells that follow the order: a Taiwan stock row's choice cells and its

@@ -1405,6 +1405,9 @@ BOOL CViewTradeM::SendCheckedOrders(UINT* pFailedId) {
     CWnd* frame = GetParentFrame();
     if (!frame)
         frame = GetParent();
+    // The market of the first order names the query view the host shows
+    // once the batch left.
+    const int firstDeal = orders[0]->DealType;
     int sent = 0;
     const int result = mgr->SendOrder(copies, AUTH_NEW, &sent, m_hWnd, frame ? frame->GetSafeHwnd() : nullptr, confirm);
     // The answers name the client reference each order left with.
@@ -1422,7 +1425,11 @@ BOOL CViewTradeM::SendCheckedOrders(UINT* pFailedId) {
         orders[i]->Row = nullptr;
     }
     RefreshGrid();
-    return result != 0 && sent > 0;
+    if (result == 0 || sent <= 0)
+        return FALSE;
+    if (CDatViewInterface* face = GetDatViewFace())
+        face->OpenQueryView(firstDeal);
+    return TRUE;
 }
 
 BOOL CViewTradeM::SendRow(CTradeMRec* pRow) {
