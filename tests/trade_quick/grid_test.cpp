@@ -1778,6 +1778,19 @@ TEST_F(TradeGrid, AnEmergingBatchLeavesWithEachRowsDealer) {
     Put(o);
     CViewTradeMEmerge* v = OpenAs(new CViewTradeMEmerge);
     ASSERT_EQ(v->GetRowCount(), 1);
+    // Limit prices only: no market-price button, and a press there changes nothing.
+    ASSERT_NE(v->GetRow(0)->PriceItem(), nullptr);
+    EXPECT_FALSE(v->GetRow(0)->PriceItem()->IsButtonActive());
+    DAT_NM_REPORTACTION nm{};
+    nm.item.pRow = v->GetGrid().GetRows()->GetAt(0);
+    nm.item.pColumn = v->GetGrid().GetColumns()->Find(v->Col(TRADEM_ROLE_PRICE));
+    nm.nActionID = VT_PT_MARKET;
+    nm.item.hdr.hwndFrom = v->GetGrid().GetSafeHwnd();
+    nm.item.hdr.idFrom = IDC_TRADEM_GRID;
+    nm.item.hdr.code = DAT_NM_ACTIONCLICK;
+    v->SendMessage(WM_NOTIFY, IDC_TRADEM_GRID, reinterpret_cast<LPARAM>(&nm));
+    EXPECT_EQ(v->GetRow(0)->GetOrder()->PT, VT_PT_LIMIT);
+    EXPECT_EQ(v->GetRow(0)->GetOrder()->Price.ToDouble(), 40);
     face_.queryViews.clear();
     boxAnswer_ = IDYES;
     EXPECT_TRUE(v->SendCheckedOrders());

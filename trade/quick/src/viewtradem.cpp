@@ -425,8 +425,10 @@ void CTradeMRec::BuildItems(int nDecimals) {
             AddItem(NewVolumeCell(static_cast<double>(o.Vol / VolUnit()), o.DealType == VT_DEAL_STOCK ? 4 : 0));
             break;
         case TRADEM_ROLE_PRICE: {
-            auto* price = new CDatRecItemComboSpinButton(
-                o.Price.ToDouble(), o.PT == VT_PT_MARKET ? VT_PT_MARKET : 0, TRUE, nDecimals);
+            // Emerging-market shares trade at a limit price only: no
+            // market-price button.
+            auto* price = new CDatRecItemComboSpinButton(o.Price.ToDouble(), o.PT == VT_PT_MARKET ? VT_PT_MARKET : 0,
+                                                         o.DealType != VT_DEAL_EMERGING, nDecimals);
             price->Enable(o.TT != 2);
             // A spread's price may be zero or below.
             price->SetSigned(o.IsTwoLeg());

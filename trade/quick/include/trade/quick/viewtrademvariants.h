@@ -118,6 +118,9 @@ public:
 
 protected:
     BOOL CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult) override;
+    // Emerging-market shares trade at a limit price only: the price type
+    // stays the limit.
+    void SetRowPriceType(CTradeMRec* pRow, int nPriceType) override {}
 };
 
 class CViewBRVHKTradeM : public CViewBRVTradeM {
