@@ -904,6 +904,19 @@ TEST_F(TradeGrid, TheOverseasMarketPriceButtonClearsThePricesAndWritesEveryRowBa
     EXPECT_EQ(Stored(1).Vol, 700);
 }
 
+// The Hong Kong grid shows a tab's orders as they are: one without an
+// account is given none (no Taiwan stock account either).
+TEST_F(TradeGrid, TheHongKongGridLoadsATabsOrdersWithoutBindingAccounts) {
+    Put(OverseasOrder(kOverseasAccount, 400));
+    Put(OverseasOrder("", 800));
+    CViewTradeMHK* v = OpenAs(new CViewTradeMHK);
+    ASSERT_EQ(v->GetRowCount(), 2);
+    EXPECT_EQ(v->GetRow(0)->GetOrder()->Account, kOverseasAccount);
+    EXPECT_TRUE(v->GetRow(1)->GetOrder()->Account.IsEmpty());
+    EXPECT_TRUE(v->GetRow(1)->CheckItem()->IsChecked());
+    EXPECT_EQ(v->GetRow(1)->GetOrder()->Vol, 800);
+}
+
 // The Hong Kong grid: order type 10 carries no price (the price cell off and
 // 0), 12 takes the current price; orders handed over are each checked and
 // those refused left out; its market-price button is gone.

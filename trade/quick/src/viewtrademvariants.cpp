@@ -935,6 +935,20 @@ void CViewTradeMHK::SetRowPriceType(CTradeMRec* pRow, int nPriceType) {
     }
 }
 
+BOOL CViewTradeMHK::AddOrders(const std::vector<CBucketOrder*>& orders) {
+    BOOL all = TRUE;
+    for (const CBucketOrder* stored : orders) {
+        if (!stored)
+            continue;
+        if (!AddOrder(std::make_unique<COrder>(stored->order), TRUE, stored->key)) {
+            all = FALSE;
+            break;
+        }
+    }
+    RefreshGrid();
+    return all;
+}
+
 BOOL CViewTradeMHK::CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult) {
     COrder* order = pRow->GetOrder();
     switch (role) {

@@ -167,6 +167,10 @@ public:
 
     CViewTradeMHK();
     const TradeMPlan& Plan() const override;
+    // The tab's orders as they are, each ticked: an order without an account
+    // keeps none. FALSE at the first
+    // order that cannot be shown; the rows before it stay.
+    BOOL AddOrders(const std::vector<CBucketOrder*>& orders) override;
     BOOL AcceptsAccount(const AccInfo& account) const override;
     BOOL UpdateLegPrice(const CString& symbol, CTradeMRec* pRow) override;
     BOOL CreateColumns() override;
