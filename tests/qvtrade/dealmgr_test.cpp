@@ -707,9 +707,13 @@ TEST_F(Deal, TheConfirmationNamesAccountUnitAndKind) {
     odd.TT = VT_TT_ODDLOT;
     COrder option = OptionOrder();
     option.Offset = VT_OFFSET_OPEN;
+    COrder emerging = StockOrder("30", 500);
+    emerging.DealType = VT_DEAL_EMERGING;
+    emerging.ID = "6411";
     COrderArray list;
     list.Add(&stock);
     list.Add(&odd);
+    list.Add(&emerging);
     list.Add(&option);
     confirmAnswer_ = IDNO;
     int sent = -1;
@@ -720,11 +724,12 @@ TEST_F(Deal, TheConfirmationNamesAccountUnitAndKind) {
         std::string("\n帳號：") + kStockAccount + " 陳交易\n下單 買 2330 588.00 3張 限價 ROD（現股）",
         "\n下單 買 2330 588.00 25股 限價 ROD（零股）",
         std::string("\n帳號：") + kFutAccount + " 陳交易\n下單 買 TXO16000E6 100.0 3口 限價 ROD（新倉）",
+        "\n下單 買 6411 30.00 500股 限價 ROD",
     };
     for (const std::string& line : expected)
         EXPECT_NE(text.find(line), std::string::npos) << line << "\nin\n" << text;
     EXPECT_EQ(text.find("帳號：" + std::string(kStockAccount)), text.rfind("帳號：" + std::string(kStockAccount)))
-        << "one account line for the two stock orders";
+        << "one account line for the three stock orders";
     EXPECT_EQ(sent, 0);
 }
 

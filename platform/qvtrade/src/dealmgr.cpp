@@ -1251,6 +1251,10 @@ int CDealMgr::SendOrder(COrderArray& orders, int option, int* sent, HWND owner, 
         CString lastAccount;
         for (const Prepared& p : work) {
             const COrder& o = *p.order;
+            // An emerging-market order is counted in shares, as it leaves.
+            COrder counted = o;
+            if (o.DealType == VT_DEAL_EMERGING)
+                counted.TT = VT_TT_EMERGING;
             VTPriceRule rule = CTradeUtility::GetPriceRule(o);
             CString account = o.Account;
             CString holder = !o.AccountText2.IsEmpty() ? o.AccountText2
@@ -1271,8 +1275,8 @@ int CDealMgr::SendOrder(COrderArray& orders, int option, int* sent, HWND owner, 
                                                  : option == AUTH_CHANGE_PRICE ? 6903 : 6901).GetString(),
                         CTradeFormatUtil::FormatSideString(o.BS).GetString(), o.FormatSymbolString(1).GetString(),
                         price.GetString(),
-                        static_cast<long long>((option == AUTH_CHANGE_VOL ? o.NewVol : o.Vol) / o.GetVolUnit()),
-                        CTradeUtility::VolumeUnitText(o).GetString(), kind.GetString());
+                        static_cast<long long>((option == AUTH_CHANGE_VOL ? o.NewVol : o.Vol) / counted.GetVolUnit()),
+                        CTradeUtility::VolumeUnitText(counted).GetString(), kind.GetString());
             text += line;
             const bool fut = IsFutOpt(o.DealType);
             CString name = CTradeUtility::SymbolName(o.StockID);
