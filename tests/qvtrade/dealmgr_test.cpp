@@ -531,6 +531,66 @@ TEST_F(Deal, SeveralOrdersLeaveAsOneMultiItemRequest) {
     EXPECT_TRUE(boxTexts_.empty());
 }
 
+// An emerging-market order leaves in shares under the broker's emerging trade
+// type and names its counterparty dealer, alone or in a list; the broker
+// refuses one without a dealer it knows.
+TEST_F(Deal, AnEmergingOrderLeavesWithItsDealer) {
+    const std::string dealer = sim::Exchange::DealerNames().front().first;
+    auto emerging = [&](std::int64_t shares, const char* code) {
+        COrder o = StockOrder("30", shares);
+        o.DealType = VT_DEAL_EMERGING;
+        o.ID = "6411";
+        o.DealerCode = code;
+        return o;
+    };
+    struct Case {
+        std::int64_t shares;
+        std::string code;
+        bool placed;
+    };
+    for (const Case& c : {Case{500, dealer, true}, Case{2000, dealer, true}, Case{500, "", false},
+                          Case{2000, "ZZ99", false}}) {
+        SCOPED_TRACE(std::to_string(c.shares) + " " + c.code);
+        COrder o = emerging(c.shares, c.code.c_str());
+        VTOrderResult r = Send(o, AUTH_NEW);
+        const auto sent = Broker().LastParams("eOrder.aspx");
+        EXPECT_EQ(sent.at("p1"), "5");
+        EXPECT_EQ(sent.at("p5"), std::to_string(c.shares)) << "in shares";
+        EXPECT_EQ(sent.at("p10"), c.code);
+        if (!c.placed) {
+            EXPECT_NE(r.code, 0);
+            EXPECT_NE(r.message.Find("推薦證券商"), -1) << r.message.GetString();
+            continue;
+        }
+        ASSERT_EQ(r.code, 0) << r.message.GetString();
+        sim::stock::Order booked = StockBook(r.order.OrderNo);
+        EXPECT_EQ(booked.tt, "5");
+        EXPECT_EQ(booked.qOriginal, c.shares);
+        EXPECT_EQ(booked.promoteBroker, dealer);
+        EXPECT_EQ(Send(r.order, AUTH_CANCEL).code, 0);
+    }
+
+    // Two orders of one account go as one list, each with its dealer.
+    std::vector<COrder> orders{emerging(300, dealer.c_str()), emerging(1000, dealer.c_str())};
+    orders[1].DealerCode = sim::Exchange::DealerNames().back().first.c_str();
+    COrderArray list;
+    for (COrder& o : orders)
+        list.Add(&o);
+    g_got.clear();
+    int sent = -1;
+    ASSERT_NE(mgr->SendOrder(list, AUTH_NEW, &sent, owner, nullptr, FALSE), 0);
+    EXPECT_EQ(sent, 2);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return g_got.size() >= 2; }, 20000));
+    for (size_t i = 0; i < 2; ++i) {
+        const VTOrderResult& r = g_got[i].order;
+        ASSERT_EQ(r.code, 0) << r.message.GetString();
+        sim::stock::Order booked = StockBook(r.order.OrderNo);
+        EXPECT_EQ(booked.qOriginal, orders[i].Vol);
+        EXPECT_EQ(booked.promoteBroker, orders[i].DealerCode.str());
+    }
+    EXPECT_TRUE(boxTexts_.empty());
+}
+
 // After the last answer of one call the window gets every answered order of
 // it at once: a refused one (or one whose answer was lost) marked as not sent.
 TEST_F(Deal, TheNoticeOfSentOrdersFollowsTheCallsLastAnswer) {
@@ -647,9 +707,13 @@ TEST_F(Deal, TheConfirmationNamesAccountUnitAndKind) {
     odd.TT = VT_TT_ODDLOT;
     COrder option = OptionOrder();
     option.Offset = VT_OFFSET_OPEN;
+    COrder emerging = StockOrder("30", 500);
+    emerging.DealType = VT_DEAL_EMERGING;
+    emerging.ID = "6411";
     COrderArray list;
     list.Add(&stock);
     list.Add(&odd);
+    list.Add(&emerging);
     list.Add(&option);
     confirmAnswer_ = IDNO;
     int sent = -1;
@@ -660,11 +724,12 @@ TEST_F(Deal, TheConfirmationNamesAccountUnitAndKind) {
         std::string("\n帳號：") + kStockAccount + " 陳交易\n下單 買 2330 588.00 3張 限價 ROD（現股）",
         "\n下單 買 2330 588.00 25股 限價 ROD（零股）",
         std::string("\n帳號：") + kFutAccount + " 陳交易\n下單 買 TXO16000E6 100.0 3口 限價 ROD（新倉）",
+        "\n下單 買 6411 30.00 500股 限價 ROD",
     };
     for (const std::string& line : expected)
         EXPECT_NE(text.find(line), std::string::npos) << line << "\nin\n" << text;
     EXPECT_EQ(text.find("帳號：" + std::string(kStockAccount)), text.rfind("帳號：" + std::string(kStockAccount)))
-        << "one account line for the two stock orders";
+        << "one account line for the three stock orders";
     EXPECT_EQ(sent, 0);
 }
 

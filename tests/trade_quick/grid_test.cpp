@@ -94,7 +94,12 @@ public:
     void GetViewCaption(CString& out, int) override { out.Empty(); }
     CViewBase* GetView(int) override { return nullptr; }
     int GetGroupKind() override { return 0; }
-    BOOL OpenQueryView(int) override { return FALSE; }
+    // The markets whose query view a view asked for.
+    std::vector<int> queryViews;
+    BOOL OpenQueryView(int nDeal) override {
+        queryViews.push_back(nDeal);
+        return TRUE;
+    }
     BOOL PostToMainFrame(WPARAM, LPARAM) override { return FALSE; }
     BOOL IsScreenFourActive() override { return FALSE; }
     void SetPendingOrders(COrderPtrArray* p) override {
@@ -283,6 +288,7 @@ TEST_F(TradeGrid, SixChecksStopTheWholeBatchBeforeAnythingLeaves) {
         EXPECT_EQ(boxTexts_[0], GridText(c.message).GetString());
         Settle();
         EXPECT_TRUE(NewBooks().empty()) << "nothing was sent";
+        EXPECT_TRUE(face_.queryViews.empty()) << "no query view for a batch that did not leave";
         EXPECT_EQ(v->GetRowCount(), 2);
         v->DestroyWindow();
         host_.views.clear();
@@ -315,7 +321,9 @@ TEST_F(TradeGrid, ABatchSendsEachTickedOrderOnceAndDropsTheAcceptedOnes) {
     ASSERT_EQ(v->GetRowCount(), 3);
     Tick(v, 2, FALSE);
     boxAnswer_ = IDYES;  // the confirmation
+    face_.queryViews.clear();
     EXPECT_TRUE(v->SendCheckedOrders());
+    EXPECT_EQ(face_.queryViews, std::vector<int>{VT_DEAL_STOCK}) << "the host shows the market's query view once";
     Settle();
     auto books = NewBooks();
     ASSERT_EQ(books.size(), 2u) << "each ticked order once";
@@ -894,6 +902,19 @@ TEST_F(TradeGrid, TheOverseasMarketPriceButtonClearsThePricesAndWritesEveryRowBa
     v->GetRow(1)->GetOrder()->Vol = 700;
     Notify(v, 1, v->Col(TRADEM_ROLE_GTC_DATE), XTP_NM_REPORT_VALUECHANGED);
     EXPECT_EQ(Stored(1).Vol, 700);
+}
+
+// The Hong Kong grid shows a tab's orders as they are: one without an
+// account is given none (no Taiwan stock account either).
+TEST_F(TradeGrid, TheHongKongGridLoadsATabsOrdersWithoutBindingAccounts) {
+    Put(OverseasOrder(kOverseasAccount, 400));
+    Put(OverseasOrder("", 800));
+    CViewTradeMHK* v = OpenAs(new CViewTradeMHK);
+    ASSERT_EQ(v->GetRowCount(), 2);
+    EXPECT_EQ(v->GetRow(0)->GetOrder()->Account, kOverseasAccount);
+    EXPECT_TRUE(v->GetRow(1)->GetOrder()->Account.IsEmpty());
+    EXPECT_TRUE(v->GetRow(1)->CheckItem()->IsChecked());
+    EXPECT_EQ(v->GetRow(1)->GetOrder()->Vol, 800);
 }
 
 // The Hong Kong grid: order type 10 carries no price (the price cell off and
@@ -1752,6 +1773,62 @@ TEST_F(TradeGrid, TheEmergingDealerChoiceFillsTheOrdersDealer) {
     CViewTradeMEmerge* again = OpenAs(new CViewTradeMEmerge);
     ASSERT_EQ(again->GetRowCount(), 1);
     EXPECT_EQ(Caption(again, 0, col), std::string((dealers[1].first + " " + dealers[1].second).GetString()));
+}
+
+// An emerging-market batch reaches the broker in shares with each row's
+// counterparty dealer; a row without a dealer is refused by the broker and
+// stays in the grid.
+TEST_F(TradeGrid, AnEmergingBatchLeavesWithEachRowsDealer) {
+    const std::vector<std::pair<CString, CString>> dealers = TradeMEmergingDealers();
+    ASSERT_FALSE(dealers.empty());
+    COrder o = EmergingOrder(500);
+    o.Account = kGridStockAccount;
+    o.ID = "6411";
+    o.StockID = "6411.TW";
+    ASSERT_TRUE(VTPrice::FromText("40", &o.Price));
+    o.DealerCode = dealers[0].first;
+    o.DealerName = dealers[0].second;
+    Put(o);
+    CViewTradeMEmerge* v = OpenAs(new CViewTradeMEmerge);
+    ASSERT_EQ(v->GetRowCount(), 1);
+    // Limit prices only: no market-price button, and a press there changes nothing.
+    ASSERT_NE(v->GetRow(0)->PriceItem(), nullptr);
+    EXPECT_FALSE(v->GetRow(0)->PriceItem()->IsButtonActive());
+    DAT_NM_REPORTACTION nm{};
+    nm.item.pRow = v->GetGrid().GetRows()->GetAt(0);
+    nm.item.pColumn = v->GetGrid().GetColumns()->Find(v->Col(TRADEM_ROLE_PRICE));
+    nm.nActionID = VT_PT_MARKET;
+    nm.item.hdr.hwndFrom = v->GetGrid().GetSafeHwnd();
+    nm.item.hdr.idFrom = IDC_TRADEM_GRID;
+    nm.item.hdr.code = DAT_NM_ACTIONCLICK;
+    v->SendMessage(WM_NOTIFY, IDC_TRADEM_GRID, reinterpret_cast<LPARAM>(&nm));
+    EXPECT_EQ(v->GetRow(0)->GetOrder()->PT, VT_PT_LIMIT);
+    EXPECT_EQ(v->GetRow(0)->GetOrder()->Price.ToDouble(), 40);
+    face_.queryViews.clear();
+    boxAnswer_ = IDYES;
+    EXPECT_TRUE(v->SendCheckedOrders());
+    Settle();
+    auto books = NewBooks();
+    ASSERT_EQ(books.size(), 1u);
+    EXPECT_EQ(books[0].tt, "5");
+    EXPECT_EQ(books[0].qOriginal, 500) << "in shares";
+    EXPECT_EQ(books[0].promoteBroker, dealers[0].first.str());
+    EXPECT_EQ(face_.queryViews, std::vector<int>{VT_DEAL_EMERGING});
+    EXPECT_EQ(v->GetRowCount(), 0) << "the accepted order left the grid";
+
+    o.DealerCode.Empty();
+    o.DealerName.Empty();
+    Put(o);
+    ASSERT_EQ(v->GetRowCount(), 1);
+    boxTexts_.clear();
+    v->SendCheckedOrders();
+    Settle();
+    EXPECT_EQ(NewBooks().size(), 1u) << "no order without a dealer";
+    EXPECT_EQ(v->GetRowCount(), 1);
+    bool told = false;
+    for (const std::string& text : boxTexts_)
+        told = told || text.find("推薦證券商") != std::string::npos;
+    EXPECT_TRUE(told) << "the broker's refusal is shown";
 }
 
 // The price of a two-leg row from its legs: an option combination adds them
@@ -2904,7 +2981,9 @@ TEST_F(TradeGrid, AStrategyLegIsTheStrategyRowOfTheFuturesGrid) {
 // prices only, and a button that sends the row by itself.
 TEST_F(TradeGrid, AnEmergingOrderIsTheEmergingRowOfTheStockGrid) {
     Put(GridStockOrder("590", 1000));
-    Put(EmergingOrder(1500));
+    COrder emergingOrder = EmergingOrder(1500);
+    emergingOrder.DealerCode = TradeMEmergingDealers().front().first;
+    Put(emergingOrder);
     CViewBRVTradeM* v = OpenAs(new CViewBRVTradeM);
     ASSERT_NE(v, nullptr);
     ASSERT_EQ(v->GetRowCount(), 2);
@@ -2953,6 +3032,7 @@ TEST_F(TradeGrid, AnEmergingOrderIsTheEmergingRowOfTheStockGrid) {
     const auto books = NewBooks();
     ASSERT_EQ(books.size(), 1u) << "only the emerging row left" << (boxTexts_.empty() ? std::string("-") : boxTexts_.back());
     EXPECT_EQ(books[0].qOriginal, 2000);
+    EXPECT_EQ(books[0].promoteBroker, emergingOrder.DealerCode.str()) << "with its dealer";
 }
 
 // Cells that follow the order: a Taiwan stock row's choice cells and its

@@ -200,6 +200,9 @@ static bool MultiItemForm(int type, int sub, int option, int* multiSub) {
     return false;
 }
 
+// The broker's trade type of emerging-market orders (quantities in shares).
+static const char* const kWireEmergingTT = "5";
+
 // One order's row of a single request in the multi-item form.
 static std::vector<std::string> MultiItemRow(int type, int sub, const std::vector<std::string>& row,
                                              const COrder& o) {
@@ -209,6 +212,9 @@ static std::vector<std::string> MultiItemRow(int type, int sub, const std::vecto
         // price, (unused), reference -> account, (unused), trade type, ...
         out.erase(out.begin() + 8);
         out.insert(out.begin() + 1, std::string());
+        // An emerging order's dealer and pay type follow one unused field.
+        if (out.size() > 10)
+            out.insert(out.begin() + 10, std::string());
     } else if (sub == 1 && type == 4) {
         out.insert(out.begin() + 1, std::string());
     } else if (sub == 1 && type == 5) {
@@ -966,12 +972,26 @@ bool CDealMgr::Impl::BuildRows(const COrder& o, int option, int* type, int* sub,
         return BuildOverseasRows(o, option, rule, type, sub, rows, refusal);
     switch (option) {
     case AUTH_NEW: {
-        int check = CTradeUtility::CheckOrder(o, rule);
+        // Emerging-market shares go in whole thousands or below a thousand:
+        // a smaller order is checked in single shares.
+        COrder checked = o;
+        if (o.DealType == VT_DEAL_EMERGING && o.Vol > 0 && o.Vol < 1000)
+            checked.TT = VT_TT_EMERGING;
+        int check = CTradeUtility::CheckOrder(checked, rule);
         if (check != VT_CHECK_OK)
             return refuse(check);
         CString pt = o.PT == VT_PT_MARKET ? "M" : "L";
         CString price = o.PT == VT_PT_MARKET ? CString() : priceText(o.Price);
-        if (!fut) {
+        if (o.DealType == VT_DEAL_EMERGING) {
+            // An emerging-market order goes in shares under the broker's
+            // emerging trade type, naming its counterparty dealer (the pay
+            // type after it stays the broker's default).
+            *type = 2;
+            *sub = 1;
+            rows->push_back({o.Account.str(), kWireEmergingTT, Num(o.OT < 0 ? 0 : o.OT).str(), SideCode(o.BS).str(),
+                             o.ID.str(), Num(o.Vol).str(), pt.str(), price.str(), "", o.CID.str(),
+                             o.DealerCode.str(), ""});
+        } else if (!fut) {
             *type = 2;
             *sub = 1;
             rows->push_back({o.Account.str(), Num(o.TT).str(), Num(o.OT < 0 ? 0 : o.OT).str(), SideCode(o.BS).str(),
@@ -1231,6 +1251,10 @@ int CDealMgr::SendOrder(COrderArray& orders, int option, int* sent, HWND owner, 
         CString lastAccount;
         for (const Prepared& p : work) {
             const COrder& o = *p.order;
+            // An emerging-market order is counted in shares, as it leaves.
+            COrder counted = o;
+            if (o.DealType == VT_DEAL_EMERGING)
+                counted.TT = VT_TT_EMERGING;
             VTPriceRule rule = CTradeUtility::GetPriceRule(o);
             CString account = o.Account;
             CString holder = !o.AccountText2.IsEmpty() ? o.AccountText2
@@ -1251,8 +1275,8 @@ int CDealMgr::SendOrder(COrderArray& orders, int option, int* sent, HWND owner, 
                                                  : option == AUTH_CHANGE_PRICE ? 6903 : 6901).GetString(),
                         CTradeFormatUtil::FormatSideString(o.BS).GetString(), o.FormatSymbolString(1).GetString(),
                         price.GetString(),
-                        static_cast<long long>((option == AUTH_CHANGE_VOL ? o.NewVol : o.Vol) / o.GetVolUnit()),
-                        CTradeUtility::VolumeUnitText(o).GetString(), kind.GetString());
+                        static_cast<long long>((option == AUTH_CHANGE_VOL ? o.NewVol : o.Vol) / counted.GetVolUnit()),
+                        CTradeUtility::VolumeUnitText(counted).GetString(), kind.GetString());
             text += line;
             const bool fut = IsFutOpt(o.DealType);
             CString name = CTradeUtility::SymbolName(o.StockID);

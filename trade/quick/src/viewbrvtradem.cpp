@@ -373,12 +373,6 @@ void CViewBRVTradeM::EnableDeal(LPCTSTR lpszTSID, BOOL bEnable) {
 }
 
 BOOL CViewBRVTradeM::SendCheckedOrders(UINT* pFailedId) {
-    // The market of the first ticked order names the query view to show.
-    int deal = -1;
-    for (int i = 0; i < GetRowCount() && deal < 0; ++i)
-        if (CTradeMRec* row = GetRow(i); row && row->GetOrder())
-            if (const CDatRecItemCheck* check = row->CheckItem(); check && check->IsChecked())
-                deal = row->GetOrder()->DealType;
     UINT failed = 0;
     const BOOL sent = CViewTradeM::SendCheckedOrders(&failed);
     if (pFailedId)
@@ -389,11 +383,7 @@ BOOL CViewBRVTradeM::SendCheckedOrders(UINT* pFailedId) {
         GetGrid().AdjustColWidth(FALSE, {-1, 10});
         RefreshGrid();
     }
-    if (!sent)
-        return FALSE;
-    if (CDatViewInterface* face = GetDatViewFace(); face && deal >= 0)
-        face->OpenQueryView(deal);
-    return TRUE;
+    return sent;
 }
 
 BOOL CViewBRVTradeM::TakeContextOrders(const std::vector<COrder*>& orders, BOOL) {

@@ -425,8 +425,10 @@ void CTradeMRec::BuildItems(int nDecimals) {
             AddItem(NewVolumeCell(static_cast<double>(o.Vol / VolUnit()), o.DealType == VT_DEAL_STOCK ? 4 : 0));
             break;
         case TRADEM_ROLE_PRICE: {
-            auto* price = new CDatRecItemComboSpinButton(
-                o.Price.ToDouble(), o.PT == VT_PT_MARKET ? VT_PT_MARKET : 0, TRUE, nDecimals);
+            // Emerging-market shares trade at a limit price only: no
+            // market-price button.
+            auto* price = new CDatRecItemComboSpinButton(o.Price.ToDouble(), o.PT == VT_PT_MARKET ? VT_PT_MARKET : 0,
+                                                         o.DealType != VT_DEAL_EMERGING, nDecimals);
             price->Enable(o.TT != 2);
             // A spread's price may be zero or below.
             price->SetSigned(o.IsTwoLeg());
@@ -1405,6 +1407,9 @@ BOOL CViewTradeM::SendCheckedOrders(UINT* pFailedId) {
     CWnd* frame = GetParentFrame();
     if (!frame)
         frame = GetParent();
+    // The market of the first order names the query view the host shows
+    // once the batch left.
+    const int firstDeal = orders[0]->DealType;
     int sent = 0;
     const int result = mgr->SendOrder(copies, AUTH_NEW, &sent, m_hWnd, frame ? frame->GetSafeHwnd() : nullptr, confirm);
     // The answers name the client reference each order left with.
@@ -1422,7 +1427,11 @@ BOOL CViewTradeM::SendCheckedOrders(UINT* pFailedId) {
         orders[i]->Row = nullptr;
     }
     RefreshGrid();
-    return result != 0 && sent > 0;
+    if (result == 0 || sent <= 0)
+        return FALSE;
+    if (CDatViewInterface* face = GetDatViewFace())
+        face->OpenQueryView(firstDeal);
+    return TRUE;
 }
 
 BOOL CViewTradeM::SendRow(CTradeMRec* pRow) {

@@ -67,7 +67,7 @@ const SorvikFieldReport kEmergeColumns[] = {
     {RUNTIME_CLASS(CDatRepColBS), 5, 37504, 100, -1, 1, C, 1, 1, 0},
     {RUNTIME_CLASS(CDatReportCol), 6, 37505, 180, -1, 1, C, 0, 1, 0},
     {RUNTIME_CLASS(CDatReportCol), 7, 37519, 64, -1, 1, R, 0, 1, 0},
-    {RUNTIME_CLASS(CDatRepColVol), 8, 59107, 120, 10, 1, R, 1, 1, 0},
+    {RUNTIME_CLASS(CDatRepColVol), 8, 59107, 170, 10, 1, R, 1, 1, 0},
     {RUNTIME_CLASS(CDatRepColPrice), 9, 37520, 110, 10, 1, R, 1, 1, 0},
     {RUNTIME_CLASS(CDatReportCol), 10, 51138, 240, -1, 0, C, 1, 1, 0},
     {RUNTIME_CLASS(CDatReportCol), 11, 37518, 38, -1, 0, C, 0, 1, 0},
@@ -933,6 +933,20 @@ void CViewTradeMHK::SetRowPriceType(CTradeMRec* pRow, int nPriceType) {
         cell->SetPriceType(order->PT == VT_PT_MARKET ? VT_PT_MARKET : 0);
         cell->SetValue(order->Price.ToDouble());
     }
+}
+
+BOOL CViewTradeMHK::AddOrders(const std::vector<CBucketOrder*>& orders) {
+    BOOL all = TRUE;
+    for (const CBucketOrder* stored : orders) {
+        if (!stored)
+            continue;
+        if (!AddOrder(std::make_unique<COrder>(stored->order), TRUE, stored->key)) {
+            all = FALSE;
+            break;
+        }
+    }
+    RefreshGrid();
+    return all;
 }
 
 BOOL CViewTradeMHK::CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult) {

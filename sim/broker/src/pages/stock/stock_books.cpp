@@ -329,7 +329,9 @@ int InstrumentOf(const Exchange& ex, const std::string& stockId) {
 using pages::UnitsOf;
 using pages::SecsOn;
 
-OrderBoard BoardOf(const std::string& tt) { return tt == "1" || tt == "5" ? OrderBoard::OddLots : OrderBoard::Lots; }
+// Odd shares trade on their own board; emerging-market shares, in any
+// number, trade in their market's own sessions.
+OrderBoard BoardOf(const std::string& tt) { return tt == "1" ? OrderBoard::OddLots : OrderBoard::Lots; }
 
 // A working order's session and how far the market has been matched for it,
 // in tw_work.
@@ -493,6 +495,16 @@ bool MatchWork(sqlite::Database& db, const Exchange& ex, Order& o, Work& w, std:
     return SaveWork(db, o.id, w);
 }
 
+// Whether a code is one of the dealers that quote the emerging market.
+bool IsEmergingDealer(const std::string& code) {
+    if (code.empty())
+        return false;
+    for (const auto& dealer : Exchange::DealerNames())
+        if (dealer.first == code)
+            return true;
+    return false;
+}
+
 // Validates a new order and writes it (and its fill when it meets the market).
 Outcome Place(sqlite::Database& db, const OrderRequest& r, const std::string& parentKind, std::int64_t parentId) {
     Outcome out;
@@ -518,6 +530,9 @@ Outcome Place(sqlite::Database& db, const OrderRequest& r, const std::string& pa
     std::int64_t price = 0;
     if (r.priceType == "L" && (!ParseStockPrice(r.price, price) || price <= 0))
         return fail("E16", "價格錯誤");
+    // An emerging-market order names the recommending dealer it trades with.
+    if (r.tt == "5" && !IsEmergingDealer(r.promoteBroker))
+        return fail("E19", "推薦證券商錯誤");
     if (!SeedAccount(db, r.account))
         return fail("E99", "系統錯誤");
     if (!IsBuy(r.side)) {

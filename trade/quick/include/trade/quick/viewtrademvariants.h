@@ -118,6 +118,9 @@ public:
 
 protected:
     BOOL CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult) override;
+    // Emerging-market shares trade at a limit price only: the price type
+    // stays the limit.
+    void SetRowPriceType(CTradeMRec* pRow, int nPriceType) override {}
 };
 
 class CViewBRVHKTradeM : public CViewBRVTradeM {
@@ -164,6 +167,10 @@ public:
 
     CViewTradeMHK();
     const TradeMPlan& Plan() const override;
+    // The tab's orders as they are, each ticked: an order without an account
+    // keeps none. FALSE at the first
+    // order that cannot be shown; the rows before it stay.
+    BOOL AddOrders(const std::vector<CBucketOrder*>& orders) override;
     BOOL AcceptsAccount(const AccInfo& account) const override;
     BOOL UpdateLegPrice(const CString& symbol, CTradeMRec* pRow) override;
     BOOL CreateColumns() override;
