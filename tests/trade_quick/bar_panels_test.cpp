@@ -669,8 +669,10 @@ TEST_F(QuickBar, TheBarsMenuOpensTheQueryOfItsPanel) {
         stock.LoadString(50013);
         futures.LoadString(59595);
         options.LoadString(59596);
-        EXPECT_EQ(offered, (std::vector<std::string>{item.GetString(), "", stock.GetString(), futures.GetString(),
-                                                     options.GetString()}));
+        CString trim;
+        trim.LoadString(53171);
+        EXPECT_EQ(offered, (std::vector<std::string>{item.GetString(), trim.GetString(), "", stock.GetString(),
+                                                     futures.GetString(), options.GetString()}));
         EXPECT_EQ(kind, c.kind);
         EXPECT_EQ(accounts, (std::vector<std::string>{c.account})) << "the panel's account alone";
     }
@@ -739,6 +741,68 @@ TEST_F(QuickBar, MergedSettingsKeepTheOrderInputsAndTheSymbol) {
     EXPECT_EQ(bar()->GetQuantity(), 7);
     EXPECT_EQ(wnd_.GetSymbol(), kStock);
     EXPECT_FALSE(wnd_.IsQueryRunning()) << "the same symbol is not queried again";
+}
+
+// The bar's menu hides the day's finished orders up to the oldest one still
+// working: orders after that one stay, finished or not; a later answer
+// keeps them out, and the user's refresh (Insert) brings them back.
+TEST_F(QuickBar, TrimmingHidesTheFinishedOrdersBeforeTheOldestWorkingOne) {
+    const int first = RestingPrice(16), second = RestingPrice(17), third = RestingPrice(18);
+    ASSERT_GT(third, 0);
+    auto place = [&](int price) {
+        COrder o = StockOrder(price / 100);
+        o.Price = VTPrice::FromScaled(price, 2);
+        Send(o, AUTH_NEW);
+        Settle();
+        return Books().back();
+    };
+    auto cancel = [&](const sim::stock::Order& b, int price) {
+        COrder c = StockOrder(price / 100);
+        c.Price = VTPrice::FromScaled(price, 2);
+        c.OrderNo = b.orderNo.c_str();
+        c.OID = std::to_string(b.id).c_str();
+        c.TDate = std::atol(b.tradeDate.c_str());
+        Send(c, AUTH_CANCEL);
+        Settle();
+    };
+    cancel(place(first), first);
+    place(second);
+    cancel(place(third), third);
+    wnd_.RefreshOrders(1);
+    Settle();
+    auto filed = [&](int price) {
+        return wnd_.GetFiledCount(CQuickTradeWnd3::PriceSideKey(VTPrice::FromScaled(price, 2), VT_BS_BUY));
+    };
+    ASSERT_EQ(filed(first), 1);
+    ASSERT_EQ(filed(second), 1);
+    ASSERT_EQ(filed(third), 1);
+
+    CString trim;
+    trim.LoadString(53171);
+    win32ui::SetPopupMenuResponder([&](HMENU menu) -> UINT {
+        char text[64] = {};
+        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+            ::GetMenuString(menu, i, text, sizeof text, MF_BYPOSITION);
+            if (trim == text) return ::GetMenuItemID(menu, i);
+        }
+        ADD_FAILURE() << "no trim item";
+        return 0;
+    });
+    CRect rc;
+    bar()->GetWindowRect(&rc);
+    bar()->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(bar()->GetSafeHwnd()), MAKELPARAM(rc.left + 5, rc.top + 5));
+    win32ui::SetPopupMenuResponder(nullptr);
+    Settle();
+    EXPECT_EQ(filed(first), 0) << "finished before the working order";
+    EXPECT_EQ(filed(second), 1) << "still working";
+    EXPECT_EQ(filed(third), 1) << "finished after the working order";
+    wnd_.RefreshOrders(1);
+    Settle();
+    EXPECT_EQ(filed(first), 0) << "a later answer keeps it out";
+    EXPECT_EQ(filed(second), 1);
+    wnd_.HandleKey(VK_INSERT);
+    Settle();
+    EXPECT_EQ(filed(first), 1) << "the refresh brings it back";
 }
 
 TEST_F(QuickBar, Picture) {

@@ -104,6 +104,7 @@ IMPLEMENT_DYNAMIC(CQuickBarWnd3, CWnd)
 namespace {
 // The context ids of the panels of slots 0-2 (stock, futures, options).
 constexpr int kBarCtxIds[3] = {30315, 30316, 30317};
+constexpr UINT kStrTrimFinished = 53171;
 }
 
 CQuickBarWnd3::CQuickBarWnd3() {
@@ -345,8 +346,13 @@ void CQuickBarWnd3::OnBarContextMenu(CPoint screen) {
     if (kind >= 0) {
         item.LoadString(text);
         menu.AppendMenu(MF_STRING, kCmdQuery, item);
-        menu.AppendMenu(MF_SEPARATOR, 0, static_cast<LPCTSTR>(nullptr));
     }
+    // The ladder leaves out the day's finished orders up to the oldest one
+    // still working (the refresh, or Insert, brings them back).
+    constexpr UINT kCmdTrim = 2;
+    item.LoadString(kStrTrimFinished);
+    menu.AppendMenu(MF_STRING | (m_pOwner ? MF_ENABLED : MF_GRAYED), kCmdTrim, item);
+    menu.AppendMenu(MF_SEPARATOR, 0, static_cast<LPCTSTR>(nullptr));
     // The order panels of the three kinds that have one, the shown one checked.
     constexpr UINT kPanelTexts[3] = {50013, 59595, 59596};
     for (int slot = 0; slot < 3; ++slot) {
@@ -361,6 +367,7 @@ void CQuickBarWnd3::OnBarContextMenu(CPoint screen) {
     }
     const UINT chosen = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, this));
     if (chosen == kCmdQuery && kind >= 0) SendMessage(WM_QTBAR_REQUEST, kQueryRequest, kind);
+    else if (chosen == kCmdTrim && m_pOwner) m_pOwner->TrimFinishedOrders();
     else if (chosen >= kFirstBarCmd && chosen < kFirstBarCmd + kSlots) SendMessage(WM_COMMAND, chosen, 0);
 }
 
@@ -842,11 +849,18 @@ BOOL CQuickTradeWnd3::QueryPositionsNow() {
 
 void CQuickTradeWnd3::FileOrders(std::vector<Filed>& list) {
     if (m_bTrimRequest && !list.empty()) {
+        // From the day's first order on: the run of finished orders before
+        // the oldest one still working is trimmed; orders after that one
+        // stay, finished or not.
+        std::vector<const Filed*> byAge;
+        for (const Filed& f : list) byAge.push_back(&f);
+        std::stable_sort(byAge.begin(), byAge.end(),
+                         [](const Filed* a, const Filed* b) { return a->sequence < b->sequence; });
         m_nTrimMark = 0;
-        for (auto it = list.rbegin(); it != list.rend(); ++it) {
-            const COrder& o = *it->order;
+        for (const Filed* f : byAge) {
+            const COrder& o = *f->order;
             if (o.MatchVol + o.CancelVol != o.Vol) break;
-            m_nTrimMark = it->sequence;
+            m_nTrimMark = f->sequence;
         }
         m_bTrimRequest = 0;
     }
