@@ -9,6 +9,8 @@
 #include "trade/reports/quickqueryhostdlg.h"
 #include "trade/reports/reportcontroller.h"
 
+#include "qvlog/qvlogfile.h"
+#include "qvlog/qvlogmgr.h"
 #include "qvreport/qvreport.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/quickbar.h"
@@ -18,6 +20,7 @@
 #include "resources/strings.h"
 #include "broker_env.h"
 #include "scoped_responder.h"
+#include "test_home.h"
 #include "simbroker/broker.h"
 #include "sqlite/sqlite.h"
 #include "futures/futures_books.h"
@@ -571,7 +574,18 @@ TEST_F(QuickBar, AFailedLookUpReadsTheDayAgain) {
     std::strcpy(n.orderNo, "ZZ999");
     std::strcpy(n.oid, "999999999");
     const std::size_t n0 = Broker().RequestCount();
+    sorvik::test::TempHome logHome;
+    CQVLog* previous = CQvLogMgr::GetLog();
+    CQVLog log;
+    ASSERT_TRUE(log.storage((logHome.path() / "Log").c_str(), "Quick", "QT", FALSE, FALSE));
+    CQvLogMgr::Init(&log);
     Relay(n);
+    CQvLogMgr::Init(previous);
+    std::string logged;
+    ASSERT_TRUE(qvlog::ReadAllText(log.GetFilePath(), logged)) << log.GetFilePath();
+    // The failed look-up is written at the error level, with the keys it asked for.
+    EXPECT_NE(logged.find("CQuickTradeWnd::QueryOneStock() VTPGet_QueryOrderMatch2 fail"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("VTPGet_QueryOrderMatch2: ID1:ZZ999 ID2: OrderNo:999999999"), std::string::npos) << logged;
     EXPECT_EQ(LevelText(price), "") << "nothing found to merge";
     EXPECT_TRUE(wnd_.IsQueryRunning()) << "the day's orders are asked for";
     Settle();
@@ -650,13 +664,145 @@ TEST_F(QuickBar, TheBarsMenuOpensTheQueryOfItsPanel) {
                            MAKELPARAM(rc.left + 5, rc.top + 5));
         win32ui::SetDialogResponder(nullptr);
         win32ui::SetPopupMenuResponder(nullptr);
-        CString item;
+        CString item, stock, futures, options;
         item.LoadString(c.item);
-        EXPECT_EQ(offered, (std::vector<std::string>{item.GetString()}));
+        stock.LoadString(50013);
+        futures.LoadString(59595);
+        options.LoadString(59596);
+        CString trim;
+        trim.LoadString(53171);
+        EXPECT_EQ(offered, (std::vector<std::string>{item.GetString(), trim.GetString(), "", stock.GetString(),
+                                                     futures.GetString(), options.GetString()}));
         EXPECT_EQ(kind, c.kind);
         EXPECT_EQ(accounts, (std::vector<std::string>{c.account})) << "the panel's account alone";
     }
     EXPECT_FALSE(bar()->OpenQuery(3)) << "not a kind the bar opens";
+}
+
+// The bar's menu also switches the order panel (commands 30330-30332), the
+// shown one checked; the ladder follows the symbol the chosen panel holds,
+// so that a click is never completed with another symbol than it shows.
+TEST_F(QuickBar, TheBarsMenuSwitchesThePanelAndTheLadderFollows) {
+    ASSERT_EQ(wnd_.SetSymbol(kFuture, VT_DEAL_FUTURE, 0), 1);
+    ASSERT_EQ(wnd_.SetSymbol(kStock, VT_DEAL_STOCK, 0), 1);
+    Settle();
+    auto choose = [&](UINT id) {
+        std::vector<UINT> checked;
+        win32ui::SetPopupMenuResponder([&](HMENU menu) -> UINT {
+            for (int i = 0; i < ::GetMenuItemCount(menu); ++i)
+                if (::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED)
+                    checked.push_back(::GetMenuItemID(menu, i));
+            return id;
+        });
+        CRect rc;
+        bar()->GetWindowRect(&rc);
+        bar()->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(bar()->GetSafeHwnd()),
+                           MAKELPARAM(rc.left + 5, rc.top + 5));
+        win32ui::SetPopupMenuResponder(nullptr);
+        return checked;
+    };
+    EXPECT_EQ(choose(0), (std::vector<UINT>{CQuickBarWnd3::kFirstBarCmd}));
+    EXPECT_EQ(choose(CQuickBarWnd3::kFirstBarCmd + 1), (std::vector<UINT>{CQuickBarWnd3::kFirstBarCmd}));
+    EXPECT_EQ(bar()->GetCurrentSlot(), 1);
+    EXPECT_EQ(wnd_.GetSymbol(), kFuture) << "the futures panel's symbol";
+    EXPECT_EQ(wnd_.GetDeal(), VT_DEAL_FUTURE);
+    Settle();
+    // The options panel holds no symbol yet: the window keeps its own, and
+    // a ladder order is not completed by a panel without one.
+    EXPECT_EQ(choose(CQuickBarWnd3::kFirstBarCmd + 2), (std::vector<UINT>{CQuickBarWnd3::kFirstBarCmd + 1}));
+    EXPECT_EQ(bar()->GetCurrentSlot(), 2);
+    EXPECT_EQ(wnd_.GetSymbol(), kFuture);
+    COrder o;
+    EXPECT_FALSE(bar()->FillOrder(o));
+    EXPECT_EQ(choose(CQuickBarWnd3::kFirstBarCmd), (std::vector<UINT>{CQuickBarWnd3::kFirstBarCmd + 2}));
+    EXPECT_EQ(wnd_.GetSymbol(), kStock);
+    EXPECT_EQ(bar()->GetCurrentSlot(), 0);
+}
+
+// Another dialog's shared settings reach the window: its record takes the
+// shared fields alone, the bar keeps the user's order inputs and the
+// window its symbol.
+TEST_F(QuickBar, MergedSettingsKeepTheOrderInputsAndTheSymbol) {
+    bar()->GetCurrentBar()->SetQuantity(7);
+    QTModeData other;
+    other.SetIndex(3);
+    other.SetDblClk(0);
+    other.SetShowCom(1);
+    other.SetFontSize(3);
+    CUIntArray presets;
+    presets.Add(4);
+    other.SetPresets(presets);
+    wnd_.MergeSettings(&other);
+    const QTModeData* s = wnd_.GetSettings();
+    EXPECT_EQ(s->GetIndex(), 0);
+    EXPECT_EQ(s->GetDblClk(), 0);
+    EXPECT_EQ(s->GetShowCom(), 1);
+    EXPECT_EQ(s->GetFontSize(), settings_.GetFontSize()) << "not a shared field";
+    EXPECT_EQ(bar()->GetQuantity(), 7);
+    EXPECT_EQ(wnd_.GetSymbol(), kStock);
+    EXPECT_FALSE(wnd_.IsQueryRunning()) << "the same symbol is not queried again";
+}
+
+// The bar's menu hides the day's finished orders up to the oldest one still
+// working: orders after that one stay, finished or not; a later answer
+// keeps them out, and the user's refresh (Insert) brings them back.
+TEST_F(QuickBar, TrimmingHidesTheFinishedOrdersBeforeTheOldestWorkingOne) {
+    const int first = RestingPrice(16), second = RestingPrice(17), third = RestingPrice(18);
+    ASSERT_GT(third, 0);
+    auto place = [&](int price) {
+        COrder o = StockOrder(price / 100);
+        o.Price = VTPrice::FromScaled(price, 2);
+        Send(o, AUTH_NEW);
+        Settle();
+        return Books().back();
+    };
+    auto cancel = [&](const sim::stock::Order& b, int price) {
+        COrder c = StockOrder(price / 100);
+        c.Price = VTPrice::FromScaled(price, 2);
+        c.OrderNo = b.orderNo.c_str();
+        c.OID = std::to_string(b.id).c_str();
+        c.TDate = std::atol(b.tradeDate.c_str());
+        Send(c, AUTH_CANCEL);
+        Settle();
+    };
+    cancel(place(first), first);
+    place(second);
+    cancel(place(third), third);
+    wnd_.RefreshOrders(1);
+    Settle();
+    auto filed = [&](int price) {
+        return wnd_.GetFiledCount(CQuickTradeWnd3::PriceSideKey(VTPrice::FromScaled(price, 2), VT_BS_BUY));
+    };
+    ASSERT_EQ(filed(first), 1);
+    ASSERT_EQ(filed(second), 1);
+    ASSERT_EQ(filed(third), 1);
+
+    CString trim;
+    trim.LoadString(53171);
+    win32ui::SetPopupMenuResponder([&](HMENU menu) -> UINT {
+        char text[64] = {};
+        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+            ::GetMenuString(menu, i, text, sizeof text, MF_BYPOSITION);
+            if (trim == text) return ::GetMenuItemID(menu, i);
+        }
+        ADD_FAILURE() << "no trim item";
+        return 0;
+    });
+    CRect rc;
+    bar()->GetWindowRect(&rc);
+    bar()->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(bar()->GetSafeHwnd()), MAKELPARAM(rc.left + 5, rc.top + 5));
+    win32ui::SetPopupMenuResponder(nullptr);
+    Settle();
+    EXPECT_EQ(filed(first), 0) << "finished before the working order";
+    EXPECT_EQ(filed(second), 1) << "still working";
+    EXPECT_EQ(filed(third), 1) << "finished after the working order";
+    wnd_.RefreshOrders(1);
+    Settle();
+    EXPECT_EQ(filed(first), 0) << "a later answer keeps it out";
+    EXPECT_EQ(filed(second), 1);
+    wnd_.HandleKey(VK_INSERT);
+    Settle();
+    EXPECT_EQ(filed(first), 1) << "the refresh brings it back";
 }
 
 TEST_F(QuickBar, Picture) {

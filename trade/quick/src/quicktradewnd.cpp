@@ -52,6 +52,16 @@ std::string AltOrderKey(const COrder& o) {
 
 void Log(LPCTSTR topic, LPCTSTR text) { CQvLogMgr::WriteLog("CQuickTradeWnd3", topic, text); }
 
+// One entry at a level: failed order look-ups at the error level (8), the
+// user's choices at the information level (64). The entries go to the
+// process log manager's logger when it has one, else to the program log.
+constexpr int kLogError = QVLOG_ERROR, kLogChoice = QVLOG_INFO;
+void WriteLevel(int level, const CString& text) {
+    static CQVLog own("CQuickTradeWnd3");
+    CQVLog* log = CQvLogMgr::GetLog();
+    (log ? *log : own).WriteText(level, text.GetString());
+}
+
 } // namespace
 
 int MatchTradeNotify(int type, const void* record, int mask, const char* tsid, const char* account,
@@ -94,6 +104,7 @@ IMPLEMENT_DYNAMIC(CQuickBarWnd3, CWnd)
 namespace {
 // The context ids of the panels of slots 0-2 (stock, futures, options).
 constexpr int kBarCtxIds[3] = {30315, 30316, 30317};
+constexpr UINT kStrTrimFinished = 53171;
 }
 
 CQuickBarWnd3::CQuickBarWnd3() {
@@ -319,30 +330,57 @@ BOOL CQuickBarWnd3::OpenQuery(int kind) {
 
 void CQuickBarWnd3::OnBarContextMenu(CPoint screen) {
     const int deal = GetDeal();
-    int kind;
-    UINT text;
+    int kind = -1;
+    UINT text = 0;
     if (deal == VT_DEAL_STOCK) {
         kind = CQuickQueryHostDlg::kHoldings;
         text = 51069;
     } else if (deal == VT_DEAL_FUTURE || deal == VT_DEAL_OPTION) {
         kind = CQuickQueryHostDlg::kOpenInterest;
         text = 51059;
-    } else {
-        return;
     }
     CMenu menu;
     if (!menu.CreatePopupMenu()) return;
-    CString item;
-    item.LoadString(text);
     constexpr UINT kCmdQuery = 1;
-    menu.AppendMenu(MF_STRING, kCmdQuery, item);
+    CString item;
+    if (kind >= 0) {
+        item.LoadString(text);
+        menu.AppendMenu(MF_STRING, kCmdQuery, item);
+    }
+    // The ladder leaves out the day's finished orders up to the oldest one
+    // still working (the refresh, or Insert, brings them back).
+    constexpr UINT kCmdTrim = 2;
+    item.LoadString(kStrTrimFinished);
+    menu.AppendMenu(MF_STRING | (m_pOwner ? MF_ENABLED : MF_GRAYED), kCmdTrim, item);
+    menu.AppendMenu(MF_SEPARATOR, 0, static_cast<LPCTSTR>(nullptr));
+    // The order panels of the three kinds that have one, the shown one checked.
+    constexpr UINT kPanelTexts[3] = {50013, 59595, 59596};
+    for (int slot = 0; slot < 3; ++slot) {
+        item.LoadString(kPanelTexts[slot]);
+        menu.AppendMenu(MF_STRING | (slot == m_nCurSlot ? MF_CHECKED : MF_UNCHECKED), kFirstBarCmd + static_cast<UINT>(slot),
+                        item);
+    }
     if (screen.x == -1 && screen.y == -1) {
         CRect rc;
         GetWindowRect(&rc);
         screen = rc.TopLeft();
     }
-    if (menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, this) == kCmdQuery)
-        SendMessage(WM_QTBAR_REQUEST, kQueryRequest, kind);
+    const UINT chosen = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, this));
+    if (chosen == kCmdQuery && kind >= 0) SendMessage(WM_QTBAR_REQUEST, kQueryRequest, kind);
+    else if (chosen == kCmdTrim && m_pOwner) m_pOwner->TrimFinishedOrders();
+    else if (chosen >= kFirstBarCmd && chosen < kFirstBarCmd + kSlots) SendMessage(WM_COMMAND, chosen, 0);
+}
+
+void CQuickBarWnd3::OnSelectBarCommand(UINT id) {
+    if (static_cast<int>(id - kFirstBarCmd) == m_nCurSlot) return;
+    SelectBar(id);
+    // The ladder follows the panel the user picked: its symbol, when it
+    // holds one, becomes the window's, so that a click on the ladder is
+    // never completed with another symbol than the one it shows.
+    CQuickBarBase3* bar = GetCurrentBar();
+    CString symbol;
+    int deal = 99;
+    if (m_pOwner && bar && bar->GetSymbol(symbol, deal)) m_pOwner->SetSymbol(symbol, deal, 0);
 }
 
 BOOL CQuickBarWnd3::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
@@ -386,7 +424,7 @@ LRESULT CQuickBarWnd3::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND: {
         const UINT id = LOWORD(wParam);
         if (lParam == 0 && id >= kFirstBarCmd && id < kFirstBarCmd + kSlots) {
-            if (static_cast<int>(id - kFirstBarCmd) != m_nCurSlot) SelectBar(id);
+            OnSelectBarCommand(id);
             return 0;
         }
         break;
@@ -481,6 +519,17 @@ void CQuickTradeWnd3::MergeSettings(const QTModeData* s) {
         m_pInfo->LoadRecentSymbols();
         m_pInfo->ShowWindow(m_pSettings->GetSideBar() ? SW_SHOW : SW_HIDE);
     }
+    m_pBar->SetOwner(this);
+    m_pBar->SetSettings(m_pSettings.get());
+    m_pBar->Relayout();
+    // The window's own last symbol (its current one, unless it has none).
+    CString last;
+    int deal = 99;
+    m_pSettings->GetLastStock(last, deal);
+    if (!last.IsEmpty() && deal != 99) SetSymbol(last, deal, 0);
+    else if (m_pInfo) m_pInfo->SendMessage(WM_COMMAND, MAKEWPARAM(CQuickTradeInfoWnd3::kFirstSymbolId, BN_CLICKED), 0);
+    // The bar's order inputs are left as the user has them: another
+    // dialog's settings change no quantity of this one.
     FocusLadderIfHotKeys();
 }
 
@@ -800,11 +849,18 @@ BOOL CQuickTradeWnd3::QueryPositionsNow() {
 
 void CQuickTradeWnd3::FileOrders(std::vector<Filed>& list) {
     if (m_bTrimRequest && !list.empty()) {
+        // From the day's first order on: the run of finished orders before
+        // the oldest one still working is trimmed; orders after that one
+        // stay, finished or not.
+        std::vector<const Filed*> byAge;
+        for (const Filed& f : list) byAge.push_back(&f);
+        std::stable_sort(byAge.begin(), byAge.end(),
+                         [](const Filed* a, const Filed* b) { return a->sequence < b->sequence; });
         m_nTrimMark = 0;
-        for (auto it = list.rbegin(); it != list.rend(); ++it) {
-            const COrder& o = *it->order;
+        for (const Filed* f : byAge) {
+            const COrder& o = *f->order;
             if (o.MatchVol + o.CancelVol != o.Vol) break;
-            m_nTrimMark = it->sequence;
+            m_nTrimMark = f->sequence;
         }
         m_bTrimRequest = 0;
     }
@@ -921,16 +977,20 @@ void CQuickTradeWnd3::QueryMultiOrders(int accountKind, const void* record) {
             ok = VTPGet_TFXQueryOrderMatch(object, &account, &key, &match);
         }
         if (!ok || !match) {
-            CString t;
-            t.Format("%s fail (%d) OID:%s", accountKind == 1 ? "VTPGet_QueryOrderMatch" : "VTPGet_TFXQueryOrderMatch",
-                     VTPGetLastMatchError(), id.GetString());
-            Log("QueryMultiOrders", t);
+            if (accountKind == 1) {
+                WriteLevel(kLogError, "CQuickTradeWnd::QueryMultiStock() VTPGet_QueryOrderMatch fail");
+                CString t;
+                t.Format("VTPGet_QueryOrderMatch: OID:%s ", id.GetString());
+                WriteLevel(kLogError, t);
+            } else {
+                WriteLevel(kLogError, "CQuickTradeWnd::QueryMultiFutopt() VTPGet_TFXQueryOrderMatch fail");
+            }
             ++failed;
             continue;
         }
         int f = 0;
         if (!UpdateOneOrder(accountKind, match->GetOrder(), n.action, f)) {
-            Log("QueryMultiOrders", "update fail");
+            if (accountKind == 2) WriteLevel(kLogError, "CQuickTradeWnd::QueryMultiFutopt UpdateOneFutopt fail");
             ++failed;
         }
         filled |= f;
@@ -972,10 +1032,15 @@ void CQuickTradeWnd3::QueryOneOrder(int accountKind, const void* record) {
         CString k2(n.key2, static_cast<int>(strnlen(n.key2, sizeof n.key2)));
         CString oid(n.oid, static_cast<int>(strnlen(n.oid, sizeof n.oid)));
         CString t;
-        t.Format("%s fail (%d) ID1:%s ID2:%s OrderNo:%s",
-                 accountKind == 1 ? "VTPGet_QueryOrderMatch2" : "VTPGet_TFXQueryOrderMatch2", VTPGetLastMatchError(),
-                 no.GetString(), k2.GetString(), oid.GetString());
-        Log("QueryOneOrder", t);
+        if (accountKind == 1) {
+            WriteLevel(kLogError, "CQuickTradeWnd::QueryOneStock() VTPGet_QueryOrderMatch2 fail");
+            t.Format("VTPGet_QueryOrderMatch2: ID1:%s ID2:%s OrderNo:%s ", no.GetString(), k2.GetString(), oid.GetString());
+        } else {
+            WriteLevel(kLogError, "CQuickTradeWnd::QueryOneFutopt() VTPGet_TFXQueryOrderMatch2 fail");
+            t.Format("VTPGet_TFXQueryOrderMatch2: ID1:%s ID2:%s OrderNo:%s ", no.GetString(), k2.GetString(),
+                     oid.GetString());
+        }
+        WriteLevel(kLogError, t);
         RequeryOrders();
         return;
     }
@@ -983,7 +1048,7 @@ void CQuickTradeWnd3::QueryOneOrder(int accountKind, const void* record) {
     const BOOL updated = UpdateOneOrder(accountKind, match->GetOrder(), n.action, filled);
     match->Release();
     if (!updated) {
-        Log("QueryOneOrder", "update fail");
+        if (accountKind == 2) WriteLevel(kLogError, "CQuickTradeWnd::QueryOneFutopt() UpdateOneFutopt fail");
         RequeryOrders();
         return;
     }
@@ -1234,14 +1299,15 @@ int CQuickTradeWnd3::OnSettingsCommand() {
         m_pBar->Relayout();
         UpdateCaptionMark(m_pSettings->GetKeyEnable());
         CString t;
-        t.Format("User Save the ConfirmCheck Setting : %s", m_pSettings->GetShowCom() ? "TRUE" : "FALSE");
-        CQvLogMgr::WriteLog("CQuickTradeWnd3", "OnBtFuncSet", t);
+        t.Format("CQuickTradeWnd3::OnBtFuncSet()--User Save the ConfirmCheck Setting : %s",
+                 m_pSettings->GetShowCom() ? "TRUE" : "FALSE");
+        WriteLevel(kLogChoice, t);
         m_pLadder->RefreshLadder();
         CRect rc;
         GetClientRect(&rc);
         Layout(rc.Width(), rc.Height());
     } else {
-        CQvLogMgr::WriteLog("CQuickTradeWnd3", "OnBtFuncSet", "User Click Cancel");
+        WriteLevel(kLogChoice, "CQuickTradeWnd3::OnBtFuncSet()--User Click Cancel");
     }
     if (GetSafeHwnd() && (result == IDOK || result == IDCANCEL)) FocusLadderIfHotKeys();
     return result;

@@ -117,6 +117,8 @@ private:
     void FreeSlots();
     LRESULT OnPanelRequest(UINT message, WPARAM wParam, LPARAM lParam);
     void OnBarContextMenu(CPoint screen);
+    // Commands 30330-30333: another slot's panel is shown.
+    void OnSelectBarCommand(UINT id);
 
     std::vector<QTBarCtx3*> m_slots;   // owned records; their panels owned too
     IQuickTradeContext* m_pOwner = nullptr;
