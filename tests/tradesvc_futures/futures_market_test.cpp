@@ -137,6 +137,7 @@ TEST_F(FuturesTest, ASpreadOrderIsOneContractFilledAtTheSpreadsBook) {
             EXPECT_EQ(p.avgPrice, (nearLast + book.bid[0].price) * sim::kPriceScale);
         }
         EXPECT_EQ(p.quantity, 1);
+        EXPECT_EQ(p.mixQuantity, 1);  // both legs are held in the spread
     }
 
     // A buy below the spread's ask rests as one order; a spread with a

@@ -1924,8 +1924,10 @@ std::vector<Position> FuturesBooks::Positions(const std::string& accountId) {
         std::string today = BrokerToday();
         sqlite::Statement q = db.Query(
             "SELECT l.comm_id, l.side, l.open_qty, l.price, l.trade_date, l.order_id, c.name, c.product_type, "
-            "c.currency, c.ref_price, c.multiplier, c.margin FROM fut_lots l JOIN fut_contracts c ON c.comm_id = "
-            "l.comm_id WHERE l.account_id = ? AND l.open_qty > 0 ORDER BY l.comm_id, l.side, l.id",
+            "c.currency, c.ref_price, c.multiplier, c.margin, COALESCE(o.comm_id2 <> '' OR o.comm_id <> l.comm_id, 0) "
+            "FROM fut_lots l JOIN "
+            "fut_contracts c ON c.comm_id = l.comm_id LEFT JOIN fut_orders o ON o.id = l.order_id WHERE "
+            "l.account_id = ? AND l.open_qty > 0 ORDER BY l.comm_id, l.side, l.id",
             accountId);
         std::vector<std::int64_t> newestOrder;
         while (q && q.Step() == sqlite::StepResult::Row) {
@@ -1949,6 +1951,10 @@ std::vector<Position> FuturesBooks::Positions(const std::string& accountId) {
             std::int64_t mult = q.GetInt64(10);
             p.openValue += price * qty;
             p.quantity += qty;
+            // A lot opened by a two-leg order (combination or spread) is
+            // held in that two-leg position.
+            if (q.GetInt64(12) != 0)
+                p.mixQuantity += qty;
             p.avgPrice = RoundedQuotient(p.openValue, p.quantity);
             if (q.GetText(4) == today)
                 p.openedToday += qty;
