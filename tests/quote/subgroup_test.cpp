@@ -55,7 +55,7 @@ TEST_F(SubGroups, ChildrenCoverTheirParent) {
         const char* parent;
         bool hasChildren;
     };
-    const Case cases[] = {{"TSE", true}, {"otc", true}, {"OPT", true}, {"WRT", true}, {"FUT", false}, {"FX", false}};
+    const Case cases[] = {{"TSE", true}, {"otc", true}, {"OPT", true}, {"WRT", true}, {"FX", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.parent);
         std::vector<GroupInfo> children = SubGroupsOf(c.parent);
@@ -74,6 +74,47 @@ TEST_F(SubGroups, ChildrenCoverTheirParent) {
     std::vector<std::string> months;
     for (const GroupInfo& g : SubGroupsOf("OPT")) months.emplace_back(g.id);
     EXPECT_EQ(months, (std::vector<std::string>{"OPT202406", "OPT202407", "OPT202408"}));
+}
+
+// The futures group holds one group of the index futures and options, whose
+// two sub-groups list the index futures and the near month's index options.
+TEST_F(SubGroups, TheIndexFuturesAndOptionsGroupListsFuturesAndNearMonthOptions) {
+    auto ids = [](const std::vector<GroupInfo>& groups) {
+        std::vector<std::string> out;
+        for (const GroupInfo& g : groups) out.emplace_back(g.id);
+        return out;
+    };
+    std::vector<GroupInfo> under = SubGroupsOf("FUT");
+    EXPECT_EQ(ids(under), (std::vector<std::string>{"G01010"}));
+    ASSERT_FALSE(under.empty());
+    EXPECT_EQ(under[0].hasSubGroups, 1);
+    EXPECT_EQ(ids(SubGroupsOf("G01010")), (std::vector<std::string>{"G11010010", "G11010110"}));
+    auto symbols = [](const char* group) {
+        void* records = nullptr;
+        int count = 0;
+        EXPECT_TRUE(VDGetGroupSymbol(group, "", &records, &count, 1)) << group;
+        std::vector<std::string> out;
+        for (int i = 0; i < count; ++i) out.emplace_back(static_cast<const SymbolInfo*>(records)[i].id);
+        VDFree(records);
+        return out;
+    };
+    const std::vector<std::string> futures = symbols("G11010010");
+    ASSERT_FALSE(futures.empty());
+    for (const std::string& id : futures)
+        EXPECT_TRUE(id.find("TX") != std::string::npos || id.rfind("MXF", 0) == 0) << id;
+    // The near month (June 2024 on the listing date): calls F4 and puts R4,
+    // strikes rising.
+    const std::vector<std::string> options = symbols("G11010110");
+    ASSERT_GT(options.size(), 2u);
+    int lastStrike = 0;
+    for (const std::string& id : options) {
+        ASSERT_EQ(id.rfind("TXO", 0), 0u) << id;
+        const std::string month = id.substr(8, 2);
+        EXPECT_TRUE(month == "F4" || month == "R4") << id;
+        const int strike = std::atoi(id.substr(3, 5).c_str());
+        EXPECT_GE(strike, lastStrike) << id;
+        lastStrike = strike;
+    }
 }
 
 // Group 12 holds the alert categories: the Taiwan one's sub-category lists
@@ -220,9 +261,9 @@ TEST_F(SubGroups, TreeOfTheListingDateStaysTheSame) {
     }
     uint64_t digest = 14695981039346656037ull;
     for (unsigned char c : text) digest = (digest ^ c) * 1099511628211ull;
-    EXPECT_EQ(groups, 66u);
-    EXPECT_EQ(symbols.size(), 925u);
-    EXPECT_EQ(digest, 0x593f2951de4bb375ull) << std::hex << "0x" << digest;
+    EXPECT_EQ(groups, 69u);
+    EXPECT_EQ(symbols.size(), 1143u);
+    EXPECT_EQ(digest, 0x8bcd43b81b623f24ull) << std::hex << "0x" << digest;
 }
 
 } // namespace

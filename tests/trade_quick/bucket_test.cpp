@@ -132,6 +132,48 @@ TEST_F(Bucket, GroupsHoldTenTabsAndKeepTogether) {
     EXPECT_FALSE(store.ReorderTabs(wnd_, "X", 0, {added[0]})) << "not the group's tabs";
 }
 
+TEST_F(Bucket, APositionPastItsGroupDoesNotSplitTheNextGroup) {
+    CBucketOrderMgr store;
+    CBucketTab* a = store.AddTab(wnd_, "X", 1, 0, "a");
+    CBucketTab* b = store.AddTab(wnd_, "X", 1, 9, "b");
+    CBucketTab* c = store.AddTab(wnd_, "Y", 0, 0, "c");
+    CBucketTab* d = store.AddTab(wnd_, "Y", 0, 9, "d");
+    // Position 3 of a two-tab group lies inside the next group's tabs.
+    CBucketTab* e = store.AddTab(wnd_, "X", 1, 3, "e");
+    ASSERT_TRUE(a && b && c && d && e);
+    EXPECT_TRUE(store.ReorderTabs(wnd_, "Y", 0, {d, c}));
+    std::vector<CBucketTab*> x, y;
+    store.GetTabs("X", 1, x);
+    store.GetTabs("Y", 0, y);
+    EXPECT_EQ(x, (std::vector<CBucketTab*> {a, b, e}));
+    EXPECT_EQ(y, (std::vector<CBucketTab*> {d, c}));
+    // And inside the group a position puts it there.
+    CBucketTab* f = store.AddTab(wnd_, "X", 1, 1, "f");
+    x.clear();
+    store.GetTabs("X", 1, x);
+    EXPECT_EQ(x, (std::vector<CBucketTab*> {a, f, b, e}));
+
+    // A file may list a group's tabs apart: reordering them then moves
+    // nothing and loses no tab.
+    const auto file = home_.path() / "OrderBucket.xml";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "<BucketTabs><Tab Inst='X' Type='0' Name='p' Key='k1' ></Tab><Tab Inst='X' Type='1' Name='q' "
+               "Key='k2' ></Tab><Tab Inst='X' Type='0' Name='r' Key='k3' ></Tab></BucketTabs>";
+    }
+    CBucketOrderMgr loaded;
+    ASSERT_EQ(loaded.Load(home_.str().c_str()), 1);
+    CBucketTab* p1 = loaded.FindTab("k1");
+    CBucketTab* p3 = loaded.FindTab("k3");
+    ASSERT_TRUE(p1 && p3);
+    EXPECT_FALSE(loaded.ReorderTabs(wnd_, "X", 0, {p3, p1}));
+    std::vector<CBucketTab*> apart;
+    loaded.GetTabs("X", 0, apart);
+    EXPECT_EQ(apart, (std::vector<CBucketTab*> {p1, p3}));
+    EXPECT_EQ(loaded.GetTabCount(), 3);
+    EXPECT_NE(loaded.FindTab("k2"), nullptr);
+}
+
 TEST_F(Bucket, RemovingAnOrderTellsTheWindowsFirst) {
     CBucketOrderMgr store;
     store.RegisterWnd(wnd_);

@@ -106,6 +106,7 @@ protected:
         p.Vol = vol;
         p.Leg1Price = VTPrice::FromDouble(price);
         p.StockID = symbol;
+        p.OrderFlags = p.PositionFlags();
         return p;
     }
     CWnd host_;
@@ -177,10 +178,21 @@ TEST_F(InfoPanel, AnEmptyListTakesTheNearMonthIndexFutures) {
     g_pStockMgr = nullptr;
     stock.reset();
     notify.DestroyWindow();
-    // The futures that the quote layer knows come first, as futures.
-    ASSERT_FALSE(panel_.GetRecent().empty());
-    for (size_t i = 0; i < panel_.GetRecent().size() && i < 4; ++i)
-        EXPECT_EQ(panel_.GetRecent()[i].deal, VT_DEAL_FUTURE) << i;
+    // The futures that the quote layer knows come first, as futures, then
+    // the near-month index option at the index level, as an option.
+    const std::vector<QTSymbolEntry>& recent = panel_.GetRecent();
+    ASSERT_GE(recent.size(), 2u);
+    for (size_t i = 0; i + 1 < recent.size(); ++i) EXPECT_EQ(recent[i].deal, VT_DEAL_FUTURE) << i;
+    EXPECT_EQ(recent.back().deal, VT_DEAL_OPTION);
+    EXPECT_EQ(Str(recent.back().symbol).rfind("TXO", 0), 0u) << Str(recent.back().symbol);
+    // Its strike is the index level rounded down to a hundred.
+    ASSERT_TRUE(StockMgr()->AddPoolStockKey("TXO00.TF", 0));
+    CString level;
+    StockMgr()->GetPoolStockKey("TXO00.TF")->GetFieldString(FID_PRICE, level);
+    StockMgr()->DelPoolStockKey("TXO00.TF");
+    char strike[16];
+    std::snprintf(strike, sizeof strike, "%05d", static_cast<int>(std::atof(level) / 100) * 100);
+    EXPECT_NE(Str(recent.back().symbol).find(strike), std::string::npos) << Str(recent.back().symbol) << " " << Str(level);
     CStringArray saved;
     owner_.settings.GetRecentSymbols(saved);
     EXPECT_EQ(saved.GetSize(), 0);  // the defaults are not written
@@ -234,12 +246,28 @@ TEST_F(InfoPanel, PositionsGiveVolumesAverageAndProfit) {
     std::snprintf(both, sizeof both, "%.2f", 2.5 * multiplier * 2);
     char avg[64];
     std::snprintf(avg, sizeof avg, "%.2f", now - 2.5);
+    char threeLots[64];
+    std::snprintf(threeLots, sizeof threeLots, "%.2f", 2.5 * multiplier * 3);
+    auto held = [](COrder p) {
+        p.OrderFlags = VT_FLAG_POS_OWN_PRICE | VT_FLAG_POS_TWO_LEG;
+        return p;
+    };
+    auto wholeTwoLeg = [](COrder p) {
+        p.DealType = VT_DEAL_FUTURE_COMBO;
+        p.OrderFlags = p.PositionFlags();
+        return p;
+    };
     const std::vector<Case> cases = {
         {{Position('B', 2, now - 2.5)}, "2", "0", avg, both},
         // Long and short of the symbol: no average; a result below one
         // whole unit on each side counts as nothing.
         {{Position('B', 1, now - 0.4 / multiplier), Position('S', 1, now + 0.4 / multiplier)}, "1", "1", PanelText(59692), "0.00"},
         {{}, "0", "0", "0.00", "--"},
+        // A lot held in a two-leg position counts for the average and the
+        // profit, not as free long volume; a two-leg record as a whole
+        // (spread prices) counts for neither.
+        {{Position('B', 2, now - 2.5), held(Position('B', 1, now - 2.5)), wholeTwoLeg(Position('B', 5, 1))},
+         "2", "0", avg, threeLots},
     };
     for (const Case& c : cases) {
         std::vector<const COrder*> list;
@@ -255,6 +283,51 @@ TEST_F(InfoPanel, PositionsGiveVolumesAverageAndProfit) {
     const COrder p = Position('B', 1, 600, kPanelStock);
     EXPECT_EQ(panel_.UpdatePositionSummary({&p}), 0);
     StockMgr()->DelPoolStockKey(kPanelFuture);
+}
+
+TEST_F(InfoPanel, AQuoteOfThePositionsSymbolUpdatesTheProfitAndOthersDoNot) {
+    ASSERT_EQ(panel_.SetSymbol(kPanelFuture, VT_DEAL_FUTURE, 0), 1);
+    ASSERT_TRUE(StockMgr()->AddPoolStockKey(kPanelFuture, 0));
+    VTPrice nowPrice;
+    ASSERT_TRUE(StockMgr()->GetPriceNow(kPanelFuture, &nowPrice));
+    const double now = nowPrice.ToDouble();
+    const double multiplier = CQuickTradeInfoWnd3::GetContractMultiplier(Position('B', 1, 0));
+    // The panel keeps the records handed in and reads them on each quote.
+    COrder p = Position('B', 1, now - 1);
+    ASSERT_EQ(panel_.UpdatePositionSummary({&p}), 1);
+    const std::string before = Str(panel_.GetProfitText());
+    char after[64];
+    std::snprintf(after, sizeof after, "%.2f", 3 * multiplier);
+    p.Leg1Price = VTPrice::FromDouble(now - 3);
+    auto notify = [this](WPARAM kind, const char* symbol) {
+        VDSSymbolRecord rec {};
+        std::snprintf(rec.symbol, sizeof rec.symbol, "%s", symbol);
+        return panel_.SendMessage(WM_QUOTE_NOTIFY, kind, reinterpret_cast<LPARAM>(&rec));
+    };
+    // Another symbol's quote, or a kind that is no quote, leaves the text;
+    // every notification is answered with 1.
+    EXPECT_EQ(notify(VDS_QUOTE, kPanelStock), 1);
+    EXPECT_EQ(notify(VDS_NEWS, kPanelFuture), 1);
+    EXPECT_EQ(Str(panel_.GetProfitText()), before);
+    EXPECT_EQ(notify(VDS_TICK, kPanelFuture), 1);
+    EXPECT_EQ(Str(panel_.GetProfitText()), after);
+    // The symbol-list kinds make the ready-made list again (empty without lists).
+    EXPECT_EQ(notify(VDS_GROUP, ""), 1);
+    EXPECT_TRUE(panel_.GetDefaultList().IsEmpty());
+    StockMgr()->DelPoolStockKey(kPanelFuture);
+}
+
+TEST_F(InfoPanel, TheRecentSymbolsHeadingIsMadeButNeverShown) {
+    CButton* heading = panel_.GetHeadingButton();
+    ASSERT_NE(heading->GetSafeHwnd(), nullptr);
+    CString caption;
+    heading->GetWindowText(caption);
+    EXPECT_EQ(Str(caption), PanelText(59670));
+    EXPECT_TRUE(heading->GetStyle() & WS_POPUP);
+    EXPECT_FALSE(heading->GetStyle() & WS_CHILD);
+    panel_.MoveWindow(0, 0, 320, 420);
+    EXPECT_FALSE(heading->IsWindowVisible());
+    EXPECT_TRUE(panel_.GetSymbolButton(0)->IsWindowVisible());
 }
 
 TEST_F(InfoPanel, TheAlertButtonTakesTheRefreshButtonsPlaceUntilPressed) {
@@ -561,3 +634,61 @@ TEST_F(QuickPanelWindow, TheBarsSlotCommandsAreEnabledAndTheCurrentOneChecked) {
 }
 
 } // namespace
+
+TEST_F(QuickPanelWindow, PositionsHeldInTwoLegPositionsReachThePanelAsTheirLegs) {
+    ASSERT_EQ(wnd_.SetSymbol(kPanelFuture, VT_DEAL_FUTURE, 0), 1);
+    Settle();
+    auto single = [](const char* symbol, int vol, int mix) {
+        COrder r;
+        r.DealType = VT_DEAL_FUTURE;
+        r.StockID = symbol;
+        r.ID = "TXF";
+        r.BS = 'B';
+        r.Vol = vol;
+        r.MixVol = mix;
+        r.Leg1Price = VTPrice::FromDouble(100);
+        return r;
+    };
+    COrder spread;
+    spread.DealType = VT_DEAL_FUTURE_COMBO;
+    spread.ID = "MXFX9";
+    spread.StockID = "MXFX9.TF";
+    spread.BS = 'B';
+    spread.Vol = 2;
+    spread.Leg1Price = VTPrice::FromDouble(90);
+    spread.Leg2ID = "TXF";
+    spread.Leg2StockID = kPanelFuture;
+    spread.Leg2BS = 'S';
+    spread.Vol2 = 2;
+    spread.Leg2Price = VTPrice::FromDouble(101);
+    const int own = VT_FLAG_POS_OWN_PRICE, held = VT_FLAG_POS_OWN_PRICE | VT_FLAG_POS_TWO_LEG;
+    struct Want {
+        char side;
+        int vol;
+        double price;
+        int flags;
+    };
+    const struct {
+        COrder record;
+        std::vector<Want> want;
+    } cases[] = {
+        {single(kPanelFuture, 3, 0), {{'B', 3, 100, own}}},
+        {single(kPanelFuture, 3, 1), {{'B', 2, 100, own}, {'B', 1, 100, held}}},
+        {single(kPanelFuture, 2, 2), {{'B', 2, 100, held}}},
+        {single("MXF00.TF", 2, 0), {}},
+        {spread, {{'S', 2, 101, held}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Str(c.record.StockID) + " " + std::to_string(c.record.MixVol));
+        const std::vector<COrder> got = wnd_.SymbolPositions(c.record);
+        ASSERT_EQ(got.size(), c.want.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(Str(got[i].StockID), kPanelFuture);
+            EXPECT_EQ(got[i].BS, c.want[i].side);
+            EXPECT_EQ(got[i].Vol, c.want[i].vol);
+            EXPECT_DOUBLE_EQ(got[i].Leg1Price.ToDouble(), c.want[i].price);
+            EXPECT_EQ(got[i].OrderFlags, c.want[i].flags);
+            EXPECT_FALSE(got[i].IsTwoLeg());
+        }
+    }
+}

@@ -137,6 +137,7 @@ TEST_F(FuturesTest, ASpreadOrderIsOneContractFilledAtTheSpreadsBook) {
             EXPECT_EQ(p.avgPrice, (nearLast + book.bid[0].price) * sim::kPriceScale);
         }
         EXPECT_EQ(p.quantity, 1);
+        EXPECT_EQ(p.mixQuantity, 1);  // both legs are held in the spread
     }
 
     // A buy below the spread's ask rests as one order; a spread with a
@@ -150,6 +151,14 @@ TEST_F(FuturesTest, ASpreadOrderIsOneContractFilledAtTheSpreadsBook) {
     Call unknown = Ask(1, {{kAccount, "3", "TXFF4/Z9", "1", "L", under, "1", "", "0", "", "", "0", ""}});
     EXPECT_EQ(unknown.outcome, RAZ_OUTCOME_FAIL);
     EXPECT_EQ(Books().Orders(kAccount, "", "").size(), 2u);
+
+    // Closing one leg on its own leaves the other held freely.
+    Call closed = Place(OrderItem("TXFF4", "2", "M", "", "1", "1"));
+    ASSERT_EQ(closed.Count(), 1u) << closed.xml.str();
+    held = Books().Positions(kAccount);
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0].commId, "TXFG4");
+    EXPECT_EQ(held[0].mixQuantity, 0);
 }
 
 TEST_F(FuturesTest, ANightOrderFillsInTheNightSessionOnTheNextTradeDate) {

@@ -42,6 +42,7 @@ TEST_F(FuturesTest, FillsOpenPositionsAndAnOffsettingOrderClosesThem) {
     EXPECT_EQ(full.T(1, PositionRec::Qty), "2");
     EXPECT_EQ(full.T(1, PositionRec::Deposit), "368000.00");
     EXPECT_EQ(full.T(1, PositionRec::Kind), "");
+    EXPECT_EQ(full.T(1, PositionRec::MixQty), "0");  // no part held in a two-leg position
 
     Call brief = Ask(26, {{kAccount}});
     ASSERT_EQ(brief.result.records.size(), 3u);

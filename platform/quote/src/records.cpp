@@ -167,6 +167,25 @@ void QuoteService::BuildGroups() {
     for (size_t i = 0; i < all.size(); ++i)
         if (all[i].kind == market::Kind::Index && all[i].exch == 1 && all[i].symbolType == 3 && !all[i].members.empty())
             industries.members.push_back(static_cast<int>(i));
+    // the Taiwan index futures and options: one group below the futures
+    // group whose two sub-groups hold the index futures and the near-month
+    // index options (strikes in order, each call before its put)
+    add("G01010", "臺指期權", "FUT");
+    add("G11010010", "臺指期貨", "G01010");
+    add("G11010110", "臺指選擇權近月", "G01010");
+    Group& indexFutures = *groupOf("G11010010");
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].kind == market::Kind::Future && (all[i].product == "TX" || all[i].product == "MTX"))
+            indexFutures.members.push_back(static_cast<int>(i));
+    int nearExpiry = 0;
+    for (const market::Instrument& in : all)
+        if (in.kind == market::Kind::Option && in.product == "TXO" && in.expiry > 0 &&
+            (nearExpiry == 0 || in.expiry < nearExpiry))
+            nearExpiry = in.expiry;
+    Group& nearOptions = *groupOf("G11010110");
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].kind == market::Kind::Option && all[i].product == "TXO" && all[i].expiry == nearExpiry)
+            nearOptions.members.push_back(static_cast<int>(i));
     // the numbered text pages (group type 7): one top group whose sub-group
     // lists the page symbols, the tree the teletext view finds pages in
     add("PAGE", "資訊頁", "").type = 7;

@@ -7,6 +7,7 @@
 #include "tsapi/tsobject.h"
 #include "tsapi/tsstockrecords.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -401,5 +402,11 @@ BOOL COrder::ImportFutOptQueryOIData(const RAZRecord* record) {
     Currency = Text(*r, R::Currency);
     TDate = static_cast<long>(Int(*r, R::TDate));
     OrderNo = Text(*r, R::OrderNo);
+    MixVol = IsTwoLeg() ? 0 : std::clamp<std::int64_t>(Int(*r, R::MixQty), 0, Vol > 0 ? Vol : 0);
     return TRUE;
+}
+
+int COrder::PositionFlags() const {
+    if (IsTwoLeg()) return VT_FLAG_POS_TWO_LEG;
+    return VT_FLAG_POS_OWN_PRICE | (Vol > 0 && MixVol >= Vol ? VT_FLAG_POS_TWO_LEG : 0);
 }

@@ -218,7 +218,10 @@ CBucketTab* CBucketOrderMgr::AddTab(HWND sender, const CString& inst, int type, 
         return t->GetInst() == inst && t->GetType() == type;
     });
     const size_t at = first == m_list.end() ? m_list.size() : static_cast<size_t>(first - m_list.begin());
-    if (first != m_list.end() && position >= 0 && at + static_cast<size_t>(position) < m_list.size())
+    // Inside its group only: a position past the group's end would put the
+    // tab among the next group's tabs and split that group.
+    if (first != m_list.end() && position >= 0 && static_cast<size_t>(position) <= group.size() &&
+        at + static_cast<size_t>(position) < m_list.size())
         m_list.insert(m_list.begin() + static_cast<long>(at + static_cast<size_t>(position)), std::move(tab));
     else if (first != m_list.end())
         // Past the end of its group: right after the group's last tab.
@@ -296,6 +299,11 @@ BOOL CBucketOrderMgr::ReorderTabs(HWND sender, const CString& inst, int type, co
         if (std::find(group.begin(), group.end(), t) == group.end()) return FALSE;
     size_t at = 0;
     while (at < m_list.size() && !(m_list[at]->GetInst() == inst && m_list[at]->GetType() == type)) ++at;
+    // Each place from the group's first tab on must hold one of the group's
+    // tabs (a file may list a group's tabs apart): nothing moves otherwise.
+    for (size_t i = 0; i < group.size(); ++i)
+        if (at + i >= m_list.size() || m_list[at + i]->GetInst() != inst || m_list[at + i]->GetType() != type)
+            return FALSE;
     std::vector<std::unique_ptr<CBucketTab>> owned;
     for (size_t i = 0; i < group.size(); ++i) owned.push_back(std::move(m_list[at + i]));
     for (size_t i = 0; i < order.size(); ++i)

@@ -29,6 +29,7 @@ IMPLEMENT_DYNCREATE(CQTPaintMgr, CXTPReportPaintManager)
 namespace {
 
 // String ids of the panel's texts.
+constexpr UINT kStrHeading = 59670;
 constexpr UINT kStrRefresh = 59672;
 constexpr UINT kStrAlert = 59690;
 constexpr UINT kStrColumns[3] = {59673, 59678, 59679};
@@ -50,10 +51,10 @@ CString Load(UINT id) {
 bool IsLongSide(char bs) { return bs == 'B' || bs == 'O'; }
 bool IsShortSide(char bs) { return bs == 'S' || bs == 'L'; }
 
-// The panel's positions: single-leg positions are the symbol's own (counted
-// in the volumes and the average price); two-leg ones belong to a spread or
-// combination and are left out of both.
-bool IsOwnPosition(const COrder& p) { return !p.IsTwoLeg(); }
+// A position's own volume and price count for the contract's average price
+// and profit; one held in a two-leg position is not free long or short volume.
+bool HasOwnPrice(const COrder& p) { return (p.OrderFlags & VT_FLAG_POS_OWN_PRICE) != 0; }
+bool IsTwoLegHeld(const COrder& p) { return (p.OrderFlags & VT_FLAG_POS_TWO_LEG) != 0; }
 
 // A price of an order or position as a double.
 double PriceOf(const VTPrice& p) { return p.ToDouble(); }
@@ -77,35 +78,44 @@ int CCustomRecordItem3::Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) {
     if (m_nPlain) {
         dc->FillSolidRect(&rc, RGB(255, 255, 255));
     } else {
-        // A gentle top-to-bottom gradient behind the labels.
-        const COLORREF top = RGB(250, 250, 250), bottom = RGB(214, 222, 232);
-        const int h = std::max(1, rc.Height());
-        for (int y = 0; y < rc.Height(); ++y) {
-            auto mix = [&](int a, int b) { return a + (b - a) * y / h; };
-            dc->FillSolidRect(rc.left, rc.top + y, rc.Width(), 1,
-                              RGB(mix(GetRValue(top), GetRValue(bottom)), mix(GetGValue(top), GetGValue(bottom)),
-                                  mix(GetBValue(top), GetBValue(bottom))));
-        }
+        // The labels: a light-to-mid blue gradient from top to bottom.
+        CXTPDrawHelpers::GradientFill(dc, &rc, RGB(221, 236, 254), RGB(129, 169, 226), FALSE);
     }
     // Cell border: the right and bottom edges.
     dc->FillSolidRect(rc.right - 1, rc.top, 1, rc.Height(), RGB(192, 192, 192));
     dc->FillSolidRect(rc.left, rc.bottom - 1, rc.Width(), 1, RGB(192, 192, 192));
 
-    COLORREF text = RGB(0, 0, 0);
-    if (m_nSideColoured || m_nPlain) {
-        if (m_nSide == kSideBuy) text = kBuyText;
-        else if (m_nSide == kSideSell) text = kSellText;
-    }
     CFont* font = GetFont();
-    if (m_nEnlarged && XTPPaintManager()) font = XTPPaintManager()->GetRegularBoldFont();
     if (!font && pDrawArgs->pControl && pDrawArgs->pControl->GetPaintManager())
         font = pDrawArgs->pControl->GetPaintManager()->GetTextFont();
-    CFont* old = font ? dc->SelectObject(font) : nullptr;
+    CFont* old = font && font->GetSafeHandle() ? dc->SelectObject(font) : nullptr;
+    const COLORREF keptColour = dc->GetTextColor();
+    COLORREF text = keptColour;
+    CFont larger;
+    if ((m_nEnlarged || m_nSideColoured) && font && font->GetSafeHandle()) {
+        // The headline rows: a light face, larger than the cells' own.
+        LOGFONT lf {};
+        if (font->GetLogFont(&lf)) {
+            const int base = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
+            lf.lfWeight = FW_LIGHT;
+            lf.lfHeight = -(base + (m_nEnlarged ? 5 : 10));
+            if (larger.CreateFontIndirect(&lf)) dc->SelectObject(&larger);
+        }
+    }
+    if (m_nSideColoured) {
+        if (m_nSide == kSideBuy) text = GetColor(VTC_SIDE_BUY);
+        else if (m_nSide == kSideSell) text = GetColor(VTC_SIDE_SELL);
+        else if (m_nSide == kSideLabel) text = GetColor(VTC_SIDE_NONE);
+    }
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(text);
     CRect tr = rc;
     tr.DeflateRect(3, 0);
+    const int textHeight = dc->GetTextExtent("0").cy;
+    if (tr.Height() > textHeight) tr.top += (tr.Height() - textHeight) / 2;
+    tr.bottom = tr.top + std::max(textHeight, 1);
     dc->DrawText(m_strText, &tr, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    dc->SetTextColor(keptColour);
     if (old) dc->SelectObject(old);
     return 1;
 }
@@ -125,15 +135,30 @@ void CCustomButton3::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
 // Paint manager
 
 int CQTPaintMgr::GetRowHeight(CDC* pDC, CXTPReportRow* pRow) {
-    CFont* font = GetTextFont();
-    LOGFONT lf {};
+    if (!pRow || pRow->IsGroupRow()) return CXTPReportPaintManager::GetRowHeight(pDC, pRow);
+    // The largest font among the row's cells in shown columns, plus 5 and
+    // the grid line.
     int h = 0;
-    if (font && font->GetSafeHandle() && font->GetLogFont(&lf)) h = std::abs(lf.lfHeight);
+    CXTPReportRecord* rec = pRow->GetRecord();
+    CXTPReportControl* grid = pRow->GetControl();
+    CXTPReportColumns* cols = grid ? grid->GetColumns() : nullptr;
+    for (int c = 0; rec && c < rec->GetItemCount(); ++c) {
+        CXTPReportColumn* col = cols ? cols->Find(c) : nullptr;
+        if (col && !col->IsVisible()) continue;
+        CXTPReportRecordItem* item = rec->GetItem(c);
+        CFont* font = item ? item->GetFont() : nullptr;
+        if (!font || !font->GetSafeHandle()) font = GetTextFont();
+        LOGFONT lf {};
+        if (font && font->GetSafeHandle() && font->GetLogFont(&lf)) h = std::max(h, static_cast<int>(std::abs(lf.lfHeight)));
+        // A headline cell is drawn five pixels larger than its font.
+        if (auto* cell = dynamic_cast<CCustomRecordItem3*>(item); cell && cell->IsEnlarged())
+            h = std::max(h, static_cast<int>(std::abs(lf.lfHeight)) + 5);
+    }
     if (h <= 0) return CXTPReportPaintManager::GetRowHeight(pDC, pRow) + 1;
-    return h + 9;
+    return h + 5 + 1;
 }
 
-int CQTPaintMgr::GetHeaderHeight() { return GetRowHeight(nullptr, nullptr); }
+int CQTPaintMgr::GetHeaderHeight() { return CXTPReportPaintManager::GetHeaderHeight(); }
 
 // ---------------------------------------------------------------------------
 // The panel
@@ -151,6 +176,10 @@ BOOL CQuickTradeInfoWnd3::Create(CWnd* pParent, UINT nID) {
 int CQuickTradeInfoWnd3::OnCreatePanel() {
     if (g_pStockMgr) g_pStockMgr->AddNotifyWnd(m_hWnd);
     CFont* regular = XTPPaintManager() ? XTPPaintManager()->GetRegularFont() : nullptr;
+    // The heading of the recent symbols: made as a pop-up that is never shown.
+    if (!m_heading.Create(Load(kStrHeading), BS_PUSHBUTTON, CRect(0, 0, 160, 20), this, kHiddenButtonId)) return -1;
+    if (regular) m_heading.SetFont(regular);
+    m_heading.ModifyStyle(WS_CHILD, WS_POPUP);
     for (int i = 0; i < kRecentCount; ++i) {
         if (!m_buttons[i].Create("", WS_CHILD | BS_PUSHBUTTON, CRect(0, 0, 160, 20), this, kFirstSymbolId + i)) return -1;
         if (regular) m_buttons[i].SetFont(regular);
@@ -232,6 +261,36 @@ void CQuickTradeInfoWnd3::CreateValueGrid(CXTPReportControl& grid, UINT id, UINT
     grid.Populate();
 }
 
+void CQuickTradeInfoWnd3::OnSetPanelFont(HFONT hFont) {
+    CFont* font = CFont::FromHandle(hFont);
+    LOGFONT lf {};
+    if (!font || !font->GetLogFont(&lf)) return;
+    for (CXTPReportControl* grid : {&m_summary, &m_average, &m_profit}) {
+        if (!grid->GetSafeHwnd()) continue;
+        CXTPReportPaintManager* pm = grid->GetPaintManager();
+        if (!pm) continue;
+        pm->SetTextFont(lf);
+        pm->SetCaptionFont(lf);
+        // The cells keep the paint manager's copy, which lives as long as they do.
+        CFont* cellFont = pm->GetTextFont();
+        CXTPReportRecords* recs = grid->GetRecords();
+        for (int r = 0; recs && r < recs->GetCount(); ++r) {
+            CXTPReportRecord* rec = recs->GetAt(r);
+            for (int c = 0; rec && c < rec->GetItemCount(); ++c) {
+                auto* item = dynamic_cast<CCustomRecordItem3*>(rec->GetItem(c));
+                if (!item) continue;
+                if (grid == &m_summary && (r == 0 || r == 5)) {
+                    item->SetEnlarged(1);
+                    item->SetSideColoured(1);
+                }
+                item->SetFont(cellFont);
+            }
+        }
+        grid->RedrawControl();
+    }
+    if (CWnd* parent = GetParent()) parent->UpdateWindow();
+}
+
 int CQuickTradeInfoWnd3::HotKeysOn() const {
     QTModeData* s = m_pOwner ? m_pOwner->GetSettings() : nullptr;
     return s && s->GetKeyEnable() ? 1 : 0;
@@ -247,6 +306,7 @@ void CQuickTradeInfoWnd3::Layout() {
     GetClientRect(&client);
     const int W = client.Width();
     if (W <= 0 || client.Height() <= 0) return;
+    if (m_heading.GetSafeHwnd()) m_heading.ShowWindow(SW_HIDE);
     const int r = m_summary.GetPaintManager() ? m_summary.GetPaintManager()->GetHeaderHeight() : 20;
     const int inner = std::max(0, W - 6);
     // The recent symbols, stacked in the middle 65 % of the width.
@@ -406,6 +466,19 @@ void CQuickTradeInfoWnd3::BuildDefaultSymbols() {
     CQVSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
     CStockMgr2* sm = StockMgr();
     if (!lists || !sm) return;
+    // The index futures and options group and its two sub-groups: the index
+    // futures and the near-month index options.
+    void* indexGroup = nullptr;
+    void* options = nullptr;
+    if (lists->GetGroupHandle(1, "G01010", &indexGroup, 0) && indexGroup) {
+        const int count = lists->GetGroupCount(1, indexGroup);
+        for (int i = 0; i < count; ++i) {
+            GroupInfo info {};
+            if (!lists->GetGroupInfo(1, indexGroup, i, &info)) continue;
+            const CString id(info.id);
+            if (id.CompareNoCase("G11010110") == 0) lists->GetGroupHandle(1, info.id, &options, 0);
+        }
+    }
     // The near-month futures of the four index products.
     for (const char* alias : {"FITX*1.TF", "FITE*1.TF", "FITF*1.TF", "FIMTX*1.TF"}) {
         if (!sm->AddPoolStockKey(alias, 0)) continue;
@@ -413,9 +486,8 @@ void CQuickTradeInfoWnd3::BuildDefaultSymbols() {
         sm->DelPoolStockKey(alias);
     }
     // The index option nearest the current index level: the first option of
-    // the option group whose name holds the level rounded down to 100.
-    void* options = nullptr;
-    if (!lists->GetGroupHandle(1, "G11010110", &options, 0) || !options) return;
+    // the near-month options whose name holds the level rounded down to 100.
+    if (!options) return;
     CString level = "0";
     if (sm->AddPoolStockKey("TXO00.TF", 0)) {
         if (CStockKey* key = sm->GetPoolStockKey("TXO00.TF")) key->GetFieldString(FID_PRICE, level);
@@ -443,7 +515,17 @@ void CQuickTradeInfoWnd3::LoadDefaultSymbols() {
         const CString& id = m_defaults[i];
         void* unused = nullptr;
         if (id.IsEmpty() || m_recentSet.Lookup(id, unused)) continue;
-        m_recent.push_back({id, i == 4 ? VT_DEAL_OPTION : VT_DEAL_FUTURE});
+        // The fifth entry is the option; when a futures product is not
+        // listed the option comes earlier, so the quote says what it is.
+        int deal = i == 4 ? VT_DEAL_OPTION : VT_DEAL_FUTURE;
+        if (CStockMgr2* sm = StockMgr(); sm && sm->AddPoolStockKey(id, 0)) {
+            if (CStockKey* key = sm->GetPoolStockKey(id)) {
+                const int kind = SymbolKindToTradeType(key->GetSymbolType(), key->GetSubType());
+                if (kind == VT_DEAL_FUTURE || kind == VT_DEAL_OPTION) deal = kind;
+            }
+            sm->DelPoolStockKey(id);
+        }
+        m_recent.push_back({id, deal});
         m_recentSet.SetAt(id, nullptr);
     }
     RefreshButtons();
@@ -562,9 +644,12 @@ int CQuickTradeInfoWnd3::UpdatePositionSummary(const std::vector<const COrder*>&
     double sumValue = 0, sumVol = 0;
     bool sawLong = false, sawShort = false;
     for (const COrder* p : positions) {
-        if (!p || !IsOwnPosition(*p)) continue;
-        if (p->BS == 'B') longVol += p->Vol;
-        else if (p->BS == 'S') shortVol += p->Vol;
+        if (!p) continue;
+        if (!IsTwoLegHeld(*p)) {
+            if (p->BS == 'B') longVol += p->Vol;
+            else if (p->BS == 'S') shortVol += p->Vol;
+        }
+        if (!HasOwnPrice(*p)) continue;
         sumValue += static_cast<double>(p->Vol) * PriceOf(p->Leg1Price);
         sumVol += static_cast<double>(p->Vol);
         if (IsLongSide(p->BS)) sawLong = true;
@@ -572,6 +657,7 @@ int CQuickTradeInfoWnd3::UpdatePositionSummary(const std::vector<const COrder*>&
     }
     const double average = sumVol > 0 ? sumValue / sumVol : 0;
     if (!m_summary.GetSafeHwnd() || m_summary.GetRecords()->GetCount() < 6) {
+        // The records handed in are the only ones still alive.
         m_kept = positions;
         return 0;
     }
@@ -621,7 +707,7 @@ void CQuickTradeInfoWnd3::UpdateProfitLoss(const CString& symbol) {
     if (key && key->IsMyID(symbol)) {
         double longResult = 0, shortResult = 0;
         for (const COrder* p : m_kept) {
-            if (!p || p->StockID != symbol || !IsOwnPosition(*p)) continue;
+            if (!p || p->StockID != symbol || !HasOwnPrice(*p)) continue;
             VTPrice now;
             const double current = sm->GetPriceNow(p->StockID, &now) ? now.ToDouble() : 0;
             const double multiplier = GetContractMultiplier(*p);
@@ -692,10 +778,18 @@ LRESULT CQuickTradeInfoWnd3::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     case WM_ERASEBKGND:
         return 1;
     case WM_SETFONT:
+        if (wParam) OnSetPanelFont(reinterpret_cast<HFONT>(wParam));
         break;
-    case WM_VT_QUOTE_NOTIFY:
-        UpdateProfitLoss(m_strSymbol);
-        return 0;
+    case WM_QUOTE_NOTIFY:
+        // The symbol lists changed: the ready-made list is made again; a
+        // quote of a symbol updates the profit or loss of its positions.
+        if (wParam == VDS_EXCH_SYMBOL_CHANGE || wParam == VDS_GROUP) {
+            BuildDefaultSymbols();
+        } else if (wParam >= VDS_QUOTE && wParam <= VDS_TICK_RELOAD && lParam) {
+            const char* text = reinterpret_cast<const char*>(lParam);
+            UpdateProfitLoss(CString(text, static_cast<int>(strnlen(text, sizeof(VDSSymbolRecord::symbol)))));
+        }
+        return 1;
     case kMsgFocusLadder:
         if (m_pOwner) m_pOwner->FocusLadder(1);
         return 0;

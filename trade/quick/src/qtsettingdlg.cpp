@@ -417,6 +417,12 @@ BOOL CQTModePP_2::OnCommand(WPARAM wParam, LPARAM lParam) {
         SetDefaultSetting();
         return TRUE;
     }
+    // Enter inside the page (the list has the focus): the page's choices
+    // go into the working copy; the sheet stays open.
+    if (id == IDOK && (code == BN_CLICKED || code == 0)) {
+        OnOK();
+        return TRUE;
+    }
     return CPropertyPage::OnCommand(wParam, lParam);
 }
 

@@ -821,14 +821,59 @@ void CQuickTradeWnd3::OnPositionAnswer(ITSResult* result) {
     ITSResultTFXQueryOI* list = nullptr;
     if (!VTPResult_TFXQueryOI(result, &list, nullptr) || !list) return;
     m_positions.clear();
-    for (int i = 0; i < list->GetCount(); ++i) {
-        auto o = std::make_unique<COrder>();
-        if (!o->ImportFutOptQueryOIData(list->GetRecord(i)) || m_strSymbol.IsEmpty() || !IsOfSymbol(*o)) continue;
-        Stamp(*o);
-        m_positions.push_back(std::move(o));
+    for (int i = 0; i < list->GetCount() && !m_strSymbol.IsEmpty(); ++i) {
+        COrder record;
+        if (!record.ImportFutOptQueryOIData(list->GetRecord(i))) continue;
+        Stamp(record);
+        for (COrder& p : SymbolPositions(record)) m_positions.push_back(std::make_unique<COrder>(std::move(p)));
     }
     list->Release();
     UpdatePanelPositions();
+}
+
+std::vector<COrder> CQuickTradeWnd3::SymbolPositions(const COrder& record) const {
+    std::vector<COrder> out;
+    if (!record.IsTwoLeg()) {
+        if (!IsOfSymbol(record)) return out;
+        COrder p = record;
+        p.OrderFlags = record.PositionFlags();
+        if (record.MixVol > 0 && record.MixVol < record.Vol) {
+            // Part of the position is held in two-leg positions: that part
+            // is shown apart from the freely held one, at the same price.
+            COrder held = record;
+            held.Vol = record.MixVol;
+            held.OrderFlags = VT_FLAG_POS_OWN_PRICE | VT_FLAG_POS_TWO_LEG;
+            p.Vol = record.Vol - record.MixVol;
+            p.MixVol = 0;
+            out.push_back(p);
+            out.push_back(held);
+        } else {
+            out.push_back(p);
+        }
+        return out;
+    }
+    // A two-leg position: each leg in the ladder's contract is a position of
+    // that contract held in the two-leg position, at the leg's price.
+    for (int leg = 0; leg < 2; ++leg) {
+        COrder p = record;
+        p.DealType = record.DealType == VT_DEAL_OPTION_COMBO ? VT_DEAL_OPTION : VT_DEAL_FUTURE;
+        p.TT = p.DealType == VT_DEAL_OPTION ? VT_TT_OPTION : VT_TT_FUTURE;
+        if (leg == 1) {
+            p.ID = p.SymbolCode = record.Leg2ID;
+            p.StockID = record.Leg2StockID;
+            p.BS = record.Leg2BS;
+            p.Vol = record.Vol2 > 0 ? record.Vol2 : record.Vol;
+            p.Leg1Price = record.Leg2Price;
+        }
+        p.Leg2ID.Empty();
+        p.Leg2StockID.Empty();
+        p.Leg2BS = VT_BS_NONE;
+        p.Vol2 = 0;
+        p.Leg2Price = VTPrice();
+        p.OrderFlags = VT_FLAG_POS_OWN_PRICE | VT_FLAG_POS_TWO_LEG;
+        if (!p.ID.IsEmpty() && IsOfSymbol(p)) out.push_back(p);
+    }
+    return out;
 }
 
 BOOL CQuickTradeWnd3::QueryPositionsNow() {

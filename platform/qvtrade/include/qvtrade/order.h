@@ -109,6 +109,16 @@ enum : int {
     VT_FLAG_STRATEGY = 0x400,
 };
 
+// Bits of COrder::OrderFlags in a futures or options position record.
+enum : int {
+    // The record's volume and average price are this contract's own: a
+    // single-contract position, or one leg of a two-leg position.
+    VT_FLAG_POS_OWN_PRICE = 0x10,
+    // Held as part of a two-leg position (option combination or futures
+    // spread): not free to close on its own.
+    VT_FLAG_POS_TWO_LEG = 0x20,
+};
+
 // What CDealMgr::SendOrder does with its orders.
 enum AUTH_OPTION : int {
     AUTH_NEW = 0,            // place new orders
@@ -212,8 +222,15 @@ public:
     // trade type of its product, the symbol and side of each leg (the second
     // leg's side in Leg2BS), quantities in Vol and Vol2, average prices in
     // Leg1Price and Leg2Price, the current price, currency, open/close code
-    // (VT_OFFSET_OPEN when the record has none), trading date and order number.
+    // (VT_OFFSET_OPEN when the record has none), trading date and order
+    // number; of a single contract's position, the part held in two-leg
+    // positions in MixVol.
     BOOL ImportFutOptQueryOIData(const RAZRecord* record);
+    // The position flags (VT_FLAG_POS_*) of a position record: a single
+    // contract's record has its own price, and the two-leg bit as well when
+    // all of it is held in two-leg positions; a two-leg record the two-leg
+    // bit only.
+    int PositionFlags() const;
 
     // Writes the order into a property-exchange section, or reads it back
     // (orders files and view settings): what the order is, its account and
@@ -258,6 +275,7 @@ public:
     std::int64_t CancelVol = 0;
     std::int64_t NewVol = 0;
     std::int64_t Vol2 = 0;
+    std::int64_t MixVol = 0;    // a position: the part of Vol held in two-leg positions
 
     // ---- prices
     VTPrice Price;

@@ -1924,8 +1924,12 @@ std::vector<Position> FuturesBooks::Positions(const std::string& accountId) {
         std::string today = BrokerToday();
         sqlite::Statement q = db.Query(
             "SELECT l.comm_id, l.side, l.open_qty, l.price, l.trade_date, l.order_id, c.name, c.product_type, "
-            "c.currency, c.ref_price, c.multiplier, c.margin FROM fut_lots l JOIN fut_contracts c ON c.comm_id = "
-            "l.comm_id WHERE l.account_id = ? AND l.open_qty > 0 ORDER BY l.comm_id, l.side, l.id",
+            "c.currency, c.ref_price, c.multiplier, c.margin, CASE WHEN o.comm_id2 <> '' OR o.comm_id <> l.comm_id "
+            "THEN MIN(l.open_qty, COALESCE((SELECT SUM(m.open_qty) FROM fut_lots m WHERE m.fill_id = l.fill_id AND "
+            "m.order_id = l.order_id AND m.comm_id <> l.comm_id), 0)) ELSE 0 END "
+            "FROM fut_lots l JOIN "
+            "fut_contracts c ON c.comm_id = l.comm_id LEFT JOIN fut_orders o ON o.id = l.order_id WHERE "
+            "l.account_id = ? AND l.open_qty > 0 ORDER BY l.comm_id, l.side, l.id",
             accountId);
         std::vector<std::int64_t> newestOrder;
         while (q && q.Step() == sqlite::StepResult::Row) {
@@ -1949,6 +1953,10 @@ std::vector<Position> FuturesBooks::Positions(const std::string& accountId) {
             std::int64_t mult = q.GetInt64(10);
             p.openValue += price * qty;
             p.quantity += qty;
+            // A lot opened by a two-leg order (combination or spread) is
+            // held in that two-leg position as far as the other leg of the
+            // same fill is still open.
+            p.mixQuantity += q.GetInt64(12);
             p.avgPrice = RoundedQuotient(p.openValue, p.quantity);
             if (q.GetText(4) == today)
                 p.openedToday += qty;

@@ -165,6 +165,7 @@ struct Position {
     std::string side;                 // "B" long, "S" short
     std::int64_t quantity = 0;
     std::int64_t openedToday = 0;     // of the quantity, opened today
+    std::int64_t mixQuantity = 0;     // of the quantity, held in two-leg positions (both legs open)
     std::int64_t openValue = 0;       // open prices times contracts, in units
     std::int64_t avgPrice = 0;        // units, rounded
     std::int64_t refPrice = 0;

@@ -202,7 +202,7 @@ void AddPositionAttrs(Attrs& a, const Position& p, const char* depositName) {
         .Add("BMQty", isLong ? p.openedToday : 0)
         .Add("SMQty", isLong ? 0 : p.openedToday)
         .Add("ChargeQty", p.marginCents ? p.quantity : 0)
-        .Add("MixQty", 0)
+        .Add("MixQty", p.mixQuantity)
         .Add("SetQty", 0)
         .Add("CID", p.cid)
         .Add("Source", p.source)

@@ -128,6 +128,7 @@ public:
     CString GetProfitText() const;
     CXTPReportControl& GetSummaryGrid() { return m_summary; }
     CButton* GetSymbolButton(int i) { return i >= 0 && i < kRecentCount ? &m_buttons[i] : nullptr; }
+    CButton* GetHeadingButton() { return &m_heading; }
 
     // The trading-unit size used for the stock summary (shares per lot).
     static int StockUnitSize(const CString& symbol);
@@ -157,8 +158,10 @@ private:
     int HotKeysOn() const;
     void SetCell(CXTPReportControl& grid, int row, int column, const CString& text);
     void Paint();
+    void OnSetPanelFont(HFONT hFont);
 
-    CXTButton m_buttons[kRecentCount];  // 1102-1106 (the hidden 1101 is not made)
+    CXTButton m_heading;                // 1101, never shown
+    CXTButton m_buttons[kRecentCount];  // 1102-1106
     CXTButton m_refresh;        // 1109
     CCustomButton3 m_alert;     // 1110
     CXTPReportControl m_summary;

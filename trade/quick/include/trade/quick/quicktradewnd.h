@@ -171,6 +171,11 @@ public:
     // null before the window is created and once it is destroyed.
     CQvAgent* GetAgent(int kind) { return m_agents.Find(kind); }
     int GetPositionCount() const { return static_cast<int>(m_positions.size()); }
+    // The panel's positions of one record of the positions answer: a record
+    // of the window's contract, its part held in two-leg positions apart
+    // (VT_FLAG_POS_*), or the legs of a two-leg record that are the
+    // window's contract; none for other contracts.
+    std::vector<COrder> SymbolPositions(const COrder& record) const;
     // The settings sheet (WM_COMMAND 1101): its result, -1 when it did not open.
     int OnSettingsCommand();
     const CString& GetSymbol() const { return m_strSymbol; }
