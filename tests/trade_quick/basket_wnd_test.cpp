@@ -18,6 +18,7 @@
 #include "test_home.h"
 #include "trade/quick/viewtradem.h"
 #include "trade/quick/viewtrademvariants.h"
+#include "trade/views/tradeviewmsgs.h"
 #include "win32/afxwin.h"
 #include "win32/msgbox.h"
 #include "win32/wndtest.h"
@@ -255,6 +256,45 @@ TEST_F(Basket, OrdersHandedToTheBasketAreCheckedAndReachEveryGridOfTheTab) {
     EXPECT_EQ(tabs[0]->GetOrders().size(), 1u);
     EXPECT_EQ(b->GetCurrentKind(), BUCKET_SET_STOCK);
     EXPECT_EQ(Grid(b, 0)->GetRowCount(), 3);
+}
+
+// The basket's own order entry: 加入下單匣 of its right-click menu puts the
+// order typed there into the selected tab and its grid, and the entry says so.
+TEST_F(Basket, TheTradeBarsBasketItemAddsTheOrderEnteredToTheSelectedTab) {
+    CDatBucketWnd* w = Open("X");
+    CDatBucketWnd* other = Open("X");
+    CTradeBar* bar = w->GetTradeBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->BasketRequestsEnabled());
+    w->GetTab().SetCurSel(1);
+    w->SendMessage(WM_DATVIEW_ACTIVATETAB, 0, 0);
+    bar->SetDlgItemText(IDC_VTBAR_SYMBOL, "2330");
+    bar->SetDlgItemText(IDC_VTBAR_QTY, "1");
+    bar->SetDlgItemText(IDC_VTBAR_PRICE, "590");
+    std::vector<CString> items;
+    win32ui::SetPopupMenuResponder([&](HMENU menu) -> UINT {
+        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+            char text[64] = {};
+            ::GetMenuString(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            if (*text) items.push_back(text);
+        }
+        return ::GetMenuItemID(menu, 0);
+    });
+    bar->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(bar->GetSafeHwnd()), MAKELPARAM(10, 10));
+    win32ui::SetPopupMenuResponder(nullptr);
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(std::string(items[0].GetString()), BasketText(57825));
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0]);
+    EXPECT_EQ(StoredOrders(w, 0), 0);
+    ASSERT_EQ(StoredOrders(w, 1), 1) << "the selected tab";
+    EXPECT_EQ(Grid(w, 1)->GetRowCount(), 1);
+    EXPECT_EQ(Grid(other, 1)->GetRowCount(), 1) << "the other window of the group";
+    const COrder& stored = w->GetPageTab(1)->GetOrders().front()->order;
+    EXPECT_EQ(stored.ID, CString("2330"));
+    EXPECT_EQ(stored.Account, CString(kBasketStockAccount));
+    CString status;
+    bar->GetDlgItemText(IDC_VTBAR_STATUS, status);
+    EXPECT_EQ(std::string(status.GetString()), BasketText(57826));
 }
 
 TEST_F(Basket, CompactWindowsShowNoKindButtonsAndNarrowOnesNoToggle) {

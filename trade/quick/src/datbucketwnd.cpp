@@ -446,6 +446,8 @@ void CDatBucketWnd::SwitchKind(int setId) {
         } catch (...) {
         }
         if (m_pTradeBar && m_pTradeBar->m_hWnd) {
+            // Its 加入下單匣 puts the order entered into the selected tab.
+            m_pTradeBar->EnableBasketRequests(TRUE);
             m_pTradeBar->EnableWindow(m_bBarShown);
             m_pTradeBar->ShowWindow(m_bBarShown ? SW_SHOW : SW_HIDE);
         }

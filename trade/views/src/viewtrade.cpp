@@ -10,6 +10,7 @@
 #include "qvtrade/orderutil.h"
 #include "qvtrade/stockmgr.h"
 #include "qvtrade/tradebarlayout.h"
+#include "qvtrade/tradecontext.h"
 #include "qvreport/datreportctrl.h"
 #include "qvreport/qvreport.h"
 #include "qvtradeview/datviewinterface.h"
@@ -78,8 +79,10 @@ int CViewTrade::OnCreate(LPCREATESTRUCT lpcs) {
         const CString tsid = ::GetMainFrameTradeTSID(this);
         m_bar.SetLayoutHandler(layout, tsid);
         m_bar.EnableIndicator(m_bIndicator);
-        if (m_bar.TradeBarCreate(this))
+        if (m_bar.TradeBarCreate(this)) {
             m_bar.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            m_bar.EnableBasketRequests(TRUE);
+        }
     } catch (...) {
     }
     return 0;
@@ -182,6 +185,13 @@ LRESULT CViewTrade::OnTradeContext(WPARAM wParam, LPARAM lParam) {
             EnableDeal(tsid, mgr && IsConnected(mgr->TradeConnState(tsid)));
         }
         return 0;
+    case VT_CTX_BASKET_ORDER:
+    case VT_CTX_BASKET_ORDERS: {
+        // 加入下單匣: the main frame takes the order to its trade page's
+        // basket (the sender keeps the order).
+        CWnd* main = GetMainFrameOfWnd(this);
+        return main && main->m_hWnd && lParam ? main->SendMessage(WM_VT_TRADE_CONTEXT, wParam, lParam) : 0;
+    }
     case -7:
         // The record names, in its twelfth word, the offset of the footer to
         // show from the view's own footer number.
