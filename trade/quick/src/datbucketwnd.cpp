@@ -30,6 +30,7 @@
 #include "quote/vdapi.h"
 #include "trade/connection/itradepage.h"
 #include "trade/connection/tradepanes.h"
+#include "trade/connection/tradesvcconfig.h"
 #include "trade/views/hosttradebar.h"
 #include "trade/views/tradegroupdoc.h"
 #include "trade/views/tradeviewmsgs.h"
@@ -1229,10 +1230,12 @@ CTradePaneContext* CDatBucketWnd::GetTradePaneContext(CWnd* pWnd) { return ::Get
 
 CString CDatBucketWnd::GetMainFrameTradeTSID(CWnd* pWnd) { return ::GetMainFrameTradeTSID(pWnd); }
 
-void CDatBucketWnd::GetOrderSourceName(CString& out, LPCTSTR, WORD wType, char cCode) {
+void CDatBucketWnd::GetOrderSourceName(CString& out, LPCTSTR lpszTSID, WORD wType, char cCode) {
+    // The text the named service's own configuration lists; empty otherwise.
     out.Empty();
-    if (IActReportConfig* config = QVGetReportConfigUtil())
-        config->GetSourceName(wType, cCode, out);
+    if (CTradeSvcConfig* config = GetTradeSvcConfig(lpszTSID ? lpszTSID : ""))
+        if (!config->GetSourceName(wType, cCode, out))
+            out.Empty();
 }
 
 BOOL CDatBucketWnd::ResolveSymbolEntry(CWnd* pEdit, CWnd* pOwner, LPCTSTR lpszText, CString& strID, CString& strDisplay) {
