@@ -973,6 +973,8 @@ struct FrameRequest {
     TradeContextGroupRecord record;
 };
 std::vector<FrameRequest> g_requests;
+// What the view answers the bar's basket request (0: it has no basket).
+LRESULT g_basketAnswer = 1;
 
 // A trade view's part: the bar's orders are sent through the deal manager.
 LRESULT CALLBACK ViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
@@ -994,7 +996,7 @@ LRESULT CALLBACK ViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         got.code = VT_CTX_BASKET_ORDER;
         got.order = std::make_unique<COrder>(*reinterpret_cast<const COrder*>(lp));
         g_requests.push_back(std::move(got));
-        return 1;
+        return g_basketAnswer;
     }
     if (msg == WM_VT_TRADE_CONTEXT && static_cast<int>(wp) == -1 && g_sentFromBar >= 0) {
         ++g_sentFromBar;
@@ -1768,9 +1770,16 @@ TEST_F(Bar, TheBasketItemHandsTheOrderEnteredToTheHost) {
     EXPECT_EQ(items[1], CStrUtil::LoadResourceString(57821));
     EXPECT_EQ(g_requests.size(), 2u);
 
+    // A host with no basket answers 0: the entry says the order was not added.
+    g_basketAnswer = 0;
+    EXPECT_FALSE(bar.SendFrameRequest(VT_CTX_BASKET_ORDER));
+    g_basketAnswer = 1;
+    EXPECT_EQ(g_requests.size(), 3u);
+    EXPECT_EQ(Text(IDC_VTBAR_STATUS), CStrUtil::LoadResourceString(57827));
+
     ::SetWindowText(Field(IDC_VTBAR_SYMBOL), "");
     EXPECT_FALSE(bar.SendFrameRequest(VT_CTX_BASKET_ORDER));
-    EXPECT_EQ(g_requests.size(), 2u) << "no symbol, nothing sent";
+    EXPECT_EQ(g_requests.size(), 3u) << "no symbol, nothing sent";
     EXPECT_EQ(Text(IDC_VTBAR_STATUS), COrderUtil::OrderCheckErrorString(VT_CHECK_NO_SYMBOL));
     bar.EnableBasketRequests(FALSE);
     bar.EnableFrameRequests(FALSE);

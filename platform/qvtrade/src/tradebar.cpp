@@ -877,6 +877,7 @@ constexpr UINT kIdsTrackView = 57823;
 constexpr UINT kIdsFutOptLogin = 57824;
 constexpr UINT kIdsBasket = 57825;
 constexpr UINT kIdsBasketAdded = 57826;
+constexpr UINT kIdsBasketRefused = 57827;
 
 } // namespace
 
@@ -901,7 +902,7 @@ BOOL CTradeBar::SendFrameRequest(int code, int value) {
         const LRESULT taken =
             ::SendMessage(target, WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(&o));
         if (m_hWnd)
-            ShowStatus(taken ? Load(kIdsBasketAdded) : CString(), false);
+            ShowStatus(Load(taken ? kIdsBasketAdded : kIdsBasketRefused), !taken);
         return taken != 0;
     }
     if (!m_frameRequests)

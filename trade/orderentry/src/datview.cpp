@@ -630,9 +630,13 @@ LRESULT CDatView::OnTradeContext(WPARAM wParam, LPARAM lParam) {
     const int code = static_cast<int>(wParam);
     if (code == VT_CTX_BASKET_ORDER || code == VT_CTX_BASKET_ORDERS) {
         // 加入下單匣 of the shared bar: the main frame takes the order to this
-        // page's basket (the bar keeps its order).
+        // page's basket (the bar keeps its order); 0 when the page has none.
+        std::pair<int, int> basket(-1, -1);
+        GetViewTarget(basket, 2);
         CWnd* frame = HostFrame();
-        return frame && frame->GetSafeHwnd() && lParam ? frame->SendMessage(WM_VT_TRADE_CONTEXT, wParam, lParam) : 0;
+        if (!lParam || basket.first < 0 || basket.second < 0 || !frame || !frame->GetSafeHwnd())
+            return 0;
+        return frame->SendMessage(WM_VT_TRADE_CONTEXT, wParam, lParam);
     }
     CViewBase* view = GetActiveView();
     if (dynamic_cast<CViewTrade*>(view))

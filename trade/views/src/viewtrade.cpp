@@ -188,9 +188,14 @@ LRESULT CViewTrade::OnTradeContext(WPARAM wParam, LPARAM lParam) {
     case VT_CTX_BASKET_ORDER:
     case VT_CTX_BASKET_ORDERS: {
         // 加入下單匣: the main frame takes the order to its trade page's
-        // basket (the sender keeps the order).
+        // basket (the sender keeps the order); 0 when the page has none.
+        std::pair<int, int> basket(-1, -1);
+        if (CDatViewInterface* face = GetDatViewFace())
+            face->GetViewTarget(basket, 2);
         CWnd* main = GetMainFrameOfWnd(this);
-        return main && main->m_hWnd && lParam ? main->SendMessage(WM_VT_TRADE_CONTEXT, wParam, lParam) : 0;
+        if (!lParam || basket.first < 0 || basket.second < 0 || !main || !main->m_hWnd)
+            return 0;
+        return main->SendMessage(WM_VT_TRADE_CONTEXT, wParam, lParam);
     }
     case -7:
         // The record names, in its twelfth word, the offset of the footer to

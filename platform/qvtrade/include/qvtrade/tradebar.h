@@ -150,8 +150,9 @@ public:
     // The context menu's 加入下單匣: the order entered goes to the order
     // basket (VT_CTX_BASKET_ORDER, the order on the bar's stack; the host
     // passes it on to a basket, which checks it and adds a copy to its
-    // selected tab) instead of to the market. Off until a host that passes
-    // it on to a basket turns it on.
+    // selected tab) instead of to the market; a host that has no basket to
+    // give it to answers 0, and the entry says the order was not added. Off
+    // until a host that passes it on to a basket turns it on.
     void EnableBasketRequests(BOOL on) { m_basketRequests = on ? TRUE : FALSE; }
     BOOL BasketRequestsEnabled() const { return m_basketRequests; }
     // Sends one of those requests; FALSE when it is off, has nothing to
