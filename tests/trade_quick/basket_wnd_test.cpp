@@ -368,6 +368,9 @@ TEST_F(Basket, TheNameDialogTrimsAndLimitsNames) {
         {"   ", TRUE, false, 38871, ""},
         {exactly32.c_str(), TRUE, true, 0, exactly32.c_str()},
         {over32.c_str(), TRUE, false, 38872, ""},
+        // Bytes of the edition's code page: sixteen Chinese characters are 32.
+        {"台積電台積電台積電台積電台積電台", TRUE, true, 0, "台積電台積電台積電台積電台積電台"},
+        {"台積電台積電台積電台積電台積電台積", TRUE, false, 38872, ""},
         {"a/b", TRUE, false, 0, ""},
         {"a/b", FALSE, true, 0, "a/b"},
     };
