@@ -187,15 +187,12 @@ LRESULT CViewTrade::OnTradeContext(WPARAM wParam, LPARAM lParam) {
         return 0;
     case VT_CTX_BASKET_ORDER:
     case VT_CTX_BASKET_ORDERS: {
-        // 加入下單匣: the main frame takes the order to its trade page's
-        // basket (the sender keeps the order); 0 when the page has none.
-        std::pair<int, int> basket(-1, -1);
-        if (CDatViewInterface* face = GetDatViewFace())
-            face->GetViewTarget(basket, 2);
-        CWnd* main = GetMainFrameOfWnd(this);
-        if (!lParam || basket.first < 0 || basket.second < 0 || !main || !main->m_hWnd)
-            return 0;
-        return main->SendMessage(WM_VT_TRADE_CONTEXT, wParam, lParam);
+        // 加入下單匣: the view's host takes the order to its basket (the trade
+        // page through its main frame, a view set's window to its basket tab
+        // or the program's basket); the sender keeps the order. 0 when the
+        // host has no basket.
+        auto* host = dynamic_cast<CWnd*>(GetDatViewFace());
+        return lParam && host && host->GetSafeHwnd() ? host->SendMessage(WM_VT_TRADE_CONTEXT, wParam, lParam) : 0;
     }
     case -7:
         // The record names, in its twelfth word, the offset of the footer to
