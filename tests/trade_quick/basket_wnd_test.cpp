@@ -12,6 +12,7 @@
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/orderutil.h"
 #include "qvtrade/tradebar.h"
+#include "qvtrade/tradecontext.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "scoped_responder.h"
@@ -477,7 +478,16 @@ TEST_F(Basket, PicturesInBothEditions) {
         both.Add(&buy);
         both.Add(&sell);
         dlg.SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-14), reinterpret_cast<LPARAM>(&both));
+        // A third from the basket's own order entry (its 加入下單匣), whose
+        // status line says so.
+        CTradeBar* bar = dlg.GetBasket() ? dlg.GetBasket()->GetTradeBar() : nullptr;
+        ASSERT_NE(bar, nullptr);
+        bar->SetDlgItemText(IDC_VTBAR_SYMBOL, "2330");
+        bar->SetDlgItemText(IDC_VTBAR_QTY, "2");
+        bar->SetDlgItemText(IDC_VTBAR_PRICE, "592");
+        EXPECT_TRUE(bar->SendFrameRequest(VT_CTX_BASKET_ORDER));
         win32ui::PumpPendingMessages();
+        EXPECT_EQ(Grid(dlg.GetBasket(), 0)->GetRowCount(), 3);
         EXPECT_TRUE(win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), (folder + "/order-basket" + tag + ".png").c_str()));
 
         CBucketNameDlg name(&host_, BasketText(38867).c_str(), BasketText(38868).c_str());
