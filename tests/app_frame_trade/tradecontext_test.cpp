@@ -37,6 +37,8 @@
 #include "trade/orderentry/datview.h"
 #include "trade/orderentry/tradepage.h"
 #include "trade/orderentry/tradepanemanager.h"
+#include "trade/quick/buckethostdlg.h"
+#include "trade/quick/viewtradem.h"
 #include "trade/reports/tradereportdlg.h"
 #include "common/base/appwnd.h"
 #include "trade/views/viewtrade.h"
@@ -533,6 +535,61 @@ TEST_F(FrameTradeContext, BasketOrdersGoToTheBasketTab) {
     EXPECT_EQ(page->GetCurrentGroupId(), static_cast<UINT>(basket.first));
     EXPECT_EQ(page->GetTab().GetCurSel(), basket.second);
     EXPECT_EQ(order.ID, CString("2330")) << "the sender's order is untouched";
+}
+
+// 加入下單匣 of an order entry's right-click menu: the order pane's entry
+// hands the order typed there to the program's order basket, which shows
+// and checks it; the trade page's order view hands it to the page's own
+// basket, whose group and tab come up. Each entry keeps its order. (With no
+// quote service here the symbol cannot be checked: the basket asks; filing
+// the order in the tab is tested with the basket window.)
+TEST_F(FrameTradeContext, TheOrderEntriesBasketItemReachesABasket) {
+    auto fill = [](CTradeBar* bar) {
+        ASSERT_TRUE(bar->ChangeTrade(VT_DEAL_STOCK));
+        bar->SetDlgItemText(IDC_VTBAR_SYMBOL, "2330");
+        bar->SetDlgItemText(IDC_VTBAR_QTY, "1");
+        bar->SetDlgItemText(IDC_VTBAR_PRICE, "590");
+    };
+    CTradePane* pane = manager->FindTradePane(-1);
+    ASSERT_NE(pane, nullptr);
+    if (!pane->GetTradeBar()) manager->ShowPaneDocked(-1, FALSE);
+    CTradeBar* paneBar = pane->GetTradeBar();
+    ASSERT_NE(paneBar, nullptr);
+    ASSERT_TRUE(paneBar->BasketRequestsEnabled());
+    EXPECT_EQ(fm->GetBasketDialog(), nullptr) << "made on first use";
+    fill(paneBar);
+    boxes.clear();
+    ASSERT_TRUE(paneBar->SendFrameRequest(VT_CTX_BASKET_ORDER));
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(boxes.size(), 1u) << "the basket's check of the order";
+    EXPECT_NE(boxes[0].find(Str(37464).str()), std::string::npos) << boxes[0];
+    CBucketHostDlg* basketDlg = fm->GetBasketDialog();
+    ASSERT_NE(basketDlg, nullptr);
+    EXPECT_TRUE(basketDlg->IsWindowVisible()) << "the basket shows what it is handed";
+    CString typed;
+    paneBar->GetDlgItemText(IDC_VTBAR_SYMBOL, typed);
+    EXPECT_EQ(typed, CString("2330")) << "the entry keeps its order";
+
+    frame->SendMessage(WM_COMMAND, kCmdTradeGroupFirst);
+    win32ui::PumpPendingMessages();
+    CDatView* page = TradePage();
+    ASSERT_NE(page, nullptr);
+    auto* entry = dynamic_cast<CViewTrade*>(CWnd::FromHandle(page->GetActiveViewWnd()));
+    ASSERT_NE(entry, nullptr) << "the stock group opens at its order view";
+    CTradeBar* pageBar = entry->HasBar() ? &entry->GetBar() : page->GetTradeBar();
+    ASSERT_NE(pageBar, nullptr);
+    ASSERT_TRUE(pageBar->BasketRequestsEnabled());
+    fill(pageBar);
+    ASSERT_TRUE(pageBar->SendFrameRequest(VT_CTX_BASKET_ORDER));
+    win32ui::PumpPendingMessages();
+    std::pair<int, int> basket(-1, -1);
+    page->GetViewTarget(basket, 2);
+    ASSERT_GE(basket.first, static_cast<int>(kCmdTradeGroupFirst));
+    EXPECT_EQ(page->GetCurrentGroupId(), static_cast<UINT>(basket.first));
+    EXPECT_EQ(page->GetTab().GetCurSel(), basket.second);
+    EXPECT_NE(dynamic_cast<CViewTradeM*>(CWnd::FromHandle(page->GetActiveViewWnd())), nullptr)
+        << "the page's multi-order grid";
+    Picture(frame, "basket_from_tradepage");
 }
 
 // The report window's close: shown on its own it hides (and stays for the

@@ -1038,6 +1038,8 @@ struct FrameRequest {
     TradeContextGroupRecord record;
 };
 std::vector<FrameRequest> g_requests;
+// What the view answers the bar's basket request (0: it has no basket).
+LRESULT g_basketAnswer = 1;
 
 // A trade view's part: the bar's orders are sent through the deal manager.
 LRESULT CALLBACK ViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
@@ -1052,6 +1054,14 @@ LRESULT CALLBACK ViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         }
         g_requests.push_back(std::move(got));
         return 1;
+    }
+    if (msg == WM_VT_TRADE_CONTEXT && static_cast<int>(wp) == VT_CTX_BASKET_ORDER) {
+        // The bar keeps the order it hands to the basket: the view copies it.
+        FrameRequest got;
+        got.code = VT_CTX_BASKET_ORDER;
+        got.order = std::make_unique<COrder>(*reinterpret_cast<const COrder*>(lp));
+        g_requests.push_back(std::move(got));
+        return g_basketAnswer;
     }
     if (msg == WM_VT_TRADE_CONTEXT && static_cast<int>(wp) == -1 && g_sentFromBar >= 0) {
         ++g_sentFromBar;
@@ -1776,6 +1786,69 @@ TEST_F(Deal, OrderTypeChoicesFollowTheBrokersMarginKind) {
     for (const auto& [value, words] : choices(col))
         EXPECT_FALSE(words.empty()) << value;
     SetTimeout(10);
+}
+
+// 加入下單匣 in the right-click menu hands the order entered to the host as
+// the basket's code, only once the host turns it on; the bar keeps its order
+// and says it was added; without a symbol nothing goes and the entry says why.
+TEST_F(Bar, TheBasketItemHandsTheOrderEnteredToTheHost) {
+    g_requests.clear();
+    ::SetWindowText(Field(IDC_VTBAR_SYMBOL), "2330");
+    ::SetWindowText(Field(IDC_VTBAR_QTY), "2");
+    ::SetWindowText(Field(IDC_VTBAR_PRICE), "581");
+    EXPECT_FALSE(bar.SendFrameRequest(VT_CTX_BASKET_ORDER));
+    EXPECT_TRUE(g_requests.empty()) << "off by default";
+
+    bar.EnableBasketRequests(TRUE);
+    std::vector<CString> items;
+    auto pick = [&](int position) {
+        win32ui::SetPopupMenuResponder([&items, position](HMENU menu) -> UINT {
+            items.clear();
+            for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+                char text[64] = {};
+                ::GetMenuString(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+                if (*text) items.push_back(text);
+            }
+            return ::GetMenuItemID(menu, position);
+        });
+        bar.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(bar.GetSafeHwnd()), MAKELPARAM(10, 10));
+        win32ui::SetPopupMenuResponder(nullptr);
+    };
+    pick(0);
+    EXPECT_EQ(items, std::vector<CString>{CStrUtil::LoadResourceString(57825)}) << "the frame's requests stay off";
+    ASSERT_EQ(g_requests.size(), 1u);
+    EXPECT_EQ(g_requests[0].code, VT_CTX_BASKET_ORDER);
+    ASSERT_NE(g_requests[0].order, nullptr);
+    EXPECT_EQ(g_requests[0].order->ID, CString("2330"));
+    EXPECT_EQ(g_requests[0].order->Account, CString(kStockAccount));
+    EXPECT_EQ(g_requests[0].order->DealType, VT_DEAL_STOCK);
+    EXPECT_EQ(g_requests[0].order->Vol, 2000) << "two lots";
+    EXPECT_EQ(g_requests[0].order->Price, P("581"));
+    EXPECT_EQ(Text(IDC_VTBAR_STATUS), CStrUtil::LoadResourceString(57826));
+    EXPECT_EQ(Text(IDC_VTBAR_SYMBOL), CString("2330")) << "nothing left the entry";
+
+    // With the frame's requests as well, the basket comes first.
+    bar.EnableFrameRequests(TRUE);
+    pick(0);
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_EQ(items[0], CStrUtil::LoadResourceString(57825));
+    EXPECT_EQ(items[1], CStrUtil::LoadResourceString(57821));
+    EXPECT_EQ(g_requests.size(), 2u);
+
+    // A host with no basket answers 0: the entry says the order was not added.
+    g_basketAnswer = 0;
+    EXPECT_FALSE(bar.SendFrameRequest(VT_CTX_BASKET_ORDER));
+    g_basketAnswer = 1;
+    EXPECT_EQ(g_requests.size(), 3u);
+    EXPECT_EQ(Text(IDC_VTBAR_STATUS), CStrUtil::LoadResourceString(57827));
+
+    ::SetWindowText(Field(IDC_VTBAR_SYMBOL), "");
+    EXPECT_FALSE(bar.SendFrameRequest(VT_CTX_BASKET_ORDER));
+    EXPECT_EQ(g_requests.size(), 3u) << "no symbol, nothing sent";
+    EXPECT_EQ(Text(IDC_VTBAR_STATUS), COrderUtil::OrderCheckErrorString(VT_CHECK_NO_SYMBOL));
+    bar.EnableBasketRequests(FALSE);
+    bar.EnableFrameRequests(FALSE);
+    g_requests.clear();
 }
 
 TEST_F(Bar, MarketInfoAndTheBarsOwnSettings) {

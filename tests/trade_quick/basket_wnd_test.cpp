@@ -12,12 +12,14 @@
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/orderutil.h"
 #include "qvtrade/tradebar.h"
+#include "qvtrade/tradecontext.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "scoped_responder.h"
 #include "test_home.h"
 #include "trade/quick/viewtradem.h"
 #include "trade/quick/viewtrademvariants.h"
+#include "trade/views/tradeviewmsgs.h"
 #include "win32/afxwin.h"
 #include "win32/msgbox.h"
 #include "win32/wndtest.h"
@@ -257,6 +259,45 @@ TEST_F(Basket, OrdersHandedToTheBasketAreCheckedAndReachEveryGridOfTheTab) {
     EXPECT_EQ(Grid(b, 0)->GetRowCount(), 3);
 }
 
+// The basket's own order entry: 加入下單匣 of its right-click menu puts the
+// order typed there into the selected tab and its grid, and the entry says so.
+TEST_F(Basket, TheTradeBarsBasketItemAddsTheOrderEnteredToTheSelectedTab) {
+    CDatBucketWnd* w = Open("X");
+    CDatBucketWnd* other = Open("X");
+    CTradeBar* bar = w->GetTradeBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->BasketRequestsEnabled());
+    w->GetTab().SetCurSel(1);
+    w->SendMessage(WM_DATVIEW_ACTIVATETAB, 0, 0);
+    bar->SetDlgItemText(IDC_VTBAR_SYMBOL, "2330");
+    bar->SetDlgItemText(IDC_VTBAR_QTY, "1");
+    bar->SetDlgItemText(IDC_VTBAR_PRICE, "590");
+    std::vector<CString> items;
+    win32ui::SetPopupMenuResponder([&](HMENU menu) -> UINT {
+        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+            char text[64] = {};
+            ::GetMenuString(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            if (*text) items.push_back(text);
+        }
+        return ::GetMenuItemID(menu, 0);
+    });
+    bar->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(bar->GetSafeHwnd()), MAKELPARAM(10, 10));
+    win32ui::SetPopupMenuResponder(nullptr);
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(std::string(items[0].GetString()), BasketText(57825));
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0]);
+    EXPECT_EQ(StoredOrders(w, 0), 0);
+    ASSERT_EQ(StoredOrders(w, 1), 1) << "the selected tab";
+    EXPECT_EQ(Grid(w, 1)->GetRowCount(), 1);
+    EXPECT_EQ(Grid(other, 1)->GetRowCount(), 1) << "the other window of the group";
+    const COrder& stored = w->GetPageTab(1)->GetOrders().front()->order;
+    EXPECT_EQ(stored.ID, CString("2330"));
+    EXPECT_EQ(stored.Account, CString(kBasketStockAccount));
+    CString status;
+    bar->GetDlgItemText(IDC_VTBAR_STATUS, status);
+    EXPECT_EQ(std::string(status.GetString()), BasketText(57826));
+}
+
 TEST_F(Basket, CompactWindowsShowNoKindButtonsAndNarrowOnesNoToggle) {
     struct Case {
         BOOL compact;
@@ -328,6 +369,9 @@ TEST_F(Basket, TheNameDialogTrimsAndLimitsNames) {
         {"   ", TRUE, false, 38871, ""},
         {exactly32.c_str(), TRUE, true, 0, exactly32.c_str()},
         {over32.c_str(), TRUE, false, 38872, ""},
+        // Bytes of the edition's code page: sixteen Chinese characters are 32.
+        {"台積電台積電台積電台積電台積電台", TRUE, true, 0, "台積電台積電台積電台積電台積電台"},
+        {"台積電台積電台積電台積電台積電台積", TRUE, false, 38872, ""},
         {"a/b", TRUE, false, 0, ""},
         {"a/b", FALSE, true, 0, "a/b"},
     };
@@ -434,7 +478,16 @@ TEST_F(Basket, PicturesInBothEditions) {
         both.Add(&buy);
         both.Add(&sell);
         dlg.SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-14), reinterpret_cast<LPARAM>(&both));
+        // A third from the basket's own order entry (its 加入下單匣), whose
+        // status line says so.
+        CTradeBar* bar = dlg.GetBasket() ? dlg.GetBasket()->GetTradeBar() : nullptr;
+        ASSERT_NE(bar, nullptr);
+        bar->SetDlgItemText(IDC_VTBAR_SYMBOL, "2330");
+        bar->SetDlgItemText(IDC_VTBAR_QTY, "2");
+        bar->SetDlgItemText(IDC_VTBAR_PRICE, "592");
+        EXPECT_TRUE(bar->SendFrameRequest(VT_CTX_BASKET_ORDER));
         win32ui::PumpPendingMessages();
+        EXPECT_EQ(Grid(dlg.GetBasket(), 0)->GetRowCount(), 3);
         EXPECT_TRUE(win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), (folder + "/order-basket" + tag + ".png").c_str()));
 
         CBucketNameDlg name(&host_, BasketText(38867).c_str(), BasketText(38868).c_str());

@@ -45,6 +45,7 @@
 #include "qvreport/qvreport.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/tradebar.h"
+#include "qvtrade/tradecontext.h"
 #include "qvtrade/tradebarlayout.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "trade/connection/menuhandlers.h"
@@ -1281,6 +1282,18 @@ TEST_F(Page, ATradeViewSetWindowShowsItsSet) {
     EXPECT_EQ(folder->GetHostActiveViewWnd(), folder->GetSafeHwnd());
     EXPECT_EQ(folder->FilterTradeNotification(0, nullptr, 0), 1) << "the shown view queries again";
     EXPECT_EQ(folder->GetBasket()->GetCurrentKind(), BUCKET_SET_OVERSEAS);
+    // The set's order entry: 加入下單匣 reaches the same basket tab.
+    host->GetTab().SetCurSel(0);
+    host->SendMessage(WM_DATVIEW_SELECTTAB, 0, 0);
+    CTradeBar* bar = host->GetTradeBar();
+    ASSERT_TRUE(bar->BasketRequestsEnabled());
+    ASSERT_TRUE(bar->ChangeTrade(VT_DEAL_STOCK));
+    bar->SetDlgItemText(IDC_VTBAR_SYMBOL, "2330");
+    bar->SetDlgItemText(IDC_VTBAR_QTY, "1");
+    bar->SetDlgItemText(IDC_VTBAR_PRICE, "583");
+    EXPECT_TRUE(bar->SendFrameRequest(VT_CTX_BASKET_ORDER));
+    EXPECT_EQ(host->GetTab().GetCurSel(), 1);
+    EXPECT_EQ(folder->GetBasket()->GetCurrentKind(), BUCKET_SET_STOCK) << "the stock order switched the basket back";
     const char* dir = std::getenv("SORVIK_TEST_PICTURES");
     host->SendMessage(WM_DATVIEW_SELECTTAB, 0, 0);
     const std::string path = std::string(dir && *dir ? dir : ".") + "/trade-view-set.png";

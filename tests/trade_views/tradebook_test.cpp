@@ -6,6 +6,7 @@
 #include "trade/orderentry/tradebookwnd.h"
 
 #include "trade/orderentry/datviewwnd.h"
+#include "trade/quick/datbucketwnd.h"
 #include "common/menu/menuconfig.h"
 #include "common/menu/tradeviewsets.h"
 #include "trade/views/tradeviewmsgs.h"
@@ -203,8 +204,9 @@ TEST(TradeBook, OrdersRoutedToATabContainerReachTheSubTabTheyName) {
     mgr->DestroyWindow();
 }
 
-// Both window hosts name an order's source from the service's own
-// configuration, and name nothing for a source or service it does not list.
+// The window hosts (the trade book, a view set's window and the order
+// basket) name an order's source from the service's own configuration, and
+// name nothing for a source or service it does not list.
 TEST(TradeBook, TheHostsNameAnOrderSourceFromTheServicesConfiguration) {
     ActiveService();
     CWinApp app("TradeBookTest");
@@ -216,6 +218,8 @@ TEST(TradeBook, TheHostsNameAnOrderSourceFromTheServicesConfiguration) {
     ASSERT_TRUE(book.Create(parent));
     auto* set = new CDatViewWnd;
     ASSERT_TRUE(set->Create(parent, 9911));
+    CDatBucketWnd basket;
+    ASSERT_TRUE(basket.Create(parent, 9912));
     const CString tsid = DealMgr()->GetActServiceTSID();
     struct Case {
         CString tsid;
@@ -225,12 +229,14 @@ TEST(TradeBook, TheHostsNameAnOrderSourceFromTheServicesConfiguration) {
     } const cases[] = {
         {tsid, 1, 'W', "網路下單"}, {tsid, 1, 'Z', ""}, {tsid, 9, 'W', ""}, {"nosuch", 1, 'W', ""}, {"", 1, 'W', ""},
     };
-    for (CDatViewInterface* host : {static_cast<CDatViewInterface*>(&book), static_cast<CDatViewInterface*>(set)})
+    for (CDatViewInterface* host :
+         {static_cast<CDatViewInterface*>(&book), static_cast<CDatViewInterface*>(set), static_cast<CDatViewInterface*>(&basket)})
         for (const Case& c : cases) {
             CString name = "unchanged";
             host->GetOrderSourceName(name, c.tsid, c.type, c.code);
             EXPECT_EQ(name, CString(c.name)) << c.tsid.GetString() << " " << c.type << c.code;
         }
+    basket.DestroyWindow();
     set->DestroyWindow();
     delete set;
     book.DestroyWindow();

@@ -549,7 +549,7 @@ LRESULT CTradeBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             ShowSymbolQuote();
         }
     }
-    if (message == WM_CONTEXTMENU && m_frameRequests) {
+    if (message == WM_CONTEXTMENU && (m_frameRequests || m_basketRequests)) {
         CPoint at(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         if (at.x == -1 && at.y == -1) {
             CRect rc;
@@ -867,6 +867,7 @@ enum : UINT {
     kMenuOrderView,
     kMenuTrackView,
     kMenuFutOptLogin,
+    kMenuBasket,
 };
 
 // Texts of the request menu.
@@ -874,14 +875,37 @@ constexpr UINT kIdsQuotaDetail = 57821;
 constexpr UINT kIdsOrderView = 57822;
 constexpr UINT kIdsTrackView = 57823;
 constexpr UINT kIdsFutOptLogin = 57824;
+constexpr UINT kIdsBasket = 57825;
+constexpr UINT kIdsBasketAdded = 57826;
+constexpr UINT kIdsBasketRefused = 57827;
 
 } // namespace
 
 BOOL CTradeBar::SendFrameRequest(int code, int value) {
-    if (!m_hWnd || !m_frameRequests)
+    if (!m_hWnd)
         return FALSE;
     HWND target = m_hNotify && ::IsWindow(m_hNotify) ? m_hNotify : ::GetParent(m_hWnd);
     if (!target)
+        return FALSE;
+    if (code == VT_CTX_BASKET_ORDER) {
+        if (!m_basketRequests)
+            return FALSE;
+        // The basket checks the order itself (and asks whether to keep one
+        // that does not pass); it needs a symbol to file it by.
+        COrder o = GetOrder();
+        if (o.ID.IsEmpty()) {
+            ShowStatus(COrderUtil::OrderCheckErrorString(VT_CHECK_NO_SYMBOL), true);
+            if (CWnd* w = GetDlgItem(IDC_VTBAR_SYMBOL))
+                w->SetFocus();
+            return FALSE;
+        }
+        const LRESULT taken =
+            ::SendMessage(target, WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(&o));
+        if (m_hWnd)
+            ShowStatus(Load(taken ? kIdsBasketAdded : kIdsBasketRefused), !taken);
+        return taken != 0;
+    }
+    if (!m_frameRequests)
         return FALSE;
     std::unique_ptr<COrder> order;
     std::unique_ptr<TradeContextGroupRecord> record;
@@ -932,14 +956,21 @@ void CTradeBar::ShowRequestMenu(CPoint at) {
     CMenu menu;
     if (!menu.CreatePopupMenu())
         return;
-    menu.AppendMenu(MF_STRING, kMenuQuota, Load(kIdsQuotaDetail));
-    // The trade page has no views of overseas orders.
-    const UINT views = m_deal == VT_DEAL_OVERSEAS ? MF_GRAYED : 0;
-    menu.AppendMenu(MF_STRING | views, kMenuOrderView, Load(kIdsOrderView));
-    menu.AppendMenu(MF_STRING | views, kMenuTrackView, Load(kIdsTrackView));
-    if (IsFutOpt(m_deal)) {
-        menu.AppendMenu(MF_SEPARATOR);
-        menu.AppendMenu(MF_STRING, kMenuFutOptLogin, Load(kIdsFutOptLogin));
+    if (m_basketRequests) {
+        menu.AppendMenu(MF_STRING, kMenuBasket, Load(kIdsBasket));
+        if (m_frameRequests)
+            menu.AppendMenu(MF_SEPARATOR);
+    }
+    if (m_frameRequests) {
+        menu.AppendMenu(MF_STRING, kMenuQuota, Load(kIdsQuotaDetail));
+        // The trade page has no views of overseas orders.
+        const UINT views = m_deal == VT_DEAL_OVERSEAS ? MF_GRAYED : 0;
+        menu.AppendMenu(MF_STRING | views, kMenuOrderView, Load(kIdsOrderView));
+        menu.AppendMenu(MF_STRING | views, kMenuTrackView, Load(kIdsTrackView));
+        if (IsFutOpt(m_deal)) {
+            menu.AppendMenu(MF_SEPARATOR);
+            menu.AppendMenu(MF_STRING, kMenuFutOptLogin, Load(kIdsFutOptLogin));
+        }
     }
     const UINT chosen = static_cast<UINT>(::TrackPopupMenu(menu.GetSafeHmenu(), TPM_RETURNCMD | TPM_RIGHTBUTTON,
                                                            at.x, at.y, 0, m_hWnd, nullptr));
@@ -948,6 +979,7 @@ void CTradeBar::ShowRequestMenu(CPoint at) {
     case kMenuOrderView: SendFrameRequest(VT_CTX_TRADE_GROUP, 0); break;
     case kMenuTrackView: SendFrameRequest(VT_CTX_TRADE_GROUP, 1); break;
     case kMenuFutOptLogin: SendFrameRequest(VT_CTX_FUTOPT_LOGIN); break;
+    case kMenuBasket: SendFrameRequest(VT_CTX_BASKET_ORDER); break;
     default: break;
     }
 }

@@ -27,6 +27,7 @@
 #include "qvreport/qvreport.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/tradebar.h"
+#include "qvtrade/tradecontext.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "trade/connection/mgrvt2.h"
 #include "trade/views/tradegroupdoc.h"
@@ -131,6 +132,7 @@ void CDatView::OnInitialUpdate() {
         } else {
             if (CWnd* frame = HostFrame())
                 m_pTradeBar->SetOwner(frame);
+            m_pTradeBar->EnableBasketRequests(TRUE);
             m_pTradeBar->ShowWindow(SW_SHOW);
             m_pTradeBar->UpdateWindow();
         }
@@ -625,6 +627,17 @@ LRESULT CDatView::OnTradeContext(WPARAM wParam, LPARAM lParam) {
     // The shared bar hands its orders to the page: the view shown sends them
     // (an order-entry view); with another view shown, the page sends them on
     // that view's behalf.
+    const int code = static_cast<int>(wParam);
+    if (code == VT_CTX_BASKET_ORDER || code == VT_CTX_BASKET_ORDERS) {
+        // 加入下單匣 of the shared bar: the main frame takes the order to this
+        // page's basket (the bar keeps its order); 0 when the page has none.
+        std::pair<int, int> basket(-1, -1);
+        GetViewTarget(basket, 2);
+        CWnd* frame = HostFrame();
+        if (!lParam || basket.first < 0 || basket.second < 0 || !frame || !frame->GetSafeHwnd())
+            return 0;
+        return frame->SendMessage(WM_VT_TRADE_CONTEXT, wParam, lParam);
+    }
     CViewBase* view = GetActiveView();
     if (dynamic_cast<CViewTrade*>(view))
         return view->SendMessage(WM_VT_TRADE_CONTEXT, wParam, lParam);

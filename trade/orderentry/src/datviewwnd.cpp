@@ -192,6 +192,8 @@ void CDatViewWnd::LoadTradeViewSet(int nSetId) {
         if (CTradeUtility::SetupTradeBar(ActiveTSID(), m_pTradeBar, this, 3, TRUE, set->m_tradeBarLayout,
                                          set->m_tradeBarType) ||
             m_pTradeBar->m_hWnd) {
+            // Its 加入下單匣 goes to the set's basket tab (0x537 -2 below).
+            m_pTradeBar->EnableBasketRequests(TRUE);
             m_pTradeBar->ShowWindow(SW_SHOW);
             m_pTradeBar->UpdateWindow();
         } else {

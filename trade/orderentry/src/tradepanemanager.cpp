@@ -15,6 +15,7 @@
 #include "qvtrade/orderutil.h"
 #include "qvtrade/tradebar.h"
 #include "qvtrade/tradecontext.h"
+#include "trade/quick/basketservices.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "resources/strings.h"
 #include "trade/orderentry/datview.h"
@@ -84,6 +85,16 @@ protected:
             else
                 delete reinterpret_cast<COrder*>(lParam);
             return 1;
+        }
+        case VT_CTX_BASKET_ORDER:
+        case VT_CTX_BASKET_ORDERS: {
+            // 加入下單匣: the program's order basket shows and takes the
+            // order into its selected tab (the bar keeps its own order).
+            IBasketServices* basket = GetBasketServices();
+            if (!basket || !lParam)
+                return 0;
+            CWnd* frame = m_pManager ? m_pManager->GetOrderEntryFrame() : nullptr;
+            return basket->ForwardToBasketWindow(WM_VT_TRADE_CONTEXT, wParam, lParam, frame, TRUE);
         }
         default: return m_pManager ? m_pManager->OnTradeCommand(wParam, lParam) : 1;
         }
@@ -224,6 +235,7 @@ BOOL CTradePane::RebuildContent(CWnd* pParent, BOOL bKeepShown) {
     }
     bar->SetNotifyWnd(wnd->GetSafeHwnd());
     bar->EnableFrameRequests(TRUE);
+    bar->EnableBasketRequests(TRUE);
     bar->ShowWindow(SW_SHOW);
     SIZE minSize{}, maxSize{};
     bar->GetMinMaxSize(&minSize, &maxSize);
@@ -275,6 +287,7 @@ BOOL CTradePane::RebuildKeyboardBar(CWnd* pParent, BOOL bKeepShown) {
     bar->SetOwner(wnd.get());
     bar->SetNotifyWnd(wnd->GetSafeHwnd());
     bar->EnableFrameRequests(TRUE);
+    bar->EnableBasketRequests(TRUE);
     bar->ShowWindow(SW_SHOW);
     SetMinTrackSize(CSize(100, 110));
     SetMaxTrackSize(CSize(100, 110));

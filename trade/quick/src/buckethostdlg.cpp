@@ -6,6 +6,7 @@
 #include "dizi/qvtooltip.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/tradebar.h"
+#include "win32/encoding.h"
 #include "zirevu/textutil.h"
 
 #include <algorithm>
@@ -278,7 +279,10 @@ BOOL CBucketNameDlg::AcceptName() {
         ShowMessageId(this, IDS_NAME_EMPTY, MB_OK | MB_ICONINFORMATION);
         return FALSE;
     }
-    if (text.GetLength() > kMaxName) {
+    // The limit counts the bytes of the edition's code page, in which the
+    // basket file holds the name (two for a Chinese character).
+    if (win32::FromUtf8(std::string_view(text.GetString(), static_cast<size_t>(text.GetLength()))).size() >
+        static_cast<size_t>(kMaxName)) {
         ShowMessageId(this, IDS_NAME_TOO_LONG, MB_OK | MB_ICONINFORMATION);
         return FALSE;
     }

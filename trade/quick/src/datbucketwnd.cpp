@@ -30,6 +30,7 @@
 #include "quote/vdapi.h"
 #include "trade/connection/itradepage.h"
 #include "trade/connection/tradepanes.h"
+#include "trade/connection/tradesvcconfig.h"
 #include "trade/views/hosttradebar.h"
 #include "trade/views/tradegroupdoc.h"
 #include "trade/views/tradeviewmsgs.h"
@@ -446,6 +447,8 @@ void CDatBucketWnd::SwitchKind(int setId) {
         } catch (...) {
         }
         if (m_pTradeBar && m_pTradeBar->m_hWnd) {
+            // Its 加入下單匣 puts the order entered into the selected tab.
+            m_pTradeBar->EnableBasketRequests(TRUE);
             m_pTradeBar->EnableWindow(m_bBarShown);
             m_pTradeBar->ShowWindow(m_bBarShown ? SW_SHOW : SW_HIDE);
         }
@@ -1227,10 +1230,12 @@ CTradePaneContext* CDatBucketWnd::GetTradePaneContext(CWnd* pWnd) { return ::Get
 
 CString CDatBucketWnd::GetMainFrameTradeTSID(CWnd* pWnd) { return ::GetMainFrameTradeTSID(pWnd); }
 
-void CDatBucketWnd::GetOrderSourceName(CString& out, LPCTSTR, WORD wType, char cCode) {
+void CDatBucketWnd::GetOrderSourceName(CString& out, LPCTSTR lpszTSID, WORD wType, char cCode) {
+    // The text the named service's own configuration lists; empty otherwise.
     out.Empty();
-    if (IActReportConfig* config = QVGetReportConfigUtil())
-        config->GetSourceName(wType, cCode, out);
+    if (CTradeSvcConfig* config = GetTradeSvcConfig(lpszTSID ? lpszTSID : ""))
+        if (!config->GetSourceName(wType, cCode, out))
+            out.Empty();
 }
 
 BOOL CDatBucketWnd::ResolveSymbolEntry(CWnd* pEdit, CWnd* pOwner, LPCTSTR lpszText, CString& strID, CString& strDisplay) {

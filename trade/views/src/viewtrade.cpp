@@ -10,6 +10,7 @@
 #include "qvtrade/orderutil.h"
 #include "qvtrade/stockmgr.h"
 #include "qvtrade/tradebarlayout.h"
+#include "qvtrade/tradecontext.h"
 #include "qvreport/datreportctrl.h"
 #include "qvreport/qvreport.h"
 #include "qvtradeview/datviewinterface.h"
@@ -78,8 +79,10 @@ int CViewTrade::OnCreate(LPCREATESTRUCT lpcs) {
         const CString tsid = ::GetMainFrameTradeTSID(this);
         m_bar.SetLayoutHandler(layout, tsid);
         m_bar.EnableIndicator(m_bIndicator);
-        if (m_bar.TradeBarCreate(this))
+        if (m_bar.TradeBarCreate(this)) {
             m_bar.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            m_bar.EnableBasketRequests(TRUE);
+        }
     } catch (...) {
     }
     return 0;
@@ -182,6 +185,15 @@ LRESULT CViewTrade::OnTradeContext(WPARAM wParam, LPARAM lParam) {
             EnableDeal(tsid, mgr && IsConnected(mgr->TradeConnState(tsid)));
         }
         return 0;
+    case VT_CTX_BASKET_ORDER:
+    case VT_CTX_BASKET_ORDERS: {
+        // 加入下單匣: the view's host takes the order to its basket (the trade
+        // page through its main frame, a view set's window to its basket tab
+        // or the program's basket); the sender keeps the order. 0 when the
+        // host has no basket.
+        auto* host = dynamic_cast<CWnd*>(GetDatViewFace());
+        return lParam && host && host->GetSafeHwnd() ? host->SendMessage(WM_VT_TRADE_CONTEXT, wParam, lParam) : 0;
+    }
     case -7:
         // The record names, in its twelfth word, the offset of the footer to
         // show from the view's own footer number.

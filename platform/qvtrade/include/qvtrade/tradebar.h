@@ -147,6 +147,14 @@ public:
     // a main frame turns them on.
     void EnableFrameRequests(BOOL on) { m_frameRequests = on ? TRUE : FALSE; }
     BOOL FrameRequestsEnabled() const { return m_frameRequests; }
+    // The context menu's 加入下單匣: the order entered goes to the order
+    // basket (VT_CTX_BASKET_ORDER, the order on the bar's stack; the host
+    // passes it on to a basket, which checks it and adds a copy to its
+    // selected tab) instead of to the market; a host that has no basket to
+    // give it to answers 0, and the entry says the order was not added. Off
+    // until a host that passes it on to a basket turns it on.
+    void EnableBasketRequests(BOOL on) { m_basketRequests = on ? TRUE : FALSE; }
+    BOOL BasketRequestsEnabled() const { return m_basketRequests; }
     // Sends one of those requests; FALSE when it is off, has nothing to
     // carry (no symbol, no account) or nobody to go to.
     BOOL SendFrameRequest(int code, int value = 0);
@@ -213,6 +221,7 @@ private:
     CTradeBarLayout* m_pLayout = nullptr;
     HWND m_hNotify = nullptr;
     BOOL m_frameRequests = FALSE;
+    BOOL m_basketRequests = FALSE;
     // The order sent last while its report is awaited: service, account,
     // account kind (1 stock, 2 futures and options) and the client reference
     // the bar gave it; no reference when nothing is awaited.

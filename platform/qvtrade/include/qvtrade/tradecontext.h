@@ -19,6 +19,11 @@ enum : int {
     VT_CTX_FUTOPT_LOGIN = -15,
     // A TradeContextGroupRecord: the trade page at a view of a market kind.
     VT_CTX_TRADE_GROUP = -10,
+    // A COrder for the order basket's selected tab (a COrderArray of them:
+    // VT_CTX_BASKET_ORDERS). Unlike the requests above, the sender keeps
+    // what it sends: the basket takes copies.
+    VT_CTX_BASKET_ORDER = -2,
+    VT_CTX_BASKET_ORDERS = -14,
 };
 
 // The object of VT_CTX_PAGE_SYMBOL: the order, and its properties. The
