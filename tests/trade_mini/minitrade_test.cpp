@@ -11,6 +11,8 @@
 #include "trade/mini/minitradequotewnd.h"
 #include "trade/mini/mttickwnds.h"
 #include "trade/mini/quotecellorder.h"
+#include "dizi/qvtwostatebtn.h"
+#include "panes/tick/pane/tickmodedata.h"
 #include "trade/connection/tradesvcconfig.h"
 #include "trade/reports/quickreportmodedata.h"
 #include "trade/reports/quickreportpane.h"
@@ -843,6 +845,36 @@ TEST_F(MiniTrade, ADoubleClickOnAQuoteTablePriceCellFillsTheBar) {
         EXPECT_TRUE(win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), PicturePath("mini-trade-cell-order.png").c_str()));
     }
     quote->ToggleSync();
+}
+
+// The time-and-sales tab's order button works here, with no tick pane
+// above: a press turns the list's order and the setting over, and the
+// button's check and tip follow.
+TEST_F(MiniTrade, TheTimeAndSalesOrderButtonTurnsTheListOver) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteWnd* quote = QuoteWnd();
+    ASSERT_NE(quote, nullptr);
+    ASSERT_TRUE(quote->SetSymbol("2330.TW"));
+    ASSERT_TRUE(quote->GetContainer()->ShowTab(2));
+    win32ui::PumpPendingMessages();
+    auto* ts = dynamic_cast<CMTTickTSWnd*>(quote->GetContainer()->GetSlotWindow(2));
+    ASSERT_TRUE(ts && ts->IsWindowVisible());
+    CQVTwoStateBtn* button = ts->GetOrderButton();
+    ASSERT_TRUE(button && button->GetSafeHwnd());
+    CTickModeData* data = quote->GetModeData();
+    ASSERT_NE(data, nullptr);
+    for (int press = 0; press < 2; ++press) {
+        const int before = data->GetLatestAtTop() ? 1 : 0;
+        button->SendMessage(BM_CLICK, 0, 0);
+        win32ui::PumpPendingMessages();
+        const int after = data->GetLatestAtTop() ? 1 : 0;
+        EXPECT_EQ(after, 1 - before) << "press " << press;
+        EXPECT_EQ(ts->IsLatestAtTop() ? 1 : 0, after);
+        EXPECT_EQ(static_cast<int>(button->SendMessage(BM_GETCHECK)), 1 - after) << "the check is the flag's opposite";
+    }
 }
 
 TEST_F(MiniTrade, PickingASymbolPreparesABuyOrderForItsMiniDialog) {

@@ -7,12 +7,15 @@
 #include "common/paint/colorset.h"
 #include "common/paint/fontmgr.h"
 #include "dizi/qvcolortabctrl.h"
+#include "dizi/qvtooltip.h"
+#include "dizi/qvtwostatebtn.h"
 #include "pages/view/paneservices.h"
 #include "panes/tick/pane/tickmodedata.h"
 #include "panes/tick/pane/tickpanewnd.h"
 #include "qvstock/stockkey.h"
 #include "qvtrade/order.h"
 #include "qvtrade/orderutil.h"
+#include "resources/strings.h"
 #include "ridaravir/drawfunc.h"
 #include "trade/mini/minitradebase.h"
 #include "trade/mini/minitradequotetab.h"
@@ -25,6 +28,12 @@ IMPLEMENT_DYNCREATE(CMTTickChartWnd, CTickChartWnd)
 IMPLEMENT_DYNCREATE(CMTTickQuoteWnd, CTickQuoteWnd)
 IMPLEMENT_DYNCREATE(CMTTickTSWnd, CTickTSWnd)
 IMPLEMENT_DYNCREATE(CMTTickKWnd, CTickKWnd)
+
+namespace {
+// Tips of the time-and-sales list's order button.
+constexpr UINT kStrNewestAtTop = 39150;
+constexpr UINT kStrNewestAtBottom = 39151;
+} // namespace
 
 namespace mttick {
 
@@ -522,6 +531,25 @@ void CMTTickTSWnd::OnDataReload() {
 int CMTTickTSWnd::WheelPageCode(short delta) {
     if (delta == 0 || delta % WHEEL_DELTA != 0) return -1;
     return delta > 0 ? SB_PAGEUP : SB_PAGEDOWN;
+}
+
+void CMTTickTSWnd::ApplyLatestAtTop(BOOL toggle, BOOL markPageChanged) {
+    CTickModeData* data = GetHostModeData();
+    if (!data) return;
+    if (toggle) {
+        m_latestAtTop = data->GetLatestAtTop() ? FALSE : TRUE;
+        data->SetLatestAtTop(m_latestAtTop ? 1 : 0);
+    } else {
+        m_latestAtTop = data->GetLatestAtTop() ? TRUE : FALSE;
+    }
+    if (m_orderButton && m_orderButton->GetSafeHwnd()) {
+        m_orderButton->SetCheck(m_latestAtTop ? 0 : 1);
+        if (m_toolTip && m_toolTip->GetSafeHwnd())
+            m_toolTip->AddWindowTool(m_orderButton.get(),
+                                     CStrUtil::LoadResourceString(m_latestAtTop ? kStrNewestAtTop : kStrNewestAtBottom));
+    }
+    if (markPageChanged)
+        if (CTickPaneWnd* pane = FindHostTickPane(nullptr)) pane->MarkPageModified(1);
 }
 
 LRESULT CMTTickTSWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
