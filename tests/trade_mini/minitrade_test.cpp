@@ -11,8 +11,10 @@
 #include "trade/mini/minitradequotewnd.h"
 #include "trade/mini/mttickwnds.h"
 #include "trade/mini/quotecellorder.h"
+#include "chart/toolyvaluewnd.h"
 #include "dizi/qvtwostatebtn.h"
 #include "panes/tick/pane/tickmodedata.h"
+#include "panes/tick/related/tickbenchmark.h"
 #include "trade/connection/tradesvcconfig.h"
 #include "trade/reports/quickreportmodedata.h"
 #include "trade/reports/quickreportpane.h"
@@ -875,6 +877,54 @@ TEST_F(MiniTrade, TheTimeAndSalesOrderButtonTurnsTheListOver) {
         EXPECT_EQ(ts->IsLatestAtTop() ? 1 : 0, after);
         EXPECT_EQ(static_cast<int>(button->SendMessage(BM_GETCHECK)), 1 - after) << "the check is the flag's opposite";
     }
+}
+
+// The chart tab takes the symbol's benchmark lists as a tick pane does and
+// draws the checked ones of the list in use; hidden benchmarks draw none.
+TEST_F(MiniTrade, TheChartTabLoadsTheSymbolsBenchmarks) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteWnd* quote = QuoteWnd();
+    ASSERT_NE(quote, nullptr);
+    CTickModeData* data = quote->GetModeData();
+    ASSERT_NE(data, nullptr);
+    data->SetShowBenchmark(true);
+    ASSERT_TRUE(quote->SetSymbol("2330.TW"));
+    ASSERT_TRUE(quote->GetContainer()->ShowTab(0));
+    win32ui::PumpPendingMessages();
+    auto* chart = dynamic_cast<CMTTickChartWnd*>(quote->GetContainer()->GetSlotWindow(0));
+    ASSERT_TRUE(chart && chart->IsWindowVisible());
+    CStockKey* key = quote->GetStockKey();
+    ASSERT_NE(key, nullptr);
+    CTickBenchmarkList indexes(0), related(1);
+    indexes.LoadCandidates(key, g_pStockMgr);
+    related.LoadCandidates(key, g_pStockMgr);
+    ASSERT_GT(indexes.GetCount(), 0) << "the symbol has benchmark indexes";
+    ASSERT_TRUE(data->GetBenchmarkList(0) && data->GetBenchmarkList(1));
+    EXPECT_EQ(data->GetBenchmarkList(0)->GetCount(), indexes.GetCount());
+    EXPECT_EQ(data->GetBenchmarkList(1)->GetCount(), related.GetCount());
+    EXPECT_EQ(data->GetBenchmarkListIndex(), related.GetCount() > 0 ? 1 : 0)
+        << "without related symbols the index list is in use";
+    const CTickBenchmarkList* inUse = data->GetBenchmarkList(data->GetBenchmarkListIndex());
+    EXPECT_EQ(chart->GetBenchmarkCount(), inUse->GetCheckedCount());
+    EXPECT_GT(chart->GetBenchmarkCount(), 0);
+
+    data->SetShowBenchmark(false);
+    chart->OnDataReload();
+    EXPECT_EQ(chart->GetBenchmarkCount(), 0);
+
+    // Another tab hides the chart with its time and value windows.
+    for (CWnd* label : {static_cast<CWnd*>(chart->GetTimeValueWnd()), static_cast<CWnd*>(chart->GetValueWnd())}) {
+        ASSERT_TRUE(label && label->GetSafeHwnd());
+        label->ShowWindow(SW_SHOW);
+    }
+    ASSERT_TRUE(quote->GetContainer()->ShowTab(1));
+    win32ui::PumpPendingMessages();
+    EXPECT_FALSE(chart->GetStyle() & WS_VISIBLE);
+    for (CWnd* label : {static_cast<CWnd*>(chart->GetTimeValueWnd()), static_cast<CWnd*>(chart->GetValueWnd())})
+        EXPECT_FALSE(label->GetStyle() & WS_VISIBLE);
 }
 
 TEST_F(MiniTrade, PickingASymbolPreparesABuyOrderForItsMiniDialog) {

@@ -3,6 +3,7 @@
 #include "trade/mini/mttickwnds.h"
 #include "trade/mini/quotecellorder.h"
 
+#include "chart/toolyvaluewnd.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "common/paint/fontmgr.h"
@@ -11,6 +12,7 @@
 #include "dizi/qvtwostatebtn.h"
 #include "pages/view/paneservices.h"
 #include "panes/tick/pane/tickmodedata.h"
+#include "panes/tick/related/tickbenchmark.h"
 #include "panes/tick/pane/tickpanewnd.h"
 #include "qvstock/stockkey.h"
 #include "qvtrade/order.h"
@@ -440,13 +442,28 @@ LRESULT CMTTabContainerWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
 BOOL CMTTickChartWnd::IsParentReady() { return mttick::PaneReady(GetParentPane()); }
 
 void CMTTickChartWnd::OnDataReload() {
-    if (CStockKey* key = GetStockKey()) key->UpdateTick(1, 0, 0);
+    CStockKey* key = GetStockKey();
+    if (key) {
+        key->UpdateTick(1, 0, 0);
+        // The symbol's benchmark lists, as a tick pane gives them to its
+        // chart, and their curves' keys.
+        if (CTickModeData* data = GetHostModeData()) {
+            LoadSymbolBenchmarkLists(data, key, TRUE);
+            LoadBenchmarks();
+        }
+    }
     CTickChartWnd::OnDataReload();
     if (GetSafeHwnd()) Invalidate(FALSE);
 }
 
 LRESULT CMTTickChartWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_SHOWWINDOW:
+        // The time and value windows go with the chart.
+        if (!wParam)
+            for (CWnd* label : {static_cast<CWnd*>(GetTimeValueWnd()), static_cast<CWnd*>(GetValueWnd())})
+                if (label && label->GetSafeHwnd() && (label->GetStyle() & WS_VISIBLE)) label->ShowWindow(SW_HIDE);
+        break;
     case WM_SETCURSOR:
         return 0;
     case WM_MOUSEMOVE:
