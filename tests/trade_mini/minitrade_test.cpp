@@ -25,6 +25,7 @@
 #include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "broker_env.h"
+#include "common/paint/colorset.h"
 #include "common/paint/fontmgr.h"
 #include "common/stock/stockmgr.h"
 #include "common/symbol/symbolcombo.h"
@@ -45,6 +46,7 @@
 #include "sim/exchange.h"
 #include "simbroker/store.h"
 #include "stock/stock_books.h"
+#include "win32/commctrl.h"
 #include "win32/files.h"
 #include "win32/fileapi.h"
 #include "win32/msgbox.h"
@@ -1044,6 +1046,61 @@ TEST_F(MiniTrade, TheTradeSidesEchoIsSkippedOnceAfterAPick) {
     dlg.GetLeftTab().SetCurSel(1);
     dlg.GetLeftTab().OnItemClick(dlg.GetLeftTab().GetItem(0));
     EXPECT_EQ(std::string(quote->GetStockKey()->GetID()), "2330.TW");
+}
+
+// The strip offers a tip over the symbol's status mark and nowhere else;
+// without a mark it offers none.
+TEST_F(MiniTrade, TheQuoteStripTipsOnlyOverTheStatusMark) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteWnd* quote = QuoteWnd();
+    ASSERT_TRUE(quote->SetSymbol("2330.TW"));
+    CMiniQuoteSearchWnd* strip = quote->GetStrip();
+    ASSERT_TRUE(strip && strip->GetSafeHwnd());
+    auto* store = const_cast<qv::SymbolData*>(quote->GetStockKey()->GetData());
+    ASSERT_NE(store, nullptr);
+    const std::string scratch = PicturePath("strip-tip-scratch.png");
+    auto paint = [&] {
+        strip->Invalidate();
+        ASSERT_TRUE(win32ui::RenderWindowToPng(strip->GetSafeHwnd(), scratch.c_str()));
+    };
+    CRect rc;
+    strip->GetWindowRect(&rc);
+    strip->SetWindowPos(nullptr, 0, 0, 640, rc.Height(), SWP_NOMOVE | SWP_NOZORDER);
+
+    store->SetField(5, 50);   // a status with a mark
+    paint();
+    const CRect mark = strip->GetStatusMarkRect();
+    ASSERT_FALSE(mark.IsRectEmpty());
+    TOOLINFO ti{};
+    ti.cbSize = sizeof ti;
+    EXPECT_NE(strip->OnToolHitTest(mark.CenterPoint(), &ti), -1);
+    EXPECT_EQ(ti.hwnd, strip->GetSafeHwnd());
+    EXPECT_EQ(ti.uId, static_cast<UINT_PTR>(-1));
+    EXPECT_EQ(CRect(ti.rect), mark);
+    EXPECT_EQ(strip->OnToolHitTest(CPoint(mark.right + 200, mark.CenterPoint().y), nullptr), -1);
+    CString expected;
+    ASSERT_TRUE(GetStatusMarkTip(50, quote->GetStockKey()->GetField(12), expected));
+    ASSERT_FALSE(expected.IsEmpty());
+    TOOLTIPTEXTA narrow{};
+    narrow.hdr.hwndFrom = nullptr;
+    narrow.hdr.idFrom = static_cast<UINT_PTR>(-1);
+    narrow.hdr.code = TTN_NEEDTEXTA;
+    EXPECT_EQ(strip->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&narrow)), 0);
+    EXPECT_STREQ(narrow.szText, expected.Left(80).GetString());
+    TOOLTIPTEXTW wide{};
+    wide.hdr.idFrom = static_cast<UINT_PTR>(-1);
+    wide.hdr.code = TTN_NEEDTEXTW;
+    strip->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&wide));
+    EXPECT_NE(wide.szText[0], 0);
+
+    store->SetField(5, '0');   // no mark
+    paint();
+    std::remove(scratch.c_str());
+    EXPECT_TRUE(strip->GetStatusMarkRect().IsRectEmpty());
+    EXPECT_EQ(strip->OnToolHitTest(mark.CenterPoint(), nullptr), -1);
 }
 
 TEST_F(MiniTrade, TheQuoteStripLeavesOutWholeItemsThatDoNotFit) {
