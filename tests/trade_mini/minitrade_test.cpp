@@ -286,6 +286,54 @@ TEST(MiniTradeTables, AQuoteCellsPriceFallsBackToTheLastThenTheReferencePrice) {
     }
 }
 
+// The font guard: what each sequence leaves selected in the DC, and that a
+// guard without a DC, or whose DC has gone, selects nothing.
+TEST(MiniTradeTables, FontGuardPutsTheFontBeforeItBack) {
+    CFont a, b;
+    ASSERT_TRUE(a.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial"));
+    ASSERT_TRUE(b.CreateFont(-16, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial"));
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    const auto current = [&dc] { return dc.GetCurrentFont() ? dc.GetCurrentFont()->GetSafeHandle() : nullptr; };
+    const HGDIOBJ before = current();
+    {
+        CSelectFont guard(&dc, &a);
+        EXPECT_EQ(current(), a.GetSafeHandle());
+    }
+    EXPECT_EQ(current(), before) << "restored at the end";
+    {
+        CSelectFont guard(&dc, nullptr);
+        EXPECT_EQ(current(), before) << "no font, nothing selected";
+        guard.SetFont(&a);
+        EXPECT_EQ(current(), a.GetSafeHandle());
+    }
+    EXPECT_EQ(current(), before);
+    {
+        CSelectFont guard(&dc, &a);
+        guard.SetFont(&b);
+        EXPECT_EQ(current(), b.GetSafeHandle());
+    }
+    EXPECT_EQ(current(), before) << "the font before the guard, not the first one";
+    {
+        CSelectFont guard(&dc, &a);
+        guard.SetFont(nullptr);
+        EXPECT_EQ(current(), before) << "a null font restores at once";
+        dc.SelectObject(&b);
+    }
+    EXPECT_EQ(current(), b.GetSafeHandle()) << "nothing left to restore";
+    dc.SelectObject(CFont::FromHandle(static_cast<HFONT>(before)));
+    {
+        CSelectFont guard(nullptr, &a);
+        guard.SetFont(&b);
+    }
+    EXPECT_EQ(current(), before) << "no DC, nothing done";
+    {
+        CSelectFont guard(&dc, &a);
+        dc.DeleteDC();
+    }
+    EXPECT_EQ(dc.GetSafeHdc(), nullptr) << "a released DC is left alone";
+}
+
 TEST(MiniTradeTables, TimeAndSalesWheelTurnsWholePages) {
     struct Case {
         short delta;
