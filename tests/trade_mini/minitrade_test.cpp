@@ -15,6 +15,7 @@
 #include "dizi/qvtwostatebtn.h"
 #include "panes/tick/pane/tickmodedata.h"
 #include "panes/tick/related/tickbenchmark.h"
+#include "panes/quotelist/quotegridwnd.h"
 #include "trade/connection/tradesvcconfig.h"
 #include "trade/reports/quickreportmodedata.h"
 #include "trade/reports/quickreportpane.h"
@@ -1342,6 +1343,60 @@ TEST_F(MiniTrade, ListTabsOfferTheUsersGroupsAndTheServicesLists) {
 // relays it) makes the stock manager build the account's list, and the tab's
 // chooser and grid follow it with live quotes; a later change replaces the
 // rows.
+// A row activated in a list tab prepares its symbol's order for the mini
+// dialog of its deal kind; with the quote service down nothing is sent.
+TEST_F(MiniTrade, AnActivatedListRowGoesToItsMiniDialog) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteTab& tab = dlg.GetRightTab();
+    auto* user = dynamic_cast<CMiniTradeUDQuoteWnd*>(tab.GetContentOfKind(2));
+    ASSERT_NE(user, nullptr);
+    tab.SetCurSel(tab.FindTabByKind(2));
+    win32ui::PumpPendingMessages();
+    CString symbol;
+    for (const QuoteRowEntry& row : user->GetPane()->GetRows())
+        if (row.listIndex >= 0 && row.listIndex < 10000 && row.text.Right(3) == ".TW") {
+            symbol = row.text;
+            break;
+        }
+    ASSERT_FALSE(symbol.IsEmpty()) << "the list holds a Taiwan stock";
+    CMiniTradeBase* stock = MiniOf(0);
+    stock->GetBar().SetDlgItemText(IDC_VTBAR_SYMBOL, "");
+
+    GetMgrVD()->SetConnState(5);
+    EXPECT_FALSE(user->GetPane()->ActivateSymbol(symbol, 1));
+    EXPECT_EQ(FieldText(stock, IDC_VTBAR_SYMBOL), "") << "nothing without the quote service";
+    GetMgrVD()->SetConnState(2);
+    EXPECT_FALSE(user->GetPane()->ActivateSymbol("NOSUCH.TW", 1));
+
+    // The user clicks a row of the grid other than the selected one.
+    CQuotePaneWnd* pane = user->GetPane();
+    ASSERT_GT(pane->GetGridCount(), 0);
+    CQuoteGridWnd* grid = pane->GetGrid(0);
+    ASSERT_TRUE(grid && grid->GetSafeHwnd());
+    CRect client;
+    grid->GetClientRect(&client);
+    CPoint at(-1, -1);
+    CString clicked;
+    for (int y = client.top; y < client.bottom && at.x < 0; y += 2) {
+        int row = -1, column = -1;
+        if (!grid->HitTest(CPoint(client.left + 4, y), &row, &column, nullptr) || row < 0) continue;
+        if (row == pane->GetSelectedRow()) continue;
+        const CString s = pane->GetRows().size() > static_cast<size_t>(row) ? pane->GetRows()[static_cast<size_t>(row)].text : CString();
+        if (s.Right(3) != ".TW") continue;
+        at = CPoint(client.left + 4, y);
+        clicked = s;
+    }
+    ASSERT_GE(at.x, 0) << "a Taiwan stock row to click";
+    grid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    grid->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(FieldText(stock, IDC_VTBAR_SYMBOL), std::string(clicked.Left(clicked.GetLength() - 3).GetString()));
+    EXPECT_EQ(dlg.GetLeftTab().GetCurSel(), 0) << "the stock dialog's tab";
+}
+
 TEST_F(MiniTrade, ServiceTabListsTheHeldSymbolsOfAnAccount) {
     std::vector<std::string> held;
     for (const sim::stock::Holding& h : sim::stock::Holdings(g_env->Broker().Store(), {kStockAccount}))
