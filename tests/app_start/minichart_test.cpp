@@ -2,6 +2,7 @@
 // caption, and the way there from the mini window on the simulated market.
 #include "app/framemgr/framemgr.h"
 #include "app/framemgr/minichartpopup.h"
+#include "dizi/qvcolortabctrl.h"
 #include "panes/tick/quote/tickquotelayout.h"
 #include "qvtrade/order.h"
 #include "trade/mini/minitradedlg.h"
@@ -169,6 +170,31 @@ TEST_F(FloatingSymbolWindow, MiniRowOpensTheSymbolBesideTheMiniWindow) {
     EXPECT_FALSE(overlap.IntersectRect(&miniRect, &popupRect)) << "beside the mini window";
 
     RunMarket(60);
+    // The client holds one tab container without a tab strip: the mini tick
+    // chart over the mini quote table, both of the symbol.
+    CMTTabContainerWnd* box = popup->GetChart()->GetContainer();
+    ASSERT_TRUE(box && box->GetSafeHwnd());
+    EXPECT_EQ(box->GetDlgCtrlID(), 1001);
+    EXPECT_EQ(box->GetParent(), popup->GetChart());
+    EXPECT_EQ(box->GetCurrentTab(), 0);
+    EXPECT_EQ(box->GetStrip()->GetSafeHwnd(), nullptr) << "no tab strip";
+    auto* chart = dynamic_cast<CMiniTarvelTickChartWnd*>(box->GetSlotWindow(0));
+    auto* table = dynamic_cast<CMiniTarvelQuoteWnd*>(box->GetSlotWindow(1));
+    ASSERT_TRUE(chart && chart->GetSafeHwnd() && table && table->GetSafeHwnd());
+    EXPECT_TRUE(chart->IsWindowVisible());
+    EXPECT_TRUE(table->IsWindowVisible());
+    EXPECT_EQ(chart->GetStockKey(), popup->GetChart()->GetKey());
+    EXPECT_EQ(table->GetStockKey(), popup->GetChart()->GetKey());
+    EXPECT_EQ(chart->GetHostModeData(), popup->GetChart()->GetTickModeData(1));
+    CRect boxRect, paneRect, chartRect, tableRect;
+    box->GetWindowRect(&boxRect);
+    popup->GetChart()->GetWindowRect(&paneRect);
+    EXPECT_EQ(boxRect, paneRect) << "the container fills the pane";
+    chart->GetWindowRect(&chartRect);
+    table->GetWindowRect(&tableRect);
+    EXPECT_GT(chartRect.Height(), 0);
+    EXPECT_GT(tableRect.Height(), 0);
+    EXPECT_EQ(tableRect.top - chartRect.bottom, CMTTabContainerWnd::kLowerGap) << "chart over table";
     popup->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     const char* folder = std::getenv("SORVIK_FRAME_PICTURES");
     const std::string picture =

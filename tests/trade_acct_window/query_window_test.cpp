@@ -137,6 +137,20 @@ LRESULT CALLBACK QuerySessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProc(h, msg, wp, lp);
 }
 
+// A main frame that notes the addresses it is asked to open while `record`
+// is set, instead of opening them.
+class CRecordingFrame : public CMainFrame {
+public:
+    BOOL ExecuteUrl(LPCSTR pszUrl, int nFlags = 0) override {
+        if (!record)
+            return CMainFrame::ExecuteUrl(pszUrl, nFlags);
+        executed.emplace_back(pszUrl ? pszUrl : "");
+        return TRUE;
+    }
+    bool record = false;
+    std::vector<std::string> executed;
+};
+
 class QueryWindowApp : public CWinApp {
 public:
     QueryWindowApp() : CWinApp("AcctQueryWindowTest") { SetRegistryKey("Velmora\\AcctQueryWindowTest"); }
@@ -247,7 +261,7 @@ protected:
         app = std::make_unique<QueryWindowApp>();
         ASSERT_TRUE(GetMenuConfig()->Load());
         QVSSetUserInfo(24, futureFin, "ShowFutureFin");
-        frame = new CMainFrame;
+        frame = new CRecordingFrame;
         frame->SetFrameNumber(1);
         ASSERT_TRUE(frame->LoadFrame(2, WS_OVERLAPPEDWINDOW, nullptr, nullptr));
         frame->MoveWindow(0, 0, 1100, 760);
@@ -391,7 +405,7 @@ protected:
     sorvik::test::ScopedResponder<QvMessageResponder> boxes;
     std::vector<std::string> shown;
     std::unique_ptr<QueryWindowApp> app;
-    CMainFrame* frame = nullptr;
+    CRecordingFrame* frame = nullptr;
     CReportQueryViewBase* view = nullptr;
     const char* futureFin = "";  // the login's "ShowFutureFin" information
 
@@ -906,6 +920,16 @@ TEST_F(QueryWindowsNoFutureFin, WithoutTheSummaryTheAccountBandLinksToTheHistory
     EXPECT_TRUE(w.IsLinkHover());
     w.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(w.GetLinkRect().left - 5, at.y));
     EXPECT_FALSE(w.IsLinkHover());
+    // a click beside the link opens nothing; a click or a double click on it
+    // opens the account's transaction history
+    frame->record = true;
+    w.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(w.GetLinkRect().left - 5, at.y));
+    EXPECT_TRUE(frame->executed.empty());
+    w.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(at.x, at.y));
+    w.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(at.x, at.y));
+    const std::string address = std::string("module://13?") + kQueryAccount;
+    EXPECT_EQ(frame->executed, (std::vector<std::string>{address, address}));
+    frame->record = false;
 }
 
 // Texts and layouts that need no servers.
@@ -922,6 +946,61 @@ TEST(FutOptReportParts, FlagsTitlesAndPageTexts) {
     EXPECT_EQ(CReportQueryTransWnd::BodyFromRecords(whole, sizeof whole), "ab c") << "no NUL: taken whole";
     const char cut[6] = {'x', 'y', ' ', '\0', 'z', 'z'};
     EXPECT_EQ(CReportQueryTransWnd::BodyFromRecords(cut, sizeof cut), "xy") << "up to the NUL, right-trimmed";
+}
+
+// The title line's gap: eight spaces while everything fits, then only the
+// room left, down to none; the page text keeps its own place.
+TEST(FutOptReportParts, TheTitleGapShrinksToTheRoomLeft) {
+    win32ui::EnsureTestApplication();
+    CWnd canvas;
+    ASSERT_TRUE(canvas.CreateEx(0, nullptr, "canvas", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 400, 60, nullptr, nullptr));
+    CClientDC dc(&canvas);
+    const CString title = "Title", note = "Note", page = "1/1";
+    const int space = std::max(1, static_cast<int>(dc.GetTextExtent(" ").cx));
+    const int texts = dc.GetTextExtent(title).cx + dc.GetTextExtent(note).cx + dc.GetTextExtent(page).cx;
+    const struct {
+        int width;
+        int spaces;
+    } cases[] = {{texts + 20 * space, 8}, {texts + 8 * space, 8}, {texts + 3 * space, 3},
+                 {texts + space - 1, 0}, {texts, 0}, {texts / 2, 0}, {0, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CReportFutOptFrame::MakeTitleText(&dc, title, note, page, c.width), title + CString(' ', c.spaces) + note)
+            << c.width;
+    canvas.DestroyWindow();
+}
+
+// The totals' colours: the fill window keeps its two ratios in the figures'
+// colour when they are negative, the open-interest window gives every
+// negative figure the negative colour; the ratios keep their sign, two
+// decimals and the percent sign.
+TEST(FutOptReportParts, NegativeTotalsTakeEachWindowsNegativeColour) {
+    win32ui::EnsureTestApplication();
+    sorvik::res::InstallResourceLoaders();
+    CReportMatchFutOptWnd fills;
+    CReportFXOPTOIWnd oi;
+    for (CReportFutOptFrame* w : {static_cast<CReportFutOptFrame*>(&fills), static_cast<CReportFutOptFrame*>(&oi)}) {
+        ReportQuerySummary& s = w->GetModel().QuerySummary;
+        s.QueryValue1 = -1200;   // cell 0
+        s.QueryValue7 = -1;      // cell 1
+        s.QueryValue6 = -12.346; // cell 2, a ratio
+        s.QueryValue5 = -0.5;    // cell 3, a ratio
+        s.QueryValue4 = -3;      // cell 4
+        s.QueryValue3 = -4000;   // cell 5
+        const bool all = w == &oi;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(w->IsTotalNegative(i), all || (i != 2 && i != 3)) << (all ? "open interest " : "fills ") << i;
+        const std::vector<CString> texts = w->MakeTotalsTexts();
+        ASSERT_EQ(texts.size(), 6u);
+        EXPECT_EQ(texts[0], "-1,200");
+        EXPECT_EQ(texts[2], "-12.35%") << texts[2].GetString();
+        EXPECT_EQ(texts[3], "-0.50%") << texts[3].GetString();
+        EXPECT_EQ(texts[5], "-4,000");
+        s.QueryValue1 = 0;
+        s.QueryValue6 = 7.5;
+        EXPECT_FALSE(w->IsTotalNegative(0)) << "0 is not negative";
+        EXPECT_FALSE(w->IsTotalNegative(2));
+        EXPECT_EQ(w->MakeTotalsTexts()[2], "7.50%");
+    }
 }
 
 TEST(FutOptReportParts, TwoLegOrdersGetALegRowAndAlternatingFills) {

@@ -11,6 +11,11 @@
 #include "trade/mini/minitradequotewnd.h"
 #include "trade/mini/mttickwnds.h"
 #include "trade/mini/quotecellorder.h"
+#include "chart/toolyvaluewnd.h"
+#include "dizi/qvtwostatebtn.h"
+#include "panes/tick/pane/tickmodedata.h"
+#include "panes/tick/related/tickbenchmark.h"
+#include "panes/quotelist/quotegridwnd.h"
 #include "trade/connection/tradesvcconfig.h"
 #include "trade/reports/quickreportmodedata.h"
 #include "trade/reports/quickreportpane.h"
@@ -21,6 +26,7 @@
 #include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "broker_env.h"
+#include "common/paint/colorset.h"
 #include "common/paint/fontmgr.h"
 #include "common/stock/stockmgr.h"
 #include "common/symbol/symbolcombo.h"
@@ -41,6 +47,7 @@
 #include "sim/exchange.h"
 #include "simbroker/store.h"
 #include "stock/stock_books.h"
+#include "win32/commctrl.h"
 #include "win32/files.h"
 #include "win32/fileapi.h"
 #include "win32/msgbox.h"
@@ -278,6 +285,54 @@ TEST(MiniTradeTables, AQuoteCellsPriceFallsBackToTheLastThenTheReferencePrice) {
         else
             EXPECT_DOUBLE_EQ(price.ToDouble(), c.price);
     }
+}
+
+// The font guard: what each sequence leaves selected in the DC, and that a
+// guard without a DC, or whose DC has gone, selects nothing.
+TEST(MiniTradeTables, FontGuardPutsTheFontBeforeItBack) {
+    CFont a, b;
+    ASSERT_TRUE(a.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial"));
+    ASSERT_TRUE(b.CreateFont(-16, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial"));
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    const auto current = [&dc] { return dc.GetCurrentFont() ? dc.GetCurrentFont()->GetSafeHandle() : nullptr; };
+    const HGDIOBJ before = current();
+    {
+        CSelectFont guard(&dc, &a);
+        EXPECT_EQ(current(), a.GetSafeHandle());
+    }
+    EXPECT_EQ(current(), before) << "restored at the end";
+    {
+        CSelectFont guard(&dc, nullptr);
+        EXPECT_EQ(current(), before) << "no font, nothing selected";
+        guard.SetFont(&a);
+        EXPECT_EQ(current(), a.GetSafeHandle());
+    }
+    EXPECT_EQ(current(), before);
+    {
+        CSelectFont guard(&dc, &a);
+        guard.SetFont(&b);
+        EXPECT_EQ(current(), b.GetSafeHandle());
+    }
+    EXPECT_EQ(current(), before) << "the font before the guard, not the first one";
+    {
+        CSelectFont guard(&dc, &a);
+        guard.SetFont(nullptr);
+        EXPECT_EQ(current(), before) << "a null font restores at once";
+        dc.SelectObject(&b);
+    }
+    EXPECT_EQ(current(), b.GetSafeHandle()) << "nothing left to restore";
+    dc.SelectObject(CFont::FromHandle(static_cast<HFONT>(before)));
+    {
+        CSelectFont guard(nullptr, &a);
+        guard.SetFont(&b);
+    }
+    EXPECT_EQ(current(), before) << "no DC, nothing done";
+    {
+        CSelectFont guard(&dc, &a);
+        dc.DeleteDC();
+    }
+    EXPECT_EQ(dc.GetSafeHdc(), nullptr) << "a released DC is left alone";
 }
 
 TEST(MiniTradeTables, TimeAndSalesWheelTurnsWholePages) {
@@ -845,6 +900,84 @@ TEST_F(MiniTrade, ADoubleClickOnAQuoteTablePriceCellFillsTheBar) {
     quote->ToggleSync();
 }
 
+// The time-and-sales tab's order button works here, with no tick pane
+// above: a press turns the list's order and the setting over, and the
+// button's check and tip follow.
+TEST_F(MiniTrade, TheTimeAndSalesOrderButtonTurnsTheListOver) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteWnd* quote = QuoteWnd();
+    ASSERT_NE(quote, nullptr);
+    ASSERT_TRUE(quote->SetSymbol("2330.TW"));
+    ASSERT_TRUE(quote->GetContainer()->ShowTab(2));
+    win32ui::PumpPendingMessages();
+    auto* ts = dynamic_cast<CMTTickTSWnd*>(quote->GetContainer()->GetSlotWindow(2));
+    ASSERT_TRUE(ts && ts->IsWindowVisible());
+    CQVTwoStateBtn* button = ts->GetOrderButton();
+    ASSERT_TRUE(button && button->GetSafeHwnd());
+    CTickModeData* data = quote->GetModeData();
+    ASSERT_NE(data, nullptr);
+    for (int press = 0; press < 2; ++press) {
+        const int before = data->GetLatestAtTop() ? 1 : 0;
+        button->SendMessage(BM_CLICK, 0, 0);
+        win32ui::PumpPendingMessages();
+        const int after = data->GetLatestAtTop() ? 1 : 0;
+        EXPECT_EQ(after, 1 - before) << "press " << press;
+        EXPECT_EQ(ts->IsLatestAtTop() ? 1 : 0, after);
+        EXPECT_EQ(static_cast<int>(button->SendMessage(BM_GETCHECK)), 1 - after) << "the check is the flag's opposite";
+    }
+}
+
+// The chart tab takes the symbol's benchmark lists as a tick pane does and
+// draws the checked ones of the list in use; hidden benchmarks draw none.
+TEST_F(MiniTrade, TheChartTabLoadsTheSymbolsBenchmarks) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteWnd* quote = QuoteWnd();
+    ASSERT_NE(quote, nullptr);
+    CTickModeData* data = quote->GetModeData();
+    ASSERT_NE(data, nullptr);
+    data->SetShowBenchmark(true);
+    ASSERT_TRUE(quote->SetSymbol("2330.TW"));
+    ASSERT_TRUE(quote->GetContainer()->ShowTab(0));
+    win32ui::PumpPendingMessages();
+    auto* chart = dynamic_cast<CMTTickChartWnd*>(quote->GetContainer()->GetSlotWindow(0));
+    ASSERT_TRUE(chart && chart->IsWindowVisible());
+    CStockKey* key = quote->GetStockKey();
+    ASSERT_NE(key, nullptr);
+    CTickBenchmarkList indexes(0), related(1);
+    indexes.LoadCandidates(key, g_pStockMgr);
+    related.LoadCandidates(key, g_pStockMgr);
+    ASSERT_GT(indexes.GetCount(), 0) << "the symbol has benchmark indexes";
+    ASSERT_TRUE(data->GetBenchmarkList(0) && data->GetBenchmarkList(1));
+    EXPECT_EQ(data->GetBenchmarkList(0)->GetCount(), indexes.GetCount());
+    EXPECT_EQ(data->GetBenchmarkList(1)->GetCount(), related.GetCount());
+    EXPECT_EQ(data->GetBenchmarkListIndex(), related.GetCount() > 0 ? 1 : 0)
+        << "without related symbols the index list is in use";
+    const CTickBenchmarkList* inUse = data->GetBenchmarkList(data->GetBenchmarkListIndex());
+    EXPECT_EQ(chart->GetBenchmarkCount(), inUse->GetCheckedCount());
+    EXPECT_GT(chart->GetBenchmarkCount(), 0);
+
+    data->SetShowBenchmark(false);
+    chart->OnDataReload();
+    EXPECT_EQ(chart->GetBenchmarkCount(), 0);
+
+    // Another tab hides the chart with its time and value windows.
+    for (CWnd* label : {static_cast<CWnd*>(chart->GetTimeValueWnd()), static_cast<CWnd*>(chart->GetValueWnd())}) {
+        ASSERT_TRUE(label && label->GetSafeHwnd());
+        label->ShowWindow(SW_SHOW);
+    }
+    ASSERT_TRUE(quote->GetContainer()->ShowTab(1));
+    win32ui::PumpPendingMessages();
+    EXPECT_FALSE(chart->GetStyle() & WS_VISIBLE);
+    for (CWnd* label : {static_cast<CWnd*>(chart->GetTimeValueWnd()), static_cast<CWnd*>(chart->GetValueWnd())})
+        EXPECT_FALSE(label->GetStyle() & WS_VISIBLE);
+}
+
 TEST_F(MiniTrade, PickingASymbolPreparesABuyOrderForItsMiniDialog) {
     CMiniTradeDlg& dlg = MakeHost();
     dlg.Toggle(&target);
@@ -962,6 +1095,61 @@ TEST_F(MiniTrade, TheTradeSidesEchoIsSkippedOnceAfterAPick) {
     dlg.GetLeftTab().SetCurSel(1);
     dlg.GetLeftTab().OnItemClick(dlg.GetLeftTab().GetItem(0));
     EXPECT_EQ(std::string(quote->GetStockKey()->GetID()), "2330.TW");
+}
+
+// The strip offers a tip over the symbol's status mark and nowhere else;
+// without a mark it offers none.
+TEST_F(MiniTrade, TheQuoteStripTipsOnlyOverTheStatusMark) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteWnd* quote = QuoteWnd();
+    ASSERT_TRUE(quote->SetSymbol("2330.TW"));
+    CMiniQuoteSearchWnd* strip = quote->GetStrip();
+    ASSERT_TRUE(strip && strip->GetSafeHwnd());
+    auto* store = const_cast<qv::SymbolData*>(quote->GetStockKey()->GetData());
+    ASSERT_NE(store, nullptr);
+    const std::string scratch = PicturePath("strip-tip-scratch.png");
+    auto paint = [&] {
+        strip->Invalidate();
+        ASSERT_TRUE(win32ui::RenderWindowToPng(strip->GetSafeHwnd(), scratch.c_str()));
+    };
+    CRect rc;
+    strip->GetWindowRect(&rc);
+    strip->SetWindowPos(nullptr, 0, 0, 640, rc.Height(), SWP_NOMOVE | SWP_NOZORDER);
+
+    store->SetField(5, 50);   // a status with a mark
+    paint();
+    const CRect mark = strip->GetStatusMarkRect();
+    ASSERT_FALSE(mark.IsRectEmpty());
+    TOOLINFO ti{};
+    ti.cbSize = sizeof ti;
+    EXPECT_NE(strip->OnToolHitTest(mark.CenterPoint(), &ti), -1);
+    EXPECT_EQ(ti.hwnd, strip->GetSafeHwnd());
+    EXPECT_EQ(ti.uId, static_cast<UINT_PTR>(-1));
+    EXPECT_EQ(CRect(ti.rect), mark);
+    EXPECT_EQ(strip->OnToolHitTest(CPoint(mark.right + 200, mark.CenterPoint().y), nullptr), -1);
+    CString expected;
+    ASSERT_TRUE(GetStatusMarkTip(50, quote->GetStockKey()->GetField(12), expected));
+    ASSERT_FALSE(expected.IsEmpty());
+    TOOLTIPTEXTA narrow{};
+    narrow.hdr.hwndFrom = nullptr;
+    narrow.hdr.idFrom = static_cast<UINT_PTR>(-1);
+    narrow.hdr.code = TTN_NEEDTEXTA;
+    EXPECT_EQ(strip->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&narrow)), 0);
+    EXPECT_STREQ(narrow.szText, expected.Left(80).GetString());
+    TOOLTIPTEXTW wide{};
+    wide.hdr.idFrom = static_cast<UINT_PTR>(-1);
+    wide.hdr.code = TTN_NEEDTEXTW;
+    strip->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&wide));
+    EXPECT_NE(wide.szText[0], 0);
+
+    store->SetField(5, '0');   // no mark
+    paint();
+    std::remove(scratch.c_str());
+    EXPECT_TRUE(strip->GetStatusMarkRect().IsRectEmpty());
+    EXPECT_EQ(strip->OnToolHitTest(mark.CenterPoint(), nullptr), -1);
 }
 
 TEST_F(MiniTrade, TheQuoteStripLeavesOutWholeItemsThatDoNotFit) {
@@ -1155,6 +1343,60 @@ TEST_F(MiniTrade, ListTabsOfferTheUsersGroupsAndTheServicesLists) {
 // relays it) makes the stock manager build the account's list, and the tab's
 // chooser and grid follow it with live quotes; a later change replaces the
 // rows.
+// A row activated in a list tab prepares its symbol's order for the mini
+// dialog of its deal kind; with the quote service down nothing is sent.
+TEST_F(MiniTrade, AnActivatedListRowGoesToItsMiniDialog) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteTab& tab = dlg.GetRightTab();
+    auto* user = dynamic_cast<CMiniTradeUDQuoteWnd*>(tab.GetContentOfKind(2));
+    ASSERT_NE(user, nullptr);
+    tab.SetCurSel(tab.FindTabByKind(2));
+    win32ui::PumpPendingMessages();
+    CString symbol;
+    for (const QuoteRowEntry& row : user->GetPane()->GetRows())
+        if (row.listIndex >= 0 && row.listIndex < 10000 && row.text.Right(3) == ".TW") {
+            symbol = row.text;
+            break;
+        }
+    ASSERT_FALSE(symbol.IsEmpty()) << "the list holds a Taiwan stock";
+    CMiniTradeBase* stock = MiniOf(0);
+    stock->GetBar().SetDlgItemText(IDC_VTBAR_SYMBOL, "");
+
+    GetMgrVD()->SetConnState(5);
+    EXPECT_FALSE(user->GetPane()->ActivateSymbol(symbol, 1));
+    EXPECT_EQ(FieldText(stock, IDC_VTBAR_SYMBOL), "") << "nothing without the quote service";
+    GetMgrVD()->SetConnState(2);
+    EXPECT_FALSE(user->GetPane()->ActivateSymbol("NOSUCH.TW", 1));
+
+    // The user clicks a row of the grid other than the selected one.
+    CQuotePaneWnd* pane = user->GetPane();
+    ASSERT_GT(pane->GetGridCount(), 0);
+    CQuoteGridWnd* grid = pane->GetGrid(0);
+    ASSERT_TRUE(grid && grid->GetSafeHwnd());
+    CRect client;
+    grid->GetClientRect(&client);
+    CPoint at(-1, -1);
+    CString clicked;
+    for (int y = client.top; y < client.bottom && at.x < 0; y += 2) {
+        int row = -1, column = -1;
+        if (!grid->HitTest(CPoint(client.left + 4, y), &row, &column, nullptr) || row < 0) continue;
+        if (row == pane->GetSelectedRow()) continue;
+        const CString s = pane->GetRows().size() > static_cast<size_t>(row) ? pane->GetRows()[static_cast<size_t>(row)].text : CString();
+        if (s.Right(3) != ".TW") continue;
+        at = CPoint(client.left + 4, y);
+        clicked = s;
+    }
+    ASSERT_GE(at.x, 0) << "a Taiwan stock row to click";
+    grid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    grid->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(FieldText(stock, IDC_VTBAR_SYMBOL), std::string(clicked.Left(clicked.GetLength() - 3).GetString()));
+    EXPECT_EQ(dlg.GetLeftTab().GetCurSel(), 0) << "the stock dialog's tab";
+}
+
 TEST_F(MiniTrade, ServiceTabListsTheHeldSymbolsOfAnAccount) {
     std::vector<std::string> held;
     for (const sim::stock::Holding& h : sim::stock::Holdings(g_env->Broker().Store(), {kStockAccount}))

@@ -31,7 +31,6 @@ IMPLEMENT_DYNCREATE(CMiniTarvelQuoteStrip, CMiniQuoteSearchWnd)
 namespace {
 
 constexpr int kLayoutChartOverTable = 2;
-constexpr int kSubchartQuoteTable = 2;
 constexpr int kFontSize = 12;
 constexpr UINT kCloseTipString = 63106;
 constexpr int kCloseWidth = 23;
@@ -150,32 +149,32 @@ BOOL CMiniTarvelChartWnd::IsPaintHeld() { return IsHoldingRepaint(); }
 void CMiniTarvelChartWnd::MarkPageModified(int) {}
 
 CRuntimeClass* CMiniTarvelChartWnd::GetChildClass(int kind) {
-    if (kind == 1) return RUNTIME_CLASS(CMiniTarvelTickChartWnd);
-    if (kind == 2) return RUNTIME_CLASS(CMiniTarvelQuoteWnd);
-    return nullptr;
+    return kind == tickpane::kTickChartKind ? RUNTIME_CLASS(CMTTabContainerWnd) : nullptr;
 }
 
+// One child: the tab container, with the chart in slot 0 and the table in
+// slot 1, no tab strip.
 BOOL CMiniTarvelChartWnd::CreateChildObjects() {
     CTickPaneWnd::ChildTable made{};
-    for (int kind = 1; kind <= 49; ++kind) {
-        CRuntimeClass* cls = GetChildClass(kind);
-        if (!cls) continue;
-        CObject* object = cls->CreateObject();
-        auto* child = dynamic_cast<CTickChildWnd*>(object);
-        if (!child) {
-            delete object;
-            for (CTickChildWnd*& c : made) {
-                delete c;
-                c = nullptr;
-            }
-            return FALSE;
-        }
-        child->SetParentPane(this);
-        made[static_cast<size_t>(kind - 1)] = child;
-    }
+    auto* box = dynamic_cast<CMTTabContainerWnd*>(GetChildClass(tickpane::kTickChartKind)->CreateObject());
+    if (!box) return FALSE;
+    box->SetChildClasses({RUNTIME_CLASS(CMiniTarvelTickChartWnd), RUNTIME_CLASS(CMiniTarvelQuoteWnd), nullptr, nullptr});
+    box->SetTabTexts({kChartTabText, -1, -1, -1});
+    box->SetTabsEnabled(FALSE);
+    box->SetParentPane(this);
+    box->SetFallbackParent(this);
+    made[static_cast<size_t>(tickpane::kTickChartKind - 1)] = box;
     ReplaceChildObjects(made);
     return TRUE;
 }
+
+CMTTabContainerWnd* CMiniTarvelChartWnd::GetContainer() const {
+    return dynamic_cast<CMTTabContainerWnd*>(GetChild(tickpane::kTickChartKind));
+}
+
+void CMiniTarvelChartWnd::SelectChildren(int) { CTickPaneWnd::SelectChildren(1); }
+
+void CMiniTarvelChartWnd::ArrangeChildren(CDC* pDC, int) { CTickPaneWnd::ArrangeChildren(pDC, 1); }
 
 BOOL CMiniTarvelChartWnd::LoadBenchmarkLists(CTickModeData* data, CStockKey*, BOOL) {
     if (data)
@@ -202,7 +201,7 @@ CStockKey* CMiniTarvelChartWnd::GetKey() { return GetStockKey(); }
 
 int CMiniTarvelChartWnd::OnCreate(LPCREATESTRUCT lpcs) {
     m_modeData.SetLayout(kLayoutChartOverTable);
-    m_modeData.SetSubchart(kSubchartQuoteTable);
+    m_modeData.SetSubchart(tickpane::kTickChartKind);
     m_modeData.SetShowTab(0);
     m_modeData.SetShowTitle(0);
     m_modeData.SetFontSize(kFontSize);
@@ -211,7 +210,15 @@ int CMiniTarvelChartWnd::OnCreate(LPCREATESTRUCT lpcs) {
     m_modeData.SetShowBenchmark(false);
     m_modeData.SetTextFontFace("");
     m_modeData.SetDigitFontFace("");
-    return CTickPaneWnd::OnCreate(lpcs) == -1 ? -1 : 0;
+    if (CTickPaneWnd::OnCreate(lpcs) == -1) return -1;
+    CMTTabContainerWnd* box = GetContainer();
+    if (!box) return -1;
+    if (!box->GetSafeHwnd() &&
+        !box->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(0, 0, 0, 0),
+                       this, kContainerId))
+        return -1;
+    box->SelectTab(0);
+    return 0;
 }
 
 void CMiniTarvelChartWnd::OnContextMenu(CWnd*, CPoint) {}

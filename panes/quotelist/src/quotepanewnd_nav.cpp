@@ -154,8 +154,15 @@ void CQuotePaneWnd::NotifySelection(BOOL notifyPage, BOOL sync) {
     }
     if (data->GetActiveSymbolID().CompareNoCase(symbol) != 0) data->SetSymbol(symbol, TRUE, FALSE);
     if (notifyPage) SetPageModified(1, 0, 0);
-    if (sync && !data->GetLockSymbol()) SyncSymbol(CString());
+    if (sync) ActivateSymbol(symbol, notifyPage ? 1 : 0);
     MarkWarrantSymbol(symbol);
+}
+
+BOOL CQuotePaneWnd::ActivateSymbol(const CString&, int) {
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!data || data->GetLockSymbol()) return FALSE;
+    SyncSymbol(CString());
+    return TRUE;
 }
 
 BOOL CQuotePaneWnd::GetSymbolID(CString& id) {

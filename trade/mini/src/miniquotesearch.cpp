@@ -11,7 +11,11 @@
 #include "qvstock/stockkey.h"
 #include "ridaravir/drawfunc.h"
 #include "trade/mini/minitradequotewnd.h"
+#include "win32/commctrl.h"
+#include "win32/encoding.h"
 #include "zirevu/exchauth.h"
+
+#include <cstdio>
 
 #include <algorithm>
 
@@ -354,8 +358,54 @@ void CMiniQuoteSearchWnd::Paint() {
     dc->SetBkMode(oldMode);
 }
 
+INT_PTR CMiniQuoteSearchWnd::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
+    if (m_rcMark.IsRectEmpty() || !m_rcMark.PtInRect(point)) return CWnd::OnToolHitTest(point, pTI);
+    if (pTI) {
+        pTI->hwnd = m_hWnd;
+        pTI->uId = static_cast<UINT_PTR>(-1);
+        pTI->rect = m_rcMark;
+        pTI->lpszText = LPSTR_TEXTCALLBACK;
+    }
+    return 1;   // a hit (the window kit's -1 is "no tool")
+}
+
+CString CMiniQuoteSearchWnd::GetStatusTipText() const {
+    CString tip;
+    if (CStockKey* key = Key()) GetStatusMarkTip(key->GetField(5), key->GetField(12), tip);
+    if (tip.GetLength() > 80) tip = tip.Left(80);
+    return tip;
+}
+
+BOOL CMiniQuoteSearchWnd::OnTipText(NMHDR* pNMHDR, LRESULT* pResult) {
+    if (!pNMHDR || (pNMHDR->code != TTN_NEEDTEXTA && pNMHDR->code != TTN_NEEDTEXTW)) return FALSE;
+    if (pResult) *pResult = 0;
+    CWnd* tip = CWnd::FromHandle(pNMHDR->hwndFrom);
+    if (tip && tip->GetSafeHwnd()) {
+        tip->SendMessage(TTM_SETMAXTIPWIDTH, 0, 500);
+        tip->ModifyStyle(0, TTS_NOPREFIX);
+    }
+    const CString text = GetStatusTipText();
+    if (pNMHDR->code == TTN_NEEDTEXTA) {
+        auto* info = reinterpret_cast<TOOLTIPTEXTA*>(pNMHDR);
+        std::snprintf(info->szText, sizeof info->szText, "%s", text.GetString());
+    } else {
+        auto* info = reinterpret_cast<TOOLTIPTEXTW*>(pNMHDR);
+        const std::u16string wide = win32::Utf8ToUtf16(text.GetString());
+        const size_t n = std::min<size_t>(wide.size(), 79);
+        for (size_t i = 0; i < n; ++i) info->szText[i] = wide[i];
+        info->szText[n] = 0;
+    }
+    if (tip && tip->GetSafeHwnd()) tip->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return TRUE;
+}
+
 LRESULT CMiniQuoteSearchWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_NOTIFY: {
+        LRESULT result = 0;
+        if (OnTipText(reinterpret_cast<NMHDR*>(lParam), &result)) return result;
+        break;
+    }
     case WM_CREATE: {
         const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
         if (r != -1) EnableToolTips(TRUE);

@@ -1,6 +1,7 @@
 // The list contents of the mini-trade quote tabs and their quote grid.
 #include "trade/mini/minitradelistwnd.h"
 
+#include "common/managers/managerregistry.h"
 #include "common/managers/quotemanager.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
@@ -15,8 +16,11 @@
 #include "qvstock/stockkey.h"
 #include "qvsymbol/qvsymbol.h"
 #include "qvtitle/qvtitle.h"
+#include "qvtrade/dealmgr.h"
 #include "qvtrade/order.h"
 #include "qvtrade/orderutil.h"
+#include "quote/vdapi.h"
+#include "trade/connection/tradesvcconfig.h"
 #include "trade/mini/minitradebase.h"
 #include "trade/mini/minitradequotetab.h"
 #include "trade/mini/minitradequotewnd.h"
@@ -93,6 +97,49 @@ BOOL CMiniTradeQuotePaneWnd::OpenSymbol(const CString& symbol) {
     CStockKey* key = GetPoolKey(symbol);
     order.DealType = key ? minitrade::SymbolKindToTradeType(key->GetSymbolType(), key->GetSubType()) : VT_DEAL_STOCK;
     return quote->FollowOrder(&order);
+}
+
+BOOL CMiniTradeQuotePaneWnd::ActivateSymbol(const CString& symbol, int) {
+    IQuoteManager* quotes = GetQuoteMgr();
+    const int state = quotes ? quotes->GetConnState() : 0;
+    if (state != 2 && state != 3) return FALSE;
+    CString id = symbol;
+    id.Trim();
+    if (id.IsEmpty()) return FALSE;
+    CStockKey* key = GetPoolKey(id);
+    if (!key) return FALSE;
+    const int deal = minitrade::SymbolKindToTradeType(key->GetSymbolType(), key->GetSubType());
+    if (deal == 99) return FALSE;
+    COrder order;
+    order.DealType = deal;
+    CString first = id, second;
+    if (deal == VT_DEAL_FUTURE_COMBO) {
+        // Both legs of a spread must be traded.
+        if (!COrderUtil::FutureMID2TwoID(id.GetString(), first, second)) return FALSE;
+        char a[32] = {}, b[32] = {};
+        if (!VDGetTradeID(first, a, sizeof a) || !a[0] || !VDGetTradeID(second, b, sizeof b) || !b[0]) return FALSE;
+    }
+    CString trade, code;
+    if (COrderUtil::ConvertSymbol(first, deal, trade, code)) {
+        order.ID = trade;
+        order.SymbolCode = code;
+    }
+    order.StockID = first;
+    if (!second.IsEmpty()) {
+        CString trade2, code2;
+        if (COrderUtil::ConvertSymbol(second, deal, trade2, code2)) order.Leg2ID = trade2;
+        order.Leg2StockID = second;
+    }
+    // An overseas order takes its market from the active service's
+    // configuration when there is one.
+    if (deal == VT_DEAL_OVERSEAS)
+        if (CDealMgr* mgr = DealMgr())
+            if (const CString tsid = mgr->GetActServiceTSID(); !tsid.IsEmpty())
+                if (CTradeSvcConfig* config = GetTradeSvcConfig(tsid)) config->ResolveMarketInfo(&order, TRUE);
+    CMiniTradeTabQuoteBase* page = PageAbove(GetParent());
+    if (!page || !page->GetSafeHwnd()) return FALSE;
+    page->SendMessage(WM_MT_TRADE_CONTEXT, static_cast<WPARAM>(-11), reinterpret_cast<LPARAM>(&order));
+    return TRUE;
 }
 
 BOOL CMiniTradeQuotePaneWnd::OpenOrderEntry(CStockKey* key, int field, BOOL probe) {

@@ -3,16 +3,21 @@
 #include "trade/mini/mttickwnds.h"
 #include "trade/mini/quotecellorder.h"
 
+#include "chart/toolyvaluewnd.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "common/paint/fontmgr.h"
 #include "dizi/qvcolortabctrl.h"
+#include "dizi/qvtooltip.h"
+#include "dizi/qvtwostatebtn.h"
 #include "pages/view/paneservices.h"
 #include "panes/tick/pane/tickmodedata.h"
+#include "panes/tick/related/tickbenchmark.h"
 #include "panes/tick/pane/tickpanewnd.h"
 #include "qvstock/stockkey.h"
 #include "qvtrade/order.h"
 #include "qvtrade/orderutil.h"
+#include "resources/strings.h"
 #include "ridaravir/drawfunc.h"
 #include "trade/mini/minitradebase.h"
 #include "trade/mini/minitradequotetab.h"
@@ -25,6 +30,12 @@ IMPLEMENT_DYNCREATE(CMTTickChartWnd, CTickChartWnd)
 IMPLEMENT_DYNCREATE(CMTTickQuoteWnd, CTickQuoteWnd)
 IMPLEMENT_DYNCREATE(CMTTickTSWnd, CTickTSWnd)
 IMPLEMENT_DYNCREATE(CMTTickKWnd, CTickKWnd)
+
+namespace {
+// Tips of the time-and-sales list's order button.
+constexpr UINT kStrNewestAtTop = 39150;
+constexpr UINT kStrNewestAtBottom = 39151;
+} // namespace
 
 namespace mttick {
 
@@ -431,13 +442,28 @@ LRESULT CMTTabContainerWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
 BOOL CMTTickChartWnd::IsParentReady() { return mttick::PaneReady(GetParentPane()); }
 
 void CMTTickChartWnd::OnDataReload() {
-    if (CStockKey* key = GetStockKey()) key->UpdateTick(1, 0, 0);
+    CStockKey* key = GetStockKey();
+    if (key) {
+        key->UpdateTick(1, 0, 0);
+        // The symbol's benchmark lists, as a tick pane gives them to its
+        // chart, and their curves' keys.
+        if (CTickModeData* data = GetHostModeData()) {
+            LoadSymbolBenchmarkLists(data, key, TRUE);
+            LoadBenchmarks();
+        }
+    }
     CTickChartWnd::OnDataReload();
     if (GetSafeHwnd()) Invalidate(FALSE);
 }
 
 LRESULT CMTTickChartWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_SHOWWINDOW:
+        // The time and value windows go with the chart.
+        if (!wParam)
+            for (CWnd* label : {static_cast<CWnd*>(GetTimeValueWnd()), static_cast<CWnd*>(GetValueWnd())})
+                if (label && label->GetSafeHwnd() && (label->GetStyle() & WS_VISIBLE)) label->ShowWindow(SW_HIDE);
+        break;
     case WM_SETCURSOR:
         return 0;
     case WM_MOUSEMOVE:
@@ -522,6 +548,25 @@ void CMTTickTSWnd::OnDataReload() {
 int CMTTickTSWnd::WheelPageCode(short delta) {
     if (delta == 0 || delta % WHEEL_DELTA != 0) return -1;
     return delta > 0 ? SB_PAGEUP : SB_PAGEDOWN;
+}
+
+void CMTTickTSWnd::ApplyLatestAtTop(BOOL toggle, BOOL markPageChanged) {
+    CTickModeData* data = GetHostModeData();
+    if (!data) return;
+    if (toggle) {
+        m_latestAtTop = data->GetLatestAtTop() ? FALSE : TRUE;
+        data->SetLatestAtTop(m_latestAtTop ? 1 : 0);
+    } else {
+        m_latestAtTop = data->GetLatestAtTop() ? TRUE : FALSE;
+    }
+    if (m_orderButton && m_orderButton->GetSafeHwnd()) {
+        m_orderButton->SetCheck(m_latestAtTop ? 0 : 1);
+        if (m_toolTip && m_toolTip->GetSafeHwnd())
+            m_toolTip->AddWindowTool(m_orderButton.get(),
+                                     CStrUtil::LoadResourceString(m_latestAtTop ? kStrNewestAtTop : kStrNewestAtBottom));
+    }
+    if (markPageChanged)
+        if (CTickPaneWnd* pane = FindHostTickPane(nullptr)) pane->MarkPageModified(1);
 }
 
 LRESULT CMTTickTSWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

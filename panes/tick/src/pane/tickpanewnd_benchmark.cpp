@@ -13,6 +13,11 @@
 
 BOOL CTickPaneWnd::LoadBenchmarkLists(CTickModeData* data, CStockKey* key, BOOL reload)
 {
+    return LoadSymbolBenchmarkLists(data, key, reload);
+}
+
+BOOL LoadSymbolBenchmarkLists(CTickModeData* data, CStockKey* key, BOOL reload)
+{
     if (!data)
         return FALSE;
     const CString indexKey = BenchmarkKeyText(kBenchmarkIndexKey);

@@ -3,7 +3,8 @@
 // frame manager shows beside the mini window when the user picks a symbol
 // there. Its frame is painted by the window itself (border, a caption band
 // with the symbol's name and code, a status mark, a close button); its
-// client is a tick pane cut down to the tick chart over the quote table.
+// client is a tick pane holding one tab container (no tab strip) with the
+// tick chart over the quote table.
 //
 // The pop-up fades: while the cursor is over it the fade level steps down
 // to 0 (opaque), while the cursor is away from it and from the mini window
@@ -16,6 +17,7 @@
 #include "panes/tick/chart/tickchartwnd.h"
 #include "panes/tick/quote/tickquotewnd.h"
 #include "trade/mini/miniquotesearch.h"
+#include "trade/mini/mttickwnds.h"
 #include "win32/afxwin.h"
 #include "win32/dlg.h"
 
@@ -28,8 +30,10 @@ class IMiniTarvel;
 // The quote table of the pop-up: the symbol type's fields in the plain
 // table (pairs of label and value, no bar or book) whatever the tick pane
 // would choose, without order entry from its cells, as high as its rows,
-// and with the room left over given to the value columns.
-class CMiniTarvelQuoteWnd : public CTickQuoteWnd {
+// and with the room left over given to the value columns. It is the
+// mini-trade quote table, so it takes its symbol, settings and memory DC
+// from the tab container it sits in.
+class CMiniTarvelQuoteWnd : public CMTTickQuoteWnd {
     DECLARE_DYNCREATE(CMiniTarvelQuoteWnd)
 public:
     BOOL IsOrderEntryEnabled() override { return FALSE; }
@@ -48,14 +52,18 @@ public:
 
 // The tick chart of the pop-up: the tick pane's chart on the pop-up's
 // gradient (scheme entries 435 to 436) in place of its solid backgrounds.
-class CMiniTarvelTickChartWnd : public CTickChartWnd {
+// It is the mini-trade tick chart: no drawing tools, keys or mouse presses,
+// and its symbol, settings and memory DC come from the tab container.
+class CMiniTarvelTickChartWnd : public CMTTickChartWnd {
     DECLARE_DYNCREATE(CMiniTarvelTickChartWnd)
 protected:
     void FillChartBackground(CDC* pDC, const CRect& client, const CRect* plot) override;
 };
 
-// The client of the pop-up: the symbol's tick chart (kind 1) over its quote
-// table (kind 2), with fixed settings and no tab strip, menus or page. The
+// The client of the pop-up: one tab container (CMTTabContainerWnd, id 1001)
+// filling the pane, its slot 0 the symbol's tick chart and slot 1 its quote
+// table, tab strip off and tab 0 chosen; the settings' layout 2 shows the
+// chart over the table. Fixed settings and no tab strip, menus or page. The
 // pane keeps its settings in a record of its own and answers the colour
 // scheme questions of its children with the scheme the pop-up gives it.
 // Its background is a gradient of scheme entries 435 to 436.
@@ -72,6 +80,10 @@ public:
     void MarkPageModified(int level) override;
     CRuntimeClass* GetChildClass(int kind) override;
     BOOL CreateChildObjects() override;
+    // The pane places its one child, the container, over the whole client
+    // (the pane's own first layout); the container splits it.
+    void SelectChildren(int layout) override;
+    void ArrangeChildren(CDC* pDC, int layout) override;
     BOOL LoadBenchmarkLists(CTickModeData* data, CStockKey* key, BOOL reload) override;
     void DrawBackground(CDC* pDC) override;
 
@@ -82,6 +94,10 @@ public:
     CString GetSymbol();
     // The pane's symbol key (null without a symbol).
     CStockKey* GetKey();
+    // The tab container of the chart and the table (null before creation).
+    CMTTabContainerWnd* GetContainer() const;
+    static constexpr UINT kContainerId = 1001;
+    static constexpr int kChartTabText = 39051;
 
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnContextMenu(CWnd* pWnd, CPoint point);

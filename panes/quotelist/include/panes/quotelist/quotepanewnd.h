@@ -245,6 +245,10 @@ public:
     // Keeps the selection on a symbol row, stores it as the settings' active
     // symbol, marks the page changed and passes the symbol to the linked panes.
     void NotifySelection(BOOL notifyPage, BOOL sync);
+    // A row's symbol was activated (selected by the user; `flag` whether the
+    // selection moved): the linked panes follow it unless the symbol is
+    // locked. A pane outside a page gives it another use. TRUE when taken.
+    virtual BOOL ActivateSymbol(const CString& symbol, int flag);
     // The selected display row, -1 for none; the grid showing it, -1 for none.
     int GetSelectedRow() const { return m_nCurRow; }
     int GetCursorGrid() const { return m_nCurGrid; }

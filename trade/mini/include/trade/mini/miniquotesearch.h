@@ -55,6 +55,11 @@ public:
     const CRect& GetStatusMarkRect() const { return m_rcMark; }
     // The items drawn in the last paint (field ids, left to right).
     const std::vector<int>& GetDrawnItems() const { return m_drawn; }
+    // A tool (id -1) over the status mark, when one is shown; -1 elsewhere.
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
+    // The status mark's tip: the symbol's status text (at most 80
+    // characters), empty without a key.
+    CString GetStatusTipText() const;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -74,6 +79,8 @@ private:
     int DrawPercent(CDC* dc, int x);
     int DrawVolume(CDC* dc, int x);
     int FieldOf(int field) const;
+    // A tool tip's need-text notification (either form); TRUE when taken.
+    BOOL OnTipText(NMHDR* pNMHDR, LRESULT* pResult);
 
     CRect m_rcDraw;
     CRect m_rcMark;

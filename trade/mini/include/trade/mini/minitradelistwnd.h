@@ -45,6 +45,12 @@ public:
     // A double click on a price cell: an order at that price for the host.
     BOOL OpenOrderEntry(CStockKey* key, int field, BOOL probe) override;
 
+    // A row's symbol activated (a click on another row): prepares its order
+    // and hands it to the quote tab's page (0x537, -11), which passes it to
+    // the host's order dialog of the symbol's deal kind. Nothing while the quote service is not
+    // connected, for a symbol it does not know, one that is not traded
+    // (deal kind 99) or a spread whose legs have no trade ids; FALSE then.
+    BOOL ActivateSymbol(const CString& symbol, int flag) override;
     // Shows a symbol in the mini-trade quote tab; FALSE without one.
     BOOL OpenSymbol(const CString& symbol);
     CMiniTradeUDQuoteWnd* GetListWnd() const;

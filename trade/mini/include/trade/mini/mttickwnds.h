@@ -153,6 +153,10 @@ public:
     // One page per wheel turn: a delta that is not a whole, non-zero multiple
     // of 120 does nothing (0); else SB_PAGEUP or SB_PAGEDOWN once (1).
     static int WheelPageCode(short delta);
+    // The list-order button with any host that gives settings, not only in
+    // a tick pane: the settings' flag toggled, the button's check its
+    // opposite, the tip the order a press would give.
+    void ApplyLatestAtTop(BOOL toggle, BOOL markPageChanged) override;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

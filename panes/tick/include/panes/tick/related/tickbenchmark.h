@@ -25,6 +25,7 @@
 
 class CStockKey;
 class CStockMgr;
+class CTickModeData;
 
 // String ids of the key texts of the tick pane's active list index, of the
 // two stored lists and of list 0's custom slots.
@@ -90,6 +91,15 @@ private:
     std::vector<CTickBenchmarkItem> m_items;
     std::vector<CTickBenchmarkItem> m_custom;
 };
+
+// Fills both benchmark lists of a settings record for a symbol (list 1,
+// then list 0): each becomes the symbol's default list of its kind with the
+// checks of the list the symbol keeps (read from the key when `reload` or
+// when the record's list is empty), else the record's own checks, and is
+// kept back in the symbol. Without a key both lists are emptied. The
+// record's active list becomes the symbol's (1 when it keeps none; 0 when
+// list 1 is empty). TRUE when both lists were filled.
+BOOL LoadSymbolBenchmarkLists(CTickModeData* data, CStockKey* key, BOOL reload);
 
 inline constexpr UINT kBenchmarkDialog = 353;
 
