@@ -389,6 +389,10 @@ TEST_F(FillBar, TheGridScrollsSharesItsWidthAndOpensALink) {
     grid->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(link.x, link.y));
     EXPECT_EQ(frame->GetMatchPage(), 1) << "a stock row opens the stock report page";
 
+    // the bar stays usable while a modal dialog disables what is around it
+    bar->EnableWindow(FALSE);
+    EXPECT_TRUE(bar->IsWindowEnabled());
+
     // a reset keeps nine columns
     grid->Reset();
     grid->Reset();
