@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -200,10 +201,13 @@ TEST_F(FloatingSymbolWindow, MiniRowOpensTheSymbolBesideTheMiniWindow) {
     const std::string picture =
         (std::filesystem::path(folder ? folder : home.str()) / "mini-floating-symbol.png").string();
     EXPECT_TRUE(win32ui::RenderWindowToPng(popup->GetSafeHwnd(), picture.c_str()));
-    // The quote strip over the chart shows the symbol's name and quote.
+    // The quote strip over the chart shows the symbol's quote; its name is
+    // the caption's.
     ASSERT_TRUE(popup->GetStrip());
     EXPECT_STREQ(popup->GetStrip()->GetSymbolText().GetString(), "OTC.TW");
-    EXPECT_GE(popup->GetStrip()->GetDrawnItems().size(), 3u);
+    const std::vector<int>& drawn = popup->GetStrip()->GetDrawnItems();
+    EXPECT_GE(drawn.size(), 3u);
+    EXPECT_EQ(std::find(drawn.begin(), drawn.end(), 2), drawn.end()) << "no name item";
 
     // Away from both windows it fades, and the mini window fades with it.
     popup->RunFadeStep(CPoint(popupRect.right + 400, popupRect.bottom + 400));

@@ -4,6 +4,8 @@
 // the orders and fills placed in the broker's books arrive as rows.
 #include "fillbar_fixture.h"
 
+#include "dizi/flatscrollbar.h"
+
 namespace {
 
 using namespace fillbar_fixture;
@@ -146,6 +148,255 @@ TEST_F(FillBar, TheSettingsDialogShowsTheChosenAccounts) {
     simplified.ShowWindow(SW_SHOW);
     Picture(simplified, "fillbar-settings-cn.png");
     simplified.DestroyWindow();
+}
+
+
+// The bar's right-click menu (on its grid, as the user meets it) opens the
+// settings dialog through the main frame. An account enters the list only
+// once the account-query service verified its password; every failure of
+// the service has its message; Escape ends a wait and keeps the dialog; OK
+// hands the list to the bar, which subscribes it.
+TEST_F(FillBar, TheMenuOpensTheSettingsWhereAccountsAreVerified) {
+    Choose({});
+    auto text = [](UINT id) { return std::string(CStrUtil::LoadResourceString(id).GetString()); };
+    auto press = [](CWnd* wnd, UINT vk) {
+        ::SetFocus(wnd->m_hWnd);
+        win32ui::SimulateKey(wnd->m_hWnd, vk, true, 0);
+        win32ui::SimulateKey(wnd->m_hWnd, vk, false, 0);
+        win32ui::PumpPendingMessages();
+    };
+    std::vector<UINT> offered;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        for (UINT id : {ID_MATCHREPORTBAR_SHOW, ID_MATCHREPORTBAR_SETTING})
+            if (popup->FindControl(id)) offered.push_back(id);
+        return static_cast<int>(ID_MATCHREPORTBAR_SETTING);
+    });
+    bool ran = false;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        auto* dialog = dynamic_cast<CMatchReportBarDlg*>(ev.dialog);
+        if (!dialog) return;
+        ran = true;
+        CWnd* account = dialog->GetDlgItem(CMatchReportBarDlg::kAccountEdit);
+        CWnd* password = dialog->GetDlgItem(CMatchReportBarDlg::kPasswordEdit);
+        CWnd* add = dialog->GetDlgItem(CMatchReportBarDlg::kAddButton);
+        auto typed = [&](CWnd* edit) {
+            CString t;
+            edit->GetWindowText(t);
+            return std::string(t.GetString());
+        };
+        auto send = [&](const char* a, const char* p) {
+            account->SetWindowText(a);
+            password->SetWindowText(p);
+            win32ui::ClickDlgItem(ev.hDlg, CMatchReportBarDlg::kAddButton);
+        };
+        struct Case {
+            const char* account;
+            const char* password;
+            UINT message;   // 0: listed
+        } cases[] = {
+            {"98000", kQueryPassword, 50300},   // sent as 0098000, which the service does not know
+            {kAccount, "wrong-1", 50301},
+            {kAccount, kQueryPassword, 0},
+            {kAccount, kQueryPassword, 50274},  // already listed
+        };
+        for (const Case& c : cases) {
+            shown.clear();
+            send(c.account, c.password);
+            EXPECT_TRUE(dialog->IsVerifying()) << c.account;
+            EXPECT_FALSE(add->IsWindowEnabled()) << "no second request while one waits";
+            EXPECT_TRUE(typed(password).empty()) << "the password is wiped once sent";
+            EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return !dialog->IsVerifying(); }, 20000)) << c.account;
+            if (c.message == 0) {
+                EXPECT_TRUE(shown.empty()) << (shown.empty() ? "" : shown.front());
+                EXPECT_TRUE(typed(account).empty());
+            } else {
+                ASSERT_EQ(shown.size(), 1u) << c.account;
+                EXPECT_EQ(shown[0], text(c.message)) << c.account;
+            }
+            EXPECT_TRUE(add->IsWindowEnabled());
+            EXPECT_EQ(CWnd::GetFocus(), account);
+        }
+        ASSERT_EQ(dialog->GetAccountList().GetItemCount(), 1);
+        EXPECT_STREQ(dialog->GetAccountList().GetItemText(0, 0).GetString(), kAccount);
+
+        // the service's failures, each with its message, each ending the wait
+        struct Failure {
+            WPARAM kind;
+            UINT message;   // 0: none
+        } failures[] = {{1, 50276}, {2, 50308}, {9, 50308}, {3, 57607}, {4, 57606}, {5, 50304}, {7, 0}};
+        for (const Failure& f : failures) {
+            shown.clear();
+            send("7700001", kQueryPassword);
+            ASSERT_TRUE(dialog->IsVerifying()) << f.kind;
+            EXPECT_EQ(dialog->SendMessage(WM_QUERY_NOTIFY, f.kind, static_cast<LPARAM>(dialog->GetRequestHandle() + 1)), 0)
+                << "another request's answer is not this one's";
+            EXPECT_TRUE(dialog->IsVerifying());
+            dialog->SendMessage(WM_QUERY_NOTIFY, f.kind, static_cast<LPARAM>(dialog->GetRequestHandle()));
+            EXPECT_FALSE(dialog->IsVerifying()) << f.kind;
+            if (f.message) {
+                ASSERT_EQ(shown.size(), 1u) << f.kind;
+                EXPECT_EQ(shown[0], text(f.message)) << f.kind;
+            } else {
+                EXPECT_TRUE(shown.empty()) << f.kind;
+            }
+            EXPECT_EQ(typed(account), "7700001") << f.kind;
+            int from = -1, to = -1;
+            static_cast<CEdit*>(account)->GetSel(from, to);
+            EXPECT_EQ(from, 0) << f.kind;
+            EXPECT_EQ(to, 7) << f.kind;
+            EXPECT_EQ(CWnd::GetFocus(), account) << f.kind;
+            EXPECT_TRUE(add->IsWindowEnabled()) << f.kind;
+        }
+
+        // Escape while a request waits ends the wait and keeps the dialog
+        send("7700002", kQueryPassword);
+        ASSERT_TRUE(dialog->IsVerifying());
+        press(account, VK_ESCAPE);
+        EXPECT_FALSE(dialog->IsVerifying());
+        EXPECT_TRUE(::IsWindow(ev.hDlg) && ::IsWindowVisible(ev.hDlg)) << "the dialog stays open";
+        EXPECT_TRUE(add->IsWindowEnabled());
+        win32ui::PumpMessagesUntil([] { return false; }, 300);
+        EXPECT_EQ(dialog->GetAccountList().GetItemCount(), 1) << "late answers are not taken";
+
+        Picture(*dialog, "fillbar-settings-verified.png");
+        win32ui::ClickDlgItem(ev.hDlg, IDOK);
+    });
+    // the right button on the grid brings the bar's menu
+    CRect r;
+    bar->GetGrid()->GetWindowRect(&r);
+    bar->GetGrid()->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(20, 10));
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_EQ(offered, (std::vector<UINT>{ID_MATCHREPORTBAR_SHOW, ID_MATCHREPORTBAR_SETTING}));
+    // the command goes on to the frame, which runs the dialog
+    win32ui::PumpMessagesUntil([&] { return ran; }, 5000);
+    win32ui::PumpPendingMessages();
+    win32ui::SetDialogResponder(nullptr);
+    ASSERT_TRUE(ran) << "the settings dialog was shown";
+    CStringArray chosen;
+    ASSERT_TRUE(frame->GetMatchReportBarData()->GetAccounts(&chosen));
+    ASSERT_EQ(chosen.GetSize(), 1);
+    EXPECT_STREQ(chosen[0].GetString(), kAccount);
+    EXPECT_EQ(msg->GetMsgRefCount("TS", kAccount), 1) << "the bar follows the new list";
+
+    // the menu key brings the same menu, at the mouse
+    offered.clear();
+    CPoint at(-100, -100);
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        for (UINT id : {ID_MATCHREPORTBAR_SHOW, ID_MATCHREPORTBAR_SETTING})
+            if (popup->FindControl(id)) offered.push_back(id);
+        CRect placed;
+        popup->GetWindowRect(&placed);
+        at = placed.TopLeft();
+        return 0;
+    });
+    ::SetCursorPos(r.left + 30, r.top + 5);
+    bar->GetGrid()->SendMessage(WM_KEYUP, VK_APPS, 0);
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_EQ(offered.size(), 2u);
+    EXPECT_EQ(at, CPoint(r.left + 30, r.top + 5)) << "at the mouse, not at (-1, -1)";
+}
+
+// The bar grid with more reports than lines: the scroll bar, paging to the
+// last full page, the keys; the leftover width shared by the shown columns;
+// the link's hover and its double click.
+TEST_F(FillBar, TheGridScrollsSharesItsWidthAndOpensALink) {
+    CMatchReportGridWnd* grid = bar->GetGrid();
+    ASSERT_NE(grid, nullptr);
+    CStringArray items;
+    auto report = [&](int n) {
+        // a stock order report of the chosen account at 10:00:n
+        CString t;
+        t.Format("1001%s%05d00B2330  %08d%08d%14s%08d%06d%08d", kAccount, n, 58000, 1000, "", kDate, 100000 + n, n);
+        return t;
+    };
+    auto fill = [&](int count) {
+        items.RemoveAll();
+        for (int i = 0; i < count; ++i) items.Add(report(i));
+        CMatchReportMessage m;
+        m.msgId = "TS";
+        m.msgKey = kAccount;
+        m.items = &items;
+        m.newCount = count;
+        grid->Clear();
+        grid->ApplyMessage(m);
+    };
+    // the bar shown, its grid with room for five lines
+    CUserSettings* user = GetUserSettingStore();
+    const CString rights = user->AppID();
+    user->AppID("1,14");
+    if (!frame->IsFillBarShown()) frame->SendMessage(WM_COMMAND, ID_MATCHREPORTBAR_SHOW, 0);
+    user->AppID(rights.IsEmpty() ? CString(" ") : rights);
+    win32ui::PumpPendingMessages();
+    ASSERT_TRUE(grid->IsWindowVisible());
+    const int rowHeight = grid->GetRowHeight();
+    ASSERT_GT(rowHeight, 0);
+    CRect client;
+    grid->MoveWindow(0, 2, 1000, grid->GetHeaderHeight() + 5 * rowHeight);
+    ASSERT_EQ(grid->GetVisibleRowCount(), 5);
+    fill(3);
+    ASSERT_EQ(grid->GetRows().GetCount(), 3);
+    EXPECT_FALSE(grid->GetScrollBar()->IsWindowVisible()) << "three rows fit";
+    EXPECT_EQ(grid->GetTopRow(), 0);
+    fill(12);
+    ASSERT_EQ(grid->GetRows().GetCount(), 12);
+    EXPECT_TRUE(grid->GetScrollBar()->IsWindowVisible());
+    grid->SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+    EXPECT_EQ(grid->GetTopRow(), 5);
+    grid->SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+    EXPECT_EQ(grid->GetTopRow(), 7) << "the last page full";
+    grid->SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(grid->GetTopRow(), 7) << "already at the end";
+    grid->SendMessage(WM_KEYDOWN, VK_UP, 0);
+    EXPECT_EQ(grid->GetTopRow(), 6);
+    grid->SendMessage(WM_KEYDOWN, VK_PRIOR, 0);
+    EXPECT_EQ(grid->GetTopRow(), 1);
+    grid->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 40), 0);
+    EXPECT_EQ(grid->GetTopRow(), 7) << "a thumb past the end stops at the last page";
+    grid->SendMessage(WM_VSCROLL, SB_LINEUP, 0);
+    EXPECT_EQ(grid->GetTopRow(), 6);
+
+    // the width left over goes to the shown columns, the rest to column 8
+    grid->RefreshLayout();
+    CUIntArray widths;
+    grid->GetColumnWidths(widths);
+    int shownWidth = 0, shown = 0;
+    for (int c = 0; c < CMatchReportGridWnd::kColumns; ++c)
+        if (grid->IsColumnShown(c)) {
+            shownWidth += static_cast<int>(widths[c]);
+            ++shown;
+        }
+    ASSERT_EQ(shown, 9) << "a wide bar shows every column";
+    grid->GetClientRect(&client);
+    EXPECT_EQ(shownWidth + CMatchReportGridWnd::kScrollWidth, client.Width());
+
+    // the link: hovered and double-clicked on a row, into the account's page
+    grid->SendMessage(WM_VSCROLL, SB_PAGEUP, 0);
+    grid->SendMessage(WM_VSCROLL, SB_PAGEUP, 0);
+    ASSERT_EQ(grid->GetTopRow(), 0);
+    CRect cell;
+    ASSERT_TRUE(grid->GetCellRect(1, 0, &cell));
+    const CPoint link(cell.left + 3, cell.CenterPoint().y);
+    grid->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(link.x, link.y));
+    EXPECT_EQ(grid->GetHoverRow(), 1);
+    grid->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(cell.right - 1, link.y));
+    EXPECT_EQ(grid->GetHoverRow(), -1) << "past the link text";
+    grid->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(link.x, link.y));
+    grid->SendMessage(WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(grid->GetHoverRow(), -1);
+    ASSERT_TRUE(frame->HasScreenFrame(0) || frame->CreateScreen(0));
+    ASSERT_TRUE(frame->ActivateScreen(0, FALSE, FALSE));
+    frame->SetMatchPage(0);
+    grid->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(link.x, link.y));
+    EXPECT_EQ(frame->GetMatchPage(), 1) << "a stock row opens the stock report page";
+
+    // the bar stays usable while a modal dialog disables what is around it
+    bar->EnableWindow(FALSE);
+    EXPECT_TRUE(bar->IsWindowEnabled());
+
+    // a reset keeps nine columns
+    grid->Reset();
+    grid->Reset();
+    EXPECT_EQ(grid->GetColumnCount(), CMatchReportGridWnd::kColumns);
 }
 
 } // namespace

@@ -1007,6 +1007,98 @@ TEST_F(MiniTrade, PickingASymbolPreparesABuyOrderForItsMiniDialog) {
     quote->ToggleSync();
 }
 
+// The buy order of a picked symbol is checked against the active trading
+// service (its markets and the symbol types it places), takes the market
+// fields of the service's configuration with the trade type left to the
+// market, and a calendar spread goes as its two months; the trade side's
+// spread comes back to the quote under the spread's own id.
+TEST_F(MiniTrade, TheQuoteOrderFollowsTheServiceAndASpreadTradesAsItsTwoMonths) {
+    CMiniTradeDlg& dlg = MakeHost();
+    UseServiceConfig();
+    CMiniTradeQuoteWnd* quote = QuoteWnd();
+    ASSERT_NE(quote, nullptr);
+    const char* tsid = sorvik::test::kTradeService;
+    int saved = 0;
+    VTGetTSServiceType(tsid, &saved);
+    struct Case {
+        int serviceType;
+        const char* symbol;
+        BOOL made;
+        int deal;
+        const char* leg1;
+        const char* leg2;
+        int marketNo;
+    } const cases[] = {
+        {0, "2330.TW", TRUE, VT_DEAL_STOCK, "2330.TW", "", -1},
+        {0, "0005.HK", TRUE, VT_DEAL_OVERSEAS, "0005.HK", "", 1},
+        {0, "TXFF4/G4.TF", TRUE, VT_DEAL_FUTURE_COMBO, "TXFF4.TF", "TXFG4.TF", -1},
+        {1, "2330.TW", TRUE, VT_DEAL_STOCK, "2330.TW", "", -1},
+        {1, "TXFF4/G4.TF", FALSE, 0, "", "", 0},   // a stock-only service places no futures
+        {1 | 2, "TXFF4/G4.TF", TRUE, VT_DEAL_FUTURE_COMBO, "TXFF4.TF", "TXFG4.TF", -1},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(VTSetTSServiceType(tsid, c.serviceType));
+        ASSERT_TRUE(quote->SwitchSymbol(c.symbol)) << c.symbol;
+        COrder order;
+        ASSERT_EQ(quote->PrepareQuoteOrder(order), c.made) << c.serviceType << " " << c.symbol;
+        if (!c.made) continue;
+        EXPECT_EQ(order.DealType, c.deal) << c.symbol;
+        EXPECT_EQ(std::string(order.StockID), c.leg1) << c.symbol;
+        EXPECT_EQ(std::string(order.Leg2StockID), c.leg2) << c.symbol;
+        EXPECT_EQ(order.BS, VT_BS_BUY);
+        EXPECT_EQ(order.OT, -1);
+        EXPECT_EQ(order.Cond, VT_COND_ROD);
+        EXPECT_EQ(order.MarketNo, c.marketNo) << c.symbol;
+        // The overseas market names its trade type; elsewhere the bar's kind stays.
+        EXPECT_EQ(order.TT, c.deal == VT_DEAL_OVERSEAS ? 0 : static_cast<int>(VT_TT_NONE)) << c.symbol;
+    }
+    VTSetTSServiceType(tsid, saved);
+
+    // The futures dialog's spread shows the spread's quote.
+    COrder spread;
+    spread.DealType = VT_DEAL_FUTURE_COMBO;
+    spread.StockID = "TXFF4.TF";
+    spread.Leg2StockID = "TXFG4.TF";
+    ASSERT_TRUE(quote->SwitchSymbol("2330.TW"));
+    ASSERT_FALSE(quote->IsSkippingNextSync());
+    dlg.GetRightTab().SendMessage(WM_MT_SYNC_SYMBOL, 0, reinterpret_cast<LPARAM>(&spread));
+    ASSERT_NE(quote->GetStockKey(), nullptr);
+    EXPECT_EQ(std::string(quote->GetStockKey()->GetID()), "TXFF4/G4.TF");
+    // Two months that form no spread leave the quote where it is.
+    spread.Leg2StockID = "MXFG4.TF";
+    EXPECT_FALSE(quote->OnSyncSymbol(&spread));
+    EXPECT_EQ(std::string(quote->GetStockKey()->GetID()), "TXFF4/G4.TF");
+}
+
+// The embedded form of the quick-report pane takes a trading-service login
+// change from the notice's record, and routes a symbol to the mini dialog of
+// its kind when an account of that kind trades it (futures accounts trade
+// options too).
+TEST_F(MiniTrade, TheEmbeddedFormFollowsTheLoginNoticeAndRoutesOptionSymbols) {
+    auto report = std::make_unique<CMiniTradeDlgReport>(&target, VT_DEAL_STOCK);
+    ASSERT_TRUE(report->CreateReport(&target));
+    win32ui::PumpPendingMessages();
+    ASSERT_FALSE(report->GetTradeDialogs().empty());
+    for (CMiniTradeBase* d : report->GetTradeDialogs()) EXPECT_TRUE(d->IsDealEnabled()) << d->GetDeal();
+    char record[512] = {};
+    std::strncpy(record, sorvik::test::kTradeService, 31);
+    for (std::int32_t loggedIn : {0, 1}) {
+        std::memcpy(record + 32, &loggedIn, sizeof loggedIn);
+        report->SendMessage(0x46E, 8, reinterpret_cast<LPARAM>(record));
+        for (CMiniTradeBase* d : report->GetTradeDialogs())
+            EXPECT_EQ(d->IsDealEnabled(), loggedIn != 0) << "logged in " << loggedIn << ", kind " << d->GetDeal();
+    }
+    EXPECT_TRUE(report->OnSymbol("TXO18000F4.TF"));
+    CMiniTradeBase* current = report->GetTab().GetMiniDialog(report->GetTab().GetCurSel());
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->GetDeal(), VT_DEAL_OPTION);
+    EXPECT_TRUE(report->OnSymbol("2330.TW"));
+    EXPECT_EQ(report->GetTab().GetMiniDialog(report->GetTab().GetCurSel())->GetDeal(), VT_DEAL_STOCK);
+    EXPECT_FALSE(report->OnSymbol("0005.HK")) << "no overseas account";
+    EXPECT_FALSE(report->OnSymbol(""));
+    report->DestroyWindow();
+}
+
 // The quote page's symbol box is the searching box on its own kit bar: its
 // execute notice reaches the page, and its ">" entry sets the page's own
 // full-search flag (not the main frame's), which sends the next run to the

@@ -238,6 +238,38 @@ TEST(TradeLibraryConfig, CertificateSettingAndReportProgram) {
     EXPECT_TRUE(mgr->GetTradeExe("nosuchservice").IsEmpty());
 }
 
+// The broker's order of the order entries: a list of distinct market kinds
+// 0-6; the simulated broker's layout names none.
+TEST(TradeLibraryConfig, TradeBarSequence) {
+    struct Case {
+        const char* text;
+        std::vector<int> kinds;
+    } const cases[] = {
+        {"0,1,2,6,3,5,4", {0, 1, 2, 6, 3, 5, 4}},
+        {"4, 0 ,1", {4, 0, 1}},
+        {"2", {2}},
+        {"", {}},
+        {"0,,1", {}},
+        {"0,7", {}},
+        {"-1,0", {}},
+        {"1,1", {}},
+        {"0,1x", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> kinds{9};
+        EXPECT_EQ(CDealMgr::ParseTradeBarSeq(c.text, kinds), c.kinds.empty() ? FALSE : TRUE) << c.text;
+        EXPECT_EQ(kinds, c.kinds) << c.text;
+    }
+    std::vector<int> kinds{9};
+    EXPECT_FALSE(CDealMgr::ParseTradeBarSeq(nullptr, kinds));
+    CDealMgr* mgr = DealMgr();
+    ASSERT_NE(mgr, nullptr);
+    kinds = {9};
+    EXPECT_FALSE(mgr->GetTradeBarSeq(kTSID, kinds));
+    EXPECT_TRUE(kinds.empty());
+    EXPECT_FALSE(mgr->GetTradeBarSeq("nosuchservice", kinds));
+}
+
 // The broker's HTML messages by number and key: the login notice and the
 // start message are its texts; other numbers, keys and services have none.
 TEST_F(Config, TheBrokersLoginNotice) {

@@ -36,6 +36,8 @@ constexpr UINT kCloseTipString = 63106;
 constexpr int kCloseWidth = 23;
 constexpr int kCloseHeight = 16;
 constexpr int kMarkSize = 18;
+// The quote strip's item of the symbol's name.
+constexpr int kStripNameField = 2;
 
 // The pane answers for its children (and itself) with the pop-up's scheme;
 // other windows go on to the answer given before.
@@ -289,6 +291,8 @@ BOOL CMiniChartPopupDlg::OnInitDialog() {
         chart->SetColorScheme(m_pScheme);
         m_pChart = std::move(chart);
         auto strip = std::make_unique<CMiniTarvelQuoteStrip>();
+        // The caption above names the symbol: the strip shows its quote only.
+        strip->SetHiddenFields({kStripNameField});
         if (strip->CreateStrip(this, kStripId)) m_pStrip = std::move(strip);
         PlaceChart();
     }

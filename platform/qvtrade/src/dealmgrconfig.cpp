@@ -350,6 +350,40 @@ BOOL CDealMgr::GetBrokerInfo(const char* tsid, std::map<CString, CString>& info)
     return TRUE;
 }
 
+BOOL CDealMgr::ParseTradeBarSeq(const char* text, std::vector<int>& kinds) {
+    kinds.clear();
+    if (!text || !*text)
+        return FALSE;
+    std::stringstream in(text);
+    std::string part;
+    bool seen[7] = {};
+    while (std::getline(in, part, ',')) {
+        const char* p = part.c_str();
+        while (*p == ' ')
+            ++p;
+        char* end = nullptr;
+        const long kind = std::strtol(p, &end, 10);
+        while (end && *end == ' ')
+            ++end;
+        if (end == p || !end || *end || kind < 0 || kind > 6 || seen[kind]) {
+            kinds.clear();
+            return FALSE;
+        }
+        seen[kind] = true;
+        kinds.push_back(static_cast<int>(kind));
+    }
+    return kinds.empty() ? FALSE : TRUE;
+}
+
+BOOL CDealMgr::GetTradeBarSeq(const char* tsid, std::vector<int>& kinds) {
+    kinds.clear();
+    ConfigDoc doc = OpenConfig(this, tsid);
+    if (!doc.ok || !doc.config || !doc.config->IsSectionExists("TradeBarSeq"))
+        return FALSE;
+    CXTPPropExchangeSection seq(doc.config->GetSection("TradeBarSeq"));
+    return ParseTradeBarSeq(Text(&seq, "Value").GetString(), kinds);
+}
+
 int CDealMgr::GetTradeBarType(const char* tsid) {
     ConfigDoc doc = OpenConfig(this, tsid);
     if (!doc.ok || !doc.root || !doc.root->IsSectionExists("GroupDocs"))

@@ -153,6 +153,8 @@ BOOL CMatchReportBarDlg::OnInitDialog() {
     m_rows.SetCurSel(m_settings.GetMatchRows() - CMatchReportBarData::kMinRows);
 
     m_list.DeleteAllItems();
+    for (CHeaderCtrl* header = m_list.GetHeaderCtrl(); header && header->GetItemCount() > 0;)
+        if (!m_list.DeleteColumn(0)) break;
     InitListData();
 
     m_textFace.ResetContent();

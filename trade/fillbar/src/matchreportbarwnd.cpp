@@ -274,7 +274,7 @@ LRESULT CMatchReportBarWnd::OnOpenRow(WPARAM wParam, LPARAM) {
         case 2:
         case 3:
         case 9:
-            dynamic_cast<IAccountReportFrame*>(main)->SetMatchPage(1);
+            if (auto* reports = dynamic_cast<IAccountReportFrame*>(main)) reports->SetMatchPage(1);
             config->GetTypedUrl(kStockUrlType, url);
             break;
         case 5:
@@ -292,6 +292,8 @@ LRESULT CMatchReportBarWnd::OnOpenRow(WPARAM wParam, LPARAM) {
 }
 
 void CMatchReportBarWnd::OnContextMenu(CWnd*, CPoint point) {
+    // From the keyboard (menu key, Shift+F10) the menu opens at the mouse.
+    if (point.x == -1 && point.y == -1) ::GetCursorPos(&point);
     CMenu menu;
     if (!menu.LoadMenu(kMenu)) return;
     if (CMenu* popup = menu.GetSubMenu(0)) CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, this);

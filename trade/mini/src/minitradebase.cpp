@@ -15,6 +15,15 @@ int DealSupportBit(int deal) {
     return deal >= 0 && deal < kDealKinds ? kBits[deal] : 0;
 }
 
+int DealAccountBit(int deal) {
+    switch (DealToAccountKind(deal)) {
+    case 1: return 1;
+    case 2: return 2;
+    case 3: return 16;
+    default: return 0;
+    }
+}
+
 UINT DealCaptionId(int deal) {
     static constexpr UINT kIds[kDealKinds] = {62640, 62641, 62643, 62644, 62646, 62645, 62642};
     return deal >= 0 && deal < kDealKinds ? kIds[deal] : 0;

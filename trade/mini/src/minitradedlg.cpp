@@ -14,10 +14,14 @@
 #include "qvstock/stockkey.h"
 #include "quote/vdapi.h"
 #include "trade/views/viewtrade.h"
+#include "trade/connection/tradesvcconfig.h"
+#include "qvtrade/orderutil.h"
 #include "trade/mini/keymsgrelay.h"
 #include "win32/dlgtemplate.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 IMPLEMENT_DYNAMIC(CMiniTradeTab, CXTPTabControl)
 IMPLEMENT_DYNAMIC(CMiniTradeDlg, COwnerDrawCaptionDlg)
@@ -59,7 +63,11 @@ std::vector<int> DealsToCreate(int& supportMask) {
     supportMask = mgr->GetSupportTrade(tsid);
     const int accounts = mgr->GetAccountSupportTrade(tsid);
     if (!(accounts & 16)) supportMask &= ~16;
-    for (int deal : minitrade::DefaultDealOrder())
+    // The broker's order of the order entries, else the default one.
+    std::vector<int> order;
+    if (!mgr->GetTradeBarSeq(tsid, order))
+        order.assign(minitrade::DefaultDealOrder().begin(), minitrade::DefaultDealOrder().end());
+    for (int deal : order)
         if (supportMask & minitrade::DealSupportBit(deal)) deals.push_back(deal);
     return deals;
 }
@@ -775,19 +783,38 @@ BOOL CMiniTradeDlgReport::OnSymbol(const CString& symbol) {
     COrder order;
     order.StockID = symbol;
     order.DealType = deal;
+    CDealMgr* mgr = DealMgr();
     CString trade, code;
+    auto tradeIdOf = [](const CString& id, CString& out) {
+        char buffer[32] = {};
+        out.Empty();
+        if (VDGetTradeID(id, buffer, sizeof buffer) && buffer[0]) out = buffer;
+        return !out.IsEmpty();
+    };
+    if (deal == VT_DEAL_OVERSEAS) {
+        IActReportConfig* config = mgr ? GetTradeSvcConfig(mgr->GetActServiceTSID()) : nullptr;
+        if (!config) config = QVGetReportConfigUtil();
+        if (config) config->ResolveMarketInfo(&order, TRUE);
+    }
     if (deal == VT_DEAL_STOCK || deal == VT_DEAL_OVERSEAS) {
-        char tradeId[32] = {};
-        if (!VDGetTradeID(symbol, tradeId, sizeof tradeId) || !tradeId[0]) return FALSE;
-        order.ID = tradeId;
+        if (!tradeIdOf(symbol, trade)) return FALSE;
+        order.ID = trade;
+    } else if (deal == VT_DEAL_FUTURE_COMBO) {
+        // A calendar spread trades as its two legs; both need trade ids.
+        CString leg1, leg2, trade2;
+        if (!COrderUtil::FutureMID2TwoID(symbol, leg1, leg2) || !tradeIdOf(leg1, trade) || !tradeIdOf(leg2, trade2))
+            return FALSE;
+        order.StockID = leg1;
+        order.Leg2StockID = leg2;
+        order.ID = trade;
+        order.Leg2ID = trade2;
     } else if (COrderUtil::ConvertSymbol(symbol, deal, trade, code)) {
         order.ID = trade;
         order.SymbolCode = code;
     }
-    if (deal == VT_DEAL_OVERSEAS)
-        if (IActReportConfig* config = QVGetReportConfigUtil()) config->ResolveMarketInfo(&order, TRUE);
-    CDealMgr* mgr = DealMgr();
-    if (!mgr || !(mgr->GetAccountSupportTrade(mgr->GetActServiceTSID()) & minitrade::DealSupportBit(deal))) return FALSE;
+    // An account of the kind that trades it (the account mask has one bit
+    // for futures and options).
+    if (!mgr || !(mgr->GetAccountSupportTrade(mgr->GetActServiceTSID()) & minitrade::DealAccountBit(deal))) return FALSE;
     return RouteOrder(&order);
 }
 
@@ -824,12 +851,13 @@ LRESULT CMiniTradeDlgReport::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
             }
         return 0;
     case kSessionNotify:
+        // A trading-service login change: the record is the service's id
+        // (32 bytes), then whether it is logged in.
         if (wParam == 8 && lParam) {
+            std::int32_t loggedIn = 0;
+            std::memcpy(&loggedIn, reinterpret_cast<const char*>(lParam) + 32, sizeof loggedIn);
             CDealMgr* mgr = DealMgr();
-            if (mgr) {
-                const CString tsid = mgr->GetActServiceTSID();
-                SetTradeService(tsid, mgr->TradeConnState(tsid) == VT_CONN_READY);
-            }
+            SetTradeService(mgr ? mgr->GetActServiceTSID() : CString(), loggedIn != 0);
         }
         return 0;
     case 0x601:

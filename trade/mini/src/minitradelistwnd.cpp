@@ -185,7 +185,9 @@ int CMiniTradeUDQuoteWnd::OnCreateWnd() {
     if (!m_pCombo->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, kComboWidth, 150),
                           m_pBar.get(), kGroupCombo))
         return -1;
-    if (CFont* font = CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)))) m_pCombo->SetFont(font);
+    // The kit's regular font (the global paint manager, theme 0 when none is set).
+    if (CXTPPaintManager* kit = XTPPaintManager())
+        if (CFont* font = kit->GetRegularFont(); font && font->GetSafeHandle()) m_pCombo->SetFont(font);
     m_pTip = std::make_unique<CQVToolTip>();
     m_pTip->Create(this);
     for (int i = 0; i < 5; ++i) {
@@ -336,10 +338,17 @@ LRESULT CMiniTradeUDQuoteWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {
+        // Through the list windows' memory DC, as the quote window paints.
         CPaintDC dc(this);
-        CRect clip;
+        CColorSet* scheme = GetColorSet();
+        if (!scheme) return 0;
+        CRect client, clip;
+        GetClientRect(&client);
         dc.GetClipBox(&clip);
-        if (CColorSet* scheme = GetColorSet()) dc.FillSolidRect(&clip, scheme->GetColor(20));
+        CDC* mem = GetMemDC(client.Width(), client.Height(), FALSE);
+        CDC* out = mem ? mem : &dc;
+        out->FillSolidRect(&clip, scheme->GetColor(20));
+        if (mem) dc.BitBlt(clip.left, clip.top, clip.Width(), clip.Height(), mem, clip.left, clip.top, SRCCOPY);
         return 0;
     }
     case 0x464:

@@ -17,6 +17,9 @@
 #include "qvstock/stockkey.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/order.h"
+#include "qvtrade/orderutil.h"
+#include "qvreport/qvreport.h"
+#include "trade/connection/tradesvcconfig.h"
 #include "quote/vdapi.h"
 #include "trade/mini/miniquotesearch.h"
 #include "trade/mini/minitradebase.h"
@@ -267,9 +270,11 @@ BOOL CMiniTradeQuoteWnd::OnSyncSymbol(const COrder* order) {
         return TRUE;
     }
     if (!m_bSync || !order) return FALSE;
+    // A calendar spread is quoted under its spread id ("TXFK6/L6.TF").
     CString symbol = order->StockID;
-    if (order->DealType == VT_DEAL_FUTURE_COMBO && !order->Leg2StockID.IsEmpty())
-        symbol = order->StockID + "/" + order->Leg2StockID;
+    if (order->DealType == VT_DEAL_FUTURE_COMBO &&
+        !COrderUtil::MakeFutureMProdID(order->StockID, order->Leg2StockID, symbol))
+        return FALSE;
     if (symbol.IsEmpty() || !g_pStockMgr) return FALSE;
     const CString normal = g_pStockMgr->HandleDefaultExchangeSymbol(symbol);
     CString known;
@@ -301,16 +306,14 @@ double CMiniTradeQuoteWnd::OrderPriceOfTexts(const CString& field48, const CStri
     return std::strtod(text.GetString(), nullptr);
 }
 
-BOOL CMiniTradeQuoteWnd::SendQuoteOrder() {
+BOOL CMiniTradeQuoteWnd::PrepareQuoteOrder(COrder& order) {
     IQuoteManager* quotes = GetQuoteMgr();
     const int state = quotes ? quotes->GetConnState() : 0;
     if ((state != kQuoteConnected && state != kQuoteConnected2) || !m_pKey) return FALSE;
     CString id = m_pKey->GetReadID();
     if (id.IsEmpty()) id = m_pKey->GetID();
     if (id.IsEmpty()) return FALSE;
-    CWnd* page = GetParent();
-    if (!page) return FALSE;
-    COrder order;
+    order = COrder();
     order.DealType = VT_DEAL_STOCK;
     CString f48, f6;
     m_pKey->GetFieldString(48, f48);
@@ -319,21 +322,24 @@ BOOL CMiniTradeQuoteWnd::SendQuoteOrder() {
     m_leg1.Empty();
     m_leg2.Empty();
     // The trading service must trade the symbol's market.
+    CDealMgr* mgr = DealMgr();
     CTradeCtxBase market;
-    if (DealMgr() && !market.IsSupportedMarket(id)) return FALSE;
+    if (mgr && !market.IsSupportedMarket(id)) return FALSE;
+    // The symbol's trade id, or a calendar spread's two legs with theirs.
+    CString leg1, leg2;
     char tradeId[32] = {};
     if (VDGetTradeID(id, tradeId, sizeof tradeId) && tradeId[0]) {
-        m_leg1 = id;
+        leg1 = id;
     } else {
-        // A spread: both legs need trade ids.
-        const int slash = id.Find('/');
-        if (slash < 0) return FALSE;
-        CString a = id.Left(slash), b = id.Mid(slash + 1);
         char ta[32] = {}, tb[32] = {};
-        if (!VDGetTradeID(a, ta, sizeof ta) || !ta[0] || !VDGetTradeID(b, tb, sizeof tb) || !tb[0]) return FALSE;
-        m_leg1 = a;
-        m_leg2 = b;
+        if (!COrderUtil::FutureMID2TwoID(id, leg1, leg2) || !VDGetTradeID(leg1, ta, sizeof ta) || !ta[0] ||
+            !VDGetTradeID(leg2, tb, sizeof tb) || !tb[0])
+            return FALSE;
     }
+    // The service must place orders of the symbol's type.
+    if (mgr && !mgr->IsSupportedTradeSymbolType(mgr->GetActServiceTSID(), m_pKey->GetSymbolType())) return FALSE;
+    m_leg1 = leg1;
+    m_leg2 = leg2;
     m_symbolType = m_pKey->GetSymbolType();
     m_subType = m_pKey->GetSubType();
     m_prepValue = 999;
@@ -356,9 +362,26 @@ BOOL CMiniTradeQuoteWnd::SendQuoteOrder() {
         text.Format("%g", m_price);
         VTPrice::FromText(text.GetString(), &order.Price);
     }
+    // The trade type is left to the market (or the bar's own kind), the
+    // order type unset.
+    order.TT = m_prepValue;
+    m_prepValue = 999;
+    order.OT = -1;
+    order.Offset = VT_OFFSET_AUTO;
     order.PT = order.DealType == VT_DEAL_OPTION ? 0 : VT_PT_LIMIT;
     order.Cond = VT_COND_ROD;
-    m_prepValue = 999;
+    // The market fields from the active trading service's configuration.
+    IActReportConfig* config = mgr ? GetTradeSvcConfig(mgr->GetActServiceTSID()) : nullptr;
+    if (!config) config = QVGetReportConfigUtil();
+    if (config) config->ResolveMarketInfo(&order, TRUE);
+    return TRUE;
+}
+
+BOOL CMiniTradeQuoteWnd::SendQuoteOrder() {
+    CWnd* page = GetParent();
+    if (!page) return FALSE;
+    COrder order;
+    if (!PrepareQuoteOrder(order)) return FALSE;
     page->SendMessage(WM_MT_TRADE_CONTEXT, static_cast<WPARAM>(-11), reinterpret_cast<LPARAM>(&order));
     return TRUE;
 }

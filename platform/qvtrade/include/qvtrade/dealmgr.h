@@ -318,6 +318,12 @@ public:
     // FALSE, the record left as it was, when the service has no entry of
     // five numbers for the kind.
     BOOL GetTradeBarSetting(const char* tsid, int marketKind, TradeBarSetting& setting);
+    // The order in which the broker wants the market kinds' order entries
+    // offered (the layout's "TradeBarSeq" attribute "Value": market kinds
+    // 0-6, comma-separated). FALSE, `kinds` emptied, when the service's
+    // layout names none or the text is not a list of distinct kinds 0-6.
+    BOOL GetTradeBarSeq(const char* tsid, std::vector<int>& kinds);
+    static BOOL ParseTradeBarSeq(const char* text, std::vector<int>& kinds);
     // "BrokerID" and "BrokerName" of the service's settings object.
     BOOL GetBrokerInfo(const char* tsid, std::map<CString, CString>& info);
     // The service's home view group: the "GroupDoc" element of the lists'

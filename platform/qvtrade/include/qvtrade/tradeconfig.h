@@ -21,6 +21,7 @@
 //               Width='0' Height='0'/>...</Messages>
 //     <Footers><Footer No='1821' Url='' Text='...' Height='24'/>...</Footers>
 //     <TradeBarSettings><TradeBarSetting Market='6' Values='99,15,7,0,1'/>...</TradeBarSettings>
+//     <TradeBarSeq Value='0,1,2,6,3,5,4'/>
 //     <HomeLayout><GroupDoc DefaultHome='1' .../></HomeLayout>
 //     <CASetting Value='14'/>
 //     <TradeExe Name='...'/>

@@ -25,6 +25,10 @@ inline constexpr int kDealKinds = 7;
 // The support bit of a deal kind in the trade support masks (0 for a value
 // outside 0-6).
 int DealSupportBit(int deal);
+// The bit of a deal kind in the account mask (CDealMgr::GetAccountSupportTrade):
+// 1 stocks and emerging stocks, 2 futures and options of every kind, 16
+// overseas; 0 for a value outside 0-6.
+int DealAccountBit(int deal);
 // The tab caption string of a deal kind (0 for a value outside 0-6).
 UINT DealCaptionId(int deal);
 // The order of the mini dialogs when the trading service names none.

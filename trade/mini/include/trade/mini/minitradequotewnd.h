@@ -61,6 +61,12 @@ public:
     // Prepares the buy order of the shown symbol and hands it to the page
     // (0x537, -11); FALSE when nothing was sent.
     BOOL SendQuoteOrder();
+    // The buy order of the shown symbol: FALSE while the quote connection is
+    // down, for a market or symbol type the active trading service does not
+    // trade, a symbol without trade ids (a spread needs both legs') or one
+    // that maps to no deal kind. The market fields come from the service's
+    // configuration.
+    BOOL PrepareQuoteOrder(COrder& order);
     // The order price of a quote: field 48, else field 6, else the missing
     // value; the number at the start of the text (0 when it starts with none).
     static double OrderPriceOfTexts(const CString& field48, const CString& field6);
