@@ -389,7 +389,7 @@ void HttpServer::Impl::Serve(Connection& c) {
             buffer.erase(0, length);
         } else {
             req.body.reserve(length);
-            req.body.swap(buffer);
+            req.body.append(buffer);
             buffer.clear();
             while (req.body.size() < length) {
                 auto left = std::chrono::duration_cast<std::chrono::milliseconds>(bodyDue - Clock::now()).count();
