@@ -376,6 +376,32 @@ INSTANTIATE_TEST_SUITE_P(Servers, Limits, ::testing::ValuesIn(kKinds),
 
 namespace {
 
+// A channel that does not read its rows is closed once they pass the cap:
+// a small one before it verified.
+TEST(LimitsUnread, AnUnverifiedChannelThatDoesNotReadIsClosedAtItsSmallerCap) {
+    sim::ConnectionLimits limits;
+    limits.maxUnverifiedQueuedBytes = 64 * 1024;
+    const Kind& kind = kKinds[0];
+    auto s = Start(kind, limits);
+    ASSERT_TRUE(s);
+    auto verified = Verified(kind, *s);
+    auto stranger = LoggedIn(kind, s->Port());
+    ASSERT_TRUE(verified && stranger);
+    for (auto* link : {verified.get(), stranger.get()})
+        ASSERT_TRUE(link->Send(qvmsg::Frame{'A', {"BN", "ALL"}}));
+    qvmsg::Frame first;
+    ASSERT_TRUE(verified->Read(first, 5000));  // the stream's (empty) rows: both are subscribed
+    ASSERT_TRUE(stranger->Read(first, 5000));
+    for (int i = 0; i < 40; ++i)
+        s->notices->PushNotice(std::string(256 * 1024, 'a' + i % 26));  // 10 MiB in all
+    EXPECT_TRUE(rawpeer::ClosedByServer(*stranger));
+    int rows = 0;
+    qvmsg::Frame f;
+    while (rows < 40 && verified->Read(f, 5000))
+        rows += f.op == 'R';
+    EXPECT_EQ(rows, 40) << "the verified channel gets every row";
+}
+
 // Connections of strangers on a server: half only open, half only say hello,
 // and some trickle their hello a byte at a time.
 struct Strangers {

@@ -103,7 +103,8 @@ struct FrameServer::Impl {
             if (it == conns.end() || it->second->dead || it->second->fd < 0)
                 return false;
             Conn& c = *it->second;
-            if (c.out.size() + bytes.size() > limits.maxQueuedBytes) {
+            const std::size_t cap = c.loggedIn ? limits.maxQueuedBytes : limits.maxUnverifiedQueuedBytes;
+            if (c.out.size() + bytes.size() > cap) {
                 c.dead = true;  // a peer that does not read its answers
                 wake = true;
             } else {
@@ -355,6 +356,7 @@ FrameServer::FrameServer(ConnectionLimits limits, FrameFn onFrame, ClosedFn onCl
     impl_->limits.maxUnverifiedFrameBytes =
         std::clamp<std::size_t>(impl_->limits.maxUnverifiedFrameBytes, 16, impl_->limits.maxFrameBytes);
     ConnectionLimits& l = impl_->limits;
+    l.maxUnverifiedQueuedBytes = std::min(l.maxUnverifiedQueuedBytes, l.maxQueuedBytes);
     l.maxConnections = std::max(1, l.maxConnections);
     if (l.reservedForVerified < 0)
         l.reservedForVerified = l.maxConnections / 4;

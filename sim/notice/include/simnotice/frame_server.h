@@ -19,8 +19,9 @@
 //     before the connection verified), or bytes that are not a frame, close
 //     their connection at once, so a connection never holds more than one
 //     frame's worth of input; a closed connection's buffers go back;
-//   - a connection whose unsent answers pass maxQueuedBytes (a peer that
-//     does not read) is closed.
+//   - a connection whose unsent answers pass maxQueuedBytes
+//     (maxUnverifiedQueuedBytes before it verified: a peer that does not
+//     read) is closed.
 //
 // Frames are handed to the frame callback on the loop thread, one at a time,
 // in order per connection. Send, SendBytes, Close and the counts may be
@@ -47,6 +48,7 @@ struct ConnectionLimits {
     std::size_t maxFrameBytes = 64 * 1024;
     std::size_t maxUnverifiedFrameBytes = 8 * 1024;
     std::size_t maxQueuedBytes = 32u << 20;
+    std::size_t maxUnverifiedQueuedBytes = 1u << 20;
 };
 
 class FrameServer {
