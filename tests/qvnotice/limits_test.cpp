@@ -402,49 +402,6 @@ TEST(LimitsUnread, AnUnverifiedChannelThatDoesNotReadIsClosedAtItsSmallerCap) {
     EXPECT_EQ(rows, 40) << "the verified channel gets every row";
 }
 
-// Connections of strangers on a server: half only open, half only say hello,
-// and some trickle their hello a byte at a time.
-struct Strangers {
-    std::vector<std::unique_ptr<qvmsg::Link>> idle;
-    std::vector<std::unique_ptr<qvmsg::Link>> trickling;
-    std::vector<std::size_t> sent;  // bytes of the hello each trickler has sent
-    std::string hello;
-
-    void Open(const Kind& kind, int port, int idleCount, int tricklingCount) {
-        hello = qvmsg::EncodeFrame(kind.hello);
-        for (int i = 0; i < idleCount; ++i) {
-            auto link = i % 2 ? LoggedIn(kind, port) : rawpeer::Connect(port);
-            if (link)
-                idle.push_back(std::move(link));
-        }
-        for (int i = 0; i < tricklingCount; ++i)
-            if (auto link = rawpeer::Connect(port); link && link->SendBytes(hello.substr(0, 1))) {
-                trickling.push_back(std::move(link));
-                sent.push_back(1);
-            }
-    }
-    // One more byte from each trickler still open; how many are.
-    int Trickle() {
-        int open = 0;
-        for (std::size_t i = 0; i < trickling.size(); ++i) {
-            if (!trickling[i])
-                continue;
-            char b[256];
-            ssize_t got;
-            while ((got = ::recv(trickling[i]->Fd(), b, sizeof b, MSG_DONTWAIT)) > 0) {
-            }
-            const bool ended = got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
-            // the hello's last byte is never sent
-            if (ended || (sent[i] + 1 < hello.size() && !trickling[i]->SendBytes(hello.substr(sent[i]++, 1)))) {
-                trickling[i].reset();
-                continue;
-            }
-            ++open;
-        }
-        return open;
-    }
-};
-
 // The first rows frame of a stream on a message connection.
 bool ReadRows(qvmsg::Link& link, const std::string& id, const std::string& key, qvmsg::Frame& rows) {
     for (int i = 0; i < 16; ++i)
@@ -475,9 +432,9 @@ TEST(LimitsUnderStrangers, TheOwnerVerifiesAndReadsItsStreamWhileStrangersHoldCo
 
     // 300 connections that only open or say hello and 64 that trickle, on
     // each server, with the servers' own limits
-    Strangers onMessages, onQueries;
-    onMessages.Open(message, notices.Port(), 300, 64);
-    onQueries.Open(query, queries.Port(), 300, 64);
+    rawpeer::Strangers onMessages, onQueries;
+    onMessages.Open(message.hello, notices.Port(), 300, 64);
+    onQueries.Open(query.hello, queries.Port(), 300, 64);
     // a byte a second from each trickler
     std::atomic<bool> stop{false};
     std::atomic<int> stillTrickling{1};
@@ -509,9 +466,9 @@ TEST(LimitsUnderStrangers, TheOwnerVerifiesAndReadsItsStreamWhileStrangersHoldCo
                 onQueries.trickling.size());
 
     // more strangers come: the owner's verified connections keep their places
-    Strangers more;
-    more.Open(message, notices.Port(), 300, 0);
-    more.Open(query, queries.Port(), 300, 0);
+    rawpeer::Strangers more;
+    more.Open(message.hello, notices.Port(), 300, 0);
+    more.Open(query.hello, queries.Port(), 300, 0);
     EXPECT_LE(notices.Connections(), 256);
     EXPECT_LE(queries.Connections(), 64);
     ASSERT_TRUE(m->Send(qvmsg::Frame{'Q', {"7", "TQ", kAccount, "0", "0", "0"}}));

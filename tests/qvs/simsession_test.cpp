@@ -449,12 +449,18 @@ TEST_F(SimSession, AnAddressAtItsCapGivesWayFromItsOwnConnections) {
     for (int i = 0; i < 3; ++i) {
         theirs.push_back(ConnectFrom("127.0.0.2", server->Port()));
         ASSERT_GE(theirs.back(), 0);
-        ASSERT_TRUE(WaitFor([&] { return server->Connections() == 3 + std::min(i, 1); }));
+        if (i < 2)
+            ASSERT_TRUE(WaitFor([&] { return server->Connections() == 3 + i; }));
     }
     std::string reason;
     EXPECT_TRUE(EndedByServer(theirs[0], &reason));
     EXPECT_EQ(reason, "too many connections not logged in");
-    EXPECT_EQ(server->Connections(), 4) << "the two older ones of 127.0.0.1 stay";
+    // the new one takes the place it made
+    EXPECT_TRUE(WaitFor([&] { return server->Connections() == 4; }));
+    for (int fd : ours) {
+        pollfd p{fd, POLLIN, 0};
+        EXPECT_EQ(poll(&p, 1, 100), 0) << "the two older ones of 127.0.0.1 stay";
+    }
     EXPECT_EQ(Login(server->Port(), "alice", kPassword).code, 0);
     for (int fd : ours)
         qvs::net::Close(fd);
