@@ -329,7 +329,7 @@ struct QueryServer::Impl {
                 std::lock_guard<std::mutex> lock(mu);
                 conns[cid].hello = true;
             }
-            server->SetLoggedIn(cid);
+            server->SetGreeted(cid);
             server->Send(cid, qvmsg::Frame{'S', {"100", "ok"}});
             return;
         }
@@ -388,6 +388,7 @@ struct QueryServer::Impl {
             CheckResult r = Check(id, f.Field(5));
             std::string token;
             if (r.status == kOk) {
+                server->SetLoggedIn(cid);  // a right password proves the connection
                 std::lock_guard<std::mutex> lock(mu);
                 auto& tokens = conns[cid].tokens;
                 auto it = tokens.find(id);

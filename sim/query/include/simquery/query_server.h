@@ -56,7 +56,8 @@ struct QueryOptions {
     // The time in seconds since the epoch; empty: the system clock.
     std::function<std::int64_t()> clock;
     // Connections are served by one thread within these limits (one over
-    // the cap gets status 203 and is closed).
+    // the cap gets status 203 and is closed). A connection counts as
+    // verified once it verified a query password.
     ConnectionLimits limits = {64};
 };
 
