@@ -29,7 +29,10 @@ if [[ "${1:-}" == "--servers" ]]; then
 fi
 cmake --build "$BUILD" -j "$(nproc)" --target "${TARGETS[@]}"
 DATA=${SORVIK_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/sorvik}
+# The data folder holds account data: it and all made in it are the user's alone.
+umask 077
 mkdir -p "$DATA"
+chmod 700 "$DATA"
 
 if [[ "${1:-}" != "--servers" ]]; then
   exec "$BUILD/bin/sorvikhld" "$@"

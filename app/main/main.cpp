@@ -8,6 +8,7 @@
 #include "win32/process.h"
 
 #include "win32/crashreport.h"
+#include "win32/files.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ CSorvikApp theApp;
 } // namespace
 
 int main(int argc, char** argv) {
+    win32::MakeFilesOwnerOnly();  // the data folder holds account data
     // The embedded market's own options leave the command line first; the
     // market starts while the window system comes up.
     argc = CSimMarket::Get().TakeOptions(argc, argv, true);

@@ -1,12 +1,16 @@
 #pragma once
 // Raw loopback peers of the simulated servers: whole frames in and out, the
-// process's thread count and resident memory, for the tests of their limits.
+// process's thread count and resident memory, strangers' connections that
+// only open, only say hello or trickle it, for the tests of their limits.
 #include "qvnotice/msgwire.h"
 
+#include <cerrno>
 #include <dirent.h>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <sys/socket.h>
+#include <vector>
 
 namespace rawpeer {
 
@@ -54,5 +58,51 @@ inline bool ClosedByServer(qvmsg::Link& link, int ms = 5000) {
     }
     return false;
 }
+
+// Connections of strangers on a server: half only open, half only say hello,
+// and some trickle their hello a byte at a time.
+struct Strangers {
+    std::vector<std::unique_ptr<qvmsg::Link>> idle;
+    std::vector<std::unique_ptr<qvmsg::Link>> trickling;
+    std::vector<std::size_t> sent;  // bytes of the hello each trickler has sent
+    std::string hello;
+
+    void Open(const qvmsg::Frame& helloFrame, int port, int idleCount, int tricklingCount) {
+        hello = qvmsg::EncodeFrame(helloFrame);
+        for (int i = 0; i < idleCount; ++i) {
+            auto link = Connect(port);
+            qvmsg::Frame answer;
+            if (link && i % 2 && link->Send(helloFrame))
+                link->Read(answer, 5000);
+            if (link)
+                idle.push_back(std::move(link));
+        }
+        for (int i = 0; i < tricklingCount; ++i)
+            if (auto link = Connect(port); link && link->SendBytes(hello.substr(0, 1))) {
+                trickling.push_back(std::move(link));
+                sent.push_back(1);
+            }
+    }
+    // One more byte from each trickler still open; how many are.
+    int Trickle() {
+        int open = 0;
+        for (std::size_t i = 0; i < trickling.size(); ++i) {
+            if (!trickling[i])
+                continue;
+            char b[256];
+            ssize_t got;
+            while ((got = ::recv(trickling[i]->Fd(), b, sizeof b, MSG_DONTWAIT)) > 0) {
+            }
+            const bool ended = got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+            // the hello's last byte is never sent
+            if (ended || (sent[i] + 1 < hello.size() && !trickling[i]->SendBytes(hello.substr(sent[i]++, 1)))) {
+                trickling[i].reset();
+                continue;
+            }
+            ++open;
+        }
+        return open;
+    }
+};
 
 } // namespace rawpeer

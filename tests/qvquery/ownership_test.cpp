@@ -184,6 +184,80 @@ TEST(QueryOwnership, AVerifiedStreamIsTheVerifyingProgramsAloneAndEndsWithIt) {
     DestroyWindow(wnd);
 }
 
+// Strangers hold 300 connections that only open or say hello and 64 that
+// trickle their hello on each of the two servers: the program's own query
+// connection and message channel still get in, verify the id and read its
+// stream at once.
+TEST(QueryOwnership, TheProgramVerifiesAndReadsItsStreamWhileStrangersHoldConnections) {
+    win32ui::EnsureTestApplication();
+    Books books;
+    ASSERT_TRUE(books.Open());
+    // an id of its own: the program's stream of the test before stays held
+    const char* kAccount = "9800002";
+    ASSERT_TRUE(books.store.AddAccount({kAccount, kLogin, "S", "張台股"}));
+    sim::NoticeOptions no;
+    no.books = &books.store;
+    no.verifiedStreamsOnly = true;
+    sim::NoticeServer notices(no);
+    std::string error;
+    ASSERT_TRUE(notices.Start(&error)) << error;
+    sim::QueryOptions qo;
+    qo.books = &books.store;
+    qo.notices = &notices;
+    qo.hashIterations = 1000;
+    sim::QueryServer queries(qo);
+    ASSERT_TRUE(queries.Start(&error)) << error;
+    ASSERT_TRUE(queries.SetQueryPassword(kAccount, kPassword));
+    ASSERT_EQ(notices.Push("TQ", kAccount, "held"), 1);
+    rawpeer::Strangers onMessages, onQueries;
+    onMessages.Open(qvmsg::Frame{'H', {"", "X", "", "3"}}, notices.Port(), 300, 64);
+    onQueries.Open(qvmsg::Frame{'H', {"TDS"}}, queries.Port(), 300, 64);
+
+    WNDCLASS wc{};
+    wc.lpfnWndProc = ListenProc;
+    wc.lpszClassName = "OwnershipFloodTest";
+    RegisterClass(&wc);
+    HWND wnd = CreateWindowEx(0, "OwnershipFloodTest", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(wnd);
+    auto rowsHeld = [kAccount] {
+        void* sym = VTGetMsgSymbol("TQ", kAccount);
+        int n = sym ? VTGetMsgSymbolCount(sym) : 0;
+        if (sym)
+            VTReleaseMsgSymbol(sym);
+        return n;
+    };
+    g_got.clear();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(qvQueryProxyInit(wnd, 1, "test", ""));
+    ASSERT_TRUE(TORConnect(queries.Host().c_str(), "TDS"));
+    ASSERT_TRUE(VTMInit(wnd));
+    ASSERT_TRUE(VDMsgAddConnectInfo("TORF", "127.0.0.1", "", notices.Port()));
+    ASSERT_TRUE(VDMsgConnect("TORF", MSG_CONN_QUERY));
+    ASSERT_TRUE(VTAddMsg("TQ", kAccount, 0));
+    ASSERT_EQ(rowsHeld(), 0);
+    TORParamVerify v{};
+    Put(v.userId, kLogin);
+    Put(v.queryId, kAccount);
+    Put(v.loginName, kLogin);
+    Put(v.password, kPassword);
+    DWORD h = 0;
+    ASSERT_TRUE(TORVerify(&v, &h));
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return rowsHeld() == 1; })) << "the program's channel reads it";
+    const long long ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(ms, 2000) << "ms from connecting to the stream's rows";
+    std::printf("the program verified and read its stream in %lld ms among strangers' connections\n", ms);
+    ITORVerify* answer = nullptr;
+    ASSERT_TRUE(TORGetInterfaceVerify(h, &answer));
+    const int status = answer->GetResult()->status;
+    EXPECT_EQ(status, TOR_STATUS_OK);
+    TORRelease(h);
+    VTRemoveMsg("TQ", kAccount);
+    TORFini();
+    VDMsgShutdown();
+    DestroyWindow(wnd);
+}
+
 TEST(QueryOwnership, WrongPasswordsWaitLongerEachTimeAndTheLockEnds) {
     Books books;
     ASSERT_TRUE(books.Open());

@@ -677,10 +677,30 @@ TEST_F(Query, CancelledRequestsPostNothing) {
 }
 
 TEST_F(Query, SalesAccountsPagesAndAccountRegistration) {
+    ASSERT_TRUE(broker->Store().AddUser("S220000002", kLoginPassword, "李期貨"));
+    ASSERT_TRUE(broker->Store().AddAccount({"9800009", "S220000002", "S", "李期貨"}));
     TORParamSalesAuth s{};
     PutQueryText(s.userName, kQueryLogin);
     PutQueryText(s.account, kQueryAccount);
+    TORParamUniqueAID u{};
+    u.type = 1;
     ITORSalesAuth* reply = nullptr;
+    // Nothing of an account is told before this connection verified a
+    // query id of its login.
+    ASSERT_TRUE(TORGetSalesAuth(&s, &reply));
+    EXPECT_EQ(reply->GetKind(), TOR_STATUS_NOT_VERIFIED);
+    EXPECT_EQ(reply->GetCount(), 0);
+    reply->Release(1);
+    PutQueryText(u.account, kQueryAccount);
+    EXPECT_FALSE(TORUniqueAID(&u));
+    TORParamOpenPage p{};
+    PutQueryText(p.userId, kQueryLogin);
+    PutQueryText(p.queryId, kQueryAccount);
+    PutQueryText(p.loginName, kQueryLogin);
+    p.page = 3;
+    EXPECT_FALSE(TOROpenPage(&p));
+
+    ASSERT_EQ(VerifyStatus(kQueryAccount, kQueryPassword), TOR_STATUS_OK);
     ASSERT_TRUE(TORGetSalesAuth(&s, &reply));
     EXPECT_EQ(reply->GetKind(), 6);
     ASSERT_EQ(reply->GetCount(), 3);
@@ -688,30 +708,26 @@ TEST_F(Query, SalesAccountsPagesAndAccountRegistration) {
     EXPECT_EQ(reply->GetItem(3), nullptr);
     EXPECT_EQ(reply->GetItem(-1), nullptr);
     reply->Release(1);
-    PutQueryText(s.userName, "S999999999");
+    PutQueryText(s.account, "9800009");  // another login's account: not a sales user of it
     ASSERT_TRUE(TORGetSalesAuth(&s, &reply));
     EXPECT_EQ(reply->GetKind(), 9);
     reply->Release(1);
+    PutQueryText(s.userName, "S220000002");  // a login not verified here
+    ASSERT_TRUE(TORGetSalesAuth(&s, &reply));
+    EXPECT_EQ(reply->GetKind(), TOR_STATUS_NOT_VERIFIED);
+    reply->Release(1);
 
-    TORParamUniqueAID u{};
-    PutQueryText(u.account, kQueryAccount);
-    u.type = 1;
-    EXPECT_TRUE(TORUniqueAID(&u));
-    PutQueryText(u.account, "0000000");
-    EXPECT_FALSE(TORUniqueAID(&u));
+    struct Case { const char* account; BOOL known; };
+    for (const Case& c : {Case{kQueryAccount, TRUE}, Case{"9800002", TRUE}, Case{"9800009", FALSE}, Case{"0000000", FALSE}}) {
+        PutQueryText(u.account, c.account);
+        EXPECT_EQ(TORUniqueAID(&u), c.known) << c.account;
+    }
 
     static std::string opened;
     TORSetPageOpener([](const char* address, void*) -> BOOL {
         opened = address;
         return TRUE;
     }, nullptr);
-    TORParamOpenPage p{};
-    PutQueryText(p.userId, kQueryLogin);
-    PutQueryText(p.queryId, kQueryAccount);
-    PutQueryText(p.loginName, kQueryLogin);
-    p.page = 3;
-    EXPECT_FALSE(TOROpenPage(&p)) << "not verified yet";
-    ASSERT_EQ(VerifyStatus(kQueryAccount, kQueryPassword), TOR_STATUS_OK);
     EXPECT_TRUE(TOROpenPage(&p));
     EXPECT_EQ(opened, "http://127.0.0.1:1/service?page=3&id=9800001");
     TORSetPageOpener(nullptr, nullptr);

@@ -9,12 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <dirent.h>
 #include <fstream>
 #include <memory>
+#include <netinet/in.h>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
@@ -314,6 +317,155 @@ TEST_F(SimSession, AFrameOverTheCapEndsItsConnectionAtOnce) {
     EXPECT_TRUE(EndedByServer(fd));
     qvs::net::Close(fd);
     EXPECT_EQ(server->BadFrames(), 1);
+}
+
+// Strangers hold 300 connections that only open and 64 that trickle a login
+// a byte a second, with the server's own limits: the owner logs in at once,
+// keeps its session while more strangers come, and the tricklers are ended
+// by their deadline.
+TEST_F(SimSession, TheOwnerLogsInWhileStrangersHoldConnections) {
+    Start(Base());
+    Message req(Type::Login, 9);
+    req.Add("user", "alice");
+    req.Add("password", "stranger-guess");
+    const std::string login = qvs::wire::Encode(req);
+    std::vector<int> idle;
+    auto openIdle = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            if (int fd = Connect(server->Port()); fd >= 0)
+                idle.push_back(fd);
+    };
+    openIdle(300);
+    struct Trickler {
+        int fd;
+        std::size_t sent = 0;
+    };
+    std::vector<Trickler> tricklers;
+    for (int i = 0; i < 64; ++i)
+        if (int fd = Connect(server->Port()); fd >= 0 && qvs::net::SendAll(fd, login.substr(0, 1)))
+            tricklers.push_back({fd, 1});
+    ASSERT_EQ(tricklers.size(), 64u);
+    std::atomic<bool> stop{false};
+    std::atomic<int> open{64};
+    std::thread trickle([&] {
+        while (!stop) {
+            int n = 0;
+            for (Trickler& t : tricklers) {
+                if (t.fd < 0)
+                    continue;
+                char b[256];
+                ssize_t got;
+                while ((got = recv(t.fd, b, sizeof b, MSG_DONTWAIT)) > 0) {
+                }
+                const bool ended = got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+                // the request's last byte is never sent
+                if (ended || (t.sent + 1 < login.size() && !qvs::net::SendAll(t.fd, login.substr(t.sent++, 1)))) {
+                    qvs::net::Close(t.fd);
+                    t.fd = -1;
+                    continue;
+                }
+                ++n;
+            }
+            open = n;
+            for (int i = 0; i < 10 && !stop; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+
+    const auto start = std::chrono::steady_clock::now();
+    int owner = Connect(server->Port());
+    ASSERT_GE(owner, 0);
+    EXPECT_EQ(LoginOn(owner, "alice", kPassword).Int("code", -1), 0);
+    const long long ownerMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(ownerMs, 2000) << "ms for the owner's login";
+    std::printf("the owner logged in in %lld ms among 300 idle and 64 trickling connections\n", ownerMs);
+
+    openIdle(300);
+    EXPECT_LE(server->Connections(), 64);
+    EXPECT_EQ(server->LiveSessions(), 1);
+    EXPECT_EQ(server->Push("alice", 5), 1) << "the owner's session kept its place";
+
+    const auto trickleStart = std::chrono::steady_clock::now();
+    while (open > 0 && std::chrono::steady_clock::now() - trickleStart < std::chrono::seconds(10))
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    stop = true;
+    trickle.join();
+    EXPECT_EQ(open, 0) << "tricklers still open after 10 s";
+    for (Trickler& t : tricklers)
+        if (t.fd >= 0)
+            qvs::net::Close(t.fd);
+    for (int fd : idle)
+        qvs::net::Close(fd);
+    qvs::net::Close(owner);
+}
+
+// Before a login a request frame must be small and finished within seconds
+// of its first byte.
+TEST_F(SimSession, BeforeALoginAFrameIsSmallAndFinishedInTime) {
+    simsession::Options o = Base();
+    o.loginTimeoutMs = 600000;  // only the frame can end it
+    o.frameTimeoutMs = 300;
+    Start(o);
+    int fd = Connect(server->Port());
+    ASSERT_TRUE(qvs::net::SendAll(fd, Header(100) + "x"));
+    std::string reason;
+    EXPECT_TRUE(EndedByServer(fd, &reason));
+    EXPECT_EQ(reason, "request not finished in time");
+    qvs::net::Close(fd);
+
+    fd = Connect(server->Port());
+    ASSERT_TRUE(qvs::net::SendAll(fd, Header(o.maxPendingFrameBytes + 1) + "x"));
+    EXPECT_TRUE(EndedByServer(fd));
+    qvs::net::Close(fd);
+    EXPECT_EQ(server->BadFrames(), 1) << "a frame over the cap before a login";
+}
+
+// A connection from another loopback address.
+int ConnectFrom(const char* source, int port) {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in from{}, to{};
+    from.sin_family = to.sin_family = AF_INET;
+    inet_pton(AF_INET, source, &from.sin_addr);
+    inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+    to.sin_port = htons(static_cast<std::uint16_t>(port));
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+        connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+        if (fd >= 0)
+            close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// An address at its cap of connections not logged in makes room from its own.
+TEST_F(SimSession, AnAddressAtItsCapGivesWayFromItsOwnConnections) {
+    simsession::Options o = Base();
+    o.maxPendingPerSource = 2;
+    Start(o);
+    std::vector<int> ours = {Connect(server->Port()), Connect(server->Port())};
+    ASSERT_TRUE(WaitFor([&] { return server->Connections() == 2; }));
+    std::vector<int> theirs;
+    for (int i = 0; i < 3; ++i) {
+        theirs.push_back(ConnectFrom("127.0.0.2", server->Port()));
+        ASSERT_GE(theirs.back(), 0);
+        if (i < 2)
+            ASSERT_TRUE(WaitFor([&] { return server->Connections() == 3 + i; }));
+    }
+    std::string reason;
+    EXPECT_TRUE(EndedByServer(theirs[0], &reason));
+    EXPECT_EQ(reason, "too many connections not logged in");
+    // the new one takes the place it made
+    EXPECT_TRUE(WaitFor([&] { return server->Connections() == 4; }));
+    for (int fd : ours) {
+        pollfd p{fd, POLLIN, 0};
+        EXPECT_EQ(poll(&p, 1, 100), 0) << "the two older ones of 127.0.0.1 stay";
+    }
+    EXPECT_EQ(Login(server->Port(), "alice", kPassword).code, 0);
+    for (int fd : ours)
+        qvs::net::Close(fd);
+    for (int fd : theirs)
+        qvs::net::Close(fd);
 }
 
 // A connection that does not log in in time, or is logged in and silent for

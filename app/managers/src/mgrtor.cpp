@@ -130,6 +130,17 @@ int MgrTOR::Connect(int on, int) {
 }
 
 LRESULT MgrTOR::OnServiceNotify(WPARAM kind, LPARAM data) {
+    // The server tells a login's sales accounts only to a connection that
+    // verified one of its query ids: a verification that succeeded asks for
+    // them again (the ask at connect time got "not verified"), before the
+    // window that asked reads and releases its answer.
+    if (kind == 0 && g_pStockMgr && g_pStockMgr->GetSafeHwnd() && ::IsWindow(g_pStockMgr->GetSafeHwnd())) {
+        ITORVerify* answer = nullptr;
+        const DWORD handle = static_cast<DWORD>(data);
+        if (TORGetInterfaceVerify(handle, &answer) && answer)
+            if (const TORVerifyResult* result = answer->GetResult(); result && result->status == TOR_STATUS_OK)
+                g_pStockMgr->RefreshSalesAccounts(1);
+    }
     RelayToStockMgr(WM_QUERY_NOTIFY, kind, data);
     return 0;
 }

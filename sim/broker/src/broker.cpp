@@ -442,7 +442,8 @@ HttpResponse SimBroker::Impl::Serve(const HttpRequest& request) {
         stock::MatchOrders(store);
         futures::MatchOrders(store);
     }
-    if (info.needsLogin && !Authenticate(call, why))
+    const bool authenticated = info.needsLogin && Authenticate(call, why);
+    if (info.needsLogin && !authenticated)
         answer.xml = BrokerError("E01", "登入失敗");
     else if (std::string code, words; signOrders && !OrderSignatureOk(call, &code, &words))
         answer.xml = BrokerError(code, words);
@@ -463,6 +464,7 @@ HttpResponse SimBroker::Impl::Serve(const HttpRequest& request) {
 
     HttpResponse response;
     response.status = 200;
+    response.verified = authenticated;
     // The answer is Big5, as it declares, whatever code page the program
     // that embeds the broker runs under.
     std::string body = "<?xml version='1.0' encoding='big5' ?>" + answer.xml;

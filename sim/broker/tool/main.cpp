@@ -5,6 +5,7 @@
 // Prints the set-up text for the trading-service library. The shared secrets
 // file of the home folder is created on first start.
 #include "simbroker/broker.h"
+#include "win32/files.h"
 
 #include <csignal>
 #include <cstdio>
@@ -19,6 +20,7 @@ void OnSignal(int) { g_stop = 1; }
 } // namespace
 
 int main(int argc, char** argv) {
+    win32::MakeFilesOwnerOnly();  // the data folder holds account data
     sim::BrokerOptions options;
     options.dbPath = "simbroker.db";
     struct NewUser {

@@ -19,6 +19,9 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace sim {
 
@@ -150,9 +153,16 @@ int ParseRequestHead(std::string_view head, HttpRequest& out) {
 
 int ParseBodyLength(const HttpRequest& req, std::size_t& length) {
     length = 0;
-    if (!req.Header("Transfer-Encoding").empty()) return 411;
+    int lengths = 0;
+    for (const auto& h : req.headers)
+        if (IEquals(h.first, "Content-Length")) ++lengths;
+    // Two lengths, or a length beside a transfer coding, let two readers of
+    // the same bytes see two different requests: refused outright.
+    if (lengths > 1) return 400;
+    if (req.HasHeader("Transfer-Encoding")) return lengths ? 400 : 411;
     std::string cl = req.Header("Content-Length");
-    if (!cl.empty()) {
+    if (lengths) {
+        if (cl.empty()) return 400;
         if (cl.size() > 19 || cl.find_first_not_of("0123456789") != std::string::npos) return 400;
         length = std::stoull(cl);
     }
@@ -160,9 +170,14 @@ int ParseBodyLength(const HttpRequest& req, std::size_t& length) {
 }
 
 struct HttpServer::Impl {
+    using Clock = std::chrono::steady_clock;
+    struct Route {
+        HttpHandler handler;
+        std::size_t maxBodyBytes = 0;  // 0: the server's
+    };
     HttpServerOptions options;
     mutable std::mutex mutex;  // handlers, connections
-    std::map<std::string, HttpHandler, std::less<>> handlers;
+    std::map<std::string, Route, std::less<>> handlers;
     HttpHandler fallback;
     int listenFd = -1;
     int stopFd = -1;  // eventfd: readable once the server stops
@@ -174,24 +189,35 @@ struct HttpServer::Impl {
     struct Connection {
         std::thread thread;
         std::atomic<bool> done{false};
+        int fd = -1;
+        std::uint32_t source = 0;          // peer address
+        Clock::time_point opened;
+        std::atomic<bool> verified{false};
+        std::atomic<bool> waiting{true};   // for (the rest of) a request head
+        bool evicted = false;              // under mutex: shut down to make room
     };
     std::list<Connection> connections;
-    int active = 0;
+    std::atomic<std::size_t> bodyBytes{0};  // bodies being read now, in all
     mutable std::condition_variable stopCv;
     mutable std::mutex stopMutex;
 
-    HttpHandler Find(const std::string& path) {
+    Route Find(const std::string& path) {
         std::lock_guard lock(mutex);
         auto it = handlers.find(path);
         if (it != handlers.end()) return it->second;
-        return fallback;
+        return {fallback, 0};
     }
 
     void AcceptLoop();
-    void Serve(int fd);
-    // Reads more bytes into `buffer`; false on end, error, stop or time-out.
-    bool ReadMore(int fd, std::string& buffer);
+    void Serve(Connection& c);
+    // Reads more bytes into `buffer` until `deadline`; false on end, error,
+    // stop or time-out.
+    bool ReadMore(int fd, std::string& buffer, Clock::time_point deadline);
     void ReapFinished();
+    // Room for one more connection from `source` (called with `mutex` held):
+    // true when it fits, or when an unverified connection still waiting for
+    // its request was shut down to make room for it.
+    bool MakeRoom(std::uint32_t source);
 };
 
 void HttpServer::Impl::ReapFinished() {
@@ -206,6 +232,32 @@ void HttpServer::Impl::ReapFinished() {
     }
 }
 
+bool HttpServer::Impl::MakeRoom(std::uint32_t source) {
+    int all = 0, unverified = 0, fromSource = 0;
+    for (const Connection& c : connections) {
+        if (c.evicted) continue;
+        ++all;
+        if (c.verified.load()) continue;
+        ++unverified;
+        if (c.source == source) ++fromSource;
+    }
+    const int unverifiedCap = std::max(1, options.maxConnections - std::max(0, options.reservedForVerified));
+    const bool sourceFull = fromSource >= std::max(1, options.maxUnverifiedPerSource);
+    if (all < options.maxConnections && unverified < unverifiedCap && !sourceFull) return true;
+    // The oldest unverified connection that is only waiting gives way: from
+    // the same source when that source is at its cap.
+    Connection* oldest = nullptr;
+    for (Connection& c : connections) {
+        if (c.evicted || c.verified.load() || !c.waiting.load()) continue;
+        if (sourceFull && c.source != source) continue;
+        if (!oldest || c.opened < oldest->opened) oldest = &c;
+    }
+    if (!oldest) return false;
+    oldest->evicted = true;
+    ::shutdown(oldest->fd, SHUT_RDWR);
+    return true;
+}
+
 void HttpServer::Impl::AcceptLoop() {
     for (;;) {
         pollfd fds[2] = {{listenFd, POLLIN, 0}, {stopFd, POLLIN, 0}};
@@ -216,38 +268,44 @@ void HttpServer::Impl::AcceptLoop() {
         }
         if (stopping.load() || (fds[1].revents & POLLIN)) return;
         if (!(fds[0].revents & POLLIN)) continue;
-        int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        sockaddr_in peer{};
+        socklen_t peerLen = sizeof peer;
+        int fd = ::accept4(listenFd, reinterpret_cast<sockaddr*>(&peer), &peerLen, SOCK_CLOEXEC);
         if (fd < 0) continue;
         int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         std::lock_guard lock(mutex);
         ReapFinished();
-        if (active >= options.maxConnections) {
+        if (!MakeRoom(peer.sin_addr.s_addr)) {
             ::close(fd);
             continue;
         }
-        ++active;
         connections.emplace_back();
         Connection& c = connections.back();
-        c.thread = std::thread([this, fd, &c] {
-            Serve(fd);
-            ::close(fd);
+        c.fd = fd;
+        c.source = peer.sin_addr.s_addr;
+        c.opened = Clock::now();
+        c.thread = std::thread([this, &c] {
+            Serve(c);
             std::lock_guard l(mutex);
-            --active;
+            ::close(c.fd);
             c.done = true;
         });
     }
 }
 
-bool HttpServer::Impl::ReadMore(int fd, std::string& buffer) {
+bool HttpServer::Impl::ReadMore(int fd, std::string& buffer, Clock::time_point deadline) {
     for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return false;
         pollfd fds[2] = {{fd, POLLIN, 0}, {stopFd, POLLIN, 0}};
-        int rc = ::poll(fds, 2, options.idleTimeoutMs);
+        int rc = ::poll(fds, 2, static_cast<int>(std::min<long long>(left, 60000)));
         if (rc < 0) {
             if (errno == EINTR) continue;
             return false;
         }
-        if (rc == 0 || (fds[1].revents & POLLIN)) return false;
+        if (fds[1].revents & POLLIN) return false;
+        if (rc == 0) continue;  // the deadline is checked again
         char chunk[16384];
         ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
         if (n < 0 && errno == EINTR) continue;
@@ -257,8 +315,19 @@ bool HttpServer::Impl::ReadMore(int fd, std::string& buffer) {
     }
 }
 
-void HttpServer::Impl::Serve(int fd) {
+void HttpServer::Impl::Serve(Connection& c) {
+    const int fd = c.fd;
     std::string buffer;
+    std::size_t held = 0;  // the largest body this connection read
+    struct GiveBack {
+        const std::size_t& held;
+        ~GiveBack() {
+#if defined(__GLIBC__)
+            // A large body's memory goes back to the system with its connection.
+            if (held >= 256 * 1024) ::malloc_trim(0);
+#endif
+        }
+    } giveBack{held};
     auto reply = [&](int status, const HttpHeaders& headers, std::string_view body, bool close, bool head) {
         std::string out = "HTTP/1.1 " + std::to_string(status) + " " + HttpReason(status) + "\r\n";
         for (const auto& [n, v] : headers) {
@@ -274,13 +343,20 @@ void HttpServer::Impl::Serve(int fd) {
     };
     auto fail = [&](int status) { reply(status, {}, HttpReason(status), true, false); };
 
+    auto ms = [](int n) { return std::chrono::milliseconds(std::max(1, n)); };
+    // The first request's head is due a few seconds after the connection opens.
+    Clock::time_point headDue = c.opened + ms(options.headTimeoutMs);
     while (!stopping.load()) {
         // Request line and headers.
+        c.waiting = true;
         size_t end;
         while ((end = buffer.find("\r\n\r\n")) == std::string::npos) {
             if (buffer.size() > options.maxHeaderBytes) return fail(431);
-            if (!ReadMore(fd, buffer)) return;
+            if (!ReadMore(fd, buffer, headDue)) return;
+            if (buffer.size() > 0 && headDue > Clock::now() + ms(options.headTimeoutMs))
+                headDue = Clock::now() + ms(options.headTimeoutMs);  // its first byte came after an idle wait
         }
+        c.waiting = false;
         if (end + 4 > options.maxHeaderBytes) return fail(431);
         HttpRequest req;
         if (int status = ParseRequestHead(std::string_view(buffer.data(), end), req)) return fail(status);
@@ -288,20 +364,56 @@ void HttpServer::Impl::Serve(int fd) {
 
         size_t length = 0;
         if (int status = ParseBodyLength(req, length)) return fail(status);
-        if (length > options.maxBodyBytes) return fail(413);
+        Route route = Find(req.path);
+        if (length > (route.maxBodyBytes ? route.maxBodyBytes : options.maxBodyBytes)) return fail(413);
+        // All bodies being read share one budget, taken before any is read.
+        struct Budget {
+            std::atomic<std::size_t>& used;
+            std::size_t n = 0;
+            ~Budget() { used -= n; }
+        } budget{bodyBytes};
+        if (length > buffer.size()) {
+            if (bodyBytes.fetch_add(length) + length > options.maxBodyBytesInFlight) {
+                bodyBytes -= length;
+                return fail(503);
+            }
+            budget.n = length;
+            held = std::max(held, length);
+        }
         if (length > buffer.size() && ContainsToken(req.Header("Expect"), "100-continue"))
             if (!SendAll(fd, "HTTP/1.1 100 Continue\r\n\r\n")) return;
-        while (buffer.size() < length)
-            if (!ReadMore(fd, buffer)) return;
-        req.body = buffer.substr(0, length);
-        buffer.erase(0, length);
+        // The body is read in pieces straight into its own string, sized once.
+        const Clock::time_point bodyDue = Clock::now() + ms(options.bodyTimeoutMs);
+        if (buffer.size() >= length) {
+            req.body = buffer.substr(0, length);
+            buffer.erase(0, length);
+        } else {
+            req.body.reserve(length);
+            req.body.append(buffer);
+            buffer.clear();
+            while (req.body.size() < length) {
+                auto left = std::chrono::duration_cast<std::chrono::milliseconds>(bodyDue - Clock::now()).count();
+                if (left <= 0) return;
+                pollfd fds[2] = {{fd, POLLIN, 0}, {stopFd, POLLIN, 0}};
+                int rc = ::poll(fds, 2, static_cast<int>(std::min<long long>(left, 60000)));
+                if (rc < 0 && errno == EINTR) continue;
+                if (rc < 0 || (fds[1].revents & POLLIN)) return;
+                if (rc == 0) continue;
+                char chunk[16384];
+                size_t want = std::min(sizeof chunk, length - req.body.size());
+                ssize_t n = ::recv(fd, chunk, want, 0);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) return;
+                req.body.append(chunk, static_cast<size_t>(n));
+            }
+        }
 
         std::string connection = req.Header("Connection");
         bool keep = req.version == "HTTP/1.1" ? !ContainsToken(connection, "close")
                                               : ContainsToken(connection, "keep-alive");
         ++requests;
         HttpResponse resp;
-        if (HttpHandler h = Find(req.path)) {
+        if (HttpHandler h = route.handler) {
             try {
                 resp = h(req);
             } catch (...) {
@@ -311,8 +423,12 @@ void HttpServer::Impl::Serve(int fd) {
             resp = HttpResponse::Text(404, "Not Found");
         }
         if (resp.dropConnection) return;
+        if (resp.verified) c.verified = true;
         bool close = !keep || stopping.load();
         if (!reply(resp.status, resp.headers, resp.body, close, req.method == "HEAD") || close) return;
+        // The next request may start after an idle wait; its head is then due
+        // a few seconds after its first byte.
+        headDue = buffer.empty() ? Clock::now() + ms(options.idleTimeoutMs) : Clock::now() + ms(options.headTimeoutMs);
     }
 }
 
@@ -322,9 +438,9 @@ HttpServer::HttpServer(HttpServerOptions options) : impl_(std::make_unique<Impl>
 
 HttpServer::~HttpServer() { Stop(); }
 
-void HttpServer::Handle(std::string path, HttpHandler handler) {
+void HttpServer::Handle(std::string path, HttpHandler handler, std::size_t maxBodyBytes) {
     std::lock_guard lock(impl_->mutex);
-    impl_->handlers[std::move(path)] = std::move(handler);
+    impl_->handlers[std::move(path)] = {std::move(handler), maxBodyBytes};
 }
 
 void HttpServer::SetFallback(HttpHandler handler) {
@@ -390,6 +506,14 @@ bool HttpServer::IsRunning() const { return impl_->running.load(); }
 std::uint16_t HttpServer::Port() const { return impl_->port; }
 std::string HttpServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(impl_->port); }
 std::size_t HttpServer::RequestCount() const { return impl_->requests.load(); }
+
+std::size_t HttpServer::ConnectionCount() const {
+    std::lock_guard lock(impl_->mutex);
+    std::size_t n = 0;
+    for (const auto& c : impl_->connections)
+        if (!c.done.load()) ++n;
+    return n;
+}
 
 bool HttpServer::WaitForStop(std::chrono::milliseconds timeout) const {
     std::unique_lock lock(impl_->stopMutex);

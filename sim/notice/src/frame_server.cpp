@@ -15,6 +15,9 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace sim {
 
@@ -23,15 +26,22 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kReadChunk = 16384;
+// A connection that held this much gives its memory back to the system when
+// it closes.
+constexpr std::size_t kTrimAfter = 256 * 1024;
 
 struct Conn {
     int fd = -1;
     std::string in;            // loop thread only
     std::string out;           // under mu
+    bool greeted = false;      // under mu
     bool loggedIn = false;     // under mu
     bool closeWhenSent = false;
     std::atomic<bool> dead{false};
+    std::uint32_t source = 0;  // peer address
     Clock::time_point opened, active;
+    Clock::time_point frameStart;  // the first byte of the unfinished frame in `in` (loop thread only)
+    std::size_t held = 0;          // the most input or output it held (loop thread only)
     // a deferred step (loop thread only): input waits until it has run
     Clock::time_point due;
     std::function<void()> deferred;
@@ -93,7 +103,8 @@ struct FrameServer::Impl {
             if (it == conns.end() || it->second->dead || it->second->fd < 0)
                 return false;
             Conn& c = *it->second;
-            if (c.out.size() + bytes.size() > limits.maxQueuedBytes) {
+            const std::size_t cap = c.loggedIn ? limits.maxQueuedBytes : limits.maxUnverifiedQueuedBytes;
+            if (c.out.size() + bytes.size() > cap) {
                 c.dead = true;  // a peer that does not read its answers
                 wake = true;
             } else {
@@ -108,9 +119,52 @@ struct FrameServer::Impl {
         return true;
     }
 
+    // Room for one more connection from `source` (mu held): true when it
+    // fits, or when an unverified connection was marked to close in its
+    // place - from the same source when that source is at its cap, one that
+    // only waits for its next frame before one in the middle of something,
+    // the oldest first.
+    bool MakeRoom(std::uint32_t source) {
+        int all = 0, unverified = 0, fromSource = 0;
+        for (const auto& [id, c] : conns) {
+            if (c->dead)
+                continue;
+            ++all;
+            if (c->loggedIn)
+                continue;
+            ++unverified;
+            if (c->source == source)
+                ++fromSource;
+        }
+        const int unverifiedCap = std::max(1, limits.maxConnections - limits.reservedForVerified);
+        const bool sourceFull = fromSource >= limits.maxUnverifiedPerSource;
+        if (all < limits.maxConnections && unverified < unverifiedCap && !sourceFull)
+            return true;
+        Conn* pick = nullptr;
+        bool pickWaits = false;
+        for (const auto& [id, c] : conns) {
+            if (c->dead || c->loggedIn || (sourceFull && c->source != source))
+                continue;
+            const bool waits = c->in.empty() && !c->deferred && c->out.empty();
+            if (!pick || (waits && !pickWaits) || (waits == pickWaits && c->opened < pick->opened)) {
+                pick = c.get();
+                pickWaits = waits;
+            }
+        }
+        if (!pick)
+            return false;
+        pick->dead = true;  // dropped by the loop after this round
+        if (pick->fd >= 0)
+            ::shutdown(pick->fd, SHUT_RDWR);
+        return true;
+    }
+
     void Accept() {
         for (;;) {
-            int fd = ::accept4(listener.Fd(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            sockaddr_in peer{};
+            socklen_t peerLen = sizeof peer;
+            int fd = ::accept4(listener.Fd(), reinterpret_cast<sockaddr*>(&peer), &peerLen,
+                               SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (fd < 0) {
                 if (errno == EINTR)
                     continue;
@@ -119,7 +173,7 @@ struct FrameServer::Impl {
             int one = 1;
             ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
             std::lock_guard<std::mutex> lock(mu);
-            if (static_cast<int>(conns.size()) >= limits.maxConnections) {
+            if (!MakeRoom(peer.sin_addr.s_addr)) {
                 // one more than the cap: the reason, then closed at once
                 [[maybe_unused]] ssize_t n =
                     ::send(fd, refusal.data(), refusal.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -129,6 +183,7 @@ struct FrameServer::Impl {
             }
             auto c = std::make_shared<Conn>();
             c->fd = fd;
+            c->source = peer.sin_addr.s_addr;
             c->opened = c->active = Clock::now();
             conns[nextId++] = c;
         }
@@ -142,9 +197,13 @@ struct FrameServer::Impl {
         for (;;) {
             ssize_t n = ::recv(c.fd, buf, sizeof buf, MSG_DONTWAIT);
             if (n > 0) {
+                const Clock::time_point now = Clock::now();
+                if (c.in.empty())
+                    c.frameStart = now;
                 c.in.append(buf, static_cast<std::size_t>(n));
+                c.held = std::max(c.held, c.in.capacity());
                 std::lock_guard<std::mutex> lock(mu);
-                c.active = Clock::now();
+                c.active = now;
                 return true;
             }
             if (n < 0 && errno == EINTR)
@@ -159,12 +218,20 @@ struct FrameServer::Impl {
         while (!c.deferred && !c.dead) {
             qvmsg::Frame f;
             std::size_t used = 0;
-            qvmsg::Decode d = qvmsg::DecodeFrame(c.in, f, used, nullptr, limits.maxFrameBytes);
+            bool verified;
+            {
+                std::lock_guard<std::mutex> lock(mu);
+                verified = c.loggedIn;
+            }
+            qvmsg::Decode d = qvmsg::DecodeFrame(c.in, f, used, nullptr,
+                                                 verified ? limits.maxFrameBytes : limits.maxUnverifiedFrameBytes);
             if (d == qvmsg::Decode::Bad)
                 return false;
             if (d == qvmsg::Decode::NeedMore)
                 return true;
             c.in.erase(0, used);
+            if (!c.in.empty())
+                c.frameStart = Clock::now();  // the next frame's bytes came by now
             onFrame(id, f);
             std::lock_guard<std::mutex> lock(mu);
             if (c.dead)
@@ -182,13 +249,18 @@ struct FrameServer::Impl {
                 c->fd = -1;
             }
             c->dead = true;
-            c->out.clear();
+            c->held = std::max(c->held, c->out.capacity());
+            std::string().swap(c->out);
             conns.erase(id);
         }
         std::string().swap(c->in);
         c->deferred = nullptr;
         if (onClosed)
             onClosed(id);
+#if defined(__GLIBC__)
+        if (c->held >= kTrimAfter)
+            ::malloc_trim(0);
+#endif
     }
 
     void Run() {
@@ -235,6 +307,7 @@ struct FrameServer::Impl {
                 bool fail = false;
                 if (rev & POLLOUT) {
                     std::lock_guard<std::mutex> lock(mu);
+                    c->held = std::max(c->held, c->out.capacity());
                     fail = !Flush(*c);
                 }
                 if (!fail && (rev & (POLLIN | POLLHUP | POLLERR))) {
@@ -254,7 +327,11 @@ struct FrameServer::Impl {
                     fail = true;
                 std::lock_guard<std::mutex> lock(mu);
                 now = Clock::now();
-                if (!c->loggedIn && now - c->opened > std::chrono::milliseconds(limits.loginTimeoutMs))
+                if (!c->greeted && now - c->opened > std::chrono::milliseconds(limits.helloTimeoutMs))
+                    fail = true;
+                // an unverified peer that trickles a frame
+                if (!c->loggedIn && !c->deferred && !c->in.empty() &&
+                    now - c->frameStart > std::chrono::milliseconds(limits.frameTimeoutMs))
                     fail = true;
                 if (now - c->active > std::chrono::milliseconds(limits.idleTimeoutMs) && !c->deferred)
                     fail = true;
@@ -276,7 +353,18 @@ FrameServer::FrameServer(ConnectionLimits limits, FrameFn onFrame, ClosedFn onCl
     : impl_(std::make_unique<Impl>()) {
     impl_->limits = limits;
     impl_->limits.maxFrameBytes = std::clamp<std::size_t>(impl_->limits.maxFrameBytes, 16, qvmsg::kMaxFrame);
-    impl_->limits.maxConnections = std::max(1, impl_->limits.maxConnections);
+    impl_->limits.maxUnverifiedFrameBytes =
+        std::clamp<std::size_t>(impl_->limits.maxUnverifiedFrameBytes, 16, impl_->limits.maxFrameBytes);
+    ConnectionLimits& l = impl_->limits;
+    l.maxUnverifiedQueuedBytes = std::min(l.maxUnverifiedQueuedBytes, l.maxQueuedBytes);
+    l.maxConnections = std::max(1, l.maxConnections);
+    if (l.reservedForVerified < 0)
+        l.reservedForVerified = l.maxConnections / 4;
+    l.reservedForVerified = std::min(l.reservedForVerified, l.maxConnections - 1);
+    const int unverifiedCap = l.maxConnections - l.reservedForVerified;
+    if (l.maxUnverifiedPerSource < 0 || l.maxUnverifiedPerSource > unverifiedCap)
+        l.maxUnverifiedPerSource = unverifiedCap;
+    l.maxUnverifiedPerSource = std::max(1, l.maxUnverifiedPerSource);
     impl_->onFrame = std::move(onFrame);
     impl_->onClosed = std::move(onClosed);
     impl_->refusal = std::move(refusal);
@@ -344,11 +432,24 @@ void FrameServer::Close(ConnId id, bool afterQueued) {
     impl_->Wake();
 }
 
+void FrameServer::SetGreeted(ConnId id) {
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    auto it = impl_->conns.find(id);
+    if (it != impl_->conns.end())
+        it->second->greeted = true;
+}
+
 void FrameServer::SetLoggedIn(ConnId id) {
     std::lock_guard<std::mutex> lock(impl_->mu);
     auto it = impl_->conns.find(id);
     if (it != impl_->conns.end())
-        it->second->loggedIn = true;
+        it->second->greeted = it->second->loggedIn = true;
+}
+
+bool FrameServer::IsLoggedIn(ConnId id) const {
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    auto it = impl_->conns.find(id);
+    return it != impl_->conns.end() && it->second->loggedIn;
 }
 
 void FrameServer::Defer(ConnId id, int ms, std::function<void()> fn) {
@@ -367,6 +468,14 @@ void FrameServer::Defer(ConnId id, int ms, std::function<void()> fn) {
 int FrameServer::Count() const {
     std::lock_guard<std::mutex> lock(impl_->mu);
     return static_cast<int>(impl_->conns.size());
+}
+
+int FrameServer::UnverifiedCount() const {
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    int n = 0;
+    for (const auto& [id, c] : impl_->conns)
+        n += !c->loggedIn;
+    return n;
 }
 
 std::uint64_t FrameServer::Accepted() const {

@@ -537,7 +537,12 @@ struct NoticeServer::Impl {
                 return;
             }
             c.hello = true;
-            server->SetLoggedIn(cid);
+            // The key, where one is asked for, proves the channel; without
+            // one a channel proves itself by a token ('K', 'L').
+            if (options.authKey.empty())
+                server->SetGreeted(cid);
+            else
+                server->SetLoggedIn(cid);
             server->Send(cid, qvmsg::Frame{'S', {"100", "ok"}});
             return;
         }
@@ -569,6 +574,7 @@ struct NoticeServer::Impl {
                 server->Send(cid, qvmsg::Frame{'E', {"stream not verified"}});
                 return;
             }
+            server->SetLoggedIn(cid);
             bool fresh = c.verified.count(id) == 0;
             c.verified[id] = key;
             if (fresh)
@@ -584,6 +590,7 @@ struct NoticeServer::Impl {
                 server->Send(cid, qvmsg::Frame{'E', {"stream not verified"}});
                 return;
             }
+            server->SetLoggedIn(cid);
             if (!c.reportLogins.insert(id).second)
                 return;
             // The report streams of the login's accounts this connection

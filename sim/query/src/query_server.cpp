@@ -29,7 +29,7 @@ constexpr std::size_t kMaxPassword = 10;
 constexpr std::size_t kSaltBytes = 16;
 constexpr std::size_t kHashBytes = 32;
 
-enum Status { kOk = 6, kUnknown = 7, kWrong = 8, kLocked = 9, kBadInput = 10, kServerError = 12 };
+enum Status { kOk = 6, kUnknown = 7, kWrong = 8, kLocked = 9, kBadInput = 10, kNotVerified = 11, kServerError = 12 };
 
 // tor_users: a query id's password as PBKDF2-HMAC-SHA256 (hex salt of 16
 // bytes, hex hash of 32, its rounds), or for rows of earlier versions
@@ -329,7 +329,7 @@ struct QueryServer::Impl {
                 std::lock_guard<std::mutex> lock(mu);
                 conns[cid].hello = true;
             }
-            server->SetLoggedIn(cid);
+            server->SetGreeted(cid);
             server->Send(cid, qvmsg::Frame{'S', {"100", "ok"}});
             return;
         }
@@ -358,6 +358,26 @@ struct QueryServer::Impl {
         return it != conns.end() && it->second.tokens.count(id) != 0;
     }
 
+    // Whether this connection verified a query id of `login` (with `login`
+    // empty: any query id).
+    bool VerifiedLogin(FrameServer::ConnId cid, const std::string& login) {
+        std::vector<std::string> ids;
+        {
+            std::lock_guard<std::mutex> lock(mu);
+            auto it = conns.find(cid);
+            if (it == conns.end())
+                return false;
+            for (const auto& [id, token] : it->second.tokens)
+                ids.push_back(id);
+        }
+        if (login.empty())
+            return !ids.empty();
+        for (const auto& id : ids)
+            if (auto acct = options.books->FindAccount(id); acct && acct->loginId == login)
+                return true;
+        return false;
+    }
+
     void Handle(FrameServer::ConnId cid, const qvmsg::Frame& f) {
         const std::string& handle = f.Field(0);
         switch (f.op) {
@@ -368,6 +388,7 @@ struct QueryServer::Impl {
             CheckResult r = Check(id, f.Field(5));
             std::string token;
             if (r.status == kOk) {
+                server->SetLoggedIn(cid);  // a right password proves the connection
                 std::lock_guard<std::mutex> lock(mu);
                 auto& tokens = conns[cid].tokens;
                 auto it = tokens.find(id);
@@ -462,9 +483,15 @@ struct QueryServer::Impl {
             return;
         }
         case 'A': {  // user name, account
+            // Nothing of a login's accounts before this connection verified
+            // one of its query ids.
             const std::string& user = f.Field(0);
+            if (user.empty() || !VerifiedLogin(cid, user)) {
+                server->Send(cid, qvmsg::Frame{'s', {std::to_string(kNotVerified)}});
+                return;
+            }
             auto acct = options.books->FindAccount(f.Field(1));
-            if (user.empty() || !acct || acct->loginId != user) {
+            if (!acct || acct->loginId != user) {
                 server->Send(cid, qvmsg::Frame{'s', {std::to_string(kLocked)}});
                 return;
             }
@@ -475,7 +502,14 @@ struct QueryServer::Impl {
             return;
         }
         case 'U': {  // account, type
-            bool known = options.books->FindAccount(f.Field(0)).has_value();
+            // Known only among the accounts of a login this connection
+            // verified: whether any other account exists is not told.
+            if (!VerifiedLogin(cid, std::string())) {
+                server->Send(cid, qvmsg::Frame{'u', {std::to_string(kNotVerified)}});
+                return;
+            }
+            auto acct = options.books->FindAccount(f.Field(0));
+            bool known = acct && VerifiedLogin(cid, acct->loginId);
             server->Send(cid, qvmsg::Frame{'u', {std::to_string(known ? kOk : kUnknown)}});
             return;
         }

@@ -11,6 +11,7 @@
 #include "simbroker/store.h"
 #include "simnotice/notice_server.h"
 #include "simquery/query_server.h"
+#include "win32/files.h"
 
 #include <csignal>
 #include <cstdio>
@@ -27,6 +28,7 @@ void OnSignal(int) { g_stop = 1; }
 } // namespace
 
 int main(int argc, char** argv) {
+    win32::MakeFilesOwnerOnly();  // the data folder holds account data
     std::string db = "simbroker.db", keyFile, passwordFor;
     int noticePort = 0, queryPort = 0;
     for (int i = 1; i < argc; ++i) {

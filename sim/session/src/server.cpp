@@ -38,6 +38,7 @@ std::int64_t SteadyMs() {
 
 struct Conn {
     int fd = -1;
+    std::uint32_t source = 0;          // peer address
     std::mutex writeMutex;
     std::mutex stateMutex;
     std::string userId;
@@ -263,7 +264,10 @@ int Server::ForceLogout(const std::string& userId) {
 
 void Server::Impl::AcceptLoop() {
     for (;;) {
-        int fd = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        sockaddr_in peer{};
+        socklen_t peerLen = sizeof peer;
+        int fd = accept4(listenFd, reinterpret_cast<sockaddr*>(&peer), &peerLen, SOCK_CLOEXEC);
+        const std::uint32_t source = peer.sin_addr.s_addr;
         if (fd < 0) {
             if (stopping)
                 return;
@@ -288,15 +292,20 @@ void Server::Impl::AcceptLoop() {
                     ++it;
                 }
             }
-            int pending = 0;
+            int pending = 0, fromSource = 0;
             for (const auto& c : conns)
-                if (!c->LoggedIn())
+                if (!c->LoggedIn()) {
                     ++pending;
-            if (static_cast<int>(conns.size()) >= options.maxConnections || pending >= options.maxPending) {
+                    fromSource += c->source == source;
+                }
+            const bool sourceFull = fromSource >= std::max(1, options.maxPendingPerSource);
+            if (static_cast<int>(conns.size()) >= options.maxConnections || pending >= options.maxPending ||
+                sourceFull) {
                 // The oldest connection that is not logged in and is not being
-                // answered makes room; without one the new connection goes.
+                // answered makes room (one of the same address when that
+                // address is at its cap); without one the new connection goes.
                 for (const auto& c : conns)
-                    if (!c->evicted && !c->busy && !c->LoggedIn() &&
+                    if (!c->evicted && !c->busy && !c->LoggedIn() && (!sourceFull || c->source == source) &&
                         (!evict || c->pendingSince < evict->pendingSince))
                         evict = c;
                 if (evict)
@@ -322,6 +331,7 @@ void Server::Impl::AcceptLoop() {
         }
         auto c = std::make_shared<Conn>();
         c->fd = fd;
+        c->source = source;
         std::lock_guard lock(connMutex);
         conns.push_back(c);
         c->thread = std::thread([this, c] { Serve(c); });
@@ -329,12 +339,14 @@ void Server::Impl::AcceptLoop() {
 }
 
 // Reads the connection's requests into a buffer of one frame at most: a frame
-// longer than Options::maxFrameBytes or one that does not decode ends the
-// connection at once, as do the login and idle time-outs.
+// longer than Options::maxFrameBytes (maxPendingFrameBytes before a login)
+// or one that does not decode ends the connection at once, as do the login,
+// frame and idle time-outs.
 void Server::Impl::Serve(const std::shared_ptr<Conn>& c) {
     std::string frame;
     std::size_t frameSize = 0;  // header and payload, once the header is in
     std::int64_t lastRequest = SteadyMs(), lastCheck = lastRequest;
+    std::int64_t frameStart = 0;  // when the first byte of the unfinished frame came
     const char* closing = nullptr;
     auto bad = [&](const char* what) {
         ++badFrames;
@@ -355,10 +367,14 @@ void Server::Impl::Serve(const std::shared_ptr<Conn>& c) {
                 break;
             }
         }
-        const std::int64_t deadline =
+        std::int64_t deadline =
             loggedIn ? lastRequest + options.idleTimeoutMs : c->pendingSince + options.loginTimeoutMs;
+        // before a login a frame begun is finished within seconds
+        const bool trickled = !loggedIn && !frame.empty() && frameStart + options.frameTimeoutMs < deadline;
+        if (trickled)
+            deadline = frameStart + options.frameTimeoutMs;
         if (now >= deadline) {
-            closing = loggedIn ? "no request in time" : "no login in time";
+            closing = loggedIn ? "no request in time" : trickled ? "request not finished in time" : "no login in time";
             break;
         }
         std::int64_t wait = deadline - now;
@@ -382,12 +398,15 @@ void Server::Impl::Serve(const std::shared_ptr<Conn>& c) {
                 bad("message truncated");
             break;
         }
+        if (frame.empty())
+            frameStart = SteadyMs();
         frame.append(chunk, static_cast<std::size_t>(n));
         if (!frameSize && frame.size() == qvs::wire::kHeaderSize) {
             std::uint32_t len = 0;
             for (int i = 3; i >= 0; --i)
                 len = len << 8 | static_cast<unsigned char>(frame[static_cast<std::size_t>(i)]);
-            if (len > static_cast<std::uint32_t>(std::max(options.maxFrameBytes, 0)) || len > qvs::wire::kMaxPayload) {
+            const int cap = loggedIn ? options.maxFrameBytes : std::min(options.maxFrameBytes, options.maxPendingFrameBytes);
+            if (len > static_cast<std::uint32_t>(std::max(cap, 0)) || len > qvs::wire::kMaxPayload) {
                 bad("frame too long");
                 break;
             }

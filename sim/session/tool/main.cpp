@@ -24,6 +24,7 @@ void OnSignal(int) { g_stop = 1; }
 } // namespace
 
 int main(int argc, char** argv) {
+    win32::MakeFilesOwnerOnly();  // the data folder holds account data
     simsession::Options options;
     options.dbPath = win32::HomeFolder() + "/simsession/session.db";
     options.port = 7450;  // the session library's port when a host names none

@@ -44,6 +44,7 @@ enum : int {
     TOR_STATUS_WRONG_PASSWORD = 8,
     TOR_STATUS_LOCKED = 9,         // too many wrong passwords, or the id is not verified on this connection
     TOR_STATUS_BAD_INPUT = 10,
+    TOR_STATUS_NOT_VERIFIED = 11,  // this connection verified no query id of the login asked about
     TOR_STATUS_SERVER_ERROR = 12,
 };
 

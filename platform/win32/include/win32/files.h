@@ -13,8 +13,17 @@ namespace win32 {
 std::string ProgramFolder();
 
 // The user's writable tree: $SORVIK_HOME when set, else $XDG_DATA_HOME/sorvik
-// (~/.local/share/sorvik). Created on first use.
+// (~/.local/share/sorvik). Created on first use, owner-only (0700; a folder
+// made earlier with wider rights is narrowed).
 std::string HomeFolder();
+
+// Makes what this process creates from now on owner-only (folders 0700, files
+// 0600): the programs call it first thing, since the user's tree holds
+// account data.
+void MakeFilesOwnerOnly();
+// The rights a file copied or rewritten keeps of its source: the source's,
+// less those this process does not give to what it creates (its umask).
+unsigned KeptMode(unsigned sourceMode);
 
 // The home folder's copy of the program folder (<home>/program): files that are
 // kept beside the program and also written (qv.ini, Qvs.cfg, downloads) live here,

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -205,14 +206,37 @@ std::string HomeFolder() {
         }
     }
     home = StripTrailingSlash(NativePath(home));
-    EnsureFolder(home, 0700);
+    if (EnsureFolder(home, 0700)) {
+        static std::once_flag narrowed;
+        std::call_once(narrowed, [&] {
+            struct stat st;
+            if (::stat(home.c_str(), &st) == 0 && (st.st_mode & 077) != 0 && st.st_uid == ::getuid())
+                ::chmod(home.c_str(), st.st_mode & 0700);
+        });
+    }
     return home;
 }
 
 std::string HomeProgramFolder() {
     std::string p = HomeFolder() + "/program";
-    EnsureFolder(p, 0755);
+    EnsureFolder(p, 0700);
     return p;
+}
+
+void MakeFilesOwnerOnly() { ::umask(077); }
+
+unsigned KeptMode(unsigned sourceMode) {
+    // The mask is read from the process's status so that no thread ever sees
+    // it changed, as umask(2) would to read it.
+    unsigned mask = 022;
+    if (FILE* f = std::fopen("/proc/self/status", "re")) {
+        char line[128];
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "Umask: %o", &mask) == 1)
+                break;
+        std::fclose(f);
+    }
+    return sourceMode & 07777 & ~mask;
 }
 
 std::string NativePath(std::string_view windowsPath) {
@@ -336,7 +360,7 @@ bool SaveByRename(const std::string& path, std::string_view data, std::string* e
         return false;
     };
     if (exists)
-        ::fchmod(fd, st.st_mode & 07777);
+        ::fchmod(fd, KeptMode(st.st_mode));
     if (!HookAllows("write"))
         return fail("cannot write " + tmp + ": simulated failure");
     size_t off = 0;

@@ -190,7 +190,7 @@ bool CopyOneFile(const std::string& from, const std::string& to, bool failIfExis
         ::close(in);
         return false;
     }
-    ::fchmod(out, st.st_mode & 0777);
+    ::fchmod(out, win32::KeptMode(st.st_mode & 0777));
     char buf[65536];
     bool ok = true;
     for (;;) {

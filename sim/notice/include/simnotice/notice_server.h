@@ -55,7 +55,9 @@ struct NoticeOptions {
     // and no rows, a query a failed answer (status 9).
     bool verifiedStreamsOnly = false;
     // Connections are served by one thread within these limits (a channel
-    // over the cap gets status 201, "try again").
+    // over the cap gets status 201, "try again"). A channel counts as
+    // verified once it presented the key (authKey) or a live token ('K',
+    // 'L'); a hello alone, without a key to present, does not.
     ConnectionLimits limits = {256};
 };
 

@@ -19,6 +19,10 @@
 // summaries, "F023" margin details, "Q011" futures summary, "Q020" futures
 // closed lots, "Q030" futures open interest, "Q050" its open lots, "Q040"
 // the order and fill history as an HTML page. Other codes give no item.
+//
+// A login's account list (sales authorisation, 'A') and whether an account
+// exists ('U') are told only to a connection that verified a query id of
+// that login; before that the answer is status 11, not verified.
 #include "simnotice/frame_server.h"
 
 #include <cstdint>
@@ -52,7 +56,8 @@ struct QueryOptions {
     // The time in seconds since the epoch; empty: the system clock.
     std::function<std::int64_t()> clock;
     // Connections are served by one thread within these limits (one over
-    // the cap gets status 203 and is closed).
+    // the cap gets status 203 and is closed). A connection counts as
+    // verified once it verified a query password.
     ConnectionLimits limits = {64};
 };
 

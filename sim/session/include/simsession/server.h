@@ -34,16 +34,24 @@ struct Options {
     std::function<std::int64_t()> clockMs;
     int heartbeatCheckMs = 1000;     // how often live sessions are checked against the store
     // Connections: at most maxConnections at a time, of which at most
-    // maxPending not logged in; a new connection beyond either takes the place
-    // of the oldest idle one not logged in, or is closed at once when there is
-    // none. A connection not logged in within loginTimeoutMs, or logged in and
-    // silent (no whole request) for idleTimeoutMs, is closed; so is one whose
-    // request frame would be longer than maxFrameBytes.
+    // maxPending not logged in, and of those at most maxPendingPerSource from
+    // one address (the rest are kept for logged-in sessions); a new
+    // connection beyond any of them takes the place of the oldest idle one
+    // not logged in (from its own address when that address is at its cap),
+    // or is closed at once when there is none. A connection not logged in
+    // within loginTimeoutMs, or not logged in and with a request frame begun
+    // frameTimeoutMs ago and not finished, or logged in and silent (no whole
+    // request) for idleTimeoutMs, is closed; so is one whose request frame
+    // would be longer than maxFrameBytes (maxPendingFrameBytes before it
+    // logged in).
     int maxConnections = 64;
     int maxPending = 16;
-    int loginTimeoutMs = 10000;
+    int maxPendingPerSource = 16;
+    int loginTimeoutMs = 5000;
+    int frameTimeoutMs = 5000;
     int idleTimeoutMs = 60000;
     int maxFrameBytes = 64 * 1024;
+    int maxPendingFrameBytes = 8 * 1024;
     std::string name = "primary";    // for the log
 };
 
