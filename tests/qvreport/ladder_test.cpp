@@ -230,3 +230,15 @@ TEST_F(Ladder, TheWindowIsDrawnAgainWhenTheGridGainsOrLosesTheFocus) {
     grid.SetFocus();
     EXPECT_TRUE(owner.GetUpdateRect(&dirty));
 }
+
+TEST_F(Ladder, ADisabledGridIsDrawnWithTheDisabledLook) {
+    Build(415, 231, 30);
+    grid.EnableWindow(FALSE);
+    grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    // Drawn off screen, the rows are laid out as when enabled.
+    EXPECT_EQ(grid.GetScreenRowsCount(), 10);
+    EXPECT_EQ(grid.GetLastPaintedRow(), 9);
+    if (const char* pics = std::getenv("SORVIK_PICS"))
+        win32ui::RenderWindowToPng(owner.m_hWnd, (std::string(pics) + "/qvreport-ladder-disabled.png").c_str());
+    grid.EnableWindow(TRUE);
+}

@@ -534,6 +534,10 @@ TEST_F(QuickTrade, TheRiskWarningComesBeforeTheFirstDialogAndAfterALogout) {
         auto* d = dynamic_cast<CHtmlMessageDlg*>(e.dialog);
         if (d && d->GetHtmlWnd()) shown.push_back(d->GetHtmlWnd()->GetHtmlCtrl().GetHtmlBody().GetString());
         EXPECT_NE(::GetDlgItem(e.hDlg, IDCANCEL), nullptr) << "a refuse button";
+        if (const char* dir = std::getenv("SORVIK_PICS")) {
+            win32ui::PumpMessagesUntil([] { return false; }, 3000);  // the page loads
+            win32ui::RenderWindowToPng(e.hDlg, (std::string(dir) + "/quick-trade-risk-" + std::to_string(shown.size()) + ".png").c_str());
+        }
         win32ui::ClickDlgItem(e.hDlg, press);
     });
     EXPECT_EQ(CQuickTradeDlg3::ShowMsg(&host_, 0), 0);
@@ -601,6 +605,10 @@ TEST_F(QuickTrade, TheHelpIsTheBrokersMessageWithOneButtonAndOkCountsAsAccepted)
             EXPECT_EQ(::GetParent(e.hDlg), dlg.GetSafeHwnd()) << "owned by the dialog";
             HWND refuse = ::GetDlgItem(e.hDlg, IDCANCEL);
             EXPECT_TRUE(!refuse || !::IsWindowVisible(refuse)) << "one button";
+            if (const char* dir = std::getenv("SORVIK_PICS")) {
+                win32ui::PumpMessagesUntil([] { return false; }, 3000);  // the page loads
+                win32ui::RenderWindowToPng(e.hDlg, (std::string(dir) + "/quick-trade-help.png").c_str());
+            }
             win32ui::ClickDlgItem(e.hDlg, IDOK);
         });
         boxTexts_.clear();
