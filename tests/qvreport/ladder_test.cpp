@@ -219,7 +219,7 @@ TEST_F(Ladder, ARightDoubleClickReachesTheWindowAndLooksPressedWhenItCancels) {
     EXPECT_EQ(std::count(owner.codes.begin(), owner.codes.end(), static_cast<UINT>(NM_RDBLCLK)), 0);
 }
 
-TEST_F(Ladder, TheWindowIsDrawnAgainWhenTheGridGainsOrLosesTheFocus) {
+TEST_F(Ladder, TheWindowIsDrawnAgainWhenTheGridGainsTheFocus) {
     Build(415, 231, 30);
     CEdit other;
     ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE, CRect(0, 600 - 30, 50, 600 - 10), &owner, 77));
