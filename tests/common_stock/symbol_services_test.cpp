@@ -34,6 +34,23 @@ protected:
     }
 };
 
+TEST_F(SymbolServices, NormalizeSymbolIDGivesTheTablesForm) {
+    struct Case {
+        const char* in;
+        BOOL ok;
+        const char* out;
+    };
+    for (const Case& c : {Case{"2330.TW", TRUE, "2330.TW"}, Case{"2330", TRUE, "2330.TW"}, Case{" 2330.TW ", TRUE, "2330.TW"},
+                          Case{"NOPE.TW", FALSE, "NOPE.TW"}, Case{"", FALSE, ""}}) {
+        CString id = c.in;
+        EXPECT_EQ(NormalizeSymbolID(mgr, id), c.ok) << c.in;
+        EXPECT_EQ(id, CString(c.out)) << c.in;
+    }
+    CString id = "2330";
+    EXPECT_FALSE(NormalizeSymbolID(nullptr, id));
+    EXPECT_EQ(id, CString("2330"));
+}
+
 TEST_F(SymbolServices, LookUpsAndKeys) {
     CString text;
     EXPECT_TRUE(mgr->LookUpSymbolGetString(SYMFLD_EXCH, "2330.TW", "", text));

@@ -5,6 +5,8 @@
 #include "kit/xtbutton.h"
 #include "win32/ctrl.h"
 
+#include <algorithm>
+
 namespace {
 
 class CLadderRow : public CStockTradeRec {
@@ -182,4 +184,61 @@ TEST_F(Ladder, ALockedLadderKeepsTheHighestAndLowestPricesInView) {
     EXPECT_EQ(grid.GetScreenRow(0)->GetIndex(), 0);   // 620.0, the highest
     EXPECT_EQ(grid.GetScreenRow(8)->GetIndex(), 28);  // two above the cut row: the lowest price
     EXPECT_EQ(grid.GetScreenRow(5)->GetIndex(), 15);
+}
+
+TEST_F(Ladder, ARightDoubleClickReachesTheWindowAndLooksPressedWhenItCancels) {
+    Build(415, 231, 30);
+    struct Case {
+        int dblClick;
+        BOOL rightCancel;
+        int pressed;
+    };
+    for (const Case& c : {Case{1, TRUE, 1}, Case{1, FALSE, 0}, Case{0, FALSE, 0}}) {
+        owner.codes.clear();
+        grid.ClearPressed();
+        grid.m_nDblClickMode = c.dblClick;
+        grid.m_bRightCancel = c.rightCancel;
+        CPoint pt = grid.GetCellRect(grid.GetScreenRow(2), grid.GetColumns()->GetAt(1)).CenterPoint();
+        win32ui::SimulateMouse(grid.m_hWnd, WM_RBUTTONDOWN, pt.x, pt.y, MK_RBUTTON);
+        win32ui::SimulateMouse(grid.m_hWnd, WM_RBUTTONUP, pt.x, pt.y, 0);
+        win32ui::SimulateMouse(grid.m_hWnd, WM_RBUTTONDBLCLK, pt.x, pt.y, MK_RBUTTON);
+        win32ui::SimulateMouse(grid.m_hWnd, WM_RBUTTONUP, pt.x, pt.y, 0);
+        win32ui::PumpPendingMessages();
+        // The window chooses by its settings; the grid tells it both.
+        EXPECT_EQ(std::count(owner.codes.begin(), owner.codes.end(), static_cast<UINT>(NM_RDBLCLK)), 1) << c.dblClick;
+        EXPECT_GE(std::count(owner.codes.begin(), owner.codes.end(), static_cast<UINT>(NM_RCLICK)), 1);
+        EXPECT_EQ(grid.GetPressedCount(), c.pressed) << c.dblClick << c.rightCancel;
+        EXPECT_NE(::GetCapture(), grid.m_hWnd);
+    }
+    // Not over a row: nothing to tell.
+    owner.codes.clear();
+    CRect footer = grid.GetFooterRectangle();
+    win32ui::SimulateMouse(grid.m_hWnd, WM_RBUTTONDBLCLK, footer.left + 1, footer.top + 1, MK_RBUTTON);
+    win32ui::SimulateMouse(grid.m_hWnd, WM_RBUTTONUP, footer.left + 1, footer.top + 1, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(std::count(owner.codes.begin(), owner.codes.end(), static_cast<UINT>(NM_RDBLCLK)), 0);
+}
+
+TEST_F(Ladder, TheWindowIsDrawnAgainWhenTheGridGainsTheFocus) {
+    Build(415, 231, 30);
+    CEdit other;
+    ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE, CRect(0, 600 - 30, 50, 600 - 10), &owner, 77));
+    other.SetFocus();
+    owner.UpdateWindow();
+    CRect dirty;
+    ASSERT_FALSE(owner.GetUpdateRect(&dirty));
+    grid.SetFocus();
+    EXPECT_TRUE(owner.GetUpdateRect(&dirty));
+}
+
+TEST_F(Ladder, ADisabledGridIsDrawnWithTheDisabledLook) {
+    Build(415, 231, 30);
+    grid.EnableWindow(FALSE);
+    grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    // Drawn off screen, the rows are laid out as when enabled.
+    EXPECT_EQ(grid.GetScreenRowsCount(), 10);
+    EXPECT_EQ(grid.GetLastPaintedRow(), 9);
+    if (const char* pics = std::getenv("SORVIK_PICS"))
+        win32ui::RenderWindowToPng(owner.m_hWnd, (std::string(pics) + "/qvreport-ladder-disabled.png").c_str());
+    grid.EnableWindow(TRUE);
 }

@@ -232,16 +232,39 @@ TEST_F(QuickDialog, EachButtonHasItsTipAndTheTopMostTipFollowsTheSetting) {
 }
 
 TEST_F(QuickDialog, TheHelpButtonShowsOneButtonHelpAndOkCountsAsAccepted) {
+    // The broker's help message in its message dialog, or the program's own
+    // text in a message box when the broker has none.
+    struct Shown {
+        std::string caption;
+        HWND owner;
+        bool refuse;
+    };
+    std::vector<Shown> dialogs;
+    sorvik::test::ScopedResponder<win32ui::DialogResponder> answer(win32ui::SetDialogResponder,
+                                                                   [&](const win32ui::DialogEvent& e) {
+        char caption[128] = {};
+        ::GetWindowText(e.hDlg, caption, sizeof caption);
+        HWND refuse = ::GetDlgItem(e.hDlg, IDCANCEL);
+        dialogs.push_back({caption, ::GetParent(e.hDlg), refuse && ::IsWindowVisible(refuse)});
+        win32ui::ClickDlgItem(e.hDlg, IDOK);
+    });
     for (bool byMenu : {false, true}) {
         CQuickTradeDlg3::ArmRiskWarning();
         asked_.clear();
+        dialogs.clear();
         if (byMenu) dlg_.SendMessage(WM_SYSCOMMAND, CQuickTradeDlg3::kCmdHelp, 0);
         else NcPress(ButtonPoint(CQuickTradeDlg3::kHelpButton));
-        ASSERT_EQ(asked_.size(), 1u);
-        EXPECT_EQ(asked_[0].caption, DialogText(59694));
-        EXPECT_EQ(asked_[0].text, DialogText(53120));
-        EXPECT_EQ(asked_[0].type & MB_TYPEMASK, static_cast<UINT>(MB_OK)) << "one button";
-        EXPECT_EQ(asked_[0].owner, dlg_.GetSafeHwnd());
+        ASSERT_EQ(asked_.size() + dialogs.size(), 1u);
+        if (!dialogs.empty()) {
+            EXPECT_EQ(dialogs[0].caption, DialogText(59694));
+            EXPECT_FALSE(dialogs[0].refuse) << "one button";
+            EXPECT_EQ(dialogs[0].owner, dlg_.GetSafeHwnd());
+        } else {
+            EXPECT_EQ(asked_[0].caption, DialogText(59694));
+            EXPECT_EQ(asked_[0].text, DialogText(53120));
+            EXPECT_EQ(asked_[0].type & MB_TYPEMASK, static_cast<UINT>(MB_OK)) << "one button";
+            EXPECT_EQ(asked_[0].owner, dlg_.GetSafeHwnd());
+        }
         EXPECT_FALSE(CQuickTradeDlg3::IsWarningPending()) << "read and confirmed";
     }
     CQuickTradeDlg3::ArmRiskWarning();
@@ -429,6 +452,13 @@ protected:
             asked_.push_back(e.text);
             return IDOK;
         });
+        // The broker's risk warning: accepted.
+        dialogs_.Install(win32ui::SetDialogResponder, [this](const win32ui::DialogEvent& e) {
+            char caption[128] = {};
+            ::GetWindowText(e.hDlg, caption, sizeof caption);
+            asked_.push_back(caption);
+            win32ui::ClickDlgItem(e.hDlg, IDOK);
+        });
         mgr_ = new CFrameMgr;
         ASSERT_TRUE(mgr_->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
         mgrHwnd_ = mgr_->m_hWnd;
@@ -453,6 +483,7 @@ protected:
         g_pMenuConfig->Clear();
         g_pMenuConfig->SetServices(nullptr);
         SetPrimaryConnState(0);
+        dialogs_.Restore();
         kitBoxes_.Restore();
         qvBoxes_.Restore();
         app_->m_pMainWnd = nullptr;
@@ -470,6 +501,7 @@ protected:
     std::unique_ptr<QuickTradeFrameApp> app_;
     sorvik::test::ScopedResponder<QvMessageResponder> qvBoxes_;
     sorvik::test::ScopedResponder<win32ui::MessageBoxResponder> kitBoxes_;
+    sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs_;
     std::vector<std::string> asked_;
     CFrameMgr* mgr_ = nullptr;
     HWND mgrHwnd_ = nullptr;

@@ -4,6 +4,7 @@
 // and keys as a customer would, and the broker's book shows each once.
 #include "trade/quick/quicktradedlg.h"
 
+#include "trade/connection/htmlmessagedlg.h"
 #include "trade/connection/mgrvt2.h"
 #include "trade/connection/tradesvcloginreg.h"
 
@@ -21,9 +22,11 @@
 #include "qvtradeproxy/tradeproxy.h"
 #include "quote/vdapi.h"
 #include "resources/strings.h"
+#include "resources/ui.h"
 #include "broker_env.h"
 #include "scoped_responder.h"
 #include "simbroker/broker.h"
+#include "web/htmlmessagewnd.h"
 #include "stock/stock_books.h"
 #include "win32/afxwin.h"
 #include "win32/msgbox.h"
@@ -78,6 +81,7 @@ protected:
 class QuickTrade : public ::testing::Test {
 protected:
     void SetUp() override {
+        sorvik::res::InstallResourceLoaders();  // the dialogs' templates
         boxes_.Install(win32ui::SetMessageBoxResponder, [this](const win32ui::MessageBoxEvent& e) {
             boxTexts_.push_back(e.text);
             return boxAnswer_;
@@ -130,7 +134,8 @@ protected:
         return rc.CenterPoint();
     }
     void Mouse(UINT message, CPoint pt) {
-        grid()->SendMessage(message, message == WM_RBUTTONDOWN || message == WM_RBUTTONUP ? MK_RBUTTON : MK_LBUTTON,
+        const bool right = message == WM_RBUTTONDOWN || message == WM_RBUTTONUP || message == WM_RBUTTONDBLCLK;
+        grid()->SendMessage(message, right ? MK_RBUTTON : MK_LBUTTON,
                             MAKELPARAM(pt.x, pt.y));
     }
     void DoubleClick(int row, int column) {
@@ -150,6 +155,14 @@ protected:
     void RightClick(int row, int column) {
         CPoint pt = CellPoint(row, column);
         Mouse(WM_RBUTTONDOWN, pt);
+        Mouse(WM_RBUTTONUP, pt);
+        Settle();
+    }
+    void RightDoubleClick(int row, int column) {
+        CPoint pt = CellPoint(row, column);
+        Mouse(WM_RBUTTONDOWN, pt);
+        Mouse(WM_RBUTTONUP, pt);
+        Mouse(WM_RBUTTONDBLCLK, pt);
         Mouse(WM_RBUTTONUP, pt);
         Settle();
     }
@@ -338,6 +351,27 @@ TEST_F(QuickTrade, SingleClickModeRightClickCancelAndASpreadRun) {
     EXPECT_GT(prices[1], prices[2]);
 }
 
+TEST_F(QuickTrade, DoubleClickModeARightDoubleClickCancelsAndARightClickDoesNot) {
+    QTModeData s;
+    s.SetDblClk(1);
+    s.SetRBtnDel(1);
+    Open(s);
+    const int row = RestingBuyRow();
+    const int price = ladder()->GetRowPrice(row);
+    DoubleClick(row, 2);
+    ASSERT_EQ(NewBooks().size(), 1u);
+    Notify(1);
+    RightClick(ladder()->FindRow(price), 1);
+    Notify(1);
+    EXPECT_GT(NewBooks()[0].qCurrent, 0) << "a single right click waits for the second";
+    RightDoubleClick(ladder()->FindRow(price), 1);
+    Notify(1);
+    auto books = NewBooks();
+    ASSERT_EQ(books.size(), 1u);
+    EXPECT_EQ(books[0].qCurrent, 0) << "the right double click cancelled it";
+    EXPECT_FALSE(ladder()->IsCancelShown(ladder()->FindRow(price), 0));
+}
+
 TEST_F(QuickTrade, KeysMoveTheCursorsAndTrade) {
     QTModeData s;
     s.SetKeyEnable(1);
@@ -492,14 +526,31 @@ TEST_F(QuickTrade, TypedPrices) {
 TEST_F(QuickTrade, TheRiskWarningComesBeforeTheFirstDialogAndAfterALogout) {
     ASSERT_TRUE(CQuickTradeDlg3::IsWarningPending()) << "pending at start";
     boxTexts_.clear();
-    boxAnswer_ = IDCANCEL;
+    // The broker's own warning, one for clicks and one for hot keys, in its
+    // message dialog with accept and refuse.
+    std::vector<std::string> shown;
+    int press = IDCANCEL;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        auto* d = dynamic_cast<CHtmlMessageDlg*>(e.dialog);
+        if (d && d->GetHtmlWnd()) shown.push_back(d->GetHtmlWnd()->GetHtmlCtrl().GetHtmlBody().GetString());
+        EXPECT_NE(::GetDlgItem(e.hDlg, IDCANCEL), nullptr) << "a refuse button";
+        if (const char* dir = std::getenv("SORVIK_PICS")) {
+            win32ui::PumpMessagesUntil([] { return false; }, 3000);  // the page loads
+            win32ui::RenderWindowToPng(e.hDlg, (std::string(dir) + "/quick-trade-risk-" + std::to_string(shown.size()) + ".png").c_str());
+        }
+        win32ui::ClickDlgItem(e.hDlg, press);
+    });
     EXPECT_EQ(CQuickTradeDlg3::ShowMsg(&host_, 0), 0);
     EXPECT_TRUE(CQuickTradeDlg3::IsWarningPending());
-    boxAnswer_ = IDOK;
+    press = IDOK;
     EXPECT_EQ(CQuickTradeDlg3::ShowMsg(&host_, 1), 1);
-    EXPECT_EQ(boxTexts_.size(), 2u);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[0].find("閃電下單風險預告"), std::string::npos) << shown[0];
+    EXPECT_NE(shown[1].find("熱鍵"), std::string::npos) << shown[1];
+    EXPECT_TRUE(boxTexts_.empty()) << "the broker has its own";
     EXPECT_EQ(CQuickTradeDlg3::ShowMsg(&host_, 0), 1) << "the second dialog opens without one";
-    EXPECT_EQ(boxTexts_.size(), 2u);
+    EXPECT_EQ(shown.size(), 2u);
+    win32ui::SetDialogResponder({});
 
     CQuickTradeDlg3 dlg(nullptr, &host_);
     ASSERT_TRUE(dlg.CreateDlg(&host_, 1));
@@ -511,7 +562,7 @@ TEST_F(QuickTrade, TheRiskWarningComesBeforeTheFirstDialogAndAfterALogout) {
     dlg.ShowWindow(SW_SHOW);
     CRect rc;
     dlg.GetWindowRect(&rc);
-    EXPECT_EQ(rc.Width(), 365);
+    EXPECT_EQ(rc.Width(), 365 + 156) << "with the side panel";
     EXPECT_EQ(rc.Height(), 410);
     CString title;
     dlg.GetWindowText(title);
@@ -529,10 +580,52 @@ TEST_F(QuickTrade, TheRiskWarningComesBeforeTheFirstDialogAndAfterALogout) {
     ASSERT_EQ(host_.gone.size(), 1u);
     int cx = 0, cy = 0;
     host_.gone[0].GetDlgSize(cx, cy);
-    EXPECT_EQ(cx, 365);
+    EXPECT_EQ(cx, 365 + 156);
     EXPECT_EQ(cy, 410);
-    boxAnswer_ = IDOK;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) { win32ui::ClickDlgItem(e.hDlg, IDOK); });
     EXPECT_EQ(CQuickTradeDlg3::ShowMsg(&host_, 0), 1);
+    win32ui::SetDialogResponder({});
+}
+
+TEST_F(QuickTrade, TheHelpIsTheBrokersMessageWithOneButtonAndOkCountsAsAccepted) {
+    CQuickTradeDlg3 dlg(nullptr, &host_);
+    ASSERT_TRUE(dlg.CreateDlg(&host_, 0));
+    QTModeData s;
+    s.SetLastStock(kSymbol, 0);
+    ASSERT_EQ(dlg.OpenWithSettings(&s), 1);
+    for (UINT how : {0u, 1u}) {
+        CQuickTradeDlg3::ArmRiskWarning();
+        std::vector<std::string> captions, bodies;
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+            char caption[128] = {};
+            ::GetWindowText(e.hDlg, caption, sizeof caption);
+            captions.push_back(caption);
+            auto* d = dynamic_cast<CHtmlMessageDlg*>(e.dialog);
+            if (d && d->GetHtmlWnd()) bodies.push_back(d->GetHtmlWnd()->GetHtmlCtrl().GetHtmlBody().GetString());
+            EXPECT_EQ(::GetParent(e.hDlg), dlg.GetSafeHwnd()) << "owned by the dialog";
+            HWND refuse = ::GetDlgItem(e.hDlg, IDCANCEL);
+            EXPECT_TRUE(!refuse || !::IsWindowVisible(refuse)) << "one button";
+            if (const char* dir = std::getenv("SORVIK_PICS")) {
+                win32ui::PumpMessagesUntil([] { return false; }, 3000);  // the page loads
+                win32ui::RenderWindowToPng(e.hDlg, (std::string(dir) + "/quick-trade-help.png").c_str());
+            }
+            win32ui::ClickDlgItem(e.hDlg, IDOK);
+        });
+        boxTexts_.clear();
+        if (how == 0) dlg.SendMessage(WM_SYSCOMMAND, CQuickTradeDlg3::kCmdHelp, 0);
+        else EXPECT_EQ(dlg.ShowHelp(), 1);
+        win32ui::SetDialogResponder({});
+        CString title;
+        title.LoadString(59694);
+        ASSERT_EQ(captions.size(), 1u) << how;
+        EXPECT_EQ(captions[0], title.GetString());
+        ASSERT_EQ(bodies.size(), 1u);
+        EXPECT_NE(bodies[0].find("閃電下單操作說明"), std::string::npos) << bodies[0];
+        EXPECT_TRUE(boxTexts_.empty());
+        EXPECT_FALSE(CQuickTradeDlg3::IsWarningPending()) << "read and confirmed";
+    }
+    CQuickTradeDlg3::ArmRiskWarning();
+    dlg.DestroyWindow();
 }
 
 TEST_F(QuickTrade, Picture) {

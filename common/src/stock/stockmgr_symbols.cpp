@@ -505,3 +505,13 @@ BOOL CStockMgr::GetInfoItems(const char* key1, const char* key2, CStringArray& t
     }
     return TRUE;
 }
+
+BOOL NormalizeSymbolID(CStockMgrBase* mgr, CString& symbol) {
+    CString id = symbol;
+    id.Trim();
+    if (!mgr || id.IsEmpty()) return FALSE;
+    CString table;
+    if (!mgr->LookUpSymbolGetString(SYMFLD_EXISTS, id, "", table) || table.IsEmpty()) return FALSE;
+    symbol = table;
+    return TRUE;
+}

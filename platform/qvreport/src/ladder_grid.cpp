@@ -3,6 +3,7 @@
 #include "qvreport/customheader.h"
 #include "qvreport/qtreport.h"
 #include "kit/xtbutton.h"
+#include "kit/xtpimagemanager.h"
 #include "win32/afxwin.h"
 #include "win32/commctrl.h"
 #include "win32/msgbox.h"
@@ -23,10 +24,14 @@ BEGIN_MESSAGE_MAP(CQTDatReportCtrl3, CDatReportCtrl)
     ON_WM_LBUTTONDBLCLK()
     ON_WM_RBUTTONDOWN()
     ON_WM_RBUTTONUP()
+    ON_WM_RBUTTONDBLCLK()
     ON_WM_VSCROLL()
     ON_WM_MOUSEWHEEL()
+    ON_WM_SETFOCUS()
     ON_WM_KILLFOCUS()
+    ON_WM_PAINT()
     ON_WM_MOUSEACTIVATE()
+    ON_MESSAGE(WM_SETFONT, OnSetFontMsg)
     ON_WM_TIMER()
     ON_MESSAGE(WM_QTLADDER_PULSE, OnPulse)
 END_MESSAGE_MAP()
@@ -454,8 +459,23 @@ void CQTDatReportCtrl3::OnRButtonUp(UINT nFlags, CPoint point) {
     BOOL pressed = m_bRightPress;
     m_bRightPress = FALSE;
     if (GetHeaderRectangle().PtInRect(point)) return;
+    if (!GetReportRectangle().PtInRect(point)) {
+        // Outside the rows only the keyboard's context point counts: the
+        // focused row's corner (or the rows' corner without one).
+        if (point.x != -1 || point.y != -1) return;
+        CXTPReportRow* focused = GetFocusedRow();
+        CRect area = GetReportRectangle();
+        CPoint corner = area.TopLeft();
+        if (focused) {
+            CRect rc = focused->GetRect();
+            if (!rc.IsRectEmpty()) corner = rc.TopLeft();
+        }
+        ClientToScreen(&corner);
+        SendMessageToParent(focused, nullptr, nullptr, NM_RCLICK, &corner);
+        return;
+    }
     CXTPReportHitTestInfo info;
-    if (!GetReportRectangle().PtInRect(point) || !HitTest(point, &info) || !info.pRow) return;
+    if (!HitTest(point, &info) || !info.pRow) return;
     if (CXTPReportRecord* rec = info.pRow->GetRecord())
         for (int i = 0; i < rec->GetItemCount(); ++i) rec->GetItem(i)->OnMouseMove(QT_MOUSE_RELEASED, point, this);
     RedrawControl();
@@ -466,6 +486,25 @@ void CQTDatReportCtrl3::OnRButtonUp(UINT nFlags, CPoint point) {
     }
 }
 
+void CQTDatReportCtrl3::OnRButtonDblClk(UINT nFlags, CPoint point) {
+    CWnd::OnRButtonDblClk(nFlags, point);
+    if (!GetSafeHwnd()) return;
+    CXTPReportHitTestInfo info;
+    if (GetReportRectangle().PtInRect(point) && HitTest(point, &info) && info.pRow) {
+        const int row = info.pRow->GetIndex();
+        const int col = info.pColumn ? info.pColumn->GetItemIndex() : -1;
+        if (auto* cell = dynamic_cast<CQTReportItemText*>(info.pItem))
+            if (m_nDblClickMode != 0 && m_bRightCancel && RowHasPrice(row)) PressCell(cell, row, col);
+        RedrawControl();
+        CPoint screen = point;
+        ClientToScreen(&screen);
+        SendMessageToParent(info.pRow, info.pItem, info.pColumn, NM_RDBLCLK, &screen);
+        if (!GetSafeHwnd()) return;
+    }
+    m_bRightPress = TRUE;
+    SetCapture();
+}
+
 int CQTDatReportCtrl3::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message) {
     int result = CXTPReportControl::OnMouseActivate(pDesktopWnd, nHitTest, message);
     CWnd* top = GetTopLevelParent();
@@ -474,10 +513,52 @@ int CQTDatReportCtrl3::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT me
     return result;
 }
 
+void CQTDatReportCtrl3::OnSetFocus(CWnd* pOldWnd) {
+    CXTPReportControl::OnSetFocus(pOldWnd);
+    // The ladder window draws its frame for the grid's focus.
+    if (CWnd* parent = GetParent()) parent->Invalidate(FALSE);
+}
+
 void CQTDatReportCtrl3::OnKillFocus(CWnd* pNewWnd) {
     CXTPReportControl::OnKillFocus(pNewWnd);
     PostMessage(WM_MOUSEMOVE, 0, static_cast<LPARAM>(-1));  // hover marks go
     if (CWnd* parent = GetParent()) parent->Invalidate(FALSE);
+}
+
+LRESULT CQTDatReportCtrl3::OnSetFontMsg(WPARAM wParam, LPARAM lParam) {
+    const LRESULT r = CXTPReportControl::OnSetFontMsg(wParam, lParam);
+    if (wParam) {
+        // Rows as high as the header the font gives; the footer follows.
+        SetRowHeight(GetPaintManager()->GetHeaderHeight());
+        CRect client;
+        GetClientRect(&client);
+        SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
+    }
+    return r;
+}
+
+void CQTDatReportCtrl3::OnPaint() {
+    if (IsWindowEnabled()) {
+        CXTPReportControl::OnPaint();
+        return;
+    }
+    // Disabled: the grid drawn off screen and shaded with the kit's
+    // disabled look.
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    CDC mem;
+    CBitmap picture;
+    if (client.IsRectEmpty() || !mem.CreateCompatibleDC(&dc) ||
+        !picture.CreateCompatibleBitmap(&dc, client.Width(), client.Height())) {
+        OnDraw(&dc);
+        return;
+    }
+    CBitmap* old = mem.SelectObject(&picture);
+    OnDraw(&mem);
+    CXTPImageManager::DisableBitmap(mem.GetSafeHdc(), client, RGB(0xFA, 0xFA, 0xFA));
+    dc.BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
+    mem.SelectObject(old);
 }
 
 // ---------------------------------------------------------------------------

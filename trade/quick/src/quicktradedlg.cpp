@@ -21,8 +21,13 @@ int g_warningPending = 1;
 
 constexpr UINT IDS_TITLE = 52050;
 constexpr UINT IDS_RISK_WARNING = 52051;
-// The broker's risk warning among the HTML messages of its configuration.
-constexpr int kRiskMessageNo = 10003;
+// The broker's messages of the quick trade among the HTML messages of its
+// configuration: the risk warning for hot keys and for clicks, and the help.
+constexpr int kRiskMessageKeysNo = 10004;
+constexpr int kRiskMessageClickNo = 10011;
+constexpr const char* kRiskMessageKey = "QuickTradeMsg";
+constexpr int kHelpMessageNo = 10007;
+constexpr const char* kHelpMessageKey = "QTHelpMsg";
 constexpr UINT IDS_RISK_WARNING_KEYS = 52052;
 constexpr UINT IDS_MENU_TOPMOST = 63515;
 constexpr UINT IDS_MENU_HELP = 63516;
@@ -85,8 +90,8 @@ int CQuickTradeDlg3::ShowMsg(CWnd* owner, int hotKeys) {
     int width = 0, height = 0;
     CDealMgr* deal = DealMgr();
     int answer = 0;
-    if (deal && deal->GetHtmlTextMessage(deal->GetActServiceTSID(), kRiskMessageNo, "RiskWarning", url, html, width,
-                                         height)) {
+    if (deal && deal->GetHtmlTextMessage(deal->GetActServiceTSID(), hotKeys ? kRiskMessageKeysNo : kRiskMessageClickNo,
+                                         kRiskMessageKey, url, html, width, height)) {
         CHtmlMessageDlg dialog(owner, width, height);
         dialog.SetTitle(title);
         dialog.SetHtmlText(html);
@@ -176,7 +181,9 @@ void CQuickTradeDlg3::FitToFontSize() {
             if (m_pWnd && m_pWnd->GetLadder()) m_pWnd->GetLadder()->SendMessageToDescendants(WM_SETFONT, reinterpret_cast<WPARAM>(m_font.GetSafeHandle()), TRUE);
         }
     }
-    const int width = m_pWnd && m_pWnd->GetReportWidth() > 0 ? m_pWnd->GetReportWidth() : kSizes[f].width;
+    const int W = m_pWnd && m_pWnd->GetReportWidth() > 0 ? m_pWnd->GetReportWidth() : kSizes[f].width;
+    // The side panel takes three sevenths of the ladder's width beside it.
+    const int width = s && s->GetSideBar() ? W + W * 3 / 7 : W;
     SetWindowPos(nullptr, 0, 0, width, kSizes[f].depth, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -212,9 +219,26 @@ int CQuickTradeDlg3::MinHeight() const {
 
 int CQuickTradeDlg3::ShowHelp() {
     CString text, title;
-    text.LoadString(IDS_HELP_TEXT);
     title.LoadString(IDS_HELP_TITLE);
-    if (MessageBox(text, title, MB_OK | MB_ICONINFORMATION) != IDOK) return 0;
+    // The broker's help message when its configuration has one (one close
+    // button), else the program's.
+    CString url, html;
+    int width = 0, height = 0;
+    CDealMgr* deal = DealMgr();
+    int answer = 0;
+    if (deal && deal->GetHtmlTextMessage(deal->GetActServiceTSID(), kHelpMessageNo, kHelpMessageKey, url, html, width,
+                                         height)) {
+        CHtmlMessageDlg dialog(this, width, height);
+        dialog.SetTitle(title);
+        dialog.SetHtmlText(html);
+        dialog.SetHtmlUrl(url);
+        dialog.SetButtonMode(0);
+        answer = static_cast<int>(qvDoModal(&dialog));
+    } else {
+        text.LoadString(IDS_HELP_TEXT);
+        answer = MessageBox(text, title, MB_OK | MB_ICONINFORMATION);
+    }
+    if (answer != IDOK) return 0;
     g_warningPending = 0;
     return 1;
 }

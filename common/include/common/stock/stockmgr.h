@@ -354,3 +354,8 @@ LRESULT RelayToStockMgr(UINT message, WPARAM wParam, LPARAM lParam);
 // Account-query mode of the logged-in user, set at login from the login
 // service's account-query record: 0 none, 4 kind 1, 2 kind 3, 1 other kinds.
 int GetAccountQueryMode();
+
+// The symbol id in the symbol table's own form ("2330" -> "2330.TW"); FALSE
+// (and the id unchanged) for an empty id, one the table does not hold, or
+// without a stock manager.
+BOOL NormalizeSymbolID(CStockMgrBase* mgr, CString& symbol);

@@ -177,6 +177,7 @@ bool SimulateMouse(HWND hWnd, UINT message, int x, int y, WPARAM keyFlags) {
     case WM_LBUTTONDBLCLK: button = Qt::LeftButton; type = QEvent::MouseButtonDblClick; break;
     case WM_RBUTTONDOWN: button = Qt::RightButton; type = QEvent::MouseButtonPress; break;
     case WM_RBUTTONUP: button = Qt::RightButton; type = QEvent::MouseButtonRelease; break;
+    case WM_RBUTTONDBLCLK: button = Qt::RightButton; type = QEvent::MouseButtonDblClick; break;
     case WM_MBUTTONDOWN: button = Qt::MiddleButton; type = QEvent::MouseButtonPress; break;
     case WM_MBUTTONUP: button = Qt::MiddleButton; type = QEvent::MouseButtonRelease; break;
     case WM_MOUSEMOVE: break;
