@@ -37,6 +37,7 @@
 #include "simsession/server.h"
 #include "stock/stock_books.h"
 #include "qvreport/customheader.h"
+#include "kit/xtpreportrow.h"
 #include "test_home.h"
 #include "win32/afxwin.h"
 #include "win32/app.h"
@@ -1048,6 +1049,80 @@ TEST(FutOptReportParts, TwoLegOrdersGetALegRowAndAlternatingFills) {
     none.SubLines.clear();
     CMatchFutOptQueryRec bare(none, nullptr, nullptr, colors);
     EXPECT_EQ(bare.GetChilds() ? bare.GetChilds()->GetCount() : 0, 0) << "a spread without fills has no child rows";
+}
+
+TEST(FutOptReportParts, RowColoursFollowTheSideTheStatusAndTheLegOfEachChild) {
+    win32ui::EnsureTestApplication();
+    sorvik::res::InstallResourceLoaders();
+    auto colors = std::make_shared<CMatchColorSet>(1);
+    CXTPReportRow paintRow;  // any row will do for the text colours
+    struct Case {
+        int side, status;
+        int sideStateId, statusId, sideId;
+    };
+    const Case cases[] = {
+        {'B', 500, 181, 34, 36}, {'B', 501, 183, 35, 36}, {'B', 502, 183, 35, 36}, {'S', 500, 182, 34, 37},
+        {'S', 502, 184, 35, 37}, {'S', 0, 1, 34, 37},     {'N', 501, 1, 35, 1},    {'B', 7, 1, 1, 36},
+    };
+    for (const Case& c : cases) {
+        AuthMatchData rec;
+        rec.Market = ACCT_MARKET_FUTURES;
+        rec.Symbol = "TXFF4";
+        rec.Side = c.side;
+        rec.Status = c.status;
+        rec.Price = 17000;
+        rec.Qty = 1;
+        AuthMatchData sub;
+        sub.FillPrice = 17001;
+        sub.FilledQty = 1;
+        rec.SubLines.push_back(sub);
+        CMatchFutOptQueryRec row(rec, nullptr, nullptr, colors);
+        auto text = [&](CXTPReportRecord* r, int i) {
+            auto* own = static_cast<CMatchFutOptQueryRec*>(r);
+            return own->GetItemTextColor(own->GetItem(i), &paintRow, RGB(1, 2, 3));
+        };
+        const int expected[MFC_COUNT] = {178, 179, 180, c.sideStateId, c.sideStateId, 189, c.sideStateId,
+                                         194, c.statusId, c.sideId, 199, 194, 1, 1};
+        for (int i = 0; i < MFC_COUNT; ++i)
+            EXPECT_EQ(text(&row, i), colors->GetColor(expected[i])) << c.side << " " << c.status << " column " << i;
+        // a fill row of a single-leg order colours by the order's side
+        ASSERT_TRUE(row.GetChilds() && row.GetChilds()->GetCount() == 1);
+        EXPECT_EQ(text(row.GetChilds()->GetAt(0), MFC_BIDPRICE), colors->GetColor(c.sideId));
+        // no quote: no limit marks
+        EXPECT_EQ(row.GetItemBkColor(row.GetItem(MFC_ASKPRICE), RGB(7, 7, 7)), RGB(7, 7, 7));
+        EXPECT_EQ(row.GetItemBkColor(row.GetItem(MFC_PRICE), RGB(7, 7, 7)), RGB(7, 7, 7));
+    }
+
+    // a spread colours its parent by the first leg's side and each child by
+    // the side of the sub-line at the child's position
+    AuthMatchData spread;
+    spread.Market = ACCT_MARKET_FUTSPREAD;
+    spread.Symbol = "TXFF4";
+    spread.Leg2Symbol = "TXFG4";
+    spread.Side = 'S';
+    spread.Leg1Side = 'B';
+    spread.Status = ACCT_STATUS_PENDING;
+    spread.Qty = 1;
+    for (int side : {'S', 'B', 'S'}) {
+        AuthMatchData sub;
+        sub.FillPrice = 10;
+        sub.FilledQty = 1;
+        sub.Leg1Side = side;
+        spread.SubLines.push_back(sub);
+    }
+    CMatchFutOptQueryRec parent(spread, nullptr, nullptr, colors);
+    auto bidColour = [&](CXTPReportRecord* r) {
+        auto* own = static_cast<CMatchFutOptQueryRec*>(r);
+        return own->GetItemTextColor(own->GetItem(MFC_BIDPRICE), &paintRow, RGB(1, 2, 3));
+    };
+    EXPECT_EQ(bidColour(&parent), colors->GetColor(36));
+    EXPECT_EQ(parent.GetItemTextColor(parent.GetItem(MFC_TYPE), &paintRow, 0), colors->GetColor(181));
+    ASSERT_EQ(parent.GetChilds()->GetCount(), 3);
+    EXPECT_EQ(bidColour(parent.GetChilds()->GetAt(0)), colors->GetColor(37)) << "the second leg, sub-line 0";
+    EXPECT_EQ(bidColour(parent.GetChilds()->GetAt(1)), colors->GetColor(36));
+    EXPECT_EQ(bidColour(parent.GetChilds()->GetAt(2)), colors->GetColor(37));
+    EXPECT_EQ(parent.GetRowBkColor(TRUE), colors->GetColor(176));
+    EXPECT_EQ(parent.GetRowBkColor(FALSE), colors->GetColor(177));
 }
 
 namespace {
