@@ -1416,6 +1416,8 @@ TEST_F(MiniTrade, AListHeaderClickSortsOneWayOrTheOther) {
     CQuoteGridWnd* grid = pane->GetGrid(0);
     const int fields = pane->GetTitleRef()->GetFieldCount();
     ASSERT_GT(fields, 0);
+    pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_FALSE(pane->IsFirstPaintDue()) << "the first paint fitted the columns";
     auto click = [&](int column) {
         GRIDNOTIFY record{grid->GetSafeHwnd(), static_cast<UINT_PTR>(grid->GetDlgCtrlID()), static_cast<UINT>(column)};
         pane->SendMessage(WM_NOTIFY, GN_HEADERCLICK, reinterpret_cast<LPARAM>(&record));
