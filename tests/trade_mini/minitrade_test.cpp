@@ -1491,16 +1491,20 @@ TEST_F(MiniTrade, AListTabFollowsNewListsAndUserScrolls) {
     win32ui::PumpPendingMessages();
     CQVSymbolListMgr* lists = g_pStockMgr->GetSymbolListMgr();
     const int before = user->GetGroupCombo()->GetCount();
-    ASSERT_TRUE(lists->AddSymbolList("MTNEW1", LISTTYPE_USER, "短線", "2330.TW", 0));
+    auto dropWidth = [&] { return static_cast<int>(user->GetGroupCombo()->SendMessage(CB_GETDROPPEDWIDTH, 0, 0)); };
+    EXPECT_GE(dropWidth(), 150) << "never narrower than 150";
+    ASSERT_TRUE(lists->AddSymbolList("MTNEW1", LISTTYPE_USER, "短線操作與隔日沖觀察名單（半導體、電子零組件、航運）", "2330.TW", 0));
     char record[160] = {};
     const int32_t event = 4;
     std::memcpy(record + 72, &event, sizeof event);
     std::strcpy(record + 76, "listcntchange");
     user->SendMessage(WM_SESSION_NOTIFY, 3, reinterpret_cast<LPARAM>(record));
     EXPECT_EQ(user->GetGroupCombo()->GetCount(), before + 1);
+    EXPECT_GT(dropWidth(), 150) << "as wide as the longest name";
     EXPECT_TRUE(lists->RemoveSymbolList("MTNEW1", LISTTYPE_USER));
     user->SendMessage(WM_SESSION_NOTIFY, 3, reinterpret_cast<LPARAM>(record));
     EXPECT_EQ(user->GetGroupCombo()->GetCount(), before);
+    EXPECT_GE(dropWidth(), 150);
 
     CMiniTradeQuotePaneWnd* pane = user->GetPane();
     user->GetGroupCombo()->SetFocus();

@@ -380,7 +380,7 @@ void CMiniTradeUDQuoteWnd::FillGroupCombo() {
     // A list that is none of the groups (the first opening): the grid takes
     // the first group, as the chooser shows.
     if (!known && m_pCombo->GetCount() > 0) SelectGroup();
-    m_pCombo->SendMessage(CB_SETDROPPEDWIDTH, static_cast<WPARAM>(std::max(widest, 150) + 6), 0);
+    m_pCombo->SendMessage(CB_SETDROPPEDWIDTH, static_cast<WPARAM>(std::max(widest + 6, 150)), 0);
     m_pCombo->EnableWindow(m_modeData.GetLockSymbol() ? FALSE : TRUE);
 }
 
