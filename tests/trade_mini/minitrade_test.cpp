@@ -1435,6 +1435,18 @@ TEST_F(MiniTrade, AListHeaderClickSortsOneWayOrTheOther) {
         EXPECT_EQ(pane->GetSortState(), s.sortState);
     }
     EXPECT_FALSE(pane->IsAutoSortTimerRunning()) << "no automatic sort follows";
+    // A price column reorders the rows once the quotes of every row are in.
+    const CString top = pane->GetRows().front().text;
+    click(2);
+    for (int i = 0; i < 20 && pane->GetRows().front().text == top; ++i) {
+        VDPump();
+        win32ui::PumpPendingMessages();
+    }
+    EXPECT_NE(pane->GetRows().front().text, top) << "the rows in the column's order";
+    if (std::getenv("SORVIK_PICS")) {
+        dlg.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), PicturePath("mini-trade-list-sorted.png").c_str()));
+    }
 }
 
 // A double click on a price cell of a list tab's grid, as the message loop

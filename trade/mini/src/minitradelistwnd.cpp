@@ -188,6 +188,13 @@ void CMiniTradeQuotePaneWnd::OnHeaderColumn(CQuoteGridWnd* grid, int column) {
     // here sorts only the quotes at hand.
     const int state = field != GetSortField() ? 1 : (GetSortState() == 1 ? 2 : 1);
     RequestSort(field, state);
+    // The header shows the order and the settings keep it.
+    if (CQuoteModeData* data = GetQuoteModeData()) data->SetSort(field, state);
+    for (int i = 0; i < GetGridCount(); ++i)
+        if (CQuoteGridWnd* each = GetGrid(i)) {
+            each->SetSortState(state);
+            if (each->GetSafeHwnd()) each->Invalidate(FALSE);
+        }
 }
 
 void CMiniTradeQuotePaneWnd::OnPaneTimer(UINT_PTR id) {
