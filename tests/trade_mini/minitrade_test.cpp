@@ -1526,6 +1526,37 @@ TEST_F(MiniTrade, AListTabFollowsNewListsAndUserScrolls) {
     EXPECT_EQ(CWnd::GetFocus(), pane) << "a scroll by the user";
 }
 
+// The list grid lives in a tab, not a page: its paging timer runs while
+// the tab is hidden, and the automatic-sort timers only end themselves.
+TEST_F(MiniTrade, AListGridPagesOnItsTimerOutsideAPage) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteTab& tab = dlg.GetRightTab();
+    auto* user = dynamic_cast<CMiniTradeUDQuoteWnd*>(tab.GetContentOfKind(2));
+    ASSERT_NE(user, nullptr);
+    tab.SetCurSel(tab.FindTabByKind(2));
+    win32ui::PumpPendingMessages();
+    CMiniTradeQuotePaneWnd* pane = user->GetPane();
+    CRect rc;
+    pane->GetClientRect(&rc);
+    pane->MoveWindow(0, 30, rc.Width(), 70, TRUE);
+    ASSERT_FALSE(pane->RowsFit()) << "more rows than the grid shows";
+    tab.SetCurSel(tab.FindTabByKind(1));
+    win32ui::PumpPendingMessages();
+    pane->SetSubscribed(FALSE);
+    user->GetModeData()->SetCycleMode(1);
+    ASSERT_EQ(pane->GetTopRow(), 0);
+    pane->SendMessage(WM_TIMER, CQuotePaneWnd::kCycleTimer, 0);
+    EXPECT_GT(pane->GetTopRow(), 0) << "paged down while hidden";
+    user->GetModeData()->SetCycleMode(0);
+    for (UINT_PTR id : {CQuotePaneWnd::kAutoSortStartTimer, CQuotePaneWnd::kAutoSortTimer}) {
+        pane->SendMessage(WM_TIMER, id, 0);
+        EXPECT_FALSE(pane->IsAutoSortTimerRunning());
+    }
+}
+
 TEST_F(MiniTrade, ServiceTabListsTheHeldSymbolsOfAnAccount) {
     std::vector<std::string> held;
     for (const sim::stock::Holding& h : sim::stock::Holdings(g_env->Broker().Store(), {kStockAccount}))
