@@ -433,6 +433,23 @@ TEST_F(PasswordPanel, FieldsTakeWhatTheServiceTakesAndNothingIsCutSilently) {
     };
     for (const auto& l : limits)
         EXPECT_EQ(Edit(p, l.id)->GetLimitText(), l.limit) << l.id;
+    // each field shows its longest text whole: a password field shows a dot
+    // for each of its ten characters
+    ASSERT_TRUE(p.GetPanelFont());
+    CClientDC dc(&p);
+    CFont* old = dc.SelectObject(p.GetPanelFont()->GetFont());
+    CRect dots(0, 0, 0, 0), digits(0, 0, 0, 0);
+    CString ten;
+    for (int i = 0; i < 10; ++i)
+        ten += "\xE2\x97\x8F";
+    dc.DrawText(ten, dots, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    dc.DrawText(CString('0', 7), digits, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    dc.SelectObject(old);
+    for (const auto& l : limits) {
+        CRect field;
+        Edit(p, l.id)->GetClientRect(field);
+        EXPECT_GE(field.Width(), l.limit == 7 ? digits.Width() : dots.Width()) << l.id;
+    }
     // a text put in by the program past the limit is refused, not cut
     Submit(p, kQueryId, kQueryPassword, "abcdefghijk", "abcdefghijk");
     EXPECT_TRUE(Shows(52102)) << (shown.empty() ? "no message" : shown.front());

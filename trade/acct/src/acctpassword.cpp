@@ -26,6 +26,9 @@ enum : UINT {
 
 enum : int { kColorBack = 20, kColorText = 335 };
 
+// The character a password field shows for each typed one.
+constexpr const char* kPasswordDot = "\xE2\x97\x8F";
+
 void Wipe(CString& text) {
     std::string& s = text.str();
     SecureZeroMemory(s.data(), s.size());
@@ -258,8 +261,12 @@ void CQueryPasswordPanel::CalcLayout(CDC* dc) {
     for (int i = 0; i < 4; ++i)
         label[i] = TextSize(dc, m_labels[i].IsEmpty() ? CString(" ") : m_labels[i]);
     const CSize title = TextSize(dc, m_title.IsEmpty() ? CString(" ") : m_title);
-    // an edit shows a whole password of the longest kind
-    const int fieldWidth = TextSize(dc, CString('0', kPasswordLength)).cx;
+    // an edit shows a whole id or password of the longest kind: the password
+    // fields show a dot for each character, which is wider than a digit
+    CString dots;
+    for (int i = 0; i < kPasswordLength; ++i)
+        dots += kPasswordDot;
+    const int fieldWidth = std::max(TextSize(dc, CString('0', kPasswordLength)).cx, TextSize(dc, dots).cx);
     if (old)
         dc->SelectObject(old);
     const int h = std::max(label[0].cy, label[1].cy);
