@@ -862,6 +862,18 @@ TEST_F(ScreensTest, ModuleFourteenChangesTheAccountQueryPassword)
     EXPECT_STREQ(id, "123");
     EXPECT_STREQ(old.MakeUpper(), "AB12");
     EXPECT_EQ(panel.GetCurrentField(), 2);
+
+    // Escape typed into a field is the frame's command 6490, which reaches
+    // the change view: with nothing awaited the remembered login is forgotten
+    main_->SetQueryLogin("0000123", "Qp-1234");
+    main_->SetQueryLoginFlag(1);
+    ASSERT_TRUE(sorvik::test::PressKey(VK_ESCAPE));
+    Pump();
+    CString rememberedId, rememberedPassword;
+    main_->GetQueryLogin(rememberedId, rememberedPassword);
+    EXPECT_TRUE(rememberedId.IsEmpty());
+    EXPECT_TRUE(rememberedPassword.IsEmpty());
+    EXPECT_EQ(main_->GetQueryLoginFlag(), 0);
 }
 
 // A zoomed news pane previews its own page: the view's preview command shows

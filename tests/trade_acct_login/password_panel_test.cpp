@@ -233,6 +233,9 @@ TEST(QueryIdNormalising, DigitsArePaddedToSevenOthersStayAsTyped) {
     } cases[] = {
         {"123", "0000123"}, {"0000123", "0000123"}, {"9876543", "9876543"}, {"12a", "12a"},
         {"0", "0"},         {"000", "000"},         {"", ""},               {"00123", "0000123"},
+        // more than seven characters: the leading zeros of the number go
+        {"00000123", "0000123"}, {"000001234567", "1234567"}, {"12345678", "12345678"},
+        {"00000000", "00000000"}, {"000000000000000000000042", "0000042"},
     };
     for (const auto& c : cases)
         EXPECT_STREQ(CQueryPasswordPanel::NormalizeQueryId(c.typed), c.sent) << c.typed;
@@ -433,11 +436,51 @@ TEST_F(PasswordPanel, FieldsTakeWhatTheServiceTakesAndNothingIsCutSilently) {
     };
     for (const auto& l : limits)
         EXPECT_EQ(Edit(p, l.id)->GetLimitText(), l.limit) << l.id;
+    // each field shows its longest text whole: a password field shows a dot
+    // for each of its ten characters
+    ASSERT_TRUE(p.GetPanelFont());
+    CClientDC dc(&p);
+    CFont* old = dc.SelectObject(p.GetPanelFont()->GetFont());
+    CRect dots(0, 0, 0, 0), digits(0, 0, 0, 0);
+    CString ten;
+    for (int i = 0; i < 10; ++i)
+        ten += "\xE2\x97\x8F";
+    dc.DrawText(ten, dots, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    dc.DrawText(CString('0', 7), digits, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    dc.SelectObject(old);
+    for (const auto& l : limits) {
+        CRect field;
+        Edit(p, l.id)->GetClientRect(field);
+        EXPECT_GE(field.Width(), l.limit == 7 ? digits.Width() : dots.Width()) << l.id;
+    }
     // a text put in by the program past the limit is refused, not cut
     Submit(p, kQueryId, kQueryPassword, "abcdefghijk", "abcdefghijk");
     EXPECT_TRUE(Shows(52102)) << (shown.empty() ? "no message" : shown.front());
     EXPECT_EQ(p.GetRequestHandle(), 0u);
     EXPECT_FALSE(p.IsBusy());
+}
+
+// The labels, fields and buttons form one block centred in the panel, over
+// the centred hint, whether the fields or the labels are the wider.
+TEST_F(PasswordPanel, TheFieldsAndButtonsAreCentredInThePanel) {
+    auto check = [](CQueryPasswordPanel& p, const char* mode) {
+        CRect client, left, right, label, field;
+        p.GetClientRect(client);
+        p.GetDlgItem(CQueryPasswordPanel::IDC_LEFT_BUTTON)->GetWindowRect(left);
+        p.GetDlgItem(CQueryPasswordPanel::IDC_RIGHT_BUTTON)->GetWindowRect(right);
+        p.GetDlgItem(CQueryPasswordPanel::IDC_ID_EDIT)->GetWindowRect(field);
+        p.ScreenToClient(left);
+        p.ScreenToClient(right);
+        p.ScreenToClient(field);
+        const int centre = client.Width() / 2;
+        EXPECT_LE(std::abs((left.left + right.right) / 2 - centre), 2) << mode;
+        EXPECT_GE(left.left, 0) << mode;
+        EXPECT_LE(right.right, client.right) << mode;
+        // the buttons span the labels and fields: the fields end at the right button's edge
+        EXPECT_EQ(field.right, right.right) << mode;
+    };
+    check(VerifyPanel(), "verify");
+    check(ChangeView().GetPanel(), "change");
 }
 
 TEST_F(PasswordPanel, ARefusedSendOrMissingIdentityShowsAFailureAndTheButtonsStayOn) {

@@ -15,6 +15,7 @@
 #include "dizi/qvtwostatebtn.h"
 #include "panes/tick/pane/tickmodedata.h"
 #include "panes/tick/related/tickbenchmark.h"
+#include "common/symbol/quotetitleref.h"
 #include "panes/quotelist/quotegridwnd.h"
 #include "trade/connection/tradesvcconfig.h"
 #include "trade/reports/quickreportmodedata.h"
@@ -1487,6 +1488,165 @@ TEST_F(MiniTrade, AnActivatedListRowGoesToItsMiniDialog) {
     win32ui::PumpPendingMessages();
     EXPECT_EQ(FieldText(stock, IDC_VTBAR_SYMBOL), std::string(clicked.Left(clicked.GetLength() - 3).GetString()));
     EXPECT_EQ(dlg.GetLeftTab().GetCurSel(), 0) << "the stock dialog's tab";
+}
+
+// A header click in a list tab sorts by the column's field, one way and
+// then the other (never back to unsorted); the column right after the
+// fields sorts by the message code 1000 and any further one does nothing.
+TEST_F(MiniTrade, AListHeaderClickSortsOneWayOrTheOther) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteTab& tab = dlg.GetRightTab();
+    auto* user = dynamic_cast<CMiniTradeUDQuoteWnd*>(tab.GetContentOfKind(2));
+    ASSERT_NE(user, nullptr);
+    tab.SetCurSel(tab.FindTabByKind(2));
+    win32ui::PumpPendingMessages();
+    CMiniTradeQuotePaneWnd* pane = user->GetPane();
+    ASSERT_TRUE(pane && pane->GetTitleRef() && pane->GetGridCount() > 0);
+    CQuoteGridWnd* grid = pane->GetGrid(0);
+    const int fields = pane->GetTitleRef()->GetFieldCount();
+    ASSERT_GT(fields, 0);
+    pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_FALSE(pane->IsFirstPaintDue()) << "the first paint fitted the columns";
+    auto click = [&](int column) {
+        GRIDNOTIFY record{grid->GetSafeHwnd(), static_cast<UINT_PTR>(grid->GetDlgCtrlID()), static_cast<UINT>(column)};
+        pane->SendMessage(WM_NOTIFY, GN_HEADERCLICK, reinterpret_cast<LPARAM>(&record));
+        win32ui::PumpPendingMessages();
+    };
+    const int field = grid->GetColumnField(0);
+    ASSERT_GT(field, 0);
+    struct Step {
+        int column, sortField, sortState;
+    } const steps[] = {{0, field, 1}, {0, field, 2}, {0, field, 1}, {fields, 1000, 1}, {fields + 1, 1000, 1}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.column);
+        click(s.column);
+        EXPECT_EQ(pane->GetSortField(), s.sortField);
+        EXPECT_EQ(pane->GetSortState(), s.sortState);
+    }
+    EXPECT_FALSE(pane->IsAutoSortTimerRunning()) << "no automatic sort follows";
+    // A price column reorders the rows once the quotes of every row are in.
+    const CString top = pane->GetRows().front().text;
+    click(2);
+    for (int i = 0; i < 20 && pane->GetRows().front().text == top; ++i) {
+        VDPump();
+        win32ui::PumpPendingMessages();
+    }
+    EXPECT_NE(pane->GetRows().front().text, top) << "the rows in the column's order";
+    if (std::getenv("SORVIK_PICS")) {
+        dlg.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), PicturePath("mini-trade-list-sorted.png").c_str()));
+    }
+}
+
+// A double click on a price cell of a list tab's grid, as the message loop
+// delivers it, gives the cell's order to the mini dialog of its kind.
+TEST_F(MiniTrade, ADoubleClickOnAListPriceCellFillsTheBar) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteTab& tab = dlg.GetRightTab();
+    auto* user = dynamic_cast<CMiniTradeUDQuoteWnd*>(tab.GetContentOfKind(2));
+    ASSERT_NE(user, nullptr);
+    tab.SetCurSel(tab.FindTabByKind(2));
+    win32ui::PumpPendingMessages();
+    CMiniTradeQuotePaneWnd* pane = user->GetPane();
+    ASSERT_TRUE(pane && pane->GetGridCount() > 0);
+    CQuoteGridWnd* grid = pane->GetGrid(0);
+    CMiniTradeBase* stock = MiniOf(0);
+    stock->GetBar().SetDlgItemText(IDC_VTBAR_SYMBOL, "");
+    CRect client;
+    grid->GetClientRect(&client);
+    CPoint cell(-1, -1);
+    CString symbol;
+    for (int y = client.top; y < client.bottom && cell.x < 0; y += 2)
+        for (int x = client.left; x < client.right; x += 4) {
+            int row = -1, column = -1;
+            if (!grid->HitTest(CPoint(x, y), &row, &column, nullptr) || row < 0) continue;
+            const size_t r = static_cast<size_t>(row);
+            const CString s = r < pane->GetRows().size() ? pane->GetRows()[r].text : CString();
+            if (s.Right(3) != ".TW" || !CQuoteCellOrder::IsTradableField(grid->GetColumnField(column))) continue;
+            cell = CPoint(x, y);
+            symbol = s;
+            break;
+        }
+    ASSERT_GE(cell.x, 0) << "a Taiwan stock's price cell";
+    grid->PostMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(cell.x, cell.y));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(FieldText(stock, IDC_VTBAR_SYMBOL), std::string(symbol.Left(symbol.GetLength() - 3).GetString()));
+    EXPECT_FALSE(FieldText(stock, IDC_VTBAR_PRICE).empty());
+}
+
+// A user list added, told by the login service in any case of its text,
+// shows in the list tab's chooser at once; a scroll by the user gives the
+// grid the focus, the automatic paging does not.
+TEST_F(MiniTrade, AListTabFollowsNewListsAndUserScrolls) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteTab& tab = dlg.GetRightTab();
+    auto* user = dynamic_cast<CMiniTradeUDQuoteWnd*>(tab.GetContentOfKind(2));
+    ASSERT_NE(user, nullptr);
+    tab.SetCurSel(tab.FindTabByKind(2));
+    win32ui::PumpPendingMessages();
+    CQVSymbolListMgr* lists = g_pStockMgr->GetSymbolListMgr();
+    const int before = user->GetGroupCombo()->GetCount();
+    auto dropWidth = [&] { return static_cast<int>(user->GetGroupCombo()->SendMessage(CB_GETDROPPEDWIDTH, 0, 0)); };
+    EXPECT_GE(dropWidth(), 150) << "never narrower than 150";
+    ASSERT_TRUE(lists->AddSymbolList("MTNEW1", LISTTYPE_USER, "短線操作與隔日沖觀察名單（半導體、電子零組件、航運）", "2330.TW", 0));
+    char record[160] = {};
+    const int32_t event = 4;
+    std::memcpy(record + 72, &event, sizeof event);
+    std::strcpy(record + 76, "listcntchange");
+    user->SendMessage(WM_SESSION_NOTIFY, 3, reinterpret_cast<LPARAM>(record));
+    EXPECT_EQ(user->GetGroupCombo()->GetCount(), before + 1);
+    EXPECT_GT(dropWidth(), 150) << "as wide as the longest name";
+    EXPECT_TRUE(lists->RemoveSymbolList("MTNEW1", LISTTYPE_USER));
+    user->SendMessage(WM_SESSION_NOTIFY, 3, reinterpret_cast<LPARAM>(record));
+    EXPECT_EQ(user->GetGroupCombo()->GetCount(), before);
+    EXPECT_GE(dropWidth(), 150);
+
+    CMiniTradeQuotePaneWnd* pane = user->GetPane();
+    user->GetGroupCombo()->SetFocus();
+    pane->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+    EXPECT_EQ(CWnd::GetFocus(), user->GetGroupCombo()) << "paging by the timer";
+    pane->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), reinterpret_cast<LPARAM>(pane->GetSafeHwnd()));
+    EXPECT_EQ(CWnd::GetFocus(), pane) << "a scroll by the user";
+}
+
+// The list grid lives in a tab, not a page: its paging timer runs while
+// the tab is hidden, and the automatic-sort timers only end themselves.
+TEST_F(MiniTrade, AListGridPagesOnItsTimerOutsideAPage) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteTab& tab = dlg.GetRightTab();
+    auto* user = dynamic_cast<CMiniTradeUDQuoteWnd*>(tab.GetContentOfKind(2));
+    ASSERT_NE(user, nullptr);
+    tab.SetCurSel(tab.FindTabByKind(2));
+    win32ui::PumpPendingMessages();
+    CMiniTradeQuotePaneWnd* pane = user->GetPane();
+    CRect rc;
+    pane->GetClientRect(&rc);
+    pane->MoveWindow(0, 30, rc.Width(), 70, TRUE);
+    ASSERT_FALSE(pane->RowsFit()) << "more rows than the grid shows";
+    tab.SetCurSel(tab.FindTabByKind(1));
+    win32ui::PumpPendingMessages();
+    pane->SetSubscribed(FALSE);
+    user->GetModeData()->SetCycleMode(1);
+    ASSERT_EQ(pane->GetTopRow(), 0);
+    pane->SendMessage(WM_TIMER, CQuotePaneWnd::kCycleTimer, 0);
+    EXPECT_GT(pane->GetTopRow(), 0) << "paged down while hidden";
+    user->GetModeData()->SetCycleMode(0);
+    for (UINT_PTR id : {CQuotePaneWnd::kAutoSortStartTimer, CQuotePaneWnd::kAutoSortTimer}) {
+        pane->SendMessage(WM_TIMER, id, 0);
+        EXPECT_FALSE(pane->IsAutoSortTimerRunning());
+    }
 }
 
 TEST_F(MiniTrade, ServiceTabListsTheHeldSymbolsOfAnAccount) {

@@ -26,6 +26,9 @@ enum : UINT {
 
 enum : int { kColorBack = 20, kColorText = 335 };
 
+// The character a password field shows for each typed one.
+constexpr const char* kPasswordDot = "\xE2\x97\x8F";
+
 void Wipe(CString& text) {
     std::string& s = text.str();
     SecureZeroMemory(s.data(), s.size());
@@ -258,8 +261,12 @@ void CQueryPasswordPanel::CalcLayout(CDC* dc) {
     for (int i = 0; i < 4; ++i)
         label[i] = TextSize(dc, m_labels[i].IsEmpty() ? CString(" ") : m_labels[i]);
     const CSize title = TextSize(dc, m_title.IsEmpty() ? CString(" ") : m_title);
-    // an edit shows a whole password of the longest kind
-    const int fieldWidth = TextSize(dc, CString('0', kPasswordLength)).cx;
+    // an edit shows a whole id or password of the longest kind: the password
+    // fields show a dot for each character, which is wider than a digit
+    CString dots;
+    for (int i = 0; i < kPasswordLength; ++i)
+        dots += kPasswordDot;
+    const int fieldWidth = std::max(TextSize(dc, CString('0', kPasswordLength)).cx, TextSize(dc, dots).cx);
     if (old)
         dc->SelectObject(old);
     const int h = std::max(label[0].cy, label[1].cy);
@@ -273,13 +280,16 @@ void CQueryPasswordPanel::CalcLayout(CDC* dc) {
     m_lineHeight = h;
     m_titleTextWidth = title.cx;
     m_titleRect.SetRect(client.left, client.top + h, client.right, client.top + 2 * h + title.cy);
+    // the labels, the gap and the fields make one block centred in the panel
+    // (over the centred hint), also when the fields are wider than the labels
+    const int split = centre - (editWidth - w - gap) / 2;
     int bottom = m_titleRect.bottom;
     for (int i = 0; i < 4; ++i) {
         const int top = bottom + h;
-        m_labelRects[i].SetRect(centre - w - gap, top, centre - gap, top + label[i].cy);
+        m_labelRects[i].SetRect(split - w - gap, top, split - gap, top + label[i].cy);
         // the field is a little taller than its label, so that the edit's own
         // margins leave room for text of the label's size
-        m_editRects[i].SetRect(centre, top - gap, centre + editWidth, top + label[i].cy + gap);
+        m_editRects[i].SetRect(split, top - gap, split + editWidth, top + label[i].cy + gap);
         bottom = m_labelRects[i].bottom;
     }
 }
@@ -453,15 +463,15 @@ CString CQueryPasswordPanel::NormalizeQueryId(const CString& id) {
     if (s.empty() || s.size() == static_cast<std::size_t>(kIdLength) ||
         !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return id;
-    // more digits than an id has stay as typed (the field takes 7)
-    if (s.size() > static_cast<std::size_t>(kIdLength))
+    // the number's digits, at least seven: leading zeros beyond seven digits
+    // go too ("00000123" is the id 0000123), an id of zeros stays as typed
+    const std::size_t first = s.find_first_not_of('0');
+    if (first == std::string::npos)
         return id;
-    const long long value = std::stoll(s);
-    if (value == 0)
-        return id;
-    CString out;
-    out.Format("%.7lld", value);
-    return out;
+    std::string digits = s.substr(first);
+    if (digits.size() < static_cast<std::size_t>(kIdLength))
+        digits.insert(0, static_cast<std::size_t>(kIdLength) - digits.size(), '0');
+    return CString(digits.c_str());
 }
 
 void CQueryPasswordPanel::ReadFields() {

@@ -7,6 +7,7 @@
 #include "common/paint/colorset.h"
 #include "common/paint/fontmgr.h"
 #include "common/stock/stockmgr.h"
+#include "common/symbol/quotetitleref.h"
 #include "dizi/qviconbutton.h"
 #include "dizi/qvtooltip.h"
 #include "kit/xtptheme.h"
@@ -29,6 +30,7 @@
 #include "zirevu/dbchecker.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 IMPLEMENT_DYNCREATE(CMiniTradeQuotePaneWnd, CQuotePaneWnd)
@@ -59,6 +61,11 @@ CMiniTradeTabQuoteBase* PageAbove(CWnd* from) {
     }
     return nullptr;
 }
+
+// The login service's event record: its kind and its text.
+constexpr size_t kSessionEventOffset = 72;
+constexpr size_t kSessionTextOffset = 76;
+constexpr size_t kSessionTextMax = 64;
 
 CString CString36(const char* text, size_t size) { return CString(text, static_cast<int>(strnlen(text, size))); }
 
@@ -146,6 +153,123 @@ BOOL CMiniTradeQuotePaneWnd::OpenOrderEntry(CStockKey* key, int field, BOOL prob
     CMiniTradeTabQuoteBase* page = PageAbove(GetParent());
     auto* ctx = page ? dynamic_cast<CTradeCtxBase*>(page->GetHostDialog()) : nullptr;
     return CQuoteCellOrder(ctx).MakeOrder(key, field, probe);
+}
+
+BOOL CMiniTradeQuotePaneWnd::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg && pMsg->message == WM_LBUTTONDBLCLK) return CWnd::PreTranslateMessage(pMsg);
+    return CQuotePaneWnd::PreTranslateMessage(pMsg);
+}
+
+BOOL CMiniTradeQuotePaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    // Without settings the grids' notifications change nothing.
+    if (!GetQuoteModeData()) return CPaneWnd::OnNotify(wParam, lParam, pResult);
+    const auto* record = reinterpret_cast<const GRIDNOTIFY*>(lParam);
+    if (wParam == GN_HEADERCLICK && record)
+        for (int i = 0; i < GetGridCount(); ++i) {
+            CQuoteGridWnd* grid = GetGrid(i);
+            if (!grid || grid->GetSafeHwnd() != record->hwndFrom) continue;
+            OnHeaderColumn(grid, static_cast<int>(record->code));
+            if (pResult) *pResult = 0;
+            return TRUE;
+        }
+    return CQuotePaneWnd::OnNotify(wParam, lParam, pResult);
+}
+
+void CMiniTradeQuotePaneWnd::OnHeaderColumn(CQuoteGridWnd* grid, int column) {
+    CQuoteTitleRef* title = GetTitleRef();
+    if (!grid || !title || column < 0) return;
+    // The fields' columns, then the one message column; none further.
+    const int fields = title->GetFieldCount();
+    const int field = column < fields ? grid->GetColumnField(column) : column == fields ? 1000 : 0;
+    if (field <= 0) return;
+    CSingleDBChecker gate;
+    if (!gate.Check(this)) return;
+    // A new column sorts one way, the same column the other way; the grid
+    // here sorts only the quotes at hand.
+    const int state = field != GetSortField() ? 1 : (GetSortState() == 1 ? 2 : 1);
+    RequestSort(field, state);
+    // The header shows the order and the settings keep it.
+    if (CQuoteModeData* data = GetQuoteModeData()) data->SetSort(field, state);
+    for (int i = 0; i < GetGridCount(); ++i)
+        if (CQuoteGridWnd* each = GetGrid(i)) {
+            each->SetSortState(state);
+            if (each->GetSafeHwnd()) each->Invalidate(FALSE);
+        }
+}
+
+void CMiniTradeQuotePaneWnd::OnPaneTimer(UINT_PTR id) {
+    // Shown in a tab, not in a page: the timers run while the grid has its
+    // settings and fields and no column border is being dragged.
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!IsReady() || !data || !GetTitleRef() || IsColumnDragging()) return;
+    switch (id) {
+    case kTitleRowTimer: OnTitleRowTick(); break;
+    case kCycleTimer: OnCycleTick(); break;
+    case kAutoWidthTimer: OnAutoWidthTick(); break;
+    case kBkCueTimer:
+        if (data->GetBkCue()) ExpireBackgroundCues(TRUE);
+        break;
+    case kSignalCueTimer:
+        if (data->GetSignalCue()) ExpireSignalCues(TRUE);
+        break;
+    case kMessageTimer:
+        if (data->GetShowMessageField()) ExpireAlertTexts();
+        break;
+    default: break;
+    }
+}
+
+LRESULT CMiniTradeQuotePaneWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_TIMER:
+        switch (static_cast<UINT_PTR>(wParam)) {
+        case kAutoSortStartTimer:
+        case kAutoSortTimer:
+            // No automatic sorting in the mini grid.
+            StopAutoSort();
+            KillTimer(static_cast<UINT_PTR>(wParam));
+            return 0;
+        case kTitleRowTimer:
+        case kCycleTimer:
+        case kAutoWidthTimer:
+        case kBkCueTimer:
+        case kSignalCueTimer:
+        case kMessageTimer: OnPaneTimer(static_cast<UINT_PTR>(wParam)); return 0;
+        default: break;
+        }
+        break;
+    case WM_PAINT:
+        if (m_bFirstPaint) {
+            m_bFirstPaint = false;
+            if (GetQuoteModeData()) SendMessage(WM_COMMAND, 8007, 0);
+        }
+        break;
+    case WM_VSCROLL: {
+        const LRESULT result = CQuotePaneWnd::WindowProc(message, wParam, lParam);
+        // A scroll by the user (from the scroll bar or the wheel) takes the
+        // focus; the automatic paging leaves it where the trader types.
+        if (lParam && GetSafeHwnd() && GetQuoteModeData()) SetFocus();
+        return result;
+    }
+    case WM_SESSION_NOTIFY: {
+        const LRESULT result = CQuotePaneWnd::WindowProc(message, wParam, lParam);
+        // A user list added or removed: the list window's chooser shows the
+        // lists as they are now.
+        CQuoteModeData* data = GetQuoteModeData();
+        if (wParam != 3 || !lParam || !IsReady() || !data || !GetStockList()) return result;
+        const auto* bytes = reinterpret_cast<const char*>(lParam);
+        int32_t event = 0;
+        std::memcpy(&event, bytes + kSessionEventOffset, sizeof event);
+        const CString text(bytes + kSessionTextOffset,
+                           static_cast<int>(strnlen(bytes + kSessionTextOffset, kSessionTextMax)));
+        CListID* id = GetListID(data, 0);
+        if (event == 4 && id && id->GetType() == LISTTYPE_USER && text.CompareNoCase("ListCntChange") == 0)
+            if (CMiniTradeUDQuoteWnd* list = GetListWnd()) list->SendMessage(WM_MT_FILL_GROUPS, 0, 0);
+        return result;
+    }
+    default: break;
+    }
+    return CQuotePaneWnd::WindowProc(message, wParam, lParam);
 }
 
 // ---- the list window ----
@@ -265,7 +389,7 @@ void CMiniTradeUDQuoteWnd::FillGroupCombo() {
     // A list that is none of the groups (the first opening): the grid takes
     // the first group, as the chooser shows.
     if (!known && m_pCombo->GetCount() > 0) SelectGroup();
-    m_pCombo->SendMessage(CB_SETDROPPEDWIDTH, static_cast<WPARAM>(std::max(widest, 150) + 6), 0);
+    m_pCombo->SendMessage(CB_SETDROPPEDWIDTH, static_cast<WPARAM>(std::max(widest + 6, 150)), 0);
     m_pCombo->EnableWindow(m_modeData.GetLockSymbol() ? FALSE : TRUE);
 }
 

@@ -54,6 +54,24 @@ public:
     // Shows a symbol in the mini-trade quote tab; FALSE without one.
     BOOL OpenSymbol(const CString& symbol);
     CMiniTradeUDQuoteWnd* GetListWnd() const;
+
+    // A double click goes to the grid under it (a price cell gives its
+    // order); the pane outside a page does not swallow it.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // A header click sorts by the column's field (the column right after the
+    // fields by the message code 1000, none further), one way and the other.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    // The first paint fits the columns once.
+    BOOL IsFirstPaintDue() const { return m_bFirstPaint; }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void OnHeaderColumn(CQuoteGridWnd* grid, int column);
+    void OnPaneTimer(UINT_PTR id);
+
+    bool m_bFirstPaint = true;
 };
 
 class CMiniTradeUDQuoteWnd : public CMiniTradeBaseWnd {
