@@ -89,6 +89,7 @@ protected:
         qo.pageBase = "http://127.0.0.1:1/service";
         qo.failDelayMs = 1;  // wrong tries are answered without waiting here
         qo.maxFailDelayMs = 4;
+        qo.waitSeconds = 60;  // a wait no test outlasts
         qo.hashIterations = 1000;
         server = std::make_unique<sim::QueryServer>(qo);
         ASSERT_TRUE(server->Start(&error)) << error;

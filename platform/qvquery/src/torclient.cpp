@@ -564,13 +564,20 @@ private:
                             r.verify.result.lockSeconds = left;
                         if (status == TOR_STATUS_LOCKED)
                             std::strncpy(r.verify.result.cause, in.Field(9).c_str(), sizeof r.verify.result.cause - 1);
+                        if (status == TOR_STATUS_WRONG_PASSWORD)
+                            ++ownMisses_[in.Field(3)];
                         if (status == TOR_STATUS_OK) {
                             // the device token that spares this program the
                             // waits others' wrong passwords make
                             if (!in.Field(6).empty())
                                 KeepDeviceToken(in.Field(3), in.Field(6));
+                            // others' wrong tries: this program's own are not
+                            // told back to it
                             int missed = 0;
-                            if (qvmsg::ParseInt(in.Field(7), missed) && missed > 0) {
+                            if (qvmsg::ParseInt(in.Field(7), missed))
+                                missed -= ownMisses_[in.Field(3)];
+                            ownMisses_.erase(in.Field(3));
+                            if (missed > 0) {
                                 r.verify.result.missed = missed;
                                 r.verify.result.missedAt = std::atoll(in.Field(8).c_str());
                             }
@@ -604,6 +611,7 @@ private:
 
     static constexpr std::size_t kEarlyTickets = 64;
     std::deque<std::string> early_;  // tickets announced before their answer
+    std::map<std::string, int> ownMisses_;  // this program's wrong passwords by query id since its last verification
 
     std::mutex mu_;
     std::condition_variable wake_;

@@ -263,8 +263,8 @@ struct QueryServer::Impl {
                                               : SameText(LegacyDigest(salt, password), hash);
             if (!right) {
                 r.status = kWrong;
-                if (!db.Execute("UPDATE tor_users SET missed = missed + 1, missed_at = ? WHERE query_id = ?",
-                                static_cast<long long>(now), id))
+                if (!trusted && !db.Execute("UPDATE tor_users SET missed = missed + 1, missed_at = ? WHERE query_id = ?",
+                                            static_cast<long long>(now), id))
                     return false;
                 if (trusted)
                     return db.Execute("UPDATE tor_devices SET failures = ?, blocked_until = ? WHERE token_hash = ?",

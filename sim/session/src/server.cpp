@@ -671,9 +671,11 @@ void Server::Impl::HandleLogin(const std::shared_ptr<Conn>& c, const Message& m)
     }
     if (iterations <= 0 || !crypto::SameBytes(HashPassword(password, salt, iterations), hash)) {
         failedHere();
-        std::lock_guard lock(store.impl().mutex);
-        store.impl().db.Execute("UPDATE users SET missed=missed+1, missed_at=? WHERE user_id=?",
-                                static_cast<long long>(now), user);
+        if (!trusted) {
+            std::lock_guard lock(store.impl().mutex);
+            store.impl().db.Execute("UPDATE users SET missed=missed+1, missed_at=? WHERE user_id=?",
+                                    static_cast<long long>(now), user);
+        }
         return answer(2, "wrong password");
     }
     c->failures = 0;

@@ -248,6 +248,10 @@ void Session::LoginWorker(HWND wnd, std::string user, std::string pwd, std::stri
             continue;
         }
         int code = static_cast<int>(answer.Int("code", QVS_RESULT_PROTOCOL));
+        if (code == QVS_RESULT_BAD_PASSWORD) {
+            std::lock_guard lock(mu);
+            ++ownMisses_[user];
+        }
         if (code != QVS_RESULT_OK)
             return finish(code, answer.Text("error"));
         if (!answer.Text("device").empty())
@@ -263,8 +267,10 @@ void Session::LoginWorker(HWND wnd, std::string user, std::string pwd, std::stri
             if (cancelLogin_)
                 return finish(QVS_RESULT_CANCELLED, "");
             ReadSessionData(answer, data);
-            missedLogins = static_cast<int>(answer.Int("missed", 0));
-            missedAt = answer.Int("missed.at", 0);
+            // this program's own wrong passwords are not told back to it
+            missedLogins = std::max(0, static_cast<int>(answer.Int("missed", 0)) - ownMisses_[user]);
+            missedAt = missedLogins ? answer.Int("missed.at", 0) : 0;
+            ownMisses_.erase(user);
             loggedIn = true;
             userId = user;
             password = pwd;

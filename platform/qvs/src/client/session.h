@@ -93,6 +93,7 @@ public:
     // last came (seconds since 1970), as the server told at this login.
     int missedLogins = 0;
     long long missedAt = 0;
+    std::map<std::string, int> ownMisses_;  // this program's wrong passwords by user since its last login
     bool loggedIn = false;
     ConnectState connState = 0;
     // The program logs in by its trade login (QVSInitData2): the state set

@@ -19,7 +19,8 @@
 // most maxDevices an id); a try that brings a valid one of its id waits only
 // for that token's own wrong tries (cause "device"), never for the id's, so
 // others' wrong tries cannot keep the owner out. A verification's answer
-// tells the wrong tries since the last one (count, time).
+// tells the wrong tries brought without a token since the last one (count,
+// time).
 //
 // A connection must verify an id before it queries it; the verification
 // gives it a token that opens the id's account streams on the message

@@ -36,8 +36,8 @@ struct Options {
     // passwords cannot keep the owner out. Its right password leaves the
     // user's count as others made it. A right password without a token ends
     // the user's and the address's counts. The answer of a login tells the
-    // wrong passwords since the user's last login ("missed", and "missed.at",
-    // seconds since 1970, of the last).
+    // wrong passwords brought without a device token since the user's last
+    // login ("missed", and "missed.at", seconds since 1970, of the last).
     int failDelayMs = 1000;
     int failDelayMaxMs = 5 * 60 * 1000;
     int maxDevices = 8;
