@@ -400,13 +400,14 @@ LRESULT CLoginDlg::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
         settings->Name(m_strUserID);
         settings->Password(m_strPassword);
     }
-    // The user's subscription items, and the rights that end soon or ended.
+    // The user's subscription items, and the rights that end soon or ended;
+    // the same notice tells of others' wrong passwords since the last login.
     if (IManagerFrameServices* frameMgr = GetManagerFrameServices()) {
         frameMgr->LoadSubscriptionItems();
-        if (settings && !settings->LoginValue31().IsEmpty()) {
-            frameMgr->NotifyExpiringRights();
-            frameMgr->CheckExpiredRights();
-        }
+        const bool subscribed = settings && !settings->LoginValue31().IsEmpty();
+        int missed = 0;
+        if (subscribed || (QVSGetMissedLogins(&missed, nullptr) && missed > 0)) frameMgr->NotifyExpiringRights();
+        if (subscribed) frameMgr->CheckExpiredRights();
     }
     SetStatus(Text(IDS_LOGGED_IN));
     if (settings && settings->DataRefreshDone == 0) {
