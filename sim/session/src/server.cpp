@@ -658,6 +658,17 @@ void Server::Impl::HandleLogin(const std::shared_ptr<Conn>& c, const Message& m)
         if (locked)
             return answer(4, "user locked");
         if (trusted) {
+            // read again under the lock: tries at the same time see each other's wait
+            sqlite::Statement d =
+                store.impl().db.Query("SELECT failures, blocked_until FROM devices WHERE token_hash=?", deviceHash);
+            std::int64_t deviceUntil = 0;
+            if (d && d.Step() == sqlite::StepResult::Row) {
+                deviceFailures = d.GetInt(0);
+                deviceUntil = d.GetInt64(1);
+            }
+            d = sqlite::Statement();
+            if (now < deviceUntil)
+                return answerWait(deviceUntil, "device", "with this device");
             const int n = deviceFailures + 1;
             store.impl().db.Execute("UPDATE devices SET failures=?, blocked_until=? WHERE token_hash=?", n,
                                     static_cast<long long>(now + FailureDelayMs(options, n)), deviceHash);
