@@ -314,12 +314,12 @@ INSTANTIATE_TEST_SUITE_P(
                       GarbageCase{"TwoBackupsTaken", 2, IDYES, 2, 1}),
     [](const ::testing::TestParamInfo<GarbageCase>& info) { return std::string(info.param.name); });
 
-// A locked user is told how long the lock lasts when wrong passwords made it
-// (the server's answer names the end), and to see the broker when an
-// operator locked the user.
+// A user held by wrong passwords is told how long the wait lasts and whose
+// wrong passwords made it (the server's answer names both), and to see the
+// broker when an operator locked the user.
 struct LockCase {
     const char* name;
-    int lockAfter, failDelayMs, wrongTries;
+    int failDelayMs, wrongTries;
     bool operatorLock;
     UINT textId;
     int count;  // what the text names (seconds or minutes); 0 for none
@@ -332,9 +332,8 @@ TEST_P(LoginDialogLocked, TellsHowLongTheLockLasts) {
     simsession::Options o;
     o.dbPath = home.str() + "/session.db";
     o.iterations = 1000;
-    o.lockAfter = c.lockAfter;
     o.failDelayMs = c.failDelayMs;
-    o.lockSeconds = 900;
+    o.failDelayMaxMs = 900000;
     o.clockMs = [] { return std::int64_t{1700000000000}; };  // time stands still: the wait is exact
     simsession::Server server(o);
     std::string error;
@@ -375,9 +374,10 @@ TEST_P(LoginDialogLocked, TellsHowLongTheLockLasts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Locks, LoginDialogLocked,
-    ::testing::Values(LockCase{"ByTheOperator", 5, 0, 0, true, 37051, 0},
-                      LockCase{"ByWrongPasswordsForMinutes", 1, 0, 1, false, 37227, 15},
-                      LockCase{"DelayedForSeconds", 5, 30000, 2, false, 37226, 30}),
+    ::testing::Values(LockCase{"ByTheOperator", 0, 0, true, 37051, 0},
+                      // the dialog's tries come from this machine: its address waits
+                      LockCase{"ByWrongPasswordsForMinutes", 900000, 2, false, 37230, 15},
+                      LockCase{"DelayedForSeconds", 30000, 2, false, 37228, 30}),
     [](const ::testing::TestParamInfo<LockCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LoginDialog, PressingLoginWhileALoginRunsStopsItAndALateAnswerIsIgnored) {

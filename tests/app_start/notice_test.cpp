@@ -1,15 +1,20 @@
 // The frame manager's pop-up notices: the session notice with its login
-// link, the rights notice stacked beside it, and the quote service's
-// warnings, one per kind; both editions' pictures.
+// link, the rights notice stacked beside it (which also tells of others'
+// wrong passwords since the last login), and the quote service's warnings,
+// one per kind; both editions' pictures.
 #include "app/framemgr/framemgr.h"
 #include "app/framemgr/popupnotice.h"
 #include "app/mainframe/popupedit.h"
 #include "info/usersettings.h"
+#include "qvs/netio.h"
+#include "qvs/qvsapi.h"
+#include "simsession/server.h"
 #include "app/managers/qvcmgr.h"
 #include "common/base/qvcpathmgr.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "win32/process.h"
+#include "win32/winuser.h"
 #include "win32/wndtest.h"
 
 #include "test_home.h"
@@ -171,6 +176,55 @@ TEST_F(Notices, RightsNoticeStandsAboveTheGeneralNoticeAndClosesByItsButton) {
                       reinterpret_cast<LPARAM>(ItemWithId(rights, NOTICE_CMD_RIGHTS_CLOSE)));
     EXPECT_TRUE(mgr_->IsRightsNoticeIdle());
     EXPECT_FALSE(mgr_->IsGeneralNoticeIdle());
+}
+
+// A stranger's wrong passwords (a raw client of its own) before the owner's
+// login are told in the rights notice after it, with their count and time.
+TEST_F(Notices, OthersWrongPasswordsSinceTheLastLoginAreTold) {
+    simsession::Options o;
+    o.dbPath = home_.str() + "/session.db";
+    o.iterations = 1000;
+    o.failDelayMs = 0;  // the stranger's address makes the owner wait no time
+    simsession::Server server(o);
+    std::string error;
+    ASSERT_TRUE(server.Start(&error)) << error;
+    ASSERT_TRUE(server.GetStore().AddUser("erin", "Erin-pw-2025", "Erin Wu"));
+    for (int i = 0; i < 2; ++i) {
+        int fd = qvs::net::Connect("127.0.0.1", server.Port(), 2000, &error);
+        ASSERT_GE(fd, 0) << error;
+        qvs::wire::Message req(qvs::wire::Type::Login, 1), answer;
+        req.Add("user", "erin");
+        req.Add("password", "guess");
+        ASSERT_TRUE(qvs::net::SendMessage(fd, req));
+        ASSERT_EQ(qvs::net::ReadMessage(fd, 5000, &answer, &error), qvs::net::ReadResult::Ok) << error;
+        EXPECT_EQ(answer.Int("code", -1), QVS_RESULT_BAD_PASSWORD);
+        qvs::net::Close(fd);
+    }
+    ASSERT_TRUE(QVSInit(nullptr, "a", "b"));
+    ASSERT_TRUE(QVSInitData2("7.2.0,7.2,SORVIK", "127.0.0.1", FALSE, "7.2.0,TW,SORVIK"));
+    QVS_SERVERINFO rec{};
+    std::snprintf(rec.Name, sizeof rec.Name, "Main");
+    std::snprintf(rec.Host, sizeof rec.Host, "%s", server.Address().c_str());
+    std::snprintf(rec.Path, sizeof rec.Path, "qvssvr");
+    ASSERT_TRUE(QVSAddIP((server.Address() + "//qvssvr").c_str(), &rec, "", FALSE));
+    ASSERT_TRUE(QVSLogin(mgr_->m_hWnd, "erin", "Erin-pw-2025", server.Address().c_str(), "qvssvr", "", ""));
+    int missed = 0;
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return QVSGetMissedLogins(&missed, nullptr) != FALSE; }, 8000))
+        << QVSLastError().GetString();
+    EXPECT_EQ(missed, 2);
+    mgr_->NotifyExpiringRights();
+    // the text up to the time
+    const CString format = Str(37231);
+    CString told;
+    told.Format(format.Left(format.Find("%s")).GetString(), 2);
+    const CString shown = BoxText(mgr_->GetRightsNotice());
+    EXPECT_EQ(shown.Find(told), 0) << shown.GetString();
+    EXPECT_GT(shown.GetLength(), told.GetLength()) << "with the time of the last";
+    if (!mgr_->IsRightsNoticeIdle()) mgr_->CloseRightsNotice();
+    QVSLogout(nullptr);
+    QVSPFini();
+    QVSFiniData();
+    QVSFini();
 }
 
 CXTPPopupItem* ItemWithCaption(CXTPPopupControl* popup, const CString& caption) {

@@ -531,8 +531,8 @@ long long WireLogin(int port, const std::string& user, const std::string& passwo
     return code;
 }
 
-// Wrong passwords sent by anyone on the machine lock the default user of the
-// embedded market for a while; the next start of the program lets it in.
+// Wrong passwords sent by anyone on the machine make the default user of the
+// embedded market wait; the next start of the program lets it in.
 TEST(SimMarket, AStartEndsTheDefaultUsersLockByWrongPasswords) {
     sorvik::test::TempHome home;
     std::string id, password;
@@ -544,14 +544,14 @@ TEST(SimMarket, AStartEndsTheDefaultUsersLockByWrongPasswords) {
         market.Stop();
     }
     {
-        // the same store, without delays between the tries
+        // the same store; from the second wrong password the user waits a minute
         simsession::Options o;
         o.dbPath = win32::HomeFolder() + "/simsession/session.db";
-        o.failDelayMs = 0;
+        o.failDelayMs = 60000;
         simsession::Server server(o);
         std::string why;
         ASSERT_TRUE(server.Start(&why)) << why;
-        for (int i = 0; i < o.lockAfter; ++i) ASSERT_EQ(WireLogin(server.Port(), id, "wrong"), QVS_RESULT_BAD_PASSWORD);
+        for (int i = 0; i < 2; ++i) ASSERT_EQ(WireLogin(server.Port(), id, "wrong"), QVS_RESULT_BAD_PASSWORD);
         ASSERT_EQ(WireLogin(server.Port(), id, password), QVS_RESULT_LOCKED);
     }
     CSimMarket market;

@@ -2,8 +2,9 @@
 // account streams on the message server belong to this program's channel
 // (through the token of its verifying connection) and to no other
 // connection, and end when the verifying connection does; wrong passwords
-// are answered later each time and lock the id for a while, which a restart
-// does not end; the password is kept as a slow hash (rows of the old digest
+// are answered later each time and make the id wait longer each time, which
+// a restart does not end and a stranger cannot turn on the owner's device
+// token; the password is kept as a slow hash (rows of the old digest
 // still verify and are upgraded), in files only the user can read.
 #include "../qvnotice/raw_peer.h"
 
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -65,10 +67,10 @@ struct Answer {
     qvmsg::Frame frame;
     long long ms = -1;
 };
-Answer Verify(qvmsg::Link& link, const std::string& password) {
+Answer Verify(qvmsg::Link& link, const std::string& password, const std::string& device = "") {
     Answer a;
     auto start = std::chrono::steady_clock::now();
-    if (link.Send(qvmsg::Frame{'V', {"1", kLogin, "", kAccount, kLogin, password}}) && link.Read(a.frame, 10000))
+    if (link.Send(qvmsg::Frame{'V', {"1", kLogin, "", kAccount, kLogin, password, device}}) && link.Read(a.frame, 10000))
         a.ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     return a;
 }
@@ -258,7 +260,7 @@ TEST(QueryOwnership, TheProgramVerifiesAndReadsItsStreamWhileStrangersHoldConnec
     DestroyWindow(wnd);
 }
 
-TEST(QueryOwnership, WrongPasswordsWaitLongerEachTimeAndTheLockEnds) {
+TEST(QueryOwnership, WrongPasswordsWaitLongerEachTimeAndTheWaitEnds) {
     Books books;
     ASSERT_TRUE(books.Open());
     std::atomic<std::int64_t> now{1'800'000'000};
@@ -274,52 +276,129 @@ TEST(QueryOwnership, WrongPasswordsWaitLongerEachTimeAndTheLockEnds) {
     auto link = QueryLink(server->Port());
     ASSERT_TRUE(link);
     // wrong tries of one connection: each answer waits at least as long as its delay
-    const long long delays[] = {20, 40, 80, 80};
+    const long long delays[] = {20, 40, 80};
     for (long long d : delays) {
         Answer a = Verify(*link, "wrong");
         ASSERT_GE(a.ms, d);
         EXPECT_EQ(a.frame.IntField(1), 8);
+        now += 10;  // past the id's wait
     }
-    Answer fifth = Verify(*link, "wrong");
-    EXPECT_EQ(fifth.frame.IntField(1), 9) << "the fifth wrong try in a row locks";
-    EXPECT_EQ(fifth.frame.Field(5), "900") << "the answer says how long";
-    // another connection starts without a delay of its own, but the id is locked
+    // the id's wait after the n-th wrong try: 2^(n-2) s, at most five minutes
+    for (int n = 4; n <= 12; ++n) {
+        ASSERT_EQ(Verify(*link, "wrong").frame.IntField(1), 8) << n;
+        Answer held = Verify(*link, kPassword);
+        EXPECT_EQ(held.frame.IntField(1), 9) << "inside the wait the password is not checked";
+        EXPECT_EQ(held.frame.Field(5), std::to_string(std::min(1 << (n - 2), 300))) << n;
+        EXPECT_EQ(held.frame.Field(9), "id");
+        if (n < 12)
+            now += std::min(1 << (n - 2), 300);
+    }
+    // another connection has no delay of its own, but the id waits
     auto other = QueryLink(server->Port());
     ASSERT_TRUE(other);
-    Answer locked = Verify(*other, kPassword);
-    EXPECT_EQ(locked.frame.IntField(1), 9);
-    EXPECT_EQ(locked.frame.Field(5), "900");
+    Answer waits = Verify(*other, kPassword);
+    EXPECT_EQ(waits.frame.IntField(1), 9);
+    EXPECT_EQ(waits.frame.Field(5), "300");
 
-    // a restart over the same books does not end the lock
+    // a restart over the same books does not end the wait
     link.reset();
     other.reset();
     server = std::make_unique<sim::QueryServer>(qo);
     ASSERT_TRUE(server->Start());
-    now += 600;
-    EXPECT_EQ(server->LockLeft(kAccount), 300);
+    now += 200;
+    EXPECT_EQ(server->LockLeft(kAccount), 100);
     link = QueryLink(server->Port());
     ASSERT_TRUE(link);
-    EXPECT_EQ(Verify(*link, kPassword).frame.Field(5), "300");
-    // once it has ended the right password logs in
-    now += 301;
+    EXPECT_EQ(Verify(*link, kPassword).frame.Field(5), "100");
+    // once it has ended the right password gets in, told of the wrong tries
+    now += 100;
     link = QueryLink(server->Port());
     ASSERT_TRUE(link);
     Answer in = Verify(*link, kPassword);
     EXPECT_EQ(in.frame.IntField(1), 6);
+    EXPECT_EQ(in.frame.Field(7), "12") << "the wrong tries since the last verification";
     EXPECT_FALSE(server->IsLocked(kAccount));
     EXPECT_EQ(Verify(*link, "wrong").frame.IntField(1), 8) << "the count starts again";
-
-    // a lock the program's start forgets (the embedded market's own id)
-    link = QueryLink(server->Port());
-    ASSERT_TRUE(link);
-    for (int i = 0; i < 5; ++i)
-        Verify(*link, "wrong");
+    EXPECT_EQ(Verify(*link, "wrong").frame.IntField(1), 8);
     ASSERT_TRUE(server->IsLocked(kAccount));
+
+    // a wait the program's start forgets (the embedded market's own id)
     ASSERT_TRUE(server->ClearFailures(kAccount));
     EXPECT_FALSE(server->IsLocked(kAccount));
     link = QueryLink(server->Port());
     ASSERT_TRUE(link);
     EXPECT_EQ(Verify(*link, kPassword).frame.IntField(1), 6);
+}
+
+// A stranger's ten wrong passwords from raw connections of its own: its
+// tries wait longer and longer, the owner's device token verifies at once
+// and is told of them, a replaced token is not honoured, and a program
+// without a token gets in with the right password after the wait.
+TEST(QueryOwnership, AStrangersWrongPasswordsDoNotKeepTheOwnerOut) {
+    Books books;
+    ASSERT_TRUE(books.Open());
+    std::atomic<std::int64_t> now{1'800'000'000};
+    sim::QueryOptions qo;
+    qo.books = &books.store;
+    qo.failDelayMs = 1;
+    qo.maxFailDelayMs = 4;
+    qo.hashIterations = 1000;
+    qo.clock = [&] { return now.load(); };
+    sim::QueryServer server(qo);
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(server.SetQueryPassword(kAccount, kPassword));
+    auto owner = QueryLink(server.Port());
+    ASSERT_TRUE(owner);
+    Answer first = Verify(*owner, kPassword);
+    ASSERT_EQ(first.frame.IntField(1), 6);
+    const std::string device = first.frame.Field(6);
+    ASSERT_EQ(device.size(), 64u);
+    owner.reset();
+
+    std::vector<long long> waits;
+    for (int judged = 0; judged < 10;) {
+        auto stranger = QueryLink(server.Port());
+        ASSERT_TRUE(stranger);
+        Answer a = Verify(*stranger, "guess" + std::to_string(judged));
+        if (a.frame.IntField(1) == 8) {
+            ++judged;
+            continue;
+        }
+        ASSERT_EQ(a.frame.IntField(1), 9);
+        waits.push_back(std::atoll(a.frame.Field(5).c_str()));
+        now += waits.back();
+        ASSERT_LT(waits.size(), 20u);
+    }
+    ASSERT_GE(waits.size(), 8u);
+    EXPECT_TRUE(std::is_sorted(waits.begin(), waits.end()));
+    EXPECT_GT(waits.back(), waits.front()) << "the stranger's waits grow";
+    auto stranger = QueryLink(server.Port());
+    ASSERT_TRUE(stranger);
+    EXPECT_EQ(Verify(*stranger, kPassword).frame.Field(5), "256") << "after ten wrong tries";
+
+    owner = QueryLink(server.Port());
+    ASSERT_TRUE(owner);
+    Answer in = Verify(*owner, kPassword, device);
+    EXPECT_EQ(in.frame.IntField(1), 6) << "the owner's token verifies at once";
+    EXPECT_EQ(in.frame.Field(7), "10");
+    EXPECT_EQ(in.frame.Field(8), std::to_string(now.load()));
+    const std::string renewed = in.frame.Field(6);
+    EXPECT_EQ(renewed.size(), 64u);
+    EXPECT_NE(renewed, device);
+    EXPECT_EQ(Verify(*owner, kPassword, device).frame.IntField(1), 9) << "a replaced token is not honoured";
+    Answer again = Verify(*owner, kPassword, renewed);
+    EXPECT_EQ(again.frame.IntField(1), 6);
+    EXPECT_NE(again.frame.Field(6), renewed) << "each verification renews the token";
+    // a change of password with the token is not held either
+    EXPECT_TRUE(owner->Send(qvmsg::Frame{'P', {"2", kLogin, "", kAccount, kPassword, "New-Pw-8", again.frame.Field(6)}}));
+    qvmsg::Frame changed;
+    ASSERT_TRUE(owner->Read(changed, 10000));
+    EXPECT_EQ(changed.IntField(1), 6);
+
+    now += 256;
+    auto plain = QueryLink(server.Port());
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(Verify(*plain, "New-Pw-8").frame.IntField(1), 6) << "without a token, after the wait";
 }
 
 TEST(QueryOwnership, PasswordsAreSlowHashesAndOldDigestsAreUpgraded) {

@@ -3,6 +3,7 @@
 // the query password is checked, changed and locked, asynchronous answers
 // come through the message service, and a server that closes mid-answer or
 // sends garbage ends the request with a failure, never a crash.
+#include "../qvnotice/raw_peer.h"
 #include "qvlog/qvlog.h"
 #include "qvnotice/msgengine.h"
 #include "qvnotice/qvnotice.h"
@@ -30,6 +31,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -87,6 +89,7 @@ protected:
         qo.pageBase = "http://127.0.0.1:1/service";
         qo.failDelayMs = 1;  // wrong tries are answered without waiting here
         qo.maxFailDelayMs = 4;
+        qo.waitSeconds = 60;  // a wait no test outlasts
         qo.hashIterations = 1000;
         server = std::make_unique<sim::QueryServer>(qo);
         ASSERT_TRUE(server->Start(&error)) << error;
@@ -343,10 +346,8 @@ TEST_F(Query, PasswordChecksGiveTheirStatuses) {
     EXPECT_EQ(VerifyStatus("9800002", "anything"), TOR_STATUS_UNKNOWN_ID) << "an account without a query password";
     EXPECT_EQ(VerifyStatus("1234567", "x"), TOR_STATUS_UNKNOWN_ID);
     EXPECT_EQ(VerifyStatus(kQueryAccount, ""), TOR_STATUS_WRONG_PASSWORD);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(VerifyStatus(kQueryAccount, "wrong"), TOR_STATUS_WRONG_PASSWORD);
-    EXPECT_EQ(VerifyStatus(kQueryAccount, "wrong"), TOR_STATUS_LOCKED) << "the fifth wrong try in a row";
-    EXPECT_EQ(VerifyStatus(kQueryAccount, kQueryPassword), TOR_STATUS_LOCKED) << "locked stays locked";
+    EXPECT_EQ(VerifyStatus(kQueryAccount, "wrong"), TOR_STATUS_WRONG_PASSWORD) << "the second makes the id wait";
+    EXPECT_EQ(VerifyStatus(kQueryAccount, kQueryPassword), TOR_STATUS_LOCKED) << "the wait holds the right one";
     EXPECT_TRUE(server->IsLocked(kQueryAccount));
     // a record whose texts have no terminator within their width is refused here
     TORParamVerify v;
@@ -356,6 +357,59 @@ TEST_F(Query, PasswordChecksGiveTheirStatuses) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     EXPECT_EQ(h, 0u);
     EXPECT_FALSE(TORVerify(nullptr, &h));
+}
+
+// The program keeps the device token of a verification owner-only in its
+// data folder and brings it next time: a stranger's ten wrong passwords
+// (raw connections of its own) make the id wait, but not this program, which
+// is told what the time and cause of the wait were and of the wrong tries.
+TEST_F(Query, AStrangersWrongPasswordsDoNotHoldThisProgramsVerification) {
+    ASSERT_EQ(VerifyStatus(kQueryAccount, kQueryPassword), TOR_STATUS_OK);
+    struct stat st{};
+    ASSERT_EQ(stat((home.str() + "/tor_device.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    int wrong = 0, held = 0;
+    std::string cause;
+    for (int i = 0; i < 10; ++i) {
+        auto link = rawpeer::Connect(server->Port());
+        qvmsg::Frame ok, answer;
+        ASSERT_TRUE(link && link->Send(qvmsg::Frame{'H', {"TDS"}}) && link->Read(ok, 5000));
+        ASSERT_TRUE(link->Send(qvmsg::Frame{'V', {"1", kQueryLogin, "", kQueryAccount, kQueryLogin, "guess" + std::to_string(i)}}));
+        ASSERT_TRUE(link->Read(answer, 10000));
+        wrong += answer.IntField(1) == TOR_STATUS_WRONG_PASSWORD;
+        held += answer.IntField(1) == TOR_STATUS_LOCKED;
+        if (answer.IntField(1) == TOR_STATUS_LOCKED)
+            cause = answer.Field(9);
+    }
+    EXPECT_EQ(wrong, 2) << "from the second the id waits";
+    EXPECT_EQ(held, 8);
+    EXPECT_EQ(cause, "id");
+    TORParamVerify v{};
+    PutQueryText(v.userId, kQueryLogin);
+    PutQueryText(v.queryId, kQueryAccount);
+    PutQueryText(v.loginName, kQueryLogin);
+    PutQueryText(v.password, kQueryPassword);
+    DWORD h = 0;
+    ASSERT_TRUE(TORVerify(&v, &h));
+    ASSERT_EQ(WaitFor(h), 0);
+    ITORVerify* a = nullptr;
+    ASSERT_TRUE(TORGetInterfaceVerify(h, &a) && a);
+    EXPECT_EQ(a->GetResult()->status, TOR_STATUS_OK) << "this program's token is not held";
+    EXPECT_EQ(a->GetResult()->missed, 2);
+    EXPECT_GT(a->GetResult()->missedAt, 0);
+    TORRelease(h);
+    ASSERT_EQ(stat((home.str() + "/tor_device.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // Without the token the id's wait holds, and says so.
+    std::filesystem::remove(home.str() + "/tor_device.dat");
+    PutQueryText(v.password, kQueryPassword);
+    ASSERT_TRUE(TORVerify(&v, &h));
+    ASSERT_EQ(WaitFor(h), 0);
+    ASSERT_TRUE(TORGetInterfaceVerify(h, &a) && a);
+    EXPECT_EQ(a->GetResult()->status, TOR_STATUS_LOCKED);
+    EXPECT_GT(a->GetResult()->lockSeconds, 0);
+    EXPECT_STREQ(a->GetResult()->cause, "id");
+    TORRelease(h);
 }
 
 TEST_F(Query, ChangedPasswordReplacesTheOldOne) {

@@ -15,6 +15,8 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -65,8 +67,7 @@ protected:
         simsession::Options o;
         o.dbPath = home.str() + "/session.db";
         o.iterations = 1000;
-        o.lockAfter = 3;
-        o.failDelayMs = 0;  // wrong passwords lock without a delay between them
+        o.failDelayMs = 60000;  // from the second wrong password in a row the next try waits a minute
         o.heartbeatCheckMs = 100;
         o.name = name;
         return o;
@@ -406,12 +407,49 @@ TEST(QvsBrokerSchedules, DefaultFeeAndTaxOfTaiwanStockTrades) {
         EXPECT_NEAR(c.schedule.Calculate(c.amount, c.deal, c.side, c.symbol), c.expected, 1e-6) << c.what;
 }
 
-TEST_F(QvsSession, WrongPasswordsInARowLockTheUser) {
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(Login("alice", "wrong", primary->Address()), QVS_RESULT_BAD_PASSWORD);
-    EXPECT_EQ(Login("alice", kPassword, primary->Address()), QVS_RESULT_LOCKED);
-    ASSERT_TRUE(primary->GetStore().SetLocked("alice", false));
-    EXPECT_EQ(Login("alice", kPassword, primary->Address()), QVS_RESULT_OK);
+// A stranger's wrong passwords, from a raw client of its own, make the user
+// and the address wait; the terminal that logged in before brings the device
+// token it keeps owner-only and gets in at once, told of the stranger's tries.
+TEST_F(QvsSession, AStrangersWrongPasswordsDoNotKeepTheOwnersTerminalOut) {
+    ASSERT_EQ(Login("alice", kPassword, primary->Address()), QVS_RESULT_OK) << QVSLastError().GetString();
+    int missed = -1;
+    long long at = -1;
+    ASSERT_TRUE(QVSGetMissedLogins(&missed, &at));
+    EXPECT_EQ(missed, 0);
+    ASSERT_TRUE(QVSLogout(wnd));
+    struct stat st{};
+    ASSERT_EQ(stat((home.str() + "/qvs_device.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    int wrong = 0, held = 0;
+    for (int i = 0; i < 10; ++i) {
+        std::string error;
+        int fd = qvs::net::Connect("127.0.0.1", primary->Port(), 2000, &error);
+        ASSERT_GE(fd, 0) << error;
+        qvs::wire::Message req(qvs::wire::Type::Login, 1), answer;
+        req.Add("user", "alice");
+        req.Add("password", "guess-" + std::to_string(i));
+        ASSERT_TRUE(qvs::net::SendMessage(fd, req));
+        ASSERT_EQ(qvs::net::ReadMessage(fd, 5000, &answer, &error), qvs::net::ReadResult::Ok) << error;
+        qvs::net::Close(fd);
+        const long long code = answer.Int("code", -1);
+        wrong += code == QVS_RESULT_BAD_PASSWORD;
+        held += code == QVS_RESULT_LOCKED;
+    }
+    EXPECT_EQ(wrong, 2) << "from the second the stranger waits a minute";
+    EXPECT_EQ(held, 8);
+    EXPECT_EQ(Login("bob", "bob-pw", primary->Address()), QVS_RESULT_LOCKED) << "no token: the address waits";
+    EXPECT_NE(QVSLastError().Find("try again in"), -1) << QVSLastError().GetString();
+
+    const auto before = std::chrono::steady_clock::now();
+    ASSERT_EQ(Login("alice", kPassword, primary->Address()), QVS_RESULT_OK) << QVSLastError().GetString();
+    const auto took = std::chrono::steady_clock::now() - before;
+    EXPECT_LT(took, std::chrono::seconds(2)) << "the owner gets in at once";
+    ASSERT_TRUE(QVSGetMissedLogins(&missed, &at));
+    EXPECT_EQ(missed, 2);
+    EXPECT_NEAR(static_cast<double>(at), static_cast<double>(std::time(nullptr)), 30.0);
+    ASSERT_EQ(stat((home.str() + "/qvs_device.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(QvsSession, AServerThatDoesNotAnswerFailsOverToTheBackup) {

@@ -1,6 +1,7 @@
 // The simulated session server on its own, through the wire: wrong passwords
-// delay and then lock for a while (on a clock of the test's), the limits on
-// connections, and the modes of the store's files.
+// make a growing wait (on a clock of the test's) that a stranger's cannot
+// turn on the owner's device, the limits on connections, and the modes of
+// the store's files.
 #include "qvs/netio.h"
 #include "simsession/server.h"
 #include "sqlite/sqlite.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
@@ -66,10 +68,12 @@ int Connect(int port) {
 }
 
 // The answer to a login on `fd`; code -1 when none came.
-Message LoginOn(int fd, const std::string& user, const std::string& password) {
+Message LoginOn(int fd, const std::string& user, const std::string& password, const std::string& device = "") {
     Message req(Type::Login, 7), answer;
     req.Add("user", user);
     req.Add("password", password);
+    if (!device.empty())
+        req.Add("device", device);
     std::string error;
     if (!qvs::net::SendMessage(fd, req))
         return answer;
@@ -88,6 +92,14 @@ LoginAnswer Login(int port, const std::string& user, const std::string& password
     Message m = LoginOn(fd, user, password);
     qvs::net::Close(fd);
     return {m.Int("code", -1), m.Int("wait", 0)};
+}
+
+// The whole answer of a login on a connection of its own.
+Message LoginAnswerOf(int port, const std::string& user, const std::string& password, const std::string& device = "") {
+    int fd = Connect(port);
+    Message m = LoginOn(fd, user, password, device);
+    qvs::net::Close(fd);
+    return m;
 }
 
 // Waits (bounded) for the server to end `fd`; the reason it sent, if any,
@@ -141,49 +153,105 @@ protected:
     }
 };
 
-// Each step: the clock moves on, then a login on a connection of its own.
-struct Step {
-    std::int64_t advanceMs;
-    const char* password;
-    long long code, wait;
-    bool restartBefore = false;
-};
-
-TEST_F(SimSession, WrongPasswordsDelayThenLockForAWhile) {
+// After the n-th wrong password in a row the user waits 2^(n-2) s, at most
+// five minutes; a try inside the wait is not checked, not counted, and is told
+// the wait and its cause. The wait outlives a restart; a right password after
+// it gets in and ends the count.
+TEST_F(SimSession, WrongPasswordsMakeAGrowingWaitCappedAtMinutes) {
     simsession::Options o = Base();
-    o.failDelayMs = 1000;
-    o.failDelayMaxMs = 30000;
-    o.lockAfter = 5;
-    o.lockSeconds = 900;
     Start(o);
-    const Step steps[] = {
-        {0, "wrong", 2, 0},                 // a first slip costs nothing
-        {0, "wrong", 2, 0},                 // the second makes the user wait 1 s
-        {0, kPassword, 4, 1},               // ... even with the right password
-        {999, "wrong", 4, 1},               // not counted, not checked
-        {1, "wrong", 2, 0},                 // third: 2 s
-        {2000, "wrong", 2, 0},              // fourth: 4 s
-        {4000, "wrong", 2, 0},              // fifth: locked for 900 s
-        {0, kPassword, 4, 900},
-        {1000, kPassword, 4, 899, true},    // the lock outlives a restart
-        {899000, kPassword, 0, 0},          // and ends
-        {0, "wrong", 2, 0},                 // the right password ended the count
-        {0, kPassword, 0, 0},
-    };
-    int i = 0;
-    for (const Step& s : steps) {
-        if (s.restartBefore) {
-            server.reset();
-            server = std::make_unique<simsession::Server>(o);
-            std::string error;
-            ASSERT_TRUE(server->Start(&error)) << error;
+    for (int n = 1; n <= 12; ++n) {
+        ASSERT_EQ(Login(server->Port(), "alice", "wrong").code, 2) << "try " << n;
+        const long long expected = n < 2 ? 0 : std::min(1LL << (n - 2), 300LL);
+        Message held = LoginAnswerOf(server->Port(), "alice", kPassword);
+        if (!expected) {
+            EXPECT_EQ(held.Int("code", -1), 0);
+            ASSERT_EQ(Login(server->Port(), "alice", "wrong").code, 2);  // the count starts again
+            continue;
         }
-        now += s.advanceMs;
-        LoginAnswer a = Login(server->Port(), "alice", s.password);
-        EXPECT_EQ(a.code, s.code) << "step " << i;
-        EXPECT_EQ(a.wait, s.wait) << "step " << i;
-        ++i;
+        EXPECT_EQ(held.Int("code", -1), 4) << "try " << n;
+        EXPECT_EQ(held.Int("wait", 0), expected) << "try " << n;
+        EXPECT_NE(held.Text("error").find("too many wrong passwords"), std::string::npos) << held.Text("error");
+        EXPECT_FALSE(held.Text("cause").empty());
+        if (n < 12)
+            now += 1000 * expected;
     }
+    server.reset();
+    server = std::make_unique<simsession::Server>(o);
+    std::string error;
+    ASSERT_TRUE(server->Start(&error)) << error;
+    Message kept = LoginAnswerOf(server->Port(), "alice", kPassword);
+    EXPECT_EQ(kept.Int("code", -1), 4) << "the wait outlives a restart";
+    EXPECT_EQ(kept.Int("wait", 0), 300);
+    EXPECT_EQ(kept.Text("cause"), "user");
+    now += 300000;
+    Message in = LoginAnswerOf(server->Port(), "alice", kPassword);
+    EXPECT_EQ(in.Int("code", -1), 0);
+    EXPECT_EQ(in.Int("missed", -1), 12) << "the wrong passwords since the last login";
+    EXPECT_EQ(Login(server->Port(), "alice", "wrong").code, 2);
+    EXPECT_EQ(Login(server->Port(), "alice", kPassword).code, 0) << "the right password ended the count";
+}
+
+// A stranger's ten wrong passwords, from a raw client of its own: its own
+// tries wait longer and longer, while the owner's device token gets the owner
+// in at once and tells of the stranger's tries; a client without a token gets
+// in with the right password once the wait is over.
+TEST_F(SimSession, AStrangersWrongPasswordsDoNotKeepTheOwnerOut) {
+    simsession::Options o = Base();
+    Start(o);
+    Message first = LoginAnswerOf(server->Port(), "alice", kPassword);
+    ASSERT_EQ(first.Int("code", -1), 0);
+    const std::string device = first.Text("device");
+    ASSERT_EQ(device.size(), 64u);
+    EXPECT_EQ(first.Int("missed", -1), 0);
+
+    int stranger = Connect(server->Port());
+    std::vector<long long> waits;
+    for (int judged = 0; judged < 10;) {
+        Message a = LoginOn(stranger, "alice", "guess-" + std::to_string(judged));
+        if (a.Int("code", -1) == 2) {
+            ++judged;
+            continue;
+        }
+        ASSERT_EQ(a.Int("code", -1), 4) << a.Text("error");
+        waits.push_back(a.Int("wait", 0));
+        now += 1000 * waits.back();
+        ASSERT_LT(waits.size(), 20u);
+    }
+    ASSERT_GE(waits.size(), 8u);
+    EXPECT_TRUE(std::is_sorted(waits.begin(), waits.end()));
+    EXPECT_GT(waits.back(), waits.front()) << "the stranger's waits grow";
+    Message next = LoginOn(stranger, "alice", kPassword);
+    EXPECT_EQ(next.Int("code", -1), 4);
+    EXPECT_EQ(next.Int("wait", 0), 256) << "after ten wrong passwords";
+    EXPECT_EQ(next.Text("cause"), "connection");
+    EXPECT_EQ(Login(server->Port(), "alice", kPassword).code, 4) << "without a token the user's wait holds";
+    Message other = LoginAnswerOf(server->Port(), "bob", "bob-pw");
+    EXPECT_EQ(other.Int("code", -1), 4) << "another user from the stranger's address waits too";
+    EXPECT_EQ(other.Text("cause"), "address");
+
+    Message owner = LoginAnswerOf(server->Port(), "alice", kPassword, device);
+    EXPECT_EQ(owner.Int("code", -1), 0) << owner.Text("error");
+    EXPECT_EQ(owner.Int("missed", -1), 10);
+    EXPECT_EQ(owner.Int("missed.at", 0), now.load() / 1000);
+    const std::string renewed = owner.Text("device");
+    EXPECT_EQ(renewed.size(), 64u);
+    EXPECT_NE(renewed, device);
+    EXPECT_EQ(LoginAnswerOf(server->Port(), "alice", kPassword, device).Int("code", -1), 4)
+        << "a replaced token is not honoured";
+    // The token's own wrong passwords make its own wait.
+    EXPECT_EQ(LoginAnswerOf(server->Port(), "alice", "slip", renewed).Int("code", -1), 2);
+    EXPECT_EQ(LoginAnswerOf(server->Port(), "alice", "slip", renewed).Int("code", -1), 2);
+    Message slipped = LoginAnswerOf(server->Port(), "alice", kPassword, renewed);
+    EXPECT_EQ(slipped.Int("code", -1), 4);
+    EXPECT_EQ(slipped.Int("wait", 0), 1);
+    EXPECT_EQ(slipped.Text("cause"), "device");
+    now += 1000;
+    EXPECT_EQ(LoginAnswerOf(server->Port(), "alice", kPassword, renewed).Int("code", -1), 0);
+
+    now += 256000;
+    EXPECT_EQ(Login(server->Port(), "alice", kPassword).code, 0) << "without a token, after the wait";
+    qvs::net::Close(stranger);
 }
 
 TEST_F(SimSession, WrongPasswordsDelayTheirConnectionForAnyUser) {
@@ -195,8 +263,8 @@ TEST_F(SimSession, WrongPasswordsDelayTheirConnectionForAnyUser) {
     EXPECT_EQ(LoginOn(fd, "nobody", "x").Int("code", -1), 1);
     Message held = LoginOn(fd, "bob", "bob-pw");
     EXPECT_EQ(held.Int("code", -1), 4) << "the connection waits 1 s";
-    EXPECT_NE(held.Text("error").find("try again in 1 seconds"), std::string::npos) << held.Text("error");
-    EXPECT_EQ(Login(server->Port(), "bob", "bob-pw").code, 0) << "bob from another connection is not held";
+    EXPECT_NE(held.Text("error").find("on this connection; try again in 1 seconds"), std::string::npos)
+        << held.Text("error");
     now += 1000;
     EXPECT_EQ(LoginOn(fd, "bob", "bob-pw").Int("code", -1), 0);
     qvs::net::Close(fd);
@@ -204,14 +272,22 @@ TEST_F(SimSession, WrongPasswordsDelayTheirConnectionForAnyUser) {
 
 TEST_F(SimSession, OperatorLockHasNoEndAndClearingFailuresKeepsIt) {
     simsession::Options o = Base();
-    o.failDelayMs = 0;
-    o.lockAfter = 2;
+    o.failDelayMs = 60000;
     Start(o);
     simsession::Store& store = server->GetStore();
-    EXPECT_EQ(Login(server->Port(), "alice", "wrong").code, 2);
-    EXPECT_EQ(Login(server->Port(), "alice", "wrong").code, 2);
-    EXPECT_EQ(Login(server->Port(), "alice", kPassword).wait, o.lockSeconds);
+    int fd = Connect(server->Port());
+    EXPECT_EQ(LoginOn(fd, "alice", "wrong").Int("code", -1), 2);
+    EXPECT_EQ(LoginOn(fd, "alice", "wrong").Int("code", -1), 2);
+    qvs::net::Close(fd);
+    now += 60000;  // the address's wait ends, the user's was made on the same clock
+    EXPECT_EQ(Login(server->Port(), "alice", kPassword).code, 0);
+    fd = Connect(server->Port());
+    EXPECT_EQ(LoginOn(fd, "alice", "wrong").Int("code", -1), 2);
+    EXPECT_EQ(LoginOn(fd, "alice", "wrong").Int("code", -1), 2);
+    qvs::net::Close(fd);
     ASSERT_TRUE(store.ClearFailures("alice"));
+    EXPECT_EQ(Login(server->Port(), "alice", kPassword).wait, 60) << "the address's wait is the server's own";
+    now += 60000;
     EXPECT_EQ(Login(server->Port(), "alice", kPassword).code, 0);
 
     ASSERT_TRUE(store.SetLocked("bob", true));
@@ -241,9 +317,9 @@ TEST_F(SimSession, AnEarlierStoresLockByWrongPasswordsEnds) {
     server = std::make_unique<simsession::Server>(o);
     std::string error;
     ASSERT_TRUE(server->Start(&error)) << error;
-    EXPECT_EQ(Login(server->Port(), "alice", kPassword).wait, o.lockSeconds);
+    EXPECT_EQ(Login(server->Port(), "alice", kPassword).wait, o.failDelayMaxMs / 1000);
     EXPECT_EQ(Login(server->Port(), "bob", "bob-pw").wait, 0) << "an operator's lock stays";
-    now += 1000LL * o.lockSeconds;
+    now += o.failDelayMaxMs;
     EXPECT_EQ(Login(server->Port(), "alice", kPassword).code, 0);
     EXPECT_EQ(Login(server->Port(), "bob", "bob-pw").code, 4);
 }

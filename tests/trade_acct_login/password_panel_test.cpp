@@ -1,11 +1,14 @@
 // The account-query password panel in a real main frame against the
 // simulated account-query server: query ids are normalised and verified, the
 // verified login is kept by the frame, every failure is shown and leaves the
-// panel usable, and the change view changes the password.
+// panel usable (a wait after wrong passwords with its length and cause, and
+// others' wrong tries after a verification), and the change view changes
+// the password.
 #include "trade/acct/acctloginview.h"
 #include "app/mainframe/menuconfigservices.h"
 #include "trade/acct/acctpassword.h"
 
+#include "../qvnotice/raw_peer.h"
 #include "app/mainframe/mainframe.h"
 #include "common/menu/menuconfig.h"
 #include "app/managers/mgrtor.h"
@@ -28,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -112,6 +117,9 @@ protected:
         sim::QueryOptions qo;
         qo.books = &books;
         qo.notices = notices.get();
+        qo.failDelayMs = 1;  // wrong tries are answered without waiting here
+        qo.maxFailDelayMs = 4;
+        qo.clock = [this] { return now.load(); };
         server = std::make_unique<sim::QueryServer>(qo);
         ASSERT_TRUE(server->Start(&error)) << error;
         ASSERT_TRUE(server->SetQueryPassword(kQueryId, kQueryPassword));
@@ -211,6 +219,7 @@ protected:
     }
 
     sorvik::test::TempHome home;
+    std::atomic<std::int64_t> now{1'800'000'000};  // the query server's clock
     sorvik::test::TestColorScheme scheme{0};
     sim::BrokerStore books;
     std::unique_ptr<sim::NoticeServer> notices;
@@ -362,6 +371,51 @@ TEST_F(PasswordPanel, VerifiesTheNormalisedIdAndKeepsTheLoginInTheFrame) {
     EXPECT_TRUE(password.IsEmpty());
     Edit(p, CQueryPasswordPanel::IDC_PASSWORD_EDIT)->GetWindowText(showing);
     EXPECT_TRUE(showing.IsEmpty());
+}
+
+// The second wrong password in a row makes the id wait: the panel tells for
+// how long and that this program's tries made it; once over, the right
+// password gets in. A stranger's tries (raw connections of its own) do not
+// hold this program's verification, which tells of them.
+TEST_F(PasswordPanel, TellsTheWaitAfterWrongPasswordsAndOthersTries) {
+    CQueryPasswordPanel& p = VerifyPanel();
+    Submit(p, kQueryId, kQueryPassword);
+    EXPECT_TRUE(shown.empty()) << shown.front();
+    Submit(p, kQueryId, "wrong-1");
+    EXPECT_TRUE(Shows(50301));
+    Submit(p, kQueryId, "wrong-2");
+    EXPECT_TRUE(Shows(50301));
+    Submit(p, kQueryId, kQueryPassword);
+    CString wait;
+    wait.Format(Text(52105), 1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front(), wait.GetString());
+    now += 1;  // the wait is over
+    Submit(p, kQueryId, kQueryPassword);
+    EXPECT_TRUE(shown.empty()) << "its own wrong tries are not told back: " << shown.front();
+
+    int wrong = 0;
+    for (int i = 0; i < 10; ++i) {
+        auto link = rawpeer::Connect(server->Port());
+        qvmsg::Frame ok, answer;
+        ASSERT_TRUE(link && link->Send(qvmsg::Frame{'H', {"TDS"}}) && link->Read(ok, 5000));
+        ASSERT_TRUE(link->Send(qvmsg::Frame{'V', {"1", kLogin, "", kQueryId, kLogin, "guess" + std::to_string(i)}}));
+        ASSERT_TRUE(link->Read(answer, 10000));
+        wrong += answer.IntField(1) == 8;
+    }
+    EXPECT_EQ(wrong, 2);
+    Submit(p, kQueryId, kQueryPassword);
+    CString told;
+    told.Format(Text(52106), 2, "");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front().rfind(told.GetString(), 0), 0u) << shown.front();
+    EXPECT_STREQ(Remembered(), kQueryId);
+
+    // without the token the id's wait holds this program too
+    std::remove((home.str() + "/tor_device.dat").c_str());
+    Submit(p, kQueryId, kQueryPassword);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown.front().find("查詢帳號密碼錯誤次數過多"), std::string::npos) << shown.front();
 }
 
 TEST_F(PasswordPanel, ANewIdTypedWithoutPasswordOnlyMovesTheFocus) {

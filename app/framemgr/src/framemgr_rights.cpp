@@ -18,6 +18,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <string>
 
@@ -226,7 +227,22 @@ CString CFrameMgr::GetSubscriptionDisplay(const CString& rightId, const CString&
 
 void CFrameMgr::NotifyExpiringRights() {
     const std::time_t now = GetServerTime(TRUE);
-    const CString text = ExpiringRightsText(m_subscriptionItems, SessionRights(0), SessionRights(1), now);
+    CString text = ExpiringRightsText(m_subscriptionItems, SessionRights(0), SessionRights(1), now);
+    // Wrong passwords for the user since its previous login (from anywhere)
+    // are told first, with the time of the last.
+    int missed = 0;
+    long long missedAt = 0;
+    if (QVSGetMissedLogins(&missed, &missedAt) && missed > 0) {
+        char when[32] = "";
+        const std::time_t at = static_cast<std::time_t>(missedAt);
+        std::tm tm{};
+        if (missedAt > 0 && localtime_r(&at, &tm))
+            std::strftime(when, sizeof when, "%Y/%m/%d %H:%M:%S", &tm);
+        CString line;
+        line.Format(CStrUtil::LoadResourceString(37231).GetString(), missed, when);
+        Log().Write(QVLOG_INFO, "login: %d wrong passwords since the last login", missed);
+        text = text.IsEmpty() ? line : line + "\r\n" + text;
+    }
     if (text.IsEmpty()) return;
     if (!IsRightsNoticeIdle()) CloseRightsNotice();
     CPopupRequest request;

@@ -57,6 +57,8 @@ enum : UINT {
     IDS_SERVER_TEXT = 37224,
     IDS_LOCKED_SECONDS = 37226,
     IDS_LOCKED_MINUTES = 37227,
+    IDS_HERE_WAIT_SECONDS = 37228,
+    IDS_HERE_WAIT_MINUTES = 37230,
     IDS_NOTE = 43785,
     IDS_DATASET_CHANGED = 59347,
 };
@@ -75,19 +77,24 @@ CString Text(UINT id) {
     return s;
 }
 
-// A lock by wrong passwords ends: the server says when ("user locked; try
-// again in N seconds"); an operator's lock has no end and keeps `fixed`.
+// A wait made by wrong passwords ends: the server says when and whose wrong
+// passwords made it ("too many wrong passwords for this user; try again in N
+// seconds", or "on this connection", "from this address", "with this
+// device"); an operator's lock has no end and keeps `fixed`.
 CString LockedText(const CString& serverText, const CString& fixed) {
     static const char kWhen[] = "try again in ";
     const char* at = std::strstr(serverText.GetString(), kWhen);
     const long seconds = at ? std::strtol(at + sizeof kWhen - 1, nullptr, 10) : 0;
     if (seconds <= 0)
         return fixed;
+    // The user's own count, or one of this machine's (its connection, its
+    // address, its device token).
+    const bool user = serverText.Find("for this user") >= 0;
     CString text;
     if (seconds < 120)
-        text.Format(Text(IDS_LOCKED_SECONDS), static_cast<int>(seconds));
+        text.Format(Text(user ? IDS_LOCKED_SECONDS : IDS_HERE_WAIT_SECONDS), static_cast<int>(seconds));
     else
-        text.Format(Text(IDS_LOCKED_MINUTES), static_cast<int>((seconds + 59) / 60));
+        text.Format(Text(user ? IDS_LOCKED_MINUTES : IDS_HERE_WAIT_MINUTES), static_cast<int>((seconds + 59) / 60));
     return text;
 }
 
@@ -393,13 +400,14 @@ LRESULT CLoginDlg::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
         settings->Name(m_strUserID);
         settings->Password(m_strPassword);
     }
-    // The user's subscription items, and the rights that end soon or ended.
+    // The user's subscription items, and the rights that end soon or ended;
+    // the same notice tells of others' wrong passwords since the last login.
     if (IManagerFrameServices* frameMgr = GetManagerFrameServices()) {
         frameMgr->LoadSubscriptionItems();
-        if (settings && !settings->LoginValue31().IsEmpty()) {
-            frameMgr->NotifyExpiringRights();
-            frameMgr->CheckExpiredRights();
-        }
+        const bool subscribed = settings && !settings->LoginValue31().IsEmpty();
+        int missed = 0;
+        if (subscribed || (QVSGetMissedLogins(&missed, nullptr) && missed > 0)) frameMgr->NotifyExpiringRights();
+        if (subscribed) frameMgr->CheckExpiredRights();
     }
     SetStatus(Text(IDS_LOGGED_IN));
     if (settings && settings->DataRefreshDone == 0) {

@@ -5,6 +5,7 @@
 #include "qvlog/qvlog.h"
 #include "qvnotice/msgengine.h"
 #include "qvnotice/msgwire.h"
+#include "win32/files.h"
 #include "win32/localmoment.h"
 #include "win32/winerror.h"
 #include "win32/winuser.h"
@@ -21,6 +22,7 @@
 #include <mutex>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <vector>
@@ -100,6 +102,51 @@ struct TDF final : ITORTDF {
     }
 };
 
+// The device tokens the account-query server gave, one "query id<TAB>token"
+// line each, in the data folder owner-only (0600, written whole then renamed).
+std::mutex g_deviceMutex;
+
+std::string DeviceTokenFile() { return win32::HomeFolder() + "/tor_device.dat"; }
+
+std::vector<std::pair<std::string, std::string>> ReadDeviceTokens() {
+    std::vector<std::pair<std::string, std::string>> out;
+    std::string text;
+    if (!win32::ReadWholeFile(DeviceTokenFile(), text))
+        return out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = std::min(text.find('\n', pos), text.size());
+        const std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        const std::size_t tab = line.find('\t');
+        if (tab != std::string::npos && tab > 0 && tab + 1 < line.size())
+            out.emplace_back(line.substr(0, tab), line.substr(tab + 1));
+    }
+    return out;
+}
+
+std::string DeviceTokenOf(const std::string& id) {
+    std::lock_guard<std::mutex> lock(g_deviceMutex);
+    for (const auto& [i, token] : ReadDeviceTokens())
+        if (i == id)
+            return token;
+    return {};
+}
+
+void KeepDeviceToken(const std::string& id, const std::string& token) {
+    if (id.empty() || id.find_first_of("\t\r\n") != std::string::npos || token.find_first_of("\t\r\n") != std::string::npos)
+        return;
+    std::lock_guard<std::mutex> lock(g_deviceMutex);
+    std::string text;
+    for (const auto& [i, t] : ReadDeviceTokens())
+        if (i != id)
+            text += i + '\t' + t + '\n';
+    text += id + '\t' + token + '\n';
+    const std::string file = DeviceTokenFile();
+    if (!win32::AtomicSave(file, text) || ::chmod(file.c_str(), 0600) != 0)
+        Log().Write(1, "TOR: the device token was not kept");
+}
+
 struct Verify final : ITORVerify {
     TORVerifyResult result{};
     const TORVerifyResult* GetResult() override { return &result; }
@@ -107,7 +154,9 @@ struct Verify final : ITORVerify {
 
 struct Change final : ITORChangePasswd {
     int status = -1;
+    int lockSeconds = 0;
     int GetStatus() override { return status; }
+    int GetLockSeconds() override { return lockSeconds; }
 };
 
 struct Sales final : ITORSalesAuth {
@@ -513,6 +562,26 @@ private:
                         int left = 0;
                         if (status == TOR_STATUS_LOCKED && qvmsg::ParseInt(in.Field(5), left) && left > 0)
                             r.verify.result.lockSeconds = left;
+                        if (status == TOR_STATUS_LOCKED)
+                            std::strncpy(r.verify.result.cause, in.Field(9).c_str(), sizeof r.verify.result.cause - 1);
+                        if (status == TOR_STATUS_WRONG_PASSWORD)
+                            ++ownMisses_[in.Field(3)];
+                        if (status == TOR_STATUS_OK) {
+                            // the device token that spares this program the
+                            // waits others' wrong passwords make
+                            if (!in.Field(6).empty())
+                                KeepDeviceToken(in.Field(3), in.Field(6));
+                            // others' wrong tries: this program's own are not
+                            // told back to it
+                            int missed = 0;
+                            if (qvmsg::ParseInt(in.Field(7), missed))
+                                missed -= ownMisses_[in.Field(3)];
+                            ownMisses_.erase(in.Field(3));
+                            if (missed > 0) {
+                                r.verify.result.missed = missed;
+                                r.verify.result.missedAt = std::atoll(in.Field(8).c_str());
+                            }
+                        }
                         // the verification opens the id's account streams to
                         // this program's message channels, through its token
                         if (status == TOR_STATUS_OK && !in.Field(4).empty())
@@ -525,6 +594,9 @@ private:
                     int status = 0;
                     if (qvmsg::ParseInt(in.Field(1), status)) {
                         r.change.status = status;
+                        int left = 0;
+                        if (status == TOR_STATUS_LOCKED && qvmsg::ParseInt(in.Field(2), left) && left > 0)
+                            r.change.lockSeconds = left;
                         wp = 0;
                     } else {
                         wp = TOR_FAIL_BAD_ANSWER;
@@ -539,6 +611,7 @@ private:
 
     static constexpr std::size_t kEarlyTickets = 64;
     std::deque<std::string> early_;  // tickets announced before their answer
+    std::map<std::string, int> ownMisses_;  // this program's wrong passwords by query id since its last verification
 
     std::mutex mu_;
     std::condition_variable wake_;
@@ -685,7 +758,7 @@ BOOL TORVerify(const TORParamVerify* p, DWORD* handle) {
         !Field(p->queryId, sizeof p->queryId, id) || !Field(p->loginName, sizeof p->loginName, login) ||
         !Field(p->password, sizeof p->password, password) || id.empty())
         return Fail(ERROR_INVALID_PARAMETER);
-    qvmsg::Frame f{'V', {user, branch, id, login, password}};
+    qvmsg::Frame f{'V', {user, branch, id, login, password, DeviceTokenOf(id)}};
     Wipe(password);
     return Service::Get().Submit('V', std::move(f), handle) ? TRUE : Fail(ERROR_NOT_FOUND);
 }
@@ -706,7 +779,7 @@ BOOL TORChangePwd(const TORParamChangePwd* p, DWORD* handle) {
         !Field(p->queryId, sizeof p->queryId, id) || !Field(p->oldPassword, sizeof p->oldPassword, oldPwd) ||
         !Field(p->newPassword, sizeof p->newPassword, newPwd) || id.empty())
         return Fail(ERROR_INVALID_PARAMETER);
-    qvmsg::Frame f{'P', {user, branch, id, oldPwd, newPwd}};
+    qvmsg::Frame f{'P', {user, branch, id, oldPwd, newPwd, DeviceTokenOf(id)}};
     Wipe(oldPwd);
     Wipe(newPwd);
     return Service::Get().Submit('P', std::move(f), handle) ? TRUE : Fail(ERROR_NOT_FOUND);

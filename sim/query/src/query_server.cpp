@@ -34,8 +34,11 @@ enum Status { kOk = 6, kUnknown = 7, kWrong = 8, kLocked = 9, kBadInput = 10, kN
 // tor_users: a query id's password as PBKDF2-HMAC-SHA256 (hex salt of 16
 // bytes, hex hash of 32, its rounds), or for rows of earlier versions
 // (iterations 0) one SHA-1 of salt, newline and password, replaced by the
-// slow hash at the next right password; the wrong tries in a row and the
-// time (seconds since the epoch) a lock ends.
+// slow hash at the next right password; the wrong tries in a row brought
+// without a device token and the time (seconds since the epoch) their wait
+// ends; the wrong tries since the last verification and the time of the last.
+// tor_devices: the device tokens verifications gave, as their SHA-256, with
+// the wrong tries brought with each and the end of their wait.
 const char* kSchema = R"SQL(
 CREATE TABLE IF NOT EXISTS tor_users(
   query_id TEXT PRIMARY KEY,
@@ -43,7 +46,15 @@ CREATE TABLE IF NOT EXISTS tor_users(
   pwd_hash TEXT NOT NULL,
   failures INTEGER NOT NULL DEFAULT 0,
   iterations INTEGER NOT NULL DEFAULT 0,
-  locked_until INTEGER NOT NULL DEFAULT 0);
+  locked_until INTEGER NOT NULL DEFAULT 0,
+  missed INTEGER NOT NULL DEFAULT 0,
+  missed_at INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS tor_devices(
+  token_hash TEXT PRIMARY KEY,
+  query_id TEXT NOT NULL,
+  created INTEGER NOT NULL,
+  failures INTEGER NOT NULL DEFAULT 0,
+  blocked_until INTEGER NOT NULL DEFAULT 0);
 )SQL";
 
 // The columns later versions added to a table made by an earlier one.
@@ -57,9 +68,10 @@ bool UpgradeSchema(sqlite::Database& db) {
     q = sqlite::Statement();
     if (!have.count("iterations") && !db.Exec("ALTER TABLE tor_users ADD COLUMN iterations INTEGER NOT NULL DEFAULT 0"))
         return false;
-    if (!have.count("locked_until") &&
-        !db.Exec("ALTER TABLE tor_users ADD COLUMN locked_until INTEGER NOT NULL DEFAULT 0"))
-        return false;
+    for (const char* column : {"locked_until", "missed", "missed_at"})
+        if (!have.count(column) &&
+            !db.Exec(std::string("ALTER TABLE tor_users ADD COLUMN ") + column + " INTEGER NOT NULL DEFAULT 0"))
+            return false;
     return true;
 }
 
@@ -130,10 +142,20 @@ struct Conn {
     std::map<std::string, std::vector<QueryItem>> tickets;
 };
 
-// The outcome of a password check; `lockLeft` the seconds a lock still lasts.
+std::string TokenHash(const std::string& token) {
+    return crypto::HexLower(crypto::Sha256(token));
+}
+
+// The outcome of a password check; `lockLeft` the seconds a wait still lasts
+// and `cause` whose wrong tries made it ("id", "device"); for a right
+// password the wrong tries since the last verification and the time of the
+// last, and a new device token.
 struct CheckResult {
     int status = kServerError;
     std::int64_t lockLeft = 0;
+    std::string cause;
+    std::int64_t missed = 0, missedAt = 0;
+    std::string device;
 };
 
 qvmsg::Frame ItemsFrame(const std::string& handle, int status, const std::vector<QueryItem>& items) {
@@ -173,17 +195,51 @@ struct QueryServer::Impl {
         return schemaOk;
     }
 
-    CheckResult Check(const std::string& id, const std::string& password) {
+    // The wait after the n-th wrong try in a row: none for the first, then
+    // doubling from waitSeconds, at most maxWaitSeconds.
+    std::int64_t WaitAfter(std::int64_t n) const {
+        if (n < 2)
+            return 0;
+        std::int64_t w = std::max(1, options.waitSeconds);
+        const std::int64_t cap = std::max(1, options.maxWaitSeconds);
+        for (std::int64_t i = 2; i < n && w < cap; ++i)
+            w *= 2;
+        return std::min(w, cap);
+    }
+
+    // Checks the password of `id`. A try inside a wait is answered kLocked with
+    // the seconds left and its cause, not checked and not counted. A try that
+    // brings a valid device token of the id waits only for that token's own
+    // wrong tries; its right password leaves the id's count as others made it.
+    // `renew`: a right password gets a new device token in place of the one
+    // brought.
+    CheckResult Check(const std::string& id, const std::string& password, const std::string& device = {},
+                      bool renew = false) {
         CheckResult r;
-        if (id.empty() || id.size() > kMaxId || password.size() > kMaxPassword) {
+        if (id.empty() || id.size() > kMaxId || password.size() > kMaxPassword || device.size() > 128) {
             r.status = kBadInput;
             return r;
         }
         if (!Schema())
             return r;
         const std::int64_t now = Now();
-        const int tries = std::max(1, options.lockTries);
+        const std::string deviceHash = device.empty() ? std::string() : TokenHash(device);
         options.books->WithDatabase([&](sqlite::Database& db) {
+            bool trusted = false;
+            std::int64_t deviceFailures = 0;
+            if (!deviceHash.empty()) {
+                auto d = db.Prepare("SELECT failures, blocked_until FROM tor_devices WHERE token_hash = ? AND query_id = ?");
+                if (d && d.BindAll(deviceHash, id) && d.Step() == sqlite::StepResult::Row) {
+                    trusted = true;
+                    deviceFailures = d.GetInt64(0);
+                    if (d.GetInt64(1) > now) {
+                        r.status = kLocked;
+                        r.lockLeft = d.GetInt64(1) - now;
+                        r.cause = "device";
+                        return true;
+                    }
+                }
+            }
             auto q = db.Prepare(
                 "SELECT pwd_salt, pwd_hash, failures, iterations, locked_until FROM tor_users WHERE query_id = ?");
             if (!q || !q.BindAll(id))
@@ -193,40 +249,72 @@ struct QueryServer::Impl {
                 return true;
             }
             const std::string salt = q.GetText(0), hash = q.GetText(1);
-            std::int64_t failures = q.GetInt64(2);
+            const std::int64_t failures = q.GetInt64(2);
             const int iterations = q.GetInt(3);
             const std::int64_t lockedUntil = q.GetInt64(4);
             q = sqlite::Statement();
-            if (lockedUntil > now) {
+            if (!trusted && lockedUntil > now) {
                 r.status = kLocked;
                 r.lockLeft = lockedUntil - now;
+                r.cause = "id";
                 return true;
             }
-            // A lock that has ended frees the id; so does the lock for good
-            // of earlier versions (a count at the limit with no end time).
-            if (lockedUntil != 0 || failures >= tries)
-                failures = 0;
             const bool right = iterations > 0 ? SameText(SlowHash(password, salt, iterations), hash)
                                               : SameText(LegacyDigest(salt, password), hash);
-            if (right) {
-                r.status = kOk;
-                if (iterations <= 0)  // a row of an earlier version: kept as the slow hash from now on
-                    return StoreHash(db, id, password);
-                return db.Execute("UPDATE tor_users SET failures = 0, locked_until = 0 WHERE query_id = ?", id);
-            }
-            ++failures;
-            std::int64_t until = 0;
-            if (failures >= tries) {
-                until = now + std::max(1, options.lockSeconds);
-                r.status = kLocked;
-                r.lockLeft = until - now;
-            } else {
+            if (!right) {
                 r.status = kWrong;
+                if (!trusted && !db.Execute("UPDATE tor_users SET missed = missed + 1, missed_at = ? WHERE query_id = ?",
+                                            static_cast<long long>(now), id))
+                    return false;
+                if (trusted)
+                    return db.Execute("UPDATE tor_devices SET failures = ?, blocked_until = ? WHERE token_hash = ?",
+                                      static_cast<long long>(deviceFailures + 1),
+                                      static_cast<long long>(now + WaitAfter(deviceFailures + 1)), deviceHash);
+                const std::int64_t n = failures + 1;
+                const std::int64_t wait = WaitAfter(n);
+                return db.Execute("UPDATE tor_users SET failures = ?, locked_until = ? WHERE query_id = ?",
+                                  static_cast<long long>(n), static_cast<long long>(wait ? now + wait : 0), id);
             }
-            return db.Execute("UPDATE tor_users SET failures = ?, locked_until = ? WHERE query_id = ?",
-                              static_cast<long long>(failures), static_cast<long long>(until), id);
+            r.status = kOk;
+            {
+                auto m = db.Prepare("SELECT missed, missed_at FROM tor_users WHERE query_id = ?");
+                if (m && m.BindAll(id) && m.Step() == sqlite::StepResult::Row) {
+                    r.missed = m.GetInt64(0);
+                    r.missedAt = m.GetInt64(1);
+                }
+            }
+            if (!db.Execute(trusted ? "UPDATE tor_users SET missed = 0, missed_at = 0 WHERE query_id = ?"
+                                    : "UPDATE tor_users SET failures = 0, locked_until = 0, missed = 0, missed_at = 0 "
+                                      "WHERE query_id = ?",
+                            id))
+                return false;
+            if (trusted && !db.Execute("UPDATE tor_devices SET failures = 0, blocked_until = 0 WHERE token_hash = ?",
+                                       deviceHash))
+                return false;
+            if (renew)
+                r.device = IssueDevice(db, id, trusted ? deviceHash : std::string(), now);
+            if (iterations <= 0)  // a row of an earlier version: kept as the slow hash from now on
+                return StoreHash(db, id, password);
+            return true;
         });
         return r;
+    }
+
+    // A new device token of the id in place of `oldHash` (may be empty); the
+    // id's oldest go beyond maxDevices.
+    std::string IssueDevice(sqlite::Database& db, const std::string& id, const std::string& oldHash, std::int64_t now) {
+        std::string token = RandomHex(32);
+        if (token.empty())
+            return {};
+        if (!oldHash.empty())
+            db.Execute("DELETE FROM tor_devices WHERE token_hash = ?", oldHash);
+        if (!db.Execute("INSERT INTO tor_devices(token_hash, query_id, created) VALUES(?, ?, ?)", TokenHash(token), id,
+                        static_cast<long long>(now)))
+            return {};
+        db.Execute("DELETE FROM tor_devices WHERE query_id = ? AND token_hash NOT IN (SELECT token_hash FROM "
+                   "tor_devices WHERE query_id = ? ORDER BY created DESC, rowid DESC LIMIT ?)",
+                   id, id, std::max(1, options.maxDevices));
+        return token;
     }
 
     // A new salt and slow hash of the password; the count and lock cleared.
@@ -385,7 +473,7 @@ struct QueryServer::Impl {
             // answer: handle, status, message, query id, the token of the id's
             // message streams (status 6), the seconds a lock lasts (status 9)
             const std::string& id = f.Field(3);
-            CheckResult r = Check(id, f.Field(5));
+            CheckResult r = Check(id, f.Field(5), f.Field(6), true);
             std::string token;
             if (r.status == kOk) {
                 server->SetLoggedIn(cid);  // a right password proves the connection
@@ -396,24 +484,34 @@ struct QueryServer::Impl {
                     it = tokens.emplace(id, options.notices ? options.notices->IssueToken(id) : std::string()).first;
                 token = it->second;
             }
-            AnswerCheck(cid, r,
-                        qvmsg::Frame{'v', {handle, std::to_string(r.status), "", id.substr(0, kMaxId), token,
-                                           r.status == kLocked ? std::to_string(r.lockLeft) : std::string()}});
+            // then the new device token, the wrong tries since the last
+            // verification and the time of the last (status 6), or the
+            // wait's cause (status 9)
+            qvmsg::Frame answer{'v', {handle, std::to_string(r.status), "", id.substr(0, kMaxId), token,
+                                      r.status == kLocked ? std::to_string(r.lockLeft) : std::string()}};
+            if (r.status == kOk)
+                answer.fields.insert(answer.fields.end(),
+                                     {r.device, std::to_string(r.missed), std::to_string(r.missedAt)});
+            else if (r.status == kLocked)
+                answer.fields.insert(answer.fields.end(), {"", "", "", r.cause});
+            AnswerCheck(cid, r, std::move(answer));
             return;
         }
-        case 'P': {  // handle, user, branch, query id, old, new
+        case 'P': {  // handle, user, branch, query id, old, new, device token
             const std::string& id = f.Field(3);
             const std::string& fresh = f.Field(5);
-            CheckResult r = Check(id, f.Field(4));
+            CheckResult r = Check(id, f.Field(4), f.Field(6));
             if (r.status == kOk) {
                 if (fresh.size() < 4 || fresh.size() > kMaxPassword || !Printable(fresh) || fresh == f.Field(4))
                     r.status = kBadInput;
                 else if (!SetPassword(id, fresh))
                     r.status = kServerError;
             }
+            // answer: handle, status, the seconds a wait lasts and its cause
             AnswerCheck(cid, r,
                         qvmsg::Frame{'p', {handle, std::to_string(r.status),
-                                           r.status == kLocked ? std::to_string(r.lockLeft) : std::string()}});
+                                           r.status == kLocked ? std::to_string(r.lockLeft) : std::string(),
+                                           r.status == kLocked ? r.cause : std::string()}});
             return;
         }
         case 'T': {  // handle, user, branch, query id, codes, re-query, asynchronous

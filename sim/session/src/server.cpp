@@ -16,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 #include <list>
+#include <map>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -53,6 +54,7 @@ struct Conn {
     // (the options' clock); its own thread's alone.
     int failures = 0;
     std::int64_t blockedUntil = 0;
+    std::string peer;  // the peer's address
 
     bool Send(const Message& m) {
         std::lock_guard lock(writeMutex);
@@ -149,6 +151,17 @@ struct Server::Impl {
     bool SessionValid(const std::string& userId, const std::string& tokenHash);
     void KickOthers(const std::string& userId, const std::shared_ptr<Conn>& keep);
     std::string StartSession(const std::string& userId);
+    std::string IssueDevice(const std::string& userId, const std::string& oldHash);
+
+    // The wrong passwords from each peer address brought without a device
+    // token, and the end of their wait; at most kMaxSources addresses.
+    struct Source {
+        int failures = 0;
+        std::int64_t blockedUntil = 0;
+    };
+    static constexpr std::size_t kMaxSources = 4096;
+    std::mutex sourceMutex;
+    std::map<std::string, Source> sources;
 };
 
 Server::Server(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {}
@@ -264,10 +277,11 @@ int Server::ForceLogout(const std::string& userId) {
 
 void Server::Impl::AcceptLoop() {
     for (;;) {
-        sockaddr_in peer{};
+        sockaddr_storage peer{};
         socklen_t peerLen = sizeof peer;
         int fd = accept4(listenFd, reinterpret_cast<sockaddr*>(&peer), &peerLen, SOCK_CLOEXEC);
-        const std::uint32_t source = peer.sin_addr.s_addr;
+        const std::uint32_t source =
+            peer.ss_family == AF_INET ? reinterpret_cast<sockaddr_in*>(&peer)->sin_addr.s_addr : 0;
         if (fd < 0) {
             if (stopping)
                 return;
@@ -332,6 +346,12 @@ void Server::Impl::AcceptLoop() {
         auto c = std::make_shared<Conn>();
         c->fd = fd;
         c->source = source;
+        char text[INET6_ADDRSTRLEN] = "";
+        if (peer.ss_family == AF_INET)
+            inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(&peer)->sin_addr, text, sizeof text);
+        else if (peer.ss_family == AF_INET6)
+            inet_ntop(AF_INET6, &reinterpret_cast<sockaddr_in6*>(&peer)->sin6_addr, text, sizeof text);
+        c->peer = text;
         std::lock_guard lock(connMutex);
         conns.push_back(c);
         c->thread = std::thread([this, c] { Serve(c); });
@@ -571,26 +591,67 @@ void Server::Impl::HandleLogin(const std::shared_ptr<Conn>& c, const Message& m)
     if (!minVersion.empty() && CompareVersions(m.Text("version"), minVersion) < 0)
         return answer(17, "this program is older than the server accepts");
 
-    // A delay or lock from wrong passwords is told with how long it lasts
-    // ("user locked; try again in N seconds"), an operator's lock without.
+    // A wait from wrong passwords is told with how long it lasts and whose
+    // wrong passwords made it; an operator's lock without an end.
     const std::int64_t now = store.impl().NowMs();
-    auto answerLocked = [&](std::int64_t untilMs) {
+    auto answerWait = [&](std::int64_t untilMs, const char* cause, const char* whose) {
         const long long seconds = (untilMs - now + 999) / 1000;
         out.AddInt("wait", seconds);
-        const std::string text = "user locked; try again in " + std::to_string(seconds) + " seconds";
+        out.Add("cause", cause);
+        const std::string text = std::string("too many wrong passwords ") + whose + "; try again in " +
+                                 std::to_string(seconds) + " seconds";
         answer(4, text.c_str());
     };
-    // A wrong password on this connection also delays its next try, for any
-    // user.
+    if (now < c->blockedUntil)
+        return answerWait(c->blockedUntil, "connection", "on this connection");
+
+    // A device token of this user given by an earlier login.
+    const std::string device = m.Text("device");
+    const std::string deviceHash = device.empty() || device.size() > 128 ? std::string() : TokenHash(device);
+    bool trusted = false;
+    int deviceFailures = 0;
+    if (!deviceHash.empty()) {
+        std::lock_guard lock(store.impl().mutex);
+        sqlite::Statement q = store.impl().db.Query(
+            "SELECT blocked_until, failures FROM devices WHERE token_hash=? AND user_id=?", deviceHash, user);
+        if (q && q.Step() == sqlite::StepResult::Row) {
+            trusted = true;
+            deviceFailures = q.GetInt(1);
+            const std::int64_t until = q.GetInt64(0);
+            if (now < until)
+                return answerWait(until, "device", "with this device");
+        }
+    }
+    // Without one, the peer address's wait too.
+    const std::string address = c->peer;
+    if (!trusted) {
+        std::lock_guard lock(sourceMutex);
+        auto it = sources.find(address);
+        if (it != sources.end() && now < it->second.blockedUntil)
+            return answerWait(it->second.blockedUntil, "address", "from this address");
+    }
+    // A wrong password delays this connection's next try for any user, and
+    // without a device token the address's.
     auto failedHere = [&] {
         ++c->failures;
         c->blockedUntil = now + FailureDelayMs(options, c->failures);
+        if (trusted)
+            return;
+        std::lock_guard lock(sourceMutex);
+        if (sources.size() >= kMaxSources && !sources.count(address)) {
+            // the addresses whose wait has ended go first
+            for (auto it = sources.begin(); it != sources.end();)
+                it = it->second.blockedUntil <= now ? sources.erase(it) : std::next(it);
+            if (sources.size() >= kMaxSources)
+                sources.erase(sources.begin());
+        }
+        Source& src = sources[address];
+        ++src.failures;
+        src.blockedUntil = now + FailureDelayMs(options, src.failures);
     };
-    if (now < c->blockedUntil)
-        return answerLocked(c->blockedUntil);
 
     // The try counts as a wrong password before the password is checked
-    // (tries at the same time see each other's delay); a right password then
+    // (tries at the same time see each other's wait); a right password then
     // ends the count.
     std::string salt, hash;
     int iterations = 0, expired = 0;
@@ -599,6 +660,7 @@ void Server::Impl::HandleLogin(const std::shared_ptr<Conn>& c, const Message& m)
         sqlite::Statement q = store.impl().db.Query(
             "SELECT salt, hash, iterations, locked, failures, expired, blocked_until FROM users WHERE user_id=?", user);
         if (!q || q.Step() != sqlite::StepResult::Row) {
+            q = sqlite::Statement();
             failedHere();
             return answer(1, "unknown user");
         }
@@ -607,45 +669,104 @@ void Server::Impl::HandleLogin(const std::shared_ptr<Conn>& c, const Message& m)
         hash.assign(h.begin(), h.end());
         iterations = q.GetInt(2);
         const int locked = q.GetInt(3);
-        int failures = q.GetInt(4);
+        const int failures = q.GetInt(4);
         expired = q.GetInt(5);
         const std::int64_t blockedUntil = q.GetInt64(6);
         q = sqlite::Statement();
         if (locked)
             return answer(4, "user locked");
-        if (now < blockedUntil)
-            return answerLocked(blockedUntil);
-        // A lock that has ended starts the count again.
-        if (options.lockAfter > 0 && failures >= options.lockAfter)
-            failures = 0;
-        const int n = failures + 1;
-        const std::int64_t until = options.lockAfter > 0 && n >= options.lockAfter
-                                       ? now + 1000LL * options.lockSeconds
-                                       : now + FailureDelayMs(options, n);
-        store.impl().db.Execute("UPDATE users SET failures=?, blocked_until=? WHERE user_id=?", n,
-                                static_cast<long long>(until), user);
+        if (trusted) {
+            // read again under the lock: tries at the same time see each other's wait
+            sqlite::Statement d =
+                store.impl().db.Query("SELECT failures, blocked_until FROM devices WHERE token_hash=?", deviceHash);
+            std::int64_t deviceUntil = 0;
+            if (d && d.Step() == sqlite::StepResult::Row) {
+                deviceFailures = d.GetInt(0);
+                deviceUntil = d.GetInt64(1);
+            }
+            d = sqlite::Statement();
+            if (now < deviceUntil)
+                return answerWait(deviceUntil, "device", "with this device");
+            const int n = deviceFailures + 1;
+            store.impl().db.Execute("UPDATE devices SET failures=?, blocked_until=? WHERE token_hash=?", n,
+                                    static_cast<long long>(now + FailureDelayMs(options, n)), deviceHash);
+        } else {
+            if (now < blockedUntil)
+                return answerWait(blockedUntil, "user", "for this user");
+            const int n = failures + 1;
+            store.impl().db.Execute("UPDATE users SET failures=?, blocked_until=? WHERE user_id=?", n,
+                                    static_cast<long long>(now + FailureDelayMs(options, n)), user);
+        }
     }
     if (iterations <= 0 || !crypto::SameBytes(HashPassword(password, salt, iterations), hash)) {
         failedHere();
+        if (!trusted) {
+            std::lock_guard lock(store.impl().mutex);
+            store.impl().db.Execute("UPDATE users SET missed=missed+1, missed_at=? WHERE user_id=?",
+                                    static_cast<long long>(now), user);
+        }
         return answer(2, "wrong password");
     }
     c->failures = 0;
     c->blockedUntil = 0;
+    long long missed = 0, missedAt = 0;
     {
         std::lock_guard lock(store.impl().mutex);
-        store.impl().db.Execute("UPDATE users SET failures=0, blocked_until=0 WHERE user_id=?", user);
+        auto& db = store.impl().db;
+        if (trusted) {
+            // Others' wrong passwords for the user keep their wait.
+            db.Execute("UPDATE devices SET failures=0, blocked_until=0 WHERE token_hash=?", deviceHash);
+        } else {
+            db.Execute("UPDATE users SET failures=0, blocked_until=0 WHERE user_id=?", user);
+            std::lock_guard sourceLock(sourceMutex);
+            sources.erase(address);
+        }
+        sqlite::Statement q = db.Query("SELECT missed, missed_at FROM users WHERE user_id=?", user);
+        if (q && q.Step() == sqlite::StepResult::Row) {
+            missed = q.GetInt64(0);
+            missedAt = q.GetInt64(1);
+        }
     }
     if (expired)
         return answer(5, "the account has ended");
     std::string token = StartSession(user);
     if (token.empty())
         return answer(10, "the session could not be started");
+    const std::string newDevice = IssueDevice(user, trusted ? deviceHash : std::string());
+    {
+        std::lock_guard lock(store.impl().mutex);
+        store.impl().db.Execute("UPDATE users SET missed=0, missed_at=0 WHERE user_id=? AND missed<>0", user);
+    }
     KickOthers(user, c);
     c->Bind(user, TokenHash(token));
     out.AddInt("code", 0);
     out.Add("token", token);
+    if (!newDevice.empty())
+        out.Add("device", newDevice);
+    out.AddInt("missed", missed);
+    if (missed)
+        out.AddInt("missed.at", missedAt / 1000);
     FillSession(user, out);
     c->Send(out);
+}
+
+// A new device token of the user, in place of the one the login brought
+// (`oldHash`, may be empty); the user's oldest go beyond Options::maxDevices.
+std::string Server::Impl::IssueDevice(const std::string& userId, const std::string& oldHash) {
+    std::string token = RandomToken();
+    if (token.empty())
+        return {};
+    std::lock_guard lock(store.impl().mutex);
+    auto& db = store.impl().db;
+    if (!oldHash.empty())
+        db.Execute("DELETE FROM devices WHERE token_hash=?", oldHash);
+    if (!db.Execute("INSERT INTO devices(token_hash, user_id, created) VALUES(?, ?, ?)", TokenHash(token), userId,
+                    static_cast<long long>(store.impl().NowMs())))
+        return {};
+    db.Execute("DELETE FROM devices WHERE user_id=? AND token_hash NOT IN (SELECT token_hash FROM devices WHERE "
+               "user_id=? ORDER BY created DESC, rowid DESC LIMIT ?)",
+               userId, userId, std::max(1, options.maxDevices));
+    return token;
 }
 
 void Server::Impl::HandleResume(const std::shared_ptr<Conn>& c, const Message& m) {

@@ -1,12 +1,16 @@
 // The session server's store, one SQLite file:
 //
 //   users(user_id, salt, hash, iterations, locked, failures, expired, full_name,
-//         blocked_until)
+//         blocked_until, missed, missed_at)
 //       salt 16 random bytes, hash = PBKDF2-HMAC-SHA256(password, salt,
 //       iterations), 32 bytes; the password itself is never stored. locked is
-//       an operator's lock; failures counts wrong passwords in a row, and
-//       blocked_until (milliseconds since 1970) ends the delay or lock they
-//       made.
+//       an operator's lock; failures counts wrong passwords in a row brought
+//       without a device token, and blocked_until (milliseconds since 1970)
+//       ends the wait they made; missed counts the wrong passwords since the
+//       last login, missed_at (milliseconds since 1970) the last of them.
+//   devices(token_hash, user_id, created, failures, blocked_until)  the
+//       device tokens of the logins, as their SHA-256, with the wrong
+//       passwords brought with each and the end of their wait.
 //   rights(user_id, kind, seq, id, start_date, end_date, valid, substitute, exch_title, real_exch)
 //   items(user_id, scope, item, key, value)  scope: login, user, extra, tor;
 //       user_id '' holds the values every user has unless overridden.
@@ -38,7 +42,10 @@ PRAGMA journal_mode=WAL;
 PRAGMA synchronous=NORMAL;
 CREATE TABLE IF NOT EXISTS users(user_id TEXT PRIMARY KEY, salt BLOB NOT NULL, hash BLOB NOT NULL,
   iterations INTEGER NOT NULL, locked INTEGER NOT NULL DEFAULT 0, failures INTEGER NOT NULL DEFAULT 0,
-  expired INTEGER NOT NULL DEFAULT 0, full_name TEXT NOT NULL DEFAULT '', blocked_until INTEGER NOT NULL DEFAULT 0);
+  expired INTEGER NOT NULL DEFAULT 0, full_name TEXT NOT NULL DEFAULT '', blocked_until INTEGER NOT NULL DEFAULT 0,
+  missed INTEGER NOT NULL DEFAULT 0, missed_at INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS devices(token_hash TEXT PRIMARY KEY, user_id TEXT NOT NULL, created INTEGER NOT NULL,
+  failures INTEGER NOT NULL DEFAULT 0, blocked_until INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE IF NOT EXISTS rights(user_id TEXT NOT NULL, kind INTEGER NOT NULL, seq INTEGER PRIMARY KEY AUTOINCREMENT,
   id TEXT, start_date TEXT, end_date TEXT, valid INTEGER, substitute TEXT, exch_title TEXT, real_exch TEXT);
 CREATE TABLE IF NOT EXISTS items(user_id TEXT NOT NULL, scope TEXT NOT NULL, item INTEGER NOT NULL, key TEXT NOT NULL,
@@ -122,24 +129,27 @@ bool Store::Open(std::string* error) {
         return false;
     if (!impl_->db.Exec(kSchema, error))
         return false;
-    // A store of an earlier version: the column of the delays and locks by
-    // wrong passwords, and its locks by wrong passwords (they had no end)
-    // turned into locks that end.
-    bool hasBlocked = false;
-    {
-        sqlite::Statement q = impl_->db.Query("SELECT 1 FROM pragma_table_info('users') WHERE name='blocked_until'");
-        hasBlocked = q && q.Step() == sqlite::StepResult::Row;
-    }
-    if (!hasBlocked) {
+    // A store of an earlier version: the columns it lacks; its locks by
+    // wrong passwords (they had no end) turned into waits that end.
+    auto hasColumn = [&](const char* name) {
+        sqlite::Statement q = impl_->db.Query("SELECT 1 FROM pragma_table_info('users') WHERE name=?", name);
+        return q && q.Step() == sqlite::StepResult::Row;
+    };
+    if (!hasColumn("blocked_until")) {
         if (!impl_->db.Exec("ALTER TABLE users ADD COLUMN blocked_until INTEGER NOT NULL DEFAULT 0", error))
             return false;
-        const long long until = impl_->NowMs() + 1000LL * impl_->options.lockSeconds;
+        const long long until = impl_->NowMs() + impl_->options.failDelayMaxMs;
         if (!impl_->db.Execute("UPDATE users SET locked=0, blocked_until=? WHERE locked<>0 AND failures>0", until)) {
             if (error)
                 *error = impl_->db.LastError();
             return false;
         }
     }
+    for (const char* column : {"missed", "missed_at"})
+        if (!hasColumn(column) &&
+            !impl_->db.Exec(("ALTER TABLE users ADD COLUMN " + std::string(column) + " INTEGER NOT NULL DEFAULT 0").c_str(),
+                            error))
+            return false;
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "win32/winbase.h"
 
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -40,8 +41,23 @@ enum : UINT {
     IDS_NO_IDENTITY = 52100,     // the account-query login record cannot be read
     IDS_NOT_SENT = 52101,        // the service refused the request
     IDS_TOO_LONG = 52102,        // a field is longer than the service takes
-    IDS_LOCKED_FOR = 52103,      // locked, with the minutes the lock still lasts
+    IDS_LOCKED_FOR = 52103,      // the id waits after wrong passwords, with the minutes
+    IDS_WAIT_SECONDS = 52104,    // ... with the seconds
+    IDS_HERE_WAIT_SECONDS = 52105,  // this program's own wrong passwords, with the seconds
+    IDS_MISSED_TRIES = 52106,    // wrong passwords since the last verification: count, time
 };
+
+// The wait after wrong passwords: whose they were and how long it lasts.
+CString WaitText(int seconds, const char* cause) {
+    CString text;
+    if (cause && std::strcmp(cause, "device") == 0)
+        text.Format(CStrUtil::LoadResourceString(IDS_HERE_WAIT_SECONDS), seconds);
+    else if (seconds < 120)
+        text.Format(CStrUtil::LoadResourceString(IDS_WAIT_SECONDS), seconds);
+    else
+        text.Format(CStrUtil::LoadResourceString(IDS_LOCKED_FOR), (seconds + 59) / 60);
+    return text;
+}
 
 void Wipe(CString& text) {
     std::string& s = text.str();
@@ -280,16 +296,25 @@ LRESULT CQueryPasswordPanel::OnQueryNotify(WPARAM wParam, LPARAM lParam) {
     case 0: {
         int status = -1;
         int lockSeconds = 0;
+        int missed = 0;
+        long long missedAt = 0;
+        char cause[sizeof TORVerifyResult::cause] = "";
         if (m_mode == 1) {
             ITORChangePasswd* answer = nullptr;
-            if (TORGetInterfaceChangePasswd(handle, &answer) && answer)
+            if (TORGetInterfaceChangePasswd(handle, &answer) && answer) {
                 status = answer->GetStatus();
+                lockSeconds = answer->GetLockSeconds();
+            }
         } else {
             ITORVerify* answer = nullptr;
             if (TORGetInterfaceVerify(handle, &answer) && answer) {
                 if (const TORVerifyResult* result = answer->GetResult()) {
                     status = result->status;
                     lockSeconds = result->lockSeconds;
+                    std::memcpy(cause, result->cause, sizeof cause);
+                    cause[sizeof cause - 1] = '\0';
+                    missed = result->missed;
+                    missedAt = result->missedAt;
                 } else
                     ShowMessageId(this, IDS_NO_RESULT);
             }
@@ -322,6 +347,17 @@ LRESULT CQueryPasswordPanel::OnQueryNotify(WPARAM wParam, LPARAM lParam) {
                 EditOf(i).SetWindowText("");
             m_pushTexts = TRUE;
             Invalidate();
+            if (missed > 0) {
+                // wrong passwords for the id since its last verification
+                char when[32] = "";
+                const std::time_t at = static_cast<std::time_t>(missedAt);
+                std::tm tm{};
+                if (missedAt > 0 && localtime_r(&at, &tm))
+                    std::strftime(when, sizeof when, "%Y/%m/%d %H:%M:%S", &tm);
+                CString text;
+                text.Format(CStrUtil::LoadResourceString(IDS_MISSED_TRIES), missed, when);
+                ShowMessageStr(this, text);
+            }
             break;
         case 7: ShowMessageId(this, IDS_STATUS_7); break;
         case 8:
@@ -330,9 +366,7 @@ LRESULT CQueryPasswordPanel::OnQueryNotify(WPARAM wParam, LPARAM lParam) {
             break;
         case 9:
             if (lockSeconds > 0) {
-                CString text;
-                text.Format(CStrUtil::LoadResourceString(IDS_LOCKED_FOR), (lockSeconds + 59) / 60);
-                ShowMessageStr(this, text);
+                ShowMessageStr(this, WaitText(lockSeconds, cause));
             } else {
                 ShowMessageId(this, IDS_STATUS_9);
             }

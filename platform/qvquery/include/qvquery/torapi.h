@@ -104,13 +104,20 @@ struct TORParamUniqueAID {
 };
 static_assert(sizeof(TORParamUniqueAID) == 16);
 
-// The verification answer: the query id and the status at byte 11; for a
-// locked id (status 9) the seconds the lock still lasts (0: not told).
+// The verification answer: the query id and the status at byte 11; for an
+// id that waits after wrong passwords (status 9) the seconds the wait still
+// lasts (0: not told) and whose wrong passwords made it ("id": the id's from
+// anywhere, "device": this program's own); for a right one (status 6) the
+// wrong passwords since the last verification and the time of the last
+// (seconds since 1970).
 struct TORVerifyResult {
     char queryId[11];
     std::int32_t status;
     char message[81];
     std::int32_t lockSeconds;
+    char cause[9];
+    std::int32_t missed;
+    std::int64_t missedAt;
 };
 #pragma pack(pop)
 
@@ -144,6 +151,8 @@ protected:
 
 struct ITORChangePasswd {
     virtual int GetStatus() = 0;
+    // For status 9: the seconds the wait still lasts (0: not told).
+    virtual int GetLockSeconds() = 0;
 protected:
     virtual ~ITORChangePasswd() = default;
 };

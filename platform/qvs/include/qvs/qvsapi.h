@@ -215,6 +215,9 @@ ConnectState QVSGetConnState();
 // flag 0: the password was changed elsewhere, keep the new one.
 BOOL QVSChangePwd(const char* newPassword, int flag);
 CString QVSLastError();
+// The wrong passwords for the logged-in user since its previous login, as the
+// server told at this login, and the time of the last (seconds since 1970).
+BOOL QVSGetMissedLogins(int* count, long long* lastTime);
 BOOL QVSGetNotify(LPARAM data, void* block512, int* code);
 
 // ---- what the server hands out --------------------------------------------------------

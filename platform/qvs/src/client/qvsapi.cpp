@@ -294,6 +294,18 @@ BOOL QVSChangePwd(const char* newPassword, int flag) {
 
 CString QVSLastError() { return CString(Session::Get().Error().c_str()); }
 
+BOOL QVSGetMissedLogins(int* count, long long* lastTime) {
+    Session& s = Session::Get();
+    std::lock_guard lock(s.mu);
+    if (!s.loggedIn)
+        return FALSE;
+    if (count)
+        *count = s.missedLogins;
+    if (lastTime)
+        *lastTime = s.missedAt;
+    return TRUE;
+}
+
 BOOL QVSGetNotify(LPARAM data, void* block512, int* code) {
     if (!block512)
         return FALSE;

@@ -5,12 +5,14 @@
 
 #include "qvlog/qvlog.h"
 #include "win32/encoding.h"
+#include "win32/files.h"
 #include "win32/winuser.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <sys/stat.h>
 
 namespace qvs {
 
@@ -18,7 +20,60 @@ namespace {
 CQVLog g_log("qvs");
 constexpr int kDefaultPort = 7450;
 constexpr std::size_t kMaxEvents = 256;
+
+// The device tokens the login servers gave, one "user<TAB>token" line each.
+std::mutex g_deviceMutex;
+
+std::vector<std::pair<std::string, std::string>> ReadDeviceTokens() {
+    std::vector<std::pair<std::string, std::string>> out;
+    std::string text;
+    if (!win32::ReadWholeFile(DeviceTokenFile(), text))
+        return out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        std::size_t tab = line.find('\t');
+        if (tab != std::string::npos && tab > 0 && tab + 1 < line.size())
+            out.emplace_back(line.substr(0, tab), line.substr(tab + 1));
+    }
+    return out;
+}
 } // namespace
+
+std::string DeviceTokenFile() { return win32::HomeFolder() + "/qvs_device.dat"; }
+
+std::string DeviceTokenOf(const std::string& user) {
+    std::lock_guard lock(g_deviceMutex);
+    for (const auto& [u, token] : ReadDeviceTokens())
+        if (u == user)
+            return token;
+    return {};
+}
+
+bool KeepDeviceToken(const std::string& user, const std::string& token) {
+    if (user.empty() || token.empty() || user.find_first_of("\t\n\r") != std::string::npos ||
+        token.find_first_of("\t\n\r") != std::string::npos)
+        return false;
+    std::lock_guard lock(g_deviceMutex);
+    std::string text;
+    for (const auto& [u, t] : ReadDeviceTokens())
+        if (u != user)
+            text += u + '\t' + t + '\n';
+    text += user + '\t' + token + '\n';
+    const std::string file = DeviceTokenFile();
+    std::string error;
+    // Owner-only: a new file is made 0600 by the save; one made otherwise is
+    // set so.
+    if (!win32::AtomicSave(file, text, &error) || chmod(file.c_str(), 0600) != 0) {
+        g_log.Write(QVLOG_WARN, "qvs: the device token was not kept: %s", error.c_str());
+        return false;
+    }
+    return true;
+}
 
 Connection::~Connection() { net::Close(fd_); }
 
@@ -172,6 +227,9 @@ void Session::LoginWorker(HWND wnd, std::string user, std::string pwd, std::stri
         req.Add("extra", extra);
         req.Add("mac", mac);
         req.Add("version", version);
+        const std::string device = DeviceTokenOf(user);
+        if (!device.empty())
+            req.Add("device", device);
         if (!conn->Send(req)) {
             error = "the server " + candidate + " closed the connection";
             continue;
@@ -190,8 +248,14 @@ void Session::LoginWorker(HWND wnd, std::string user, std::string pwd, std::stri
             continue;
         }
         int code = static_cast<int>(answer.Int("code", QVS_RESULT_PROTOCOL));
+        if (code == QVS_RESULT_BAD_PASSWORD) {
+            std::lock_guard lock(mu);
+            ++ownMisses_[user];
+        }
         if (code != QVS_RESULT_OK)
             return finish(code, answer.Text("error"));
+        if (!answer.Text("device").empty())
+            KeepDeviceToken(user, answer.Text("device"));
         std::string tok = answer.Text("token");
         if (tok.empty()) {
             error = "server " + candidate + ": no session in the answer";
@@ -203,6 +267,10 @@ void Session::LoginWorker(HWND wnd, std::string user, std::string pwd, std::stri
             if (cancelLogin_)
                 return finish(QVS_RESULT_CANCELLED, "");
             ReadSessionData(answer, data);
+            // this program's own wrong passwords are not told back to it
+            missedLogins = std::max(0, static_cast<int>(answer.Int("missed", 0)) - ownMisses_[user]);
+            missedAt = missedLogins ? answer.Int("missed.at", 0) : 0;
+            ownMisses_.erase(user);
             loggedIn = true;
             userId = user;
             password = pwd;

@@ -72,6 +72,14 @@ struct EventRecord {
     int accountType = 0;
 };
 
+// The device tokens the login servers gave this program, one a user, kept in
+// the data folder owner-only (0600, written whole then renamed): a login
+// that brings its user's token is not held by the waits that others' wrong
+// passwords made.
+std::string DeviceTokenFile();  // <home>/qvs_device.dat
+std::string DeviceTokenOf(const std::string& user);
+bool KeepDeviceToken(const std::string& user, const std::string& token);
+
 class Session {
 public:
     static Session& Get();
@@ -81,6 +89,11 @@ public:
     HWND notifyWnd = nullptr;
     std::vector<ServerEntry> servers;
     SessionData data;        // of the live session, or of QVSDefaultLogin
+    // Wrong passwords for the user since its previous login, and when the
+    // last came (seconds since 1970), as the server told at this login.
+    int missedLogins = 0;
+    long long missedAt = 0;
+    std::map<std::string, int> ownMisses_;  // this program's wrong passwords by user since its last login
     bool loggedIn = false;
     ConnectState connState = 0;
     // The program logs in by its trade login (QVSInitData2): the state set

@@ -6,14 +6,25 @@
 //
 // A query id is a customer's account id of the books. Its query password is
 // kept as a salted slow hash (PBKDF2-HMAC-SHA256) in the books' database
-// (table tor_users), with the count of wrong tries in a row and the end of a
-// lock: the lockTries-th wrong try in a row (from any connection) locks the
-// id for lockSeconds, and the answer says how long the lock lasts. The lock
-// is kept in the books, so a restart does not end it; once it has ended the
-// id is free. A connection's answers to its wrong tries come after a delay
-// that doubles with each of them. A connection must verify an id before it
-// queries it; the verification gives it a token that opens the id's account
-// streams on the message server, revoked when the connection ends.
+// (table tor_users), with the count of wrong tries in a row and the end of
+// the wait they made: after the n-th (n >= 2, from any connection) the id's
+// next try waits waitSeconds * 2^(n-2), at most maxWaitSeconds. A try inside
+// the wait is answered status 9 with the seconds left and the cause ("id"),
+// its password not checked. The wait is kept in the books, so a restart does
+// not end it; a right password after it ends the count. A connection's
+// answers to its wrong tries come after a delay that doubles with each of
+// them, and its next frames wait for it.
+//
+// A right verification gives a device token (kept here as its SHA-256, at
+// most maxDevices an id); a try that brings a valid one of its id waits only
+// for that token's own wrong tries (cause "device"), never for the id's, so
+// others' wrong tries cannot keep the owner out. A verification's answer
+// tells the wrong tries brought without a token since the last one (count,
+// time).
+//
+// A connection must verify an id before it queries it; the verification
+// gives it a token that opens the id's account streams on the message
+// server, revoked when the connection ends.
 //
 // Answer codes: "F011" inventory, "F022", "F030", "F031", "F040" stock
 // summaries, "F023" margin details, "Q011" futures summary, "Q020" futures
@@ -48,8 +59,9 @@ struct QueryOptions {
     BrokerStore* books = nullptr;     // required
     NoticeServer* notices = nullptr;  // readiness of asynchronous answers; without it they are refused
     std::string pageBase;             // service pages: pageBase + "?page=<n>&id=<query id>"; empty: none
-    int lockTries = 5;                // wrong tries in a row that lock an id
-    int lockSeconds = 15 * 60;        // how long the lock lasts
+    int waitSeconds = 1;              // the wait after the second wrong try in a row of an id,
+    int maxWaitSeconds = 5 * 60;      // twice as long for each further one, up to this
+    int maxDevices = 8;               // device tokens kept for each id
     int failDelayMs = 1000;           // the answer to a connection's first wrong try waits this long,
     int maxFailDelayMs = 8000;        // twice as long for each further one, up to this
     int hashIterations = 100000;      // PBKDF2 rounds of a password set (or upgraded) here

@@ -19,16 +19,28 @@ struct Options {
     std::string dbPath = "session.db";
     int port = 0;                    // 0: any free port
     int iterations = 100000;         // PBKDF2-HMAC-SHA256 rounds for new passwords
-    // Wrong passwords: after the n-th in a row (n >= 2) the user, and the
-    // connection that sent it, get no answer but "locked" for
-    // failDelayMs * 2^(n-2) (at most failDelayMaxMs); the lockAfter-th locks
-    // the user for lockSeconds. A right password ends the count. The answer
-    // (code 4) then says "user locked; try again in N seconds" and carries
-    // "wait" (N); an operator's lock says "user locked".
-    int lockAfter = 5;
+    // Wrong passwords make the next tries wait, each source on its own: the
+    // user, the connection that sent them, the peer address, and a device
+    // token. After the n-th wrong password in a row (n >= 2) the wait is
+    // failDelayMs * 2^(n-2), at most failDelayMaxMs (seconds, then minutes).
+    // A try inside a wait is answered code 4 "too many wrong passwords <for
+    // this user | on this connection | from this address | with this device>;
+    // try again in N seconds" with "wait" (N) and "cause" (user, connection,
+    // address, device); its password is not checked and it is not counted.
+    // An operator's lock says "user locked".
+    //
+    // Each login gets a device token ("device"), kept here only as its
+    // SHA-256, at most maxDevices a user; a login that brings a valid one of
+    // its user waits only for that token's own wrong passwords and its
+    // connection's, never for the user's or the address's, so others' wrong
+    // passwords cannot keep the owner out. Its right password leaves the
+    // user's count as others made it. A right password without a token ends
+    // the user's and the address's counts. The answer of a login tells the
+    // wrong passwords brought without a device token since the user's last
+    // login ("missed", and "missed.at", seconds since 1970, of the last).
     int failDelayMs = 1000;
-    int failDelayMaxMs = 30000;
-    int lockSeconds = 15 * 60;
+    int failDelayMaxMs = 5 * 60 * 1000;
+    int maxDevices = 8;
     // Milliseconds since 1970 for the delays and locks (kept in the store
     // across restarts); empty: the system clock.
     std::function<std::int64_t()> clockMs;
