@@ -76,6 +76,9 @@ public:
     void SetUp() override {
         AfxSetDialogTemplateLoader(&sorvik_dialog_template);
         BrokerEnv::SetUp();
+        // A run under a simplified-Chinese locale takes that edition.
+        if (const char* lang = std::getenv("LANG"); lang && std::string(lang).rfind("zh_CN", 0) == 0)
+            sorvik::res::SelectEdition(sorvik::res::Edition::Simplified);
     }
     void TearDown() override {
         BrokerEnv::TearDown();
@@ -731,17 +734,24 @@ CSymbolInfoFutOpt* NearIndexFutures() {
     return nullptr;
 }
 
-TEST_F(StrategyDeal, ThePickersAddTheChosenContractAsABoughtLeg) {
+TEST_F(StrategyDeal, ThePickersAddTheChosenContractOnTheChosenSide) {
     CSymbolInfoFutOpt* futures = NearIndexFutures();
     ASSERT_NE(futures, nullptr);
-    struct Case { UINT button; int deal; const CSymbolInfoFutOpt* contract; bool ok; int legs; };
+    struct Case { UINT button; int deal; const CSymbolInfoFutOpt* contract; bool ok; bool sell; int legs; };
     const Case cases[] = {
-        {IDC_STRATEGYDEAL_PICK_OPTION, VT_DEAL_OPTION, calls_.low, true, 1},
-        {IDC_STRATEGYDEAL_PICK_FUTURE, VT_DEAL_FUTURE, futures, true, 2},
-        {IDC_STRATEGYDEAL_PICK_OPTION, VT_DEAL_OPTION, calls_.high, false, 2},   // cancelled
+        {IDC_STRATEGYDEAL_PICK_OPTION, VT_DEAL_OPTION, calls_.low, true, false, 1},
+        {IDC_STRATEGYDEAL_PICK_OPTION, VT_DEAL_OPTION, calls_.high, true, true, 2},   // a sold call
+        {IDC_STRATEGYDEAL_PICK_FUTURE, VT_DEAL_FUTURE, futures, true, true, 3},       // a sold futures
+        {IDC_STRATEGYDEAL_PICK_OPTION, VT_DEAL_OPTION, calls_.high, false, false, 3},  // cancelled
     };
     for (const Case& c : cases) {
         auto act = [&](const win32ui::DialogEvent& e) {
+            // The side is offered, starting with buy.
+            const HWND side = ::GetDlgItem(e.hDlg, IDC_VTSYM_SIDE1);
+            ASSERT_NE(side, nullptr);
+            EXPECT_TRUE(::IsWindowVisible(side));
+            ASSERT_EQ(::SendMessage(side, CB_GETCOUNT, 0, 0), 2);
+            EXPECT_EQ(::SendMessage(side, CB_GETCURSEL, 0, 0), 0);
             if (!c.ok) {
                 win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
                 return;
@@ -754,6 +764,9 @@ TEST_F(StrategyDeal, ThePickersAddTheChosenContractAsABoughtLeg) {
                                          [&](const CSymbolInfoFutOpt& x) { return x.id == c.contract->id; });
             ASSERT_NE(at, listed.end());
             ::SendMessage(::GetDlgItem(e.hDlg, IDC_VTSYM_LIST1), LB_SETCURSEL, static_cast<WPARAM>(at - listed.begin()), 0);
+            ::SendMessage(side, CB_SETCURSEL, c.sell ? 1 : 0, 0);
+            if (const char* folder = std::getenv("SORVIK_PICS"); folder && c.sell && c.deal == VT_DEAL_OPTION)
+                EXPECT_TRUE(win32ui::RenderWindowToPng(e.hDlg, (std::string(folder) + "/strategy-deal-picker.png").c_str()));
             win32ui::ClickDlgItem(e.hDlg, IDOK);
         };
         {
@@ -764,12 +777,53 @@ TEST_F(StrategyDeal, ThePickersAddTheChosenContractAsABoughtLeg) {
         if (c.ok) {
             COrder* leg = Leg(c.legs - 1);
             EXPECT_EQ(leg->StockID, c.contract->id);
-            EXPECT_EQ(leg->BS, VT_BS_BUY);
+            EXPECT_EQ(leg->BS, c.sell ? VT_BS_SELL : VT_BS_BUY);
             EXPECT_EQ(leg->Vol, 1);
             EXPECT_EQ(leg->DealType, c.deal);
+            EXPECT_EQ(static_cast<char>(view_->GetLeg(c.legs - 1)->SideItem()->GetSelItemData()), leg->BS)
+                << "the side cell shows the chosen side";
         }
     }
-    EXPECT_EQ(view_->GetAnalysisPane()->GetModel().GetLegCount(), 2);
+    EXPECT_EQ(view_->GetAnalysisPane()->GetModel().GetLegCount(), 3);
+}
+
+TEST_F(StrategyDeal, TheSaveButtonKeepsTheTickedLegsWithoutSending) {
+    const HWND button = ::GetDlgItem(view_->GetSafeHwnd(), IDC_STRATEGYDEAL_TO_HISTORY);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(::IsWindowVisible(button));
+    EXPECT_TRUE(::IsWindowEnabled(button));
+    // On the keep box's line, clear of it and of the grid.
+    CRect own, keep, grid;
+    ::GetWindowRect(button, &own);
+    ::GetWindowRect(::GetDlgItem(view_->GetSafeHwnd(), IDC_STRATEGYDEAL_KEEP), &keep);
+    view_->GetGrid().GetWindowRect(&grid);
+    CRect overlap;
+    EXPECT_FALSE(overlap.IntersectRect(&own, &keep));
+    EXPECT_LE(own.bottom, grid.top);
+
+    // Nothing ticked: the message, nothing kept.
+    SendSpread();
+    view_->CheckAllLegs(FALSE);
+    boxTexts_.clear();
+    ::SendMessage(button, BM_CLICK, 0, 0);
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_EQ(boxTexts_[0], Str(37462).GetString());
+    EXPECT_EQ(history_.GetCount(), 0);
+
+    // The ticked spread: one record of its two legs, nothing sent, the legs stay.
+    view_->CheckAllLegs(TRUE);
+    const size_t before = FutBooks().size();
+    ::SendMessage(button, BM_CLICK, 0, 0);
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(history_.GetCount(), 1);
+    const CStrategyRecord* record = history_.GetAt(0);
+    ASSERT_EQ(record->GetUnitCount(), 2);
+    EXPECT_EQ(record->GetUnit(0)->m_productId, calls_.low->id);
+    EXPECT_EQ(record->GetUnit(0)->m_volume, 1);
+    EXPECT_EQ(record->GetUnit(1)->m_volume, -1);
+    EXPECT_EQ(view_->GetLegCount(), 2);
+    Settle();
+    EXPECT_EQ(FutBooks().size(), before) << "keeping a strategy sends no order";
 }
 
 TEST_F(StrategyDeal, OrderFilesKeepTheLegsAndLeaveOtherOrdersOut) {
@@ -894,6 +948,7 @@ TEST_F(StrategyDeal, TheSymbolButtonPicksAnotherContractForTheLeg) {
     ASSERT_EQ(leg->StockID, calls_.low->id);
     auto pick = [&](const CSymbolInfoFutOpt* contract) {
         return [contract](const win32ui::DialogEvent& e) {
+            EXPECT_EQ(::GetDlgItem(e.hDlg, IDC_VTSYM_SIDE1), nullptr) << "the leg keeps its side";
             if (!contract) {
                 win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
                 return;

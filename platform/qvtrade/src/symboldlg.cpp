@@ -147,16 +147,22 @@ BOOL CSymbolSearchDlg::LoadDialogTemplate(DlgTemplateEx& t) {
     const DWORD drop = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
     const CString account = Load(kStrAccount) + m_strAccount;
     if (m_nLegs == 1) {
+        // The leg's side, when asked for, on its own line above the buttons.
+        const int buttons = m_bLegSide ? 168 : 150;
         t.cx = 200;
-        t.cy = 170;
+        t.cy = buttons + 20;
         t.items = {
             item("Static", IDC_VTSYM_ACCOUNT, 8, 6, 184, 9, SS_LEFT | SS_NOPREFIX, account),
             item("Static", -1, 8, 22, 40, 9, SS_LEFT, Load(kStrCode)),
             item("Edit", IDC_VTSYM_EDIT1, 50, 20, 142, 12, edit),
             item("ListBox", IDC_VTSYM_LIST1, 8, 38, 184, 104, list),
-            item("Button", IDOK, 88, 150, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP, Load(57799)),
-            item("Button", IDCANCEL, 142, 150, 50, 14, WS_TABSTOP, Load(57800)),
         };
+        if (m_bLegSide) {
+            t.items.push_back(item("Static", -1, 8, 152, 52, 9, SS_LEFT, Load(kStrSide)));
+            t.items.push_back(item("ComboBox", IDC_VTSYM_SIDE1, 62, 150, 50, 60, drop));
+        }
+        t.items.push_back(item("Button", IDOK, 88, buttons, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP, Load(57799)));
+        t.items.push_back(item("Button", IDCANCEL, 142, buttons, 50, 14, WS_TABSTOP, Load(57800)));
         return TRUE;
     }
     t.cx = 330;
@@ -188,6 +194,8 @@ BOOL CSymbolSearchDlg::OnInitDialog() {
     }
     if (m_nLegs == 2 && m_deal == 3)
         SideFill(Ctl(this, IDC_VTSYM_SIDE), m_side != 'S');
+    if (m_nLegs == 1 && m_bLegSide)
+        SideFill(Ctl(this, IDC_VTSYM_SIDE1), m_side != 'S');
     if (CWnd* e = GetDlgItem(kEdit[0]))
         e->SetFocus();
     return FALSE;   // the focus is set
@@ -271,6 +279,8 @@ void CSymbolSearchDlg::OnOK() {
     }
     if (m_nLegs == 2 && m_deal == 3)
         m_side = SideIsBuy(Ctl(this, IDC_VTSYM_SIDE)) ? 'B' : 'S';
+    if (m_nLegs == 1 && m_bLegSide)
+        m_side = SideIsBuy(Ctl(this, IDC_VTSYM_SIDE1)) ? 'B' : 'S';
     CDialog::OnOK();
 }
 
@@ -295,6 +305,23 @@ int CallSymbolDlgSearch(CWnd* owner, int deal, const std::vector<AccInfo>& accou
         return 0;
     id = dlg.m_chosen[0].id;
     name = dlg.m_chosen[0].name;
+    return 1;
+}
+
+int StrategyGetSymbol(int deal, BOOL bWithSide, CWnd* owner, CString& id, CString& name, char& side,
+                      LPCTSTR lpszInitial, const std::vector<AccInfo>& accounts) {
+    if (deal != 1 && deal != 2)
+        return 0;
+    CSymbolSearchDlg dlg(owner, deal, 1, AccountText(accounts));
+    dlg.m_strInitial[0] = lpszInitial ? lpszInitial : "";
+    dlg.m_bLegSide = bWithSide;
+    dlg.m_side = side == 'S' ? 'S' : 'B';
+    if (qvDoModal(&dlg) != IDOK)
+        return 0;
+    id = dlg.m_chosen[0].id;
+    name = dlg.m_chosen[0].name;
+    if (bWithSide)
+        side = dlg.m_side;
     return 1;
 }
 

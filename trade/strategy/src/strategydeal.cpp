@@ -274,13 +274,12 @@ void CViewStrategyDeal::OnInitialUpdate() {
     }
     CViewStrategyTitleReport::OnInitialUpdate();
     CreateStrategyButtons();
-    // The history box is not offered: every sent strategy is kept.
+    // The history box is not offered: every sent strategy is kept. The
+    // button beside the keep box keeps the ticked legs without sending them.
     if (m_btnSave.m_hWnd) {
         m_btnSave.ShowWindow(SW_HIDE);
         m_btnSave.SetCheck(BST_CHECKED);
     }
-    if (m_btn[12].m_hWnd)
-        m_btn[12].ShowWindow(SW_HIDE);
     if (m_btnKeep.m_hWnd)
         m_btnKeep.SetCheck(m_bKeepValue ? BST_CHECKED : BST_UNCHECKED);
     if (!m_pStat) {

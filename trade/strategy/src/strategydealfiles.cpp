@@ -53,14 +53,16 @@ void CViewStrategyDeal::PickSymbol(int nDeal) {
     std::vector<AccInfo> accounts;
     if (const AccInfo* account = GetSelectedAccount())
         accounts.push_back(*account);
+    // The customer chooses the contract and whether the leg buys or sells it.
     CString id, name;
-    if (CallSymbolDlgSearch(this, nDeal, accounts, id, name) != 1 || id.IsEmpty())
+    char side = VT_BS_BUY;
+    if (StrategyGetSymbol(nDeal, TRUE, this, id, name, side, nullptr, accounts) != 1 || id.IsEmpty())
         return;
     BeginWaitCursor();
     SymbolInfo info{};
     BOOL added = FALSE;
     if (IsStrategySymbol(id, &info))
-        added = AddLeg(id, name, VT_BS_BUY, nDeal == VT_DEAL_OPTION, 1, CString());
+        added = AddLeg(id, name, side == VT_BS_SELL ? VT_BS_SELL : VT_BS_BUY, nDeal == VT_DEAL_OPTION, 1, CString());
     EndWaitCursor();
     if (!added) {
         ShowMessageStr(this, Text(IDS_STRATEGYDEAL_NOT_A_LEG), MB_ICONWARNING);
@@ -79,8 +81,11 @@ BOOL CViewStrategyDeal::ChangeLegContract(CStrategyDealRec* pRow) {
     if (const AccInfo* account = GetSelectedAccount())
         accounts.push_back(*account);
     const int deal = order->DealType == VT_DEAL_OPTION ? VT_DEAL_OPTION : VT_DEAL_FUTURE;
+    // Another contract only: the leg keeps its side.
     CString id, name;
-    if (CallSymbolDlgSearch(this, deal, accounts, id, name, order->ID) != 1 || id.IsEmpty() || id == order->StockID)
+    char side = order->BS;
+    if (StrategyGetSymbol(deal, FALSE, this, id, name, side, order->ID, accounts) != 1 || id.IsEmpty() ||
+        id == order->StockID)
         return FALSE;
     SymbolInfo info{};
     if (!IsStrategySymbol(id, &info) || (info.value == 9) != (deal == VT_DEAL_OPTION) || !pool->AddPoolStockKey(id, 0)) {
@@ -386,12 +391,13 @@ void CViewStrategyDeal::CreateStrategyButtons() {
         at.left = place.right + 2;
         at.right = at.left + oiWidth;
     }
-    // The buttons after them move over by the room the new ones take.
+    // The buttons after them on their line move over by the room the new
+    // ones take.
     const int shift = at.left - left;
     if (shift <= 0)
         return;
     for (UINT id : {static_cast<UINT>(IDC_STRATEGYDEAL_QUERY_OI), static_cast<UINT>(IDC_STRATEGYDEAL_LOAD),
-                    static_cast<UINT>(IDC_STRATEGYDEAL_STORE), static_cast<UINT>(IDC_STRATEGYDEAL_TO_HISTORY)})
+                    static_cast<UINT>(IDC_STRATEGYDEAL_STORE)})
         if (CWnd* w = GetDlgItem(static_cast<int>(id))) {
             CRect r;
             w->GetWindowRect(&r);

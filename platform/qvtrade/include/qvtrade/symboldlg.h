@@ -8,6 +8,8 @@
 //                         3, options) or of a futures spread (6, month
 //                         contracts of futures), each with its side; the
 //                         combination's own side for kind 3.
+//   StrategyGetSymbol     one contract of a strategy leg, with the leg's side
+//                         (buy or sell) when a side is asked for.
 //
 // Both return 1 when the customer chose and pressed OK, 0 for Cancel or a
 // deal kind they do not serve. The account list names the account the
@@ -37,6 +39,14 @@ std::vector<CSymbolInfoFutOpt> FindTradeContracts(int deal, const CString& text,
 int CallSymbolDlgSearch(CWnd* owner, int deal, const std::vector<AccInfo>& accounts, CString& id, CString& name,
                         LPCTSTR lpszInitial = nullptr);
 
+// A strategy leg's contract: futures (deal kind 1) or options (2). With
+// bWithSide the customer also chooses the leg's side, which starts as `side`
+// ('S' sell, anything else buy) and comes back as 'B' or 'S'; without it no
+// side is offered and `side` is left as it is (another contract for a leg
+// that keeps its side). 1 when chosen, 0 for Cancel or another deal kind.
+int StrategyGetSymbol(int deal, BOOL bWithSide, CWnd* owner, CString& id, CString& name, char& side,
+                      LPCTSTR lpszInitial = nullptr, const std::vector<AccInfo>& accounts = {});
+
 // leg1Flag / leg2Flag: non-zero buy, 0 sell (-1 on entry: not yet chosen, the
 // dialog starts with a buy first leg and a sell second leg). side: the
 // combination's side for kind 3 ('B' or 'S'; 'N' on entry starts with buy),
@@ -53,6 +63,8 @@ public:
     CString m_strInitial[2];
     int m_nFlag[2] = {-1, -1};
     char m_side = 'N';
+    // One leg: its side is chosen too (m_side, 'B' or 'S' after OK).
+    BOOL m_bLegSide = FALSE;
     CSymbolInfoFutOpt m_chosen[2];
 
 protected:

@@ -14,7 +14,8 @@
 // Sending (752) checks the ticked legs, asks for the confirmation that the
 // order settings ask for and sends each leg once through the deal manager;
 // the sent strategy is added to the frame manager's strategy history, and an
-// accepted leg leaves the grid unless "keep" (730) is ticked.
+// accepted leg leaves the grid unless "keep" (730) is ticked. Button 755 adds
+// the ticked legs to the history without sending and shows the tracking view.
 #include "kit/xtbutton.h"
 #include "qvreport/datrecitem.h"
 #include "qvreport/stocktraderec.h"
