@@ -2,6 +2,8 @@
 // payoffs at expiry worked out by hand, the value tip and list at a price,
 // a strategy without legs, the step checks and a picture of the chart.
 #include "trade/strategy/strategyanalysis.h"
+#include "dizi/qvspinbox.h"
+#include "resources/ui.h"
 #include "trade/strategy/strategyplchart.h"
 
 #include "qvtrade/stockmgr.h"
@@ -336,6 +338,130 @@ TEST_F(StrategyAnalysis, SeriesColourAndRecalculateMessage) {
     EXPECT_GT(dlg.GetModel().m_total.GetCount(), 0);
 }
 
+// The panes' own controls, used as the customer uses them.
+TEST_F(StrategyAnalysis, TheStepEditAndRecalculateButtonOfTheStatisticsPane) {
+    sorvik::res::InstallResourceLoaders();   // the panes' templates name their captions
+    CStrategyStatDlg stat(&parent);
+    ASSERT_TRUE(stat.Create(&parent, CRect(620, 0, 900, 300)));
+    CStrategyAnalysisDlg dlg(&parent);
+    ASSERT_TRUE(dlg.Create(&parent, CRect(0, 0, 620, 300)));
+    dlg.SetStatDlg(&stat);
+    stat.SetAnalysisWnd(&dlg);
+    CQVSpinBox* edit = stat.GetStepEdit();
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(edit->GetStyle() & WS_VISIBLE);
+    auto shown = [&] {
+        CString text;
+        edit->GetWindowText(text);
+        return text;
+    };
+    EXPECT_EQ(shown(), "2.0");
+    // Typed values are checked as they are typed.
+    const struct {
+        const char* typed;
+        const char* shown;
+        double step;
+    } cases[] = {{"25", "20", 20.0}, {"0", "0.5", 0.5}, {"3.5", "3.5", 3.5}};
+    for (const auto& c : cases) {
+        edit->SetWindowText(c.typed);
+        EXPECT_EQ(shown(), c.shown) << c.typed;
+        EXPECT_EQ(stat.GetStep(), c.step) << c.typed;
+    }
+    stat.SetStep(4.0);
+    EXPECT_EQ(shown(), "4.0");
+    // The button recalculates the analysis with the step.
+    ASSERT_EQ(dlg.AddLeg(Leg(true, K, 'B', 100, 1)), 1);
+    dlg.GetModel().Reset();
+    ASSERT_TRUE(stat.GetRecalcButton().GetStyle() & WS_VISIBLE);
+    CString caption;
+    stat.GetRecalcButton().GetWindowText(caption);
+    EXPECT_FALSE(caption.IsEmpty());
+    stat.GetRecalcButton().SendMessage(BM_CLICK);
+    win32ui::PumpPendingMessages();
+    EXPECT_GT(dlg.GetModel().m_total.GetCount(), 0);
+    // Nothing of the line overlaps the rows or another control.
+    CRect button, editRect;
+    stat.GetRecalcButton().GetWindowRect(&button);
+    edit->GetWindowRect(&editRect);
+    stat.ScreenToClient(&button);
+    stat.ScreenToClient(&editRect);
+    EXPECT_LT(editRect.right, button.left);
+    EXPECT_LE(button.right, 280);
+    dlg.SetStatDlg(nullptr);
+    stat.SetAnalysisWnd(nullptr);
+}
+
+TEST_F(StrategyAnalysis, TheDaysSeriesAndValueKindControlsOfTheAnalysisPane) {
+    CStrategyAnalysisDlg dlg(&parent);
+    ASSERT_TRUE(dlg.Create(&parent, CRect(0, 0, 620, 300)));
+    CComboBox& kind = dlg.GetValueKindBox();
+    CComboBox& series = dlg.GetSeriesBox();
+    CSliderCtrl& slider = dlg.GetDaysSlider();
+    ASSERT_EQ(kind.GetCount(), 6);
+    EXPECT_EQ(series.GetCount(), 0) << "no legs, no series";
+    COrder* bought = Leg(true, K, 'B', 120, 1);
+    COrder* sold = Leg(true, K + 100, 'S', 60, 1);
+    ASSERT_EQ(dlg.AddLeg(bought), 1);
+    ASSERT_EQ(dlg.AddLeg(sold), 1);
+    // All, the total, then each leg with its order.
+    ASSERT_EQ(series.GetCount(), 4);
+    EXPECT_EQ(series.GetCurSel(), 0);
+    EXPECT_EQ(series.GetItemData(3), reinterpret_cast<DWORD_PTR>(sold));
+    const int days = dlg.GetDaysMax();
+    EXPECT_EQ(slider.GetRangeMin(), 1);
+    EXPECT_EQ(slider.GetRangeMax(), days);
+    EXPECT_EQ(slider.GetPos(), days);
+    CString text;
+    dlg.GetDaysEdit().GetWindowText(text);
+    EXPECT_EQ(text, CString(std::to_string(days).c_str()));
+
+    // A series and a value kind chosen in their boxes.
+    series.SetCurSel(2);
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CStrategyAnalysisDlg::kSeriesId, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(series.GetSafeHwnd()));
+    EXPECT_EQ(dlg.GetModel().m_nSeriesChoice, 2);
+    kind.SetCurSel(1);
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CStrategyAnalysisDlg::kValueKindId, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(kind.GetSafeHwnd()));
+    EXPECT_EQ(dlg.GetModel().m_nValueKind, 1);
+    EXPECT_FALSE(slider.IsWindowEnabled()) << "the days apply to the profit or loss";
+    // The list shows the profit or loss: the kind box shows it and is disabled.
+    dlg.SelectTab(1);
+    EXPECT_EQ(kind.GetCurSel(), 0);
+    EXPECT_FALSE(kind.IsWindowEnabled());
+    EXPECT_TRUE(slider.IsWindowEnabled());
+    dlg.SelectTab(0);
+    EXPECT_EQ(kind.GetCurSel(), 1) << "the chart keeps its kind";
+    kind.SetCurSel(0);
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CStrategyAnalysisDlg::kValueKindId, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(kind.GetSafeHwnd()));
+    EXPECT_TRUE(slider.IsWindowEnabled());
+
+    if (days >= 2) {
+        // The slider and the edit set the days.
+        slider.SetPos(1);
+        dlg.SendMessage(WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 1), reinterpret_cast<LPARAM>(slider.GetSafeHwnd()));
+        EXPECT_EQ(dlg.GetModel().m_nDays, 1);
+        dlg.GetDaysEdit().GetWindowText(text);
+        EXPECT_EQ(text, "1");
+        dlg.GetDaysEdit().SetWindowText(std::to_string(days).c_str());
+        EXPECT_EQ(dlg.GetModel().m_nDays, days);
+        EXPECT_EQ(slider.GetPos(), days);
+    }
+    // Beyond the range the model's days come back into the edit.
+    const int before = dlg.GetModel().m_nDays;
+    dlg.GetDaysEdit().SetWindowText(std::to_string(days + 5).c_str());
+    dlg.GetDaysEdit().GetWindowText(text);
+    EXPECT_EQ(text, CString(std::to_string(before).c_str()));
+    EXPECT_EQ(dlg.GetModel().m_nDays, before);
+
+    // The last leg gone: the range is 1..0 and no series is offered.
+    ASSERT_EQ(dlg.RemoveLeg(bought), 1);
+    ASSERT_EQ(dlg.RemoveLeg(sold), 1);
+    EXPECT_EQ(series.GetCount(), 0);
+    EXPECT_EQ(slider.GetRangeMax(), 0);
+}
+
 TEST_F(StrategyAnalysis, LegColoursAreNeverGivenBack) {
     CStrategyLegModel m;
     CStrategyLegModel::Item item{};
@@ -365,7 +491,7 @@ TEST_F(StrategyAnalysis, PictureOfThePayoffChart) {
     const std::string path = (folder ? std::string(folder) : home.str()) + "/strategy-payoff.png";
     EXPECT_TRUE(win32ui::RenderWindowToPng(parent.GetSafeHwnd(), path.c_str()));
     // The value list tab, opened by a click on its tab.
-    dlg.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(120, 10));
+    dlg.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(120, dlg.GetBarHeight() + 10));
     EXPECT_EQ(dlg.GetTab(), 1);
     win32ui::PumpMessagesUntil([] { return false; }, 50);
     const std::string list = (folder ? std::string(folder) : home.str()) + "/strategy-values.png";

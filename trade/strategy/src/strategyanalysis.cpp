@@ -6,6 +6,8 @@
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 #include "qvtrade/stockmgr.h"
+#include "dizi/qvspinbox.h"
+#include "win32/dlgtemplate.h"
 #include "trade/strategy/strategyplchart.h"
 
 #include <algorithm>
@@ -30,6 +32,36 @@ constexpr UINT IDS_LEG_TEMPLATE = 37361;
 constexpr UINT IDS_DELTA_RATIO = 37371;
 constexpr UINT IDS_ALL = 37372;
 constexpr UINT IDS_STEP_RANGE = 39000;
+
+// The text of a control of a pane's dialog template (the nth of that id),
+// in the edition's template; `fallback` when the template lacks it.
+CString TemplateText(UINT dialog, int id, int nth, const char* fallback) {
+    DlgTemplateEx t;
+    if (AfxFindDialogTemplate(dialog, t))
+        for (const DlgItemTemplateEx& item : t.items)
+            if (item.id == id && nth-- == 0)
+                return CString(item.text.c_str());
+    return CString(fallback);
+}
+
+// The pane's font: the dialog font at 12 pixels.
+void MakePaneFont(CFont& font) {
+    if (font.GetSafeHandle())
+        return;
+    LOGFONT lf{};
+    ::GetObject(::GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
+    lf.lfHeight = -12;
+    font.CreateFontIndirect(&lf);
+}
+
+// The step edit: 0.5 to 20 in steps of 0.5, one decimal.
+class CStepSpinBox : public CQVSpinBox {
+public:
+    int GetStep() const override { return 5; }
+};
+
+constexpr UINT kStatTemplate = 346;
+constexpr UINT kAnalysisTemplate = 347;
 
 CString Fmt(const char* format, double v) {
     char buf[64];
@@ -285,8 +317,82 @@ CStrategyStatDlg::~CStrategyStatDlg() {
 }
 
 BOOL CStrategyStatDlg::Create(CWnd* parent, const RECT& rect) {
-    return CreateEx(0, AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, ::LoadCursor(nullptr, IDC_ARROW)), "",
-                    WS_CHILD | WS_VISIBLE, rect, parent, kChildId);
+    if (!CreateEx(0, AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, ::LoadCursor(nullptr, IDC_ARROW)), "",
+                  WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect, parent, kChildId))
+        return FALSE;
+    // The step line: the template's caption, the step edit with its arrows,
+    // "%" and the recalculate button.
+    MakePaneFont(m_font);
+    const CRect none(0, 0, 0, 0);
+    m_pStepEdit = std::make_unique<CStepSpinBox>();
+    if (!m_lblStep.Create(TemplateText(kStatTemplate, -1, 0, ""), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_CENTERIMAGE, none,
+                          this) ||
+        // Made in its place, so that its arrows sit beside it.
+        !m_pStepEdit->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT,
+                             StepEditRect(), this, kStepEditId) ||
+        !m_lblPercent.Create(TemplateText(kStatTemplate, -1, 1, "%"), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_CENTERIMAGE,
+                             none, this) ||
+        !m_btnRecalc.Create(TemplateText(kStatTemplate, static_cast<int>(kRecalcId), 0, ""),
+                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, none, this, kRecalcId))
+        return FALSE;
+    for (CWnd* w : {static_cast<CWnd*>(&m_lblStep), static_cast<CWnd*>(m_pStepEdit.get()),
+                    static_cast<CWnd*>(&m_lblPercent), static_cast<CWnd*>(&m_btnRecalc)})
+        w->SetFont(&m_font);
+    m_pStepEdit->SetDP(1);
+    m_pStepEdit->SetRange(5, 200);
+    m_pStepEdit->EnsureArrows();
+    SetStep(m_dStep);
+    LayoutControls();
+    return TRUE;
+}
+
+int CStrategyStatDlg::RowHeight() {
+    CClientDC dc(this);
+    MakePaneFont(m_font);
+    CFont* old = dc.SelectObject(&m_font);
+    const int height = dc.GetTextExtent("99999").cy + 4;
+    dc.SelectObject(old);
+    return height;
+}
+
+// Below the ten rows, one control high: the caption, then the edit.
+CRect CStrategyStatDlg::StepEditRect() {
+    CClientDC dc(this);
+    MakePaneFont(m_font);
+    CFont* old = dc.SelectObject(&m_font);
+    const CSize caption = dc.GetTextExtent(TemplateText(kStatTemplate, -1, 0, ""));
+    const CSize digits = dc.GetTextExtent("20.0");
+    dc.SelectObject(old);
+    const int top = kRows * RowHeight() + 2;
+    const int left = 3 + caption.cx + 6;
+    // The arrows take the edit's right end.
+    const int arrows = std::max(::GetSystemMetrics(SM_CXVSCROLL), 12);
+    return CRect(left, top, left + digits.cx + 12 + arrows, top + digits.cy + 8);
+}
+
+void CStrategyStatDlg::LayoutControls() {
+    if (!m_hWnd || !m_pStepEdit || !m_pStepEdit->GetSafeHwnd())
+        return;
+    CRect client;
+    GetClientRect(&client);
+    CClientDC dc(this);
+    CFont* old = dc.SelectObject(&m_font);
+    const CSize caption = dc.GetTextExtent(TemplateText(kStatTemplate, -1, 0, ""));
+    const CSize percent = dc.GetTextExtent("%");
+    CString button;
+    m_btnRecalc.GetWindowText(button);
+    const CSize buttonText = dc.GetTextExtent(button);
+    dc.SelectObject(old);
+    // The edit and its arrows keep the place they were made in.
+    const CRect edit = StepEditRect();
+    const int top = edit.top;
+    const int height = edit.Height();
+    m_lblStep.MoveWindow(3, top, caption.cx + 2, height);
+    int x = edit.right + 4;
+    m_lblPercent.MoveWindow(x, top, percent.cx + 4, height);
+    const int buttonWidth = buttonText.cx + 20;
+    m_btnRecalc.MoveWindow(std::max(x + percent.cx + 10, static_cast<int>(client.right) - 3 - buttonWidth), top - 1,
+                           buttonWidth, height + 2);
 }
 
 double CStrategyStatDlg::GetStep() const { return m_hWnd ? m_dStep : 2.0; }
@@ -294,6 +400,13 @@ double CStrategyStatDlg::GetStep() const { return m_hWnd ? m_dStep : 2.0; }
 void CStrategyStatDlg::SetStep(double value) {
     m_dStep = value;
     m_strStep = Fmt("%.1f", value);
+    if (m_pStepEdit && m_pStepEdit->GetSafeHwnd()) {
+        // Shown as set; the caret at the end of the text.
+        m_bSettingStep = true;
+        m_pStepEdit->SetWindowText(m_strStep);
+        m_pStepEdit->SetSel(m_strStep.GetLength(), m_strStep.GetLength());
+        m_bSettingStep = false;
+    }
     if (m_hWnd) Invalidate();
 }
 
@@ -353,14 +466,38 @@ void CStrategyStatDlg::Draw(CDC* dc) {
             dc->LineTo(cell.right - 1, cell.bottom);
         }
     }
-    CRect step(client.left + 3, kRows * rowH + 4, client.right - 3, kRows * rowH + 4 + rowH);
-    dc->SetTextColor(RGB(0, 0, 0));
-    dc->DrawText(m_strStep + " %", &step, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     dc->SelectObject(oldPen);
     dc->SelectObject(old);
 }
 
 LRESULT CStrategyStatDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SIZE) LayoutControls();
+    if (message == WM_COMMAND) {
+        const UINT id = LOWORD(wParam);
+        const UINT code = HIWORD(wParam);
+        if (id == kRecalcId && code == BN_CLICKED) {
+            OnRecalc();
+            return 0;
+        }
+        if (id == kStepEditId && code == EN_CHANGE && !m_bSettingStep && m_pStepEdit) {
+            // The typed step is checked at once; a corrected text replaces it.
+            CString typed;
+            m_pStepEdit->GetWindowText(typed);
+            const CString kept = OnStepTextChanged(typed);
+            if (kept != typed) {
+                m_bSettingStep = true;
+                m_pStepEdit->SetWindowText(kept);
+                m_pStepEdit->SetSel(kept.GetLength(), kept.GetLength());
+                m_bSettingStep = false;
+            }
+            return 0;
+        }
+    }
+    if (message == WM_CTLCOLORSTATIC) {
+        // The captions over the pane's own background.
+        ::SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+        return reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH));
+    }
     if (message == WM_ERASEBKGND) return 1;
     if (message == WM_PAINT) {
         CPaintDC dc(this);
@@ -387,11 +524,43 @@ BOOL CStrategyAnalysisDlg::Create(CWnd* parent, const RECT& rect) {
     if (!CreateEx(0, AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, ::LoadCursor(nullptr, IDC_ARROW)), "",
                   WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect, parent, kChildId))
         return FALSE;
+    if (!CreateBar()) return FALSE;
     CRect client;
     GetClientRect(&client);
-    client.top += m_nTabHeight;
+    client.top += m_nBarHeight + m_nTabHeight;
     if (!m_pChart->Create(this, client)) return FALSE;
+    Layout();
     SelectTab(0);
+    return TRUE;
+}
+
+BOOL CStrategyAnalysisDlg::CreateBar() {
+    MakePaneFont(m_barFont);
+    const CRect none(0, 0, 0, 0);
+    if (!m_lblDays.Create(TemplateText(kAnalysisTemplate, static_cast<int>(kDaysLabelId), 0, ""),
+                          WS_CHILD | WS_VISIBLE | SS_LEFT | SS_CENTERIMAGE, none, this, kDaysLabelId) ||
+        !m_sliderDays.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_HORZ | TBS_NOTICKS, none, this, kDaysSliderId) ||
+        !m_editDays.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_NUMBER | ES_RIGHT, none,
+                           this, kDaysEditId) ||
+        !m_cbKind.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, 0, 200), this,
+                         kValueKindId) ||
+        !m_cbSeries.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, 0, 200), this,
+                           kSeriesId))
+        return FALSE;
+    for (CWnd* w : {static_cast<CWnd*>(&m_lblDays), static_cast<CWnd*>(&m_sliderDays), static_cast<CWnd*>(&m_editDays),
+                    static_cast<CWnd*>(&m_cbKind), static_cast<CWnd*>(&m_cbSeries)})
+        w->SetFont(&m_barFont);
+    // The six value kinds: profit or loss and the five Greeks.
+    for (UINT id = 37353; id <= 37358; ++id)
+        m_cbKind.AddString(CStrUtil::LoadResourceString(id));
+    m_cbKind.SetCurSel(0);
+    m_sliderDays.SetRange(0, 0);
+    m_sliderDays.SetPos(0);
+    SetDaysText(0);
+    CClientDC dc(this);
+    CFont* old = dc.SelectObject(&m_barFont);
+    m_nBarHeight = dc.GetTextExtent("99999").cy + 12;
+    dc.SelectObject(old);
     return TRUE;
 }
 
@@ -399,8 +568,79 @@ void CStrategyAnalysisDlg::Layout() {
     if (!m_hWnd || !m_pChart->GetSafeHwnd()) return;
     CRect client;
     GetClientRect(&client);
-    client.top += m_nTabHeight;
+    if (m_cbSeries.GetSafeHwnd()) {
+        // The bar: days caption, slider and edit on the left, the value
+        // kind and the series after them.
+        CClientDC dc(this);
+        CFont* old = dc.SelectObject(&m_barFont);
+        CString caption;
+        m_lblDays.GetWindowText(caption);
+        const CSize text = dc.GetTextExtent(caption);
+        const CSize digits = dc.GetTextExtent("0000");
+        int kindWidth = 0;
+        for (UINT id = 37353; id <= 37358; ++id)
+            kindWidth = std::max<int>(kindWidth, dc.GetTextExtent(CStrUtil::LoadResourceString(id)).cx);
+        dc.SelectObject(old);
+        const int h = m_nBarHeight - 4;
+        int x = client.left + 4;
+        m_lblDays.MoveWindow(x, 2, text.cx + 2, h);
+        x += text.cx + 6;
+        m_sliderDays.MoveWindow(x, 2, 120, h);
+        x += 124;
+        m_editDays.MoveWindow(x, 2, digits.cx + 10, h);
+        x += digits.cx + 16;
+        m_cbKind.MoveWindow(x, 2, kindWidth + 34, 200);
+        x += kindWidth + 40;
+        m_cbSeries.MoveWindow(x, 2, std::clamp(static_cast<int>(client.right) - 4 - x, 120, 220), 200);
+    }
+    client.top += m_nBarHeight + m_nTabHeight;
     m_pChart->MoveWindow(&client);
+}
+
+void CStrategyAnalysisDlg::SetDaysText(int days) {
+    if (!m_editDays.GetSafeHwnd()) return;
+    CString text;
+    text.Format("%d", days);
+    m_bSettingDays = true;
+    m_editDays.SetWindowText(text);
+    m_bSettingDays = false;
+}
+
+void CStrategyAnalysisDlg::EnableDaysControls() {
+    const BOOL enable = m_nTab == 1 || m_model.m_nValueKind == 0;
+    for (CWnd* w : {static_cast<CWnd*>(&m_lblDays), static_cast<CWnd*>(&m_sliderDays), static_cast<CWnd*>(&m_editDays)})
+        if (w->GetSafeHwnd()) w->EnableWindow(enable);
+}
+
+void CStrategyAnalysisDlg::OnDaysSlider() {
+    if (m_model.GetLegCount() == 0) return;
+    const int days = m_sliderDays.GetPos();
+    SetDaysText(days);
+    m_model.m_nDays = days;
+    Recalculate(TRUE, FALSE);
+}
+
+void CStrategyAnalysisDlg::OnDaysEdit() {
+    if (m_bSettingDays || m_model.GetLegCount() == 0) return;
+    CString text;
+    m_editDays.GetWindowText(text);
+    if (text.IsEmpty()) return;   // being typed
+    const int days = std::atoi(text.GetString());
+    if (days > m_sliderDays.GetRangeMax()) {
+        // Beyond the range: the model's days come back.
+        SetDaysText(m_model.m_nDays);
+        m_editDays.SetSel(-1, -1);
+        return;
+    }
+    m_sliderDays.SetPos(days);
+    m_model.m_nDays = days;
+    Recalculate(TRUE, FALSE);
+}
+
+void CStrategyAnalysisDlg::OnBarCommand(UINT id, UINT code) {
+    if (id == kDaysEditId && code == EN_CHANGE) OnDaysEdit();
+    else if (id == kValueKindId && code == CBN_SELCHANGE) SetValueKind(m_cbKind.GetCurSel());
+    else if (id == kSeriesId && code == CBN_SELCHANGE) SetSeriesChoice(m_cbSeries.GetCurSel());
 }
 
 void CStrategyAnalysisDlg::ScrollList(int rows) {
@@ -428,7 +668,7 @@ void CStrategyAnalysisDlg::Draw(CDC* dc, const CRect& client) {
     for (int t = 0; t < 2; ++t) {
         const CString caption = CStrUtil::LoadResourceString(t == 0 ? 37349 : 37350);
         const int w = dc->GetTextExtent(caption).cx + 16;
-        CRect tab(x, client.top + 2, x + w, client.top + m_nTabHeight);
+        CRect tab(x, client.top + m_nBarHeight + 2, x + w, client.top + m_nBarHeight + m_nTabHeight);
         dc->FillSolidRect(&tab, t == m_nTab ? RGB(255, 255, 255) : RGB(0xE6, 0xE6, 0xE6));
         dc->Draw3dRect(&tab, kLine, kLine);
         dc->SetTextColor(kText);
@@ -437,7 +677,7 @@ void CStrategyAnalysisDlg::Draw(CDC* dc, const CRect& client) {
     }
     if (m_nTab == 1) {
         // The value list: price, profit or loss and the five Greeks.
-        CRect area(client.left, client.top + m_nTabHeight, client.right, client.bottom);
+        CRect area(client.left, client.top + m_nBarHeight + m_nTabHeight, client.right, client.bottom);
         dc->FillSolidRect(&area, RGB(255, 255, 255));
         const int cols = CStrategyValueList::kColumns;
         const int colW = std::max(1, area.Width() / cols);
@@ -492,7 +732,7 @@ LRESULT CStrategyAnalysisDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
     }
     if (message == WM_LBUTTONDOWN) {
         const CPoint at(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        if (at.y < m_nTabHeight) {
+        if (at.y >= m_nBarHeight && at.y < m_nBarHeight + m_nTabHeight) {
             CClientDC dc(this);
             CFont* old = m_font.GetSafeHandle() ? dc.SelectObject(&m_font) : nullptr;
             const int w0 = dc.GetTextExtent(CStrUtil::LoadResourceString(37349)).cx + 16;
@@ -501,6 +741,18 @@ LRESULT CStrategyAnalysisDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
             else if (at.x >= 2 + w0) SelectTab(1);
             return 0;
         }
+    }
+    if (message == WM_COMMAND) {
+        OnBarCommand(LOWORD(wParam), HIWORD(wParam));
+        return 0;
+    }
+    if (message == WM_HSCROLL && reinterpret_cast<HWND>(lParam) == m_sliderDays.GetSafeHwnd()) {
+        OnDaysSlider();
+        return 0;
+    }
+    if (message == WM_CTLCOLORSTATIC) {
+        ::SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+        return reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH));
     }
     if (message == WM_MOUSEWHEEL && m_nTab == 1) {
         ScrollList(GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? -3 : 3);
@@ -596,8 +848,22 @@ void CStrategyAnalysisDlg::AfterLegsChanged() {
         for (int i = 0; i < m_model.GetLegCount(); ++i) m_seriesTexts.push_back(LegSideName(m_model.GetLeg(i).order));
     }
     if (m_model.m_nSeriesChoice >= static_cast<int>(m_seriesTexts.size())) m_model.m_nSeriesChoice = 0;
+    if (m_cbSeries.GetSafeHwnd()) {
+        // The series: all and the total (data 0), then one per leg (its order).
+        m_cbSeries.ResetContent();
+        for (size_t i = 0; i < m_seriesTexts.size(); ++i) {
+            const int at = m_cbSeries.AddString(m_seriesTexts[i]);
+            m_cbSeries.SetItemData(at, i < 2 ? 0 : reinterpret_cast<DWORD_PTR>(m_model.GetLeg(static_cast<int>(i) - 2).order));
+        }
+        if (!m_seriesTexts.empty()) m_cbSeries.SetCurSel(m_model.m_nSeriesChoice);
+    }
     m_nDaysMax = m_model.SmallestRemainDays();
     m_model.m_nDays = m_nDaysMax;
+    if (m_sliderDays.GetSafeHwnd()) {
+        m_sliderDays.SetRange(1, m_nDaysMax, TRUE);
+        m_sliderDays.SetPos(m_nDaysMax);
+    }
+    SetDaysText(m_nDaysMax);
     Recalculate(TRUE, TRUE);
     m_pChart->EnableHover(TRUE);
 }
@@ -606,12 +872,16 @@ void CStrategyAnalysisDlg::SetDays(int days) {
     if (m_model.GetLegCount() == 0) return;
     if (days > m_nDaysMax || days < 0) return;   // the edit keeps the model's days
     m_model.m_nDays = days;
+    if (m_sliderDays.GetSafeHwnd()) m_sliderDays.SetPos(days);
+    SetDaysText(days);
     Recalculate(TRUE, FALSE);
 }
 
 void CStrategyAnalysisDlg::SetSeriesChoice(int choice) {
     if (choice < 0 || choice >= std::max<int>(1, static_cast<int>(m_seriesTexts.size()))) return;
     m_model.m_nSeriesChoice = choice;
+    if (m_cbSeries.GetSafeHwnd() && m_cbSeries.GetCurSel() != choice && choice < m_cbSeries.GetCount())
+        m_cbSeries.SetCurSel(choice);
     if (m_nTab == 0) {
         if (m_pChart->GetSafeHwnd()) m_pChart->Invalidate();
     } else {
@@ -623,12 +893,21 @@ void CStrategyAnalysisDlg::SetSeriesChoice(int choice) {
 void CStrategyAnalysisDlg::SetValueKind(int kind) {
     if (kind < 0 || kind > 5) return;
     m_model.m_nValueKind = kind;
+    if (m_cbKind.GetSafeHwnd() && m_nTab == 0 && m_cbKind.GetCurSel() != kind) m_cbKind.SetCurSel(kind);
+    EnableDaysControls();
     if (m_pChart->GetSafeHwnd()) m_pChart->Invalidate();
 }
 
 void CStrategyAnalysisDlg::SelectTab(int tab) {
     m_nTab = tab == 1 ? 1 : 0;
     if (m_pChart->GetSafeHwnd()) m_pChart->ShowWindow(m_nTab == 0 ? SW_SHOW : SW_HIDE);
+    // The chart shows the remembered value kind; the list shows every value
+    // at once, so the kind is fixed to the profit or loss there.
+    if (m_cbKind.GetSafeHwnd()) {
+        m_cbKind.SetCurSel(m_nTab == 0 ? m_model.m_nValueKind : 0);
+        m_cbKind.EnableWindow(m_nTab == 0);
+    }
+    EnableDaysControls();
     if (m_hWnd) Invalidate();
     Recalculate(TRUE, TRUE);
 }

@@ -14,6 +14,7 @@
 #include "qvtrade/order.h"
 #include "trade/strategy/strategyheadertheme.h"
 #include "win32/afxwin.h"
+#include "win32/ctrl.h"
 #include "win32/cstring.h"
 
 #include <memory>
@@ -22,6 +23,7 @@
 class CStrategyPLChart;
 class CStrategyValueList;
 class CStrategyStatDlg;
+class CQVSpinBox;
 
 // Sent to the analysis pane: wParam below 0x10000 gives a series a colour
 // (low word 0 the total, k leg k - 1; lParam the colour); wParam 0x10000
@@ -149,15 +151,31 @@ public:
     CString GetCell(int row, int col) const;
     void SetCell(int row, int col, const CString& text);
 
+    // The step line's controls below the rows: the caption, the step edit
+    // (1121) with its arrows, "%" and the recalculate button (759).
+    static constexpr UINT kStepEditId = 1121;
+    static constexpr UINT kRecalcId = 759;
+    CQVSpinBox* GetStepEdit() const { return m_pStepEdit.get(); }
+    CButton& GetRecalcButton() { return m_btnRecalc; }
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void Draw(CDC* dc);
+    void LayoutControls();
+    int RowHeight();
+    CRect StepEditRect();
 
 private:
     CWnd* m_pAnalysis = nullptr;
     CString m_cells[kRows][kCols];
     CString m_strStep = "2.0";
     double m_dStep = 2.0;
+    CFont m_font;
+    CStatic m_lblStep;
+    CStatic m_lblPercent;
+    std::unique_ptr<CQVSpinBox> m_pStepEdit;
+    CButton m_btnRecalc;
+    bool m_bSettingStep = false;
 };
 
 // The analysis pane: the payoff chart (tab 0) and the value list (tab 1)
@@ -197,6 +215,19 @@ public:
     // The message that a step out of range showed (empty when none).
     const CString& GetLastMessage() const { return m_strLastMessage; }
 
+    // The bar above the tabs: the days caption (656), slider (6951) and edit
+    // (719), the value kind (680) and the series (681).
+    static constexpr UINT kDaysLabelId = 656;
+    static constexpr UINT kDaysSliderId = 6951;
+    static constexpr UINT kDaysEditId = 719;
+    static constexpr UINT kValueKindId = 680;
+    static constexpr UINT kSeriesId = 681;
+    CSliderCtrl& GetDaysSlider() { return m_sliderDays; }
+    CEdit& GetDaysEdit() { return m_editDays; }
+    CComboBox& GetValueKindBox() { return m_cbKind; }
+    CComboBox& GetSeriesBox() { return m_cbSeries; }
+    int GetBarHeight() const { return m_nBarHeight; }
+
     // Side and name of a leg as the chart, tip and choices show them.
     static CString LegSideName(const COrder* order);
 
@@ -210,8 +241,23 @@ public:
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void Layout();
+    BOOL CreateBar();
+    void OnBarCommand(UINT id, UINT code);
+    void OnDaysSlider();
+    void OnDaysEdit();
+    // The days controls are enabled for the profit or loss, or on the list.
+    void EnableDaysControls();
+    void SetDaysText(int days);
 
 private:
+    int m_nBarHeight = 26;
+    CFont m_barFont;
+    CStatic m_lblDays;
+    CSliderCtrl m_sliderDays;
+    CEdit m_editDays;
+    CComboBox m_cbKind;
+    CComboBox m_cbSeries;
+    bool m_bSettingDays = false;
     int m_nTabHeight = 22;
     int m_nFirstRow = 0;
     CFont m_font;
