@@ -23,6 +23,7 @@
 #include "qvcommon/qvcommon.h"
 #include "qvreport/qvreport.h"
 #include "qvstock/qvdefs.h"
+#include "qvstock/stockkey.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/optchain.h"
 #include "qvtrade/stockmgr.h"
@@ -782,6 +783,9 @@ TEST_F(StrategyDeal, ThePickersAddTheChosenContractOnTheChosenSide) {
             EXPECT_EQ(leg->DealType, c.deal);
             EXPECT_EQ(static_cast<char>(view_->GetLeg(c.legs - 1)->SideItem()->GetSelItemData()), leg->BS)
                 << "the side cell shows the chosen side";
+            CStockKey* key = StockMgr()->GetPoolStockKey(leg->StockID);
+            ASSERT_NE(key, nullptr);
+            EXPECT_GT(key->GetDBItemCount(2), 0) << "the leg's stored data is loaded";
         }
     }
     EXPECT_EQ(view_->GetAnalysisPane()->GetModel().GetLegCount(), 3);

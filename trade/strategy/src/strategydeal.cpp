@@ -163,6 +163,15 @@ void EnsureChains() {
             pool->LoadChains("TSE.TW");
 }
 
+// A leg's symbol held in the quote pool: its stored data (kind 2) and its
+// ticks (21) are asked for, as every quoted leg of the strategy views is.
+void LoadLegKey(CStockMgr2* pool, const CString& symbol) {
+    if (CStockKey* key = pool ? pool->GetPoolStockKey(symbol) : nullptr) {
+        key->UpdateDBData(2, "");
+        key->AddTickID(21);
+    }
+}
+
 bool IsIndexFuturesProduct(const CString& product) {
     // The exchange's product codes of the index futures and the mini index futures.
     return product.CompareNoCase("TXF") == 0 || product.CompareNoCase("MXF") == 0 ||
@@ -526,6 +535,7 @@ BOOL CViewStrategyDeal::AddLeg(const CString& symbol, const CString& name, char 
     order->PT = VT_PT_LIMIT;
     if (!pool->AddPoolStockKey(symbol, 0) || !pool->GetPoolStockKey(symbol))
         return FALSE;
+    LoadLegKey(pool, symbol);
     CString priceText;
     const VTPrice now = PriceNowOf(symbol, &priceText);
     order->Price = now;
@@ -854,6 +864,7 @@ BOOL CViewStrategyDeal::ShiftStrikes(BOOL bUp) {
             continue;
         }
         pool->DelPoolStockKey(old);
+        LoadLegKey(pool, n->info->id);
         order->StockID = n->info->id;
         order->ID = TradeIdOf(n->info->id);
         CString text;

@@ -96,6 +96,10 @@ BOOL CViewStrategyDeal::ChangeLegContract(CStrategyDealRec* pRow) {
     if (checked)
         AnalysisRemove(pRow);
     pool->DelPoolStockKey(order->StockID);
+    if (CStockKey* key = pool->GetPoolStockKey(id)) {
+        key->UpdateDBData(2, "");
+        key->AddTickID(21);
+    }
     order->StockID = id;
     char trade[64] = {};
     order->ID = VDGetTradeID(id, trade, sizeof trade) && trade[0] ? CString(trade) : id;

@@ -229,8 +229,11 @@ void CStrategyLookupDlg::PoolPackSymbols(const CStrategyPack& pack, bool add) {
         if (!add) {
             mgr->DelPoolStockKey(leg->id);
         } else if (mgr->AddPoolStockKey(leg->id, 0)) {
-            if (CStockKey* key = mgr->GetPoolStockKey(leg->id))
+            // The leg's stored data and its quote, for the statistics.
+            if (CStockKey* key = mgr->GetPoolStockKey(leg->id)) {
+                key->UpdateDBData(2, "");
                 key->UpdateQuote();
+            }
         }
         // The underlying of the first option leg, once for the whole list.
         if (leg->symbolType == 9 && add && m_strUnderlying.IsEmpty()) {
