@@ -416,6 +416,18 @@ TEST_F(StrategyAnalysis, TheDaysSeriesAndValueKindControlsOfTheAnalysisPane) {
     EXPECT_EQ(text, CString(std::to_string(days).c_str()));
 
     // A series and a value kind chosen in their boxes.
+    series.SetCurSel(3);
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CStrategyAnalysisDlg::kSeriesId, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(series.GetSafeHwnd()));
+    EXPECT_EQ(dlg.GetModel().m_nSeriesChoice, 3);
+    // A leg change fills the box anew on its first entry: the choice never
+    // names another leg.
+    COrder* third = Leg(true, K + 200, 'S', 30, 1);
+    ASSERT_EQ(dlg.AddLeg(third), 1);
+    EXPECT_EQ(series.GetCount(), 5);
+    EXPECT_EQ(series.GetCurSel(), 0);
+    EXPECT_EQ(dlg.GetModel().m_nSeriesChoice, 0);
+    ASSERT_EQ(dlg.RemoveLeg(third), 1);
     series.SetCurSel(2);
     dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CStrategyAnalysisDlg::kSeriesId, CBN_SELCHANGE),
                     reinterpret_cast<LPARAM>(series.GetSafeHwnd()));

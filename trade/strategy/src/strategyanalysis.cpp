@@ -847,7 +847,9 @@ void CStrategyAnalysisDlg::AfterLegsChanged() {
         m_seriesTexts.push_back(CStrUtil::LoadResourceString(IDS_TOTAL));
         for (int i = 0; i < m_model.GetLegCount(); ++i) m_seriesTexts.push_back(LegSideName(m_model.GetLeg(i).order));
     }
-    if (m_model.m_nSeriesChoice >= static_cast<int>(m_seriesTexts.size())) m_model.m_nSeriesChoice = 0;
+    // The series box is filled anew and starts on its first entry, so a
+    // choice never names another leg after the legs changed.
+    m_model.m_nSeriesChoice = 0;
     if (m_cbSeries.GetSafeHwnd()) {
         // The series: all and the total (data 0), then one per leg (its order).
         m_cbSeries.ResetContent();
@@ -855,7 +857,7 @@ void CStrategyAnalysisDlg::AfterLegsChanged() {
             const int at = m_cbSeries.AddString(m_seriesTexts[i]);
             m_cbSeries.SetItemData(at, i < 2 ? 0 : reinterpret_cast<DWORD_PTR>(m_model.GetLeg(static_cast<int>(i) - 2).order));
         }
-        if (!m_seriesTexts.empty()) m_cbSeries.SetCurSel(m_model.m_nSeriesChoice);
+        if (!m_seriesTexts.empty()) m_cbSeries.SetCurSel(0);
     }
     m_nDaysMax = m_model.SmallestRemainDays();
     m_model.m_nDays = m_nDaysMax;
