@@ -119,7 +119,8 @@ BEGIN_MESSAGE_MAP(HostFrame, CFrameWnd)
     ON_MESSAGE(WM_MAINFRAME_TRADEJUMP, OnJump)
 END_MESSAGE_MAP()
 
-// Sets an attribute of view element i of a group in the trade layout store.
+// Sets an attribute of view element i of a group in the trade layout store
+// (of the group itself for a negative i).
 void SetViewAttr(CXTPPropExchange* store, DWORD group, int view, const char* name, const char* value) {
     store->SetLoading(TRUE);
     CXTPPropExchangeEnumeratorPtr groups(store->GetEnumerator("GroupDoc"));
@@ -131,6 +132,11 @@ void SetViewAttr(CXTPPropExchange* store, DWORD group, int view, const char* nam
         if (id != group)
             continue;
         g->SetLoading(FALSE);
+        if (view < 0) {
+            CString v = value;
+            PX_String(g.get(), name, v);
+            return;
+        }
         std::unique_ptr<CXTPPropExchange> at(g->GetSection(CTradeGroupDoc::ViewElementName(view)));
         at->SetLoading(FALSE);
         if (auto* node = dynamic_cast<CXTPPropExchangeXMLNode*>(at.get()))
@@ -215,6 +221,8 @@ protected:
         // The strategy order-entry view on the second tab of the first group.
         SetViewAttr(store, 500, 1, "Class", "CViewStrategyDeal");
         SetViewAttr(store, 500, 1, "Description", "策略下單");
+        // The group's tracking target: its first tab stands in for one.
+        SetViewAttr(store, 500, -1, "TrackView", "500,0");
         page_ = new CDatView;
         CRect rc;
         frame_->GetClientRect(&rc);
@@ -816,6 +824,7 @@ TEST_F(StrategyDeal, TheSaveButtonKeepsTheTickedLegsWithoutSending) {
 
     // The ticked spread: one record of its two legs, nothing sent, the legs stay.
     view_->CheckAllLegs(TRUE);
+    ASSERT_EQ(page_->GetTab().GetCurSel(), 1);
     const size_t before = FutBooks().size();
     ::SendMessage(button, BM_CLICK, 0, 0);
     win32ui::PumpPendingMessages();
@@ -826,6 +835,7 @@ TEST_F(StrategyDeal, TheSaveButtonKeepsTheTickedLegsWithoutSending) {
     EXPECT_EQ(record->GetUnit(0)->m_volume, 1);
     EXPECT_EQ(record->GetUnit(1)->m_volume, -1);
     EXPECT_EQ(view_->GetLegCount(), 2);
+    EXPECT_EQ(page_->GetTab().GetCurSel(), 0) << "the page shows its tracking view";
     Settle();
     EXPECT_EQ(FutBooks().size(), before) << "keeping a strategy sends no order";
 }
