@@ -292,6 +292,7 @@ BOOL CQTModePP_1::OnCommand(WPARAM wParam, LPARAM lParam) {
 // Page 2: hot keys
 
 BEGIN_MESSAGE_MAP(CQTModePP_2, CPropertyPage)
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CQTModePP_2::CQTModePP_2() : CPropertyPage(kQTModePage2Template) {}
@@ -401,6 +402,11 @@ BOOL CQTModePP_2::OnApply() {
 
 void CQTModePP_2::OnOK() { SaveSettings(); }
 
+void CQTModePP_2::OnSize(UINT nType, int cx, int cy) {
+    CPropertyPage::OnSize(nType, cx, cy);
+    Invalidate();
+}
+
 void CQTModePP_2::SetDefaultSetting() {
     CheckDlgButton(kEnableId, BST_UNCHECKED);
     UncheckedPath();
@@ -438,6 +444,29 @@ BOOL CQTColorList::GetEditInfo(int row, int column, int* count, const COLORREF**
         *defaultColor = static_cast<size_t>(row) < defaults.size() ? defaults[static_cast<size_t>(row)]
                         : column == 1                               ? RGB(255, 255, 255)
                                                                     : RGB(0, 0, 0);
+    return TRUE;
+}
+
+CString CQTColorList::FormatValue(int value) {
+    if (IsRuleValue(value)) {
+        CString t;
+        t.Format("%d", value);
+        return t;
+    }
+    return CColorCellListCtrl::FormatValue(value);
+}
+
+int CQTColorList::ParseValue(const CString& text) {
+    for (int v = -3; v <= -1; ++v)
+        if (text == FormatValue(v)) return v;
+    if (text.GetLength() < 6) return -1;
+    return CColorCellListCtrl::ParseValue(text);
+}
+
+BOOL CQTColorList::GetCellValue(int row, int column, int* value) {
+    if (!IsColorColumn(column) || row < 0 || row >= GetItemCount()) return FALSE;
+    const int v = ParseValue(GetItemText(row, column));
+    if (value) *value = v;
     return TRUE;
 }
 
@@ -541,11 +570,7 @@ void CQTModePP_3::LayoutColumns() {
 void CQTModePP_3::OnColorChosen() {
     int row = -1, column = -1, value = 0;
     if (!m_list.GetCurrentCell(&row, &column) || row < 0 || row >= kItems || column < 1 || column > 2) return;
-    if (!m_list.GetCellValue(row, column, &value)) {
-        CString t = m_list.GetItemText(row, column);
-        if (t == "-1" || t == "-2" || t == "-3") value = std::atoi(t);
-        else return;
-    }
+    if (!m_list.GetCellValue(row, column, &value)) return;
     const auto it = m_byIndex.find(row);
     if (it == m_byIndex.end()) return;
     ColorItem& item = m_items[it->second];
