@@ -186,7 +186,7 @@ int CQTModePP_1::ValidatePresets(unsigned values[kPresets]) {
         else if (v == 0) message = kStrZero;
         else if (v > kMaxPreset) message = kStrAbove;
         if (message) {
-            qvShowMessage(GetSafeHwnd(), message, MB_OK | MB_ICONWARNING);
+            ShowMessageStr(this, Text(message), MB_OK);
             if (CWnd* e = GetDlgItem(kFirstPresetId + i)) e->SetFocus();
             ::SendDlgItemMessage(GetSafeHwnd(), kFirstPresetId + i, EM_SETSEL, 0, -1);
             return 0;
@@ -225,7 +225,7 @@ void CQTModePP_1::OnOK() { SaveSettings(); }
 void CQTModePP_1::OnCheckWindowConfirmCheck() {
     if (IsDlgButtonChecked(kConfirmId) == BST_CHECKED) {
         g_log.Write(kLogChoice, "CQTModePP_1::OnCheckWindowConfirmCheck()--CheckBox, User Click \"v\"");
-        if (qvShowMessage(GetSafeHwnd(), kStrConfirmOn, MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
+        if (ShowMessageStr(this, Text(kStrConfirmOn), MB_OKCANCEL) == IDOK) {
             m_nShowCom = 1;
             g_log.Write(kLogChoice,
                         "CQTModePP_1::OnCheckWindowConfirmCheck()--MessageBox, User Click \"OK\" ConfirmCheck Setting");
@@ -349,7 +349,7 @@ void CQTModePP_2::OnEnableCheck() {
     QTModeData* s = Settings();
     auto* sheet = dynamic_cast<CQTSettingDlg*>(GetSheet());
     if (IsDlgButtonChecked(kEnableId) == BST_CHECKED) {
-        if (qvShowMessage(GetSafeHwnd(), kStrHotKeysOn, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        if (ShowMessageStr(this, Text(kStrHotKeysOn), MB_YESNO) == IDYES) {
             m_nKeyEnable = 1;
             if (s) {
                 m_nRememberedSpread = s->GetStoredSpreadOrder();
