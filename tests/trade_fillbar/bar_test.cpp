@@ -399,4 +399,24 @@ TEST_F(FillBar, TheGridScrollsSharesItsWidthAndOpensALink) {
     EXPECT_EQ(grid->GetColumnCount(), CMatchReportGridWnd::kColumns);
 }
 
+// The report page's address: the account takes the place of "%s"; an
+// address with encoded characters or other conversions is never read as a
+// format, so it neither crashes nor loses its percent signs.
+TEST(FillBarPageUrl, TheAccountFillsTheConfiguredAddress) {
+    const struct {
+        const char* pattern;
+        const char* address;
+    } cases[] = {
+        {"module://8", "module://8"},
+        {"http://broker.example/report?acct=%s", "http://broker.example/report?acct=9800001"},
+        {"http://broker.example/100%%/?a=%s", "http://broker.example/100%/?a=9800001"},
+        {"http://broker.example/%E5%9B%9E%E5%A0%B1?a=%s", "http://broker.example/%E5%9B%9E%E5%A0%B1?a=9800001"},
+        {"http://broker.example/?a=%s&b=%s&c=%d", "http://broker.example/?a=9800001&b=%s&c=%d"},
+        {"http://broker.example/?n=%n%s", "http://broker.example/?n=%n9800001"},
+        {"http://broker.example/?a=%", "http://broker.example/?a=%"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(std::string(MatchReportPageUrl(c.pattern, kAccount).GetString()), c.address) << c.pattern;
+}
+
 } // namespace

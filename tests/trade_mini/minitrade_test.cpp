@@ -1431,6 +1431,48 @@ TEST_F(MiniTrade, ListTabsOfferTheUsersGroupsAndTheServicesLists) {
     EXPECT_TRUE(win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), PicturePath("mini-trade-service.png").c_str()));
 }
 
+// The list tab's tool strip, used by its buttons: the column button fits the
+// grid's columns to their texts (its tip says so in both editions), and a
+// font step past the largest size keeps the size.
+TEST_F(MiniTrade, TheListStripFitsTheColumnsAndStopsAtTheLargestFont) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteTab& tab = dlg.GetRightTab();
+    auto* user = dynamic_cast<CMiniTradeUDQuoteWnd*>(tab.GetContentOfKind(2));
+    ASSERT_NE(user, nullptr);
+    tab.SetCurSel(tab.FindTabByKind(2));
+    win32ui::PumpPendingMessages();
+    ASSERT_FALSE(user->GetPane()->GetRows().empty());
+    CWnd* strip = user->GetDlgItem(AFX_IDW_TOOLBAR);
+    ASSERT_NE(strip, nullptr);
+    CWnd* fit = strip->GetDlgItem(CMiniTradeUDQuoteWnd::kCmdStart);
+    ASSERT_NE(fit, nullptr);
+    std::string tw, cn;
+    ASSERT_TRUE(sorvik::res::FindString(sorvik::res::Edition::Traditional, CMiniTradeUDQuoteWnd::kCmdStart, tw));
+    ASSERT_TRUE(sorvik::res::FindString(sorvik::res::Edition::Simplified, CMiniTradeUDQuoteWnd::kCmdStart, cn));
+    EXPECT_EQ(tw, "調整欄寬");
+    EXPECT_EQ(cn, "调整栏宽");
+    fit->SendMessage(BM_CLICK, 0, 0);
+    CUIntArray& widths = user->GetModeData()->GetColumnWidths();
+    ASSERT_GT(widths.GetSize(), 0);
+    for (INT_PTR i = 0; i < widths.GetSize(); ++i) widths[i] = 3;
+    fit->SendMessage(BM_CLICK, 0, 0);
+    EXPECT_GT(widths[0], 3u) << "the symbol column takes its texts' width";
+
+    for (int i = 0; i < 30; ++i) user->FontStep(CMiniTradeUDQuoteWnd::kCmdFontUp);
+    const int largest = user->GetModeData()->GetFontSize();
+    CRect before;
+    user->GetPane()->GetWindowRect(&before);
+    user->FontStep(CMiniTradeUDQuoteWnd::kCmdFontUp);
+    CRect after;
+    user->GetPane()->GetWindowRect(&after);
+    EXPECT_EQ(user->GetModeData()->GetFontSize(), largest);
+    EXPECT_EQ(tab.GetFontSize(), largest);
+    EXPECT_EQ(before, after);
+}
+
 // The holdings the trading service publishes for an account reach the
 // service tab: the login service's holdings change (as the session manager
 // relays it) makes the stock manager build the account's list, and the tab's
