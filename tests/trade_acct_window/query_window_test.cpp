@@ -870,6 +870,28 @@ TEST_F(QueryWindows, OpenInterestInThreeViews) {
     EXPECT_FALSE(w.GetTotalsRect().IsRectEmpty());
 }
 
+TEST_F(QueryWindows, AFailedOpenInterestQueryIsReleasedAndReported) {
+    TradeFutures("B", "1", 1);
+    CReportQueryViewBase& v = OpenView(12);
+    CReportFXOPTOIWnd& w = dynamic_cast<CReportFXOPTOI&>(v).GetOIWindow();
+    ASSERT_TRUE(Verify(v, [&] { return w.GetListHandle() == 0 && w.GetSummaryHandle() == 0; }))
+        << (shown.empty() ? "" : shown.front());
+    struct Case { const char* which; WPARAM failure; UINT text; };
+    for (const Case& c : {Case{"list", 2, 50308}, Case{"summary", 5, 50304}}) {
+        SCOPED_TRACE(c.which);
+        w.SendMessage(WM_REPORT_REQUERY, 0, 0);
+        const DWORD handle = std::string(c.which) == "list" ? w.GetListHandle() : w.GetSummaryHandle();
+        ASSERT_NE(handle, 0u);
+        shown.clear();
+        EXPECT_EQ(v.SendMessage(WM_QUERY_NOTIFY, c.failure, handle + 1000), 0) << "another handle's notice";
+        v.SendMessage(WM_QUERY_NOTIFY, c.failure, handle);
+        EXPECT_EQ(std::string(c.which) == "list" ? w.GetListHandle() : w.GetSummaryHandle(), 0u);
+        EXPECT_EQ(shown, (std::vector<std::string>{CStrUtil::LoadResourceString(c.text).GetString()}));
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return w.GetListHandle() == 0 && w.GetSummaryHandle() == 0; },
+                                               15000));
+    }
+}
+
 TEST_F(QueryWindows, TheOpenInterestWindowAsksOnlyForItsOwnView) {
     // Not verified, the panel takes the view and the focus stays where it is.
     CReportQueryViewBase& v = OpenView(9);
