@@ -502,9 +502,18 @@ void CReportFXOPTOIWnd::OnDestroy() {
     CReportWindowBase::OnDestroy();
 }
 
-LRESULT CReportFXOPTOIWnd::OnListAnswer(WPARAM, LPARAM lParam) {
+LRESULT CReportFXOPTOIWnd::OnListAnswer(WPARAM wParam, LPARAM lParam) {
     if (m_listHandle == 0 || static_cast<DWORD>(lParam) != m_listHandle)
         return 0;
+    if (wParam != 0) {
+        // The service could not answer: the view says which, the handle is
+        // given back like any answer's and the rows stay as they were.
+        if (CReportViewBase* view = GetReportView())
+            view->ShowQueryError(static_cast<int>(wParam), 0);
+        TORRelease(m_listHandle);
+        m_listHandle = 0;
+        return 0;
+    }
     ITORTDF* answer = nullptr;
     if (!TORGetInterfaceAsyncQueryTDF(m_listHandle, &answer) || !answer || answer->GetStatus() != 0) {
         if (answer)
@@ -542,11 +551,10 @@ LRESULT CReportFXOPTOIWnd::OnListAnswer(WPARAM, LPARAM lParam) {
 }
 
 LRESULT CReportFXOPTOIWnd::OnQueryNotify(WPARAM wParam, LPARAM lParam) {
-    if (wParam != 0)
-        return 0;
-    OnSummaryAnswer(wParam, lParam);
-    OnListAnswer(wParam, lParam);
-    return 1;
+    // A failure of either query is the window's too: reported and released.
+    const LRESULT summary = OnSummaryAnswer(wParam, lParam);
+    const LRESULT list = OnListAnswer(wParam, lParam);
+    return wParam == 0 ? 1 : (summary || list ? 1 : 0);
 }
 
 LRESULT CReportFXOPTOIWnd::OnNoticePush(WPARAM wParam, LPARAM lParam) {

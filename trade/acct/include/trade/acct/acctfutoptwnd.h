@@ -157,7 +157,9 @@ protected:
     bool FillIdentity(const char* summaryCode, TORParamQueryTDF* more = nullptr, const char* moreCode = nullptr);
     // Sends "Q011" when the summary is shown (true otherwise).
     bool SendSummaryQuery();
-    // The summary answer (0x482 with the summary handle): 1 when read.
+    // The summary answer (0x482 with the summary handle): 1 when read. A
+    // failure notice (wParam not 0) releases the handle and the view shows
+    // its kind.
     LRESULT OnSummaryAnswer(WPARAM wParam, LPARAM lParam);
     // Reads the summary values and balance date of an answer's items.
     void ReadSummaryItems(ITORTDF* answer, const std::vector<CString>& codes);
