@@ -118,6 +118,38 @@ TEST(FloatingSymbolQuoteTable, RowsAndValueWidths) {
     }
 }
 
+TEST(FloatingSymbolChart, PriceLabelColours) {
+    const int none = static_cast<int>(0x80000000u);
+    struct Case {
+        int price, ref;
+        const char* text;
+        bool upSet, downSet;
+        int textEntry, boxEntry;
+        const char* shown;
+    } const cases[] = {
+        {11000, 10000, "110.00", true, true, 347, 31, "110.00"},   // limit up
+        {11000, 11500, "110.00", true, true, 347, 31, "110.00"},   // limit up below the reference
+        {9000, 10000, "90.00", true, true, 348, 33, "90.00"},      // limit down
+        {11000, 10000, "110.00", false, true, 28, 0, "110.00"},    // no limit up: by the reference
+        {10100, 10000, "101.00", true, true, 28, 0, "101.00"},
+        {9900, 10000, "99.00", true, true, 29, 0, "99.00"},
+        {10000, 10000, "100.00", true, true, 27, 0, "100.00"},
+        {0, 10000, "0.00", true, true, 27, 0, "0.00"},
+        {none, 10000, "", true, true, 27, 0, "--"},
+        {10100, 0, "101.00", true, true, 27, 0, "101.00"},          // no reference
+        {10100, none, "101.00", true, true, 27, 0, "101.00"},
+    };
+    for (const Case& c : cases) {
+        CString text = c.text;
+        int fg = 22, box = -1;
+        CMiniTarvelTickChartWnd::PriceLabelColors(c.price, c.ref, c.upSet, "110.00", c.downSet, "90.00", text, fg,
+                                                  box);
+        EXPECT_EQ(fg, c.textEntry) << c.price << " " << c.text;
+        EXPECT_EQ(box, c.boxEntry) << c.price << " " << c.text;
+        EXPECT_STREQ(text.GetString(), c.shown);
+    }
+}
+
 // A frame manager with one main frame on the simulated market, in mini mode.
 class FloatingSymbolWindow : public sorvik::test::MainFrameFixture {
 protected:
@@ -187,6 +219,8 @@ TEST_F(FloatingSymbolWindow, MiniRowOpensTheSymbolBesideTheMiniWindow) {
     EXPECT_EQ(chart->GetStockKey(), popup->GetChart()->GetKey());
     EXPECT_EQ(table->GetStockKey(), popup->GetChart()->GetKey());
     EXPECT_EQ(chart->GetHostModeData(), popup->GetChart()->GetTickModeData(1));
+    EXPECT_EQ(popup->GetChart()->GetTickModeData(1)->GetLayout(), 2);
+    EXPECT_EQ(popup->GetChart()->GetTickModeData(1)->GetVolume(), 3) << "volume in the price area";
     CRect boxRect, paneRect, chartRect, tableRect;
     box->GetWindowRect(&boxRect);
     popup->GetChart()->GetWindowRect(&paneRect);
@@ -268,7 +302,7 @@ TEST_F(FloatingSymbolWindow, LeavingMiniModeHidesItAndOutsideCodesSwitchTheState
     EXPECT_FALSE(popup->IsWindowVisible());
     EXPECT_TRUE(main->IsWindowVisible());
 
-    // Requests of the other actions: update the fade limit, hide, query.
+    // Requests of the other actions: update the fade limit, query, apply.
     mFloatingSymbolRequest request;
     request.action = mFloatingSymbolRequest::kUpdate;
     request.fadeLimit = 5;
@@ -276,6 +310,20 @@ TEST_F(FloatingSymbolWindow, LeavingMiniModeHidesItAndOutsideCodesSwitchTheState
     EXPECT_EQ(popup->GetFadeLimit(), 5);
     request.action = mFloatingSymbolRequest::kQuery;
     EXPECT_EQ(mgr->ShowFloatingSymbol(request), 1);
+    EXPECT_FALSE(popup->IsWindowVisible());
+    // The mini window's own transparency changed: the pop-up takes it, the
+    // level and the limit, without telling the mini window back.
+    const int miniAlpha = mini->GetTransparency();
+    request.action = mFloatingSymbolRequest::kApply;
+    request.alpha = 178;
+    request.fadeLevel = 3;
+    request.fadeLimit = 4;
+    EXPECT_EQ(main->SendMessage(kMsgMiniOutsideCommand, kMiniCmdFloatingSymbol, reinterpret_cast<LPARAM>(&request)), 1);
+    EXPECT_EQ(popup->GetAlpha(), 178);
+    EXPECT_EQ(popup->m_nFadeLevel, 3);
+    EXPECT_EQ(popup->GetFadeLimit(), 4);
+    EXPECT_TRUE(popup->IsFading());
+    EXPECT_EQ(mini->GetTransparency(), miniAlpha) << "silent";
     EXPECT_FALSE(popup->IsWindowVisible());
 
     // Codes 1 and 5 of the frame's outside commands: hidden, then normal.
