@@ -274,6 +274,43 @@ TEST_F(FloatingSymbolWindow, MiniRowOpensTheSymbolBesideTheMiniWindow) {
     EXPECT_TRUE(mini->IsShown());
 }
 
+// A window inside the pop-up that counts the refresh message (0x605).
+class RefreshRecorder : public CWnd {
+public:
+    int refreshes = 0;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+        if (message == 0x605) ++refreshes;
+        return CWnd::OnWndMsg(message, wParam, lParam, pResult);
+    }
+};
+
+// F5 in the pop-up, and the refresh message sent to it, reach every window
+// inside it; Enter leaves it open.
+TEST_F(FloatingSymbolWindow, F5RefreshesEveryWindowInsideAndEnterKeepsItOpen) {
+    ClickMiniRow(0);
+    CMiniChartPopupDlg* popup = mgr->GetFloatingSymbolWindow();
+    ASSERT_TRUE(popup && popup->IsWindowVisible() && popup->GetChart());
+    CMTTabContainerWnd* box = popup->GetChart()->GetContainer();
+    ASSERT_TRUE(box && box->GetSafeHwnd());
+    RefreshRecorder inside;
+    ASSERT_TRUE(inside.Create(nullptr, "inside", WS_CHILD, CRect(0, 0, 1, 1), box, 4243));
+    MSG key{};
+    key.hwnd = popup->GetChart()->GetSafeHwnd();
+    key.message = WM_KEYDOWN;
+    key.wParam = VK_F5;
+    popup->PreTranslateMessage(&key);
+    EXPECT_EQ(inside.refreshes, 1);
+    key.wParam = VK_F6;
+    popup->PreTranslateMessage(&key);
+    EXPECT_EQ(inside.refreshes, 1) << "other keys refresh nothing";
+    popup->SendMessage(0x605, 0, 0);
+    EXPECT_EQ(inside.refreshes, 2);
+    inside.DestroyWindow();
+
+    popup->SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(popup->IsWindowVisible()) << "Enter does not close it";
+}
+
 // The mini-trade window asked for without a frame goes to the first main
 // frame: centred over it, shown and hidden in turn.
 TEST_F(FloatingSymbolWindow, MiniTradeWithoutAFrameTakesTheFirstMainFrame) {
