@@ -1005,6 +1005,46 @@ TEST_F(MiniTrade, TheTickTabsTakeNoToolsAndTheKTabSwitchesFrequency) {
     data->SetFreqType(storedBefore);
 }
 
+// Which slots a tab shows in each layout, an index outside 0-3 changing
+// nothing; the font commands step the settings' size.
+TEST_F(MiniTrade, TheTabContainerShowsTheSlotsOfItsLayout) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteWnd* quote = QuoteWnd();
+    ASSERT_NE(quote, nullptr);
+    CMTTabContainerWnd* box = quote->GetContainer();
+    CTickModeData* data = quote->GetModeData();
+    ASSERT_TRUE(box && data);
+    const int layout = data->GetLayout();
+    struct Case {
+        int layout, tab;
+        const char* shown;   // slots 0-3, '1' shown
+    };
+    const Case cases[] = {{1, 0, "1000"}, {1, 2, "0010"}, {1, 3, "0001"},
+                          {2, 0, "1100"}, {2, 2, "1001"}, {2, 1, "1010"}};
+    for (const Case& c : cases) {
+        data->SetLayout(c.layout);
+        EXPECT_EQ(box->SelectTab(c.tab), 1);
+        EXPECT_EQ(box->GetCurrentTab(), c.tab);
+        for (int i = 0; i < CMTTabContainerWnd::kSlots; ++i)
+            EXPECT_EQ(box->IsSlotHidden(i) ? '0' : '1', c.shown[i]) << "layout " << c.layout << " tab " << c.tab << " slot " << i;
+    }
+    for (int bad : {-1, 4}) {
+        EXPECT_EQ(box->SelectTab(bad), 0);
+        EXPECT_EQ(box->GetCurrentTab(), 1) << "unchanged";
+    }
+    data->SetLayout(layout);
+    ASSERT_TRUE(box->ShowTab(1));
+    box->SendMessage(WM_COMMAND, 6107, 0);
+    const int size = data->GetFontSize();
+    box->SendMessage(WM_COMMAND, 6105, 0);
+    EXPECT_GT(data->GetFontSize(), size);
+    box->SendMessage(WM_COMMAND, 6106, 0);
+    EXPECT_EQ(data->GetFontSize(), size);
+}
+
 // A strip at the bottom opens its tags downwards; an area too low for it
 // while shown drops the strip and the tabs' windows, which come back once
 // there is room.
