@@ -986,6 +986,32 @@ TEST_F(TradeGrid, TheHongKongGridsOrderTypeAndHandedOrders) {
     EXPECT_TRUE(win32ui::RenderWindowToPng(host_.GetSafeHwnd(), path.c_str()));
 }
 
+// A click on the Hong Kong grid's order-type cell keeps its two order types:
+// the stock grid's credit types are not offered there.
+TEST_F(TradeGrid, ClickingTheHongKongOrderTypeKeepsItsTwoTypes) {
+    Put(OverseasOrder(kOverseasAccount, 400));
+    CViewTradeMHK* v = OpenAs(new CViewTradeMHK);
+    ASSERT_EQ(v->GetRowCount(), 1);
+    const int col = v->Col(TRADEM_ROLE_CREDIT);
+    auto* column = v->GetGrid().GetColumns()->Find(col);
+    ASSERT_NE(column, nullptr);
+    auto choices = [column] {
+        std::vector<DWORD_PTR> data;
+        CXTPReportRecordItemEditOptions* options = column->GetEditOptions();
+        for (int i = 0; options && i < options->GetConstraints()->GetCount(); ++i)
+            data.push_back(options->GetConstraints()->GetAt(i)->m_dwData);
+        return data;
+    };
+    const std::vector<DWORD_PTR> types{static_cast<DWORD_PTR>(CViewTradeMHK::kTypeLimit),
+                                       static_cast<DWORD_PTR>(CViewTradeMHK::kTypeNoLimit)};
+    ASSERT_EQ(choices(), types);
+    Notify(v, 0, col, NM_CLICK);
+    EXPECT_EQ(choices(), types);
+    ASSERT_TRUE(v->GetRow(0)->CreditItem()->SetSelItemData(static_cast<DWORD_PTR>(CViewTradeMHK::kTypeNoLimit)));
+    Notify(v, 0, col, XTP_NM_REPORT_VALUECHANGED);
+    EXPECT_EQ(v->GetRow(0)->GetOrder()->OT, CViewTradeMHK::kTypeNoLimit);
+}
+
 // The overseas row's good-till button opens the good-till setting of its
 // order; what the customer confirms fills the row's good-till cells and the
 // tab's order, a cancel changes nothing.

@@ -971,6 +971,14 @@ BOOL CViewTradeMHK::CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult) {
     }
 }
 
+BOOL CViewTradeMHK::OnCellClick(CTradeMRec* pRow, int role) {
+    // The order-type column holds this grid's limit / no-limit choices, not
+    // the stock grid's credit types.
+    if (role == TRADEM_ROLE_CREDIT)
+        return FALSE;
+    return CViewTradeM::OnCellClick(pRow, role);
+}
+
 BOOL CViewTradeMHK::TakeContextOrders(const std::vector<COrder*>& orders, BOOL bOne) {
     // Each order is checked (the customer may keep one that fails); those
     // refused are left out, there is no row limit.

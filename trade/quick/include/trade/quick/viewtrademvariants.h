@@ -182,6 +182,9 @@ protected:
     int PickerType(const COrder& order, BOOL bVolume) const override;
     BOOL PickerWhenNone() const override { return TRUE; }
     BOOL HeaderTogglesTicks() const override { return FALSE; }
+    // A click on the order-type cell keeps the grid's own two order types
+    // (no credit types are offered here).
+    BOOL OnCellClick(CTradeMRec* pRow, int role) override;
     void SetRowPriceType(CTradeMRec* pRow, int nPriceType) override;
     BOOL TakeContextOrders(const std::vector<COrder*>& orders, BOOL bOne) override;
 };
