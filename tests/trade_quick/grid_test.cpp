@@ -891,6 +891,36 @@ TEST_F(TradeGrid, TheOverseasGridHidesTheOrderTypeAndKeepsTheMarketButton) {
     EXPECT_FALSE(none->IsWindowVisible()) << "emerging orders take no market price";
 }
 
+// View data 2 hides the stock grid's price column and market-price button;
+// the futures and options, emerging and Hong Kong grids keep only the trade
+// view's own handling of it, so their price column stays (and the futures
+// grid keeps its market-price button).
+TEST_F(TradeGrid, ViewDataTwoHidesThePriceOfTheStockGridOnly) {
+    struct Case {
+        const char* name;
+        std::function<CViewTradeM*()> make;
+        bool priceShown;
+        bool marketShown;
+    } const cases[] = {
+        {"stock", [] { return new CViewTradeM; }, false, false},
+        {"futures", [] { return new CViewTradeMFutOpt; }, true, true},
+        {"emerging", [] { return new CViewTradeMEmerge; }, true, false},
+        {"hong kong", [] { return new CViewTradeMHK; }, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CViewTradeM* v = OpenAs(c.make());
+        ASSERT_NE(v, nullptr);
+        v->SetViewData(2);
+        CXTPReportColumn* price = v->GetGrid().GetColumns()->Find(v->Col(TRADEM_ROLE_PRICE));
+        ASSERT_NE(price, nullptr);
+        EXPECT_EQ(price->IsVisible() != FALSE, c.priceShown);
+        CWnd* market = v->GetDlgItem(IDC_TRADEM_MARKET_ALL);
+        ASSERT_NE(market, nullptr);
+        EXPECT_EQ(market->IsWindowVisible() != FALSE, c.marketShown);
+    }
+}
+
 // The overseas grid's market-price button: every row but the after-hours
 // one goes to the market price with its price cell cleared, and every row,
 // changed or not, goes back into the tab.

@@ -217,6 +217,8 @@ BOOL CViewTradeMFutOpt::AcceptsAccount(const AccInfo& account) const { return Tr
 
 BOOL CViewTradeMFutOpt::CreateColumns() { return CViewTradeM::CreateColumns(); }
 
+void CViewTradeMFutOpt::SetViewData(DWORD dwViewData) { CViewTrade::SetViewData(dwViewData); }
+
 int CViewTradeMFutOpt::PickerType(const COrder& order, BOOL bVolume) const {
     return TradeMFutOptRules::PickerType(order, bVolume);
 }
@@ -612,7 +614,7 @@ BOOL CViewTradeMEmerge::AddOrders(const std::vector<CBucketOrder*>& orders) {
 }
 
 void CViewTradeMEmerge::SetViewData(DWORD dwViewData) {
-    CViewTradeM::SetViewData(dwViewData);
+    CViewTrade::SetViewData(dwViewData);
     // Emerging-market orders take no market price: the button goes (before
     // the first layout, which then closes its gap).
     if (CWnd* market = GetDlgItem(IDC_TRADEM_MARKET_ALL)) {
@@ -844,6 +846,8 @@ BOOL CViewTradeMHK::CreateColumns() {
     }
     return TRUE;
 }
+
+void CViewTradeMHK::SetViewData(DWORD dwViewData) { CViewTrade::SetViewData(dwViewData); }
 
 void CViewTradeMHK::AdjustButtons() {
     CWnd* market = GetDlgItem(IDC_TRADEM_MARKET_ALL);
