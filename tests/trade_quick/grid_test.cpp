@@ -891,6 +891,36 @@ TEST_F(TradeGrid, TheOverseasGridHidesTheOrderTypeAndKeepsTheMarketButton) {
     EXPECT_FALSE(none->IsWindowVisible()) << "emerging orders take no market price";
 }
 
+// View data 2 hides the stock grid's price column and market-price button;
+// the futures and options, emerging and Hong Kong grids keep only the trade
+// view's own handling of it, so their price column stays (and the futures
+// grid keeps its market-price button).
+TEST_F(TradeGrid, ViewDataTwoHidesThePriceOfTheStockGridOnly) {
+    struct Case {
+        const char* name;
+        std::function<CViewTradeM*()> make;
+        bool priceShown;
+        bool marketShown;
+    } const cases[] = {
+        {"stock", [] { return new CViewTradeM; }, false, false},
+        {"futures", [] { return new CViewTradeMFutOpt; }, true, true},
+        {"emerging", [] { return new CViewTradeMEmerge; }, true, false},
+        {"hong kong", [] { return new CViewTradeMHK; }, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CViewTradeM* v = OpenAs(c.make());
+        ASSERT_NE(v, nullptr);
+        v->SetViewData(2);
+        CXTPReportColumn* price = v->GetGrid().GetColumns()->Find(v->Col(TRADEM_ROLE_PRICE));
+        ASSERT_NE(price, nullptr);
+        EXPECT_EQ(price->IsVisible() != FALSE, c.priceShown);
+        CWnd* market = v->GetDlgItem(IDC_TRADEM_MARKET_ALL);
+        ASSERT_NE(market, nullptr);
+        EXPECT_EQ(market->IsWindowVisible() != FALSE, c.marketShown);
+    }
+}
+
 // The overseas grid's market-price button: every row but the after-hours
 // one goes to the market price with its price cell cleared, and every row,
 // changed or not, goes back into the tab.
@@ -984,6 +1014,32 @@ TEST_F(TradeGrid, TheHongKongGridsOrderTypeAndHandedOrders) {
     std::string path = dir ? std::string(dir) + "/multi-order-grid-hk.png" : (home_.path() / "multi-order-grid-hk.png").string();
     v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     EXPECT_TRUE(win32ui::RenderWindowToPng(host_.GetSafeHwnd(), path.c_str()));
+}
+
+// A click on the Hong Kong grid's order-type cell keeps its two order types:
+// the stock grid's credit types are not offered there.
+TEST_F(TradeGrid, ClickingTheHongKongOrderTypeKeepsItsTwoTypes) {
+    Put(OverseasOrder(kOverseasAccount, 400));
+    CViewTradeMHK* v = OpenAs(new CViewTradeMHK);
+    ASSERT_EQ(v->GetRowCount(), 1);
+    const int col = v->Col(TRADEM_ROLE_CREDIT);
+    auto* column = v->GetGrid().GetColumns()->Find(col);
+    ASSERT_NE(column, nullptr);
+    auto choices = [column] {
+        std::vector<DWORD_PTR> data;
+        CXTPReportRecordItemEditOptions* options = column->GetEditOptions();
+        for (int i = 0; options && i < options->GetConstraints()->GetCount(); ++i)
+            data.push_back(options->GetConstraints()->GetAt(i)->m_dwData);
+        return data;
+    };
+    const std::vector<DWORD_PTR> types{static_cast<DWORD_PTR>(CViewTradeMHK::kTypeLimit),
+                                       static_cast<DWORD_PTR>(CViewTradeMHK::kTypeNoLimit)};
+    ASSERT_EQ(choices(), types);
+    Notify(v, 0, col, NM_CLICK);
+    EXPECT_EQ(choices(), types);
+    ASSERT_TRUE(v->GetRow(0)->CreditItem()->SetSelItemData(static_cast<DWORD_PTR>(CViewTradeMHK::kTypeNoLimit)));
+    Notify(v, 0, col, XTP_NM_REPORT_VALUECHANGED);
+    EXPECT_EQ(v->GetRow(0)->GetOrder()->OT, CViewTradeMHK::kTypeNoLimit);
 }
 
 // The overseas row's good-till button opens the good-till setting of its
