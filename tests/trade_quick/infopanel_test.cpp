@@ -530,6 +530,32 @@ TEST_F(QuickPanelWindow, HotKeysTurnSpreadOrdersOffAndBackOn) {
     EXPECT_EQ(boxTexts_.size(), 2u);   // asked each time it was ticked
 }
 
+// A spread order ticked on page 1 and not yet saved comes back when hot keys
+// are turned on and off again.
+TEST_F(QuickPanelWindow, HotKeysOffAgainBringBackTheSpreadOrderPageOneShows) {
+    QTModeData s = *wnd_.GetSettings();
+    s.SetSpreadOrder(0);
+    s.SetKeyEnable(0);
+    wnd_.ApplySettings(&s, 0);
+    boxAnswer_ = IDYES;
+    const int r = RunSheet([&](CQTSettingDlg& sheet, HWND dlg) {
+        HWND one = Page(sheet, 0);
+        win32ui::ClickDlgItem(one, 1200);
+        ASSERT_EQ(::IsDlgButtonChecked(one, 1200), BST_CHECKED);
+        HWND two = Page(sheet, 1);
+        win32ui::ClickDlgItem(two, 1198);   // on
+        EXPECT_EQ(::IsDlgButtonChecked(one, 1200), BST_UNCHECKED);
+        win32ui::ClickDlgItem(two, 1198);   // off again
+        EXPECT_EQ(::IsDlgButtonChecked(one, 1200), BST_CHECKED);
+        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(one, 1275)));
+        EXPECT_EQ(sheet.Page1().GetSpreadOrder(), 1);
+        win32ui::ClickDlgItem(dlg, IDOK);
+    });
+    EXPECT_EQ(r, IDOK);
+    EXPECT_EQ(wnd_.GetSettings()->GetKeyEnable(), 0);
+    EXPECT_EQ(wnd_.GetSettings()->GetStoredSpreadOrder(), 1);
+}
+
 TEST_F(QuickPanelWindow, CancellingTheConfirmationLeavesItOffAndDefaultsTouchOnlyThePage) {
     QTModeData s = *wnd_.GetSettings();
     s.SetLockFlag(0);

@@ -351,8 +351,11 @@ void CQTModePP_2::OnEnableCheck() {
     if (IsDlgButtonChecked(kEnableId) == BST_CHECKED) {
         if (ShowMessageStr(this, Text(kStrHotKeysOn), MB_YESNO) == IDYES) {
             m_nKeyEnable = 1;
+            // The value to bring back is the one page 1 shows (the user may
+            // have changed it there), else the record's.
+            if (s) m_nRememberedSpread = s->GetSpreadOrder();
+            if (sheet && sheet->Page1().GetSafeHwnd()) m_nRememberedSpread = sheet->Page1().GetSpreadOrder();
             if (s) {
-                m_nRememberedSpread = s->GetStoredSpreadOrder();
                 s->SetSpreadOrder(0);
                 s->SetKeyEnable(1);
             }
