@@ -1207,7 +1207,7 @@ TEST(FutOptReportParts, RowColoursFollowTheSideTheStatusAndTheLegOfEachChild) {
     spread.Leg1Side = 'B';
     spread.Status = ACCT_STATUS_PENDING;
     spread.Qty = 1;
-    for (int side : {'S', 'B', 'S'}) {
+    for (int side : {int('S'), int('B'), int('S'), 0}) {
         AuthMatchData sub;
         sub.FillPrice = 10;
         sub.FilledQty = 1;
@@ -1221,10 +1221,12 @@ TEST(FutOptReportParts, RowColoursFollowTheSideTheStatusAndTheLegOfEachChild) {
     };
     EXPECT_EQ(bidColour(&parent), colors->GetColor(36));
     EXPECT_EQ(parent.GetItemTextColor(parent.GetItem(MFC_TYPE), &paintRow, 0), colors->GetColor(181));
-    ASSERT_EQ(parent.GetChilds()->GetCount(), 3);
+    ASSERT_EQ(parent.GetChilds()->GetCount(), 4);
     EXPECT_EQ(bidColour(parent.GetChilds()->GetAt(0)), colors->GetColor(37)) << "the second leg, sub-line 0";
     EXPECT_EQ(bidColour(parent.GetChilds()->GetAt(1)), colors->GetColor(36));
     EXPECT_EQ(bidColour(parent.GetChilds()->GetAt(2)), colors->GetColor(37));
+    EXPECT_EQ(bidColour(parent.GetChilds()->GetAt(3)), colors->GetColor(1))
+        << "a fill without a side takes the plain colour, not the first leg's";
     EXPECT_EQ(parent.GetRowBkColor(TRUE), colors->GetColor(176));
     EXPECT_EQ(parent.GetRowBkColor(FALSE), colors->GetColor(177));
 }

@@ -129,7 +129,7 @@ bool CMatchFutOptQueryRec::AddFillRows() {
         return false;
     const int unit = GetUnit(m_record);
     for (const AuthMatchData& sub : m_record.SubLines) {
-        CMatchFutOptQueryRec* child = MakeChild(m_pStockAttr, 0);
+        CMatchFutOptQueryRec* child = MakeChild(m_pStockAttr, kOwnSide);
         for (int i = MFC_TIME; i <= MFC_STATE; ++i)
             child->AddEmptyItem();
         child->AddNumItem(sub.FillPrice, true, true);
@@ -195,7 +195,7 @@ bool CMatchFutOptQueryRec::SetPriceFromKey(const CStockKey* key) {
 }
 
 int CMatchFutOptQueryRec::ColorSide() const {
-    if (m_colorSide)
+    if (m_colorSide != kOwnSide)
         return m_colorSide;
     return IsTwoLegMarket(m_record.Market) ? m_record.Leg1Side : m_record.Side;
 }

@@ -83,7 +83,10 @@ private:
     bool NoLimitMarking() const;
 
     CStockAttr* m_leg2 = nullptr;
-    int m_colorSide = 0;  // 0: the record's side (or first-leg side), else this side
+    // The side a child row colours by (a leg row: its sub-line's side, which
+    // may be none); kOwnSide: the record's side (or first-leg side).
+    static constexpr int kOwnSide = -1;
+    int m_colorSide = kOwnSide;
 };
 
 // The one view of the futures and options fill window.
