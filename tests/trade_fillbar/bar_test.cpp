@@ -387,6 +387,7 @@ TEST_F(FillBar, TheGridScrollsSharesItsWidthAndOpensALink) {
     EXPECT_GT(text.Width(), 0);
     grid->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(text.right - 1, link.y));
     EXPECT_EQ(grid->GetHoverRow(), 1) << "the end of the link text";
+    Picture(*grid, "fillbar-link-hover.png");
     {
         CRect client;
         grid->GetClientRect(&client);
