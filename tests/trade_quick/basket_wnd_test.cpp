@@ -385,6 +385,36 @@ TEST_F(Basket, AStripGivenANewLookKeepsItsTabsClearOfTheMenuButton) {
     EXPECT_GE(strip.GetItem(0)->GetRect().left, CBucketTabCtrl::kMenuButtonWidth);
 }
 
+// More tabs than fit: the navigation buttons scroll the tabs while the menu
+// button keeps its place and still opens the menu.
+TEST_F(Basket, TheNavigationButtonsScrollTheTabsBesideTheMenuButton) {
+    CDatBucketWnd* w = Open("X", FALSE, CRect(0, 0, 190, 420));
+    CBucketTabCtrl& strip = w->GetTab();
+    ASSERT_GE(strip.GetItemCount(), 3);
+    CXTPTabManagerNavigateButton* back = strip.FindNavigateButton(xtpTabNavigateButtonLeft);
+    CXTPTabManagerNavigateButton* next = strip.FindNavigateButton(xtpTabNavigateButtonRight);
+    ASSERT_TRUE(back && next);
+    ASSERT_FALSE(next->GetRect().IsRectEmpty()) << "the tabs do not fit";
+    EXPECT_GE(strip.GetItemsArea().left, CBucketTabCtrl::kMenuButtonWidth);
+    EXPECT_EQ(strip.GetScrollOffset(), 0);
+    const auto click = [&](CPoint p) { strip.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y)); };
+    const int selected = strip.GetCurSel();
+    click(next->GetRect().CenterPoint());
+    EXPECT_GT(strip.GetScrollOffset(), 0);
+    EXPECT_EQ(strip.GetCurSel(), selected) << "scrolling selects nothing";
+    click(back->GetRect().CenterPoint());
+    EXPECT_EQ(strip.GetScrollOffset(), 0);
+    int menus = 0;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar*) {
+        ++menus;
+        return 0;
+    });
+    click(strip.GetMenuButtonRect().CenterPoint());
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(strip.GetCurSel(), selected);
+}
+
 TEST_F(Basket, TheNameDialogTrimsAndLimitsNames) {
     struct Case {
         const char* typed;
