@@ -237,6 +237,25 @@ TEST_F(SidePane, TreeRowsFollowTheFontAndTheTabsAreFlatButtons) {
     EXPECT_FALSE(dialog.GetTabCtrl().SendMessage(TCM_GETEXTENDEDSTYLE) & TCS_EX_FLATSEPARATORS);
 }
 
+// With the tabs shown, an item code reaches the help page only while it is
+// current: a code sent while another page fills the tree is dropped.
+TEST_F(SidePane, HelpCodeWhileAnotherPageIsCurrentIsDropped) {
+    ASSERT_FALSE(dialog.SetTabOrder({0, 4}));
+    dialog.SelectPage(CTarvelPaneDlg::kPageHelp);
+    ASSERT_TRUE(dialog.SetHelpData(0, "<Menu><MenuItem Text=\"A\" Url=\"http://h/a\" Code=\"1\"/>"
+                                      "<MenuItem Text=\"B\" Url=\"http://h/b\" Code=\"2\"/></Menu>"));
+    ASSERT_EQ(ChildTexts(Tree(), nullptr), (std::vector<std::string>{"A", "B"}));
+    dialog.SelectPage(CTarvelPaneDlg::kPageSymbol);
+    EXPECT_TRUE(dialog.SetHelpData(1, "2"));
+    EXPECT_EQ(dialog.GetCurrentPage(), CTarvelPaneDlg::kPageSymbol);
+    dialog.SelectPage(CTarvelPaneDlg::kPageHelp);
+    EXPECT_EQ(Tree().GetSelectedItem(), nullptr) << "the code sent meanwhile was not kept";
+    EXPECT_TRUE(dialog.SetHelpData(1, "2"));
+    ASSERT_NE(Tree().GetSelectedItem(), nullptr);
+    EXPECT_STREQ(Tree().GetItemText(Tree().GetSelectedItem()), "B");
+    EXPECT_TRUE(owner.addresses.empty()) << "a selection by code opens nothing";
+}
+
 TEST_F(SidePane, IndicatorPageListsTheCatalogueAndPostsCommands) {
     ASSERT_TRUE(dialog.SelectPage(CTarvelPaneDlg::kPageIndicator));
     const std::vector<std::string> top = ChildTexts(Tree(), nullptr);
@@ -350,6 +369,12 @@ TEST_F(SidePane, ArrowButtonPointsByTheCollapsedState) {
     POINT pts[3];
     CPaneArrowButton::ArrowPoints(CRect(0, 0, 10, 40), CPaneArrowButton::kRight, pts);
     EXPECT_GT(pts[0].x, pts[1].x) << "the apex is on the right";
+    // The box: the button less 2 on every side (6 x 36), and along its
+    // length (6 + 15) / 2 = 10 either side of the centre.
+    EXPECT_EQ(pts[0].x, 8);
+    EXPECT_EQ(pts[1].x, 2);
+    EXPECT_EQ(pts[1].y, 10);
+    EXPECT_EQ(pts[2].y, 30);
 }
 
 // ---- the manager in a frame ----

@@ -9,11 +9,9 @@ CTarvelTradePaneModeData::CTarvelTradePaneModeData() : CModeData(17) {}
 
 void CTarvelTradePaneModeData::CopyFrom(const CModeData& other)
 {
-    const auto* src = dynamic_cast<const CTarvelTradePaneModeData*>(&other);
-    if (!src)
-        return;
     CModeData::Assign(other);
-    if (src == this)
+    const auto* src = dynamic_cast<const CTarvelTradePaneModeData*>(&other);
+    if (!src || src == this)
         return;
     m_address = src->m_address;
     m_option = src->m_option;

@@ -183,6 +183,9 @@ BOOL CTarvelPaneAutoHidePanel::HasActiveWindow() const { return GetExpandedPane(
 LRESULT CTarvelPaneAutoHidePanel::OnSizeParentZero(WPARAM, LPARAM lParam) {
     auto* lp = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
     if (!lp) return 0;
+    // The slid-out window of an auto-hidden pane closes with every layout.
+    if (HasActiveWindow())
+        if (CXTPDockingPaneManager* manager = GetDockingPaneManager()) manager->CollapseExpanded();
     // Auto-hidden panes leave no tab strip and take no room from the frame.
     CRect r(lp->rect);
     CRect rc;
