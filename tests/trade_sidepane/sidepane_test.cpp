@@ -483,6 +483,12 @@ TEST_F(SidePaneManager, CaptionButtonsFollowThePaneAndItsStrip) {
     pane->SetOptions(options | 16);
     EXPECT_TRUE(container->IsCaptionButtonVisible(&option));
     pane->SetOptions(options);
+    // A closable pane shows its close button while the button's state allows.
+    pane->m_closable = TRUE;
+    EXPECT_TRUE(container->IsCaptionButtonVisible(&close));
+    close.SetState(0);
+    EXPECT_FALSE(container->IsCaptionButtonVisible(&close));
+    pane->m_closable = FALSE;
 
     // A second pane below it in the strip: the side pane can be maximised.
     CXTPDockingPane* other = manager.CreatePane(6705, CRect(0, 0, 200, 100), xtpPaneDockBottom, pane);

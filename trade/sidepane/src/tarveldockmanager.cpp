@@ -71,7 +71,7 @@ BOOL CTarvelPaneTabbedContainer::IsCaptionButtonVisible(CXTPDockingPaneCaptionBu
     if (!pane || !pButton) return FALSE;
     switch (pButton->GetID()) {
     case XTP_IDS_DOCKINGPANE_CLOSE:
-        return !(pane->GetOptions() & xtpPaneNoHideable) && pane->m_closable;
+        return !(pane->GetOptions() & xtpPaneNoHideable) && pane->m_closable && (pButton->GetState() & 1);
     case XTP_IDS_DOCKINGPANE_AUTOHIDE:
         return !(pane->GetOptions() & xtpPaneNoCloseable);
     case XTP_IDS_DOCKINGPANE_MAXIMIZE: return IsPaneRestored();

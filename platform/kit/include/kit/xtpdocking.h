@@ -243,11 +243,15 @@ public:
     BOOL IsPressed() const { return m_bPressed; }
     BOOL IsHot() const { return m_bHot; }
     CXTPDockingPaneTabbedContainer* GetContainer() const { return m_pContainer; }
+    // The button's state flags: 1 (the default) while it may show.
+    DWORD GetState() const { return m_dwState; }
+    void SetState(DWORD dwState) { m_dwState = dwState; }
     BOOL m_bPressed = FALSE;
     BOOL m_bHot = FALSE;
 
 private:
     UINT m_nID;
+    DWORD m_dwState = 1;
     CRect m_rcButton;
     CXTPDockingPaneTabbedContainer* m_pContainer;
 };
