@@ -9,9 +9,11 @@ CTarvelTradePaneModeData::CTarvelTradePaneModeData() : CModeData(17) {}
 
 void CTarvelTradePaneModeData::CopyFrom(const CModeData& other)
 {
-    CModeData::Assign(other);
     const auto* src = dynamic_cast<const CTarvelTradePaneModeData*>(&other);
-    if (!src || src == this)
+    if (!src)
+        return;
+    CModeData::Assign(other);
+    if (src == this)
         return;
     m_address = src->m_address;
     m_option = src->m_option;
