@@ -362,9 +362,10 @@ bool CFXOPTOffsetArranger::FillRows(CReportRecordModel& model, CStockkeyPoolMgr&
     for (const auto& pair : GetList(model)) {
         if (!pair || !pair->First)
             continue;
-        // the closing fill carries the volume and the gain
-        if (pair->Second && !pair->Second->Symbol.IsEmpty())
-            AddLegRow(*pair->Second, true, false, pool, colors);
+        // the closing fill carries the volume and the gain; a row that could
+        // not be built ends the rows of its entry
+        if (pair->Second && !pair->Second->Symbol.IsEmpty() && !AddLegRow(*pair->Second, true, false, pool, colors))
+            continue;
         if (!pair->First->Symbol.IsEmpty())
             AddLegRow(*pair->First, false, true, pool, colors);
     }
