@@ -149,6 +149,17 @@ TEST_P(SidePanePicture, FrameWithThePaneDockedAndFloating) {
     ASSERT_TRUE(win32ui::RenderWindowToPng(frame->m_hWnd, docked.c_str()));
     EXPECT_GT(std::filesystem::file_size(docked), 10000u);
 
+    // The list browser: the markets, then the special lists opened.
+    dialog.SelectPage(CTarvelPaneDlg::kPageList);
+    HTREEITEM special = nullptr;
+    for (HTREEITEM at = tree.GetRootItem(); at; at = tree.GetNextSiblingItem(at))
+        if (tree.GetItemData(at) & 0x80000000u) special = special ? special : at;
+    EXPECT_NE(special, nullptr);
+    if (special) tree.ExpandWithNotify(special, TVE_EXPAND);
+    win32ui::PumpPendingMessages();
+    const std::string lists = (folder / ("sidepane-lists-" + tag + ".png")).string();
+    ASSERT_TRUE(win32ui::RenderWindowToPng(frame->m_hWnd, lists.c_str()));
+
     // The help menu of a web page, the pane floating.
     ::SendMessage(hFrame, WM_COMMAND, 6256, 0);
     ::SendMessage(hFrame, WM_COMMAND, 6255, 0);

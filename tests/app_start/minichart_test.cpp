@@ -118,6 +118,38 @@ TEST(FloatingSymbolQuoteTable, RowsAndValueWidths) {
     }
 }
 
+TEST(FloatingSymbolChart, PriceLabelColours) {
+    const int none = static_cast<int>(0x80000000u);
+    struct Case {
+        int price, ref;
+        const char* text;
+        bool upSet, downSet;
+        int textEntry, boxEntry;
+        const char* shown;
+    } const cases[] = {
+        {11000, 10000, "110.00", true, true, 347, 31, "110.00"},   // limit up
+        {11000, 11500, "110.00", true, true, 347, 31, "110.00"},   // limit up below the reference
+        {9000, 10000, "90.00", true, true, 348, 33, "90.00"},      // limit down
+        {11000, 10000, "110.00", false, true, 28, 0, "110.00"},    // no limit up: by the reference
+        {10100, 10000, "101.00", true, true, 28, 0, "101.00"},
+        {9900, 10000, "99.00", true, true, 29, 0, "99.00"},
+        {10000, 10000, "100.00", true, true, 27, 0, "100.00"},
+        {0, 10000, "0.00", true, true, 27, 0, "0.00"},
+        {none, 10000, "", true, true, 27, 0, "--"},
+        {10100, 0, "101.00", true, true, 27, 0, "101.00"},          // no reference
+        {10100, none, "101.00", true, true, 27, 0, "101.00"},
+    };
+    for (const Case& c : cases) {
+        CString text = c.text;
+        int fg = 22, box = -1;
+        CMiniTarvelTickChartWnd::PriceLabelColors(c.price, c.ref, c.upSet, "110.00", c.downSet, "90.00", text, fg,
+                                                  box);
+        EXPECT_EQ(fg, c.textEntry) << c.price << " " << c.text;
+        EXPECT_EQ(box, c.boxEntry) << c.price << " " << c.text;
+        EXPECT_STREQ(text.GetString(), c.shown);
+    }
+}
+
 // A frame manager with one main frame on the simulated market, in mini mode.
 class FloatingSymbolWindow : public sorvik::test::MainFrameFixture {
 protected:
@@ -187,6 +219,8 @@ TEST_F(FloatingSymbolWindow, MiniRowOpensTheSymbolBesideTheMiniWindow) {
     EXPECT_EQ(chart->GetStockKey(), popup->GetChart()->GetKey());
     EXPECT_EQ(table->GetStockKey(), popup->GetChart()->GetKey());
     EXPECT_EQ(chart->GetHostModeData(), popup->GetChart()->GetTickModeData(1));
+    EXPECT_EQ(popup->GetChart()->GetTickModeData(1)->GetLayout(), 2);
+    EXPECT_EQ(popup->GetChart()->GetTickModeData(1)->GetVolume(), 3) << "volume in the price area";
     CRect boxRect, paneRect, chartRect, tableRect;
     box->GetWindowRect(&boxRect);
     popup->GetChart()->GetWindowRect(&paneRect);
@@ -240,6 +274,43 @@ TEST_F(FloatingSymbolWindow, MiniRowOpensTheSymbolBesideTheMiniWindow) {
     EXPECT_TRUE(mini->IsShown());
 }
 
+// A window inside the pop-up that counts the refresh message (0x605).
+class RefreshRecorder : public CWnd {
+public:
+    int refreshes = 0;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+        if (message == 0x605) ++refreshes;
+        return CWnd::OnWndMsg(message, wParam, lParam, pResult);
+    }
+};
+
+// F5 in the pop-up, and the refresh message sent to it, reach every window
+// inside it; Enter leaves it open.
+TEST_F(FloatingSymbolWindow, F5RefreshesEveryWindowInsideAndEnterKeepsItOpen) {
+    ClickMiniRow(0);
+    CMiniChartPopupDlg* popup = mgr->GetFloatingSymbolWindow();
+    ASSERT_TRUE(popup && popup->IsWindowVisible() && popup->GetChart());
+    CMTTabContainerWnd* box = popup->GetChart()->GetContainer();
+    ASSERT_TRUE(box && box->GetSafeHwnd());
+    RefreshRecorder inside;
+    ASSERT_TRUE(inside.Create(nullptr, "inside", WS_CHILD, CRect(0, 0, 1, 1), box, 4243));
+    MSG key{};
+    key.hwnd = popup->GetChart()->GetSafeHwnd();
+    key.message = WM_KEYDOWN;
+    key.wParam = VK_F5;
+    popup->PreTranslateMessage(&key);
+    EXPECT_EQ(inside.refreshes, 1);
+    key.wParam = VK_F6;
+    popup->PreTranslateMessage(&key);
+    EXPECT_EQ(inside.refreshes, 1) << "other keys refresh nothing";
+    popup->SendMessage(0x605, 0, 0);
+    EXPECT_EQ(inside.refreshes, 2);
+    inside.DestroyWindow();
+
+    popup->SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(popup->IsWindowVisible()) << "Enter does not close it";
+}
+
 // The mini-trade window asked for without a frame goes to the first main
 // frame: centred over it, shown and hidden in turn.
 TEST_F(FloatingSymbolWindow, MiniTradeWithoutAFrameTakesTheFirstMainFrame) {
@@ -268,7 +339,7 @@ TEST_F(FloatingSymbolWindow, LeavingMiniModeHidesItAndOutsideCodesSwitchTheState
     EXPECT_FALSE(popup->IsWindowVisible());
     EXPECT_TRUE(main->IsWindowVisible());
 
-    // Requests of the other actions: update the fade limit, hide, query.
+    // Requests of the other actions: update the fade limit, query, apply.
     mFloatingSymbolRequest request;
     request.action = mFloatingSymbolRequest::kUpdate;
     request.fadeLimit = 5;
@@ -276,6 +347,20 @@ TEST_F(FloatingSymbolWindow, LeavingMiniModeHidesItAndOutsideCodesSwitchTheState
     EXPECT_EQ(popup->GetFadeLimit(), 5);
     request.action = mFloatingSymbolRequest::kQuery;
     EXPECT_EQ(mgr->ShowFloatingSymbol(request), 1);
+    EXPECT_FALSE(popup->IsWindowVisible());
+    // The mini window's own transparency changed: the pop-up takes it, the
+    // level and the limit, without telling the mini window back.
+    const int miniAlpha = mini->GetTransparency();
+    request.action = mFloatingSymbolRequest::kApply;
+    request.alpha = 178;
+    request.fadeLevel = 3;
+    request.fadeLimit = 4;
+    EXPECT_EQ(main->SendMessage(kMsgMiniOutsideCommand, kMiniCmdFloatingSymbol, reinterpret_cast<LPARAM>(&request)), 1);
+    EXPECT_EQ(popup->GetAlpha(), 178);
+    EXPECT_EQ(popup->m_nFadeLevel, 3);
+    EXPECT_EQ(popup->GetFadeLimit(), 4);
+    EXPECT_TRUE(popup->IsFading());
+    EXPECT_EQ(mini->GetTransparency(), miniAlpha) << "silent";
     EXPECT_FALSE(popup->IsWindowVisible());
 
     // Codes 1 and 5 of the frame's outside commands: hidden, then normal.

@@ -337,10 +337,10 @@ TEST(HttpServerLimits, SixtyFourLargeBodiesLeaveTheMemoryAsItWas) {
                 Sender& x = senders[i];
                 if (x.done) continue;
                 if (fds[i].revents & POLLOUT) {
-                    std::string_view piece = x.sent < head.size()
+                    std::string_view next = x.sent < head.size()
                         ? std::string_view(head).substr(x.sent)
                         : std::string_view(chunk).substr(0, std::min(chunk.size(), total - x.sent));
-                    ssize_t n = ::send(x.fd, piece.data(), piece.size(), MSG_NOSIGNAL);
+                    ssize_t n = ::send(x.fd, next.data(), next.size(), MSG_NOSIGNAL);
                     if (n > 0) x.sent += static_cast<std::size_t>(n);
                 }
                 if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) {

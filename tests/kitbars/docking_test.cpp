@@ -232,3 +232,100 @@ TEST_F(DockingPanes, NeighboursTabsAndLayoutsSavedAndRestored) {
     frame->DestroyWindow();
     win32ui::PumpPendingMessages();
 }
+
+TEST_F(DockingPanes, ContainerMaximisedInItsStripAndRestored) {
+    CDockFrame* frame = MakeDockFrame();
+    ASSERT_TRUE(frame);
+    CXTPDockingPaneManager& m = frame->manager;
+    CXTPDockingPane* upper = m.CreatePane(kOther, CRect(0, 0, 180, 100), xtpPaneDockLeft);
+    CXTPDockingPane* lower = m.CreatePane(kOther + 1, CRect(0, 0, 180, 100), xtpPaneDockBottom, upper);
+    CXTPDockingPane* alone = m.CreatePane(kPane, CRect(0, 0, 200, 120), xtpPaneDockRight);
+    ASSERT_TRUE(upper && lower && alone);
+    frame->RecalcLayout();
+    CXTPDockingPaneTabbedContainer* top = upper->GetTabbedContainer();
+    CXTPDockingPaneTabbedContainer* single = alone->GetTabbedContainer();
+    ASSERT_TRUE(top && single);
+    CXTPDockingPaneCaptionButton* maximise = top->FindCaptionButton(XTP_IDS_DOCKINGPANE_MAXIMIZE);
+    CXTPDockingPaneCaptionButton* restore = top->FindCaptionButton(XTP_IDS_DOCKINGPANE_RESTORE);
+    ASSERT_TRUE(maximise && restore);
+    // Sharing a strip: restored; the button shows only when the manager offers it.
+    EXPECT_TRUE(top->IsPaneRestored());
+    EXPECT_FALSE(top->IsPaneMaximized());
+    EXPECT_FALSE(single->IsPaneRestored()) << "alone in its strip there is nothing to maximise against";
+    EXPECT_FALSE(top->IsCaptionButtonVisible(maximise));
+    m.ShowCaptionMaximizeButton(TRUE);
+    EXPECT_TRUE(top->IsCaptionButtonVisible(maximise));
+    EXPECT_FALSE(top->IsCaptionButtonVisible(restore));
+    EXPECT_FALSE(single->IsCaptionButtonVisible(single->FindCaptionButton(XTP_IDS_DOCKINGPANE_MAXIMIZE)));
+    EXPECT_FALSE(maximise->GetRect().IsRectEmpty());
+
+    const int before = lower->GetPaneWindowRect().Height();
+    top->OnCaptionButtonClick(maximise);
+    frame->RecalcLayout();
+    EXPECT_TRUE(top->IsPaneMaximized());
+    EXPECT_TRUE(top->IsCaptionButtonVisible(restore));
+    EXPECT_FALSE(top->IsCaptionButtonVisible(maximise));
+    // The other container keeps its caption only; the maximised one takes the rest.
+    const int caption = m.GetPaintManager()->GetCaptionHeight() + 2;
+    EXPECT_EQ(lower->GetTabbedContainer()->GetPaneWindowRect().Height(), caption);
+    EXPECT_EQ(top->GetPaneWindowRect().bottom, lower->GetTabbedContainer()->GetPaneWindowRect().top);
+    EXPECT_LT(lower->GetPaneWindowRect().Height(), before);
+
+    top->OnCaptionButtonClick(restore);
+    frame->RecalcLayout();
+    EXPECT_TRUE(top->IsPaneRestored());
+    EXPECT_EQ(lower->GetPaneWindowRect().Height(), before);
+    frame->DestroyWindow();
+    win32ui::PumpPendingMessages();
+}
+
+TEST_F(DockingPanes, ThemedFloatingFramesHaveASizingBorder) {
+    CDockFrame* frame = MakeDockFrame();
+    ASSERT_TRUE(frame);
+    CXTPDockingPaneManager& m = frame->manager;
+    CXTPDockingPane* plain = m.CreatePane(kOther, CRect(0, 0, 180, 100), xtpPaneDockLeft);
+    CXTPDockingPane* themed = m.CreatePane(kOther + 1, CRect(0, 0, 180, 100), xtpPaneDockRight);
+    ASSERT_TRUE(plain && themed);
+    CXTPDockingPaneMiniWnd* plainMini = m.FloatPane(plain, CRect(100, 100, 300, 260));
+    ASSERT_TRUE(plainMini);
+    EXPECT_FALSE(plainMini->IsThemed());
+    EXPECT_FALSE(plainMini->HasSizingBorder());
+    EXPECT_EQ(plainMini->GetBorderSize(), 1);
+
+    m.SetThemedFloatingFrames(TRUE);
+    CXTPDockingPaneMiniWnd* mini = m.FloatPane(themed, CRect(400, 100, 600, 260));
+    ASSERT_TRUE(mini);
+    EXPECT_TRUE(mini->IsThemed());
+    ASSERT_TRUE(mini->HasSizingBorder());
+    const int border = mini->GetBorderSize();
+    EXPECT_GT(border, 1);
+    CRect inner = ClientOf(mini->GetContainer()->GetSafeHwnd(), mini);
+    EXPECT_EQ(inner.left, border);
+    EXPECT_EQ(inner.top, border);
+
+    // Dragging the right edge widens the frame; the container follows.
+    CRect was;
+    mini->GetWindowRect(&was);
+    const CPoint edge(was.Width() - 1, was.Height() / 2);
+    mini->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(edge.x, edge.y));
+    mini->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(edge.x + 40, edge.y));
+    mini->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(edge.x + 40, edge.y));
+    CRect now;
+    mini->GetWindowRect(&now);
+    EXPECT_EQ(now.Width(), was.Width() + 40);
+    EXPECT_EQ(now.left, was.left);
+    EXPECT_EQ(ClientOf(mini->GetContainer()->GetSafeHwnd(), mini).Width(), now.Width() - 2 * border);
+
+    // Without its sizing border the edge no longer sizes it.
+    mini->SetSizingBorder(FALSE);
+    EXPECT_EQ(ClientOf(mini->GetContainer()->GetSafeHwnd(), mini).left, mini->GetBorderSize());
+    const CPoint edge2(now.Width() - 1, now.Height() / 2);
+    mini->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(edge2.x, edge2.y));
+    mini->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(edge2.x + 40, edge2.y));
+    mini->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(edge2.x + 40, edge2.y));
+    CRect after;
+    mini->GetWindowRect(&after);
+    EXPECT_EQ(after.Width(), now.Width());
+    frame->DestroyWindow();
+    win32ui::PumpPendingMessages();
+}

@@ -6,7 +6,9 @@
 #include "qvstock/stockkey.h"
 #include "trade/acct/acctformat.h"
 #include "trade/acct/acctoiwnd.h"
+#include "trade/acct/acctpaint.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -172,4 +174,118 @@ TEST_F(Arranger, OpenInterestQuotesLookAtTheVisiblePageOnly) {
     ctrl.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
     ASSERT_TRUE(arranger.RowRange(first, last));
     EXPECT_EQ(last, 100) << "never past the last row";
+}
+
+namespace {
+
+// The open-interest arrangers over a list of the test's own.
+template <typename Base>
+class COIListArranger : public Base {
+public:
+    using Base::Base;
+    OIPairList list;
+    const OIPairList& GetList(const CReportRecordModel&) const override { return list; }
+};
+
+std::unique_ptr<FXOPTOIData> Leg(const char* symbol, int side, int market) {
+    auto leg = std::make_unique<FXOPTOIData>();
+    leg->Symbol = symbol;
+    leg->Side = side;
+    leg->Market = market;
+    return leg;
+}
+
+std::shared_ptr<FXOPTOIPair> Pair(std::unique_ptr<FXOPTOIData> first, std::unique_ptr<FXOPTOIData> second = {}) {
+    auto pair = std::make_shared<FXOPTOIPair>();
+    pair->First = std::move(first);
+    pair->Second = std::move(second);
+    return pair;
+}
+
+std::string Caption(CXTPReportRecord* rec, int column) {
+    CXTPReportRecordItem* item = rec ? rec->GetItem(column) : nullptr;
+    return item ? item->GetCaption(nullptr).GetString() : "<none>";
+}
+
+} // namespace
+
+// A combination gives a row per leg marked "1" and "2", a single leg one
+// unmarked row; gains and balances take their colours by sign under both
+// colour sets (a balance of 0.4 counts as 0); a leg without a contract code
+// gives no row.
+TEST_F(Arranger, OpenInterestCollectRowsPerLegWithColoursBySign) {
+    CreateControl(ctrl, 600, 200);
+    COIListArranger<CFXOPTOICollectArranger> arranger(ctrl, fonts);
+    auto combo = Leg("TXO17000F4", 'B', ACCT_MARKET_OPTCOMBO);
+    combo->Qty2 = 1234;
+    combo->Value3 = 0.4;
+    auto other = Leg("TXO17200F4", 'S', ACCT_MARKET_OPTCOMBO);
+    other->Value4 = -5;
+    other->Value3 = -2;
+    auto single = Leg("TXFF4", 'B', 1);
+    single->Value4 = 7;
+    single->Value3 = 3;
+    arranger.list = {Pair(std::move(combo), std::move(other)), Pair(Leg("", 'B', 1)), Pair(std::move(single))};
+    ASSERT_TRUE(arranger.FillRows(model, pool, colors));
+    CXTPReportRecords* records = ctrl.GetRecords();
+    ASSERT_EQ(records->GetCount(), 3);
+    CXTPReportRecord* first = records->GetAt(0);
+    CXTPReportRecord* second = records->GetAt(1);
+    CXTPReportRecord* lone = records->GetAt(2);
+    EXPECT_EQ(Caption(first, 0), "1");
+    EXPECT_EQ(Caption(second, 0), "2");
+    EXPECT_EQ(Caption(lone, 0), "");
+    EXPECT_EQ(Caption(first, 4), "1,234");
+    EXPECT_EQ(Caption(first, 6), "--") << "no quote: no live price";
+    EXPECT_EQ(std::string(first->GetItem(1)->GetTooltip().GetString()).find("TXO17000F4"), 0u);
+
+    struct Case {
+        CXTPReportRecord* rec;
+        int column, colorId;
+        const char* what;
+    };
+    const Case cases[] = {
+        {first, 5, 1, "a gain of 0"},        {second, 5, 218, "a loss"},        {lone, 5, 217, "a gain"},
+        {first, 9, 226, "a balance of 0.4"}, {second, 9, 225, "a negative balance"}, {lone, 9, 224, "a balance"},
+        {first, 2, 212, "a buy"},            {second, 2, 213, "a sell"},       {first, 4, 215, "bought lots"},
+    };
+    const int previous = colors->GetColorSetIndex();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* item = dynamic_cast<CAuthMatchReportRecordItemText*>(c.rec->GetItem(c.column));
+        ASSERT_TRUE(item);
+        ASSERT_GE(item->GetColors().size(), 2u);
+        for (int index = 0; index <= 1; ++index) {
+            colors->SetColorSetIndex(index);
+            EXPECT_EQ(item->GetColors()[static_cast<std::size_t>(index)], colors->GetColor(c.colorId)) << index;
+        }
+        colors->SetColorSetIndex(previous);
+    }
+    EXPECT_EQ(colors->GetColorSetIndex(), previous) << "the selector's index is put back";
+}
+
+// Today's offsets: the closing fill first with its volume and gain, then the
+// lot it closed with both cells empty.
+TEST_F(Arranger, OpenInterestOffsetRowsCloseFirst) {
+    CreateControl(ctrl, 600, 200);
+    COIListArranger<CFXOPTOffsetArranger> arranger(ctrl, fonts);
+    auto opened = Leg("TXFF4", 'B', 1);
+    opened->Qty = 2;
+    opened->Value1 = 900;
+    opened->MatchNo = 12;
+    auto closed = Leg("TXFF4", 'S', 1);
+    closed->Qty = 1;
+    closed->Value1 = 1500;
+    arranger.list = {Pair(std::move(opened), std::move(closed))};
+    ASSERT_TRUE(arranger.FillRows(model, pool, colors));
+    ASSERT_EQ(ctrl.GetRecords()->GetCount(), 2);
+    CXTPReportRecord* closing = ctrl.GetRecords()->GetAt(0);
+    CXTPReportRecord* opening = ctrl.GetRecords()->GetAt(1);
+    EXPECT_EQ(Caption(closing, 4), CStrUtil::LoadResourceString(37202).GetString());
+    EXPECT_EQ(Caption(closing, 6), "1");
+    EXPECT_EQ(Caption(closing, 7), "1,500");
+    EXPECT_EQ(Caption(opening, 4), CStrUtil::LoadResourceString(37201).GetString());
+    EXPECT_EQ(Caption(opening, 3), "00000012");
+    EXPECT_EQ(Caption(opening, 6), "");
+    EXPECT_EQ(Caption(opening, 7), "");
 }

@@ -190,6 +190,32 @@ TEST_F(ReportTickPanes, ChartDrawsOnlyIntoAPaintDC) {
     EXPECT_EQ(picture.Pixel(2, 2), scheme.get()->GetColor(20)) << "the pane's picture draws the chart";
 }
 
+TEST_F(ReportTickPanes, ChartNeverMakesRoomForTheMarkColumn) {
+    CreatePanes(true);
+    Run(30);
+    auto* chart = dynamic_cast<CReportTickChartWnd*>(left->GetChildAt(0));
+    ASSERT_NE(chart, nullptr);
+    CRect client;
+    chart->GetClientRect(&client);
+    ASSERT_GT(client.Width(), 40);
+    // One picture as set up, one with the record asking for the mark column:
+    // the reduced chart lays itself out the same either way.
+    auto rows = [&] {
+        sorvik::test::ClientPicture picture(chart, RGB(1, 2, 3));
+        chart->DrawToDC(&picture.dc(), 1);
+        std::vector<COLORREF> px;
+        for (int y = client.Height() / 4; y < client.Height(); y += client.Height() / 4)
+            for (int x = 0; x < client.Width(); ++x) px.push_back(picture.Pixel(x, y));
+        return px;
+    };
+    CTickModeData* data = left->GetTickModeData(1);
+    const std::vector<COLORREF> plain = rows();
+    data->SetShowCDP(1);
+    const std::vector<COLORREF> asked = rows();
+    data->SetShowCDP(0);
+    EXPECT_EQ(plain, asked);
+}
+
 TEST_F(ReportTickPanes, ClicksAnywhereTellTheViewWhichPane) {
     CreatePanes(true);
     struct Click {

@@ -13,6 +13,7 @@
 #include "quote/vdapi.h"
 #include "sim/exchange.h"
 #include "trade/acct/acctmatchwnd.h"
+#include "trade/acct/acctoiwnd.h"
 #include "trade/acct/acctqueryrows.h"
 #include "trade/acct/acctschema.h"
 #include "sim/quotemarket.h"
@@ -348,6 +349,69 @@ TEST_F(AcctRowsQuote, MergedViewMarksTheLimitsAndTakesQuotesOnTheVisiblePageOnly
     ctrl.SendMessage(WM_VSCROLL, SB_TOP, 0);
     EXPECT_TRUE(view.UpdateAllQuotes(model, pool, colors));
     EXPECT_EQ(text(6)->GetCaption(nullptr), last);
+}
+
+} // namespace
+
+namespace {
+
+class COIDetailTestArranger : public CFXOPTOIClassificationArranger {
+public:
+    using CFXOPTOIClassificationArranger::CFXOPTOIClassificationArranger;
+    OIPairList list;
+    const OIPairList& GetList(const CReportRecordModel&) const override { return list; }
+};
+
+// Open lots of one contract: the name from its key, a lot bought at the
+// limit-up price marked on colour 3 with text colour 1 in both colour sets,
+// and one quote notification giving both rows the live price.
+TEST_F(AcctRowsQuote, OpenLotsOfOneContractTakeItsNameLimitMarksAndLivePrice) {
+    CStockKey* key = Key("2330.TW");
+    ASSERT_NE(key, nullptr);
+    const int up = key->GetField(10);
+    ASSERT_NE(up, QuoteValueText::kMissing);
+    auto colors = std::make_shared<CMatchColorSet>(1);
+    CreateControl(900, 200, *colors);
+    CReportFontSet fonts;
+    CStockkeyPoolMgr pool;
+    CReportRecordModel model;
+    COIDetailTestArranger view(ctrl, fonts);
+    for (double price : {UnitsToPrice(key, up), UnitsToPrice(key, up) - 5}) {
+        auto pair = std::make_shared<FXOPTOIPair>();
+        pair->First = std::make_unique<FXOPTOIData>();
+        pair->First->Symbol = "2330";
+        pair->First->Side = 'B';
+        pair->First->Market = 1;
+        pair->First->Value2 = price;
+        view.list.push_back(pair);
+    }
+    ASSERT_TRUE(view.FillRows(model, pool, colors));
+    ctrl.Populate();
+    EXPECT_EQ(view.list.front()->First->Symbol, CString("2330.TW")) << "the quote id is written back";
+    CXTPReportRecords* records = ctrl.GetRecords();
+    ASSERT_EQ(records->GetCount(), 2);
+    CStockKey* pooled = pool.GetPoolStockKey("2330.TW");
+    ASSERT_NE(pooled, nullptr);
+    auto cell = [&](int row, int column) {
+        return dynamic_cast<CAuthMatchReportRecordItemText*>(records->GetAt(row)->GetItem(column));
+    };
+    ASSERT_NE(cell(0, 6), nullptr);
+    EXPECT_EQ(cell(0, 1)->GetCaption(nullptr), pooled->GetName());
+    const std::vector<COLORREF> contrast{CMatchColorSet::LookupColor(1, true), CMatchColorSet::LookupColor(1, false)};
+    EXPECT_EQ(cell(0, 6)->GetBackgroundColor(), colors->GetCellBkColor(3)) << "bought at limit-up";
+    EXPECT_EQ(cell(0, 6)->GetColors(), contrast);
+    EXPECT_EQ(cell(1, 6)->GetColors(),
+              (std::vector<COLORREF>{CMatchColorSet::LookupColor(241, true), CMatchColorSet::LookupColor(241, false)}));
+
+    CString last;
+    ASSERT_GE(pooled->GetFieldString(48, last), 0);
+    cell(0, 9)->SetValue(CString("x"));
+    cell(1, 9)->SetValue(CString("x"));
+    ASSERT_EQ(cell(1, 9)->GetCaption(nullptr), CString("x"));
+    EXPECT_TRUE(view.HasSymbol(model, pool, "2330.TW"));
+    EXPECT_TRUE(view.UpdateQuote(model, pool, "2330.TW", colors));
+    EXPECT_EQ(cell(0, 9)->GetCaption(nullptr), last);
+    EXPECT_EQ(cell(1, 9)->GetCaption(nullptr), last);
 }
 
 } // namespace

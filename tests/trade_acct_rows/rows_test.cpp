@@ -289,6 +289,10 @@ TEST_F(AcctRowsTest, MergedViewsBlocksSubtotalsAndShareQuantities) {
     EXPECT_EQ(r[4][0], "A0002");
     EXPECT_EQ(r[3][4], "1");
     EXPECT_EQ(r[3][6], "--") << "no quote";
+    EXPECT_EQ(r[3][1], "2330") << "without a quote the name cell shows the symbol id";
+    EXPECT_EQ(ctrl.GetRecords()->GetAt(3)->GetItem(1)->GetTooltip(), CString("2330"))
+        << "and keeps it as its tip, by which the live prices find the row";
+    EXPECT_EQ(ctrl.GetRecords()->GetAt(5)->GetItem(1)->GetTooltip(), CString("")) << "a subtotal has no tip";
     EXPECT_EQ(r[5][0], subtotal);
     EXPECT_EQ(r[5][4], "2");
     EXPECT_EQ(r[6], std::vector<std::string>(7, ""));

@@ -723,6 +723,29 @@ TEST_F(QueryWindows, FuturesOrdersAndFillsWithTheFuturesSummary) {
         [&] { return w.GetSummaryHandle() == 0 && w.GetReportControl().GetRecords()->GetCount() == 2; }, 15000));
 }
 
+// The service's failure notice for a query (wParam the failure kind) reaches
+// the window through its view: the view says what failed and the window gives
+// the handle back, so a late answer for it is not read.
+TEST_F(QueryWindows, AFailedFuturesSummaryQueryIsReleasedAndReported) {
+    TradeFutures("B", "1", 1);
+    CReportQueryViewBase& v = OpenView(11);
+    CReportMatchFutOptWnd& w = dynamic_cast<CReportMatchViewFX&>(v).GetFutOptWindow();
+    ASSERT_TRUE(Verify(v, [&] { return w.GetSummaryHandle() == 0 && w.GetModel().QuerySummary.QueryValue2 != 0; }))
+        << (shown.empty() ? "" : shown.front());
+    w.SendMessage(WM_REPORT_REQUERY, 0, 0);
+    const DWORD handle = w.GetSummaryHandle();
+    ASSERT_NE(handle, 0u);
+    shown.clear();
+    EXPECT_EQ(v.SendMessage(WM_QUERY_NOTIFY, 1, handle + 1), 0) << "another handle's notice is not the window's";
+    EXPECT_EQ(w.GetSummaryHandle(), handle);
+    v.SendMessage(WM_QUERY_NOTIFY, 5, handle);
+    EXPECT_EQ(w.GetSummaryHandle(), 0u);
+    EXPECT_EQ(shown, (std::vector<std::string>{CStrUtil::LoadResourceString(50304).GetString()}));
+    // the stream's rows still come back
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return w.GetReportControl().GetRecords()->GetCount() == 1; }, 15000));
+    EXPECT_EQ(w.GetModel().QuerySummary.QueryValue2, 0) << "the released answer is not read";
+}
+
 TEST_F(QueryWindows, TheFuturesReadinessStreamIgnoresTextsTheQueryServiceRefuses) {
     CReportQueryViewBase& v = OpenView(11);
     auto* fx = dynamic_cast<CReportMatchViewFX*>(&v);
@@ -848,6 +871,28 @@ TEST_F(QueryWindows, OpenInterestInThreeViews) {
     EXPECT_FALSE(w.GetTotalsRect().IsRectEmpty());
 }
 
+TEST_F(QueryWindows, AFailedOpenInterestQueryIsReleasedAndReported) {
+    TradeFutures("B", "1", 1);
+    CReportQueryViewBase& v = OpenView(12);
+    CReportFXOPTOIWnd& w = dynamic_cast<CReportFXOPTOI&>(v).GetOIWindow();
+    ASSERT_TRUE(Verify(v, [&] { return w.GetListHandle() == 0 && w.GetSummaryHandle() == 0; }))
+        << (shown.empty() ? "" : shown.front());
+    struct Case { const char* which; WPARAM failure; UINT text; };
+    for (const Case& c : {Case{"list", 2, 50308}, Case{"summary", 5, 50304}}) {
+        SCOPED_TRACE(c.which);
+        w.SendMessage(WM_REPORT_REQUERY, 0, 0);
+        const DWORD handle = std::string(c.which) == "list" ? w.GetListHandle() : w.GetSummaryHandle();
+        ASSERT_NE(handle, 0u);
+        shown.clear();
+        EXPECT_EQ(v.SendMessage(WM_QUERY_NOTIFY, c.failure, handle + 1000), 0) << "another handle's notice";
+        v.SendMessage(WM_QUERY_NOTIFY, c.failure, handle);
+        EXPECT_EQ(std::string(c.which) == "list" ? w.GetListHandle() : w.GetSummaryHandle(), 0u);
+        EXPECT_EQ(shown, (std::vector<std::string>{CStrUtil::LoadResourceString(c.text).GetString()}));
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return w.GetListHandle() == 0 && w.GetSummaryHandle() == 0; },
+                                               15000));
+    }
+}
+
 TEST_F(QueryWindows, TheOpenInterestWindowAsksOnlyForItsOwnView) {
     // Not verified, the panel takes the view and the focus stays where it is.
     CReportQueryViewBase& v = OpenView(9);
@@ -895,6 +940,65 @@ TEST_F(QueryWindows, TransactionHistoryPage) {
     Paint(w, "acct_trans_view.png");
     if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir)
         EXPECT_TRUE(w.GetHtmlCtrl().SaveViewToImage((std::string(dir) + "/acct_trans_page.png").c_str()));
+
+    // The view's page and arrow keys reach the page through the window and
+    // scroll it; so does the window's own scroll message with a thumb
+    // position. (One test: a second transaction window in this process gets
+    // no answer from the simulated service.)
+    CString body = "<body><div style=\"width:4000px\">";
+    for (int i = 0; i < 300; ++i)
+        body.AppendFormat("<p>2330 %d</p>", i);
+    const CString answered = w.GetBodyText();
+    w.GetHtmlCtrl().m_bodyText = body + "</div></body>";  // far taller and wider than the window
+    w.SendMessage(WM_REPORT_COLORSET, 0, 0);                // rebuilds the page around the body
+    auto at = [&](const char* axis) {
+        CString value;
+        w.GetHtmlCtrl().ExecScript(CString("String(Math.round(window.") + axis + "))", &value);
+        return std::atoi(value.GetString());
+    };
+    auto y = [&] { return at("scrollY"); };
+    auto x = [&] { return at("scrollX"); };
+    auto settle = [](auto done) { win32ui::PumpMessagesUntil(done, 2000); };
+    ASSERT_EQ(y(), 0);
+    v.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    settle([&] { return y() > 0; });
+    const int line = y();
+    EXPECT_GT(line, 0) << "down arrow: a line down";
+    v.SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+    settle([&] { return y() > line; });
+    const int paged = y();
+    EXPECT_GT(paged - line, line) << "page down: more than a line";
+    v.SendMessage(WM_KEYDOWN, VK_PRIOR, 0);
+    settle([&] { return y() < paged; });
+    EXPECT_EQ(y(), line) << "page up comes back a page";
+    v.SendMessage(WM_KEYDOWN, VK_UP, 0);
+    settle([&] { return y() == 0; });
+    EXPECT_EQ(y(), 0) << "up arrow: back at the top";
+    v.SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+    settle([&] { return x() > 0; });
+    EXPECT_GT(x(), 0) << "right arrow: a line to the right";
+    v.SendMessage(WM_KEYDOWN, VK_LEFT, 0);
+    settle([&] { return x() == 0; });
+    EXPECT_EQ(x(), 0) << "left arrow: back at the left edge";
+    w.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 200), 0);
+    settle([&] { return y() == 200; });
+    EXPECT_EQ(y(), 200) << "the thumb position goes to the page";
+    w.GetHtmlCtrl().m_bodyText = answered;
+
+    // The service's failure notice (wParam the failure kind) reaches the
+    // window through its view: the view says what failed, the handle is
+    // given back and the page keeps its body.
+    w.SendMessage(WM_REPORT_REQUERY, 0, 0);
+    const DWORD handle = w.GetQueryHandle();
+    ASSERT_NE(handle, 0u);
+    shown.clear();
+    EXPECT_EQ(v.SendMessage(WM_QUERY_NOTIFY, 2, handle + 1), 0);
+    EXPECT_EQ(w.GetQueryHandle(), handle) << "another handle's notice is not the window's";
+    v.SendMessage(WM_QUERY_NOTIFY, 2, handle);
+    EXPECT_EQ(w.GetQueryHandle(), 0u);
+    EXPECT_EQ(shown, (std::vector<std::string>{CStrUtil::LoadResourceString(50308).GetString()}));
+    EXPECT_GE(w.GetBodyText().Find("2330"), 0) << "the page keeps its body";
+
     // a logout leaves the page as it was, behind the panel
     v.SendMessage(WM_COMMAND, 6490, 0);
     win32ui::PumpPendingMessages();
@@ -1103,7 +1207,7 @@ TEST(FutOptReportParts, RowColoursFollowTheSideTheStatusAndTheLegOfEachChild) {
     spread.Leg1Side = 'B';
     spread.Status = ACCT_STATUS_PENDING;
     spread.Qty = 1;
-    for (int side : {'S', 'B', 'S'}) {
+    for (int side : {int('S'), int('B'), int('S'), 0}) {
         AuthMatchData sub;
         sub.FillPrice = 10;
         sub.FilledQty = 1;
@@ -1117,10 +1221,12 @@ TEST(FutOptReportParts, RowColoursFollowTheSideTheStatusAndTheLegOfEachChild) {
     };
     EXPECT_EQ(bidColour(&parent), colors->GetColor(36));
     EXPECT_EQ(parent.GetItemTextColor(parent.GetItem(MFC_TYPE), &paintRow, 0), colors->GetColor(181));
-    ASSERT_EQ(parent.GetChilds()->GetCount(), 3);
+    ASSERT_EQ(parent.GetChilds()->GetCount(), 4);
     EXPECT_EQ(bidColour(parent.GetChilds()->GetAt(0)), colors->GetColor(37)) << "the second leg, sub-line 0";
     EXPECT_EQ(bidColour(parent.GetChilds()->GetAt(1)), colors->GetColor(36));
     EXPECT_EQ(bidColour(parent.GetChilds()->GetAt(2)), colors->GetColor(37));
+    EXPECT_EQ(bidColour(parent.GetChilds()->GetAt(3)), colors->GetColor(1))
+        << "a fill without a side takes the plain colour, not the first leg's";
     EXPECT_EQ(parent.GetRowBkColor(TRUE), colors->GetColor(176));
     EXPECT_EQ(parent.GetRowBkColor(FALSE), colors->GetColor(177));
 }

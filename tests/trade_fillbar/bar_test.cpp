@@ -4,6 +4,7 @@
 // the orders and fills placed in the broker's books arrive as rows.
 #include "fillbar_fixture.h"
 
+#include "common/paint/colorset.h"
 #include "dizi/flatscrollbar.h"
 
 namespace {
@@ -380,6 +381,31 @@ TEST_F(FillBar, TheGridScrollsSharesItsWidthAndOpensALink) {
     EXPECT_EQ(grid->GetHoverRow(), 1);
     grid->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(cell.right - 1, link.y));
     EXPECT_EQ(grid->GetHoverRow(), -1) << "past the link text";
+    // the link's text as drawn: hovered to its last pixel, underlined below it
+    const CRect text = grid->GetLinkTextRect(cell);
+    EXPECT_GT(text.left, cell.left);
+    EXPECT_GT(text.Width(), 0);
+    grid->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(text.right - 1, link.y));
+    EXPECT_EQ(grid->GetHoverRow(), 1) << "the end of the link text";
+    Picture(*grid, "fillbar-link-hover.png");
+    {
+        CRect client;
+        grid->GetClientRect(&client);
+        CDC mem;
+        ASSERT_TRUE(mem.CreateCompatibleDC(nullptr));
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.CreateBitmap(client.Width(), client.Height(), 1, 32, nullptr));
+        CBitmap* old = mem.SelectObject(&bitmap);
+        grid->OnDraw(&mem);
+        CColorSetUtil* scheme = grid->GetColorSet();
+        ASSERT_NE(scheme, nullptr);
+        const COLORREF line = scheme->GetColor(21);
+        EXPECT_EQ(mem.GetPixel(text.left, cell.bottom - 1), line) << "the underline starts under the text";
+        EXPECT_EQ(mem.GetPixel(text.right - 1, cell.bottom - 1), line) << "and ends with it";
+        EXPECT_NE(mem.GetPixel(text.left - 1, cell.bottom - 1), line);
+        EXPECT_NE(mem.GetPixel(text.right, cell.bottom - 1), line);
+        mem.SelectObject(old);
+    }
     grid->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(link.x, link.y));
     grid->SendMessage(WM_MOUSELEAVE, 0, 0);
     EXPECT_EQ(grid->GetHoverRow(), -1);
@@ -397,6 +423,26 @@ TEST_F(FillBar, TheGridScrollsSharesItsWidthAndOpensALink) {
     grid->Reset();
     grid->Reset();
     EXPECT_EQ(grid->GetColumnCount(), CMatchReportGridWnd::kColumns);
+}
+
+// The report page's address: the account takes the place of "%s"; an
+// address with encoded characters or other conversions is never read as a
+// format, so it neither crashes nor loses its percent signs.
+TEST(FillBarPageUrl, TheAccountFillsTheConfiguredAddress) {
+    const struct {
+        const char* pattern;
+        const char* address;
+    } cases[] = {
+        {"module://8", "module://8"},
+        {"http://broker.example/report?acct=%s", "http://broker.example/report?acct=9800001"},
+        {"http://broker.example/100%%/?a=%s", "http://broker.example/100%/?a=9800001"},
+        {"http://broker.example/%E5%9B%9E%E5%A0%B1?a=%s", "http://broker.example/%E5%9B%9E%E5%A0%B1?a=9800001"},
+        {"http://broker.example/?a=%s&b=%s&c=%d", "http://broker.example/?a=9800001&b=%s&c=%d"},
+        {"http://broker.example/?n=%n%s", "http://broker.example/?n=%n9800001"},
+        {"http://broker.example/?a=%", "http://broker.example/?a=%"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(std::string(MatchReportPageUrl(c.pattern, kAccount).GetString()), c.address) << c.pattern;
 }
 
 } // namespace

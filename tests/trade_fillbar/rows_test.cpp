@@ -2,6 +2,7 @@
 // as sent and prices are not formatted), the row store's order, bound and
 // duplicates, the feed's lists and the text colours.
 #include "trade/fillbar/matchreportcolors.h"
+#include "trade/fillbar/matchreportmarquee.h"
 #include "trade/fillbar/matchreportrow.h"
 
 #include "resources/strings.h"
@@ -255,6 +256,28 @@ TEST_F(Rows, TheFeedKeepsTenAndHandsOutAPlaceholderWhenEmpty) {
     EXPECT_EQ(list.GetAt(22)->serial, 23);
     list.RemoveAll();
     EXPECT_EQ(list.GetCount(), 0);
+}
+
+// The strip's items take the next rows from the last item to the first; an
+// empty array or a missing item takes none.
+TEST_F(Rows, TheFeedFillsTheStripsItemsFromTheLast) {
+    CMatchReportFillStore feed;
+    CMatchReportMarqueeItem a, b, c;
+    EXPECT_FALSE(feed.FillItems({}));
+    EXPECT_FALSE(feed.FillItems({&a, nullptr}));
+    EXPECT_TRUE(a.GetRecord().extraText.IsEmpty()) << "nothing taken when one item is missing";
+    feed.AddMessage(Message({Stock("01", "0", "B", "090001", 1), Stock("01", "0", "B", "090002", 2),
+                             Stock("01", "0", "B", "090003", 3)}),
+                    nullptr);
+    ASSERT_EQ(feed.GetPendingCount(), 3);
+    EXPECT_TRUE(feed.FillItems({&a, &b}));
+    EXPECT_EQ(b.GetRecord().time, 90003) << "the last item takes the newest";
+    EXPECT_EQ(a.GetRecord().time, 90002);
+    EXPECT_EQ(feed.GetPendingCount(), 1);
+    EXPECT_TRUE(feed.FillItems({&a, &b, &c}));
+    EXPECT_EQ(c.GetRecord().time, 90001);
+    EXPECT_EQ(b.GetRecord().time, 90003) << "then the latest rows again";
+    EXPECT_EQ(a.GetRecord().time, 90002);
 }
 
 TEST(RowPrices, ScaledToTheSymbolsDecimals) {

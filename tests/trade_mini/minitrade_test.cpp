@@ -12,6 +12,7 @@
 #include "trade/mini/mttickwnds.h"
 #include "trade/mini/quotecellorder.h"
 #include "chart/toolyvaluewnd.h"
+#include "dizi/qvcolortabctrl.h"
 #include "dizi/qvtwostatebtn.h"
 #include "panes/tick/pane/tickmodedata.h"
 #include "panes/tick/related/tickbenchmark.h"
@@ -931,6 +932,162 @@ TEST_F(MiniTrade, TheTimeAndSalesOrderButtonTurnsTheListOver) {
     }
 }
 
+// How many pixels of a strip's tab list differ from its background.
+int PaintedStripPixels(CQVColorTabCtrl& strip) {
+    CRect rect;
+    strip.GetClientRect(&rect);
+    CClientDC screen(&strip);
+    CDC mem;
+    CBitmap bitmap;
+    if (!mem.CreateCompatibleDC(&screen) || !bitmap.CreateCompatibleBitmap(&screen, rect.Width(), rect.Height())) return -1;
+    CBitmap* old = mem.SelectObject(&bitmap);
+    const COLORREF under = strip.GetSchemeColor(CQVColorTabCtrl::kColorBack);
+    mem.FillSolidRect(&rect, under);
+    strip.DrawTabList(&mem, rect);
+    int painted = 0;
+    for (int y = 0; y < rect.Height(); ++y)
+        for (int x = 0; x < rect.Width(); ++x) painted += mem.GetPixel(x, y) != under ? 1 : 0;
+    mem.SelectObject(old);
+    return painted;
+}
+
+// The quote window's tick tabs take no drawing tools, the K tab leaves the
+// mouse to default handling, and its frequency commands store a new
+// frequency and leave the one shown alone.
+TEST_F(MiniTrade, TheTickTabsTakeNoToolsAndTheKTabSwitchesFrequency) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteWnd* quote = QuoteWnd();
+    ASSERT_NE(quote, nullptr);
+    ASSERT_TRUE(quote->SetSymbol("2330.TW"));
+    CMTTabContainerWnd* box = quote->GetContainer();
+    ASSERT_TRUE(box->ShowTab(3));
+    win32ui::PumpPendingMessages();
+    auto* k = dynamic_cast<CMTTickKWnd*>(box->GetSlotWindow(3));
+    ASSERT_TRUE(k && k->IsWindowVisible());
+    EXPECT_EQ(box->GetToolMgr(), nullptr);
+    EXPECT_EQ(box->GetParentWnd(), nullptr);
+    EXPECT_FALSE(box->CanUseTool(-1));
+    EXPECT_EQ(k->GetToolMgr(), nullptr);
+    EXPECT_FALSE(k->CanUseTool(-1));
+    for (int slot : {0, 2}) {
+        ASSERT_TRUE(box->ShowTab(slot));
+        win32ui::PumpPendingMessages();
+        auto* child = box->GetSlotWindow(slot);
+        ASSERT_TRUE(child && child->GetSafeHwnd()) << slot;
+        EXPECT_FALSE(child->CanUseTool(-1)) << slot;
+    }
+    EXPECT_EQ(box->GetSlotWindow(2)->GetToolMgr(), nullptr);
+    ASSERT_TRUE(box->ShowTab(3));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(k->OnToolMouse(WM_MOUSEMOVE, 0, 5, 5), FALSE);
+    EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_ARROW));
+    EXPECT_EQ(k->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(40, 40)), 0);
+    EXPECT_EQ(k->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(40, 40)), 0);
+
+    CTickModeData* data = quote->GetModeData();
+    CStockKey* key = k->GetStockKey();
+    ASSERT_TRUE(data && key);
+    const int shown = CTickKWnd::GetChartFreq(key, data);
+    const int storedBefore = data->GetFreqType();
+    k->SendMessage(WM_COMMAND, tickkfreq::CommandOf(shown), 0);
+    EXPECT_EQ(data->GetFreqType(), storedBefore) << "the frequency shown changes nothing";
+    UINT other = 0;
+    for (UINT id = CTickKWnd::kFirstFreqCmd + 1; id <= CTickKWnd::kLastFreqCmd && !other; ++id) {
+        const int f = tickkfreq::FromCommand(id);
+        if (f != 0 && f != shown && !tickkfreq::IsAdjustDWM(f)) other = id;
+    }
+    ASSERT_NE(other, 0u);
+    k->SendMessage(WM_COMMAND, other, 0);
+    EXPECT_EQ(data->GetFreqType(), tickkfreq::FromCommand(other));
+    EXPECT_EQ(CTickKWnd::GetChartFreq(key, data), tickkfreq::FromCommand(other));
+    data->SetFreqType(storedBefore);
+}
+
+// Which slots a tab shows in each layout, an index outside 0-3 changing
+// nothing; the font commands step the settings' size.
+TEST_F(MiniTrade, TheTabContainerShowsTheSlotsOfItsLayout) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteWnd* quote = QuoteWnd();
+    ASSERT_NE(quote, nullptr);
+    CMTTabContainerWnd* box = quote->GetContainer();
+    CTickModeData* data = quote->GetModeData();
+    ASSERT_TRUE(box && data);
+    const int layout = data->GetLayout();
+    struct Case {
+        int layout, tab;
+        const char* shown;   // slots 0-3, '1' shown
+    };
+    const Case cases[] = {{1, 0, "1000"}, {1, 2, "0010"}, {1, 3, "0001"},
+                          {2, 0, "1100"}, {2, 2, "1001"}, {2, 1, "1010"}};
+    for (const Case& c : cases) {
+        data->SetLayout(c.layout);
+        EXPECT_EQ(box->SelectTab(c.tab), 1);
+        EXPECT_EQ(box->GetCurrentTab(), c.tab);
+        for (int i = 0; i < CMTTabContainerWnd::kSlots; ++i)
+            EXPECT_EQ(box->IsSlotHidden(i) ? '0' : '1', c.shown[i]) << "layout " << c.layout << " tab " << c.tab << " slot " << i;
+    }
+    for (int bad : {-1, 4}) {
+        EXPECT_EQ(box->SelectTab(bad), 0);
+        EXPECT_EQ(box->GetCurrentTab(), 1) << "unchanged";
+    }
+    data->SetLayout(layout);
+    ASSERT_TRUE(box->ShowTab(1));
+    box->SendMessage(WM_COMMAND, 6107, 0);
+    const int size = data->GetFontSize();
+    box->SendMessage(WM_COMMAND, 6105, 0);
+    EXPECT_GT(data->GetFontSize(), size);
+    box->SendMessage(WM_COMMAND, 6106, 0);
+    EXPECT_EQ(data->GetFontSize(), size);
+}
+
+// A strip at the bottom opens its tags downwards; an area too low for it
+// while shown drops the strip and the tabs' windows, which come back once
+// there is room.
+TEST_F(MiniTrade, TheTabStripAtTheBottomTakesTheBottomTags) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteWnd* quote = QuoteWnd();
+    ASSERT_NE(quote, nullptr);
+    ASSERT_TRUE(quote->SetSymbol("2330.TW"));
+    CMTTabContainerWnd* box = quote->GetContainer();
+    CTickModeData* data = quote->GetModeData();
+    ASSERT_TRUE(box && data && (box->GetStyle() & WS_VISIBLE));
+    const int align = data->GetTabAlignType();
+    ASSERT_EQ(align, 2) << "the quote window keeps its tabs at the bottom";
+    ASSERT_TRUE(box->GetStrip()->GetSafeHwnd());
+    EXPECT_GT(PaintedStripPixels(*box->GetStrip()), 0) << "the first strip's tags are painted";
+    CRect rc;
+    box->GetWindowRect(&rc);
+    box->GetParent()->ScreenToClient(&rc);
+    data->SetTabAlignType(2);
+    box->MoveWindow(rc.left, rc.top, rc.Width(), 15, TRUE);
+    EXPECT_FALSE(box->GetStrip()->GetSafeHwnd()) << "no room for the strip";
+    for (int i = 0; i < CMTTabContainerWnd::kSlots; ++i) EXPECT_EQ(box->GetSlotWindow(i), nullptr) << i;
+    box->MoveWindow(&rc, TRUE);
+    win32ui::PumpPendingMessages();
+    ASSERT_TRUE(box->GetStrip()->GetSafeHwnd());
+    CColorSet* colours = box->GetColorScheme();
+    const int style = colours ? colours->GetStyle() : 0;
+    EXPECT_EQ(box->GetStrip()->GetTagIndex(), style + 6 * 2 - 6);
+    EXPECT_GT(PaintedStripPixels(*box->GetStrip()), 0) << "the tags of that style are painted";
+    CRect strip;
+    box->GetStrip()->GetWindowRect(&strip);
+    box->ScreenToClient(&strip);
+    EXPECT_EQ(strip.bottom, rc.Height() - 1) << "the strip sits at the bottom";
+    const int cur = box->GetCurrentTab();
+    auto* shown = box->GetSlotWindow(cur);
+    ASSERT_TRUE(shown && shown->GetSafeHwnd() && (shown->GetStyle() & WS_VISIBLE)) << "the tab's window is back";
+    data->SetTabAlignType(align);
+}
+
 // The chart tab takes the symbol's benchmark lists as a tick pane does and
 // draws the checked ones of the list in use; hidden benchmarks draw none.
 TEST_F(MiniTrade, TheChartTabLoadsTheSymbolsBenchmarks) {
@@ -1429,6 +1586,48 @@ TEST_F(MiniTrade, ListTabsOfferTheUsersGroupsAndTheServicesLists) {
     tab.SetCurSel(tab.FindTabByKind(3));
     win32ui::PumpPendingMessages();
     EXPECT_TRUE(win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), PicturePath("mini-trade-service.png").c_str()));
+}
+
+// The list tab's tool strip, used by its buttons: the column button fits the
+// grid's columns to their texts (its tip says so in both editions), and a
+// font step past the largest size keeps the size.
+TEST_F(MiniTrade, TheListStripFitsTheColumnsAndStopsAtTheLargestFont) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteTab& tab = dlg.GetRightTab();
+    auto* user = dynamic_cast<CMiniTradeUDQuoteWnd*>(tab.GetContentOfKind(2));
+    ASSERT_NE(user, nullptr);
+    tab.SetCurSel(tab.FindTabByKind(2));
+    win32ui::PumpPendingMessages();
+    ASSERT_FALSE(user->GetPane()->GetRows().empty());
+    CWnd* strip = user->GetDlgItem(AFX_IDW_TOOLBAR);
+    ASSERT_NE(strip, nullptr);
+    CWnd* fit = strip->GetDlgItem(CMiniTradeUDQuoteWnd::kCmdStart);
+    ASSERT_NE(fit, nullptr);
+    std::string tw, cn;
+    ASSERT_TRUE(sorvik::res::FindString(sorvik::res::Edition::Traditional, CMiniTradeUDQuoteWnd::kCmdStart, tw));
+    ASSERT_TRUE(sorvik::res::FindString(sorvik::res::Edition::Simplified, CMiniTradeUDQuoteWnd::kCmdStart, cn));
+    EXPECT_EQ(tw, "調整欄寬");
+    EXPECT_EQ(cn, "调整栏宽");
+    fit->SendMessage(BM_CLICK, 0, 0);
+    CUIntArray& widths = user->GetModeData()->GetColumnWidths();
+    ASSERT_GT(widths.GetSize(), 0);
+    for (INT_PTR i = 0; i < widths.GetSize(); ++i) widths[i] = 3;
+    fit->SendMessage(BM_CLICK, 0, 0);
+    EXPECT_GT(widths[0], 3u) << "the symbol column takes its texts' width";
+
+    for (int i = 0; i < 30; ++i) user->FontStep(CMiniTradeUDQuoteWnd::kCmdFontUp);
+    const int largest = user->GetModeData()->GetFontSize();
+    CRect before;
+    user->GetPane()->GetWindowRect(&before);
+    user->FontStep(CMiniTradeUDQuoteWnd::kCmdFontUp);
+    CRect after;
+    user->GetPane()->GetWindowRect(&after);
+    EXPECT_EQ(user->GetModeData()->GetFontSize(), largest);
+    EXPECT_EQ(tab.GetFontSize(), largest);
+    EXPECT_EQ(before, after);
 }
 
 // The holdings the trading service publishes for an account reach the

@@ -354,6 +354,67 @@ TEST_F(Basket, TheStripsMenuButtonOpensTheMenuAndSelectsNoTab) {
     xtpkit::SetPopupBarResponder(nullptr);
 }
 
+// A paint manager given to the strip later lays its tabs out without the
+// menu button's room; the next paint gives the new look that room (once) and
+// lays the tabs out again, so that no tab lies under the button.
+TEST_F(Basket, AStripGivenANewLookKeepsItsTabsClearOfTheMenuButton) {
+    CDatBucketWnd* w = Open("X");
+    CBucketTabCtrl& strip = w->GetTab();
+    ASSERT_GE(strip.GetItemCount(), 2);
+    auto* look = new CXTPTabPaintManager;
+    const int kitMargin = look->GetAppearanceSet()->m_rcHeaderMargin.left;
+    strip.SetPaintManager(look);
+    ASSERT_LT(strip.GetItem(0)->GetRect().left, CBucketTabCtrl::kMenuButtonWidth) << "laid out with the kit's margin";
+    for (int paint = 0; paint < 2; ++paint) {
+        strip.SendMessage(WM_PAINT, 0, 0);
+        EXPECT_EQ(look->GetAppearanceSet()->m_rcHeaderMargin.left, kitMargin + CBucketTabCtrl::kMenuButtonWidth)
+            << "the room is added once, paint " << paint;
+        EXPECT_GE(strip.GetItem(0)->GetRect().left, CBucketTabCtrl::kMenuButtonWidth) << "paint " << paint;
+    }
+    // A click right of the button still reaches the first tab; on it, no tab.
+    strip.SetCurSel(1);
+    const CRect first = strip.GetItem(0)->GetRect();
+    EXPECT_EQ(strip.ItemAt(strip.GetMenuButtonRect().CenterPoint()), nullptr);
+    strip.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(first.CenterPoint().x, first.CenterPoint().y));
+    EXPECT_EQ(strip.GetCurSel(), 0);
+    // Switched off and on again, the room goes and comes back with the tabs.
+    strip.ShowMenuButton(FALSE);
+    EXPECT_EQ(look->GetAppearanceSet()->m_rcHeaderMargin.left, kitMargin);
+    EXPECT_LT(strip.GetItem(0)->GetRect().left, CBucketTabCtrl::kMenuButtonWidth);
+    strip.ShowMenuButton(TRUE);
+    EXPECT_GE(strip.GetItem(0)->GetRect().left, CBucketTabCtrl::kMenuButtonWidth);
+}
+
+// More tabs than fit: the navigation buttons scroll the tabs while the menu
+// button keeps its place and still opens the menu.
+TEST_F(Basket, TheNavigationButtonsScrollTheTabsBesideTheMenuButton) {
+    CDatBucketWnd* w = Open("X", FALSE, CRect(0, 0, 190, 420));
+    CBucketTabCtrl& strip = w->GetTab();
+    ASSERT_GE(strip.GetItemCount(), 3);
+    CXTPTabManagerNavigateButton* back = strip.FindNavigateButton(xtpTabNavigateButtonLeft);
+    CXTPTabManagerNavigateButton* next = strip.FindNavigateButton(xtpTabNavigateButtonRight);
+    ASSERT_TRUE(back && next);
+    ASSERT_FALSE(next->GetRect().IsRectEmpty()) << "the tabs do not fit";
+    EXPECT_GE(strip.GetItemsArea().left, CBucketTabCtrl::kMenuButtonWidth);
+    EXPECT_EQ(strip.GetScrollOffset(), 0);
+    const auto click = [&](CPoint p) { strip.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y)); };
+    const int selected = strip.GetCurSel();
+    click(next->GetRect().CenterPoint());
+    EXPECT_GT(strip.GetScrollOffset(), 0);
+    EXPECT_EQ(strip.GetCurSel(), selected) << "scrolling selects nothing";
+    click(back->GetRect().CenterPoint());
+    EXPECT_EQ(strip.GetScrollOffset(), 0);
+    int menus = 0;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar*) {
+        ++menus;
+        return 0;
+    });
+    click(strip.GetMenuButtonRect().CenterPoint());
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(strip.GetCurSel(), selected);
+}
+
 TEST_F(Basket, TheNameDialogTrimsAndLimitsNames) {
     struct Case {
         const char* typed;

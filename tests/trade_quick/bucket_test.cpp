@@ -194,6 +194,46 @@ TEST_F(Bucket, RemovingAnOrderTellsTheWindowsFirst) {
     EXPECT_EQ(g_codes.back(), BUCKET_TAB_DELETED);
 }
 
+TEST_F(Bucket, ActiveTabsAndRefusedOrderChanges) {
+    CBucketOrderMgr store;
+    store.RegisterWnd(wnd_);
+    CBucketTab* a = store.AddTab(wnd_, "X", 0, 0, "a");
+    CBucketTab* b = store.AddTab(wnd_, "X", 0, 1, "b");
+    CBucketTab* other = store.AddTab(wnd_, "1", 0, 0, "other window");
+    ASSERT_TRUE(a && b && other);
+    other->SetActiveTab(1);
+    // One tab of the group or none; the other groups keep theirs.
+    struct Case { int index; BOOL marked; int a, b; } cases[] = {{1, TRUE, 0, 1}, {0, TRUE, 1, 0}, {-1, FALSE, 0, 0},
+                                                                   {2, FALSE, 0, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(store.SetActiveTab("X", 0, c.index), c.marked) << c.index;
+        EXPECT_EQ(a->GetActiveTab(), c.a) << c.index;
+        EXPECT_EQ(b->GetActiveTab(), c.b) << c.index;
+        EXPECT_EQ(other->GetActiveTab(), 1) << c.index;
+    }
+    g_codes.clear();
+    COrder o = StockOrder("2330", "600", 1000);
+    CString k;
+    EXPECT_FALSE(store.AddOrder(nullptr, a->GetKey(), &o, 0, k)) << "no sender";
+    EXPECT_FALSE(store.AddOrder(wnd_, a->GetKey(), nullptr, 0, k)) << "no order";
+    EXPECT_FALSE(store.AddOrder(wnd_, "no such tab", &o, 0, k));
+    EXPECT_TRUE(g_codes.empty()) << "a refused change tells nobody";
+    ASSERT_TRUE(store.AddOrder(wnd_, a->GetKey(), &o, 1, k));
+    COrder changed = o;
+    changed.Vol = 3000;
+    EXPECT_FALSE(store.UpdateOrder(wnd_, a->GetKey(), "X_0_9", changed, 1)) << "no stored order with that key";
+    EXPECT_FALSE(store.UpdateOrder(wnd_, b->GetKey(), k, changed, 1)) << "the key belongs to another tab";
+    ASSERT_TRUE(store.UpdateOrder(wnd_, a->GetKey(), k, changed, 0));
+    EXPECT_EQ(a->FindOrder(k)->order.Vol, 3000);
+    EXPECT_EQ(a->FindOrder(k)->selected, 0);
+    EXPECT_EQ(g_codes, (std::vector<int>{BUCKET_ORDER_ADDED, BUCKET_ORDER_UPDATED}));
+    EXPECT_FALSE(store.RenameTab(wnd_, "no such tab", "n"));
+    EXPECT_FALSE(store.SetKeepOrder("no such tab", 1));
+    EXPECT_TRUE(store.IsTabNameUsed("b", 0, "X"));
+    EXPECT_FALSE(store.IsTabNameUsed("b", 0, "1")) << "names count inside their group";
+    EXPECT_FALSE(store.IsTabNameUsed("B", 0, "X"));
+}
+
 TEST_F(Bucket, DamagedFilesAndUnknownSymbols) {
     const auto file = home_.path() / "OrderBucket.xml";
     {

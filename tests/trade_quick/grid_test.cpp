@@ -33,6 +33,7 @@
 #include "trade/reports/quickreportmodedata.h"
 #include "trade/reports/reportcontroller.h"
 #include "resources/ui.h"
+#include "trade/views/viewtitlebase.h"
 #include "app/managers/qvcmgr.h"
 #include "test_home.h"
 #include "win32/afxdlgs.h"
@@ -408,6 +409,27 @@ TEST_F(TradeGrid, TwoGridsOnOneTabStayInStep) {
     EXPECT_EQ(a->GetRowCount(), 0);
     EXPECT_EQ(b->GetRowCount(), 1);
     EXPECT_EQ(tab_->GetOrders().size(), 1u);
+}
+
+// Space on the grid ticks or clears the focused row, whichever cell has the
+// focus: the row then goes with the batch, or stays out of it.
+TEST_F(TradeGrid, SpaceTicksOrClearsTheFocusedRow) {
+    Put(GridStockOrder("590", 1000));
+    Put(GridStockOrder("2330", 1000));
+    CViewTradeM* v = Open();
+    ASSERT_EQ(v->GetRowCount(), 2);
+    CDatReportCtrl& grid = v->GetGrid();
+    grid.SetFocusedRow(grid.GetRows()->GetAt(1));
+    for (const BOOL want : {FALSE, TRUE, FALSE}) {
+        grid.SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+        EXPECT_EQ(v->GetRow(1)->CheckItem()->IsChecked(), want);
+        EXPECT_EQ(v->GetRow(1)->IsChecked(), want);
+        EXPECT_TRUE(v->GetRow(0)->CheckItem()->IsChecked()) << "the other row keeps its tick";
+    }
+    COrderArray ticked;
+    CViewStrategyTitleBase::CollectCheckedOrders(&grid, ticked, TRADEM_COL_CHECK);
+    ASSERT_EQ(ticked.GetSize(), 1);
+    EXPECT_EQ(ticked[0], v->GetRow(0)->GetOrder());
 }
 
 // A basket change sent to a grid answers 1 when it was not for the grid to
@@ -869,6 +891,36 @@ TEST_F(TradeGrid, TheOverseasGridHidesTheOrderTypeAndKeepsTheMarketButton) {
     EXPECT_FALSE(none->IsWindowVisible()) << "emerging orders take no market price";
 }
 
+// View data 2 hides the stock grid's price column and market-price button;
+// the futures and options, emerging and Hong Kong grids keep only the trade
+// view's own handling of it, so their price column stays (and the futures
+// grid keeps its market-price button).
+TEST_F(TradeGrid, ViewDataTwoHidesThePriceOfTheStockGridOnly) {
+    struct Case {
+        const char* name;
+        std::function<CViewTradeM*()> make;
+        bool priceShown;
+        bool marketShown;
+    } const cases[] = {
+        {"stock", [] { return new CViewTradeM; }, false, false},
+        {"futures", [] { return new CViewTradeMFutOpt; }, true, true},
+        {"emerging", [] { return new CViewTradeMEmerge; }, true, false},
+        {"hong kong", [] { return new CViewTradeMHK; }, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CViewTradeM* v = OpenAs(c.make());
+        ASSERT_NE(v, nullptr);
+        v->SetViewData(2);
+        CXTPReportColumn* price = v->GetGrid().GetColumns()->Find(v->Col(TRADEM_ROLE_PRICE));
+        ASSERT_NE(price, nullptr);
+        EXPECT_EQ(price->IsVisible() != FALSE, c.priceShown);
+        CWnd* market = v->GetDlgItem(IDC_TRADEM_MARKET_ALL);
+        ASSERT_NE(market, nullptr);
+        EXPECT_EQ(market->IsWindowVisible() != FALSE, c.marketShown);
+    }
+}
+
 // The overseas grid's market-price button: every row but the after-hours
 // one goes to the market price with its price cell cleared, and every row,
 // changed or not, goes back into the tab.
@@ -962,6 +1014,32 @@ TEST_F(TradeGrid, TheHongKongGridsOrderTypeAndHandedOrders) {
     std::string path = dir ? std::string(dir) + "/multi-order-grid-hk.png" : (home_.path() / "multi-order-grid-hk.png").string();
     v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     EXPECT_TRUE(win32ui::RenderWindowToPng(host_.GetSafeHwnd(), path.c_str()));
+}
+
+// A click on the Hong Kong grid's order-type cell keeps its two order types:
+// the stock grid's credit types are not offered there.
+TEST_F(TradeGrid, ClickingTheHongKongOrderTypeKeepsItsTwoTypes) {
+    Put(OverseasOrder(kOverseasAccount, 400));
+    CViewTradeMHK* v = OpenAs(new CViewTradeMHK);
+    ASSERT_EQ(v->GetRowCount(), 1);
+    const int col = v->Col(TRADEM_ROLE_CREDIT);
+    auto* column = v->GetGrid().GetColumns()->Find(col);
+    ASSERT_NE(column, nullptr);
+    auto choices = [column] {
+        std::vector<DWORD_PTR> data;
+        CXTPReportRecordItemEditOptions* options = column->GetEditOptions();
+        for (int i = 0; options && i < options->GetConstraints()->GetCount(); ++i)
+            data.push_back(options->GetConstraints()->GetAt(i)->m_dwData);
+        return data;
+    };
+    const std::vector<DWORD_PTR> types{static_cast<DWORD_PTR>(CViewTradeMHK::kTypeLimit),
+                                       static_cast<DWORD_PTR>(CViewTradeMHK::kTypeNoLimit)};
+    ASSERT_EQ(choices(), types);
+    Notify(v, 0, col, NM_CLICK);
+    EXPECT_EQ(choices(), types);
+    ASSERT_TRUE(v->GetRow(0)->CreditItem()->SetSelItemData(static_cast<DWORD_PTR>(CViewTradeMHK::kTypeNoLimit)));
+    Notify(v, 0, col, XTP_NM_REPORT_VALUECHANGED);
+    EXPECT_EQ(v->GetRow(0)->GetOrder()->OT, CViewTradeMHK::kTypeNoLimit);
 }
 
 // The overseas row's good-till button opens the good-till setting of its
@@ -1878,6 +1956,34 @@ TEST_F(TradeGrid, TheHongKongGridPricesASpreadRowAtItsOwnPrice) {
     o->Leg1BS = o->Leg2BS = VT_BS_BUY;
     ASSERT_TRUE(v->UpdateLegPrice(o->StockID, row));
     EXPECT_DOUBLE_EQ(row->PriceNowItem()->GetValue(), o->Leg1Price.ToDouble() + o->Leg2Price.ToDouble());
+}
+
+// The price a quote update shows on a two-leg row is the order's current
+// price too: the Hong Kong grid's limit order type takes it.
+TEST_F(TradeGrid, ATwoLegRowsShownPriceIsItsOrdersCurrentPrice) {
+    Put(OverseasOrder(kOverseasAccount, 400));
+    CViewTradeMHK* v = OpenAs(new CViewTradeMHK);
+    ASSERT_EQ(v->GetRowCount(), 1);
+    CTradeMRec* row = v->GetRow(0);
+    COrder* o = row->GetOrder();
+    o->TT = VT_TT_FUTURE_COMBO;
+    o->Leg2StockID = "0011.HK";
+    ASSERT_TRUE(VTPrice::FromText("12.5", &o->Price));
+    o->PriceNow = VTPrice();
+    v->UpdatePriceColumn(o->StockID);
+    EXPECT_DOUBLE_EQ(row->PriceNowItem()->GetValue(), 12.5);
+    EXPECT_DOUBLE_EQ(o->PriceNow.ToDouble(), 12.5);
+
+    const int types[] = {CViewTradeMHK::kTypeNoLimit, CViewTradeMHK::kTypeLimit};
+    const double prices[] = {0, 12.5};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(row->CreditItem()->SetSelItemData(static_cast<DWORD_PTR>(types[i])));
+        Notify(v, 0, v->Col(TRADEM_ROLE_CREDIT), XTP_NM_REPORT_VALUECHANGED);
+        EXPECT_DOUBLE_EQ(o->Price.ToDouble(), prices[i]) << types[i];
+    }
+    // An update of a symbol the row does not hold leaves its price alone.
+    v->UpdatePriceColumn("NOPE.XX");
+    EXPECT_DOUBLE_EQ(o->PriceNow.ToDouble(), 12.5);
 }
 
 // The sub-brokerage grid's two-leg price: an option combination's from its

@@ -4,6 +4,7 @@
 #include "trade/quick/qtinfownd.h"
 #include "trade/quick/qtsettingdlg.h"
 #include "trade/quick/quicktradewnd.h"
+#include "dizi/mycolorpopup.h"
 
 #include "broker_env.h"
 #include "common/base/qvcpathmgr.h"
@@ -529,6 +530,32 @@ TEST_F(QuickPanelWindow, HotKeysTurnSpreadOrdersOffAndBackOn) {
     EXPECT_EQ(boxTexts_.size(), 2u);   // asked each time it was ticked
 }
 
+// A spread order ticked on page 1 and not yet saved comes back when hot keys
+// are turned on and off again.
+TEST_F(QuickPanelWindow, HotKeysOffAgainBringBackTheSpreadOrderPageOneShows) {
+    QTModeData s = *wnd_.GetSettings();
+    s.SetSpreadOrder(0);
+    s.SetKeyEnable(0);
+    wnd_.ApplySettings(&s, 0);
+    boxAnswer_ = IDYES;
+    const int r = RunSheet([&](CQTSettingDlg& sheet, HWND dlg) {
+        HWND one = Page(sheet, 0);
+        win32ui::ClickDlgItem(one, 1200);
+        ASSERT_EQ(::IsDlgButtonChecked(one, 1200), BST_CHECKED);
+        HWND two = Page(sheet, 1);
+        win32ui::ClickDlgItem(two, 1198);   // on
+        EXPECT_EQ(::IsDlgButtonChecked(one, 1200), BST_UNCHECKED);
+        win32ui::ClickDlgItem(two, 1198);   // off again
+        EXPECT_EQ(::IsDlgButtonChecked(one, 1200), BST_CHECKED);
+        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(one, 1275)));
+        EXPECT_EQ(sheet.Page1().GetSpreadOrder(), 1);
+        win32ui::ClickDlgItem(dlg, IDOK);
+    });
+    EXPECT_EQ(r, IDOK);
+    EXPECT_EQ(wnd_.GetSettings()->GetKeyEnable(), 0);
+    EXPECT_EQ(wnd_.GetSettings()->GetStoredSpreadOrder(), 1);
+}
+
 TEST_F(QuickPanelWindow, CancellingTheConfirmationLeavesItOffAndDefaultsTouchOnlyThePage) {
     QTModeData s = *wnd_.GetSettings();
     s.SetLockFlag(0);
@@ -585,6 +612,68 @@ TEST_F(QuickPanelWindow, TheColourPageStoresFontSizeAndColoursAndCancelKeepsTheR
     COLORREF v = 0;
     ASSERT_EQ(wnd_.GetSettings()->GetItemColour(v, 2, 0), 1);
     EXPECT_EQ(v, GetColor(57));
+}
+
+// The rule values of the ladder's colours show and stay as they are; a colour
+// picked in a cell's pop-up becomes the item's colour.
+TEST_F(QuickPanelWindow, TheColourPageKeepsRuleValuesAndTakesAPickedColour) {
+    QTModeData s = *wnd_.GetSettings();
+    CUIntArray2 colours;
+    for (int i = 0; i < CQTModePP_3::kItems; ++i) {
+        const int back = i == 0 ? -2 : i == 2 ? static_cast<int>(RGB(0x12, 0x34, 0x56)) : 0xFFFFFF;
+        const int text = i == 1 ? -3 : 0;
+        colours.Add(static_cast<UINT>(back));
+        colours.Add(static_cast<UINT>(text));
+        colours.Add(static_cast<UINT>(i));
+    }
+    s.SetColourText(colours.ToString());
+    wnd_.ApplySettings(&s, 0);
+    COLORREF picked = 0;
+    const int r = RunSheet([&](CQTSettingDlg& sheet, HWND dlg) {
+        HWND three = Page(sheet, 2);
+        auto* list = dynamic_cast<CColorCellListCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(three, 1225)));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(Str(list->GetItemText(0, 1)), "-2");
+        EXPECT_EQ(Str(list->GetItemText(1, 2)), "-3");
+        EXPECT_EQ(Str(list->GetItemText(2, 1)), "123456");
+        if (const char* dir = std::getenv("SORVIK_PICS"))
+            win32ui::RenderWindowToPng(dlg, (std::string(dir) + "/quick-trade-settings-rules.png").c_str());
+        int v = 0;
+        ASSERT_TRUE(list->GetCellValue(0, 1, &v));
+        EXPECT_EQ(v, -2);
+        // A short text reads as -1.
+        EXPECT_EQ(list->ParseValue("12"), -1);
+        // Row 3's text colour from the pop-up's third colour.
+        const CPoint at = list->GetCellRect(3, 2).CenterPoint();
+        list->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        list->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        auto* popup = dynamic_cast<CMyXTColorPopup*>(CWnd::GetFocus());
+        ASSERT_NE(popup, nullptr) << "the pop-up has the focus";
+        const CPoint cell = popup->GetCellRect(2).CenterPoint();
+        const HWND h = popup->GetSafeHwnd();
+        win32ui::SimulateMouse(h, WM_MOUSEMOVE, cell.x, cell.y, 0);
+        win32ui::SimulateMouse(h, WM_LBUTTONDOWN, cell.x, cell.y, MK_LBUTTON);
+        win32ui::SimulateMouse(h, WM_LBUTTONUP, cell.x, cell.y, 0);
+        win32ui::PumpPendingMessages();
+        ASSERT_TRUE(list->GetCellValue(3, 2, &v));
+        picked = static_cast<COLORREF>(v);
+        // Page 2 repaints itself when it is resized.
+        HWND two = Page(sheet, 1);
+        ::UpdateWindow(two);
+        CRect rc;
+        ::GetClientRect(two, &rc);
+        ::SendMessage(two, WM_SIZE, SIZE_RESTORED, MAKELPARAM(rc.Width(), rc.Height()));
+        EXPECT_TRUE(::GetUpdateRect(two, nullptr, FALSE));
+        win32ui::ClickDlgItem(dlg, IDOK);
+    });
+    EXPECT_EQ(r, IDOK);
+    COLORREF v = 0;
+    ASSERT_EQ(wnd_.GetSettings()->GetItemColour(v, 0, 0), 1);
+    EXPECT_EQ(v, static_cast<COLORREF>(-2));
+    ASSERT_EQ(wnd_.GetSettings()->GetItemColour(v, 1, 1), 1);
+    EXPECT_EQ(v, static_cast<COLORREF>(-3));
+    ASSERT_EQ(wnd_.GetSettings()->GetItemColour(v, 3, 1), 1);
+    EXPECT_EQ(v, picked);
 }
 
 TEST_F(QuickPanelWindow, PicturesOfTheSheetsPages) {

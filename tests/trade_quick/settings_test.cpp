@@ -8,6 +8,9 @@
 #include "resources/strings.h"
 #include "test_home.h"
 #include "win32/wndtest.h"
+#include "qvtrade/tradecolor.h"
+#include "win32/app.h"
+#include "zirevu/regconfig.h"
 #include "zirevu/textutil.h"
 
 #include <gtest/gtest.h>
@@ -253,6 +256,78 @@ TEST_F(QuickSettings, LegacyText) {
     EXPECT_EQ(Text(presets), "7,8,0,0,0,0,0,0");
     EXPECT_EQ(s.GetSpreadNum(), 1);
     EXPECT_EQ(s.GetDblClk(), 0);
+}
+
+// The rule colours -1, -2 and -3 are written as the signed numbers the file
+// holds and read back as themselves.
+TEST_F(QuickSettings, RuleColoursAreWrittenSignedAndReadBack) {
+    QTModeData r;
+    r.SetItemColour(static_cast<COLORREF>(-2), 0, 0);
+    r.SetItemColour(static_cast<COLORREF>(-3), 1, 1);
+    const std::string xml = Xml(r);
+    EXPECT_NE(xml.find("<Item Index='0' BKColor='-2' FnColor='0' />"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<Item Index='1' BKColor='" + std::to_string(GetColor(55)) + "' FnColor='-3' />"),
+              std::string::npos);
+    ASSERT_TRUE(QTSaveSettingsFile(&r, 1, file_.c_str()));
+    QTModeData back;
+    ASSERT_TRUE(back.LoadFrom(file_.c_str(), 0));
+    COLORREF v = 0;
+    ASSERT_EQ(back.GetItemColour(v, 0, 0), 1);
+    EXPECT_EQ(v, static_cast<COLORREF>(-2));
+    ASSERT_EQ(back.GetItemColour(v, 1, 1), 1);
+    EXPECT_EQ(v, static_cast<COLORREF>(-3));
+    EXPECT_EQ(Xml(back), xml);
+}
+
+// The legacy values read from the program's registry key: the lock flag
+// always, the top-most flag only with a legacy text.
+class LegacyApp : public CWinApp {
+public:
+    LegacyApp() : CWinApp("SorvikTest") { SetRegistryKey("Sorvik\\QuickLegacyTest"); }
+};
+
+TEST_F(QuickSettings, LegacyRegistryValues) {
+    LegacyApp app;
+    auto clear = [] {
+        const CString path = CQvcRegMgr(KEY_WRITE).GetKeyPath();
+        CRegConfig key;
+        if (!key.Init(path)) return;
+        for (const char* name : {"TradeBarSettingNew", "TradeBarLock", "TopMost"}) key.Delete("Settings", name);
+    };
+    clear();
+    {
+        CQvcRegMgr w(KEY_WRITE);
+        ASSERT_TRUE(w.WriteProfileDword("Settings", "TradeBarLock", 0));
+        ASSERT_TRUE(w.WriteProfileDword("Settings", "TopMost", 0));
+    }
+    QTModeData noText;
+    noText.LoadLegacyRegistry();
+    EXPECT_EQ(noText.GetLockFlag(), 0);
+    EXPECT_EQ(noText.GetTopMost(), 1) << "no legacy text: the top-most value is not read";
+    EXPECT_TRUE(noText.GetLegacyText().IsEmpty());
+    {
+        CQvcRegMgr w(KEY_WRITE);
+        ASSERT_TRUE(w.WriteProfileString("Settings", "TradeBarSettingNew", "3, 4, 5, 6, 7, 8, 9, 10, 0, 1, 0, 1, 3, 5, 0"));
+    }
+    QTModeData r;
+    r.LoadLegacyRegistry();
+    CUIntArray presets;
+    r.GetPresets(presets);
+    EXPECT_EQ(Text(presets), "3,4,5,6,7,8,9,10");
+    EXPECT_EQ(r.GetDblClk(), 0);
+    EXPECT_EQ(r.GetRBtnDel(), 1);
+    EXPECT_EQ(r.GetStoredSpreadOrder(), 1);
+    EXPECT_EQ(r.GetSpreadPt(), 3);
+    EXPECT_EQ(r.GetSpreadNum(), 5);
+    EXPECT_EQ(r.GetSideBar(), 0);
+    EXPECT_EQ(r.GetTopMost(), 0);
+    EXPECT_EQ(r.GetLockFlag(), 0);
+    EXPECT_FALSE(r.GetLegacyText().IsEmpty());
+    // The legacy text stays with the record it was read into.
+    QTModeData copy;
+    copy.CopyFrom(r);
+    EXPECT_TRUE(copy.GetLegacyText().IsEmpty());
+    clear();
 }
 
 // Code flags of a service: stock code 50 is an order and fill report (5),

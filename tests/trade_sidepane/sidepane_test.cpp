@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -185,6 +186,76 @@ TEST_F(SidePane, ListPageSendsListsAndGroups) {
     EXPECT_NE(owner.lists[1].find(','), owner.lists[1].rfind(',')) << "market code, a comma and the industry code";
 }
 
+// The list browser shows the special lists (groups of the third kind) after
+// the market groups; a special list under its top group is sent as a list id
+// of type 3 naming the top group and the list.
+TEST_F(SidePane, ListPageShowsGroupsOfTheThirdKind) {
+    ASSERT_TRUE(dialog.SelectPage(CTarvelPaneDlg::kPageList));
+    HTREEITEM special = nullptr;
+    for (HTREEITEM at = Tree().GetRootItem(); at; at = Tree().GetNextSiblingItem(at))
+        if (Tree().GetItemData(at) & 0x80000000u) special = special ? special : at;
+    ASSERT_NE(special, nullptr) << "a top-level group of the third kind";
+    for (HTREEITEM at = Tree().GetNextSiblingItem(special); at; at = Tree().GetNextSiblingItem(at))
+        EXPECT_TRUE(Tree().GetItemData(at) & 0x80000000u) << "the third kind comes after the others";
+    Open(special);
+    HTREEITEM list = Tree().GetChildItem(special);
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(Tree().GetItemText(list).IsEmpty());
+    EXPECT_NE(Tree().GetChildItem(list), nullptr) << "sub-groups of the third kind keep an expand button";
+    Choose(list);
+    ASSERT_EQ(owner.lists.size(), 1u);
+    EXPECT_EQ(owner.lists[0].rfind("3,", 0), 0u) << owner.lists[0];
+    EXPECT_NE(owner.lists[0].find(','), owner.lists[0].rfind(',')) << "the top group's code, a comma and the list's";
+
+    // The symbol browser shows the markets only.
+    ASSERT_TRUE(dialog.SelectPage(CTarvelPaneDlg::kPageSymbol));
+    for (HTREEITEM at = Tree().GetRootItem(); at; at = Tree().GetNextSiblingItem(at))
+        EXPECT_FALSE(Tree().GetItemData(at) & 0x80000000u);
+}
+
+// The rows are 5 pixels taller than the dialog's font (an even height, as
+// the tree keeps it), and the tab row is of flat buttons without separators.
+TEST_F(SidePane, TreeRowsFollowTheFontAndTheTabsAreFlatButtons) {
+    dialog.RefreshFonts();
+    LOGFONT lf{};
+    ASSERT_NE(dialog.GetFont(), nullptr);
+    dialog.GetFont()->GetLogFont(&lf);
+    const int want = (std::abs(static_cast<int>(lf.lfHeight)) + 5) & ~1;
+    EXPECT_EQ(static_cast<int>(Tree().SendMessage(TVM_GETITEMHEIGHT)), want);
+    ASSERT_TRUE(dialog.SelectPage(CTarvelPaneDlg::kPageIndicator));
+    CRect row;
+    ASSERT_TRUE(Tree().GetItemRect(Tree().GetRootItem(), &row, FALSE));
+    EXPECT_EQ(row.Height(), want);
+    // -1 gives the rows their own height back.
+    Tree().SendMessage(TVM_SETITEMHEIGHT, static_cast<WPARAM>(-1));
+    Tree().GetItemRect(Tree().GetRootItem(), &row, FALSE);
+    EXPECT_NE(static_cast<int>(Tree().SendMessage(TVM_GETITEMHEIGHT)), 0);
+
+    const DWORD style = static_cast<DWORD>(::GetWindowLongPtr(dialog.GetTabCtrl().GetSafeHwnd(), GWL_STYLE));
+    EXPECT_TRUE(style & TCS_BUTTONS);
+    EXPECT_TRUE(style & TCS_FLATBUTTONS);
+    EXPECT_FALSE(dialog.GetTabCtrl().SendMessage(TCM_GETEXTENDEDSTYLE) & TCS_EX_FLATSEPARATORS);
+}
+
+// With the tabs shown, an item code reaches the help page only while it is
+// current: a code sent while another page fills the tree is dropped.
+TEST_F(SidePane, HelpCodeWhileAnotherPageIsCurrentIsDropped) {
+    ASSERT_FALSE(dialog.SetTabOrder({0, 4}));
+    dialog.SelectPage(CTarvelPaneDlg::kPageHelp);
+    ASSERT_TRUE(dialog.SetHelpData(0, "<Menu><MenuItem Text=\"A\" Url=\"http://h/a\" Code=\"1\"/>"
+                                      "<MenuItem Text=\"B\" Url=\"http://h/b\" Code=\"2\"/></Menu>"));
+    ASSERT_EQ(ChildTexts(Tree(), nullptr), (std::vector<std::string>{"A", "B"}));
+    dialog.SelectPage(CTarvelPaneDlg::kPageSymbol);
+    EXPECT_TRUE(dialog.SetHelpData(1, "2"));
+    EXPECT_EQ(dialog.GetCurrentPage(), CTarvelPaneDlg::kPageSymbol);
+    dialog.SelectPage(CTarvelPaneDlg::kPageHelp);
+    EXPECT_EQ(Tree().GetSelectedItem(), nullptr) << "the code sent meanwhile was not kept";
+    EXPECT_TRUE(dialog.SetHelpData(1, "2"));
+    ASSERT_NE(Tree().GetSelectedItem(), nullptr);
+    EXPECT_STREQ(Tree().GetItemText(Tree().GetSelectedItem()), "B");
+    EXPECT_TRUE(owner.addresses.empty()) << "a selection by code opens nothing";
+}
+
 TEST_F(SidePane, IndicatorPageListsTheCatalogueAndPostsCommands) {
     ASSERT_TRUE(dialog.SelectPage(CTarvelPaneDlg::kPageIndicator));
     const std::vector<std::string> top = ChildTexts(Tree(), nullptr);
@@ -298,6 +369,12 @@ TEST_F(SidePane, ArrowButtonPointsByTheCollapsedState) {
     POINT pts[3];
     CPaneArrowButton::ArrowPoints(CRect(0, 0, 10, 40), CPaneArrowButton::kRight, pts);
     EXPECT_GT(pts[0].x, pts[1].x) << "the apex is on the right";
+    // The box: the button less 2 on every side (6 x 36), and along its
+    // length (6 + 15) / 2 = 10 either side of the centre.
+    EXPECT_EQ(pts[0].x, 8);
+    EXPECT_EQ(pts[1].x, 2);
+    EXPECT_EQ(pts[1].y, 10);
+    EXPECT_EQ(pts[2].y, 30);
 }
 
 // ---- the manager in a frame ----
@@ -384,6 +461,70 @@ TEST_F(SidePaneManager, ArrowCollapsesTheDockedPaneAndRestoresItsWidth) {
     pane->GetTabbedContainer()->GetWindowRect(&after);
     EXPECT_EQ(after.Width(), before.Width());
     EXPECT_EQ(dlg.GetArrowButton().GetDirection(), CPaneArrowButton::kLeft);
+}
+
+// The container's caption buttons: the kit's restore and maximise buttons
+// only where the container shares its strip (never for the side pane
+// alone at the left), and button 9909 when the pane's options ask for it.
+TEST_F(SidePaneManager, CaptionButtonsFollowThePaneAndItsStrip) {
+    manager.DockSidePane();
+    win32ui::PumpPendingMessages();
+    auto* container = dynamic_cast<CTarvelPaneTabbedContainer*>(pane->GetTabbedContainer());
+    ASSERT_NE(container, nullptr);
+    CXTPDockingPaneCaptionButton maximise(XTP_IDS_DOCKINGPANE_MAXIMIZE, container);
+    CXTPDockingPaneCaptionButton restore(XTP_IDS_DOCKINGPANE_RESTORE, container);
+    CXTPDockingPaneCaptionButton option(CTarvelPaneTabbedContainer::kOptionButton, container);
+    CXTPDockingPaneCaptionButton close(XTP_IDS_DOCKINGPANE_CLOSE, container);
+    EXPECT_FALSE(container->IsCaptionButtonVisible(&maximise));
+    EXPECT_FALSE(container->IsCaptionButtonVisible(&restore));
+    EXPECT_FALSE(container->IsCaptionButtonVisible(&option));
+    EXPECT_FALSE(container->IsCaptionButtonVisible(&close)) << "the host's pane may not close";
+    const DWORD options = pane->GetOptions();
+    pane->SetOptions(options | 16);
+    EXPECT_TRUE(container->IsCaptionButtonVisible(&option));
+    pane->SetOptions(options);
+    // A closable pane shows its close button while the button's state allows.
+    pane->m_closable = TRUE;
+    EXPECT_TRUE(container->IsCaptionButtonVisible(&close));
+    close.SetState(0);
+    EXPECT_FALSE(container->IsCaptionButtonVisible(&close));
+    pane->m_closable = FALSE;
+
+    // A second pane below it in the strip: the side pane can be maximised.
+    CXTPDockingPane* other = manager.CreatePane(6705, CRect(0, 0, 200, 100), xtpPaneDockBottom, pane);
+    ASSERT_NE(other, nullptr);
+    manager.RecalcFrameLayout();
+    container = dynamic_cast<CTarvelPaneTabbedContainer*>(pane->GetTabbedContainer());
+    ASSERT_NE(container, nullptr);
+    EXPECT_TRUE(container->IsCaptionButtonVisible(&maximise));
+    container->OnCaptionButtonClick(&maximise);
+    EXPECT_TRUE(container->IsPaneMaximized());
+    EXPECT_TRUE(container->IsCaptionButtonVisible(&restore));
+    EXPECT_FALSE(container->IsCaptionButtonVisible(&maximise));
+    container->OnCaptionButtonClick(&restore);
+    EXPECT_TRUE(container->IsPaneRestored());
+    manager.DestroyPane(other);
+}
+
+// The floating side pane: a themed frame without a sizing border, its hide
+// button closes it with the window, and it comes back inside the work area.
+TEST_F(SidePaneManager, FloatingFrameIsThemedWithoutSizingBorder) {
+    EXPECT_TRUE(manager.IsThemedFloatingFrames());
+    manager.FloatSidePane(CRect(100, 100, 300, 500));
+    ASSERT_TRUE(pane->IsFloating());
+    auto* mini = dynamic_cast<CTarvelPaneMiniWnd*>(pane->GetMiniWnd());
+    ASSERT_NE(mini, nullptr);
+    EXPECT_TRUE(mini->IsThemed());
+    EXPECT_FALSE(mini->HasSizingBorder());
+    auto* container = dynamic_cast<CTarvelPaneTabbedContainer*>(pane->GetTabbedContainer());
+    ASSERT_NE(container, nullptr);
+    CXTPDockingPaneCaptionButton hide(XTP_IDS_DOCKINGPANE_AUTOHIDE, container);
+    container->OnCaptionButtonClick(&hide);
+    EXPECT_FALSE(manager.IsSidePaneShown());
+    EXPECT_EQ(manager.GetShownOfKind(manager.GetDocumentKind()), 0);
+    manager.FloatSidePane(CRect(100, 100, 300, 500));
+    EXPECT_TRUE(pane->IsFloating());
+    EXPECT_TRUE(manager.IsSidePaneShown());
 }
 
 TEST_F(SidePaneManager, FloatingPaneIsNotResized) {

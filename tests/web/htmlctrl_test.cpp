@@ -301,3 +301,34 @@ TEST_F(WebTest, PageAlertsAndConfirmsAreMessageBoxesAndPromptsAreRefused) {
     win32ui::SetMessageBoxResponder(old);
     EXPECT_EQ((std::vector<std::string>{"帳號或密碼錯誤", "確定送出委託？"}), texts);
 }
+
+// Scroll messages sent to the control move its page, as the windows that
+// pass their keys on to it expect.
+TEST_F(WebTest, ScrollMessagesMoveThePage) {
+    ASSERT_TRUE(ctrl_.SetHTML("<!DOCTYPE html><html><body style='margin:0'><div style='width:5000px;height:5000px'>x</div></body></html>",
+                              1, Url("/").c_str()));
+    parent_.ShowWindow(SW_SHOW);
+    ctrl_.ShowWindow(SW_SHOW);
+    win32ui::PumpMessagesUntil([] { return false; }, 200);
+    auto number = [&](const char* script) { return std::atoi(Eval(script).c_str()); };
+    const int maxY = number("String(document.documentElement.scrollHeight - document.documentElement.clientHeight)");
+    const int pageX = number("String(Math.max(40, window.innerWidth - 40))");
+    ASSERT_GT(maxY, 0);
+    struct Case {
+        UINT message, code;
+        int pos;
+        const char* axis;
+        int want;
+    } cases[] = {
+        {WM_VSCROLL, SB_BOTTOM, 0, "scrollY", maxY},     {WM_VSCROLL, SB_ENDSCROLL, 0, "scrollY", maxY},
+        {WM_VSCROLL, SB_LINEUP, 0, "scrollY", maxY - 40}, {WM_VSCROLL, SB_TOP, 0, "scrollY", 0},
+        {WM_VSCROLL, SB_THUMBTRACK, 321, "scrollY", 321}, {WM_HSCROLL, SB_PAGERIGHT, 0, "scrollX", pageX},
+        {WM_HSCROLL, SB_LINELEFT, 0, "scrollX", pageX - 40}, {WM_HSCROLL, SB_LEFT, 0, "scrollX", 0},
+    };
+    for (const Case& c : cases) {
+        ctrl_.SendMessage(c.message, MAKEWPARAM(c.code, c.pos), 0);
+        const std::string script = std::string("String(Math.round(window.") + c.axis + "))";
+        win32ui::PumpMessagesUntil([&] { return number(script.c_str()) == c.want; }, 2000);
+        EXPECT_EQ(number(script.c_str()), c.want) << c.axis << " code " << c.code;
+    }
+}

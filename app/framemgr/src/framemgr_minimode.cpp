@@ -373,6 +373,11 @@ int CFrameMgr::ShowFloatingSymbol(const mFloatingSymbolRequest& request) {
     case mFloatingSymbolRequest::kHide:
         if (popup->IsWindowVisible()) popup->ShowWindow(SW_HIDE);
         break;
+    case mFloatingSymbolRequest::kApply:
+        popup->m_nFadeLevel = request.fadeLevel;
+        popup->SetFadeLimit(request.fadeLimit);
+        popup->SetAlpha(request.alpha, TRUE);
+        break;
     case mFloatingSymbolRequest::kUpdate:
         popup->SetFadeLimit(request.fadeLimit);
         break;

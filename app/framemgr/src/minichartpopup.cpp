@@ -31,11 +31,15 @@ IMPLEMENT_DYNCREATE(CMiniTarvelQuoteStrip, CMiniQuoteSearchWnd)
 namespace {
 
 constexpr int kLayoutChartOverTable = 2;
+constexpr int kVolumeInPriceArea = 3;
 constexpr int kFontSize = 12;
 constexpr UINT kCloseTipString = 63106;
 constexpr int kCloseWidth = 23;
 constexpr int kCloseHeight = 16;
 constexpr int kMarkSize = 18;
+// Cell heights of the caption's Arial bold and of the status mark's Arial.
+constexpr int kCaptionFontHeight = 18;
+constexpr int kMarkFontHeight = 14;
 // The quote strip's item of the symbol's name.
 constexpr int kStripNameField = 2;
 
@@ -74,6 +78,60 @@ void CMiniTarvelTickChartWnd::FillChartBackground(CDC* pDC, const CRect& client,
         CDrawFunc::DrawGradientFill(pDC, client, scheme->GetColor(435), scheme->GetColor(436), 0);
     else
         CTickChartWnd::FillChartBackground(pDC, client, plot);
+}
+
+void CMiniTarvelTickChartWnd::PriceLabelColors(int price, int ref, bool upSet, const CString& up, bool downSet,
+                                                const CString& down, CString& text, int& textEntry, int& boxEntry) {
+    if (upSet && text == up) {
+        textEntry = 347;
+        boxEntry = 31;
+        return;
+    }
+    if (downSet && text == down) {
+        textEntry = 348;
+        boxEntry = 33;
+        return;
+    }
+    boxEntry = 0;
+    if (price == QV_MISSING) text = "--";
+    if (price == 0 || price == QV_MISSING || ref < 1)
+        textEntry = 27;
+    else
+        textEntry = price > ref ? 28 : price < ref ? 29 : 27;
+}
+
+void CMiniTarvelTickChartWnd::DrawPriceLabel(CDC* pDC, CStockKey* key, CFontRef* font, int price,
+                                             const CRect& column, int y, BOOL percent) {
+    if (!pDC || !key || !font || IsPriceLabelColumnClipped()) return;
+    // The limits and the price in one format: the chart's own for the
+    // symbols of the second kind 1, the symbol's price texts otherwise.
+    const int upValue = GetField(key, 10), downValue = GetField(key, 11);
+    const bool upSet = upValue != QV_MISSING && upValue != 0;
+    const bool downSet = downValue != QV_MISSING && downValue != 0;
+    CString text, up, down;
+    if (key->GetSubType() == 1) {
+        FormatPrice(key, price, text);
+        if (upSet) FormatPrice(key, upValue, up);
+        if (downSet) FormatPrice(key, downValue, down);
+    } else {
+        key->GetPriceString(price, text, 0);
+        if (upSet) GetFieldString(key, 10, up, 0);
+        if (downSet) GetFieldString(key, 11, down, 0);
+    }
+    int fg = 22, box = 0;
+    PriceLabelColors(price, GetField(key, 6), upSet, up, downSet, down, text, fg, box);
+    if (percent) {
+        int ref = 0;
+        if (!GetRefPrice(key, ref) || price == QV_MISSING) return;
+        key->GetPriceChangeRatioString(price, ref, text, 0);
+    }
+    const CSize size = font->CalcTextSizeCached(pDC, text);
+    const CRect cell(column.right - size.cx, y - size.cy / 2, column.right, y - size.cy / 2 + size.cy);
+    if (box) {
+        CRect shown;
+        if (shown.IntersectRect(&cell, &column)) pDC->FillSolidRect(&shown, SchemeColor(box));
+    }
+    DrawCellText(pDC, text, cell.left, cell.top, &column, font, SchemeColor(fg), SchemeColor(box ? box : 20), 0);
 }
 
 // ---- the quote table ----
@@ -203,6 +261,8 @@ CStockKey* CMiniTarvelChartWnd::GetKey() { return GetStockKey(); }
 
 int CMiniTarvelChartWnd::OnCreate(LPCREATESTRUCT lpcs) {
     m_modeData.SetLayout(kLayoutChartOverTable);
+    // The volume bars share the price area: the small chart keeps one plot.
+    m_modeData.SetVolume(kVolumeInPriceArea);
     m_modeData.SetSubchart(tickpane::kTickChartKind);
     m_modeData.SetShowTab(0);
     m_modeData.SetShowTitle(0);
@@ -564,7 +624,7 @@ void CMiniChartPopupDlg::DrawFrame(CDC* dc, const CRect& client) {
     // The caption: a status mark first when the symbol has one.
     CRect textRect(2 * kFrame + 3, kFrame, close.left, kFrame + kCaption);
     CFont font;
-    font.CreateFont(-14, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+    font.CreateFont(kCaptionFontHeight, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
     CFont* oldFont = dc->SelectObject(&font);
     dc->SetBkMode(TRANSPARENT);
     CStockKey* key = m_pChart ? m_pChart->GetKey() : nullptr;
@@ -577,7 +637,7 @@ void CMiniChartPopupDlg::DrawFrame(CDC* dc, const CRect& client) {
             CRect box(textRect.left, textRect.top + (kCaption - kMarkSize) / 2, textRect.left + kMarkSize,
                       textRect.top + (kCaption - kMarkSize) / 2 + kMarkSize);
             CFont markFont;
-            markFont.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+            markFont.CreateFont(kMarkFontHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
             CFont* before = dc->SelectObject(&markFont);
             CDrawFunc::DrawContinuousTradeICON(dc, box, mark, frame, fill);
             dc->SelectObject(before);

@@ -260,6 +260,8 @@ BEGIN_MESSAGE_MAP(CQVHtmlCtrl, CWnd)
     ON_WM_DESTROY()
     ON_WM_SETFOCUS()
     ON_WM_PAINT()
+    ON_WM_VSCROLL()
+    ON_WM_HSCROLL()
     ON_MESSAGE(WM_QVHTML_LAYOUT, OnLayout)
 END_MESSAGE_MAP()
 
@@ -330,6 +332,35 @@ void CQVHtmlCtrl::OnPaint() {
     if (need.Height() < box.Height()) box.top += (box.Height() - need.Height()) / 2;
     dc.DrawText(text, box, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
     dc.SelectObject(old);
+}
+
+void CQVHtmlCtrl::OnVScroll(UINT code, UINT pos, CScrollBar*) { ScrollPage(code, static_cast<short>(pos), true); }
+
+void CQVHtmlCtrl::OnHScroll(UINT code, UINT pos, CScrollBar*) { ScrollPage(code, static_cast<short>(pos), false); }
+
+void CQVHtmlCtrl::ScrollPage(UINT code, int pos, bool vertical) {
+    if (!m_impl->page) return;
+    constexpr int kLine = 40;  // a line: what a wheel notch scrolls is three
+    const QString shown = vertical ? "window.innerHeight" : "window.innerWidth";
+    const QString page = QString("Math.max(%1,%2-%1)").arg(kLine).arg(shown);
+    const QString whole = vertical ? "document.documentElement.scrollHeight" : "document.documentElement.scrollWidth";
+    QString by, to;
+    switch (code) {
+    case SB_LINEUP: by = QString::number(-kLine); break;  // SB_LINELEFT alike
+    case SB_LINEDOWN: by = QString::number(kLine); break;
+    case SB_PAGEUP: by = "-" + page; break;
+    case SB_PAGEDOWN: by = page; break;
+    case SB_TOP: to = "0"; break;
+    case SB_BOTTOM: to = whole; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: to = QString::number(std::max(0, pos)); break;
+    default: return;  // SB_ENDSCROLL
+    }
+    if (!by.isEmpty())
+        m_impl->page->Run(vertical ? QString("window.scrollBy(0,%1)").arg(by) : QString("window.scrollBy(%1,0)").arg(by));
+    else
+        m_impl->page->Run(vertical ? QString("window.scrollTo(window.scrollX,%1)").arg(to)
+                                   : QString("window.scrollTo(%1,window.scrollY)").arg(to));
 }
 
 LRESULT CQVHtmlCtrl::OnLayout(WPARAM, LPARAM) {

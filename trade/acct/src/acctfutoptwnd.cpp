@@ -129,7 +129,7 @@ bool CMatchFutOptQueryRec::AddFillRows() {
         return false;
     const int unit = GetUnit(m_record);
     for (const AuthMatchData& sub : m_record.SubLines) {
-        CMatchFutOptQueryRec* child = MakeChild(m_pStockAttr, 0);
+        CMatchFutOptQueryRec* child = MakeChild(m_pStockAttr, kOwnSide);
         for (int i = MFC_TIME; i <= MFC_STATE; ++i)
             child->AddEmptyItem();
         child->AddNumItem(sub.FillPrice, true, true);
@@ -195,7 +195,7 @@ bool CMatchFutOptQueryRec::SetPriceFromKey(const CStockKey* key) {
 }
 
 int CMatchFutOptQueryRec::ColorSide() const {
-    if (m_colorSide)
+    if (m_colorSide != kOwnSide)
         return m_colorSide;
     return IsTwoLegMarket(m_record.Market) ? m_record.Leg1Side : m_record.Side;
 }
@@ -496,8 +496,18 @@ void CReportFutOptFrame::ReadSummaryItems(ITORTDF* answer, const std::vector<CSt
 }
 
 LRESULT CReportFutOptFrame::OnSummaryAnswer(WPARAM wParam, LPARAM lParam) {
-    if (wParam != 0 || m_summaryHandle == 0 || static_cast<DWORD>(lParam) != m_summaryHandle)
+    if (m_summaryHandle == 0 || static_cast<DWORD>(lParam) != m_summaryHandle)
         return 0;
+    if (wParam != 0) {
+        // The service could not answer (not connected, the send failed, the
+        // line dropped): the view says which, the handle is given back like
+        // any answer's and the bands keep their figures.
+        if (CReportViewBase* view = GetReportView())
+            view->ShowQueryError(static_cast<int>(wParam), 0);
+        TORRelease(m_summaryHandle);
+        m_summaryHandle = 0;
+        return 0;
+    }
     ITORTDF* answer = nullptr;
     if (!TORGetInterfaceAsyncQueryTDF(m_summaryHandle, &answer) || !answer || answer->GetStatus() != 0) {
         if (answer)

@@ -380,8 +380,10 @@ bool CMatchMergedArranger::FillBlock(const TradeMergerData& block, CStockkeyPool
                 text = line.AuthNo;
                 break;
             case Name:
-                text = key ? key->GetName() : line.Symbol;
-                tip = key ? key->GetID() : CString();
+                // without a quote the cell shows the symbol id; either way
+                // its tip holds the id the live prices are found by
+                text = key ? key->GetName() : id;
+                tip = key ? key->GetID() : id;
                 break;
             case KindSide:
                 switch (line.CreditKind) {

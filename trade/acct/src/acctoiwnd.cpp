@@ -362,9 +362,10 @@ bool CFXOPTOffsetArranger::FillRows(CReportRecordModel& model, CStockkeyPoolMgr&
     for (const auto& pair : GetList(model)) {
         if (!pair || !pair->First)
             continue;
-        // the closing fill carries the volume and the gain
-        if (pair->Second && !pair->Second->Symbol.IsEmpty())
-            AddLegRow(*pair->Second, true, false, pool, colors);
+        // the closing fill carries the volume and the gain; a row that could
+        // not be built ends the rows of its entry
+        if (pair->Second && !pair->Second->Symbol.IsEmpty() && !AddLegRow(*pair->Second, true, false, pool, colors))
+            continue;
         if (!pair->First->Symbol.IsEmpty())
             AddLegRow(*pair->First, false, true, pool, colors);
     }
@@ -502,9 +503,18 @@ void CReportFXOPTOIWnd::OnDestroy() {
     CReportWindowBase::OnDestroy();
 }
 
-LRESULT CReportFXOPTOIWnd::OnListAnswer(WPARAM, LPARAM lParam) {
+LRESULT CReportFXOPTOIWnd::OnListAnswer(WPARAM wParam, LPARAM lParam) {
     if (m_listHandle == 0 || static_cast<DWORD>(lParam) != m_listHandle)
         return 0;
+    if (wParam != 0) {
+        // The service could not answer: the view says which, the handle is
+        // given back like any answer's and the rows stay as they were.
+        if (CReportViewBase* view = GetReportView())
+            view->ShowQueryError(static_cast<int>(wParam), 0);
+        TORRelease(m_listHandle);
+        m_listHandle = 0;
+        return 0;
+    }
     ITORTDF* answer = nullptr;
     if (!TORGetInterfaceAsyncQueryTDF(m_listHandle, &answer) || !answer || answer->GetStatus() != 0) {
         if (answer)
@@ -542,11 +552,10 @@ LRESULT CReportFXOPTOIWnd::OnListAnswer(WPARAM, LPARAM lParam) {
 }
 
 LRESULT CReportFXOPTOIWnd::OnQueryNotify(WPARAM wParam, LPARAM lParam) {
-    if (wParam != 0)
-        return 0;
-    OnSummaryAnswer(wParam, lParam);
-    OnListAnswer(wParam, lParam);
-    return 1;
+    // A failure of either query is the window's too: reported and released.
+    const LRESULT summary = OnSummaryAnswer(wParam, lParam);
+    const LRESULT list = OnListAnswer(wParam, lParam);
+    return wParam == 0 ? 1 : (summary || list ? 1 : 0);
 }
 
 LRESULT CReportFXOPTOIWnd::OnNoticePush(WPARAM wParam, LPARAM lParam) {

@@ -68,10 +68,10 @@ void CReportTickChartWnd::DrawReduced(CDC* pDC, const CRect& client) {
     pDC->FillSolidRect(&client, SchemeColor(20));
     CStockKey* key = GetStockKey();
     if (!key || !GetHostModeData()) return;
-    // The report pane's record never asks for the mark column, so the
-    // layout is the one without it.
+    // The chart's layout without the mark column at the right, whatever
+    // the record says.
     Areas a;
-    if (!CalcLayout(pDC, client, a)) return;
+    if (!CalcAreas(pDC, client, a)) return;
     pDC->FillSolidRect(&a[kCurve], SchemeColor(41));
     if (IsTickMode())
         DrawTickTimeAxis(pDC, key, a[kTime], a[kCurve]);

@@ -222,8 +222,17 @@ void CReportQueryTransWnd::SwitchView() {
 }
 
 LRESULT CReportQueryTransWnd::OnQueryNotify(WPARAM wParam, LPARAM lParam) {
-    if (wParam != 0 || m_queryHandle == 0 || static_cast<DWORD>(lParam) != m_queryHandle)
+    if (m_queryHandle == 0 || static_cast<DWORD>(lParam) != m_queryHandle)
         return 0;
+    if (wParam != 0) {
+        // The service could not answer (not connected, the send failed, the
+        // line dropped): the view says which, the handle is given back like
+        // any answer's and the page keeps its body.
+        if (CReportViewBase* view = GetReportView())
+            view->ShowQueryError(static_cast<int>(wParam), 0);
+        ReleaseQuery(false);
+        return 0;
+    }
     ITORTDF* answer = nullptr;
     if (!TORGetInterfaceAsyncQueryTDF(m_queryHandle, &answer) || !answer || answer->GetStatus() != 0) {
         if (answer)

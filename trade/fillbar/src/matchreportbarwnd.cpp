@@ -6,6 +6,7 @@
 #include "common/managers/msgsymbol.h"
 #include "trade/fillbar/fillbarframe.h"
 #include "common/menu/menuconfig.h"
+#include "common/menu/menuconfig_text.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "common/stock/featurecheck.h"
@@ -44,6 +45,17 @@ CStringArray SelectedOf(const CStringArray& accounts) {
 }
 
 } // namespace
+
+CString MatchReportPageUrl(const CString& pattern, const CString& account) {
+    // A configured address is a printf format only when it asks for no more
+    // than the account ("%%" aside); one with other percent signs (an encoded
+    // character, another conversion) keeps them and gets the account in place
+    // of its first "%s".
+    if (menutext::CountFormatCodes(pattern, "s") < 0) return menutext::FillPattern(pattern, account);
+    CString address;
+    address.Format(pattern.GetString(), account.GetString());
+    return address;
+}
 
 BOOL DisTypeListsDiffer(const CUIntArray& before, const CUIntArray& after) {
     if (before.GetSize() != after.GetSize()) return TRUE;
@@ -283,8 +295,7 @@ LRESULT CMatchReportBarWnd::OnOpenRow(WPARAM wParam, LPARAM) {
         }
     }
     if (url.IsEmpty()) return 0;
-    CString address;
-    address.Format(url.GetString(), row->account.GetString());
+    const CString address = MatchReportPageUrl(url, row->account);
     if (address.IsEmpty()) return 0;
     frame->ExecuteUrl(address, 0);
     main->RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);

@@ -50,6 +50,8 @@ UINT AlignOf(int c) {
 }
 
 constexpr UINT kTextFlags = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
+// Space between a cell's edge and its text.
+constexpr int kTextPadding = 2;
 
 // Selects a font into a DC for the life of the guard.
 class FontGuard {
@@ -204,6 +206,17 @@ void CMatchReportGridWnd::LayoutColumns() {
     CGridBaseWnd::LayoutColumns();
 }
 
+CRect CMatchReportGridWnd::GetLinkTextRect(const RECT& cellRect) {
+    // the link's cell is shrunk by 1 and its text drawn inside the padding
+    CRect cell(cellRect);
+    cell.DeflateRect(1, 1);
+    CRect text = cell;
+    text.DeflateRect(kTextPadding, 0);
+    const int width = TextWidth(nullptr, TextFont(), CStrUtil::LoadResourceString(IDS_LINK));
+    text.right = std::max(text.left, std::min<LONG>(text.right, text.left + width));
+    return text;
+}
+
 BOOL CMatchReportGridWnd::HasMoreRowsThanFit() {
     if (!m_hWnd) return FALSE;
     return m_rows.GetCount() > GetVisibleRowCount();
@@ -338,7 +351,7 @@ void CMatchReportGridWnd::OnMouseMove(UINT flags, CPoint point) {
     CRect cell;
     if (!HitTest(point, &row, &column, &cell) || column != 0) return;
     CRect link = cell;
-    link.right = std::min<LONG>(cell.right, cell.left + TextWidth(nullptr, TextFont(), CStrUtil::LoadResourceString(IDS_LINK)));
+    link.right = GetLinkTextRect(cell).right;
     const int before = m_hover;
     if (link.PtInRect(point)) {
         m_hover = row;
@@ -454,12 +467,12 @@ void CMatchReportGridWnd::DrawCell(int row, int column, const RECT* cellRect, CD
     }
     pDC->SetTextColor(color);
     CRect textRect = cell;
-    textRect.DeflateRect(2, 0);
+    textRect.DeflateRect(kTextPadding, 0);
     pDC->DrawText(text, &textRect, AlignOf(column) | kTextFlags);
     if (column == 0 && row == m_hover && !text.IsEmpty()) {
-        const int width = std::min(TextWidth(pDC, font, text), cell.Width());
-        pDC->FillSolidRect(CRect(cellRect->left, cellRect->bottom - 1, cellRect->left + width, cellRect->bottom),
-                           Color(kLinkText));
+        // directly below the link's (shrunk) cell, under the text as drawn
+        const CRect link = GetLinkTextRect(*cellRect);
+        pDC->FillSolidRect(CRect(link.left, cell.bottom, link.right, cell.bottom + 1), Color(kLinkText));
     }
     pDC->SetTextColor(oldText);
     pDC->SetBkMode(oldMode);

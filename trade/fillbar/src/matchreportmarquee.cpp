@@ -219,7 +219,7 @@ int CMatchReportMarqueeWnd::LoadItems(CMarqueeItemArray& items) {
 
 void CMatchReportMarqueeWnd::AppendItems(CMarqueeItemArray& items) {
     auto* item = new CMatchReportMarqueeItem;
-    item->SetRecord(m_store.NextRow());
+    m_store.FillItems({item});
     items.push_back(item);
 }
 

@@ -8,6 +8,7 @@
 #include "quote/vdapi.h"
 #include "resources/strings.h"
 #include "trade/fillbar/matchreportbardata.h"
+#include "trade/fillbar/matchreportmarquee.h"
 #include "zirevu/textutil.h"
 
 #include <algorithm>
@@ -658,4 +659,10 @@ CMatchReportRow CMatchReportFillStore::NextRow() {
         m_pending.AddTail(placeholder);
     }
     return m_pending.RemoveHead();
+}
+
+BOOL CMatchReportFillStore::FillItems(const std::vector<CMatchReportMarqueeItem*>& items) {
+    if (items.empty() || std::find(items.begin(), items.end(), nullptr) != items.end()) return FALSE;
+    for (auto it = items.rbegin(); it != items.rend(); ++it) (*it)->SetRecord(NextRow());
+    return TRUE;
 }

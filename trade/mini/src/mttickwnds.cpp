@@ -173,8 +173,12 @@ void CMTTabContainerWnd::EnsureStrip() {
         if (m_pStrip->Create(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kStripId)) {
             m_pStrip->ShowWindow(SW_HIDE);
             m_pStrip->ShowRotateButton(FALSE);
+            // The tags of a strip at the bottom open downwards; the scheme
+            // paints the tags of that style.
+            CColorSet* scheme = GetColorScheme();
+            m_pStrip->SetTagStyle(scheme ? scheme->GetStyle() : 0, data->GetTabAlignType() == 2 ? 2 : 1);
             ApplyTabStripScheme(*m_pStrip, this);
-            if (CColorSet* scheme = GetColorScheme()) m_pStrip->SetBkColor(scheme->GetColor(20), scheme->GetStyle());
+            if (scheme) m_pStrip->SetBkColor(scheme->GetColor(20), scheme->GetStyle());
             const int first = data->GetLayout() == 2 ? 1 : 0;
             for (int i = first; i < kSlots; ++i) {
                 if (m_texts[static_cast<size_t>(i)] < 0) continue;
@@ -586,6 +590,8 @@ LRESULT CMTTickTSWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (GetSafeHwnd()) SetFocus();
         return r;
     }
+    case WM_SETCURSOR:
+        return ::DefWindowProc(m_hWnd, message, wParam, lParam);
     default: break;
     }
     return CTickTSWnd::WindowProc(message, wParam, lParam);
@@ -594,3 +600,39 @@ LRESULT CMTTickTSWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 // ---- the K chart ----
 
 BOOL CMTTickKWnd::IsParentReady() { return mttick::PaneReady(GetParentPane()); }
+
+BOOL CMTTickKWnd::OnToolMouse(UINT, UINT, int, int) {
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+    ResetFreqButtonIcons();
+    return FALSE;
+}
+
+void CMTTickKWnd::OnFontChanged() {
+    CTickKWnd::OnFontChanged();
+    ResetFreqButtonIcons();
+}
+
+void CMTTickKWnd::OnFreqCommand(UINT id) {
+    CStockKey* key = GetStockKey();
+    CTickModeData* settings = GetHostModeData();
+    if (!key || !settings) return;
+    const int freq = tickkfreq::FromCommand(id);
+    if (freq == 0 || freq == GetChartFreq(key, settings)) return;
+    CTickKWnd::OnFreqCommand(id);
+    ResetFreqButtonIcons();
+}
+
+LRESULT CMTTickKWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_LBUTTONDOWN: {
+        const LRESULT r = ::DefWindowProc(m_hWnd, message, wParam, lParam);
+        ResetFreqButtonIcons();
+        return r;
+    }
+    case WM_MOUSEMOVE:
+    case WM_SETCURSOR:
+        return ::DefWindowProc(m_hWnd, message, wParam, lParam);
+    default: break;
+    }
+    return CTickKWnd::WindowProc(message, wParam, lParam);
+}

@@ -167,16 +167,18 @@ END_MESSAGE_MAP()
 CBucketTabCtrl::CBucketTabCtrl() = default;
 CBucketTabCtrl::~CBucketTabCtrl() = default;
 
-void CBucketTabCtrl::ApplyMargin() {
+BOOL CBucketTabCtrl::ApplyMargin() {
     CXTPTabPaintManagerAppearanceSet* set = GetPaintManager() ? GetPaintManager()->GetAppearanceSet() : nullptr;
-    if (!set)
-        return;
-    if (set != m_pCachedSet) {
-        // A new appearance set gets the button's room once.
-        m_pCachedSet = set;
-        if (m_bMenuButton)
-            set->m_rcHeaderMargin.left += kMenuButtonWidth;
-    }
+    if (!set || set == m_pCachedSet)
+        return FALSE;
+    // A new appearance set (a new paint manager, or a new set of it) gets
+    // the button's room once; the items were laid out without it.
+    m_pCachedSet = set;
+    if (!m_bMenuButton)
+        return FALSE;
+    set->m_rcHeaderMargin.left += kMenuButtonWidth;
+    Reposition();
+    return TRUE;
 }
 
 void CBucketTabCtrl::ShowMenuButton(BOOL bShow) {
@@ -256,7 +258,31 @@ void CBucketTabCtrl::OnPaint() {
         return;
     CXTPBufferDC buffer(&dc, rc);
     CDC* pDC = buffer.IsBuffered() ? static_cast<CDC*>(&buffer) : static_cast<CDC*>(&dc);
-    GetPaintManager()->DrawTabControl(this, pDC, rc);
+    CXTPTabPaintManager* paint = GetPaintManager();
+    const CRect area = GetItemsArea();
+    // The kit's background and navigation buttons around the items...
+    int saved = pDC->SaveDC();
+    if (!area.IsRectEmpty())
+        pDC->ExcludeClipRect(area);
+    paint->DrawTabControl(this, pDC, rc);
+    pDC->RestoreDC(saved);
+    // ...then the items from the last to the first, the selected one last
+    // so that it lies on top of its neighbours, then the menu button.
+    saved = pDC->SaveDC();
+    if (!area.IsRectEmpty()) {
+        pDC->IntersectClipRect(area);
+        if (paint->m_bFillBackground)
+            pDC->FillSolidRect(area, paint->GetColorSet()->m_clrHeaderFace.GetValue());
+    }
+    CXTPTabManagerItem* selected = GetSelectedItem();
+    for (int i = GetItemCount() - 1; i >= 0; --i) {
+        CXTPTabManagerItem* item = GetItem(i);
+        if (item && item != selected && item->IsVisible())
+            paint->DrawTabItem(pDC, this, item);
+    }
+    if (selected && selected->IsVisible())
+        paint->DrawTabItem(pDC, this, selected);
+    pDC->RestoreDC(saved);
     DrawMenuButton(pDC);
 }
 

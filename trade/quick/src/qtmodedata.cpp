@@ -255,8 +255,10 @@ void QTModeData::ToXml(CString& text) const {
     colours.FromString(m_strColour);
     for (int t = 0; t < kMaxColourItems && static_cast<INT_PTR>(t) * 3 + 2 < colours.GetSize(); ++t) {
         INT_PTR at = static_cast<INT_PTR>(t) * 3;
-        line.Format("\t\t<Item Index='%u' BKColor='%u' FnColor='%u' />\n", colours[at + 2], colours[at],
-                    colours[at + 1]);
+        // Signed, as the file has them: the rule colours -1, -2 and -3 stay
+        // as they are.
+        line.Format("\t\t<Item Index='%d' BKColor='%d' FnColor='%d' />\n", static_cast<int>(colours[at + 2]),
+                    static_cast<int>(colours[at]), static_cast<int>(colours[at + 1]));
         text += line;
     }
     text += "\t</ColorSet>\n";

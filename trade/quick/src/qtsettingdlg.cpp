@@ -186,7 +186,7 @@ int CQTModePP_1::ValidatePresets(unsigned values[kPresets]) {
         else if (v == 0) message = kStrZero;
         else if (v > kMaxPreset) message = kStrAbove;
         if (message) {
-            qvShowMessage(GetSafeHwnd(), message, MB_OK | MB_ICONWARNING);
+            ShowMessageStr(this, Text(message), MB_OK);
             if (CWnd* e = GetDlgItem(kFirstPresetId + i)) e->SetFocus();
             ::SendDlgItemMessage(GetSafeHwnd(), kFirstPresetId + i, EM_SETSEL, 0, -1);
             return 0;
@@ -225,7 +225,7 @@ void CQTModePP_1::OnOK() { SaveSettings(); }
 void CQTModePP_1::OnCheckWindowConfirmCheck() {
     if (IsDlgButtonChecked(kConfirmId) == BST_CHECKED) {
         g_log.Write(kLogChoice, "CQTModePP_1::OnCheckWindowConfirmCheck()--CheckBox, User Click \"v\"");
-        if (qvShowMessage(GetSafeHwnd(), kStrConfirmOn, MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
+        if (ShowMessageStr(this, Text(kStrConfirmOn), MB_OKCANCEL) == IDOK) {
             m_nShowCom = 1;
             g_log.Write(kLogChoice,
                         "CQTModePP_1::OnCheckWindowConfirmCheck()--MessageBox, User Click \"OK\" ConfirmCheck Setting");
@@ -292,6 +292,7 @@ BOOL CQTModePP_1::OnCommand(WPARAM wParam, LPARAM lParam) {
 // Page 2: hot keys
 
 BEGIN_MESSAGE_MAP(CQTModePP_2, CPropertyPage)
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CQTModePP_2::CQTModePP_2() : CPropertyPage(kQTModePage2Template) {}
@@ -348,10 +349,13 @@ void CQTModePP_2::OnEnableCheck() {
     QTModeData* s = Settings();
     auto* sheet = dynamic_cast<CQTSettingDlg*>(GetSheet());
     if (IsDlgButtonChecked(kEnableId) == BST_CHECKED) {
-        if (qvShowMessage(GetSafeHwnd(), kStrHotKeysOn, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        if (ShowMessageStr(this, Text(kStrHotKeysOn), MB_YESNO) == IDYES) {
             m_nKeyEnable = 1;
+            // The value to bring back is the one page 1 shows (the user may
+            // have changed it there), else the record's.
+            if (s) m_nRememberedSpread = s->GetSpreadOrder();
+            if (sheet && sheet->Page1().GetSafeHwnd()) m_nRememberedSpread = sheet->Page1().GetSpreadOrder();
             if (s) {
-                m_nRememberedSpread = s->GetStoredSpreadOrder();
                 s->SetSpreadOrder(0);
                 s->SetKeyEnable(1);
             }
@@ -401,6 +405,11 @@ BOOL CQTModePP_2::OnApply() {
 
 void CQTModePP_2::OnOK() { SaveSettings(); }
 
+void CQTModePP_2::OnSize(UINT nType, int cx, int cy) {
+    CPropertyPage::OnSize(nType, cx, cy);
+    Invalidate();
+}
+
 void CQTModePP_2::SetDefaultSetting() {
     CheckDlgButton(kEnableId, BST_UNCHECKED);
     UncheckedPath();
@@ -438,6 +447,29 @@ BOOL CQTColorList::GetEditInfo(int row, int column, int* count, const COLORREF**
         *defaultColor = static_cast<size_t>(row) < defaults.size() ? defaults[static_cast<size_t>(row)]
                         : column == 1                               ? RGB(255, 255, 255)
                                                                     : RGB(0, 0, 0);
+    return TRUE;
+}
+
+CString CQTColorList::FormatValue(int value) {
+    if (IsRuleValue(value)) {
+        CString t;
+        t.Format("%d", value);
+        return t;
+    }
+    return CColorCellListCtrl::FormatValue(value);
+}
+
+int CQTColorList::ParseValue(const CString& text) {
+    for (int v = -3; v <= -1; ++v)
+        if (text == FormatValue(v)) return v;
+    if (text.GetLength() < 6) return -1;
+    return CColorCellListCtrl::ParseValue(text);
+}
+
+BOOL CQTColorList::GetCellValue(int row, int column, int* value) {
+    if (!IsColorColumn(column) || row < 0 || row >= GetItemCount()) return FALSE;
+    const int v = ParseValue(GetItemText(row, column));
+    if (value) *value = v;
     return TRUE;
 }
 
@@ -541,11 +573,7 @@ void CQTModePP_3::LayoutColumns() {
 void CQTModePP_3::OnColorChosen() {
     int row = -1, column = -1, value = 0;
     if (!m_list.GetCurrentCell(&row, &column) || row < 0 || row >= kItems || column < 1 || column > 2) return;
-    if (!m_list.GetCellValue(row, column, &value)) {
-        CString t = m_list.GetItemText(row, column);
-        if (t == "-1" || t == "-2" || t == "-3") value = std::atoi(t);
-        else return;
-    }
+    if (!m_list.GetCellValue(row, column, &value)) return;
     const auto it = m_byIndex.find(row);
     if (it == m_byIndex.end()) return;
     ColorItem& item = m_items[it->second];

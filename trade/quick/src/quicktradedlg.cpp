@@ -170,8 +170,10 @@ void CQuickTradeDlg3::FitToFontSize() {
     QTModeData* s = m_pWnd ? m_pWnd->GetSettings() : nullptr;
     const int f = s ? s->GetFontSize() : 1;
     if (f < 0 || f > 3) return;
+    // The font follows only the size a window's settings ask for; without
+    // them the dialog keeps its font and takes the middle size.
     LOGFONT lf {};
-    CFont* current = GetFont();
+    CFont* current = s ? GetFont() : nullptr;
     if (current && current->GetLogFont(&lf)) {
         lf.lfHeight = -kSizes[f].height;
         m_font.DeleteObject();

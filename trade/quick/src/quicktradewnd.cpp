@@ -838,7 +838,7 @@ std::vector<COrder> CQuickTradeWnd3::SymbolPositions(const COrder& record) const
         COrder p = record;
         p.OrderFlags = record.PositionFlags();
         if (record.MixVol > 0 && record.MixVol < record.Vol) {
-            // Part of the position is held in two-leg positions: that part
+            // Some of the position is held in two-leg positions: that part
             // is shown apart from the freely held one, at the same price.
             COrder held = record;
             held.Vol = record.MixVol;

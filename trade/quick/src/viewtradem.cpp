@@ -1245,7 +1245,12 @@ void CViewTradeM::UpdatePriceColumn(const CString& symbol) {
         if (!order || !cell)
             continue;
         if (IsTwoLegKind(*order)) {
-            UpdateLegPrice(symbol, row);
+            // The row's own rule prices both legs; the price it shows is the
+            // order's current price too (a cell left without one keeps the
+            // order's last).
+            if (UpdateLegPrice(symbol, row))
+                if (const double now = cell->GetValue(); std::isfinite(now))
+                    order->PriceNow = VTPrice::FromDouble(now);
             continue;
         }
         if (order->StockID != symbol)

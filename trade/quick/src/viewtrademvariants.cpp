@@ -217,6 +217,8 @@ BOOL CViewTradeMFutOpt::AcceptsAccount(const AccInfo& account) const { return Tr
 
 BOOL CViewTradeMFutOpt::CreateColumns() { return CViewTradeM::CreateColumns(); }
 
+void CViewTradeMFutOpt::SetViewData(DWORD dwViewData) { CViewTrade::SetViewData(dwViewData); }
+
 int CViewTradeMFutOpt::PickerType(const COrder& order, BOOL bVolume) const {
     return TradeMFutOptRules::PickerType(order, bVolume);
 }
@@ -612,7 +614,7 @@ BOOL CViewTradeMEmerge::AddOrders(const std::vector<CBucketOrder*>& orders) {
 }
 
 void CViewTradeMEmerge::SetViewData(DWORD dwViewData) {
-    CViewTradeM::SetViewData(dwViewData);
+    CViewTrade::SetViewData(dwViewData);
     // Emerging-market orders take no market price: the button goes (before
     // the first layout, which then closes its gap).
     if (CWnd* market = GetDlgItem(IDC_TRADEM_MARKET_ALL)) {
@@ -845,6 +847,8 @@ BOOL CViewTradeMHK::CreateColumns() {
     return TRUE;
 }
 
+void CViewTradeMHK::SetViewData(DWORD dwViewData) { CViewTrade::SetViewData(dwViewData); }
+
 void CViewTradeMHK::AdjustButtons() {
     CWnd* market = GetDlgItem(IDC_TRADEM_MARKET_ALL);
     if (!market || !market->IsWindowVisible())
@@ -969,6 +973,14 @@ BOOL CViewTradeMHK::CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult) {
     }
     default: return CViewTradeM::CommitCell(pRow, role, pResult);
     }
+}
+
+BOOL CViewTradeMHK::OnCellClick(CTradeMRec* pRow, int role) {
+    // The order-type column holds this grid's limit / no-limit choices, not
+    // the stock grid's credit types.
+    if (role == TRADEM_ROLE_CREDIT)
+        return FALSE;
+    return CViewTradeM::OnCellClick(pRow, role);
 }
 
 BOOL CViewTradeMHK::TakeContextOrders(const std::vector<COrder*>& orders, BOOL bOne) {

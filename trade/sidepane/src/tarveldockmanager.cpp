@@ -71,11 +71,19 @@ BOOL CTarvelPaneTabbedContainer::IsCaptionButtonVisible(CXTPDockingPaneCaptionBu
     if (!pane || !pButton) return FALSE;
     switch (pButton->GetID()) {
     case XTP_IDS_DOCKINGPANE_CLOSE:
-        return !(pane->GetOptions() & xtpPaneNoHideable) && pane->m_closable;
+        return !(pane->GetOptions() & xtpPaneNoHideable) && pane->m_closable && (pButton->GetState() & 1);
     case XTP_IDS_DOCKINGPANE_AUTOHIDE:
         return !(pane->GetOptions() & xtpPaneNoCloseable);
+    case XTP_IDS_DOCKINGPANE_MAXIMIZE: return IsPaneRestored();
+    case XTP_IDS_DOCKINGPANE_RESTORE: return IsPaneMaximized();
+    case kOptionButton: return (pane->GetOptions() & 16) != 0;
     default: return TRUE;
     }
+}
+
+void CTarvelPaneTabbedContainer::SelectPane(CXTPDockingPane* pPane, BOOL) {
+    auto* manager = dynamic_cast<CTarvelDockingPaneManager*>(GetDockingPaneManager());
+    CXTPDockingPaneTabbedContainer::SelectPane(pPane, manager ? manager->IsFocusAllowed() : FALSE);
 }
 
 void CTarvelPaneTabbedContainer::OnCaptionButtonClick(CXTPDockingPaneCaptionButton* pButton) {
@@ -88,12 +96,9 @@ void CTarvelPaneTabbedContainer::OnCaptionButtonClick(CXTPDockingPaneCaptionButt
     auto* pane = dynamic_cast<CTarvelPane*>(GetSelected());
     if (!pane || !manager) return;
     if (IsFloatingContainer()) {
-        // The floating window's hide button hides the pane; the commands
-        // bring it back.
-        if (auto* side = dynamic_cast<CTarvelDockingPaneManager*>(manager)) {
-            side->SetShown(FALSE);
-            side->HideSidePane();
-        }
+        // The floating window's hide button toggles the window; the
+        // commands bring it back.
+        if (auto* mini = dynamic_cast<CTarvelPaneMiniWnd*>(GetParent())) mini->ToggleShown();
         return;
     }
     if (pane->m_closable) manager->ClosePane(pane);
@@ -133,9 +138,22 @@ IMPLEMENT_DYNCREATE(CTarvelPaneMiniWnd, CXTPDockingPaneMiniWnd)
 void CTarvelPaneMiniWnd::ToggleShown() {
     if (!GetSafeHwnd()) return;
     if (IsWindowVisible()) {
-        ShowWindow(SW_HIDE);
+        // The pane is closed with its window, so that the frame's commands
+        // see it hidden and bring it back.
+        auto* manager = dynamic_cast<CTarvelDockingPaneManager*>(GetDockingPaneManager());
+        if (!manager) {
+            ShowWindow(SW_HIDE);
+            return;
+        }
+        manager->SetShown(FALSE);
+        manager->HideSidePane();
         return;
     }
+    ShowInWorkArea();
+}
+
+void CTarvelPaneMiniWnd::ShowInWorkArea() {
+    if (!GetSafeHwnd()) return;
     CRect rc;
     GetWindowRect(&rc);
     CMonitorList& monitors = CMonitorList::Instance();
@@ -144,6 +162,12 @@ void CTarvelPaneMiniWnd::ToggleShown() {
     if (monitor >= 0 && monitors.GetMonitorWorkRect(monitor, work) && !(rc.top <= work.bottom - 2))
         rc.OffsetRect(0, work.bottom - rc.bottom);
     SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+void CTarvelPaneMiniWnd::OnChildContainerChanged(CXTPDockingPaneBase* pContainer) {
+    CXTPDockingPaneMiniWnd::OnChildContainerChanged(pContainer);
+    SetSizingBorder(FALSE);
+    if (GetSafeHwnd()) Invalidate(FALSE);
 }
 
 // ---- auto-hide panel ------------------------------------------------------------
@@ -159,6 +183,9 @@ BOOL CTarvelPaneAutoHidePanel::HasActiveWindow() const { return GetExpandedPane(
 LRESULT CTarvelPaneAutoHidePanel::OnSizeParentZero(WPARAM, LPARAM lParam) {
     auto* lp = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
     if (!lp) return 0;
+    // The slid-out window of an auto-hidden pane closes with every layout.
+    if (HasActiveWindow())
+        if (CXTPDockingPaneManager* manager = GetDockingPaneManager()) manager->CollapseExpanded();
     // Auto-hidden panes leave no tab strip and take no room from the frame.
     CRect r(lp->rect);
     CRect rc;
@@ -218,6 +245,7 @@ BOOL CTarvelDockingPaneManager::InstallSidePane(CWnd* pFrame, UINT titleId) {
     if (FindPane(kPaneId) || m_pendingFrame) return FALSE;   // one side pane
     if (!GetSafeHwnd() && !InstallDockingPanes(pFrame)) return FALSE;
     SetCustomTheme(new CXTPDockingPaneOffice2003Theme);
+    SetThemedFloatingFrames(TRUE);
     m_pendingFrame = pFrame;
     m_pendingTitle = titleId;
     return TRUE;
@@ -296,10 +324,21 @@ void CTarvelDockingPaneManager::FloatSidePane(const CRect& rc) {
     Quiet quiet(this);
     if (pane->IsClosed() && pane->GetState() == CXTPDockingPane::stateClosed && m_floatedOnce) {
         ShowPane(pane, FALSE);
-        if (pane->IsFloating()) return;
+        if (pane->IsFloating()) {
+            // Where it floated last may lie below the work area now.
+            KeepFloatingInWorkArea();
+            return;
+        }
     }
     FloatPane(pane, rc);
     m_floatedOnce = pane->IsFloating();
+    KeepFloatingInWorkArea();
+}
+
+void CTarvelDockingPaneManager::KeepFloatingInWorkArea() {
+    CTarvelPane* pane = GetSidePane();
+    if (!pane || !pane->IsFloating()) return;
+    if (auto* mini = dynamic_cast<CTarvelPaneMiniWnd*>(pane->GetMiniWnd())) mini->ShowInWorkArea();
 }
 
 void CTarvelDockingPaneManager::OnDocumentChanged(const CString& address) {

@@ -285,14 +285,16 @@ void CPaneArrowButton::ArrowPoints(const CRect& button, int direction, POINT out
     CRect box = button;
     box.DeflateRect(2, 2, 2, 2);
     const int shorter = std::min(box.Width(), box.Height());
+    // Along the longer side the box reaches (shorter + 15) / 2 either side
+    // of the centre.
     const int half = (shorter + 15) / 2;
     const CPoint c = box.CenterPoint();
     if (box.Height() > box.Width()) {
-        box.top = std::max<int>(box.top, c.y - half / 2);
-        box.bottom = std::min<int>(box.bottom, c.y + half / 2);
+        box.top = std::max<int>(box.top, c.y - half);
+        box.bottom = std::min<int>(box.bottom, c.y + half);
     } else if (box.Width() > box.Height()) {
-        box.left = std::max<int>(box.left, c.x - half / 2);
-        box.right = std::min<int>(box.right, c.x + half / 2);
+        box.left = std::max<int>(box.left, c.x - half);
+        box.right = std::min<int>(box.right, c.x + half);
     }
     const int midX = (box.left + box.right) / 2, midY = (box.top + box.bottom) / 2;
     switch (direction) {
@@ -576,6 +578,8 @@ BOOL CTarvelPaneDlg::SetHelpData(int kind, const CString& text) {
         return result;
     }
     if (kind == 1) {
+        // A full pane routes the code only while the help page is current.
+        if (m_tabsVisible && m_currentPage != kPageHelp) return TRUE;
         if (!m_tabsVisible) m_currentPage = kPageHelp;
     } else if (kind == 0) {
         if (m_tabsVisible) {
@@ -688,7 +692,7 @@ void CTarvelPaneDlg::Layout() {
     }
     if (m_tree.GetSafeHwnd()) {
         CRect tree = work;
-        tree.top += tabHeight + (m_tabsVisible ? 5 : 0);
+        tree.top += tabHeight + 5;
         if (tree.top > tree.bottom) tree.top = tree.bottom;
         m_tree.SetWindowPos(&CWnd::wndTop, tree.left, tree.top, tree.Width(), tree.Height(), SWP_NOACTIVATE);
         m_tree.ShowWindow(tree.IsRectEmpty() ? SW_HIDE : SW_SHOWNA);

@@ -525,6 +525,13 @@ void CTickKWnd::PrepareFreqMenu(CMenu* popup, int chartFreq, bool hasAdjustedDat
     popup->CheckMenuItem(tickkfreq::CommandOf(chartFreq), MF_BYCOMMAND | MF_CHECKED);
 }
 
+void CTickKWnd::ResetFreqButtonIcons() {
+    if (!m_btnFreq.GetSafeHwnd() || !m_freqIcons[0]) return;
+    const CSize iconSize(16, 16);
+    m_btnFreq.SetActiveIcon(iconSize, m_freqIcons[0], iconSize, m_freqIcons[1]);
+    m_btnFreq.SetIcon2(iconSize, m_freqIcons[0]);
+}
+
 void CTickKWnd::OnFreqButton() {
     CStockKey* key = GetStockKey();
     CTickModeData* settings = GetHostModeData();

@@ -54,6 +54,12 @@ class CXTPPropExchange;
 #define XTP_IDS_DOCKINGPANE_CLOSE 9900
 #define XTP_IDS_DOCKINGPANE_AUTOHIDE 9901
 #define XTP_IDS_DOCKINGPANE_MENU 9902
+// Shown while a container shares its strip with others at their own sizes:
+// gives it the strip's whole length, the others keeping their captions.
+#define XTP_IDS_DOCKINGPANE_MAXIMIZE 9907
+// Shown while a container is maximised: gives the strip's containers their
+// sizes back.
+#define XTP_IDS_DOCKINGPANE_RESTORE 9908
 
 enum XTPDockingPaneDirection {
     xtpPaneDockLeft = 0,
@@ -133,6 +139,8 @@ public:
     // The container the element is in (a pane's tabbed container; null when closed).
     CXTPDockingPaneBase* GetContainer() const { return m_pParentContainer; }
     virtual CRect GetPaneWindowRect() const { return CRect(); }
+    // The element now holds another container (a floating frame its panes).
+    virtual void OnChildContainerChanged(CXTPDockingPaneBase* pContainer) { (void)pContainer; }
 
 protected:
     explicit CXTPDockingPaneBase(XTPDockingPaneType type) : m_type(type) {}
@@ -235,11 +243,15 @@ public:
     BOOL IsPressed() const { return m_bPressed; }
     BOOL IsHot() const { return m_bHot; }
     CXTPDockingPaneTabbedContainer* GetContainer() const { return m_pContainer; }
+    // The button's state flags: 1 (the default) while it may show.
+    DWORD GetState() const { return m_dwState; }
+    void SetState(DWORD dwState) { m_dwState = dwState; }
     BOOL m_bPressed = FALSE;
     BOOL m_bHot = FALSE;
 
 private:
     UINT m_nID;
+    DWORD m_dwState = 1;
     CRect m_rcButton;
     CXTPDockingPaneTabbedContainer* m_pContainer;
 };
@@ -254,7 +266,8 @@ public:
     int GetPaneCount() const { return static_cast<int>(m_panes.size()); }
     CXTPDockingPane* GetPaneAt(int nIndex) const;
     CXTPDockingPane* GetSelected() const { return m_pSelectedPane; }
-    void SelectPane(CXTPDockingPane* pPane, BOOL bSetFocus = FALSE);
+    // Shows the pane's tab and window; with bSetFocus it becomes the active pane.
+    virtual void SelectPane(CXTPDockingPane* pPane, BOOL bSetFocus = FALSE);
     BOOL IsFloatingContainer() const;
     BOOL IsActive() const { return m_bActive; }
     void SetActive(BOOL bActive);
@@ -269,6 +282,10 @@ public:
     // A caption button was pressed (the built-in ones close or hide the pane).
     virtual void OnCaptionButtonClick(CXTPDockingPaneCaptionButton* pButton);
     BOOL IsCaptionVisible() const;
+    // Docked in a strip with other containers: restored (at its own size,
+    // the maximise button offered) or maximised (the strip's whole length).
+    BOOL IsPaneRestored() const;
+    BOOL IsPaneMaximized() const;
     CRect GetCaptionRect() const;
     // Where the selected pane's window goes (client coordinates).
     CRect GetContentRect() const;
@@ -329,13 +346,35 @@ public:
     // The frame's frame is being shown or hidden by the program.
     BOOL IsFrameVisible() const { return m_hWnd && IsWindowVisible(); }
     void PostNcDestroy() override;
+    // Themed frames (the manager's themed floating frames) are drawn in the
+    // theme's colours and, with a sizing border, resized by their edges.
+    BOOL IsThemed() const { return m_bThemed; }
+    BOOL HasSizingBorder() const { return m_bSizingBorder; }
+    void SetSizingBorder(BOOL bSizing);
+    // The width of the frame around the container.
+    int GetBorderSize() const;
+    // The container inside the frame again, and the frame repainted.
+    void OnChildContainerChanged(CXTPDockingPaneBase* pContainer) override;
 
     void OnSize(UINT nType, int cx, int cy);
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* pDC);
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnCaptureChanged(CWnd* pWnd);
 
 protected:
+    // The edges (1 left, 2 right, 4 top, 8 bottom) of the sizing border at
+    // a client point; 0 off the border or without one.
+    int SizingEdges(CPoint point) const;
+    void PlaceContainer();
     CXTPDockingPaneTabbedContainer* m_pContainer = nullptr;
+    BOOL m_bThemed = FALSE;
+    BOOL m_bSizingBorder = FALSE;
+    int m_nSizing = 0;        // the edges being dragged
+    CPoint m_ptSizeStart;     // screen
+    CRect m_rcSizeStart;      // window rectangle, screen
     friend class CXTPDockingPaneManager;
     DECLARE_MESSAGE_MAP()
 };
@@ -396,6 +435,8 @@ public:
     void SetPanelPaintManager(CXTPTabPaintManager* pManager);
 
     virtual void DrawCaption(CDC* pDC, CXTPDockingPaneTabbedContainer* pContainer, CRect rcCaption);
+    // The frame of a floating window around its container (client rectangle).
+    virtual void DrawFloatingFrame(CDC* pDC, CXTPDockingPaneMiniWnd* pMini, CRect rc);
     // A caption button; clrButton is the glyph's colour.
     virtual void DrawCaptionButton(CDC* pDC, CXTPDockingPaneCaptionButton* pButton, COLORREF clrButton);
     virtual void DrawPane(CDC* pDC, CXTPDockingPaneTabbedContainer* pContainer, CRect rc);
@@ -522,6 +563,20 @@ public:
     void SetCustomTheme(CXTPDockingPanePaintManager* pTheme);
     CXTPDockingPanePaintManager* GetPaintManager() const { return m_pPaintManager; }
     CXTPImageManager* GetImageManager() const { return m_pImageManager ? m_pImageManager : XTPImageManager(); }
+    // Floating frames drawn by the theme with a sizing border (frames made
+    // from now on).
+    void SetThemedFloatingFrames(BOOL bThemed) { m_bThemedFloatingFrames = bThemed; }
+    BOOL IsThemedFloatingFrames() const { return m_bThemedFloatingFrames; }
+    // The maximise button on the captions of containers that share a strip.
+    void ShowCaptionMaximizeButton(BOOL bShow);
+    BOOL IsCaptionMaximizeButtonsVisible() const { return m_bShowMaximizeButton; }
+    // A docked container takes its strip's whole length (the others keep
+    // their captions) and gives it back.
+    void MaximizeContainer(CXTPDockingPaneTabbedContainer* pContainer);
+    void RestoreContainer(CXTPDockingPaneTabbedContainer* pContainer);
+    BOOL IsContainerMaximized(const CXTPDockingPaneTabbedContainer* pContainer) const;
+    // Docked in a strip of two or more containers.
+    BOOL IsContainerSharingStrip(const CXTPDockingPaneTabbedContainer* pContainer) const;
     void SetImageManager(CXTPImageManager* pImageManager);
     void RedrawPanes();
     // Lays the site out again.
@@ -588,6 +643,11 @@ protected:
     CXTPDockingPanePaintManager* m_pPaintManager = nullptr;
     CXTPImageManager* m_pImageManager = nullptr;
     BOOL m_bDragging = FALSE;
+    BOOL m_bThemedFloatingFrames = FALSE;
+    BOOL m_bShowMaximizeButton = FALSE;
+    // A new floating frame's looks, and its container put inside it.
+    void PrepareMiniWnd(CXTPDockingPaneMiniWnd* pMini) const;
+    void AttachMiniContainer(CXTPDockingPaneMiniWnd* pMini, CXTPDockingPaneTabbedContainer* pContainer);
     CXTPDockingPaneMiniWnd* m_pDragMini = nullptr;
     CPoint m_ptDragOffset;
     friend class CXTPDockingPaneLayout;

@@ -27,6 +27,9 @@ struct CXTPDockingPaneManager::Strip {
     int size = 200;       // thickness, splitter included
     BOOL inner = FALSE;   // docked beside the client area
     std::vector<CXTPDockingPaneTabbedContainer*> containers;
+    // The container given the strip's whole length (null: none; only
+    // counted while it is one of the containers).
+    CXTPDockingPaneTabbedContainer* maximized = nullptr;
 };
 
 // The marker that stands for the client area as a docking neighbour.

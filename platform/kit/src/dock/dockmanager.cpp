@@ -308,6 +308,7 @@ void CXTPDockingPaneManager::OnContainerEmpty(CXTPDockingPaneTabbedContainer* pC
     if (s >= 0) {
         auto& list = m_strips[static_cast<size_t>(s)]->containers;
         list.erase(std::remove(list.begin(), list.end(), pContainer), list.end());
+        if (m_strips[static_cast<size_t>(s)]->maximized == pContainer) m_strips[static_cast<size_t>(s)]->maximized = nullptr;
         if (list.empty()) m_strips.erase(m_strips.begin() + s);
         DestroyElement(pContainer);
         return;
@@ -328,6 +329,7 @@ void CXTPDockingPaneManager::OnElementDestroyed(CWnd* pWnd) {
         for (size_t s = 0; s < m_strips.size(); ++s) {
             auto& list = m_strips[s]->containers;
             list.erase(std::remove(list.begin(), list.end(), c), list.end());
+            if (m_strips[s]->maximized == c) m_strips[s]->maximized = nullptr;
         }
         m_strips.erase(std::remove_if(m_strips.begin(), m_strips.end(), [](const auto& s) { return s->containers.empty(); }),
                        m_strips.end());
@@ -581,6 +583,7 @@ CXTPDockingPaneMiniWnd* CXTPDockingPaneManager::FloatPane(CXTPDockingPaneBase* p
         mini = new CXTPDockingPaneMiniWnd;
     }
     mini->m_pManager = this;
+    PrepareMiniWnd(mini);
     HWND owner = m_pSite->GetSafeHwnd();
     while (owner && (::GetWindowLongPtr(owner, GWL_STYLE) & WS_CHILD)) owner = ::GetParent(owner);
     if (!mini->CreateEx(WS_EX_TOOLWINDOW, DockWindowClass(), nullptr, WS_POPUP | WS_CLIPCHILDREN, rc.left, rc.top,
@@ -595,8 +598,7 @@ CXTPDockingPaneMiniWnd* CXTPDockingPaneManager::FloatPane(CXTPDockingPaneBase* p
         DestroyElement(mini);
         return nullptr;
     }
-    mini->m_pContainer = c;
-    c->m_pParentContainer = mini;
+    AttachMiniContainer(mini, c);
     m_miniWnds.push_back(mini);
     for (CXTPDockingPane* pane : moving) {
         if (pane->m_state != CXTPDockingPane::stateClosed) {
@@ -765,6 +767,53 @@ void CXTPDockingPaneManager::SetStripThickness(CXTPDockingPaneTabbedContainer* p
     RecalcFrameLayout(bDelay);
 }
 
+void CXTPDockingPaneManager::PrepareMiniWnd(CXTPDockingPaneMiniWnd* pMini) const {
+    pMini->m_bThemed = m_bThemedFloatingFrames;
+    pMini->m_bSizingBorder = m_bThemedFloatingFrames;
+}
+
+void CXTPDockingPaneManager::AttachMiniContainer(CXTPDockingPaneMiniWnd* pMini, CXTPDockingPaneTabbedContainer* pContainer) {
+    pMini->m_pContainer = pContainer;
+    pContainer->m_pParentContainer = pMini;
+    pMini->OnChildContainerChanged(pContainer);
+}
+
+void CXTPDockingPaneManager::ShowCaptionMaximizeButton(BOOL bShow) {
+    m_bShowMaximizeButton = bShow;
+    for (auto& strip : m_strips)
+        for (auto* c : strip->containers) c->Relayout();
+}
+
+BOOL CXTPDockingPaneManager::IsContainerSharingStrip(const CXTPDockingPaneTabbedContainer* pContainer) const {
+    const int s = FindStrip(pContainer);
+    return s >= 0 && m_strips[static_cast<size_t>(s)]->containers.size() > 1;
+}
+
+BOOL CXTPDockingPaneManager::IsContainerMaximized(const CXTPDockingPaneTabbedContainer* pContainer) const {
+    const int s = FindStrip(pContainer);
+    return s >= 0 && pContainer && m_strips[static_cast<size_t>(s)]->maximized == pContainer &&
+           m_strips[static_cast<size_t>(s)]->containers.size() > 1;
+}
+
+void CXTPDockingPaneManager::MaximizeContainer(CXTPDockingPaneTabbedContainer* pContainer) {
+    const int s = FindStrip(pContainer);
+    if (s < 0 || !IsContainerSharingStrip(pContainer)) return;
+    Strip& strip = *m_strips[static_cast<size_t>(s)];
+    strip.maximized = pContainer;
+    RecalcFrameLayout();
+    for (auto* c : strip.containers) c->Relayout();
+}
+
+void CXTPDockingPaneManager::RestoreContainer(CXTPDockingPaneTabbedContainer* pContainer) {
+    const int s = FindStrip(pContainer);
+    if (s < 0) return;
+    Strip& strip = *m_strips[static_cast<size_t>(s)];
+    if (!strip.maximized) return;
+    strip.maximized = nullptr;
+    RecalcFrameLayout();
+    for (auto* c : strip.containers) c->Relayout();
+}
+
 void CXTPDockingPaneManager::LayoutStrips(CRect& rect, BOOL bMove) {
     const int splitter = m_pPaintManager->GetSplitterSize();
     for (auto& sp : m_strips) {
@@ -782,9 +831,21 @@ void CXTPDockingPaneManager::LayoutStrips(CRect& rect, BOOL bMove) {
         if (!bMove) continue;
         const int n = static_cast<int>(strip.containers.size());
         const int length = vert ? rcStrip.Height() : rcStrip.Width();
+        // A maximised container takes the length the others' captions leave.
+        const auto maxIt = std::find(strip.containers.begin(), strip.containers.end(), strip.maximized);
+        const int maxAt = n > 1 && strip.maximized && maxIt != strip.containers.end()
+                              ? static_cast<int>(maxIt - strip.containers.begin()) : -1;
+        const int folded = m_pPaintManager->GetCaptionHeight() + 2;   // a caption and the frame
+        int from = 0;
         for (int i = 0; i < n; ++i) {
             CXTPDockingPaneTabbedContainer* c = strip.containers[static_cast<size_t>(i)];
             int a = length * i / n, b = length * (i + 1) / n;
+            if (maxAt >= 0) {
+                const int fold = std::min(folded, length / n);
+                a = from;
+                b = i == maxAt ? std::max(a, length - fold * (n - 1 - i)) : std::min(length, a + fold);
+                from = b;
+            }
             CRect rc = vert ? CRect(rcStrip.left, rcStrip.top + a, rcStrip.right, rcStrip.top + b)
                             : CRect(rcStrip.left + a, rcStrip.top, rcStrip.left + b, rcStrip.bottom);
             CRect band;
@@ -1011,6 +1072,7 @@ void CXTPDockingPaneManager::SetLayout(const CXTPDockingPaneLayout* pLayout) {
                 mini = new CXTPDockingPaneMiniWnd;
             }
             mini->m_pManager = this;
+            PrepareMiniWnd(mini);
             HWND owner = m_pSite->GetSafeHwnd();
             while (owner && (::GetWindowLongPtr(owner, GWL_STYLE) & WS_CHILD)) owner = ::GetParent(owner);
             if (rc.IsRectEmpty()) rc = CRect(100, 100, 320, 300);
@@ -1026,8 +1088,7 @@ void CXTPDockingPaneManager::SetLayout(const CXTPDockingPaneLayout* pLayout) {
                 DestroyElement(mini);
                 break;
             }
-            mini->m_pContainer = c;
-            c->m_pParentContainer = mini;
+            AttachMiniContainer(mini, c);
             m_miniWnds.push_back(mini);
             c->AddPane(pane);
             pane->m_state = CXTPDockingPane::stateFloating;

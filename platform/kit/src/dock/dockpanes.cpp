@@ -238,11 +238,44 @@ void CXTPDockingPanePaintManager::DrawCaptionButton(CDC* pDC, CXTPDockingPaneCap
     case XTP_IDS_DOCKINGPANE_MENU:
         CXTPDrawHelpers::DrawArrow(pDC, c, 4, CXTPDrawHelpers::arrowDown, clrButton);
         break;
+    case XTP_IDS_DOCKINGPANE_MAXIMIZE:
+        // A window: a box with a thick top.
+        FrameRect(pDC, CRect(c.x - 4, c.y - 4, c.x + 5, c.y + 4), clrButton);
+        pDC->FillSolidRect(c.x - 4, c.y - 3, 9, 1, clrButton);
+        break;
+    case XTP_IDS_DOCKINGPANE_RESTORE:
+        // Two windows, one behind the other.
+        FrameRect(pDC, CRect(c.x - 2, c.y - 5, c.x + 5, c.y + 1), clrButton);
+        pDC->FillSolidRect(c.x - 2, c.y - 4, 7, 1, clrButton);
+        pDC->FillSolidRect(c.x - 5, c.y - 2, 7, 6, GetXtremeColor(XPCOLOR_CAPTION_FACE));
+        FrameRect(pDC, CRect(c.x - 5, c.y - 2, c.x + 2, c.y + 4), clrButton);
+        pDC->FillSolidRect(c.x - 5, c.y - 1, 7, 1, clrButton);
+        break;
     default:
         // A program button: a small square mark.
         FrameRect(pDC, CRect(c.x - 4, c.y - 4, c.x + 4, c.y + 4), clrButton);
         break;
     }
+}
+
+void CXTPDockingPanePaintManager::DrawFloatingFrame(CDC* pDC, CXTPDockingPaneMiniWnd* pMini, CRect rc) {
+    const COLORREF border = GetXtremeColor(XPCOLOR_FLOATBAR_BORDER);
+    if (!pMini || !pMini->IsThemed()) {
+        FrameRect(pDC, rc, border);
+        return;
+    }
+    // The theme's frame: its outline, and within it a band in the caption's
+    // colour (the active caption's while the frame's pane is active).
+    CXTPDockingPaneTabbedContainer* c = pMini->GetContainer();
+    const COLORREF band = GetXtremeColor(c && c->IsActive() ? XPCOLOR_CAPTION_ACTIVE_FACE : XPCOLOR_CAPTION_FACE);
+    const int width = pMini->GetBorderSize();
+    CRect inner = rc;
+    inner.DeflateRect(width, width);
+    pDC->FillSolidRect(rc.left, rc.top, rc.Width(), width, band);
+    pDC->FillSolidRect(rc.left, inner.bottom, rc.Width(), rc.bottom - inner.bottom, band);
+    pDC->FillSolidRect(rc.left, inner.top, width, inner.Height(), band);
+    pDC->FillSolidRect(inner.right, inner.top, rc.right - inner.right, inner.Height(), band);
+    FrameRect(pDC, rc, border);
 }
 
 void CXTPDockingPanePaintManager::DrawPane(CDC* pDC, CXTPDockingPaneTabbedContainer*, CRect rc) {
@@ -298,8 +331,19 @@ BEGIN_MESSAGE_MAP(CXTPDockingPaneTabbedContainer, CWnd)
 END_MESSAGE_MAP()
 
 CXTPDockingPaneTabbedContainer::CXTPDockingPaneTabbedContainer() : CXTPDockingPaneBase(xtpPaneTypeTabbedContainer) {
+    m_buttons.push_back(std::make_unique<CXTPDockingPaneCaptionButton>(XTP_IDS_DOCKINGPANE_MAXIMIZE, this));
+    m_buttons.push_back(std::make_unique<CXTPDockingPaneCaptionButton>(XTP_IDS_DOCKINGPANE_RESTORE, this));
     m_buttons.push_back(std::make_unique<CXTPDockingPaneCaptionButton>(XTP_IDS_DOCKINGPANE_CLOSE, this));
     m_buttons.push_back(std::make_unique<CXTPDockingPaneCaptionButton>(XTP_IDS_DOCKINGPANE_AUTOHIDE, this));
+}
+
+BOOL CXTPDockingPaneTabbedContainer::IsPaneMaximized() const {
+    return m_pManager && m_hWnd && !IsFloatingContainer() && m_pManager->IsContainerMaximized(this);
+}
+
+BOOL CXTPDockingPaneTabbedContainer::IsPaneRestored() const {
+    return m_pManager && m_hWnd && !IsFloatingContainer() && m_pManager->IsContainerSharingStrip(this) &&
+           !m_pManager->IsContainerMaximized(this);
 }
 
 CXTPDockingPaneTabbedContainer::~CXTPDockingPaneTabbedContainer() = default;
@@ -354,6 +398,8 @@ BOOL CXTPDockingPaneTabbedContainer::IsCaptionButtonVisible(CXTPDockingPaneCapti
     case XTP_IDS_DOCKINGPANE_AUTOHIDE:
         return !IsFloatingContainer() && !(pane->GetOptions() & xtpPaneNoHideable);
     case XTP_IDS_DOCKINGPANE_MENU: return (pane->GetOptions() & xtpPaneHasMenuButton) != 0;
+    case XTP_IDS_DOCKINGPANE_MAXIMIZE: return m_pManager && m_pManager->IsCaptionMaximizeButtonsVisible() && IsPaneRestored();
+    case XTP_IDS_DOCKINGPANE_RESTORE: return IsPaneMaximized();
     default: return TRUE;
     }
 }
@@ -372,6 +418,8 @@ void CXTPDockingPaneTabbedContainer::OnCaptionButtonClick(CXTPDockingPaneCaption
         else
             m_pManager->HidePane(pane);
         break;
+    case XTP_IDS_DOCKINGPANE_MAXIMIZE: m_pManager->MaximizeContainer(this); break;
+    case XTP_IDS_DOCKINGPANE_RESTORE: m_pManager->RestoreContainer(this); break;
     default: break;
     }
 }
@@ -730,6 +778,10 @@ BEGIN_MESSAGE_MAP(CXTPDockingPaneMiniWnd, CWnd)
     ON_WM_SIZE()
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
+    ON_WM_CAPTURECHANGED()
 END_MESSAGE_MAP()
 
 CXTPDockingPaneMiniWnd::CXTPDockingPaneMiniWnd() : CXTPDockingPaneBase(xtpPaneTypeMiniWnd) {}
@@ -751,10 +803,35 @@ CRect CXTPDockingPaneMiniWnd::GetPaneWindowRect() const {
     return rc;
 }
 
+int CXTPDockingPaneMiniWnd::GetBorderSize() const {
+    if (!m_bThemed) return 1;
+    return m_bSizingBorder ? 4 : 2;
+}
+
+void CXTPDockingPaneMiniWnd::SetSizingBorder(BOOL bSizing) {
+    if (m_bSizingBorder == bSizing) return;
+    m_bSizingBorder = bSizing;
+    PlaceContainer();
+    if (m_hWnd) Invalidate(FALSE);
+}
+
+void CXTPDockingPaneMiniWnd::OnChildContainerChanged(CXTPDockingPaneBase*) {
+    PlaceContainer();
+    if (m_hWnd) Invalidate(FALSE);
+}
+
+void CXTPDockingPaneMiniWnd::PlaceContainer() {
+    if (!m_hWnd || !m_pContainer || !m_pContainer->GetSafeHwnd()) return;
+    CRect rc;
+    GetClientRect(&rc);
+    const int b = GetBorderSize();
+    m_pContainer->SetWindowPos(nullptr, b, b, std::max(0, rc.Width() - 2 * b), std::max(0, rc.Height() - 2 * b),
+                               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void CXTPDockingPaneMiniWnd::OnSize(UINT nType, int cx, int cy) {
     CWnd::OnSize(nType, cx, cy);
-    if (m_pContainer && m_pContainer->GetSafeHwnd())
-        m_pContainer->SetWindowPos(nullptr, 1, 1, std::max(0, cx - 2), std::max(0, cy - 2), SWP_NOZORDER | SWP_NOACTIVATE);
+    PlaceContainer();
 }
 
 BOOL CXTPDockingPaneMiniWnd::OnEraseBkgnd(CDC*) { return TRUE; }
@@ -763,7 +840,88 @@ void CXTPDockingPaneMiniWnd::OnPaint() {
     CPaintDC dc(this);
     CRect rc;
     GetClientRect(&rc);
-    FrameRect(&dc, rc, GetXtremeColor(XPCOLOR_FLOATBAR_BORDER));
+    if (m_pManager && m_pManager->GetPaintManager())
+        m_pManager->GetPaintManager()->DrawFloatingFrame(&dc, this, rc);
+    else
+        FrameRect(&dc, rc, GetXtremeColor(XPCOLOR_FLOATBAR_BORDER));
+}
+
+int CXTPDockingPaneMiniWnd::SizingEdges(CPoint point) const {
+    if (!m_bSizingBorder || !m_hWnd) return 0;
+    CRect rc;
+    GetClientRect(&rc);
+    const int b = GetBorderSize();
+    // The corners reach a little along the edges, as a window's do.
+    const int corner = b + 8;
+    int edges = 0;
+    if (point.x < rc.left + b) edges |= 1;
+    if (point.x >= rc.right - b) edges |= 2;
+    if (point.y < rc.top + b) edges |= 4;
+    if (point.y >= rc.bottom - b) edges |= 8;
+    if (edges & (1 | 2)) {
+        if (point.y < rc.top + corner) edges |= 4;
+        if (point.y >= rc.bottom - corner) edges |= 8;
+    }
+    if (edges & (4 | 8)) {
+        if (point.x < rc.left + corner) edges |= 1;
+        if (point.x >= rc.right - corner) edges |= 2;
+    }
+    return edges;
+}
+
+namespace {
+LPCSTR SizingCursor(int edges) {
+    const bool h = (edges & 3) != 0, v = (edges & 12) != 0;
+    if (h && v) return ((edges & 1) != 0) == ((edges & 4) != 0) ? IDC_SIZENWSE : IDC_SIZENESW;
+    return h ? IDC_SIZEWE : IDC_SIZENS;
+}
+} // namespace
+
+void CXTPDockingPaneMiniWnd::OnLButtonDown(UINT nFlags, CPoint point) {
+    const int edges = SizingEdges(point);
+    if (!edges) {
+        CWnd::OnLButtonDown(nFlags, point);
+        return;
+    }
+    m_nSizing = edges;
+    m_ptSizeStart = point;
+    ClientToScreen(&m_ptSizeStart);
+    GetWindowRect(&m_rcSizeStart);
+    SetCapture();
+    ::SetCursor(::LoadCursor(nullptr, SizingCursor(edges)));
+}
+
+void CXTPDockingPaneMiniWnd::OnMouseMove(UINT nFlags, CPoint point) {
+    if (!m_nSizing) {
+        if (const int edges = SizingEdges(point)) ::SetCursor(::LoadCursor(nullptr, SizingCursor(edges)));
+        CWnd::OnMouseMove(nFlags, point);
+        return;
+    }
+    CPoint screen = point;
+    ClientToScreen(&screen);
+    const int dx = screen.x - m_ptSizeStart.x, dy = screen.y - m_ptSizeStart.y;
+    constexpr int kLeastWidth = 60, kLeastHeight = 40;
+    CRect rc = m_rcSizeStart;
+    if (m_nSizing & 1) rc.left = std::min<LONG>(rc.left + dx, rc.right - kLeastWidth);
+    if (m_nSizing & 2) rc.right = std::max<LONG>(rc.right + dx, rc.left + kLeastWidth);
+    if (m_nSizing & 4) rc.top = std::min<LONG>(rc.top + dy, rc.bottom - kLeastHeight);
+    if (m_nSizing & 8) rc.bottom = std::max<LONG>(rc.bottom + dy, rc.top + kLeastHeight);
+    SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetCursor(::LoadCursor(nullptr, SizingCursor(m_nSizing)));
+}
+
+void CXTPDockingPaneMiniWnd::OnLButtonUp(UINT nFlags, CPoint point) {
+    if (!m_nSizing) {
+        CWnd::OnLButtonUp(nFlags, point);
+        return;
+    }
+    m_nSizing = 0;
+    if (::GetCapture() == m_hWnd) ReleaseCapture();
+}
+
+void CXTPDockingPaneMiniWnd::OnCaptureChanged(CWnd* pWnd) {
+    m_nSizing = 0;
+    CWnd::OnCaptureChanged(pWnd);
 }
 
 // ----------------------------------------------------------------------------

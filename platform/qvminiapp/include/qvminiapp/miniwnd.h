@@ -38,7 +38,9 @@ struct mInitParameter {
 inline constexpr UINT kMsgMiniOutsideCommand = 0x40C;
 inline constexpr UINT kMiniCmdFloatingSymbol = 6;
 struct mFloatingSymbolRequest {
-    enum Action { kQuery = 1, kShow = 2, kHide = 3, kUpdate = 4 };
+    // kApply: the window takes the request's transparency, fade level and
+    // fade limit (the mini window's own transparency changed).
+    enum Action { kApply = 0, kQuery = 1, kShow = 2, kHide = 3, kUpdate = 4 };
     enum Placement { kAuto = 0, kRightOfMini = 1, kLeftOfMini = 2 };
     int action = kQuery;
     int alpha = 255;          // transparency, 0-255

@@ -181,6 +181,12 @@ protected:
     void OnDestroy();
     void OnSetFocus(CWnd* old);
     void OnPaint();
+    // WM_VSCROLL and WM_HSCROLL sent to the control scroll its page: a line,
+    // a page (the shown height or width less a line), to either end, or to
+    // the thumb position.
+    void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+    void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+    void ScrollPage(UINT code, int pos, bool vertical);
     LRESULT OnLayout(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 

@@ -56,8 +56,20 @@ public:
 // and its symbol, settings and memory DC come from the tab container.
 class CMiniTarvelTickChartWnd : public CMTTickChartWnd {
     DECLARE_DYNCREATE(CMiniTarvelTickChartWnd)
+public:
+    // The colours of a price-axis label `text` of `price` (scheme entries):
+    // the limit-up text (when that limit is set) in 347 on a box of 31, the
+    // limit-down text in 348 on 33; else no box (0) and 27 for a price of 0,
+    // for no price (its text becomes "--") and for a reference below 1, 28
+    // above the reference, 29 below it, 27 on it.
+    static void PriceLabelColors(int price, int ref, bool upSet, const CString& up, bool downSet,
+                                 const CString& down, CString& text, int& textEntry, int& boxEntry);
+
 protected:
     void FillChartBackground(CDC* pDC, const CRect& client, const CRect* plot) override;
+    // The price axis marks the limit prices and colours by the reference.
+    void DrawPriceLabel(CDC* pDC, CStockKey* key, CFontRef* font, int price, const CRect& column, int y,
+                        BOOL percent) override;
 };
 
 // The client of the pop-up: one tab container (CMTTabContainerWnd, id 1001)

@@ -33,7 +33,7 @@ protected:
 
 class TabPanel : public QWidget {
 public:
-    explicit TabPanel(bool bottom) : bottom_(bottom) {
+    TabPanel(bool bottom, bool buttons) : bottom_(bottom), buttons_(buttons) {
         bar = new SizedTabBar(this);
         bar->setExpanding(false);
         bar->setDrawBase(false);
@@ -46,6 +46,8 @@ protected:
     void resizeEvent(QResizeEvent*) override { place(); }
     void paintEvent(QPaintEvent* e) override {
         if (PaintAdopted(this, e)) return;
+        // Button tabs have no frame around the display area.
+        if (buttons_) return;
         QPainter p(this);
         QStyleOptionTabWidgetFrame opt;
         opt.initFrom(this);
@@ -63,6 +65,7 @@ public:
 
 private:
     bool bottom_;
+    bool buttons_;
 };
 
 struct TabState : ControlState {
@@ -71,7 +74,40 @@ struct TabState : ControlState {
     int focus = -1;
     HIMAGELIST images = nullptr;   // TCM_SETIMAGELIST
     std::vector<int> tabImages;    // each tab's TCIF_IMAGE (-1 none)
+    DWORD exStyle = 0;             // TCM_SETEXTENDEDSTYLE
+    DWORD buttonStyle = 0;         // TCS_BUTTONS and TCS_FLATBUTTONS at creation
+    int padX = -1, padY = -1;      // TCM_SETPADDING (-1: the style's own)
 };
+
+// The bar's style sheet: the padding, and with TCS_BUTTONS the tabs drawn as
+// push buttons (raised, the chosen one pressed in) or, with TCS_FLATBUTTONS,
+// as flat buttons that show an edge only while chosen or under the mouse
+// (TCS_EX_FLATSEPARATORS adds an etched line between them).
+void ApplyTabSheet(TabState* st, HWND h) {
+    const DWORD style = StyleOf(h) | st->buttonStyle;
+    QString sheet;
+    const QString pad = st->padX >= 0 ? QString(" padding: %1px %2px; min-width: 0px;").arg(st->padY).arg(st->padX) : QString();
+    if (style & TCS_BUTTONS) {
+        const bool flat = (style & TCS_FLATBUTTONS) != 0;
+        const QString sunken = "border-style: solid; border-width: 1px; border-top-color: palette(dark); "
+                               "border-left-color: palette(dark); border-bottom-color: palette(light); "
+                               "border-right-color: palette(light); background: palette(midlight);";
+        const QString raised = "border-style: solid; border-width: 1px; border-top-color: palette(light); "
+                               "border-left-color: palette(light); border-bottom-color: palette(dark); "
+                               "border-right-color: palette(dark); background: palette(button);";
+        sheet = QString("QTabBar::tab { margin: 0px 1px; color: palette(button-text); %1%2 }")
+                    .arg(flat ? "border: 1px solid transparent; background: transparent;" : raised)
+                    .arg(pad);
+        if (flat && (st->exStyle & TCS_EX_FLATSEPARATORS))
+            sheet += " QTabBar::tab:!selected { border-right: 1px solid palette(mid); }";
+        if (flat) sheet += " QTabBar::tab:hover:!selected { " + raised + " }";
+        sheet += " QTabBar::tab:selected { " + sunken + " }";
+    } else if (!pad.isEmpty()) {
+        sheet = "QTabBar::tab {" + pad + " }";
+    }
+    st->panel->bar->setStyleSheet(sheet);
+    st->panel->place();
+}
 
 // The tab's icon from the control's image list (none without one).
 void ApplyTabIcon(TabState* st, int index, int image) {
@@ -154,10 +190,19 @@ LRESULT TabMessage(TabState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* h
     }
     case TCM_SETPADDING: {
         // The space around each tab's icon and text (and no least tab width).
-        const int cx = LOWORD(lp), cy = HIWORD(lp);
-        bar->setStyleSheet(QString("QTabBar::tab { padding: %1px %2px; min-width: 0px; }").arg(cy).arg(cx));
-        st->panel->place();
+        st->padX = LOWORD(lp);
+        st->padY = HIWORD(lp);
+        ApplyTabSheet(st, h);
         return 0;
+    }
+    case TCM_GETEXTENDEDSTYLE: return static_cast<LRESULT>(st->exStyle);
+    case TCM_SETEXTENDEDSTYLE: {
+        // wParam masks the bits that change (0: all of them).
+        const DWORD was = st->exStyle;
+        const DWORD mask = wp ? static_cast<DWORD>(wp) : ~DWORD{0};
+        st->exStyle = (was & ~mask) | (static_cast<DWORD>(lp) & mask);
+        ApplyTabSheet(st, h);
+        return static_cast<LRESULT>(was);
     }
     case TCM_SETITEMSIZE: {
         // The tabs' least size: a taller row makes room for what shares it.
@@ -286,12 +331,15 @@ LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         auto* cs = reinterpret_cast<CREATESTRUCT*>(lp);
         auto state = std::make_unique<TabState>();
         TabState* s = state.get();
-        s->panel = new TabPanel((cs->style & TCS_BOTTOM) != 0);
+        s->panel = new TabPanel((cs->style & TCS_BOTTOM) != 0, (cs->style & TCS_BUTTONS) != 0);
+        s->buttonStyle = cs->style & (TCS_BUTTONS | TCS_FLATBUTTONS);
         s->panel->bar->setFocusPolicy((cs->style & TCS_FOCUSNEVER) ? Qt::NoFocus : Qt::StrongFocus);
         SetState(h, std::move(state));
         AdoptWidget(h, s, s->panel);
         QObject::connect(s->panel->bar, &QTabBar::currentChanged, s->panel->bar, [h](int i) { TabUserChanged(h, i); });
-        return DefWindowProc(h, msg, wp, lp);
+        const LRESULT made = DefWindowProc(h, msg, wp, lp);
+        if (cs->style & TCS_BUTTONS) ApplyTabSheet(s, h);
+        return made;
     }
     if (st) {
         bool handled = false;

@@ -3,10 +3,12 @@
 #include "gdi/dc_backend.h"
 #include "win32/gdi_defs.h"
 #include "win32/wnddc.h"
+#include "win32/commctrlex.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>
 #include <QPainter>
+#include <QStyledItemDelegate>
 
 #include <cstdio>
 #include <cstring>
@@ -21,8 +23,21 @@ constexpr int kStateRole = Qt::UserRole + 2;
 constexpr int kImageRole = Qt::UserRole + 3;
 constexpr int kSelImageRole = Qt::UserRole + 4;
 
+// Rows of one set height (TVM_SETITEMHEIGHT); 0 keeps the style's own.
+class RowHeightDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    int height = 0;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        if (height > 0) s.setHeight(height);
+        return s;
+    }
+};
+
 struct TreeState : ControlState {
     QTreeWidget* tree = nullptr;
+    RowHeightDelegate* rows = nullptr;
     std::unordered_set<QTreeWidgetItem*> live;
     UINT lastAction = TVC_UNKNOWN;
     HIMAGELIST images = nullptr;
@@ -236,6 +251,24 @@ LRESULT TreeMessage(TreeState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool*
         return TRUE;
     }
     case TVM_GETCOUNT: return static_cast<LRESULT>(st->live.size());
+    case TVM_GETITEMHEIGHT: {
+        if (st->rows && st->rows->height > 0) return st->rows->height;
+        return t->topLevelItemCount() > 0 ? std::max(1, t->visualItemRect(t->topLevelItem(0)).height())
+                                          : t->fontMetrics().height() + 2;
+    }
+    case TVM_SETITEMHEIGHT: {
+        // The rows' height in pixels, even unless the style allows odd; -1
+        // gives the rows back their own height. Answers the height before.
+        const LRESULT before = TreeMessage(st, h, TVM_GETITEMHEIGHT, 0, 0, handled);
+        int height = static_cast<int>(static_cast<short>(LOWORD(wp)));
+        if (height < 0) height = 0;
+        else if (height > 0 && !(StyleOf(h) & TVS_NONEVENHEIGHT)) height = std::max(2, height & ~1);
+        if (st->rows) {
+            st->rows->height = height;
+            t->doItemsLayout();
+        }
+        return before;
+    }
     case TVM_SETIMAGELIST: {
         HIMAGELIST& slot = wp == TVSIL_STATE ? st->stateImages : st->images;
         HIMAGELIST old = slot;
@@ -429,6 +462,8 @@ LRESULT CALLBACK TreeViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         t->setColumnCount(1);
         t->setRootIsDecorated((cs->style & TVS_LINESATROOT) != 0);
         t->setUniformRowHeights(true);
+        s->rows = new RowHeightDelegate(t);
+        t->setItemDelegate(s->rows);
         t->setFocusPolicy(Qt::StrongFocus);
         t->setFrameShape(((cs->style & WS_BORDER) || (cs->dwExStyle & WS_EX_CLIENTEDGE)) ? QFrame::StyledPanel : QFrame::NoFrame);
         t->setExpandsOnDoubleClick(true);

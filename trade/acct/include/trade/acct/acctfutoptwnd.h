@@ -83,7 +83,10 @@ private:
     bool NoLimitMarking() const;
 
     CStockAttr* m_leg2 = nullptr;
-    int m_colorSide = 0;  // 0: the record's side (or first-leg side), else this side
+    // The side a child row colours by (a leg row: its sub-line's side, which
+    // may be none); kOwnSide: the record's side (or first-leg side).
+    static constexpr int kOwnSide = -1;
+    int m_colorSide = kOwnSide;
 };
 
 // The one view of the futures and options fill window.
@@ -157,7 +160,9 @@ protected:
     bool FillIdentity(const char* summaryCode, TORParamQueryTDF* more = nullptr, const char* moreCode = nullptr);
     // Sends "Q011" when the summary is shown (true otherwise).
     bool SendSummaryQuery();
-    // The summary answer (0x482 with the summary handle): 1 when read.
+    // The summary answer (0x482 with the summary handle): 1 when read. A
+    // failure notice (wParam not 0) releases the handle and the view shows
+    // its kind.
     LRESULT OnSummaryAnswer(WPARAM wParam, LPARAM lParam);
     // Reads the summary values and balance date of an answer's items.
     void ReadSummaryItems(ITORTDF* answer, const std::vector<CString>& codes);

@@ -86,3 +86,7 @@ private:
 // Whether two kind lists differ: another length, or an old kind missing
 // from the new list.
 BOOL DisTypeListsDiffer(const CUIntArray& before, const CUIntArray& after);
+
+// The address of an account's report page from the configured address
+// `pattern`, whose "%s" receives the account.
+CString MatchReportPageUrl(const CString& pattern, const CString& account);

@@ -59,6 +59,10 @@ public:
     CFlatScrollbar* GetScrollBar() const { return m_scroll; }
     BOOL HasMoreRowsThanFit();
     void LayoutScrollBar();
+    // Where the link text of a row's first cell is drawn: its underline runs
+    // below it and the pointer hovers the link from the cell's left edge to
+    // the text's end.
+    CRect GetLinkTextRect(const RECT& cell);
 
     // The text and digit fonts; null without settings.
     CFontRef* TextFont();
@@ -67,6 +71,7 @@ public:
     // ---- the base's operations ----
     void LayoutColumns() override;
     void DrawHeaderCell(int column, const RECT* cell, CDC* pDC) override;
+    void DrawDragLine(int, int) override {}
     void OnColumnDragBegin(int) override {}
     void OnColumnDragEnd(int) override {}
     void DrawBackground(CDC* pDC, const RECT* area) override;

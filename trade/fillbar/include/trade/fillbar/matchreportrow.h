@@ -14,6 +14,7 @@
 
 #include <vector>
 
+class CMatchReportMarqueeItem;
 class CMsgSymbol;
 
 inline constexpr int kMatchReportMissingPrice = static_cast<int>(0x80000000u);
@@ -175,6 +176,10 @@ public:
     // latest rows when empty; a placeholder row (string 47461) when there is
     // none at all.
     CMatchReportRow NextRow();
+    // Each of the strip's items takes the next row, the last item first and
+    // the first last. FALSE, with no item touched, when there is none or one
+    // of them is missing.
+    BOOL FillItems(const std::vector<CMatchReportMarqueeItem*>& items);
     // Both lists emptied.
     void Clear() {
         m_latest.RemoveAll();

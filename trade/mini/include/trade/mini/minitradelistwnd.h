@@ -2,7 +2,7 @@
 // The list contents of the mini-trade quote tabs: a symbol list as a live
 // quote grid under a gradient tool strip with a group chooser (25284) and
 // small icon buttons: edit the columns (25279), edit the group (25278), font
-// one step larger (25275) or smaller (25276) and the grid's start-up command
+// one step larger (25275) or smaller (25276) and fit the grid's columns
 // (25285, 8007 to the grid).
 //
 //   CMiniTradeUDQuoteWnd   tab kind 2: the user's own symbol lists (type 1)

@@ -63,6 +63,11 @@ public:
     virtual void SetFallbackParent(CWnd* parent) { m_pFallback = parent; }
     virtual BOOL IsInTickPane();
 
+    // No drawing tools: no tool, no tool manager, no tool parent.
+    BOOL CanUseTool(int) override { return FALSE; }
+    CToolMgr* GetToolMgr() override { return nullptr; }
+    CWnd* GetParentWnd() override { return nullptr; }
+
     // ---- the tick-child protocol ----
     BOOL IsParentReady() override;
     void OnDraw(CDC* pDC) override;
@@ -110,6 +115,7 @@ public:
     CDC* GetMemDC(int cx, int cy, BOOL flag) override { return mttick::HostMemDC(GetParentPane(), cx, cy, flag); }
     CTickModeData* GetHostModeData() override { return mttick::HostModeData(GetParentPane()); }
     int GetSupportedToolFlags() override { return 0; }
+    BOOL CanUseTool(int) override { return FALSE; }
     void OnDataReload() override;
 
 protected:
@@ -149,6 +155,8 @@ public:
     CDC* GetMemDC(int cx, int cy, BOOL flag) override { return mttick::HostMemDC(GetParentPane(), cx, cy, flag); }
     CTickModeData* GetHostModeData() override { return mttick::HostModeData(GetParentPane()); }
     int GetSupportedToolFlags() override { return 0; }
+    BOOL CanUseTool(int) override { return FALSE; }
+    CToolMgr* GetToolMgr() override { return nullptr; }
     void OnDataReload() override;
     // One page per wheel turn: a delta that is not a whole, non-zero multiple
     // of 120 does nothing (0); else SB_PAGEUP or SB_PAGEDOWN once (1).
@@ -162,6 +170,9 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
+// No drawing tools and no tool manager; the mouse gets default handling
+// and the frequency button its two pictures again after a press, a font
+// change or a frequency change (a picture left over from hovering goes).
 class CMTTickKWnd : public CTickKWnd {
     DECLARE_DYNCREATE(CMTTickKWnd)
 public:
@@ -170,4 +181,15 @@ public:
     CDC* GetMemDC(int cx, int cy, BOOL flag) override { return mttick::HostMemDC(GetParentPane(), cx, cy, flag); }
     CTickModeData* GetHostModeData() override { return mttick::HostModeData(GetParentPane()); }
     int GetSupportedToolFlags() override { return 0; }
+    BOOL CanUseTool(int) override { return FALSE; }
+    CToolMgr* GetToolMgr() override { return nullptr; }
+    // The arrow cursor, then the button's pictures.
+    BOOL OnToolMouse(UINT, UINT, int, int) override;
+    void OnFontChanged() override;
+    void OnFreqCommand(UINT id) override;
+    // Repainting is never held back here: nothing waits to be repainted.
+    void OnDeferredRepaint() override {}
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };

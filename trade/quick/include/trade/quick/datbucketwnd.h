@@ -89,8 +89,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // The appearance set carries the button's room at its left margin.
-    void ApplyMargin();
+    // The appearance set carries the button's room at its left margin; TRUE
+    // when a new set took it (the items are then laid out again).
+    BOOL ApplyMargin();
     void ClickItem(CXTPTabManagerItem* pItem);
     void FocusOnSelected(CXTPTabManagerItem* pItem);
     void DrawMenuButton(CDC* pDC);

@@ -92,6 +92,7 @@ public:
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnSize(UINT nType, int cx, int cy);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -104,10 +105,17 @@ private:
 };
 
 // The colour list of page 3: the palette offered is the window's colour
-// scheme's, the default colour that of the item's column.
+// scheme's, the default colour that of the item's column. The rule values
+// -1, -2 and -3 show as "-1", "-2" and "-3" and read back as themselves; any
+// other text shorter than six characters reads as -1.
 class CQTColorList : public CColorCellListCtrl {
 public:
     BOOL GetEditInfo(int row, int column, int* count, const COLORREF** palette, COLORREF* defaultColor) override;
+    CString FormatValue(int value) override;
+    int ParseValue(const CString& text) override;
+    // Every colour cell reads, the rule values included.
+    BOOL GetCellValue(int row, int column, int* value) override;
+    static bool IsRuleValue(int value) { return value >= -3 && value <= -1; }
     std::vector<COLORREF> m_palette;
     std::vector<COLORREF> m_defaults[2];   // per row: background, text colour
 };

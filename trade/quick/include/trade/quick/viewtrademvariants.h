@@ -81,6 +81,9 @@ public:
     BOOL AcceptsAccount(const AccInfo& account) const override;
     BOOL UpdateLegPrice(const CString& symbol, CTradeMRec* pRow) override;
     BOOL CreateColumns() override;
+    // The trade view's own settings only: the price column and the
+    // market-price button stay whatever the view data says.
+    void SetViewData(DWORD dwViewData) override;
     // Every row to the market price (price type 4, price 0).
     void SetMarketPriceAll() override;
     // The price of a two-leg row: an option combination's from its legs'
@@ -174,6 +177,9 @@ public:
     BOOL AcceptsAccount(const AccInfo& account) const override;
     BOOL UpdateLegPrice(const CString& symbol, CTradeMRec* pRow) override;
     BOOL CreateColumns() override;
+    // The trade view's own settings only: the price column stays whatever
+    // the view data says.
+    void SetViewData(DWORD dwViewData) override;
     // Hides the market-price button; the controls right of it close up.
     void AdjustButtons() override;
 
@@ -182,6 +188,9 @@ protected:
     int PickerType(const COrder& order, BOOL bVolume) const override;
     BOOL PickerWhenNone() const override { return TRUE; }
     BOOL HeaderTogglesTicks() const override { return FALSE; }
+    // A click on the order-type cell keeps the grid's own two order types
+    // (no credit types are offered here).
+    BOOL OnCellClick(CTradeMRec* pRow, int role) override;
     void SetRowPriceType(CTradeMRec* pRow, int nPriceType) override;
     BOOL TakeContextOrders(const std::vector<COrder*>& orders, BOOL bOne) override;
 };

@@ -23,7 +23,11 @@ class CTarvelPaneTabbedContainer : public CXTPDockingPaneTabbedContainer {
 public:
     CTarvelPaneTabbedContainer();
     CRect m_savedRect;   // the window rectangle (screen) before the last collapse
+    // The kit's buttons, and the button the pane's options ask for (16).
+    static constexpr UINT kOptionButton = 9909;
     BOOL IsCaptionButtonVisible(CXTPDockingPaneCaptionButton* pButton) override;
+    // Made the active pane only while the manager lets the pane take the focus.
+    void SelectPane(CXTPDockingPane* pPane, BOOL bSetFocus = FALSE) override;
     void OnCaptionButtonClick(CXTPDockingPaneCaptionButton* pButton) override;
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
     // The caption follows the width the container is given, and the pane
@@ -42,8 +46,14 @@ class CTarvelPaneMiniWnd : public CXTPDockingPaneMiniWnd {
     DECLARE_DYNCREATE(CTarvelPaneMiniWnd)
 public:
     CTarvelPaneMiniWnd() = default;
-    // Button 9901: hidden when visible, else shown inside the work area.
+    // Button 9901: hidden when visible (the pane closed with it), else shown
+    // inside the work area.
     void ToggleShown();
+    // Shown without activation, moved up when it lies below the work area of
+    // its monitor.
+    void ShowInWorkArea();
+    // The frame follows its new container without a sizing border.
+    void OnChildContainerChanged(CXTPDockingPaneBase* pContainer) override;
 };
 
 // The auto-hide panel: auto-hidden panes leave no tab strip and take no room.
@@ -117,6 +127,8 @@ public:
     // Shows the pane floating: where it floated last, else at the rectangle
     // (screen coordinates).
     void FloatSidePane(const CRect& rc);
+    // A floating pane's window is kept inside its monitor's work area.
+    void KeepFloatingInWorkArea();
     // A screen that shows no pages (the trade screen) hides a shown pane and
     // remembers it; leaving that screen shows it again where it was.
     void HideForScreen();

@@ -111,6 +111,9 @@ public:
     virtual BOOL ReloadDropsIndicators() { return FALSE; }
     // The memory DC a paint draws in: the one the direct parent pane lends.
     virtual CDC* GetPaintMemDC(int cx, int cy) { return GetMemDC(cx, cy, FALSE); }
+    // Gives the frequency button its two pictures again (the plain one and
+    // the one under the mouse).
+    void ResetFreqButtonIcons();
     // Prepares the frequency pop-up for a symbol: the adjusted items dropped
     // without adjusted data, the tick item always, the chart's checked.
     static void PrepareFreqMenu(CMenu* popup, int chartFreq, bool hasAdjustedData);
