@@ -409,6 +409,12 @@ TEST_F(StrategyCards, TheWizardCardTakesAViewItsDetailAndSendsTheResultOnFinish)
         ASSERT_NE(detail, nullptr);
         EXPECT_EQ(sheet->GetState().GetView(), 0);
         ASSERT_EQ(detail->GetList().GetItemCount(), 6);
+        // The view's name, as text and as its tip.
+        CString viewName, viewTip;
+        detail->GetDlgItemText(1151, viewName);
+        EXPECT_FALSE(viewName.IsEmpty());
+        detail->GetTips().GetText(viewTip, detail->GetDlgItem(1151));
+        EXPECT_EQ(viewTip, viewName);
         // Days and a range: an emptied box stops Next with the message.
         detail->GetList().SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         EXPECT_EQ(detail->GetLaidOutSubChoice(), 1);
@@ -426,6 +432,12 @@ TEST_F(StrategyCards, TheWizardCardTakesAViewItsDetailAndSendsTheResultOnFinish)
         auto* result = dynamic_cast<C3VResultPropertyPage*>(sheet->GetActivePage());
         ASSERT_NE(result, nullptr);
         EXPECT_EQ(sheet->GetState().GetSubChoice(), 2);
+        // The sub-choice's picture carries its name as the line beside it does.
+        CString subName, subPicture;
+        result->GetDlgItemText(1157, subName);
+        result->GetDlgItemText(1152, subPicture);
+        EXPECT_FALSE(subName.IsEmpty());
+        EXPECT_EQ(subPicture, subName);
         win32ui::ClickDlgItem(result->GetSafeHwnd(), 1180);
         ASSERT_TRUE(result->GetResult().HasLegs());
         EXPECT_EQ(result->GetResult().nameId, 63580);
