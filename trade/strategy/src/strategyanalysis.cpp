@@ -458,6 +458,7 @@ void CStrategyAnalysisDlg::Draw(CDC* dc, const CRect& client) {
         CRect head(area.left, area.top, area.right, area.top + headH);
         // The two-row header: the Greeks' caption over columns 2 to the last.
         m_headerTheme.SetHeaderHeight(headH);
+        m_headerTheme.ApplyTradeColors();
         int widths[CStrategyValueList::kColumns];
         CString captions[CStrategyValueList::kColumns];
         UINT aligns[CStrategyValueList::kColumns];
