@@ -218,6 +218,14 @@ TEST_F(StrategyCards, EveryReadyMadeRuleHasACardWithItsButtonsInAGrid) {
     view_->ScreenToClient(&second);
     EXPECT_EQ(first, CRect(232 - 8 - 46, 243 - 8 - 22, 232 - 8, 243 - 8));
     EXPECT_EQ(second.right, 232 - 58);
+    // Each button's tip: its title and its text, at once and until the mouse leaves.
+    CString orderTip, lookupTip;
+    view_->GetTips().GetText(orderTip, &card->GetButton(0));
+    view_->GetTips().GetText(lookupTip, &card->GetButton(1));
+    EXPECT_EQ(orderTip, CStrUtil::LoadResourceString(38977) + "：" + CStrUtil::LoadResourceString(38979));
+    EXPECT_EQ(lookupTip, CStrUtil::LoadResourceString(38978) + "：" + CStrUtil::LoadResourceString(38980));
+    EXPECT_EQ(view_->GetTips().GetDelayTime(TTDT_INITIAL), 0);
+    EXPECT_EQ(view_->GetTips().GetDelayTime(TTDT_AUTOPOP), 0);
     EXPECT_EQ(view_->HitTestCard(CPoint(240, 10)), 1);
     EXPECT_EQ(view_->HitTestCard(CPoint(10, 250)), client.Width() / 232);
     view_->Invalidate();
