@@ -31,7 +31,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -249,6 +251,18 @@ TEST_F(StrategyCards, TheFirstButtonTakesTheRulesRecommendationToTheOrderEntry) 
     }
     EXPECT_EQ(FutBooks(), booksBefore_) << "nothing reaches the broker before the order entry's own send";
     Picture(frame_->GetSafeHwnd(), "strategy-cards-to-deal.png");
+
+    // The legs saved as an order file name the edition's own encoding, and
+    // load back (to the three legs already there).
+    const CString path = (g_env->home->str() + "/cards-legs.xml").c_str();
+    ASSERT_TRUE(deal_->SaveOrderFile(path));
+    std::ifstream in(path.GetString());
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string encoding = IsTraditionChinese() ? "encoding=\"big5\"" : "encoding=\"gb2312\"";
+    EXPECT_NE(text.str().find(encoding), std::string::npos) << text.str().substr(0, 80);
+    ASSERT_TRUE(deal_->LoadOrderFile(path));
+    EXPECT_EQ(deal_->GetLegCount(), 6);
 }
 
 TEST_F(StrategyCards, TheLookupListsEveryCandidateAndSendsTheChosenOnes) {
