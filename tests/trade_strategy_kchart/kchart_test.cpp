@@ -310,6 +310,46 @@ TEST_F(StrategyKChartMarket, OtherNotificationsChangeNothing) {
     EXPECT_EQ(chart->GetBars(), before);
 }
 
+// What a menu or bar item of the frequency commands is told.
+class FreqItemState : public CCmdUI {
+public:
+    BOOL enabled = -1;
+    int checked = -1;
+    void Enable(BOOL on) override { enabled = on; }
+    void SetCheck(int check) override { checked = check; }
+};
+
+TEST_F(StrategyKChartMarket, FrequencyItemsAreCheckedForTheShownFrequency) {
+    Open(8);
+    int checkedItems = 0;
+    for (UINT id = CStrategyKChart::kFirstFreqCmd; id <= CStrategyKChart::kLastFreqCmd; ++id) {
+        FreqItemState state;
+        state.m_nID = id;
+        ASSERT_TRUE(chart->OnCmdMsg(id, static_cast<int>(CN_UPDATE_COMMAND_UI), &state, nullptr)) << id;
+        EXPECT_EQ(state.enabled, chart->IsFrequencyCommandEnabled(id)) << id;
+        checkedItems += state.checked == 1;
+    }
+    EXPECT_EQ(checkedItems, 1) << "the day frequency alone";
+    // The command itself changes the frequency through the same routing.
+    ASSERT_TRUE(chart->OnCmdMsg(CStrategyKChart::kFirstFreqCmd, CN_COMMAND, nullptr, nullptr));
+    FreqItemState first;
+    first.m_nID = CStrategyKChart::kFirstFreqCmd;
+    chart->OnCmdMsg(first.m_nID, static_cast<int>(CN_UPDATE_COMMAND_UI), &first, nullptr);
+    EXPECT_EQ(first.checked, 1);
+    EXPECT_NE(chart->GetModeData().GetFreqType(), 8);
+}
+
+TEST_F(StrategyKChartMarket, TheFrequencyButtonShowsTheArrow) {
+    Open(8);
+    CWnd* button = chart->GetDlgItem(CStrategyKChart::kFreqButtonId);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->IsWindowVisible());
+    ::SetCursor(::LoadCursor(nullptr, IDC_CROSS));
+    EXPECT_TRUE(chart->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(button->GetSafeHwnd()),
+                                   MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+    EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_ARROW));
+}
+
 TEST_F(StrategyKChartMarket, TooSmallForALineDrawsFramesOnly) {
     Open(8);
     chart->MoveWindow(0, 0, 200, 40);

@@ -318,6 +318,26 @@ TEST_F(StrategyTrack, ALegsQuoteMovesItsRowAndTheStrategysProfitNotTheFirstLegsP
     EXPECT_FALSE(view_->UpdateTreePrices("2330.TW"));
 }
 
+// Quote notifications move the prices for the quote and tick kinds (4 to 6)
+// only; a quote-only or data notification of the same symbol leaves them.
+TEST_F(StrategyTrack, OnlyQuoteAndTickNotificationsMoveThePrices) {
+    CTrackedStrategy& s = *Row(0)->GetStrategy();
+    char record[64] = {};
+    std::strncpy(record, calls_.high.GetString(), 19);
+    const double high = PriceOf(calls_.high);
+    ASSERT_NE(high, 2.0);
+    struct Case {
+        WPARAM kind;
+        bool moves;
+    } cases[] = {{VDS_QUOTE, false}, {VDS_DB_DATA, false}, {VDS_BAR_DATA, false},
+                 {VDS_QUOTE_TICK, true}, {VDS_TICK, true}, {VDS_TICK_RELOAD, true}};
+    for (const Case& c : cases) {
+        s.legs[0].PriceNow = VTPrice::FromDouble(2.0);
+        view_->SendMessage(WM_VT_QUOTE_NOTIFY, c.kind, reinterpret_cast<LPARAM>(record));
+        EXPECT_DOUBLE_EQ(s.legs[0].PriceNow.ToDouble(), c.moves ? high : 2.0) << "kind " << c.kind;
+    }
+}
+
 TEST_F(StrategyTrack, TheRowsDeleteButtonAsksAndDeletesAfterTheClick) {
     CDatReportCtrl& tree = view_->GetTree();
     DAT_NM_REPORTACTION nm{};

@@ -535,6 +535,27 @@ BOOL CStrategyKChart::IsFrequencyCommandEnabled(UINT id) const {
     return !(strategykchart::IsAdjustedDWM(freq) && key && !key->IsAdjustDataAvailable());
 }
 
+void CStrategyKChart::OnUpdateFrequencyCommand(CCmdUI* pCmdUI) const {
+    if (!pCmdUI) return;
+    const int freq = strategykchart::FreqOfCommand(pCmdUI->m_nID);
+    pCmdUI->Enable(IsFrequencyCommandEnabled(pCmdUI->m_nID));
+    pCmdUI->SetCheck(freq > 0 && freq == GetEffectiveFrequency() ? 1 : 0);
+}
+
+BOOL CStrategyKChart::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    if (nID >= kFirstFreqCmd && nID <= kLastFreqCmd) {
+        if (static_cast<UINT>(nCode) == CN_UPDATE_COMMAND_UI) {
+            OnUpdateFrequencyCommand(static_cast<CCmdUI*>(pExtra));
+            return TRUE;
+        }
+        if (nCode == CN_COMMAND) {
+            if (!pHandlerInfo) OnFrequencyCommand(nID);
+            return TRUE;
+        }
+    }
+    return CToolPaneBase::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 BOOL CStrategyKChart::BuildFrequencyMenu(CMenu* menu, CMenu** popup) const {
     if (!menu || !popup || !menu->LoadMenu(kFreqMenu)) return FALSE;
     CMenu* top = menu->GetSubMenu(0);
@@ -739,6 +760,18 @@ LRESULT CStrategyKChart::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         return 0;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: OnPaintChart(); return 0;
+    case WM_SETCURSOR: {
+        // The arrow over the frequency button, whatever the chart shows.
+        POINT pt{};
+        RECT button{};
+        const bool over = m_btnFreq.GetSafeHwnd() && m_btnFreq.IsWindowVisible() &&
+                          (reinterpret_cast<HWND>(wParam) == m_btnFreq.GetSafeHwnd() ||
+                           (::GetCursorPos(&pt) && (m_btnFreq.GetWindowRect(&button), ::PtInRect(&button, pt))));
+        if (!over) break;
+        ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+        CToolPaneBase::WindowProc(message, wParam, lParam);
+        return TRUE;
+    }
     case WM_DESTROY:
         OnDestroyChart();
         break;

@@ -120,6 +120,10 @@ public:
     // chart reloaded when it differs from the effective one.
     void OnFrequencyCommand(UINT id);
     BOOL IsFrequencyCommandEnabled(UINT id) const;
+    // The frequency items' update: enabled as above, checked for the
+    // effective frequency.
+    void OnUpdateFrequencyCommand(CCmdUI* pCmdUI) const;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     // The frequency button: menu 8580's frequency list (without the adjusted
     // frequencies when the symbol has none), the effective one checked.
     void OnFrequencyButton();
