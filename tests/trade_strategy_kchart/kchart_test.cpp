@@ -6,6 +6,7 @@
 
 #include "chart/tadataseries.h"
 #include "chart/taobj.h"
+#include "chart/toolyvaluewnd.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 #include "qvtrade/stockmgr.h"
@@ -348,6 +349,40 @@ TEST_F(StrategyKChartMarket, TheFrequencyButtonShowsTheArrow) {
     EXPECT_TRUE(chart->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(button->GetSafeHwnd()),
                                    MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
     EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_ARROW));
+}
+
+// A point handed in for the read-outs shows the price beside the scale and
+// the bar's date on the time scale; with the flag clear both hide.
+TEST_F(StrategyKChartMarket, ValueReadoutsFollowTheHandedPoint) {
+    Open(8);
+    CTAObj* engine = chart->GetEngine();
+    ToolPoint pt;
+    pt.barIndex = 0;
+    pt.value = (engine->GetChartMax(0) + engine->GetChartMin(0)) / 2;
+    chart->ShowValueCaption(pt.value, 0, pt, RGB(255, 255, 255), TRUE);
+    CToolYValueWnd* price = chart->GetPriceReadout();
+    CToolYValueWnd* time = chart->GetTimeReadout();
+    ASSERT_TRUE(price && time);
+    EXPECT_EQ(price->GetDlgCtrlID(), 9000);
+    ASSERT_TRUE(price->IsWindowVisible());
+    ASSERT_TRUE(time->IsWindowVisible());
+    CString priceText, timeText;
+    price->GetWindowText(priceText);
+    time->GetWindowText(timeText);
+    EXPECT_FALSE(priceText.IsEmpty());
+    EXPECT_NE(timeText.Find('/'), -1) << timeText.GetString();
+    CRect at, scale(chart->GetLayout().priceScale);
+    time->GetWindowRect(&at);
+    chart->ScreenToClient(&at);
+    EXPECT_LE(at.right, scale.right) << "within the price scale's right edge";
+    const char* folder = std::getenv("SORVIK_PICS");
+    const std::string path = (folder ? std::string(folder) : home.str()) + "/strategy-kchart-readout.png";
+    parent.ShowWindow(SW_SHOW);
+    chart->UpdateWindow();
+    EXPECT_TRUE(win32ui::RenderWindowToPng(parent.GetSafeHwnd(), path.c_str()));
+    chart->ShowValueCaption(pt.value, 0, pt, RGB(255, 255, 255), FALSE);
+    EXPECT_FALSE(price->IsWindowVisible());
+    EXPECT_FALSE(time->IsWindowVisible());
 }
 
 TEST_F(StrategyKChartMarket, TooSmallForALineDrawsFramesOnly) {
