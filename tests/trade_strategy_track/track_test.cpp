@@ -546,6 +546,13 @@ TEST_F(StrategyTrack, TheTotalComparesTheStrategiesWithTheOpenInterest) {
         if (p->StockID == futures_)
             EXPECT_EQ(Number(row, 1), -2);
     }
+    // The account box and the query button end above the report.
+    CRect report, box, query;
+    total->GetWindowRect(&report);
+    view_->GetTotalWnd()->GetDlgItem(kTradeViewAccountId)->GetWindowRect(&box);
+    view_->GetTotalWnd()->GetDlgItem(IDC_STRATEGYTRACK_QUERY)->GetWindowRect(&query);
+    EXPECT_LE(box.bottom, report.top);
+    EXPECT_LE(query.bottom, report.top);
     Picture(view_->GetTotalWnd(), "strategy-track-total.png");
 }
 

@@ -6,6 +6,7 @@
 #include "chart/taindicator.h"
 #include "chart/taindicators.h"
 #include "chart/taobj.h"
+#include "chart/toolmgr.h"
 #include "chart/toolyvaluewnd.h"
 #include "common/paint/colorset.h"
 #include "kit/xtpcommandbars.h"
@@ -372,8 +373,21 @@ void CStrategyKChart::Relayout() {
 }
 
 void CStrategyKChart::RefreshWithTool() {
-    // No drawing tool is ever attached to this chart.
+    // A tool attached to the chart lets go while the bars reload and then
+    // takes the newest bar's value.
+    CToolMgr* mgr = GetToolMgr();
+    if (mgr && mgr->IsToolOn(this)) {
+        CancelTool();
+        AttachTool();
+        SetFollowLatest(TRUE);
+    }
     Reload();
+    int close = 0, date = 0, timeKey = 0;
+    if (CStockKey* key = GetStockKey(); key && mgr && mgr->IsToolOn(this) &&
+                                        m_pEngine->GetLastBarInfo(key, &close, &date, &timeKey, true)) {
+        UpdateToolValue(TRUE, 1, close, date, timeKey);
+        EndToolUpdate(TRUE);
+    }
     RepaintAll(FALSE);
 }
 
