@@ -276,6 +276,13 @@ TEST_F(StrategyTrack, TheTreeShowsTheTrackableStrategiesWithTheirProfitAndLoss) 
     EXPECT_NEAR(CalcTotalProfitLoss(view_), CalcStrategyProfitLoss(s) + pvFut * 6.0, 1e-6);
     EXPECT_NE(view_->GetDetailWnd()->GetTotalText(), "--");
 
+    // Every leg's price reads as the quote layer writes it.
+    CString text;
+    VTPrice now;
+    StockMgr()->GetPriceNow(calls_.high, &now, &text);
+    ASSERT_FALSE(text.IsEmpty());
+    EXPECT_EQ(spread->GetLegRow(0)->GetItem(STRATEGYTRACK_COL_PRICE)->GetCaption(nullptr), text);
+
     // Every ticked strategy's legs are in the payoff analysis.
     EXPECT_EQ(AnalysisLegs(), 3);
     Picture(frame_, "strategy-track.png");
