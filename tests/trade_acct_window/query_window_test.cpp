@@ -659,6 +659,8 @@ TEST_F(QueryWindows, TheInventoryViewRoutesAnswersByTheLoginAndStepsNoDisplay) {
         EXPECT_TRUE(w.IsWindowVisible());
         w.GetWindowRect(&report);
         EXPECT_EQ(report.Height(), panes ? client.Height() / 2 : client.Height());
+        if (panes)
+            Paint(v, "acct_store_view_panes.png");
     }
 }
 
