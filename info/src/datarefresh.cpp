@@ -15,6 +15,7 @@
 #include "qvstock/qvdefs.h"
 #include "quote/vdapi.h"
 #include "resources/strings.h"
+#include "win32/commctrlex.h"
 #include "win32/rsrc.h"
 
 #include <algorithm>
@@ -35,6 +36,8 @@ enum : UINT {
     IDC_PROGRESS_ANIMATION = 6549,
 };
 constexpr DWORD kButtonStyle = 0x1010;   // the kit's themed look with a focus mark
+constexpr int kTabPaddingX = 7;
+constexpr int kTabPaddingY = 4;
 constexpr UINT kStrSettingsTab = 37122;
 constexpr UINT kStrSymbolsTab = 37123;
 constexpr UINT kStrGroupsTab = 37124;
@@ -261,6 +264,8 @@ BOOL CDataRefreshDlg::OnInitDialog() {
         EndDialog(IDCANCEL);
         return FALSE;
     }
+    // Room around each tab's title: 7 pixels at the sides, 4 above and below.
+    m_pTabs->SendMessage(TCM_SETPADDING, 0, MAKELPARAM(kTabPaddingX, kTabPaddingY));
     m_pTabs->ModifyStyle(0, WS_CLIPSIBLINGS | WS_CLIPCHILDREN, SWP_FRAMECHANGED);
     const UINT titles[3] = {kStrSettingsTab, kStrSymbolsTab, kStrGroupsTab};
     for (int i = 0; i < 3; ++i) {

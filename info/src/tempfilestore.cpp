@@ -99,7 +99,11 @@ BOOL SaveTempFileToSQLite::EnsureTable(std::string& why) {
 BOOL SaveTempFileToSQLite::LoadFile(const std::string& id, std::string& bytes) {
     if (!OpenDatabase()) return FALSE;
     std::string why;
-    if (EnsureTable(why)) {
+    if (!EnsureTable(why)) {
+        StoreLog().Write(QVLOG_INFO, "SaveTempFileToSQLite::TableLoadFile() not tableExists! %s", why.c_str());
+        return FALSE;
+    }
+    {
         sqlite::Statement q = m_db->Query("SELECT FileContent FROM tn_string_data WHERE trim(id) = ?", id);
         if (!q) why = m_db->LastError();
         sqlite::StepResult r = sqlite::StepResult::Done;
@@ -115,7 +119,8 @@ BOOL SaveTempFileToSQLite::LoadFile(const std::string& id, std::string& bytes) {
         }
         if (q && r == sqlite::StepResult::Error) why = q.LastError();
     }
-    if (!why.empty()) StoreLog().Write(QVLOG_INFO, "SaveTempFileToSQLite::LoadFile: %s", why.c_str());
+    if (!why.empty())
+        StoreLog().Write(QVLOG_INFO, "SaveTempFileToSQLite::TableLoadFile() occurred exception! %s", why.c_str());
     return FALSE;
 }
 

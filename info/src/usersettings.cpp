@@ -339,6 +339,30 @@ void CUserSettings::CopyFrom(const CUserSettings& o) {
     m_extra = o.m_extra;
 }
 
+void CUserSettings::FromLoginRecord(const CUserLoginRecord& r) {
+    ExchID(r.ExchID);
+    NewsID(r.NewsID);
+    AppID(r.AppID);
+    LastAuthTime(r.LastAuthTime);
+    Key(r.Key);
+    DefExch(r.DefExch);
+    DefExchPush(r.DefExchPush);
+    CString seq = r.SysMsgSeq;
+    seq.Trim();
+    if (!seq.IsEmpty()) {
+        char* end = nullptr;
+        const long long v = std::strtoll(seq.GetString(), &end, 10);
+        if (end && *end == '\0' && v != -1 && v != 0xFFFFFFFFll && v >= 0 && v <= 0xFFFFFFFFll) {
+            SysMsgSeq = static_cast<DWORD>(v);
+            CurSysMsgSeq = static_cast<DWORD>(v);
+        }
+    }
+    UserIDFull(r.UserIDFull);
+    LoginValue13(r.LoginValue13);
+    RightsExpiry(r.RightsExpiry);
+    SetExtraValues(r.Extra);
+}
+
 void CUserSettings::LoadSave(BOOL bLoad) {
     m_trade.LoadSave(bLoad);
     m_proxy.LoadSave(bLoad);

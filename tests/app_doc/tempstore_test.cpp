@@ -12,12 +12,14 @@
 #include "sqlite/sqlite.h"
 
 #include "qvcommon/qvcommon.h"
+#include "qvlog/qvlog.h"
 #include "test_home.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,32 @@ TEST_F(TempStoreTest, ContentsAreKeptAsEncodedText)
     ASSERT_EQ(decoded.size(), 4u);
     EXPECT_EQ(decoded, std::string("\0\x01'z", 4));
     EXPECT_EQ(texts[1], "x") << "an empty content";
+}
+
+// A stored content that does not decode reads as nothing, the caller's bytes
+// stay, and the log says the load met a failure.
+TEST_F(TempStoreTest, ADamagedContentIsNotLoadedAndIsLogged)
+{
+    ASSERT_TRUE(Store().InsertFile("bad", "abc"));
+    {
+        sqlite::Database db;
+        ASSERT_TRUE(db.Open(Store().DatabasePath()));
+        ASSERT_TRUE(db.Execute("UPDATE tn_string_data SET FileContent = ? WHERE id = ?", std::string("\x05\x01\x09z"),
+                               std::string("bad")));
+    }
+    const std::filesystem::path logs = home.path() / "Log";
+    ASSERT_TRUE(QVLogInit(logs.string().c_str(), 0, 0xFFFFFFFFu, FALSE, FALSE, 0));
+    std::string bytes = "kept";
+    EXPECT_FALSE(Store().LoadFile("bad", bytes));
+    QVLogFini();
+    EXPECT_EQ(bytes, "kept");
+    std::string log;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(logs))
+        if (e.is_regular_file()) {
+            std::ifstream f(e.path(), std::ios::binary);
+            log.append(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+        }
+    EXPECT_NE(log.find("SaveTempFileToSQLite::TableLoadFile() occurred exception!"), std::string::npos) << log;
 }
 
 TEST_F(TempStoreTest, TheFolderIsImportedAndPurgedAroundTheDatabase)

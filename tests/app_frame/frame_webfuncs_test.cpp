@@ -536,7 +536,7 @@ TEST_P(EnvTestReport, TheRowsTheirColoursAndTheLink) {
     ASSERT_TRUE(seen.open);
     ASSERT_EQ(seen.rows, CEnvTestingDlg::kRowCount);
     auto text = [](UINT id) { return std::string(CStrUtil::LoadResourceString(id).GetString()); };
-    const UINT items[] = {47827, 47828, 47829, 47851, 47825, 47845, 47833, 47834, 47848, 47849, 47835, 47850, 47861, 47836};
+    const UINT items[] = {47827, 47828, 47829, 47830, 47825, 47845, 47833, 47834, 47848, 47849, 47835, 47850, 47861, 47836};
     for (int i = 0; i < CEnvTestingDlg::kRowCount; ++i) EXPECT_EQ(seen.items[i], text(items[i])) << i;
     EXPECT_FALSE(seen.values[0].empty()) << "processor";
     EXPECT_NE(seen.values[1].find(" MB"), std::string::npos);

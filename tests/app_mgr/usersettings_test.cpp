@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -353,6 +354,58 @@ TEST_F(UserSettings, ReadMessagesFlagsAndForcedLogout) {
     EXPECT_EQ(s.ForceLogout(""), "");
     EXPECT_EQ(s.ForceLogout("20240605"), "20240605");
     EXPECT_EQ(s.ForceLogout(""), "20240605");
+}
+
+// A login answer's values go in through the accessors: empty fields keep
+// what is there; the sequence text sets both sequence numbers unless it is
+// -1 or no number; the extra values are replaced, empty pairs left out.
+TEST_F(UserSettings, ALoginRecordFillsTheValuesItCarries) {
+    CUserSettings s;
+    s.NewsID("N-old");
+    s.DefExchPush("P-old");
+    s.SysMsgSeq = 7;
+    s.CurSysMsgSeq = 7;
+    s.SetExtraValues({{"Old", "1"}});
+    CUserLoginRecord r;
+    r.ExchID = "1,2,3";
+    r.AppID = "SORVIK";
+    r.LastAuthTime = "20240605093000";
+    r.Key = "VDK-1";
+    r.DefExch = "TW";
+    r.SysMsgSeq = "42";
+    r.UserIDFull = "A123456789";
+    r.LoginValue13 = "v13";
+    r.RightsExpiry = "20241231-235959";
+    r.Extra = {{"RTVer", "2"}, {"Empty", ""}, {"", "x"}};
+    s.FromLoginRecord(r);
+    EXPECT_EQ(s.ExchID(), "1,2,3");
+    EXPECT_EQ(s.NewsID(), "N-old");
+    EXPECT_EQ(s.AppID(), "SORVIK");
+    EXPECT_EQ(s.LastAuthTime(), "20240605093000");
+    EXPECT_EQ(s.Key(), "VDK-1");
+    EXPECT_EQ(s.DefExch(), "TW");
+    EXPECT_EQ(s.DefExchPush(), "P-old");
+    EXPECT_EQ(s.UserIDFull(), "A123456789");
+    EXPECT_EQ(s.LoginValue13(), "v13");
+    EXPECT_EQ(s.RightsExpiry(), "20241231-235959");
+    EXPECT_EQ(s.SysMsgSeq, 42u);
+    EXPECT_EQ(s.CurSysMsgSeq, 42u);
+    std::map<CString, CString> extra;
+    s.GetExtraValues(&extra);
+    EXPECT_EQ(extra, (std::map<CString, CString>{{"RTVer", "2"}}));
+    for (const char* seq : {"-1", "", "abc", "4294967295"}) {
+        CUserLoginRecord keep;
+        keep.SysMsgSeq = seq;
+        s.FromLoginRecord(keep);
+        EXPECT_EQ(s.SysMsgSeq, 42u) << seq;
+        EXPECT_EQ(s.CurSysMsgSeq, 42u) << seq;
+        EXPECT_EQ(s.ExchID(), "1,2,3") << seq;
+    }
+}
+
+TEST_F(UserSettings, AMessageFlagNeverWrittenReadsZero) {
+    CUserSettings s;
+    EXPECT_EQ(s.MessageFlag("never-written", -1), 0);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "test_home.h"
+#include "win32/commctrlex.h"
 #include "win32/dlg.h"
 #include "qvcommon/qvcommon.h"
 #include "win32/rsrc.h"
@@ -188,6 +189,39 @@ TEST_F(DataRefresh, TheBusyAnimationPlaysAboveTheResult) {
     EXPECT_EQ(seen.animation.Height(), 24);
     EXPECT_EQ(seen.animation.right, seen.result.right);
     EXPECT_EQ(seen.animation.bottom, seen.result.top - 4);
+}
+
+// The tabs keep 7 pixels beside and 4 above and below each title: taking
+// the room away makes every tab 14 narrower and at least 8 lower.
+TEST_F(DataRefresh, TheTabsKeepRoomAroundTheirTitles) {
+    CDataRefreshDlg dlg(nullptr);
+    std::vector<CRect> padded, bare;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        if (e.templateId != kDataRefreshDlgTemplate)
+            return;
+        CXTTabCtrl* tabs = dlg.GetTabs();
+        ASSERT_NE(tabs, nullptr);
+        ASSERT_EQ(tabs->GetItemCount(), 3);
+        const auto rects = [&](std::vector<CRect>& out) {
+            for (int i = 0; i < 3; ++i) {
+                CRect r;
+                tabs->GetItemRect(i, &r);
+                out.push_back(r);
+            }
+        };
+        rects(padded);
+        Picture(e.hDlg, "refreshtabs.png");
+        tabs->SendMessage(TCM_SETPADDING, 0, MAKELPARAM(0, 0));
+        rects(bare);
+        win32ui::ClickDlgItem(e.hDlg, IDOK);
+    });
+    dlg.DoModal();
+    ASSERT_EQ(padded.size(), 3u);
+    ASSERT_EQ(bare.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(padded[i].Width() - bare[i].Width(), 14) << i;
+        EXPECT_GE(padded[i].Height() - bare[i].Height(), 8) << i;
+    }
 }
 
 TEST_F(DataRefresh, ChosenExchangesAndGroups) {

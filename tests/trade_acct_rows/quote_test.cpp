@@ -12,6 +12,7 @@
 #include "qvstock/stockkey.h"
 #include "quote/vdapi.h"
 #include "sim/exchange.h"
+#include "trade/acct/acctfutoptwnd.h"
 #include "trade/acct/acctmatchwnd.h"
 #include "trade/acct/acctoiwnd.h"
 #include "trade/acct/acctqueryrows.h"
@@ -412,6 +413,80 @@ TEST_F(AcctRowsQuote, OpenLotsOfOneContractTakeItsNameLimitMarksAndLivePrice) {
     EXPECT_TRUE(view.UpdateQuote(model, pool, "2330.TW", colors));
     EXPECT_EQ(cell(0, 9)->GetCaption(nullptr), last);
     EXPECT_EQ(cell(1, 9)->GetCaption(nullptr), last);
+}
+
+// A two-leg order: the second leg's row takes that leg's name, link, live
+// price and limits; the further fills alternate between the legs' symbols.
+TEST_F(AcctRowsQuote, TwoLegRowsTakeEachLegsSymbolPriceAndLimits) {
+    CStockKey* leg1 = Key("2330.TW");
+    CStockKey* leg2 = Key("2317.TW");
+    ASSERT_TRUE(leg1 && leg2);
+    ASSERT_TRUE(leg1->IsQuoteValid() && leg2->IsQuoteValid());
+    ASSERT_NE(leg1->GetSymbolType(), 6) << "rows of this type carry no limit marks";
+    auto colors = std::make_shared<CMatchColorSet>(1);
+    CreateControl(900, 200, *colors);
+
+    AuthMatchData rec;
+    rec.AuthNo = "F0001";
+    rec.Market = ACCT_MARKET_FUTSPREAD;
+    rec.Symbol = "2330";
+    rec.Leg2Symbol = "2317";
+    rec.Side = 'B';
+    rec.Leg1Side = 'B';
+    rec.Status = ACCT_STATUS_PARTLY;
+    rec.Price = UnitsToPrice(leg1, leg1->GetField(10));
+    rec.Qty = 2;
+    rec.FillPrice = UnitsToPrice(leg1, leg1->GetField(10));
+    rec.FilledQty = 1;
+    const double fills[] = {UnitsToPrice(leg2, leg2->GetField(11)), UnitsToPrice(leg1, leg1->GetField(10) - 5),
+                            UnitsToPrice(leg2, leg2->GetField(10) - 5)};
+    for (double price : fills) {
+        AuthMatchData sub;
+        sub.FillPrice = price;
+        sub.FilledQty = 1;
+        sub.Leg1Side = 'S';
+        rec.SubLines.push_back(sub);
+    }
+    auto* row = new CMatchFutOptQueryRec(rec, leg1, leg2, colors);
+    ctrl.AddRecord(row);
+    for (int i = 0; i < MFC_COUNT; ++i) ctrl.AddColumn(new CXTPReportColumn(i, "欄", 60, FALSE));
+    ctrl.Populate();
+
+    CXTPReportRecords* children = row->GetChilds();
+    ASSERT_TRUE(children && children->GetCount() == 3);
+    auto child = [&](int i) { return static_cast<CMatchFutOptQueryRec*>(children->GetAt(i)); };
+    EXPECT_EQ(child(0)->GetStockAttr(), leg2) << "the second leg from the first sub-line";
+    EXPECT_EQ(child(1)->GetStockAttr(), leg1);
+    EXPECT_EQ(child(2)->GetStockAttr(), leg2);
+    auto* symbol = dynamic_cast<CAuthMatchReportRecordItemProdID*>(child(0)->GetItem(MFC_ID));
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(symbol->GetCaption(nullptr), leg2->GetName());
+    EXPECT_EQ(symbol->GetHyperlinksCount(), 1);
+    EXPECT_EQ(child(0)->GetItem(MFC_PRICE)->GetCaption(nullptr), GetLastPriceText(leg2).Text);
+    EXPECT_EQ(row->GetItem(MFC_PRICE)->GetCaption(nullptr), GetLastPriceText(leg1).Text);
+    // each fill price in its own leg's price text
+    EXPECT_EQ(child(1)->GetItem(MFC_BIDPRICE)->GetCaption(nullptr), FormatPrice(fills[1], leg1, "%.2f"));
+    EXPECT_EQ(child(2)->GetItem(MFC_BIDPRICE)->GetCaption(nullptr), FormatPrice(fills[2], leg2, "%.2f"));
+
+    // limits by each row's own symbol: the order and its first fill at the
+    // first leg's limit-up, the second leg's fill at its limit-down
+    ctrl.ExpandAll();
+    CXTPReportRows* rows = ctrl.GetRows();
+    ASSERT_GE(rows->GetCount(), 2);
+    ASSERT_EQ(rows->GetAt(0)->GetRecord(), row);
+    ASSERT_EQ(rows->GetAt(1)->GetRecord(), child(0));
+    EXPECT_EQ(Metrics(rows->GetAt(0), MFC_ASKPRICE).clrBackground, colors->GetCellBkColor(kMatchClrLimitUpBack));
+    EXPECT_EQ(Metrics(rows->GetAt(0), MFC_BIDPRICE).clrBackground, colors->GetCellBkColor(kMatchClrLimitUpBack));
+    const XTP_REPORTRECORDITEM_METRICS down = Metrics(rows->GetAt(1), MFC_BIDPRICE);
+    EXPECT_EQ(down.clrBackground, colors->GetCellBkColor(kMatchClrLimitDownBack));
+    EXPECT_EQ(down.clrForeground, colors->GetColor(kMatchClrContrastText));
+    // without the second leg's symbol: its quote id, no link
+    CMatchFutOptQueryRec bare(rec, leg1, nullptr, colors);
+    auto* bareSymbol = dynamic_cast<CAuthMatchReportRecordItemProdID*>(
+        static_cast<CMatchFutOptQueryRec*>(bare.GetChilds()->GetAt(0))->GetItem(MFC_ID));
+    ASSERT_NE(bareSymbol, nullptr);
+    EXPECT_EQ(bareSymbol->GetHyperlinksCount(), 0);
+    EXPECT_EQ(bareSymbol->GetCaption(nullptr), GetQuoteSymbolID("2317"));
 }
 
 } // namespace

@@ -685,6 +685,39 @@ TEST_F(MatchWindow, TabMovesTheFocusPaneAndTheWheelReachesTheReportBeforeTheLogi
     EXPECT_EQ(v.GetReportWindow().OnStreamPush(MSGN_ROWS, "TS", kAccount), 0);
 }
 
+// The verified report scrolls one line per wheel turn and by the scroll keys
+// the view passes on, the focus staying in the view.
+TEST_F(MatchWindow, TheWheelAndTheScrollKeysOfTheViewScrollTheReport) {
+    PlaceTheDay();
+    CReportView& v = OpenView();
+    CReportMatchWnd& w = v.GetReportWindow();
+    ASSERT_TRUE(Verify(v)) << (shown.empty() ? "" : shown.front());
+    ASSERT_TRUE(WaitRecords(w, 7)) << w.GetModel().StockRecords.size();
+    win32ui::PumpPendingMessages();
+    // a low view: the report shows fewer rows than it holds
+    v.MoveWindow(0, 0, 1060, 150);
+    win32ui::PumpPendingMessages();
+    CAuthMatchReportCtrl& ctrl = w.GetReportControl();
+    ASSERT_GE(ctrl.GetRows()->GetCount(), 3);
+    ASSERT_TRUE(ctrl.IsVScrollVisible());
+    EXPECT_EQ(ctrl.GetTopRowIndex(), 0);
+    EXPECT_EQ(v.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0), 1);
+    EXPECT_EQ(ctrl.GetTopRowIndex(), 1) << "a turn down: one line down";
+    v.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
+    EXPECT_EQ(ctrl.GetTopRowIndex(), 0) << "a turn up: one line up";
+    v.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(ctrl.GetTopRowIndex(), 1);
+    v.SendMessage(WM_KEYDOWN, VK_END, 0);
+    const int bottom = ctrl.GetTopRowIndex();
+    EXPECT_GT(bottom, 0);
+    v.SendMessage(WM_KEYDOWN, VK_HOME, 0);
+    EXPECT_EQ(ctrl.GetTopRowIndex(), 0);
+    v.SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+    EXPECT_GT(ctrl.GetTopRowIndex(), 0);
+    v.SendMessage(WM_KEYDOWN, VK_PRIOR, 0);
+    EXPECT_EQ(ctrl.GetTopRowIndex(), 0);
+}
+
 // ---- without the servers ---------------------------------------------------
 
 TEST(MatchWindowRules, ScrollDecisionsKeepTheLastPageAtTheBottom) {

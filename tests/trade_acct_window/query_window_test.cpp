@@ -645,6 +645,23 @@ TEST_F(QueryWindows, TheInventoryViewRoutesAnswersByTheLoginAndStepsNoDisplay) {
     EXPECT_EQ(v.GetFontSize(), size - 1) << "the tick panes pass nothing back";
     EXPECT_LT(w.GetFontSet().GetSize(0), cell) << "the window rebuilds its fonts";
     EXPECT_TRUE(v.GetLeftPane().GetSafeHwnd() && v.GetRightPane().GetSafeHwnd());
+    // the tick panes under the report: the report takes the upper half and
+    // the panel stays hidden; without them the report takes the whole view
+    CRect client, report;
+    v.GetClientRect(&client);
+    for (const bool panes : {true, false}) {
+        v.SendMessage(WM_COMMAND, ID_REPORT_TICK_PANES, 0);
+        win32ui::PumpPendingMessages();
+        EXPECT_EQ(v.AreTickPanesOn() != FALSE, panes);
+        EXPECT_EQ(v.GetLeftPane().IsWindowVisible() != FALSE, panes);
+        EXPECT_EQ(v.GetRightPane().IsWindowVisible() != FALSE, panes);
+        EXPECT_FALSE(v.GetPasswordPanel().IsWindowVisible());
+        EXPECT_TRUE(w.IsWindowVisible());
+        w.GetWindowRect(&report);
+        EXPECT_EQ(report.Height(), panes ? client.Height() / 2 : client.Height());
+        if (panes)
+            Paint(v, "acct_store_view_panes.png");
+    }
 }
 
 // A quote is the window's when the quote pool holds a key of its symbol, even

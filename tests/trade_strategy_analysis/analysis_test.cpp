@@ -9,6 +9,7 @@
 #include "qvtrade/stockmgr.h"
 #include "quote/vdapi.h"
 #include "test_home.h"
+#include "win32/monitor.h"
 #include "win32/wndtest.h"
 #include "sim/quotemarket.h"
 
@@ -242,6 +243,96 @@ TEST_F(StrategyAnalysis, ValueTipAndListAtAPrice) {
     dlg.SetSeriesChoice(2);
     EXPECT_EQ(list->GetItemText(row, 1), "-1000");
     dlg.SetStatDlg(nullptr);
+}
+
+// A window that notes the clicks it gets.
+class ClickTarget : public CWnd {
+public:
+    std::vector<std::pair<UINT, CPoint>> clicks;
+    int activations = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_MOUSEACTIVATE) ++activations;
+        if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN)
+            clicks.emplace_back(message, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// A click on the value tip hides it and reaches the window under it, in that
+// window's own coordinates; a click that lands on nothing else goes nowhere.
+TEST_F(StrategyAnalysis, AClickOnTheTipGoesToTheWindowUnderIt) {
+    ClickTarget target;
+    ASSERT_TRUE(target.CreateEx(0, AfxRegisterWndClass(0), "under", WS_POPUP | WS_VISIBLE, CRect(200, 200, 600, 500),
+                                nullptr, 0));
+    CStrategyChartTip tip;
+    ASSERT_TRUE(tip.Create(&parent));
+    tip.SetRows({CString("合計,1.0000,255"), CString("買進-TXO 17500C,-2.5000,32768")});
+    tip.SetValues(0, 17500, 1.25);
+    tip.ShowAt(CPoint(250, 250));
+    ASSERT_TRUE(tip.IsWindowVisible());
+    win32ui::PumpMessagesUntil([] { return false; }, 20);
+    const char* folder = std::getenv("SORVIK_PICS");
+    EXPECT_TRUE(win32ui::RenderWindowToPng(
+        tip.GetSafeHwnd(), ((folder ? std::string(folder) : home.str()) + "/strategy-value-tip.png").c_str()));
+    CRect at;
+    tip.GetWindowRect(&at);
+    ASSERT_TRUE(CRect(200, 200, 600, 500).PtInRect(at.TopLeft() + CPoint(5, 7)));
+    for (UINT message : {static_cast<UINT>(WM_LBUTTONDOWN), static_cast<UINT>(WM_RBUTTONDOWN)}) {
+        tip.ShowAt(CPoint(250, 250));
+        tip.SendMessage(message, 0, MAKELPARAM(5, 7));
+        EXPECT_FALSE(tip.IsWindowVisible());
+        win32ui::PumpPendingMessages();
+    }
+    ASSERT_EQ(target.clicks.size(), 2u);
+    EXPECT_EQ(target.clicks[0].first, static_cast<UINT>(WM_LBUTTONDOWN));
+    EXPECT_EQ(target.clicks[1].first, static_cast<UINT>(WM_RBUTTONDOWN));
+    EXPECT_EQ(target.clicks[0].second, at.TopLeft() + CPoint(5, 7) - CPoint(200, 200));
+    EXPECT_EQ(target.activations, 2);
+    // A mouse move over the tip only hides it.
+    tip.ShowAt(CPoint(250, 250));
+    tip.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 7));
+    EXPECT_FALSE(tip.IsWindowVisible());
+    target.DestroyWindow();
+    tip.DestroyWindow();
+}
+
+// The tip sits 11 right of and 22 below the cursor, pushed back inside the
+// work area at its left, right and bottom edges.
+TEST_F(StrategyAnalysis, TheTipStaysInsideTheWorkArea) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(::GetMonitorInfo(::MonitorFromPoint(CPoint(10, 10), MONITOR_DEFAULTTONEAREST), &info));
+    const CRect work = info.rcWork;
+    const CSize size(200, 80);
+    EXPECT_EQ(CStrategyChartTip::PlaceInWorkArea(work.TopLeft() + CPoint(100, 100), size),
+              work.TopLeft() + CPoint(111, 122));
+    EXPECT_EQ(CStrategyChartTip::PlaceInWorkArea(CPoint(work.right - 50, work.bottom - 10), size),
+              CPoint(work.right - 200, work.bottom - 80));
+    EXPECT_EQ(CStrategyChartTip::PlaceInWorkArea(CPoint(work.left - 40, work.top + 10), size).x, work.left);
+}
+
+// A click on a row of the value list selects it and keeps its price.
+TEST_F(StrategyAnalysis, AClickOnAValueRowSelectsIt) {
+    CStrategyAnalysisDlg dlg(&parent);
+    ASSERT_TRUE(dlg.Create(&parent, CRect(0, 0, 620, 300)));
+    ASSERT_EQ(dlg.AddLeg(Leg(true, K, 'B', 120, 1)), 1);
+    dlg.SelectTab(1);
+    CStrategyValueList* list = dlg.GetValueList();
+    ASSERT_GT(list->GetItemCount(), 10);
+    EXPECT_EQ(dlg.ValueRowAt(CPoint(50, 5)), -1) << "the tabs";
+    int row = -1, y = dlg.GetTabHeight();
+    for (; y < 300 && row < 0; ++y) row = dlg.ValueRowAt(CPoint(50, y));
+    ASSERT_EQ(row, dlg.GetFirstRow()) << "the first row under the header";
+    // Three rows further down.
+    int third = -1;
+    for (int yy = y; yy < 300 && third != row + 3; ++yy) third = dlg.ValueRowAt(CPoint(50, yy)), y = yy;
+    ASSERT_EQ(third, row + 3);
+    dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, y));
+    EXPECT_EQ(dlg.GetTab(), 1);
+    EXPECT_EQ(list->GetSelected(), row + 3);
+    EXPECT_EQ(list->GetSelectedPrice(), std::atoi(list->GetItemText(row + 3, 0).str().c_str()));
 }
 
 TEST_F(StrategyAnalysis, NoLegsDrawsAnEmptyChart) {

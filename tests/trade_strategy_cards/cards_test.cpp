@@ -31,7 +31,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -218,6 +220,14 @@ TEST_F(StrategyCards, EveryReadyMadeRuleHasACardWithItsButtonsInAGrid) {
     view_->ScreenToClient(&second);
     EXPECT_EQ(first, CRect(232 - 8 - 46, 243 - 8 - 22, 232 - 8, 243 - 8));
     EXPECT_EQ(second.right, 232 - 58);
+    // Each button's tip: its title and its text, at once and until the mouse leaves.
+    CString orderTip, lookupTip;
+    view_->GetTips().GetText(orderTip, &card->GetButton(0));
+    view_->GetTips().GetText(lookupTip, &card->GetButton(1));
+    EXPECT_EQ(orderTip, CStrUtil::LoadResourceString(38977) + "：" + CStrUtil::LoadResourceString(38979));
+    EXPECT_EQ(lookupTip, CStrUtil::LoadResourceString(38978) + "：" + CStrUtil::LoadResourceString(38980));
+    EXPECT_EQ(view_->GetTips().GetDelayTime(TTDT_INITIAL), 0);
+    EXPECT_EQ(view_->GetTips().GetDelayTime(TTDT_AUTOPOP), 0);
     EXPECT_EQ(view_->HitTestCard(CPoint(240, 10)), 1);
     EXPECT_EQ(view_->HitTestCard(CPoint(10, 250)), client.Width() / 232);
     view_->Invalidate();
@@ -241,6 +251,18 @@ TEST_F(StrategyCards, TheFirstButtonTakesTheRulesRecommendationToTheOrderEntry) 
     }
     EXPECT_EQ(FutBooks(), booksBefore_) << "nothing reaches the broker before the order entry's own send";
     Picture(frame_->GetSafeHwnd(), "strategy-cards-to-deal.png");
+
+    // The legs saved as an order file name the edition's own encoding, and
+    // load back (to the three legs already there).
+    const CString path = (g_env->home->str() + "/cards-legs.xml").c_str();
+    ASSERT_TRUE(deal_->SaveOrderFile(path));
+    std::ifstream in(path.GetString());
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string encoding = IsTraditionChinese() ? "encoding=\"big5\"" : "encoding=\"gb2312\"";
+    EXPECT_NE(text.str().find(encoding), std::string::npos) << text.str().substr(0, 80);
+    ASSERT_TRUE(deal_->LoadOrderFile(path));
+    EXPECT_EQ(deal_->GetLegCount(), 6);
 }
 
 TEST_F(StrategyCards, TheLookupListsEveryCandidateAndSendsTheChosenOnes) {
@@ -409,6 +431,12 @@ TEST_F(StrategyCards, TheWizardCardTakesAViewItsDetailAndSendsTheResultOnFinish)
         ASSERT_NE(detail, nullptr);
         EXPECT_EQ(sheet->GetState().GetView(), 0);
         ASSERT_EQ(detail->GetList().GetItemCount(), 6);
+        // The view's name, as text and as its tip.
+        CString viewName, viewTip;
+        detail->GetDlgItemText(1151, viewName);
+        EXPECT_FALSE(viewName.IsEmpty());
+        detail->GetTips().GetText(viewTip, detail->GetDlgItem(1151));
+        EXPECT_EQ(viewTip, viewName);
         // Days and a range: an emptied box stops Next with the message.
         detail->GetList().SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         EXPECT_EQ(detail->GetLaidOutSubChoice(), 1);
@@ -426,6 +454,12 @@ TEST_F(StrategyCards, TheWizardCardTakesAViewItsDetailAndSendsTheResultOnFinish)
         auto* result = dynamic_cast<C3VResultPropertyPage*>(sheet->GetActivePage());
         ASSERT_NE(result, nullptr);
         EXPECT_EQ(sheet->GetState().GetSubChoice(), 2);
+        // The sub-choice's picture carries its name as the line beside it does.
+        CString subName, subPicture;
+        result->GetDlgItemText(1157, subName);
+        result->GetDlgItemText(1152, subPicture);
+        EXPECT_FALSE(subName.IsEmpty());
+        EXPECT_EQ(subPicture, subName);
         win32ui::ClickDlgItem(result->GetSafeHwnd(), 1180);
         ASSERT_TRUE(result->GetResult().HasLegs());
         EXPECT_EQ(result->GetResult().nameId, 63580);

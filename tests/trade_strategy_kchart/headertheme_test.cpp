@@ -3,6 +3,7 @@
 #include "trade/strategy/strategyheadertheme.h"
 
 #include "common/paint/colorset.h"
+#include "qvtrade/tradecolor.h"
 #include "resources/ui.h"
 #include "ridaravir/drawfunc.h"
 #include "win32/gdi.h"
@@ -30,6 +31,24 @@ TEST(StrategyHeaderTheme, ColoursOfThePaneAndOfATradeScheme) {
     EXPECT_EQ(theme.GetLineColor(), colors.GetColor(35));
     theme.ApplyColorSet(nullptr);   // keeps them
     EXPECT_EQ(theme.GetLineColor(), colors.GetColor(35));
+}
+
+// The value list's header takes entries 21, 31, 34 and 35 of the trade
+// colour table, and follows a colour set that replaces them.
+TEST(StrategyHeaderTheme, ColoursOfTheTradeColourTable) {
+    CTradeColor::Reset();
+    CStrategyHeaderTheme theme(36);
+    theme.ApplyTradeColors();
+    EXPECT_EQ(theme.GetGradientTop(), GetColor(21));
+    EXPECT_EQ(theme.GetGradientBottom(), GetColor(31));
+    EXPECT_EQ(theme.GetBottomLineColor(), GetColor(34));
+    EXPECT_EQ(theme.GetLineColor(), GetColor(35));
+    EXPECT_NE(theme.GetGradientTop(), theme.GetGradientBottom()) << "a gradient";
+    EXPECT_NE(theme.GetLineColor(), theme.GetGradientBottom()) << "separators show";
+    ASSERT_TRUE(CTradeColor::SetColor("<colorset><color ID=\"35\" Name=\"Line\" Value=\"1,2,3,255\"/></colorset>"));
+    theme.ApplyTradeColors();
+    EXPECT_EQ(theme.GetLineColor(), RGB(1, 2, 3));
+    CTradeColor::Reset();
 }
 
 TEST(StrategyHeaderTheme, SplitFromItemTwoAndSeparators) {

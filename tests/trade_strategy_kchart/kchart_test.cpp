@@ -6,6 +6,7 @@
 
 #include "chart/tadataseries.h"
 #include "chart/taobj.h"
+#include "chart/toolyvaluewnd.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 #include "qvtrade/stockmgr.h"
@@ -308,6 +309,80 @@ TEST_F(StrategyKChartMarket, OtherNotificationsChangeNothing) {
     EXPECT_EQ(chart->SendMessage(CStrategyKChart::kQuoteNotifyMsg, 7, reinterpret_cast<LPARAM>(key->GetID().GetString())), 0);
     EXPECT_EQ(chart->OnQuoteNotify(VDS_TICK, reinterpret_cast<LPARAM>("2330.TW"), "2330.TW"), 0);
     EXPECT_EQ(chart->GetBars(), before);
+}
+
+// What a menu or bar item of the frequency commands is told.
+class FreqItemState : public CCmdUI {
+public:
+    BOOL enabled = -1;
+    int checked = -1;
+    void Enable(BOOL on) override { enabled = on; }
+    void SetCheck(int check) override { checked = check; }
+};
+
+TEST_F(StrategyKChartMarket, FrequencyItemsAreCheckedForTheShownFrequency) {
+    Open(8);
+    int checkedItems = 0;
+    for (UINT id = CStrategyKChart::kFirstFreqCmd; id <= CStrategyKChart::kLastFreqCmd; ++id) {
+        FreqItemState state;
+        state.m_nID = id;
+        ASSERT_TRUE(chart->OnCmdMsg(id, static_cast<int>(CN_UPDATE_COMMAND_UI), &state, nullptr)) << id;
+        EXPECT_EQ(state.enabled, chart->IsFrequencyCommandEnabled(id)) << id;
+        checkedItems += state.checked == 1;
+    }
+    EXPECT_EQ(checkedItems, 1) << "the day frequency alone";
+    // The command itself changes the frequency through the same routing.
+    ASSERT_TRUE(chart->OnCmdMsg(CStrategyKChart::kFirstFreqCmd, CN_COMMAND, nullptr, nullptr));
+    FreqItemState first;
+    first.m_nID = CStrategyKChart::kFirstFreqCmd;
+    chart->OnCmdMsg(first.m_nID, static_cast<int>(CN_UPDATE_COMMAND_UI), &first, nullptr);
+    EXPECT_EQ(first.checked, 1);
+    EXPECT_NE(chart->GetModeData().GetFreqType(), 8);
+}
+
+TEST_F(StrategyKChartMarket, TheFrequencyButtonShowsTheArrow) {
+    Open(8);
+    CWnd* button = chart->GetDlgItem(CStrategyKChart::kFreqButtonId);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->IsWindowVisible());
+    ::SetCursor(::LoadCursor(nullptr, IDC_CROSS));
+    EXPECT_TRUE(chart->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(button->GetSafeHwnd()),
+                                   MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+    EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_ARROW));
+}
+
+// A point handed in for the read-outs shows the price beside the scale and
+// the bar's date on the time scale; with the flag clear both hide.
+TEST_F(StrategyKChartMarket, ValueReadoutsFollowTheHandedPoint) {
+    Open(8);
+    CTAObj* engine = chart->GetEngine();
+    ToolPoint pt;
+    pt.barIndex = 0;
+    pt.value = (engine->GetChartMax(0) + engine->GetChartMin(0)) / 2;
+    chart->ShowValueCaption(pt.value, 0, pt, RGB(255, 255, 255), TRUE);
+    CToolYValueWnd* price = chart->GetPriceReadout();
+    CToolYValueWnd* time = chart->GetTimeReadout();
+    ASSERT_TRUE(price && time);
+    EXPECT_EQ(price->GetDlgCtrlID(), 9000);
+    ASSERT_TRUE(price->IsWindowVisible());
+    ASSERT_TRUE(time->IsWindowVisible());
+    CString priceText, timeText;
+    price->GetWindowText(priceText);
+    time->GetWindowText(timeText);
+    EXPECT_FALSE(priceText.IsEmpty());
+    EXPECT_NE(timeText.Find('/'), -1) << timeText.GetString();
+    CRect at, scale(chart->GetLayout().priceScale);
+    time->GetWindowRect(&at);
+    chart->ScreenToClient(&at);
+    EXPECT_LE(at.right, scale.right) << "within the price scale's right edge";
+    const char* folder = std::getenv("SORVIK_PICS");
+    const std::string path = (folder ? std::string(folder) : home.str()) + "/strategy-kchart-readout.png";
+    parent.ShowWindow(SW_SHOW);
+    chart->UpdateWindow();
+    EXPECT_TRUE(win32ui::RenderWindowToPng(parent.GetSafeHwnd(), path.c_str()));
+    chart->ShowValueCaption(pt.value, 0, pt, RGB(255, 255, 255), FALSE);
+    EXPECT_FALSE(price->IsWindowVisible());
+    EXPECT_FALSE(time->IsWindowVisible());
 }
 
 TEST_F(StrategyKChartMarket, TooSmallForALineDrawsFramesOnly) {

@@ -276,6 +276,13 @@ TEST_F(StrategyTrack, TheTreeShowsTheTrackableStrategiesWithTheirProfitAndLoss) 
     EXPECT_NEAR(CalcTotalProfitLoss(view_), CalcStrategyProfitLoss(s) + pvFut * 6.0, 1e-6);
     EXPECT_NE(view_->GetDetailWnd()->GetTotalText(), "--");
 
+    // Every leg's price reads as the quote layer writes it.
+    CString text;
+    VTPrice now;
+    StockMgr()->GetPriceNow(calls_.high, &now, &text);
+    ASSERT_FALSE(text.IsEmpty());
+    EXPECT_EQ(spread->GetLegRow(0)->GetItem(STRATEGYTRACK_COL_PRICE)->GetCaption(nullptr), text);
+
     // Every ticked strategy's legs are in the payoff analysis.
     EXPECT_EQ(AnalysisLegs(), 3);
     Picture(frame_, "strategy-track.png");
@@ -316,6 +323,26 @@ TEST_F(StrategyTrack, ALegsQuoteMovesItsRowAndTheStrategysProfitNotTheFirstLegsP
     EXPECT_NEAR(Number(row, STRATEGYTRACK_COL_PL), expected, 1e-6);
     // A symbol no row holds changes nothing.
     EXPECT_FALSE(view_->UpdateTreePrices("2330.TW"));
+}
+
+// Quote notifications move the prices for the quote and tick kinds (4 to 6)
+// only; a quote-only or data notification of the same symbol leaves them.
+TEST_F(StrategyTrack, OnlyQuoteAndTickNotificationsMoveThePrices) {
+    CTrackedStrategy& s = *Row(0)->GetStrategy();
+    char record[64] = {};
+    std::strncpy(record, calls_.high.GetString(), 19);
+    const double high = PriceOf(calls_.high);
+    ASSERT_NE(high, 2.0);
+    struct Case {
+        WPARAM kind;
+        bool moves;
+    } cases[] = {{VDS_QUOTE, false}, {VDS_DB_DATA, false}, {VDS_BAR_DATA, false},
+                 {VDS_QUOTE_TICK, true}, {VDS_TICK, true}, {VDS_TICK_RELOAD, true}};
+    for (const Case& c : cases) {
+        s.legs[0].PriceNow = VTPrice::FromDouble(2.0);
+        view_->SendMessage(WM_VT_QUOTE_NOTIFY, c.kind, reinterpret_cast<LPARAM>(record));
+        EXPECT_DOUBLE_EQ(s.legs[0].PriceNow.ToDouble(), c.moves ? high : 2.0) << "kind " << c.kind;
+    }
 }
 
 TEST_F(StrategyTrack, TheRowsDeleteButtonAsksAndDeletesAfterTheClick) {
@@ -526,6 +553,13 @@ TEST_F(StrategyTrack, TheTotalComparesTheStrategiesWithTheOpenInterest) {
         if (p->StockID == futures_)
             EXPECT_EQ(Number(row, 1), -2);
     }
+    // The account box and the query button end above the report.
+    CRect report, box, query;
+    total->GetWindowRect(&report);
+    view_->GetTotalWnd()->GetDlgItem(kTradeViewAccountId)->GetWindowRect(&box);
+    view_->GetTotalWnd()->GetDlgItem(IDC_STRATEGYTRACK_QUERY)->GetWindowRect(&query);
+    EXPECT_LE(box.bottom, report.top);
+    EXPECT_LE(query.bottom, report.top);
     Picture(view_->GetTotalWnd(), "strategy-track-total.png");
 }
 

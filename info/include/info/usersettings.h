@@ -73,6 +73,16 @@ public:
     int Launched = 0;
 };
 
+// The login values a trade connection's login answer hands out (empty
+// fields carry nothing): the rights texts, the quote-data key, the default
+// exchanges, the system-message sequence as decimal text, the full user id,
+// two further login texts and the extra values of the login.
+struct CUserLoginRecord {
+    CString ExchID, NewsID, AppID, LastAuthTime, Key, DefExch, DefExchPush, SysMsgSeq, UserIDFull,
+        LoginValue13, RightsExpiry;
+    std::map<CString, CString> Extra;
+};
+
 class CUserSettings {
 public:
     CUserSettings();
@@ -143,6 +153,11 @@ public:
     CString GetExtraValue(const CString& name) const;
 
     void CopyFrom(const CUserSettings& other);
+    // Takes the values of a trade connection's login answer through the
+    // accessors (so an empty field changes nothing); the sequence text goes
+    // into both sequence numbers unless it is empty, not a number or -1; the
+    // extra values replace the kept ones.
+    void FromLoginRecord(const CUserLoginRecord& record);
     void LoadSaveAutoTrade(BOOL bLoad);
     // Writes (0) "AutoTrade" from user value 18, or reads it back (1).
     void StoreAutoTrade(BOOL bLoad = FALSE) { LoadSaveAutoTrade(bLoad); }

@@ -28,6 +28,10 @@ constexpr std::array<COLORREF, VTC_COUNT> MakeTable() {
     t[VTC_VIEW_ACCOUNT] = Rgb(40, 40, 40);
     t[VTC_REPORT_BK] = Rgb(255, 255, 255);
     t[VTC_CARD_TEXT] = Rgb(30, 40, 60);
+    t[VTC_HEADER_TOP] = Rgb(248, 249, 252);
+    t[VTC_HEADER_BOTTOM] = Rgb(222, 228, 238);
+    t[VTC_HEADER_BOTTOM_LINE] = Rgb(150, 160, 176);
+    t[VTC_HEADER_SEPARATOR] = Rgb(194, 194, 194);
     t[VTC_SIDE_BUY] = Rgb(214, 0, 0);
     t[VTC_SIDE_SELL] = Rgb(0, 140, 0);
     t[VTC_RISE] = Rgb(214, 0, 0);

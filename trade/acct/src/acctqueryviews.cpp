@@ -181,6 +181,12 @@ CReportStoreQueryView::CReportStoreQueryView()
 
 CReportStoreQueryView::~CReportStoreQueryView() = default;
 
+void CReportStoreQueryView::RecalcLayout() {
+    CReportQueryViewBase::RecalcLayout();
+    if (IsQueryLoggedIn() && AreTickPanesOn() && m_panel.GetSafeHwnd())
+        m_panel.ShowWindow(SW_HIDE);
+}
+
 IMPLEMENT_DYNCREATE(CReportFinanceQueryView, CReportQueryViewBase)
 
 CReportFinanceQueryView::CReportFinanceQueryView()

@@ -649,6 +649,19 @@ void CStrategyAnalysisDlg::ScrollList(int rows) {
     if (m_hWnd) Invalidate();
 }
 
+int CStrategyAnalysisDlg::ValueRowAt(CPoint point) {
+    if (m_nTab != 1 || !m_hWnd) return -1;
+    CClientDC dc(this);
+    CFont* old = m_font.GetSafeHandle() ? dc.SelectObject(&m_font) : nullptr;
+    const int h = dc.GetTextExtent("99999").cy;
+    if (old) dc.SelectObject(old);
+    // As the list is drawn: the two-row header under the tabs, then rows.
+    const int top = m_nTabHeight + 2 * (h + 2), rowH = h + 4;
+    if (point.y < top || rowH <= 0) return -1;
+    const int row = m_nFirstRow + (point.y - top) / rowH;
+    return row < m_pList->GetItemCount() ? row : -1;
+}
+
 void CStrategyAnalysisDlg::Draw(CDC* dc, const CRect& client) {
     constexpr COLORREF kBack = 0xFFF5E1, kText = 0x6E1500, kLine = 0xC2C2C2;
     if (!m_font.GetSafeHandle()) {
@@ -685,6 +698,7 @@ void CStrategyAnalysisDlg::Draw(CDC* dc, const CRect& client) {
         CRect head(area.left, area.top, area.right, area.top + headH);
         // The two-row header: the Greeks' caption over columns 2 to the last.
         m_headerTheme.SetHeaderHeight(headH);
+        m_headerTheme.ApplyTradeColors();
         int widths[CStrategyValueList::kColumns];
         CString captions[CStrategyValueList::kColumns];
         UINT aligns[CStrategyValueList::kColumns];
@@ -739,6 +753,12 @@ LRESULT CStrategyAnalysisDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
             if (old) dc.SelectObject(old);
             if (at.x >= 2 && at.x < 2 + w0) SelectTab(0);
             else if (at.x >= 2 + w0) SelectTab(1);
+            return 0;
+        }
+        // A click on a row of the value list selects it (its price is kept).
+        if (const int row = ValueRowAt(at); row >= 0) {
+            m_pList->Select(row);
+            Invalidate();
             return 0;
         }
     }

@@ -126,6 +126,7 @@ int CViewStrategy::OnCreate(LPCREATESTRUCT lpcs) {
     if (m_tips.Create(this, TTS_ALWAYSTIP)) {
         m_tips.SetMaxTipWidth(320);
         m_tips.SetDelayTime(TTDT_INITIAL, 0);
+        m_tips.SetDelayTime(TTDT_AUTOPOP, 0);   // stays while the mouse is on the button
         m_tips.Activate(TRUE);
     }
     return 0;

@@ -10,6 +10,7 @@
 #include "trade/strategy/strategyrule.h"
 #include "win32/menu.h"
 #include "kit/xtppropexchange.h"
+#include "qvcommon/qvcommon.h"
 #include "qvreport/datreportctrl.h"
 #include "qvs/qvsapi.h"
 #include "qvstock/stockkey.h"
@@ -229,7 +230,8 @@ BOOL CViewStrategyDeal::SaveOrderFile(const CString& path) {
     CXTPPropExchangeXMLNode px(FALSE, nullptr, kStrategyOrdersFileRoot);
     ExchangeOrders(&px);
     px.SetCompactMode(FALSE);
-    px.SetEncoding("big5");
+    // The edition's own encoding: big5, or gb2312 in the simplified edition.
+    px.SetEncoding(IsTraditionChinese() ? "big5" : "gb2312");
     const BOOL ok = SUCCEEDED(px.SaveToFile(path, TRUE));
     EndWaitCursor();
     return ok;

@@ -2,6 +2,7 @@
 #include "trade/strategy/strategyheadertheme.h"
 
 #include "common/paint/colorset.h"
+#include "qvtrade/tradecolor.h"
 
 #include <algorithm>
 
@@ -17,6 +18,14 @@ void CStrategyHeaderTheme::ApplyColorSet(CColorSetUtil* colors) {
     m_clrTopLine = ::GetSysColor(COLOR_WINDOWFRAME);
     m_clrBottomLine = colors->GetColor(34);
     m_clrLine = colors->GetColor(35);
+}
+
+void CStrategyHeaderTheme::ApplyTradeColors() {
+    m_clrTop = ::GetColor(VTC_HEADER_TOP);
+    m_clrBottom = ::GetColor(VTC_HEADER_BOTTOM);
+    m_clrTopLine = ::GetSysColor(COLOR_WINDOWFRAME);
+    m_clrBottomLine = ::GetColor(VTC_HEADER_BOTTOM_LINE);
+    m_clrLine = ::GetColor(VTC_HEADER_SEPARATOR);
 }
 
 void CStrategyHeaderTheme::OnDrawItemBackground(CDC* dc, const RECT& item) {

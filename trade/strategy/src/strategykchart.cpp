@@ -6,6 +6,8 @@
 #include "chart/taindicator.h"
 #include "chart/taindicators.h"
 #include "chart/taobj.h"
+#include "chart/toolmgr.h"
+#include "chart/toolyvaluewnd.h"
 #include "common/paint/colorset.h"
 #include "kit/xtpcommandbars.h"
 #include "dizi/fontref.h"
@@ -371,8 +373,21 @@ void CStrategyKChart::Relayout() {
 }
 
 void CStrategyKChart::RefreshWithTool() {
-    // No drawing tool is ever attached to this chart.
+    // A tool attached to the chart lets go while the bars reload and then
+    // takes the newest bar's value.
+    CToolMgr* mgr = GetToolMgr();
+    if (mgr && mgr->IsToolOn(this)) {
+        CancelTool();
+        AttachTool();
+        SetFollowLatest(TRUE);
+    }
     Reload();
+    int close = 0, date = 0, timeKey = 0;
+    if (CStockKey* key = GetStockKey(); key && mgr && mgr->IsToolOn(this) &&
+                                        m_pEngine->GetLastBarInfo(key, &close, &date, &timeKey, true)) {
+        UpdateToolValue(TRUE, 1, close, date, timeKey);
+        EndToolUpdate(TRUE);
+    }
     RepaintAll(FALSE);
 }
 
@@ -535,6 +550,27 @@ BOOL CStrategyKChart::IsFrequencyCommandEnabled(UINT id) const {
     return !(strategykchart::IsAdjustedDWM(freq) && key && !key->IsAdjustDataAvailable());
 }
 
+void CStrategyKChart::OnUpdateFrequencyCommand(CCmdUI* pCmdUI) const {
+    if (!pCmdUI) return;
+    const int freq = strategykchart::FreqOfCommand(pCmdUI->m_nID);
+    pCmdUI->Enable(IsFrequencyCommandEnabled(pCmdUI->m_nID));
+    pCmdUI->SetCheck(freq > 0 && freq == GetEffectiveFrequency() ? 1 : 0);
+}
+
+BOOL CStrategyKChart::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    if (nID >= kFirstFreqCmd && nID <= kLastFreqCmd) {
+        if (static_cast<UINT>(nCode) == CN_UPDATE_COMMAND_UI) {
+            OnUpdateFrequencyCommand(static_cast<CCmdUI*>(pExtra));
+            return TRUE;
+        }
+        if (nCode == CN_COMMAND) {
+            if (!pHandlerInfo) OnFrequencyCommand(nID);
+            return TRUE;
+        }
+    }
+    return CToolPaneBase::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 BOOL CStrategyKChart::BuildFrequencyMenu(CMenu* menu, CMenu** popup) const {
     if (!menu || !popup || !menu->LoadMenu(kFreqMenu)) return FALSE;
     CMenu* top = menu->GetSubMenu(0);
@@ -607,9 +643,90 @@ int CStrategyKChart::HitTestArea(POINT* pt, ChartAreaInfo*, BOOL) {
     return -1;
 }
 
+// ---- value read-outs ----
+
+namespace {
+
+// Hides a read-out where it is, without moving or activating it.
+void HideReadout(CToolYValueWnd* wnd) {
+    if (wnd && wnd->GetSafeHwnd() && (wnd->GetStyle() & WS_VISIBLE))
+        wnd->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+} // namespace
+
+void CStrategyKChart::ShowValueCaption(double value, int area, const ToolPoint& pt, COLORREF, BOOL flag) {
+    m_toolValue.value = value;
+    m_toolValue.area = area;
+    m_toolValue.point = pt;
+    m_toolValue.extra = 0;
+    m_toolValue.show = flag;
+    UpdateReadouts();
+}
+
+void CStrategyKChart::PlaceReadout(CToolYValueWnd* wnd, const CString& text, POINT at, bool time) {
+    CFont* font = DigitFont();
+    if (!wnd || !wnd->GetSafeHwnd() || !font) return;
+    CString old;
+    wnd->GetWindowText(old);
+    bool move = old != text || !(wnd->GetStyle() & WS_VISIBLE);
+    wnd->SetWindowText(text);
+    RECT r{};
+    wnd->CalcTextRect(font, &r);
+    const int w = r.right - r.left + 4, h = r.bottom - r.top;
+    // The price read-out centred on its position; the time read-out kept
+    // within the price-scale strip's right edge.
+    int x = at.x, y = at.y - h / 2;
+    if (time) {
+        y = at.y;
+        x = std::max(0, std::min(x - w / 2, static_cast<int>(m_layout.priceScale.right) - w));
+    }
+    CRect now;
+    wnd->GetWindowRect(&now);
+    ScreenToClient(&now);
+    if (now.left != x || now.top != y || now.Width() != w || now.Height() != h) move = true;
+    if (!move) return;
+    wnd->SetWindowPos(nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    wnd->Invalidate(TRUE);
+}
+
+void CStrategyKChart::UpdateReadouts() {
+    const int area = m_toolValue.area;
+    CStockKey* key = GetStockKey();
+    const RECT rect = area == 0 ? MainEngineRect() : area == 1 ? SubEngineRect() : RECT{};
+    if (!m_toolValue.show || area < 0 || area > 1 || !key || Empty(rect) || !GetSafeHwnd()) {
+        HideReadout(m_pPriceReadout);
+        HideReadout(m_pTimeReadout);
+        return;
+    }
+    const RECT plot = m_pEngine->GetPlotRect(area, rect);
+    const RECT scale{plot.right, plot.top, rect.right, plot.bottom};
+    CString value, time;
+    POINT vp{}, tp{};
+    // The dates are written under the price area's plot.
+    const RECT main = MainEngineRect();
+    const RECT mainPlot = m_pEngine->GetPlotRect(0, main);
+    const RECT axis{mainPlot.left, mainPlot.bottom, main.right, main.bottom};
+    m_pEngine->CalcCrosshairReadout(key, m_toolValue.point, area, plot, scale, axis, &value, &time, &vp, &tp, 0,
+                                    m_toolValue.extra);
+    if (!value.IsEmpty()) PlaceReadout(m_pPriceReadout, value, vp, false);
+    else HideReadout(m_pPriceReadout);
+    if (!time.IsEmpty()) PlaceReadout(m_pTimeReadout, time, tp, true);
+    else HideReadout(m_pTimeReadout);
+}
+
 // ---- messages ----
 
 int CStrategyKChart::OnCreateChart() {
+    for (CToolYValueWnd** readout : {&m_pPriceReadout, &m_pTimeReadout}) {
+        auto* wnd = new CToolYValueWnd;
+        if (!wnd->Create(nullptr, "", WS_CHILD | WS_CLIPSIBLINGS, RECT{0, 0, 1, 1}, this, kReadoutId)) {
+            delete wnd;
+            return -1;
+        }
+        wnd->SetColorSet(ColorSet());
+        *readout = wnd;
+    }
     m_pEngine->SetModeData(&m_modeData);
     if (!m_btnFreq.Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER, CRect(0, 0, kButtonSize, kButtonSize),
                           this, kFreqButtonId))
@@ -639,6 +756,9 @@ void CStrategyKChart::OnSizeChart(UINT type, int cx, int cy) {
 void CStrategyKChart::OnDestroyChart() {
     if (m_bRegistered && StockMgr()) StockMgr()->RemoveNotifyWnd(m_hWnd);
     m_bRegistered = false;
+    // The read-outs go with their windows.
+    m_pPriceReadout = nullptr;
+    m_pTimeReadout = nullptr;
 }
 
 void CStrategyKChart::Draw(CDC* dc, const RECT& clip) {
@@ -739,6 +859,18 @@ LRESULT CStrategyKChart::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         return 0;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: OnPaintChart(); return 0;
+    case WM_SETCURSOR: {
+        // The arrow over the frequency button, whatever the chart shows.
+        POINT pt{};
+        RECT button{};
+        const bool over = m_btnFreq.GetSafeHwnd() && m_btnFreq.IsWindowVisible() &&
+                          (reinterpret_cast<HWND>(wParam) == m_btnFreq.GetSafeHwnd() ||
+                           (::GetCursorPos(&pt) && (m_btnFreq.GetWindowRect(&button), ::PtInRect(&button, pt))));
+        if (!over) break;
+        ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+        CToolPaneBase::WindowProc(message, wParam, lParam);
+        return TRUE;
+    }
     case WM_DESTROY:
         OnDestroyChart();
         break;

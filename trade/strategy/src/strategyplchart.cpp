@@ -8,7 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "kit/xtptheme.h"
 #include "trade/strategy/tokeniterator.h"
+#include "win32/app.h"
+#include "win32/monitor.h"
 
 namespace {
 
@@ -69,10 +72,11 @@ CSize CStrategyChartTip::CalcSize(CDC* dc) {
 void CStrategyChartTip::Draw(CDC* dc, const CRect& rect) {
     MakeFont(m_font, 12);
     dc->FillSolidRect(&rect, kBack);
+    const COLORREF outer = XTPColorManager()->GetColor(21), inner = XTPColorManager()->GetColor(16);
     CRect frame = rect;
-    dc->Draw3dRect(&frame, RGB(0x80, 0x80, 0x80), RGB(0x80, 0x80, 0x80));
+    dc->Draw3dRect(&frame, outer, outer);
     frame.DeflateRect(1, 1);
-    dc->Draw3dRect(&frame, RGB(0xC0, 0xC0, 0xC0), RGB(0xC0, 0xC0, 0xC0));
+    dc->Draw3dRect(&frame, inner, inner);
     CFont* old = dc->SelectObject(&m_font);
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(kText);
@@ -86,7 +90,7 @@ void CStrategyChartTip::Draw(CDC* dc, const CRect& rect) {
     dc->DrawText(m_labels[7], &line, DT_LEFT | DT_SINGLELINE);
     dc->DrawText(Fmt("%.4f", m_dValue), &line, DT_RIGHT | DT_SINGLELINE);
     line.OffsetRect(0, h + 1);
-    CPen sep(PS_SOLID, 1, RGB(0xC0, 0xC0, 0xC0));
+    CPen sep(PS_SOLID, 1, inner);
     CPen* oldPen = dc->SelectObject(&sep);
     dc->MoveTo(rect.left + 2, line.top - 1);
     dc->LineTo(rect.right - 2, line.top - 1);
@@ -111,16 +115,49 @@ void CStrategyChartTip::ShowAt(CPoint screen) {
     if (!m_hWnd) return;
     CClientDC dc(this);
     const CSize size = CalcSize(&dc);
-    CPoint at(screen.x + 11, screen.y + 22);
-    const int sw = ::GetSystemMetrics(SM_CXSCREEN), sh = ::GetSystemMetrics(SM_CYSCREEN);
-    if (at.x + size.cx > sw) at.x = std::max(0, sw - size.cx);
-    if (at.y + size.cy > sh) at.y = std::max(0, sh - size.cy);
+    const CPoint at = PlaceInWorkArea(screen, size);
     SetWindowPos(&CWnd::wndTopMost, at.x, at.y, size.cx, size.cy, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     Invalidate();
 }
 
+CPoint CStrategyChartTip::PlaceInWorkArea(CPoint screen, CSize size) {
+    CPoint at(screen.x + 11, screen.y + 22);
+    CRect work(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (HMONITOR monitor = ::MonitorFromPoint(screen, MONITOR_DEFAULTTONEAREST); monitor && ::GetMonitorInfo(monitor, &info))
+        work = info.rcWork;
+    if (at.x < work.left)
+        at.x = work.left;
+    else if (at.x + size.cx > work.right)
+        at.x = work.right - size.cx;
+    if (at.y + size.cy > work.bottom)
+        at.y = work.bottom - size.cy;
+    return at;
+}
+
 void CStrategyChartTip::Hide() {
     if (m_hWnd && IsWindowVisible()) ShowWindow(SW_HIDE);
+}
+
+HWND CStrategyChartTip::PassClick(UINT message, WPARAM wParam, LPARAM lParam) {
+    CPoint screen(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    if (m_hWnd)
+        ClientToScreen(&screen);
+    Hide();
+    // The click belongs to the window under the tip, unless that is the tip
+    // itself or one of its own windows.
+    HWND target = ::WindowFromPoint(screen);
+    if (!target || !m_hWnd || target == m_hWnd || ::IsChild(m_hWnd, target) || ::GetWindow(target, GW_OWNER) == m_hWnd)
+        return nullptr;
+    const LRESULT hit = ::SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+    CWnd* main = AfxGetMainWnd();
+    ::SendMessage(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(main ? main->GetSafeHwnd() : nullptr),
+                  MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(message)));
+    CPoint client = screen;
+    ::ScreenToClient(target, &client);
+    ::PostMessage(target, message, wParam, MAKELPARAM(client.x, client.y));
+    return target;
 }
 
 LRESULT CStrategyChartTip::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -135,10 +172,12 @@ LRESULT CStrategyChartTip::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     }
     case WM_MOUSEMOVE:
+        Hide();
+        return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-        Hide();
+        PassClick(message, wParam, lParam);
         return 0;
     default:
         return CWnd::WindowProc(message, wParam, lParam);

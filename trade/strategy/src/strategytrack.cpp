@@ -503,9 +503,11 @@ LRESULT CViewStrategyTrack::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     CStockMgr2* pool = StockMgr();
     if (m_bBusy)
         return 1;
-    if (!pool || !m_pAnalysis->m_hWnd || !m_pStat->m_hWnd)
+    // Prices move with the quote and tick kinds only.
+    if (!pool || wParam <= VDS_QUOTE || wParam > VDS_TICK_RELOAD || !m_pAnalysis->m_hWnd || !m_pStat->m_hWnd)
         return 0;
-    // Every symbol the tree or the total shows, once.
+    // Every symbol the tree or the total shows, once, and the analysis's
+    // reference symbol.
     std::vector<CString> symbols;
     auto add = [&symbols](const CString& s) {
         if (!s.IsEmpty() && std::find(symbols.begin(), symbols.end(), s) == symbols.end())
@@ -522,6 +524,8 @@ LRESULT CViewStrategyTrack::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
             for (int i = 0; i < records->GetCount(); ++i)
                 if (auto* row = dynamic_cast<CStockTradeRec*>(records->GetAt(i)); row && row->GetOrder())
                     add(row->GetOrder()->StockID);
+    const CString reference = m_pAnalysis->GetModel().m_strReference;
+    add(reference);
     for (const CString& symbol : symbols) {
         CStockKey* key = pool->GetPoolStockKey(symbol);
         if (!key || !key->OnVDSDataNotify(wParam, lParam))
@@ -533,6 +537,9 @@ LRESULT CViewStrategyTrack::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
             m_pAnalysis->OnSymbolQuote(symbol);
             if (m_pStat->IsAutoRecalc())
                 Recalculate();
+        } else if (!reference.IsEmpty() && key->IsMyID(reference) && m_pStat->IsAutoRecalc()) {
+            // The underlying moved: the payoff at the new price.
+            Recalculate();
         }
     }
     return 0;

@@ -61,8 +61,16 @@ time_t DayStart(int yyyymmdd) {
     return at > 0 ? at : 0;
 }
 
+// The price text of a pooled symbol, as the quote library writes it.
+VTPrice PriceNowOf(const CString& symbol, CString* text);
+
+// The leg's current price; its caption is the quote library's price text.
 CXTPReportRecordItemNumber* PriceItem(const COrder& leg) {
     auto* item = new CXTPReportRecordItemNumber(PriceValue(leg.PriceNow), "%.2f");
+    CString text;
+    PriceNowOf(leg.StockID, &text);
+    if (!text.IsEmpty())
+        item->SetCaption(text);
     return item;
 }
 

@@ -275,7 +275,8 @@ void CStrategyTrackTotal::OnSize(UINT nType, int cx, int cy) {
         m_btnQuery.GetWindowRect(&button);
     if (m_pAccounts && m_pAccounts->m_hWnd)
         m_pAccounts->GetWindowRect(&combo);
-    const int band = std::max({g + h15 + 1, 22, 20});
+    // At least as tall as the button and the account box.
+    const int band = std::max({g + h15 + 1, button.Height(), combo.Height()});
     m_rcBand.SetRectEmpty();
     m_rcReport.SetRectEmpty();
     if (band <= rest.Height()) {
@@ -289,9 +290,11 @@ void CStrategyTrackTotal::OnSize(UINT nType, int cx, int cy) {
         if (m_btnQuery.m_hWnd)
             m_btnQuery.SetWindowPos(nullptr, x, m_rcBand.top, buttonWidth, m_rcBand.Height(),
                                     SWP_NOZORDER | SWP_NOACTIVATE);
+        // The box keeps its own height: it ends above the report.
         if (m_pAccounts && m_pAccounts->m_hWnd)
-            m_pAccounts->SetWindowPos(nullptr, x + buttonWidth + 10, m_rcBand.top, 200, 140,
-                                      SWP_NOZORDER | SWP_NOACTIVATE);
+            m_pAccounts->SetWindowPos(nullptr, x + buttonWidth + 10,
+                                      std::max<int>(rest.top, std::min<int>(m_rcBand.top, m_rcReport.top - combo.Height() - 1)),
+                                      200, 140, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (m_pReport && m_pReport->m_hWnd) {
         m_pReport->SetWindowPos(nullptr, m_rcReport.left, m_rcReport.top, m_rcReport.Width(), m_rcReport.Height(),

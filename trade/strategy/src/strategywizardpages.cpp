@@ -154,8 +154,15 @@ BOOL CTDetailPropertyPage::OnInitDialog() {
 BOOL CTDetailPropertyPage::ShowView() {
     const std::vector<C3VCatalogueEntry> views = Get3VViewTable();
     const int view = m_pState->GetView();
-    if (view >= 0 && view < static_cast<int>(views.size()))
-        SetDlgItemText(IDC_3V_PICTURE, Str(static_cast<UINT>(views[static_cast<size_t>(view)].nameId)));
+    if (view >= 0 && view < static_cast<int>(views.size())) {
+        const CString name = Str(static_cast<UINT>(views[static_cast<size_t>(view)].nameId));
+        SetDlgItemText(IDC_3V_PICTURE, name);
+        if (m_tips.m_hWnd)
+            if (CWnd* w = GetDlgItem(IDC_3V_PICTURE)) {
+                m_tips.DelTool(w);
+                m_tips.AddTool(w, name);
+            }
+    }
     const BOOL filled = FillList();
     m_nShownView = view;
     return filled;
@@ -532,6 +539,7 @@ void C3VResultPropertyPage::ShowChoices() {
         const C3VCatalogueEntry& e = subs[static_cast<size_t>(sub)];
         const CString name = Str(static_cast<UINT>(e.nameId));
         SetDlgItemText(1157, name);
+        SetDlgItemText(1152, name);
         ::SendDlgItemMessage(m_hWnd, 1152, STM_SETIMAGE, IMAGE_BITMAP,
                              reinterpret_cast<LPARAM>(Get3VIcon(static_cast<UINT>(e.bitmapId), e.iconIndex)));
         if (m_tips.m_hWnd)

@@ -161,7 +161,7 @@ BOOL CMainFrame::OpenMultiLegOrder(CStockKey* key, int field, BOOL cursorOnly, c
 
 namespace {
 
-constexpr UINT kMsgNoTradeService = 47830;
+constexpr UINT kMsgNoTradeService = 47831;
 
 // The page view the frame's active view hosts, or null.
 CPageViewWnd* ActivePageOf(CMainFrame* frame) {

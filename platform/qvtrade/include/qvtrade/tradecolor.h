@@ -16,8 +16,12 @@ enum ColorIndexDat : int {
     VTC_REPORT_BK = 14,         // "ReportBkDefault", the default report background
     VTC_VIEW_ACCOUNT = 17,      // a titled view's account name, over the view gradient
     VTC_CARD_TEXT = 19,         // text of the strategy cards
+    VTC_HEADER_TOP = 21,        // list headers: top of the gradient
     VTC_SIDE_BUY = 25,
     VTC_SIDE_SELL = 26,
+    VTC_HEADER_BOTTOM = 31,     // list headers: bottom of the gradient
+    VTC_HEADER_BOTTOM_LINE = 34,
+    VTC_HEADER_SEPARATOR = 35,  // list headers: split and separator lines
     VTC_RISE = 39,
     VTC_FALL = 40,
     VTC_LABEL_ON_BLACK = 41,

@@ -74,6 +74,9 @@ public:
     CReportStoreQueryWnd& GetStoreWindow() { return m_report; }
     // Command 6204 steps nothing here.
     void SwitchReportView() override {}
+    // As every single-report view; with the report and the tick panes
+    // showing, the panel is hidden once more.
+    void RecalcLayout() override;
 
 private:
     CReportStoreQueryWnd m_report;

@@ -236,6 +236,8 @@ public:
     void Draw(CDC* dc, const CRect& client);
     int GetTabHeight() const { return m_nTabHeight; }
     void ScrollList(int rows);
+    // The value-list row under a client point of the list tab, or -1.
+    int ValueRowAt(CPoint point);
     int GetFirstRow() const { return m_nFirstRow; }
 
 protected:

@@ -125,6 +125,8 @@ public:
     // Places the cards for a client width; TRUE when a card moved.
     BOOL LayoutCards(int cx);
     int GetRowCount() const { return m_nRows; }
+    // The tips of the card buttons.
+    CToolTipCtrl& GetTips() { return m_tips; }
 
 protected:
     void OnDraw(CDC*) override {}

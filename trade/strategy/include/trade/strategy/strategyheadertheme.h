@@ -20,6 +20,8 @@ public:
     explicit CStrategyHeaderTheme(int headerHeight);
 
     void ApplyColorSet(CColorSetUtil* colors);
+    // The same entries of the trade colour table (GetColor).
+    void ApplyTradeColors();
     int GetHeaderHeight() const { return m_nHeight; }
     void SetHeaderHeight(int height) { m_nHeight = height; }
 

@@ -24,6 +24,7 @@ class CStockKey;
 class CTAStockKey;
 class CColorSet;
 class CMemDC;
+class CToolYValueWnd;
 
 // The chart's own settings: the chart style handed to the engine and the
 // chart frequency. Built by the chart, never saved: every chart starts at
@@ -68,6 +69,7 @@ class CStrategyKChart : public CToolPaneBase {
 public:
     static constexpr UINT kChildId = 348;
     static constexpr UINT kFreqButtonId = 8998;
+    static constexpr UINT kReadoutId = 9000;
     static constexpr UINT kQuoteNotifyMsg = 0x464;   // 1124
     static constexpr UINT kFirstFreqCmd = 8582;
     static constexpr UINT kLastFreqCmd = 8603;
@@ -120,6 +122,10 @@ public:
     // chart reloaded when it differs from the effective one.
     void OnFrequencyCommand(UINT id);
     BOOL IsFrequencyCommandEnabled(UINT id) const;
+    // The frequency items' update: enabled as above, checked for the
+    // effective frequency.
+    void OnUpdateFrequencyCommand(CCmdUI* pCmdUI) const;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     // The frequency button: menu 8580's frequency list (without the adjusted
     // frequencies when the symbol has none), the effective one checked.
     void OnFrequencyButton();
@@ -137,6 +143,11 @@ public:
     int FindAreaByKey(const char* key, BOOL flag) override;
     void NormaliseKey(CString* key) override;
     int HitTestArea(POINT* pt, ChartAreaInfo* out, BOOL byYOnly) override;
+    // A point handed in for the value read-outs: kept, and the price and
+    // time read-outs follow it (hidden with the flag clear or no area).
+    void ShowValueCaption(double value, int area, const ToolPoint& pt, COLORREF colour, BOOL flag) override;
+    CToolYValueWnd* GetPriceReadout() const { return m_pPriceReadout; }
+    CToolYValueWnd* GetTimeReadout() const { return m_pTimeReadout; }
 
     // ---- state ----
     CTAObj* GetEngine() const { return m_pEngine.get(); }
@@ -181,6 +192,8 @@ private:
     CColorSet* ColorSet() const;
     bool IsTickFreq() const;
     bool IsMinuteFreq() const;
+    void UpdateReadouts();
+    void PlaceReadout(CToolYValueWnd* wnd, const CString& text, POINT at, bool time);
 
     std::unique_ptr<CTAObj> m_pEngine;
     std::unique_ptr<CTAStockKey> m_pKey;
@@ -208,4 +221,15 @@ private:
     CFont m_digitFont;
     CColorSet* m_pPaintColors = nullptr;   // set while a partial paint draws its rectangles
     CStockKey* m_pPaintKey = nullptr;
+    // The value read-outs (the windows delete themselves with their window)
+    // and the point last handed in for them.
+    CToolYValueWnd* m_pPriceReadout = nullptr;
+    CToolYValueWnd* m_pTimeReadout = nullptr;
+    struct ToolValue {
+        double value = 0;
+        int area = -1;
+        int extra = 0;
+        ToolPoint point;
+        BOOL show = FALSE;
+    } m_toolValue;
 };

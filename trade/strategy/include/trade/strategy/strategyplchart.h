@@ -33,6 +33,12 @@ public:
     // Shows the tip near a screen point, kept inside the screen.
     void ShowAt(CPoint screen);
     void Hide();
+    // Where the tip goes for a cursor at `screen`: moved by (11, 22) and
+    // kept inside the work area of the cursor's monitor.
+    static CPoint PlaceInWorkArea(CPoint screen, CSize size);
+    // A click on the tip (client coordinates) hides it and goes on to the
+    // window under that point; that window, or null when none took it.
+    HWND PassClick(UINT message, WPARAM wParam, LPARAM lParam);
     // The tip's size for its rows.
     CSize CalcSize(CDC* dc);
     void Draw(CDC* dc, const CRect& rect);

@@ -138,6 +138,7 @@ public:
     CQVSpinBox& GetSpin(int n) { return m_spin[n]; }
     CTDetailListCtrl& GetList() { return m_list; }
     int GetLaidOutSubChoice() const { return m_nLaidOut; }
+    CToolTipCtrl& GetTips() { return m_tips; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
