@@ -153,6 +153,13 @@ int CUserHtmlSinkEx::OnCreate(LPCREATESTRUCT lpcs)
     m_pPanel->SetItemLayout(xtpTaskItemLayoutDefault);
     m_pPanel->AllowDrag(FALSE);
     m_pPanel->SetMargins(2, 2, 2, 2, 10);
+    // Tight rows: two pixels above and below each group's items and each
+    // item, none to the sides.
+    if (CXTPTaskPanelPaintManager* paint = m_pPanel->GetPaintManager()) {
+        paint->m_rcGroupInnerMargins.SetRect(0, 2, 0, 2);
+        paint->m_rcItemOuterMargins.SetRect(0, 2, 0, 2);
+        paint->m_rcGroupOuterMargins.SetRectEmpty();
+    }
     m_pPanel->SetBehaviour(xtpTaskPanelBehaviourExplorer);
 
     m_pButton = std::make_unique<CQVTwoStateBtn>();
