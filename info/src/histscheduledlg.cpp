@@ -6,6 +6,7 @@
 #include "dizi/qviconbutton.h"
 #include "kit/xtbutton.h"
 #include "kit/xtchecklistbox.h"
+#include "kit/xtheaderctrl.h"
 #include "kit/xtpcommandbars.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/qvdefs.h"
@@ -417,6 +418,11 @@ BOOL CHistScheduleDlg::OnInitDialog() {
     }
     for (int c = 0; c < 7; ++c) m_list.InsertColumn(c, Text(kColumnCaptions[c]), LVCFMT_LEFT, widths[c]);
     m_list.SubclassHeader(FALSE);
+    // The button and bar columns keep their widths.
+    if (CXTFlatHeaderCtrl* header = m_list.GetFlatHeaderCtrl()) {
+        header->FreezeColumn(kButtonColumn);
+        header->FreezeColumn(kProgressColumn);
+    }
     m_list.SetProgressColumn(kProgressColumn);
     m_list.SetButtonColumn(kButtonColumn);
     // A list wider than its columns narrows, and the window with it.

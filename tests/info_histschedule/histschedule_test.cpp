@@ -311,8 +311,8 @@ TEST_F(HistDownloads, TheWindowListsKindsAndRunsAGroupByHand) {
 }
 
 // The rows are as high as the window asks (1.2 times a character's height,
-// at least the row buttons' 16 pixels and a pixel above and below), and a
-// header click sorts them with each bar kept on its group's row.
+// at least the row buttons' 16 pixels and a pixel above and below), the
+// button and bar columns keep their widths, and a header click sorts them with each bar kept on its group's row.
 TEST_F(HistDownloads, RowsTakeTheMeasuredHeightAndHeaderClicksSortWithTheirBars) {
     CHistScheduleDlg dlg;
     ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
@@ -320,6 +320,8 @@ TEST_F(HistDownloads, RowsTakeTheMeasuredHeightAndHeaderClicksSortWithTheirBars)
     CPrgListCtrl& list = dlg.GetList();
     ASSERT_EQ(list.GetItemCount(), 2);
     EXPECT_EQ(list.GetStyle() & LVS_OWNERDRAWFIXED, 0u) << "measured once, then painted by the kit";
+    ASSERT_TRUE(list.GetFlatHeaderCtrl());
+    for (int c = 0; c < 7; ++c) EXPECT_EQ(list.GetFlatHeaderCtrl()->IsColFrozen(c) != FALSE, c >= 5) << "column " << c;
     {
         CClientDC dc(&dlg);
         CFont* old = dc.SelectObject(dlg.GetFont());
