@@ -6,6 +6,7 @@
 #include "dizi/qviconbutton.h"
 #include "kit/xtbutton.h"
 #include "kit/xtchecklistbox.h"
+#include "kit/xtheaderctrl.h"
 #include "kit/xtpcommandbars.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/qvdefs.h"
@@ -24,6 +25,7 @@ constexpr DWORD kButtonStyle = 0x1010;     // the kit's themed look with a focus
 constexpr UINT kBarIdFirst = 6800;
 constexpr int kProgressColumn = 6;
 constexpr int kButtonColumn = 5;
+constexpr int kRowButtonHeight = 16;
 constexpr UINT kColumnCaptions[7] = {37109, 37110, 37111, 37112, 37113, 37114, 37115};
 constexpr int kColumnWidths[7] = {68, 86, 90, 90, 66, 38, 120};
 constexpr UINT kStrStatusFirst = 37116;    // + status: running, waiting, done, not scheduled, queued
@@ -108,9 +110,9 @@ void CScheduleTaskPanel::OnLButtonUp(UINT, CPoint point) {
 
 // ---- the list with bars and buttons ------------------------------------------------------------
 
-IMPLEMENT_DYNAMIC(CPrgListCtrl, CXTListCtrl)
+IMPLEMENT_DYNAMIC(CPrgListCtrl, CSizedListCtrl)
 
-BEGIN_MESSAGE_MAP(CPrgListCtrl, CXTListCtrl)
+BEGIN_MESSAGE_MAP(CPrgListCtrl, CSizedListCtrl)
     ON_WM_SIZE()
     ON_WM_HSCROLL()
     ON_WM_VSCROLL()
@@ -139,7 +141,7 @@ void CPrgListCtrl::CreateRowControls() {
         GetSubItemRect(row, m_nButtonCol, LVIR_BOUNDS, cell);
         auto button = std::make_unique<CQVIconButton>();
         if (button->Create("", WS_CHILD | WS_VISIBLE, cell, this, kHistRowButtonFirst + static_cast<UINT>(row))) {
-            button->SetBitmap(kHistMenuButtonBitmap, 26, 16, 0, RGB(0, 255, 0));
+            button->SetBitmap(kHistMenuButtonBitmap, 26, kRowButtonHeight, 0, RGB(0, 255, 0));
             button->SetDisplayStyle(static_cast<int>(kButtonStyle));
             button->SetNoFocus(TRUE);
         }
@@ -219,11 +221,41 @@ BOOL CPrgListCtrl::OnCommand(WPARAM wParam, LPARAM lParam) {
         if (CWnd* parent = GetParent()) parent->PostMessage(WM_COMMAND, wParam, lParam);
         return TRUE;
     }
-    return CXTListCtrl::OnCommand(wParam, lParam);
+    return CSizedListCtrl::OnCommand(wParam, lParam);
 }
 
 BOOL CPrgListCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    const BOOL handled = CXTListCtrl::OnNotify(wParam, lParam, pResult);
+    // A header click sorts the rows; the bars stay where they are, so each
+    // row's range and position are taken along by its item data.
+    const auto* click = reinterpret_cast<const NMHDR*>(lParam);
+    struct Kept {
+        DWORD_PTR data;
+        int lower, upper, pos;
+        bool used;
+    };
+    std::vector<Kept> kept;
+    if (click && click->code == HDN_ITEMCLICK) {
+        for (int row = 0; row < GetItemCount(); ++row) {
+            if (CProgressCtrl* bar = GetBar(row)) {
+                Kept k{GetItemData(row), 0, 100, bar->GetPos(), false};
+                bar->GetRange(k.lower, k.upper);
+                kept.push_back(k);
+            }
+        }
+    }
+    const BOOL handled = CSizedListCtrl::OnNotify(wParam, lParam, pResult);
+    if (handled && !kept.empty()) {
+        for (int row = 0; row < GetItemCount(); ++row) {
+            CProgressCtrl* bar = GetBar(row);
+            if (!bar) continue;
+            const DWORD_PTR data = GetItemData(row);
+            auto it = std::find_if(kept.begin(), kept.end(), [data](const Kept& k) { return !k.used && k.data == data; });
+            if (it == kept.end()) continue;
+            it->used = true;
+            bar->SetRange32(it->lower, it->upper);
+            bar->SetPos(it->pos);
+        }
+    }
     if (const auto* hdr = reinterpret_cast<const NMHDR*>(lParam)) {
         switch (hdr->code) {
         case HDN_ITEMCHANGING:
@@ -239,34 +271,34 @@ BOOL CPrgListCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 }
 
 void CPrgListCtrl::OnSize(UINT nType, int cx, int cy) {
-    CXTListCtrl::OnSize(nType, cx, cy);
+    CSizedListCtrl::OnSize(nType, cx, cy);
     PlaceRowControls();
 }
 
 void CPrgListCtrl::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
-    CXTListCtrl::OnHScroll(nSBCode, nPos, pScrollBar);
+    CSizedListCtrl::OnHScroll(nSBCode, nPos, pScrollBar);
     PlaceRowControls();
 }
 
 void CPrgListCtrl::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
-    CXTListCtrl::OnVScroll(nSBCode, nPos, pScrollBar);
+    CSizedListCtrl::OnVScroll(nSBCode, nPos, pScrollBar);
     PlaceRowControls();
 }
 
 BOOL CPrgListCtrl::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
-    const BOOL done = CXTListCtrl::OnMouseWheel(nFlags, zDelta, pt);
+    const BOOL done = CSizedListCtrl::OnMouseWheel(nFlags, zDelta, pt);
     PlaceRowControls();
     return done;
 }
 
 void CPrgListCtrl::OnWindowPosChanged(WINDOWPOS* lpwndpos) {
-    CXTListCtrl::OnWindowPosChanged(lpwndpos);
+    CSizedListCtrl::OnWindowPosChanged(lpwndpos);
     PlaceRowControls();
 }
 
 void CPrgListCtrl::OnDestroy() {
     DeleteRowControls();
-    CXTListCtrl::OnDestroy();
+    CSizedListCtrl::OnDestroy();
 }
 
 BOOL CPrgListCtrl::OnDeleteAllItems(NMHDR*, LRESULT* pResult) {
@@ -386,6 +418,11 @@ BOOL CHistScheduleDlg::OnInitDialog() {
     }
     for (int c = 0; c < 7; ++c) m_list.InsertColumn(c, Text(kColumnCaptions[c]), LVCFMT_LEFT, widths[c]);
     m_list.SubclassHeader(FALSE);
+    // The button and bar columns keep their widths.
+    if (CXTFlatHeaderCtrl* header = m_list.GetFlatHeaderCtrl()) {
+        header->FreezeColumn(kButtonColumn);
+        header->FreezeColumn(kProgressColumn);
+    }
     m_list.SetProgressColumn(kProgressColumn);
     m_list.SetButtonColumn(kButtonColumn);
     // A list wider than its columns narrows, and the window with it.
@@ -417,6 +454,14 @@ BOOL CHistScheduleDlg::OnInitDialog() {
     m_pClose = std::make_unique<CXTButton>();
     if (m_pClose->SubclassDlgItem(IDCANCEL, this)) m_pClose->SetXButtonStyle(kButtonStyle);
     Init();
+    // The rows' height: the list comes owner-drawn from its template, so it
+    // asks this window for its row height (WM_MEASUREITEM); once measured it
+    // goes back to the kit's own painting.
+    if (m_list.GetStyle() & LVS_OWNERDRAWFIXED) {
+        if (CFont* font = GetFont())
+            m_list.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font->GetSafeHandle()), FALSE);
+        m_list.ModifyStyle(LVS_OWNERDRAWFIXED, 0);
+    }
     SetResize(kListId, SZ_TOP_LEFT, SZ_BOTTOM_RIGHT);
     SetResize(&m_panel, SZ_TOP_LEFT, SZ_BOTTOM_LEFT);
     SetResize(kCmdHistBatch, SZ_BOTTOM_RIGHT, SZ_BOTTOM_RIGHT);
@@ -436,7 +481,9 @@ void CHistScheduleDlg::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureIt
     CFont* old = dc.SelectObject(GetFont());
     const CSize size = dc.GetTextExtent("國");
     dc.SelectObject(old);
-    lpMeasureItemStruct->itemHeight = static_cast<UINT>(size.cy * 12 / 10);
+    // 1.2 times a character's height, and never less than the row buttons'
+    // 16-pixel picture with a pixel above and below, so none is cut.
+    lpMeasureItemStruct->itemHeight = static_cast<UINT>(std::max<int>(size.cy * 12 / 10, kRowButtonHeight + 2));
 }
 
 void CHistScheduleDlg::OnOK() { CDialog::OnOK(); }

@@ -10,6 +10,7 @@
 #include "kit/xtbutton.h"
 #include "kit/xtpagerctrl.h"
 #include "kit/xttabctrl.h"
+#include "win32/commctrlex.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
 #include "qvstock/qvdefs.h"
@@ -45,6 +46,9 @@ constexpr UINT kDetailTexts[] = {6648, 6650, 6651, 6653, 6654, 6655};
 enum : UINT { IDC_FAIL_TEXT = 651 };
 
 constexpr UINT kStrPageCaptions[3] = {37095, 37096, 37097};
+constexpr UINT kTabImagesBitmap = 96;   // one 16-pixel picture per page
+constexpr int kTabPaddingX = 7;
+constexpr int kTabPaddingY = 4;
 constexpr UINT kStrExchanges = 37098;
 constexpr UINT kStrNewsProviders = 37099;
 constexpr UINT kAuthColumns[5] = {37101, 37102, 37103, 37104, 38966};
@@ -296,9 +300,10 @@ BOOL CUserAuthDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     auto* hdr = reinterpret_cast<NMHDR*>(lParam);
     if (hdr && hdr->idFrom == IDC_AUTH_LIST && hdr->code == LVN_ITEMCHANGING) {
         const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
-        // The ticks stay as the rights give them.
+        // The rows stay as the rights give them: once listed, no change of a
+        // row's state (tick, selection or focus) is taken.
         const bool refuse = m_bFilled && change->iSubItem == 0 && (change->uChanged & LVIF_STATE) &&
-                            ((change->uNewState ^ change->uOldState) & LVIS_STATEIMAGEMASK);
+                            change->uNewState != change->uOldState;
         if (pResult)
             *pResult = refuse ? TRUE : FALSE;
         return TRUE;
@@ -779,15 +784,22 @@ BOOL CUserCenterDlg::OnInitDialog() {
         EndDialog(IDCANCEL);
         return FALSE;
     }
+    // Room around each tab's picture and caption, and the pictures of the pages.
+    m_pTabs->SendMessage(TCM_SETPADDING, 0, MAKELPARAM(kTabPaddingX, kTabPaddingY));
+    if (!m_images.GetSafeHandle())
+        m_images.Create(kTabImagesBitmap, 16, 1, RGB(192, 192, 192));
+    m_pTabs->SendMessage(TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_images.GetSafeHandle()));
     m_pTabs->ModifyStyle(0, WS_CLIPSIBLINGS | WS_CLIPCHILDREN, SWP_FRAMECHANGED);
     m_pages.push_back(std::make_unique<CUserAuthDlg>(this));
     m_pages.push_back(std::make_unique<CUserUpDlg>(this));
     m_pages.push_back(std::make_unique<CUserVerDlg>(this));
     for (int i = 0; i < 3; ++i) {
         if (!m_pages[i]->CreatePage(this) || !m_pages[i]->GetSafeHwnd() ||
-            !m_pTabs->AddControl(Text(kStrPageCaptions[i]), m_pages[i].get())) {
+            !m_pTabs->AddControl(Text(kStrPageCaptions[i]), m_pages[i].get(), -1, i)) {
             s_log.Write(QVLOG_ERROR, "page %d could not be made", i);
             DestroyPages();
+            m_pTabs->SendMessage(TCM_SETIMAGELIST, 0, 0);
+            m_images.DeleteImageList();
             EndDialog(IDCANCEL);
             return FALSE;
         }

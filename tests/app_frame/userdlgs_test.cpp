@@ -8,6 +8,7 @@
 #include "info/userdlgs.h"
 #include "httpd/http_server.h"
 #include "package/package.h"
+#include "win32/commctrlex.h"
 #include "win32/registry.h"
 #include "zirevu/qvcutil.h"
 
@@ -75,6 +76,12 @@ TEST_F(UserCenter, OpensWithThreePagesAndKeepsItsWindow) {
     EXPECT_FALSE(center->SelectPage(3));
     EXPECT_FALSE(center->SelectPage(-1));
     EXPECT_EQ(center->GetCurrentPage(), 0) << "a wrong page number changes nothing";
+    // Each tab shows its page's picture from the tabs' image list.
+    CWnd* tabs = center->GetDlgItem(6639);
+    ASSERT_NE(tabs, nullptr);
+    const auto images = reinterpret_cast<HIMAGELIST>(tabs->SendMessage(TCM_GETIMAGELIST));
+    ASSERT_NE(images, nullptr);
+    EXPECT_EQ(ImageList_GetImageCount(images), 3);
     DialogPicture(center, "usercenter-rights.png");
     // Enter and Esc in a page leave the page and the dialog open.
     center->GetPage(0)->SendMessage(WM_COMMAND, IDOK, 0);
@@ -166,6 +173,8 @@ TEST_F(UserCenter, RightsDatesAndTicksStayAsTheRightsGiveThem) {
     EXPECT_FALSE(list.GetCheck(row));
     list.SetCheck(row, TRUE);
     EXPECT_FALSE(list.GetCheck(row)) << "the user cannot tick a right";
+    list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_EQ(list.GetItemState(row, LVIS_SELECTED | LVIS_FOCUSED), 0u) << "nor change a row's state otherwise";
     // The news providers list through the category choice.
     rights->SendMessage(XTWM_MENULISTBOX_NOTIFY, 1, 6641);
     EXPECT_EQ(rights->GetCategory(), 1);

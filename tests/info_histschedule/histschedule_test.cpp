@@ -310,6 +310,61 @@ TEST_F(HistDownloads, TheWindowListsKindsAndRunsAGroupByHand) {
     dlg.DestroyWindow();
 }
 
+// The rows are as high as the window asks (1.2 times a character's height,
+// at least the row buttons' 16 pixels and a pixel above and below), the
+// button and bar columns keep their widths, and a header click sorts them with each bar kept on its group's row.
+TEST_F(HistDownloads, RowsTakeTheMeasuredHeightAndHeaderClicksSortWithTheirBars) {
+    CHistScheduleDlg dlg;
+    ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
+    dlg.GetScheduler()->Stop();
+    CPrgListCtrl& list = dlg.GetList();
+    ASSERT_EQ(list.GetItemCount(), 2);
+    EXPECT_EQ(list.GetStyle() & LVS_OWNERDRAWFIXED, 0u) << "measured once, then painted by the kit";
+    ASSERT_TRUE(list.GetFlatHeaderCtrl());
+    for (int c = 0; c < 7; ++c) EXPECT_EQ(list.GetFlatHeaderCtrl()->IsColFrozen(c) != FALSE, c >= 5) << "column " << c;
+    {
+        CClientDC dc(&dlg);
+        CFont* old = dc.SelectObject(dlg.GetFont());
+        const int wanted = std::max<int>(dc.GetTextExtent("國").cy * 12 / 10, 18);
+        dc.SelectObject(old);
+        CRect first, second;
+        ASSERT_TRUE(list.GetItemRect(0, &first, LVIR_BOUNDS));
+        ASSERT_TRUE(list.GetItemRect(1, &second, LVIR_BOUNDS));
+        EXPECT_EQ(second.top - first.top, wanted);
+    }
+    auto* day = reinterpret_cast<CHistSchGroup*>(list.GetItemData(0));   // 日線
+    auto* night = reinterpret_cast<CHistSchGroup*>(list.GetItemData(1)); // 夜盤
+    list.SetProgress(0, 40, 1);
+    list.SetProgress(0, 10, 0);
+    list.SetProgress(1, 80, 1);
+    list.SetProgress(1, 70, 0);
+    auto click = [&](int column) {
+        NMHEADER n{};
+        n.hdr.hwndFrom = list.GetHeaderCtrl() ? list.GetHeaderCtrl()->GetSafeHwnd() : nullptr;
+        n.hdr.code = HDN_ITEMCLICK;
+        n.iItem = column;
+        n.iButton = 0;
+        LRESULT result = 0;
+        EXPECT_TRUE(list.OnNotify(0, reinterpret_cast<LPARAM>(&n), &result));
+    };
+    click(0);   // ascending by name: 夜盤 comes before 日線
+    ASSERT_EQ(reinterpret_cast<CHistSchGroup*>(list.GetItemData(0)), night);
+    ASSERT_EQ(reinterpret_cast<CHistSchGroup*>(list.GetItemData(1)), day);
+    int lower = 0, upper = 0;
+    list.GetBar(0)->GetRange(lower, upper);
+    EXPECT_EQ(upper, 80);
+    EXPECT_EQ(list.GetBar(0)->GetPos(), 70);
+    list.GetBar(1)->GetRange(lower, upper);
+    EXPECT_EQ(upper, 40);
+    EXPECT_EQ(list.GetBar(1)->GetPos(), 10);
+    // A download's progress now lands on the group's new row.
+    night->m_total = 90;
+    dlg.SendMessage(WM_HIST_PROGRESS, reinterpret_cast<WPARAM>(night), 1);
+    list.GetBar(0)->GetRange(lower, upper);
+    EXPECT_EQ(upper, 90);
+    dlg.DestroyWindow();
+}
+
 TEST_F(HistDownloads, StoppingTheSchedulerStopsTheDownloadAndKeepsTheLastOne) {
     CHistScheduleDlg dlg;
     ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));

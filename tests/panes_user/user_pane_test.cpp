@@ -559,6 +559,34 @@ TEST_F(UserPane, WarrantPageCollapsesAndExpands)
     EXPECT_TRUE(sink->GetShortcutBar()->IsWindowVisible());
 }
 
+// The page draws off screen and copies its image onto the target: the title
+// strip in the scheme's background, the bar below it.
+TEST_F(UserPane, WarrantPageDrawsItsImageOntoATarget)
+{
+    auto* data = new CUserPaneModeData;
+    CUserPaneWnd* pane = Open(data, "Warrant");
+    ASSERT_TRUE(pane);
+    auto* sink = dynamic_cast<CUserHtmlSinkEx*>(pane->GetSink());
+    ASSERT_TRUE(sink);
+    CColorSet* colors = GetColorSetOfWnd(sink);
+    ASSERT_TRUE(colors);
+    CRect client;
+    sink->GetClientRect(&client);
+    ASSERT_GT(client.Height(), 40);
+    CClientDC screen(sink);
+    CDC target;
+    ASSERT_TRUE(target.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height()));
+    CBitmap* old = target.SelectObject(&bitmap);
+    const COLORREF marker = RGB(1, 2, 3);
+    target.FillSolidRect(&client, marker);
+    pane->DrawToDC(&target, 1);
+    EXPECT_EQ(target.GetPixel(1, 1), colors->GetColor(20)) << "the title strip";
+    EXPECT_NE(target.GetPixel(client.Width() / 2, client.Height() - 2), marker) << "the bar is drawn too";
+    target.SelectObject(old);
+}
+
 // A Hong Kong warrant page; the page with its bar and the search page shown.
 TEST_F(UserPane, HongKongWarrantPageAndItsPicture)
 {

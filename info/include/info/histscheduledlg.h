@@ -12,6 +12,7 @@
 // connection is up, stops it when the connection goes, and shows the window
 // on its command 1933.
 #include "info/histschedule.h"
+#include "info/userdlgs.h"
 #include "kit/xtlistctrl.h"
 #include "kit/xtptaskpanel.h"
 #include "kit/xtresize.h"
@@ -50,8 +51,9 @@ protected:
 };
 
 // A list with a progress bar and a small button embedded in two columns of
-// every row.
-class CPrgListCtrl : public CXTListCtrl {
+// every row; a click on a column header sorts the rows (the bars go with
+// their rows).
+class CPrgListCtrl : public CSizedListCtrl {
     DECLARE_DYNAMIC(CPrgListCtrl)
 public:
     CPrgListCtrl();

@@ -4,11 +4,13 @@
 #include "common/base/appwnd.h"
 #include "common/base/appservices.h"
 #include "common/paint/colorset.h"
+#include "common/paint/dccopy.h"
 #include "common/stock/stockmgr.h"
 #include "pages/view/pageviewwnd.h"
 #include "pages/view/panewnd.h"
 #include "pages/modes/userpanemodedata.h"
 #include "qvsymbol/qvsymbol.h"
+#include "ridaravir/drawfunc.h"
 #include "resources/strings.h"
 #include "web/qvhtmlctrl.h"
 
@@ -213,13 +215,31 @@ void CUserHtmlSink::PrintView(CDC* pDC, int printKind)
 
 void CUserHtmlSink::DrawForPrint(CDC* pDC, int scale)
 {
+    if (!pDC || !GetSafeHwnd())
+        return;
+    CRect client;
+    GetClientRect(&client);
+    // While the active view prints or previews, the copy goes tile by tile.
+    const BOOL tiled = GetActiveViewPrintState(this) != 0;
+    static CMemDC s_memory;
+    if (CDC* memory = client.IsRectEmpty() ? nullptr : s_memory.GetDC(client.Size(), true)) {
+        DrawImage(memory, 1.0);
+        CopyDCRegion(pDC, memory, client.left, client.top, client.right, client.bottom, !tiled);
+        return;
+    }
+    DrawImage(pDC, static_cast<double>(std::max(1, scale)));
+}
+
+void CUserHtmlSink::DrawImage(CDC* pDC, double scale)
+{
     if (!pDC || !m_pCtrl || !m_pCtrl->GetSafeHwnd())
         return;
     CRect r;
     m_pCtrl->GetWindowRect(&r);
     ScreenToClient(&r);
     const CPoint origin = pDC->GetViewportOrg();
-    pDC->SetViewportOrg(origin.x + r.left, origin.y + r.top);
-    m_pCtrl->Printing(pDC, static_cast<double>(std::max(1, scale)));
+    const int f = static_cast<int>(scale);
+    pDC->SetViewportOrg(origin.x + f * r.left, origin.y + f * r.top);
+    m_pCtrl->Printing(pDC, scale);
     pDC->SetViewportOrg(origin);
 }

@@ -153,6 +153,13 @@ int CUserHtmlSinkEx::OnCreate(LPCREATESTRUCT lpcs)
     m_pPanel->SetItemLayout(xtpTaskItemLayoutDefault);
     m_pPanel->AllowDrag(FALSE);
     m_pPanel->SetMargins(2, 2, 2, 2, 10);
+    // Tight rows: two pixels above and below each group's items and each
+    // item, none to the sides.
+    if (CXTPTaskPanelPaintManager* paint = m_pPanel->GetPaintManager()) {
+        paint->m_rcGroupInnerMargins.SetRect(0, 2, 0, 2);
+        paint->m_rcItemOuterMargins.SetRect(0, 2, 0, 2);
+        paint->m_rcGroupOuterMargins.SetRectEmpty();
+    }
     m_pPanel->SetBehaviour(xtpTaskPanelBehaviourExplorer);
 
     m_pButton = std::make_unique<CQVTwoStateBtn>();
@@ -255,10 +262,11 @@ void CUserHtmlSinkEx::OnPaint()
 
 BOOL CUserHtmlSinkEx::OnEraseBkgnd(CDC*) { return TRUE; }
 
-void CUserHtmlSinkEx::DrawForPrint(CDC* pDC, int scale)
+void CUserHtmlSinkEx::DrawImage(CDC* pDC, double scale)
 {
     if (!pDC)
         return;
+    const int f = std::max(1, static_cast<int>(scale));
     CRect client;
     GetClientRect(&client);
     DrawTitle(pDC, client);
@@ -270,15 +278,15 @@ void CUserHtmlSinkEx::DrawForPrint(CDC* pDC, int scale)
     m_pBar->GetWindowRect(&bar);
     ScreenToClient(&bar);
     const CPoint origin = pDC->GetViewportOrg();
-    pDC->SetViewportOrg(origin.x + bar.left, origin.y + bar.top);
+    pDC->SetViewportOrg(origin.x + f * bar.left, origin.y + f * bar.top);
     m_pBar->SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(pDC->GetSafeHdc()), PRF_CLIENT | PRF_CHILDREN | PRF_OWNED);
     CXTPShortcutBarItem* selected = m_pBar->GetSelectedItem();
     if (selected && selected->GetClientWindow() == m_pCtrl.get() && m_pCtrl && m_pCtrl->GetSafeHwnd()) {
         CRect r;
         m_pCtrl->GetWindowRect(&r);
         m_pBar->ScreenToClient(&r);
-        pDC->SetViewportOrg(origin.x + bar.left + r.left, origin.y + bar.top + r.top);
-        m_pCtrl->Printing(pDC, static_cast<double>(std::max(1, scale)));
+        pDC->SetViewportOrg(origin.x + f * (bar.left + r.left), origin.y + f * (bar.top + r.top));
+        m_pCtrl->Printing(pDC, scale);
     }
     pDC->SetViewportOrg(origin);
 }

@@ -29,7 +29,10 @@ public:
     // Navigates to the address with its placeholders expanded and the
     // request headers built for it.
     void Navigate(const CString& address);
-    // Draws the page into a DC (printing and pictures).
+    // Draws the page into a DC (printing and pictures): off screen at the
+    // window's size, then copied onto the DC (tile by tile while the active
+    // view prints); straight onto the DC at the scale when no off-screen
+    // bitmap can be made.
     virtual void DrawForPrint(CDC* pDC, int scale);
     void DrawToDC(CDC* pDC, int scale) { DrawForPrint(pDC, scale); }
     // Prints on a printer DC: scaled up by the largest whole factor that fits.
@@ -54,6 +57,8 @@ public:
     static int PrintScale(int horzRes, int vertRes, int w, int h);
 
 protected:
+    // Draws the window's image at the DC's origin, at a scale.
+    virtual void DrawImage(CDC* pDC, double scale);
     CPaneWnd* ParentPane() const;
     CUserPaneModeData* PaneSettings() const;
     void SendListToPageView(const CString& text);

@@ -81,7 +81,6 @@ public:
     // The user list records as last read.
     const std::vector<QVSymbolListInfo>& GetLists() const { return m_lists; }
 
-    void DrawForPrint(CDC* pDC, int scale) override;
     BOOL IsCollapsed() const;
     // The collapse button's command (collapses or expands the page).
     void ToggleCollapse();
@@ -117,6 +116,7 @@ private:
     void UpdateCollapseButton();
     void NavigateItem(UINT item);
     void DrawTitle(CDC* pDC, const CRect& client);
+    void DrawImage(CDC* pDC, double scale) override;
     CString LinkKey() const;
 
     int m_nKind = 0;
