@@ -233,13 +233,10 @@ void CFrameMgr::NotifyExpiringRights() {
     int missed = 0;
     long long missedAt = 0;
     if (QVSGetMissedLogins(&missed, &missedAt) && missed > 0) {
-        char when[32] = "";
-        const std::time_t at = static_cast<std::time_t>(missedAt);
-        std::tm tm{};
-        if (missedAt > 0 && localtime_r(&at, &tm))
-            std::strftime(when, sizeof when, "%Y/%m/%d %H:%M:%S", &tm);
+        const CString when =
+            missedAt > 0 ? COleDateTime(static_cast<time_t>(missedAt)).Format("%Y/%m/%d %H:%M:%S") : CString();
         CString line;
-        line.Format(CStrUtil::LoadResourceString(37231).GetString(), missed, when);
+        line.Format(CStrUtil::LoadResourceString(37231).GetString(), missed, when.GetString());
         Log().Write(QVLOG_INFO, "login: %d wrong passwords since the last login", missed);
         text = text.IsEmpty() ? line : line + "\r\n" + text;
     }

@@ -6,6 +6,7 @@
 #include "qvnotice/msgengine.h"
 #include "qvnotice/msgwire.h"
 #include "win32/files.h"
+#include "win32/tokenfile.h"
 #include "win32/localmoment.h"
 #include "win32/winerror.h"
 #include "win32/winuser.h"
@@ -102,48 +103,17 @@ struct TDF final : ITORTDF {
     }
 };
 
-// The device tokens the account-query server gave, one "query id<TAB>token"
-// line each, in the data folder owner-only (0600, written whole then renamed).
-std::mutex g_deviceMutex;
-
-std::string DeviceTokenFile() { return win32::HomeFolder() + "/tor_device.dat"; }
-
-std::vector<std::pair<std::string, std::string>> ReadDeviceTokens() {
-    std::vector<std::pair<std::string, std::string>> out;
-    std::string text;
-    if (!win32::ReadWholeFile(DeviceTokenFile(), text))
-        return out;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = std::min(text.find('\n', pos), text.size());
-        const std::string line = text.substr(pos, end - pos);
-        pos = end + 1;
-        const std::size_t tab = line.find('\t');
-        if (tab != std::string::npos && tab > 0 && tab + 1 < line.size())
-            out.emplace_back(line.substr(0, tab), line.substr(tab + 1));
-    }
-    return out;
+// The device tokens the account-query server gave, one a query id, in the
+// data folder owner-only.
+win32::TokenFile& DeviceTokens() {
+    static win32::TokenFile* file = new win32::TokenFile("tor_device.dat");  // used by threads to the end
+    return *file;
 }
 
-std::string DeviceTokenOf(const std::string& id) {
-    std::lock_guard<std::mutex> lock(g_deviceMutex);
-    for (const auto& [i, token] : ReadDeviceTokens())
-        if (i == id)
-            return token;
-    return {};
-}
+std::string DeviceTokenOf(const std::string& id) { return DeviceTokens().Get(id); }
 
 void KeepDeviceToken(const std::string& id, const std::string& token) {
-    if (id.empty() || id.find_first_of("\t\r\n") != std::string::npos || token.find_first_of("\t\r\n") != std::string::npos)
-        return;
-    std::lock_guard<std::mutex> lock(g_deviceMutex);
-    std::string text;
-    for (const auto& [i, t] : ReadDeviceTokens())
-        if (i != id)
-            text += i + '\t' + t + '\n';
-    text += id + '\t' + token + '\n';
-    const std::string file = DeviceTokenFile();
-    if (!win32::AtomicSave(file, text) || ::chmod(file.c_str(), 0600) != 0)
+    if (!DeviceTokens().Put(id, token))
         Log().Write(1, "TOR: the device token was not kept");
 }
 

@@ -349,13 +349,11 @@ LRESULT CQueryPasswordPanel::OnQueryNotify(WPARAM wParam, LPARAM lParam) {
             Invalidate();
             if (missed > 0) {
                 // wrong passwords for the id since its last verification
-                char when[32] = "";
-                const std::time_t at = static_cast<std::time_t>(missedAt);
-                std::tm tm{};
-                if (missedAt > 0 && localtime_r(&at, &tm))
-                    std::strftime(when, sizeof when, "%Y/%m/%d %H:%M:%S", &tm);
+                const CString when = missedAt > 0
+                                         ? COleDateTime(static_cast<time_t>(missedAt)).Format("%Y/%m/%d %H:%M:%S")
+                                         : CString();
                 CString text;
-                text.Format(CStrUtil::LoadResourceString(IDS_MISSED_TRIES), missed, when);
+                text.Format(CStrUtil::LoadResourceString(IDS_MISSED_TRIES), missed, when.GetString());
                 ShowMessageStr(this, text);
             }
             break;

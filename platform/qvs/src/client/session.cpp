@@ -6,6 +6,7 @@
 #include "qvlog/qvlog.h"
 #include "win32/encoding.h"
 #include "win32/files.h"
+#include "win32/tokenfile.h"
 #include "win32/winuser.h"
 
 #include <algorithm>
@@ -21,58 +22,23 @@ CQVLog g_log("qvs");
 constexpr int kDefaultPort = 7450;
 constexpr std::size_t kMaxEvents = 256;
 
-// The device tokens the login servers gave, one "user<TAB>token" line each.
-std::mutex g_deviceMutex;
-
-std::vector<std::pair<std::string, std::string>> ReadDeviceTokens() {
-    std::vector<std::pair<std::string, std::string>> out;
-    std::string text;
-    if (!win32::ReadWholeFile(DeviceTokenFile(), text))
-        return out;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        pos = end + 1;
-        std::size_t tab = line.find('\t');
-        if (tab != std::string::npos && tab > 0 && tab + 1 < line.size())
-            out.emplace_back(line.substr(0, tab), line.substr(tab + 1));
-    }
-    return out;
+// The device tokens the login servers gave, one a user.
+win32::TokenFile& DeviceTokens() {
+    static win32::TokenFile* file = new win32::TokenFile("qvs_device.dat");  // used by threads to the end
+    return *file;
 }
 } // namespace
 
-std::string DeviceTokenFile() { return win32::HomeFolder() + "/qvs_device.dat"; }
+std::string DeviceTokenFile() { return DeviceTokens().Path(); }
 
-std::string DeviceTokenOf(const std::string& user) {
-    std::lock_guard lock(g_deviceMutex);
-    for (const auto& [u, token] : ReadDeviceTokens())
-        if (u == user)
-            return token;
-    return {};
-}
+std::string DeviceTokenOf(const std::string& user) { return DeviceTokens().Get(user); }
 
 bool KeepDeviceToken(const std::string& user, const std::string& token) {
-    if (user.empty() || token.empty() || user.find_first_of("\t\n\r") != std::string::npos ||
-        token.find_first_of("\t\n\r") != std::string::npos)
-        return false;
-    std::lock_guard lock(g_deviceMutex);
-    std::string text;
-    for (const auto& [u, t] : ReadDeviceTokens())
-        if (u != user)
-            text += u + '\t' + t + '\n';
-    text += user + '\t' + token + '\n';
-    const std::string file = DeviceTokenFile();
     std::string error;
-    // Owner-only: a new file is made 0600 by the save; one made otherwise is
-    // set so.
-    if (!win32::AtomicSave(file, text, &error) || chmod(file.c_str(), 0600) != 0) {
-        g_log.Write(QVLOG_WARN, "qvs: the device token was not kept: %s", error.c_str());
-        return false;
-    }
-    return true;
+    if (DeviceTokens().Put(user, token, &error))
+        return true;
+    g_log.Write(QVLOG_WARN, "qvs: the device token was not kept: %s", error.c_str());
+    return false;
 }
 
 Connection::~Connection() { net::Close(fd_); }
