@@ -614,12 +614,12 @@ BOOL CUserVerDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     return CUserForm::OnNotify(wParam, lParam, pResult);
 }
 
-int CUserVerDlg::InstallRecord(CInstalledApp* app) {
+int CUserVerDlg::InstallRecord(CInstalledApp* app, BOOL ask) {
     if (!app)
         return 0;
     const CString path = Field(app->m_header.szPath, sizeof app->m_header.szPath);
     IInstallServices* mgr = GetInstallServices();
-    const int result = mgr ? mgr->RunDownloadedInstaller(path, TRUE, this) : 0;
+    const int result = mgr ? mgr->RunDownloadedInstaller(path, ask, this) : 0;
     if (result == 0) {
         app->m_header.Init();
         FillList();
@@ -635,7 +635,7 @@ void CUserVerDlg::OnDownload() {
         return;
     }
     if (app->m_header.nState == 2) {
-        InstallRecord(app);
+        InstallRecord(app, TRUE);
         Enable(this, IDC_VER_DOWNLOAD, TRUE);
         return;
     }
@@ -721,7 +721,7 @@ LRESULT CUserVerDlg::OnProgress(WPARAM wParam, LPARAM lParam) {
         m_pDownloading = nullptr;
         if (app && ShowMessageStr(this, Text(kStrAskInstallNow), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) ==
                        IDYES &&
-            InstallRecord(app) == 0)
+            InstallRecord(app, FALSE) == 0)
             m_downloader.SetHeaderRecord(nullptr);
         break;
     }

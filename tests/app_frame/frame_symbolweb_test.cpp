@@ -521,6 +521,31 @@ TEST_F(SymbolWebTest, ShellCommandsOpenTheBaseInfoAndIndustryPagesOfTheSymbol) {
     EXPECT_TRUE(asked.empty()) << asked[0].text;
 }
 
+// The tick and K-line shell commands open the frame's first and second
+// symbol pages, so the user's own first page is taken when one is set.
+TEST_F(SymbolWebTest, ShellCommandsOpenTheFramesFirstAndSecondSymbolPages) {
+    struct Case {
+        const char* text;
+        const char* page;
+    } const cases[] = {
+        {"x,tick,2330.TW", "TWStock.qvp?2330.TW"},
+        {"x,k,2330.TW", "Symbol.qvp?2330.TW"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CShellCmd cmd;
+        ASSERT_TRUE(ParseShellCmd(c.text, cmd));
+        EXPECT_TRUE(CShellActionTable::GetInstance().Dispatch(&cmd, frame));
+        win32ui::PumpPendingMessages();
+        EXPECT_NE(ActiveUrl().find(c.page), std::string::npos) << ActiveUrl();
+    }
+    CShellCmd empty;
+    empty.m_nTarget = SHELLCMD_TARGET_SYMBOL;
+    empty.m_nCommand = SHELLCMD_TICK;
+    EXPECT_FALSE(CShellActionTable::GetInstance().Dispatch(&empty, frame)) << "no symbol";
+    EXPECT_TRUE(asked.empty()) << asked[0].text;
+}
+
 // A pane that asks to go to a symbol (Enter or a double click in its symbol
 // lists) goes through the frame's go-to-symbol: the page's active pane takes
 // the symbol and the page stays (no new address in its history).

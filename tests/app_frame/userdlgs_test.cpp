@@ -144,6 +144,23 @@ TEST_F(UserCenter, TheVersionPagesListTheApplicationsTakingPart) {
     EXPECT_EQ(versions->GetList().GetItemCount(), 1) << "its download address went with the reset";
 }
 
+// After a finished download the page has already asked whether to install:
+// the install itself asks nothing more, and a missing file is named.
+TEST_F(UserCenter, InstallingAfterTheDownloadAsksNoSecondQuestion) {
+    ASSERT_TRUE(mgr->ShowModelessDialog(center, kUserCenterTemplate));
+    CUserVerDlg* versions = center->GetVersionPage();
+    ASSERT_NE(versions, nullptr);
+    CInstalledApp* app = table->Find(1900);
+    ASSERT_NE(app, nullptr);
+    ASSERT_EQ(app->m_header.nState, 2);
+    asked.clear();
+    answer = IDYES;
+    EXPECT_EQ(versions->InstallRecord(app, FALSE), 0);
+    ASSERT_EQ(asked.size(), 1u) << "no question, one notice";
+    EXPECT_NE(asked[0].text.find("setup820.exe"), std::string::npos) << asked[0].text;
+    EXPECT_EQ(app->m_header.nState, 0) << "the missing file resets the record";
+}
+
 TEST_F(UserCenter, TheVersionListPageGetsItsPendingCommandOnce) {
     const struct { int kind; UINT command; } cases[] = {{1, 6657}, {2, 6645}};
     for (const auto& c : cases) {

@@ -4,6 +4,8 @@
 // comes back unchanged.
 #include "app/framemgr/framemgr.h"
 #include "app/framemgr/redirecturlwnd.h"
+#include "common/base/appservices.h"
+#include "web/qvhtmlctrl.h"
 #include "httpd/http_server.h"
 #include "simweb/website.h"
 #include "web/websettings.h"
@@ -82,6 +84,62 @@ TEST_F(PageMap, TheSitesPageMapAnswersByGroup) {
     }
     mgr_->DestroyRedirectWnd();
     EXPECT_EQ(mgr_->GetRedirectWnd(), nullptr);
+}
+
+// The page control starts on an empty page with the window as its host; one
+// address is navigated once, and an empty address keeps the page.
+TEST_F(PageMap, OneAddressLoadsOnceAndAnEmptyOneKeepsThePage) {
+    ASSERT_TRUE(mgr_->CreateRedirectWnd());
+    CRedirectUrlWnd* wnd = mgr_->GetRedirectWnd();
+    ASSERT_NE(wnd, nullptr);
+    CQVHtmlCtrl* html = wnd->GetHtmlCtrl();
+    ASSERT_NE(html, nullptr);
+    EXPECT_EQ(html->GetDlgCtrlID(), 9471);
+    EXPECT_EQ(html->GetHtmlExternal(), static_cast<CHtmlExternal*>(wnd));
+    EXPECT_TRUE(wnd->GetUrl().IsEmpty());
+
+    const std::string base = "http://127.0.0.1:" + std::to_string(server_->Port());
+    const CString url = (base + simweb::WebSite::kPageMapPath + "?App=TEST&sFilter=&sFeatures=@A@").c_str();
+    ASSERT_TRUE(wnd->SetUrl(url));
+    ASSERT_EQ(html->WaitForDocComplete(10000), 0);
+    const std::size_t served = server_->RequestCount();
+    EXPECT_FALSE(wnd->SetUrl(url)) << "the same address again";
+    EXPECT_TRUE(wnd->LoadPageMap(url)) << "already loaded";
+    EXPECT_FALSE(wnd->SetUrl(CString())) << "an empty address";
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(server_->RequestCount(), served);
+    EXPECT_EQ(wnd->GetUrl(), url);
+    mgr_->DestroyRedirectWnd();
+}
+
+// The page's environment questions: the version also before any login, the
+// user's other values by key; the page's other calls do nothing.
+TEST_F(PageMap, ThePageAsksForTheVersionAndTheUsersValues) {
+    ASSERT_TRUE(mgr_->CreateRedirectWnd());
+    CRedirectUrlWnd* wnd = mgr_->GetRedirectWnd();
+    const IAppServices* app = GetAppServices();
+    struct Case {
+        const char* key;
+        CString expected;
+    } const cases[] = {
+        {"APPVERSION", app ? app->GetIdentity().strFullVersion : CString()},
+        {"FEATURES", app ? app->GetUserFeatures(TRUE) : CString()},
+        {"UserID", app ? app->GetUserInfoValue("UserID") : CString()},
+    };
+    for (const Case& c : cases) {
+        CString key = c.key, parameter, a3, out = "before";
+        wnd->GetEnvValue(key, parameter, a3, out);
+        EXPECT_EQ(out, app ? c.expected : CString("before")) << c.key;
+    }
+    CString text = "kept";
+    int active = 7;
+    wnd->GetBrowserSize(text);
+    wnd->IsActiveView(&active);
+    EXPECT_EQ(text, "kept");
+    EXPECT_EQ(active, 7);
+    CString symbols = "2330.TW";
+    EXPECT_EQ(wnd->SubscribeQuotes(symbols), 0);
+    mgr_->DestroyRedirectWnd();
 }
 
 } // namespace

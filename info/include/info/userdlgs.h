@@ -153,7 +153,9 @@ public:
     void FillList();
     void EnableDetails(BOOL enable);
     void EnableListControls(BOOL enable);
-    int InstallRecord(CInstalledApp* app);
+    // Installs the record's downloaded file, first asking whether to when
+    // `ask`; a missing or unverified file resets the record (0).
+    int InstallRecord(CInstalledApp* app, BOOL ask);
     void OnVersionCheckResult(LPARAM flag);
     CSizedListCtrl& GetList() { return m_list; }
     CAsyncHttpDownloader& GetDownloader() { return m_downloader; }

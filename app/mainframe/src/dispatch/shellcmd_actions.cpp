@@ -21,19 +21,6 @@ namespace {
 constexpr int kUrlTypeBaseInfo = 4;
 constexpr int kUrlTypeIndustry = 10;
 
-constexpr int kFieldSymbolType = 110;
-constexpr int kFieldSubType = 111;
-
-// The symbol's type and sub type from the symbol table; 0 when unknown.
-void LookUpSymbolKinds(const CString& symbol, int& symbolType, int& subType) {
-    symbolType = 0;
-    subType = 0;
-    CSymbolTableMgr* table = g_pStockMgr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
-    if (!table) return;
-    table->LookUpSymbolGetInt(kFieldSymbolType, symbol, "", &symbolType);
-    table->LookUpSymbolGetInt(kFieldSubType, symbol, "", &subType);
-}
-
 // Puts the texts in place of the address template's "%s" marks, in order.
 // The template comes from the system XML, so it is never used as a printf
 // format: other '%' sequences stay as they are and surplus marks are left.
@@ -82,21 +69,14 @@ bool ImportLists(const CShellCmd&, CMainFrame* frame) {
     return true;
 }
 
-// The symbol's default page of a kind (1 tick page, 0 K-line chart page).
-bool OpenSymbolPage(const CShellCmd& cmd, CMainFrame* frame, int kind) {
-    if (!SymbolUsable(cmd, frame)) return false;
-    CMenuConfig* config = GetMenuConfig();
-    int symbolType = 0;
-    int subType = 0;
-    LookUpSymbolKinds(cmd.GetSymbol(), symbolType, subType);
-    CString url;
-    if (!config->GetTypedUrl(config->GetSymbolPageType(cmd.GetSymbol(), kind, symbolType, subType), url))
-        return false;
-    return RunUrl(frame, Expand(url, cmd.GetSymbol()));
+// The symbol's page through the frame: the tick page is the frame's first
+// symbol page, the K-line page its second (the user's own pages first).
+bool OpenTick(const CShellCmd& cmd, CMainFrame* frame) {
+    return SymbolUsable(cmd, frame) && frame->OpenSymbolPage(cmd.GetSymbol(), TRUE);
 }
-
-bool OpenTick(const CShellCmd& cmd, CMainFrame* frame) { return OpenSymbolPage(cmd, frame, 1); }
-bool OpenK(const CShellCmd& cmd, CMainFrame* frame) { return OpenSymbolPage(cmd, frame, 0); }
+bool OpenK(const CShellCmd& cmd, CMainFrame* frame) {
+    return SymbolUsable(cmd, frame) && frame->OpenSymbolPage(cmd.GetSymbol(), FALSE);
+}
 
 // The symbol's basic-information page: the address of type 4 filled with the
 // symbol's area (quote field 136) and the symbol.

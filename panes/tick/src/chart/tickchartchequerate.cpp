@@ -752,6 +752,7 @@ BEGIN_MESSAGE_MAP(CTickChartChequeRateHtmlWnd, CHtmlViewWnd)
     ON_WM_SETFOCUS()
     ON_WM_PAINT()
     ON_WM_DESTROY()
+    ON_WM_VSCROLL()
     ON_MESSAGE(CHtmlViewWnd::kMsgColors, OnColorsMsg)
     ON_MESSAGE(CHtmlViewWnd::kMsgRefresh, OnRefreshMsg)
     ON_COMMAND_RANGE(6105, 6107, OnFontCmd)
@@ -835,11 +836,20 @@ void CTickChartChequeRateHtmlWnd::Load() {
     BuildCss();
     if (CColorSet* colors = GetColorSetOfWnd(this)) m_pCtrl->SetScrollBarColor(colors->GetStyle());
     m_pCtrl->Invalidate();
+    // A new page brings its own neighbours (the previous and next symbol).
+    m_strPrevSymbol.Empty();
+    m_strNextSymbol.Empty();
     ApplyKeyboardFilter();
     m_pCtrl->SetHeaderText(headers);
     RestoreParams();
     ++m_nNavigations;
     m_pCtrl->Navigate(address, 0, nullptr, headers.IsEmpty() ? nullptr : headers.GetString());
+    FireEvent("OnSetCSS", CStringArray());
+}
+
+// The scroll bar's requests scroll the page.
+void CTickChartChequeRateHtmlWnd::OnVScroll(UINT code, UINT, CScrollBar*) {
+    if (m_pCtrl && m_pCtrl->GetSafeHwnd()) m_pCtrl->SendMessage(WM_VSCROLL, code, 0);
 }
 
 void CTickChartChequeRateHtmlWnd::RestoreParams() {

@@ -237,6 +237,7 @@ public:
     void OnSetFocus(CWnd* pOldWnd);
     void OnPaint();
     void OnDestroy();
+    void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
     LRESULT OnColorsMsg(WPARAM, LPARAM);
     LRESULT OnRefreshMsg(WPARAM, LPARAM);
     void OnFontCmd(UINT id);
