@@ -11,6 +11,7 @@
 #include "qvstock/stockkey.h"
 #include "win32/commctrl.h"
 #include "win32/encoding.h"
+#include "win32/tiptext.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -162,19 +163,7 @@ BOOL CTABaseWnd::StatusMarkTipText(NMHDR* nm, LRESULT* result) {
     return TRUE;
 }
 
-void CTABaseWnd::SetTipText(NMHDR* nm, const CString& text) {
-    if (!nm) return;
-    if (nm->code == TTN_NEEDTEXTA) {
-        auto* t = reinterpret_cast<TOOLTIPTEXTA*>(nm);
-        std::snprintf(t->szText, sizeof t->szText, "%s", text.GetString());
-    } else {
-        auto* t = reinterpret_cast<TOOLTIPTEXTW*>(nm);
-        const std::u16string wide = win32::Utf8ToUtf16(text.GetString());
-        const size_t n = std::min<size_t>(wide.size(), std::size(t->szText) - 1);
-        for (size_t i = 0; i < n; ++i) t->szText[i] = wide[i];
-        t->szText[n] = 0;
-    }
-}
+void CTABaseWnd::SetTipText(NMHDR* nm, const CString& text) { SetTipNotifyText(nm, text.GetString()); }
 
 BOOL CTABaseWnd::ResolveSymbolBarText(CQVSymbolEditToolBar* bar, CString* symbol) {
     auto* main = dynamic_cast<IFrameSymbolEntry*>(GetMainFrameOfWnd(this));

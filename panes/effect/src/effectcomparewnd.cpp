@@ -17,6 +17,7 @@
 #include "resources/strings.h"
 #include "win32/commctrl.h"
 #include "win32/encoding.h"
+#include "win32/tiptext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -373,17 +374,7 @@ BOOL CEffectCompareWnd::OnNeedToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult)
         for (int i = 0; i < 6; ++i)
             if (CStockKey* key = pane->GetOtherStockKey(i); key && m_otherMarks[i].PtInRect(pt))
                 GetStatusMarkTip(key->GetField(5), key->GetField(12), text);
-    if (pNMHDR->code == TTN_NEEDTEXTA) {
-        auto* info = reinterpret_cast<TOOLTIPTEXTA*>(pNMHDR);
-        std::snprintf(info->szText, sizeof info->szText, "%s", text.GetString());
-    } else {
-        auto* info = reinterpret_cast<TOOLTIPTEXTW*>(pNMHDR);
-        const std::u16string wide = win32::Utf8ToUtf16(text.GetString());
-        const size_t n = std::min<size_t>(wide.size(), 79);
-        for (size_t i = 0; i < n; ++i)
-            info->szText[i] = wide[i];
-        info->szText[n] = 0;
-    }
+    SetTipNotifyText(pNMHDR, text.GetString());
     return TRUE;
 }
 

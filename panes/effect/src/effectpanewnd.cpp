@@ -27,6 +27,7 @@
 #include "win32/encoding.h"
 #include "win32/tooltip.h"
 #include "zirevu/dbchecker.h"
+#include "win32/tiptext.h"
 
 #include <algorithm>
 #include <cctype>
@@ -666,17 +667,7 @@ BOOL CEffectPaneWnd::OnNeedToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult)
     CString text;
     if (m_mainKey && onMark)
         GetStatusMarkTip(m_mainKey->GetField(5), m_mainKey->GetField(12), text);
-    if (pNMHDR->code == TTN_NEEDTEXTA) {
-        auto* info = reinterpret_cast<TOOLTIPTEXTA*>(pNMHDR);
-        std::snprintf(info->szText, sizeof info->szText, "%s", text.GetString());
-    } else {
-        auto* info = reinterpret_cast<TOOLTIPTEXTW*>(pNMHDR);
-        const std::u16string wide = win32::Utf8ToUtf16(text.GetString());
-        const size_t n = std::min<size_t>(wide.size(), 79);
-        for (size_t i = 0; i < n; ++i)
-            info->szText[i] = wide[i];
-        info->szText[n] = 0;
-    }
+    SetTipNotifyText(pNMHDR, text.GetString());
     raiseTip();
     return TRUE;
 }

@@ -15,6 +15,7 @@
 #include "ridaravir/drawfunc.h"
 #include "win32/encoding.h"
 #include "win32/wnddc.h"
+#include "win32/tiptext.h"
 
 #include <algorithm>
 #include <climits>
@@ -709,18 +710,7 @@ BOOL CSectorBarChartWnd::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult)
     if (pNMHDR->hwndFrom && ::IsWindow(pNMHDR->hwndFrom))
         ::SendMessage(pNMHDR->hwndFrom, TTM_SETMAXTIPWIDTH, 0, 32767);
     const CString text = GetTipText(static_cast<int>(pNMHDR->idFrom));
-    if (pNMHDR->code == TTN_NEEDTEXTA) {
-        auto* info = reinterpret_cast<TOOLTIPTEXTA*>(pNMHDR);
-        // At most 79 bytes, never half a character.
-        win32::CopyUtf8Field(info->szText, sizeof info->szText, text.GetString());
-    } else {
-        auto* info = reinterpret_cast<TOOLTIPTEXTW*>(pNMHDR);
-        const std::u16string wide = win32::Utf8ToUtf16(text.GetString());
-        const size_t n = std::min<size_t>(wide.size(), 79);
-        for (size_t i = 0; i < n; ++i)
-            info->szText[i] = wide[i];
-        info->szText[n] = 0;
-    }
+    SetTipNotifyText(pNMHDR, text.GetString());
     if (pResult)
         *pResult = 0;
     return TRUE;

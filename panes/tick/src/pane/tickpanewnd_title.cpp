@@ -22,6 +22,7 @@
 #include "win32/commctrl.h"
 #include "win32/encoding.h"
 #include "zirevu/exchauth.h"
+#include "win32/tiptext.h"
 
 #include <algorithm>
 #include <array>
@@ -469,15 +470,6 @@ BOOL CTickPaneWnd::OnTitleTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult) {
         tip->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     const CString text = GetTradeIconTip();
-    if (pNMHDR->code == TTN_NEEDTEXTA) {
-        auto* info = reinterpret_cast<TOOLTIPTEXTA*>(pNMHDR);
-        std::snprintf(info->szText, sizeof info->szText, "%s", text.GetString());
-    } else {
-        auto* info = reinterpret_cast<TOOLTIPTEXTW*>(pNMHDR);
-        const std::u16string wide = win32::Utf8ToUtf16(text.GetString());
-        const size_t n = std::min<size_t>(wide.size(), 79);
-        for (size_t i = 0; i < n; ++i) info->szText[i] = wide[i];
-        info->szText[n] = 0;
-    }
+    SetTipNotifyText(pNMHDR, text.GetString());
     return TRUE;
 }

@@ -17,6 +17,7 @@
 #include "win32/gdi_defs.h"
 #include "win32/monitor.h"
 #include "win32/wnddc.h"
+#include "win32/tiptext.h"
 
 #include <algorithm>
 #include <cstring>
@@ -758,3 +759,19 @@ LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 } // namespace win32ui::ctrl
+
+void SetTipNotifyText(NMHDR* nm, const char* utf8) {
+    if (!nm || !utf8)
+        return;
+    if (nm->code == TTN_NEEDTEXTA) {
+        auto* t = reinterpret_cast<TOOLTIPTEXTA*>(nm);
+        win32::CopyUtf8Field(t->szText, sizeof t->szText, utf8);
+    } else if (nm->code == TTN_NEEDTEXTW) {
+        auto* t = reinterpret_cast<TOOLTIPTEXTW*>(nm);
+        const std::u16string wide = win32::Utf8ToUtf16(utf8);
+        const size_t n = std::min<size_t>(wide.size(), std::size(t->szText) - 1);
+        for (size_t i = 0; i < n; ++i)
+            t->szText[i] = wide[i];
+        t->szText[n] = 0;
+    }
+}
