@@ -470,3 +470,83 @@ TEST_F(AcctRowsTest, InventoryRowWithoutASymbolShowsTheQuoteIdAndNoQuote) {
 }
 
 } // namespace
+
+// Margin positions without a symbol of the pool, by credit kind: the kind's
+// text and colour, the quantity in lots, the answer's ratio shown even at 0,
+// the computed ratio hidden without a price, "--" for a missing date.
+TEST_F(AcctRowsTest, FinanceRowsByCreditKindWithoutASymbol) {
+    auto colors = std::make_shared<CMatchColorSet>(1);
+    const time_t bought = 1767225600;  // a day of the year
+    const struct {
+        int creditKind;
+        UINT kindText;   // 0: empty
+        int textColor;
+        double answerRatio;
+        const char* answerText;
+        time_t date;
+    } cases[] = {
+        {5, IDS_FINANCE_KIND_MARGIN, 165, 166.666, "166.67%", bought},
+        {6, IDS_FINANCE_KIND_SHORT, 166, 0, "0.00%", 0},
+        {0, 0, 1, 12.5, "12.50%", -5},
+    };
+    for (const auto& c : cases) {
+        FinanceDetailData line;
+        line.Symbol = "2330";
+        line.Qty = 3500;
+        line.CreditKind = c.creditKind;
+        line.Date = c.date;
+        line.Amount1 = 60000;
+        line.Amount2 = 24000;
+        line.Amount3 = c.answerRatio;
+        CFinanceQueryPreRec row(line, nullptr, colors);
+        ASSERT_EQ(row.GetItemCount(), FQC_COUNT) << c.creditKind;
+        EXPECT_TRUE(row.IsKindOf(RUNTIME_CLASS(CAuthMatchReportRec)));
+        EXPECT_EQ(row.GetSymbolID(), GetQuoteSymbolID(line.Symbol));
+
+        EXPECT_EQ(row.GetItem(FQC_TYPE)->GetCaption(nullptr),
+                  c.kindText ? CStrUtil::LoadResourceString(c.kindText) : CString()) << c.creditKind;
+        const int unit = std::max(
+            CReportRecordModel::GetLotSize(row.GetSymbolMarket(), 999, row.GetSymbolID().GetString()), 1);
+        auto* qty = dynamic_cast<CAuthMatchReportRecordItemNumber*>(row.GetItem(FQC_AMOUNT));
+        ASSERT_NE(qty, nullptr);
+        EXPECT_DOUBLE_EQ(qty->GetValue(), static_cast<double>(3500 / unit)) << "whole lots, truncated";
+
+        EXPECT_EQ(row.GetItem(FQC_PREPRESERVERATIO)->GetCaption(nullptr), CString(c.answerText)) << c.creditKind;
+        auto* computed = dynamic_cast<CAuthMatchReportRecordItemNumber*>(row.GetItem(FQC_PRESERVERATIO));
+        ASSERT_NE(computed, nullptr);
+        EXPECT_DOUBLE_EQ(computed->GetValue(), 0) << "no price without a symbol of the pool";
+        EXPECT_TRUE(computed->GetCaption(nullptr).IsEmpty()) << c.creditKind;
+        for (const auto& [column, amount] : {std::pair{FQC_COLLATERAL, 60000.0}, std::pair{FQC_GUARANTEE, 24000.0}}) {
+            auto* cell = dynamic_cast<CAuthMatchReportRecordItemNumber*>(row.GetItem(column));
+            ASSERT_NE(cell, nullptr) << column;
+            EXPECT_DOUBLE_EQ(cell->GetValue(), amount) << column;
+        }
+
+        CXTPReportRecordItem* date = row.GetItem(FQC_BIDDATE);
+        if (c.date > 0) {
+            EXPECT_EQ(date->GetCaption(nullptr), COleDateTime(c.date).Format("%Y/%m/%d"));
+            EXPECT_EQ(date->GetTooltip(), COleDateTime(c.date).Format("%Y/%m/%d %H:%M:%S"));
+        } else {
+            EXPECT_EQ(date->GetCaption(nullptr), CString("--")) << c.date;
+        }
+
+        auto* price = dynamic_cast<CXTPReportRecordItemNumber*>(row.GetItem(FQC_PRICE));
+        ASSERT_NE(price, nullptr);
+        EXPECT_EQ(price->GetValue(), static_cast<double>(QuoteValueText::kMissing));
+        EXPECT_EQ(price->GetCaption(nullptr), CStrUtil::LoadResourceString(39118));
+
+        for (int i = 0; i < FQC_COUNT; ++i) {
+            EXPECT_EQ(row.GetItemTextColor(row.GetItem(i), nullptr, RGB(1, 2, 3)), colors->GetColor(c.textColor))
+                << c.creditKind << " column " << i;
+            EXPECT_EQ(row.GetItemBkColor(row.GetItem(i), RGB(9, 9, 9)), RGB(9, 9, 9)) << "no cell background";
+        }
+        EXPECT_EQ(row.GetRowBkColor(TRUE), colors->GetColor(163));
+        EXPECT_EQ(row.GetRowBkColor(FALSE), colors->GetColor(164));
+        CXTPReportRecord wider;
+        for (int i = 0; i <= FQC_COUNT; ++i) wider.AddItem(new CXTPReportRecordItem);
+        EXPECT_EQ(row.GetItemTextColor(wider.GetItem(FQC_COUNT), nullptr, RGB(1, 2, 3)), RGB(1, 2, 3));
+    }
+    CFinanceQueryPreRec empty;
+    EXPECT_TRUE(empty.GetRecord().Symbol.IsEmpty());
+    EXPECT_EQ(empty.GetRecord().CreditKind, 0);
+}

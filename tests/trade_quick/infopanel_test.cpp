@@ -502,6 +502,32 @@ TEST_F(QuickPanelWindow, TheSheetRefusesBadPresetsAndKeepsTheUserOnTheFirstPage)
     }
 }
 
+// A sheet given no record loads nothing and stores nothing: its empty
+// preset edits keep no one on the first page, and OK closes it.
+TEST_F(QuickPanelWindow, ASheetWithoutARecordCanBeLeftAndClosed) {
+    boxTexts_.clear();
+    CQTSettingDlg sheet("settings", &wnd_);
+    int runs = 0;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        ++runs;
+        HWND page = Page(sheet, 0);
+        CString text;
+        ::GetDlgItemText(page, 1121, text.GetBuffer(16), 16);
+        text.ReleaseBuffer();
+        EXPECT_TRUE(text.IsEmpty()) << "nothing loaded";
+        EXPECT_NE(Page(sheet, 1), nullptr);
+        EXPECT_EQ(sheet.GetActiveIndex(), 1) << "the first page can be left";
+        Page(sheet, 2);
+        win32ui::ClickDlgItem(e.hDlg, IDOK);
+    });
+    const INT_PTR r = sheet.DoModal();
+    win32ui::SetDialogResponder({});
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(r, IDOK);
+    EXPECT_TRUE(boxTexts_.empty());
+    EXPECT_EQ(sheet.GetSettings(), nullptr);
+}
+
 TEST_F(QuickPanelWindow, HotKeysTurnSpreadOrdersOffAndBackOn) {
     QTModeData s = *wnd_.GetSettings();
     s.SetSpreadOrder(1);

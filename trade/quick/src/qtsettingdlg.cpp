@@ -196,16 +196,19 @@ int CQTModePP_1::ValidatePresets(unsigned values[kPresets]) {
     return 1;
 }
 
+// Without a record the page loaded nothing and stores nothing: its empty
+// edits are not checked, so the sheet can be left and closed.
 BOOL CQTModePP_1::OnKillActive() {
+    if (!Settings()) return TRUE;
     unsigned values[kPresets];
     return ValidatePresets(values) ? TRUE : FALSE;
 }
 
 int CQTModePP_1::SaveSettings() {
-    unsigned values[kPresets];
-    if (!ValidatePresets(values)) return 0;
     QTModeData* s = Settings();
     if (!s) return 1;
+    unsigned values[kPresets];
+    if (!ValidatePresets(values)) return 0;
     CUIntArray presets;
     for (unsigned v : values) presets.Add(v);
     s->SetPresets(presets);
