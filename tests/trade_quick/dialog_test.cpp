@@ -595,3 +595,25 @@ TEST_F(QuickFrame, CodeMinusNineWithoutTheConnectionSaysSo) {
 }
 
 } // namespace
+
+TEST_F(QuickDialog, TheTitleEndsBeforeTheCaptionButtons) {
+    Settings()->SetFontSize(3);
+    Settings()->SetSideBar(0);
+    dlg_.FitToFontSize();
+    dlg_.GetQuickWnd()->UpdateCaptionMark(1);
+    // Narrowed by its side edge, the dialog's title gives way to the buttons.
+    for (int width : {285, 200, 170}) {
+        SCOPED_TRACE(width);
+        const CRect rc = Window();
+        dlg_.MoveWindow(rc.left, rc.top, width, rc.Height());
+        CCaptionRect caption(dlg_);
+        const CRect top = dlg_.GetCaptionButtonRect(CQuickTradeDlg3::kTopMostButton);
+        ASSERT_FALSE(top.IsRectEmpty());
+        EXPECT_EQ(dlg_.GetTitleRight(caption), top.left - 4);
+        if (const char* dir = std::getenv("SORVIK_PICS")) {
+            win32ui::PumpPendingMessages();
+            EXPECT_TRUE(win32ui::RenderWindowToPng(
+                dlg_.GetSafeHwnd(), (std::string(dir) + "/quick-trade-dialog-" + std::to_string(width) + ".png").c_str()));
+        }
+    }
+}
