@@ -368,6 +368,54 @@ TEST_F(QuickDialog, APressAwayFromTheEdgesStartsNoDragAndMovesDoNothingAfterward
     EXPECT_EQ(mmi.ptMinTrackSize.y, dlg_.MinHeight());
 }
 
+TEST_F(QuickDialog, TheFontSizeGivesTheFontAndTheSizeAndAnUnknownOneChangesNothing) {
+    // The width is the order panel's at that font size (the table's without
+    // one), with three sevenths more for the side panel.
+    struct Case {
+        int fontSize;
+        int font, width, height;
+    };
+    const Case cases[] = {{0, 20, 541, 524}, {1, 15, 449, 442}, {2, 12, 365, 410}, {3, 11, 285, 404}};
+    auto fontHeight = [](CWnd* wnd) {
+        LOGFONT lf {};
+        CFont* font = wnd ? wnd->GetFont() : nullptr;
+        return font && font->GetLogFont(&lf) ? static_cast<int>(lf.lfHeight) : 0;
+    };
+    CWnd* grid = dlg_.GetQuickWnd()->GetLadder()->GetGrid();
+    ASSERT_NE(grid, nullptr);
+    for (const Case& c : cases) {
+        for (int sideBar : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "font size " << c.fontSize << " side panel " << sideBar);
+            Settings()->SetFontSize(c.fontSize);
+            Settings()->SetSideBar(sideBar);
+            dlg_.FitToFontSize();
+            const int report = dlg_.GetQuickWnd()->GetReportWidth();
+            const int w = report > 0 ? report : c.width;
+            EXPECT_EQ(Window().Width(), sideBar ? w + w * 3 / 7 : w);
+            EXPECT_EQ(Window().Height(), c.height);
+            EXPECT_EQ(Window().TopLeft(), CPoint(40, 60)) << "sized in place";
+            EXPECT_EQ(fontHeight(&dlg_), -c.font);
+            EXPECT_EQ(fontHeight(grid), -c.font) << "the ladder's grid follows the dialog";
+        }
+    }
+    // A size the table does not know leaves font and size as they are.
+    const CRect before = Window();
+    for (int f : {-1, 4}) {
+        Settings()->SetFontSize(f);
+        dlg_.FitToFontSize();
+        EXPECT_EQ(Window(), before) << f;
+        EXPECT_EQ(fontHeight(&dlg_), -11) << f;
+    }
+}
+
+TEST_F(QuickDialog, TheEnableMessageEnablesTheWindowOnlyForOne) {
+    CWnd* wnd = dlg_.GetQuickWnd();
+    for (WPARAM w : {WPARAM(0), WPARAM(1), WPARAM(2), WPARAM(1)}) {
+        EXPECT_EQ(dlg_.SendMessage(WM_QT_ENABLE_TRADE, w, 0), 1);
+        EXPECT_EQ(wnd->IsWindowEnabled() != FALSE, w == 1) << w;
+    }
+}
+
 TEST_F(QuickDialog, PictureWithOwnOrdersAndAHoveredButton) {
     QTModeData s;
     s.SetFontSize(1);
@@ -547,3 +595,25 @@ TEST_F(QuickFrame, CodeMinusNineWithoutTheConnectionSaysSo) {
 }
 
 } // namespace
+
+TEST_F(QuickDialog, TheTitleEndsBeforeTheCaptionButtons) {
+    Settings()->SetFontSize(3);
+    Settings()->SetSideBar(0);
+    dlg_.FitToFontSize();
+    dlg_.GetQuickWnd()->UpdateCaptionMark(1);
+    // Narrowed by its side edge, the dialog's title gives way to the buttons.
+    for (int width : {285, 200, 170}) {
+        SCOPED_TRACE(width);
+        const CRect rc = Window();
+        dlg_.MoveWindow(rc.left, rc.top, width, rc.Height());
+        CCaptionRect caption(dlg_);
+        const CRect top = dlg_.GetCaptionButtonRect(CQuickTradeDlg3::kTopMostButton);
+        ASSERT_FALSE(top.IsRectEmpty());
+        EXPECT_EQ(dlg_.GetTitleRight(caption), top.left - 4);
+        if (const char* dir = std::getenv("SORVIK_PICS")) {
+            win32ui::PumpPendingMessages();
+            EXPECT_TRUE(win32ui::RenderWindowToPng(
+                dlg_.GetSafeHwnd(), (std::string(dir) + "/quick-trade-dialog-" + std::to_string(width) + ".png").c_str()));
+        }
+    }
+}

@@ -554,6 +554,25 @@ TEST_F(TradeGrid, Picture) {
     EXPECT_TRUE(win32ui::RenderWindowToPng(host_.GetSafeHwnd(), path.c_str()));
 }
 
+// The band over the grid runs from the trade colour 6 at its top to the
+// trade colour 4 at its bottom, inside the given rectangle only.
+TEST_F(TradeGrid, TheBandOverTheGridRunsFromTradeColourSixToFour) {
+    CViewTradeM* v = Open();
+    ASSERT_NE(v, nullptr);
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(nullptr));
+    CBitmap target;
+    ASSERT_TRUE(target.CreateBitmap(40, 80, 1, 32, nullptr));
+    CBitmap* old = mem.SelectObject(&target);
+    mem.FillSolidRect(0, 0, 40, 80, RGB(1, 2, 3));
+    v->DrawBackground(&mem, CRect(0, 8, 40, 72));
+    EXPECT_EQ(mem.GetPixel(20, 8), GetColor(6));
+    EXPECT_EQ(mem.GetPixel(20, 71), GetColor(4));
+    EXPECT_EQ(mem.GetPixel(20, 4), RGB(1, 2, 3)) << "nothing above the band";
+    EXPECT_EQ(mem.GetPixel(20, 75), RGB(1, 2, 3)) << "nothing below it";
+    mem.SelectObject(old);
+}
+
 // ---- the grids of the other markets ----------------------------------------------------------
 
 const char* kGridFutAccount = "F900077";

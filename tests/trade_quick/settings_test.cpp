@@ -103,6 +103,64 @@ TEST_F(QuickSettings, ARecordTheFileLacksKeepsItsDefaults) {
     EXPECT_EQ(Xml(three), Xml([] { QTModeData d; d.SetIndex(3); return d; }()));
 }
 
+TEST_F(QuickSettings, AHandWrittenFileIsReadElementByElement) {
+    // Two records for index 1 (the later wins where it gives a value), an
+    // element without some attributes, a colour list of two items, colour
+    // texts read as their leading integer, and empty parts of the recent
+    // symbols left out.
+    std::ofstream(file_, std::ios::binary)
+        << "<?xml version='1.0' encoding='big5' ?>\n<Result>\n"
+           "<QTModeData Index='1' >\n"
+           "\t<Normal DblClk='0' ShowCom='1' SpreadNum='4' />\n"
+           "\t<LastStock LastDeal='1' LastProdID='TXFA7' />\n"
+           "</QTModeData>\n"
+           "<QTModeData Index='0' >\n\t<Normal ShowCom='1' />\n</QTModeData>\n"
+           "<QTModeData Index='1' >\n"
+           "\t<Normal SpreadNum='6' />\n"
+           "\t<DLG XPT='-20' YPT='30' />\n"
+           "\t<ColorSet >\n"
+           "\t\t<Item Index='3' BKColor='255xyz' FnColor='abc' />\n"
+           "\t\t<Item Index='7' BKColor='65280' FnColor='16711680' />\n"
+           "\t</ColorSet>\n"
+           "\t<FiveProd ProdID='2330,,2317,' />\n"
+           "</QTModeData>\n</Result>";
+    QTModeData r;
+    ASSERT_TRUE(r.LoadFrom(file_.c_str(), 1));
+    EXPECT_EQ(r.GetIndex(), 1);
+    EXPECT_EQ(r.GetDblClk(), 0);
+    EXPECT_EQ(r.GetShowCom(), 1);
+    EXPECT_EQ(r.GetSpreadNum(), 6) << "the later record overwrites";
+    EXPECT_EQ(r.GetRBtnDel(), 0) << "absent: the default";
+    EXPECT_EQ(r.GetTopMost(), 1);
+    CString symbol;
+    int deal = 0;
+    r.GetLastStock(symbol, deal);
+    EXPECT_EQ(std::string(symbol.GetString()), "TXFA7");
+    EXPECT_EQ(deal, 1);
+    int vol = -1, offset = -1, cond = -1, tt = -1, ot = -1;
+    r.GetLastInputs(vol, offset, cond, tt, ot);
+    EXPECT_EQ(offset, 4);
+    EXPECT_EQ(cond, 32);
+    int x = 0, y = 0, cx = -1, cy = -1;
+    r.GetDlgPos(x, y);
+    r.GetDlgSize(cx, cy);
+    EXPECT_EQ(x, -20);
+    EXPECT_EQ(y, 30);
+    EXPECT_EQ(cx, 0);
+    EXPECT_EQ(cy, 0);
+    EXPECT_EQ(r.GetFontSize(), 1);
+    EXPECT_EQ(std::string(r.GetColourText().GetString()), std::string(Text(List({255, 0, 3, 65280, 16711680, 7}))))
+        << "the two items replace the fourteen";
+    COLORREF c = 1;
+    EXPECT_EQ(r.GetItemColour(c, 0, 0), 0);
+    EXPECT_EQ(c, 0xFFFFFFu) << "item 0 is no longer there";
+    CStringArray recent;
+    r.GetRecentSymbols(recent);
+    ASSERT_EQ(recent.GetSize(), 2);
+    EXPECT_EQ(std::string(recent[0].GetString()), "2330");
+    EXPECT_EQ(std::string(recent[1].GetString()), "2317");
+}
+
 TEST_F(QuickSettings, TextsAreEscapedAndReadBackAsTheyWere) {
     QTModeData r;
     r.SetLastStock("A&B<'x\">", 1);

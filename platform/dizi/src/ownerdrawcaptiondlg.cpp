@@ -219,10 +219,12 @@ void COwnerDrawCaptionDlg::DrawTitleBarDetail(CDC* pDC) {
     CFont* old = pDC->SelectObject(&font);
     pDC->SetBkMode(TRANSPARENT);
     pDC->SetTextColor(kCaptionText);
-    CRect text(x, caption.top, caption.right - 4, caption.bottom);
+    CRect text(x, caption.top, std::max(x, GetTitleRight(caption)), caption.bottom);
     pDC->DrawText(title.GetString(), title.GetLength(), &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
     pDC->SelectObject(old);
 }
+
+int COwnerDrawCaptionDlg::GetTitleRight(const CRect& caption) const { return caption.right - 4; }
 
 void COwnerDrawCaptionDlg::SetToolTips() {
     if (!m_pCaptionTip) return;

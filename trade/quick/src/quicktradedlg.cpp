@@ -297,6 +297,14 @@ void CQuickTradeDlg3::DrawTitleBarDetail(CDC* pDC) {
     for (int b : {kSettingsButton, kHelpButton, kTopMostButton}) DrawCaptionButton(pDC, b);
 }
 
+int CQuickTradeDlg3::GetTitleRight(const CRect& caption) const {
+    for (int b : {kTopMostButton, kHelpButton, kSettingsButton}) {
+        const CRect rc = GetCaptionButtonRect(b);
+        if (!rc.IsRectEmpty()) return rc.left - 4;
+    }
+    return COwnerDrawCaptionDlg::GetTitleRight(caption);
+}
+
 void CQuickTradeDlg3::SetToolTips() {
     COwnerDrawCaptionDlg::SetToolTips();
     CQVToolTip* tip = GetCaptionToolTip();

@@ -4,6 +4,7 @@
 
 #include "common/base/appwnd.h"
 #include "kit/xtbutton.h"
+#include "kit/xtpbufferdc.h"
 #include "kit/xtppropexchange.h"
 #include "kit/xtpreportcolumn.h"
 #include "kit/xtpreportheader.h"
@@ -748,16 +749,28 @@ LRESULT CViewTradeM::OnPaintView() {
     }
     if (rc.IsRectEmpty())
         return 0;
+    // Off screen: the background, then the form's own drawing; the band
+    // reaches the screen in one copy.
+    CXTPBufferDC buffer(&dc, rc);
+    CDC* pDC = buffer.IsBuffered() ? static_cast<CDC*>(&buffer) : static_cast<CDC*>(&dc);
+    DrawBackground(pDC, rc);
+    OnPrepareDC(pDC);
+    OnDraw(pDC);
+    return 0;
+}
+
+void CViewTradeM::DrawBackground(CDC* pDC, const CRect& rc) {
+    if (!pDC || rc.IsRectEmpty())
+        return;
     // A vertical gradient from the trade colour 6 to the trade colour 4.
     const COLORREF from = GetColor(6), to = GetColor(4);
     const int bands = 32;
     for (int i = 0; i < bands; ++i) {
         auto mix = [&](int a, int b) { return a + (b - a) * i / (bands - 1); };
         CRect band(rc.left, rc.top + rc.Height() * i / bands, rc.right, rc.top + rc.Height() * (i + 1) / bands);
-        dc.FillSolidRect(&band, RGB(mix(GetRValue(from), GetRValue(to)), mix(GetGValue(from), GetGValue(to)),
-                                    mix(GetBValue(from), GetBValue(to))));
+        pDC->FillSolidRect(&band, RGB(mix(GetRValue(from), GetRValue(to)), mix(GetGValue(from), GetGValue(to)),
+                                      mix(GetBValue(from), GetBValue(to))));
     }
-    return 0;
 }
 
 void CViewTradeM::SetViewData(DWORD dwViewData) {

@@ -58,6 +58,10 @@ public:
     // Caption hooks.
     virtual void DrawTitleBarDetail(CDC* pDC);
     virtual void SetToolTips();
+    // The right end (window coordinates) of the title within the caption
+    // rectangle: 4 pixels short of its right end, or, in a dialog that draws
+    // its own buttons there, short of them (the title ends with "...").
+    virtual int GetTitleRight(const CRect& caption) const;
 
 protected:
     BOOL LoadDialogTemplate(DlgTemplateEx& out) override;

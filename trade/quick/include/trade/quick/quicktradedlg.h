@@ -76,6 +76,8 @@ public:
 
     void DrawTitleBarDetail(CDC* pDC) override;
     void SetToolTips() override;
+    // The title ends 4 pixels short of the leftmost caption button.
+    int GetTitleRight(const CRect& caption) const override;
 
 protected:
     BOOL OnInitDialog() override;

@@ -238,6 +238,9 @@ public:
     void DoPropExchange(CXTPPropExchange* pPX) override;
     void EnableDeal(LPCTSTR lpszTSID, BOOL bEnable) override;
     LRESULT OnPaintView() override;
+    // The band over the grid: a vertical gradient from the trade colour 6 to
+    // the trade colour 4.
+    void DrawBackground(CDC* pDC, const CRect& rc);
     int GetCheckColumn() override { return TRADEM_COL_CHECK; }
     // Delete on the grid takes the focused row out of the grid only.
     BOOL PreTranslateMessage(MSG* pMsg) override;
