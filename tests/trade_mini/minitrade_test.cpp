@@ -1433,6 +1433,48 @@ TEST_F(MiniTrade, TheQuoteStripLeavesOutWholeItemsThatDoNotFit) {
     EXPECT_EQ(narrow.front(), 2);
 }
 
+// However narrow the strip, the items shown are the first ones in order: an
+// item that does not fit (the name after its status mark too) ends the row,
+// and no later, shorter item takes its place.
+TEST_F(MiniTrade, TheQuoteStripEndsTheRowAtTheFirstItemThatDoesNotFit) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteWnd* quote = QuoteWnd();
+    ASSERT_TRUE(quote->SetSymbol("2330.TW"));
+    CMiniQuoteSearchWnd* strip = quote->GetStrip();
+    ASSERT_TRUE(strip && strip->GetSafeHwnd());
+    auto* store = const_cast<qv::SymbolData*>(quote->GetStockKey()->GetData());
+    ASSERT_NE(store, nullptr);
+    store->SetField(5, 50);   // a status with a mark before the name
+    CRect rc;
+    strip->GetWindowRect(&rc);
+    auto paintAt = [&](int width) {
+        strip->SetWindowPos(nullptr, 0, 0, width, rc.Height(), SWP_NOMOVE | SWP_NOZORDER);
+        EXPECT_EQ(strip->SendMessage(0x605), 1);
+    };
+    paintAt(640);
+    ASSERT_EQ(strip->GetDrawnItems(), (std::vector<int>{2, 48, 78, 79, 52}));
+    const CRect mark = strip->GetStatusMarkRect();
+    ASSERT_FALSE(mark.IsRectEmpty());
+
+    // Room for the mark but not for the name: the row ends at the name.
+    paintAt(mark.right + 2 + 3);
+    EXPECT_TRUE(strip->GetDrawnItems().empty());
+    EXPECT_EQ(strip->GetStatusMarkRect(), mark) << "the mark drawn keeps its tip";
+
+    // No trade yet: the price's "--" is shorter than the name.
+    store->SetField(48, 0);
+    const std::vector<int> order{2, 48, 78, 79, 52};
+    for (int width = 12; width <= 640; width += 3) {
+        paintAt(width);
+        const std::vector<int>& drawn = strip->GetDrawnItems();
+        ASSERT_LE(drawn.size(), order.size());
+        EXPECT_TRUE(std::equal(drawn.begin(), drawn.end(), order.begin())) << "width " << width;
+    }
+}
+
 TEST_F(MiniTrade, AnOrderFromAMiniDialogIsConfirmedAndReachesTheBroker) {
     CMiniTradeDlg& dlg = MakeHost();
     dlg.Toggle(&target);
