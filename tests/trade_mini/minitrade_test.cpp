@@ -1347,6 +1347,24 @@ TEST_F(MiniTrade, TheTradeSidesEchoIsSkippedOnceAfterAPick) {
     EXPECT_EQ(std::string(quote->GetStockKey()->GetID()), "2330.TW");
 }
 
+// The tool of the tip window shown now (its window and id); a null window
+// when no tip is shown.
+std::pair<HWND, UINT_PTR> ShownTipTool() {
+    HWND found = nullptr;
+    ::EnumWindows(
+        [](HWND w, LPARAM lp) -> BOOL {
+            char cls[64] = "";
+            ::GetClassName(w, cls, sizeof cls);
+            if (std::string(cls) == TOOLTIPS_CLASS && ::IsWindowVisible(w)) *reinterpret_cast<HWND*>(lp) = w;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    TOOLINFO ti{};
+    ti.cbSize = sizeof ti;
+    if (!found || !::SendMessage(found, TTM_GETCURRENTTOOL, 0, reinterpret_cast<LPARAM>(&ti))) return {nullptr, 0};
+    return {ti.hwnd, ti.uId};
+}
+
 // The strip offers a tip over the symbol's status mark and nowhere else;
 // without a mark it offers none.
 TEST_F(MiniTrade, TheQuoteStripTipsOnlyOverTheStatusMark) {
@@ -1394,6 +1412,15 @@ TEST_F(MiniTrade, TheQuoteStripTipsOnlyOverTheStatusMark) {
     wide.hdr.code = TTN_NEEDTEXTW;
     strip->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&wide));
     EXPECT_NE(wide.szText[0], 0);
+
+    // The mouse over the mark shows the mark's tip; beside the mark there is none.
+    const CPoint over = mark.CenterPoint();
+    ASSERT_TRUE(win32ui::SimulateMouse(strip->GetSafeHwnd(), WM_MOUSEMOVE, over.x, over.y, 0));
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return ShownTipTool().first != nullptr; }, 3000));
+    EXPECT_EQ(ShownTipTool(), std::make_pair(strip->GetSafeHwnd(), static_cast<UINT_PTR>(-1)));
+    win32ui::SimulateMouse(strip->GetSafeHwnd(), WM_MOUSEMOVE, mark.right + 200, over.y, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(ShownTipTool().first, nullptr);
 
     store->SetField(5, '0');   // no mark
     paint();
