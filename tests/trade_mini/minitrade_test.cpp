@@ -30,6 +30,7 @@
 #include "broker_env.h"
 #include "common/paint/colorset.h"
 #include "common/paint/fontmgr.h"
+#include "common/stock/quotecheck.h"
 #include "common/stock/stockmgr.h"
 #include "common/symbol/symbolcombo.h"
 #include "kit/xtpcommandbars.h"
@@ -1499,6 +1500,40 @@ TEST_F(MiniTrade, TheQuoteStripEndsTheRowAtTheFirstItemThatDoesNotFit) {
         const std::vector<int>& drawn = strip->GetDrawnItems();
         ASSERT_LE(drawn.size(), order.size());
         EXPECT_TRUE(std::equal(drawn.begin(), drawn.end(), order.begin())) << "width " << width;
+    }
+}
+
+// The item texts and values: a price of 0 shows "--"; a status-price stock
+// takes fields 468, 479, 480 and 470; other fields give nothing.
+TEST_F(MiniTrade, TheQuoteStripItemsTakeTheirFields) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteWnd* quote = QuoteWnd();
+    ASSERT_TRUE(quote->SetSymbol("2330.TW"));
+    CMiniQuoteSearchWnd* strip = quote->GetStrip();
+    CStockKey* key = quote->GetStockKey();
+    auto* store = const_cast<qv::SymbolData*>(key->GetData());
+    ASSERT_NE(store, nullptr);
+    CString text;
+    store->SetField(48, 0);
+    EXPECT_EQ(strip->GetFieldText(48, text), 0);
+    EXPECT_EQ(std::string(text), "--");
+    EXPECT_EQ(strip->GetFieldText(7, text), CMiniQuoteSearchWnd::kMissing);
+    EXPECT_TRUE(text.IsEmpty());
+
+    store->SetField(5, '4');
+    store->SetField(467, 59000);
+    ASSERT_TRUE(UsesStatusPriceField(key));
+    const struct {
+        int item, field, value;
+    } cases[] = {{48, 468, 59500}, {78, 479, 500}, {79, 480, 85}, {52, 470, 321}};
+    for (const auto& c : cases) {
+        store->SetField(c.field, c.value);
+        EXPECT_EQ(strip->GetFieldText(c.item, text), c.value) << c.item;
+        EXPECT_FALSE(text.IsEmpty()) << c.item;
+        EXPECT_NE(std::string(text), "--") << c.item;
     }
 }
 
