@@ -210,6 +210,10 @@ TEST_F(GridTest, CheckColumnOperationsAndFocus) {
     EXPECT_TRUE(static_cast<CStockTradeRec*>(recs->GetAt(7))->IsChecked());
     grid.ToggleCheckItem(recs->GetAt(7), kCheck);
     EXPECT_FALSE(grid.IsItemChecked(recs->GetAt(7), kCheck));
+    EXPECT_FALSE(static_cast<CStockTradeRec*>(recs->GetAt(7))->IsChecked()) << "the row's flag follows its box";
+    grid.ToggleCheckItem(recs->GetAt(7), kCheck);
+    EXPECT_TRUE(static_cast<CStockTradeRec*>(recs->GetAt(7))->IsChecked());
+    grid.ToggleCheckItem(recs->GetAt(7), kCheck);
     grid.CheckAllItems(FALSE, kCheck);
     for (int i = 0; i < 50; ++i) EXPECT_FALSE(grid.IsItemChecked(recs->GetAt(i), kCheck));
     grid.CheckAllItems(TRUE, kOrderNo);  // not a check column: nothing

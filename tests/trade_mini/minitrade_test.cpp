@@ -30,6 +30,7 @@
 #include "broker_env.h"
 #include "common/paint/colorset.h"
 #include "common/paint/fontmgr.h"
+#include "common/stock/quotecheck.h"
 #include "common/stock/stockmgr.h"
 #include "common/symbol/symbolcombo.h"
 #include "kit/xtpcommandbars.h"
@@ -1347,6 +1348,24 @@ TEST_F(MiniTrade, TheTradeSidesEchoIsSkippedOnceAfterAPick) {
     EXPECT_EQ(std::string(quote->GetStockKey()->GetID()), "2330.TW");
 }
 
+// The tool of the tip window shown now (its window and id); a null window
+// when no tip is shown.
+std::pair<HWND, UINT_PTR> ShownTipTool() {
+    HWND found = nullptr;
+    ::EnumWindows(
+        [](HWND w, LPARAM lp) -> BOOL {
+            char cls[64] = "";
+            ::GetClassName(w, cls, sizeof cls);
+            if (std::string(cls) == TOOLTIPS_CLASS && ::IsWindowVisible(w)) *reinterpret_cast<HWND*>(lp) = w;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    TOOLINFO ti{};
+    ti.cbSize = sizeof ti;
+    if (!found || !::SendMessage(found, TTM_GETCURRENTTOOL, 0, reinterpret_cast<LPARAM>(&ti))) return {nullptr, 0};
+    return {ti.hwnd, ti.uId};
+}
+
 // The strip offers a tip over the symbol's status mark and nowhere else;
 // without a mark it offers none.
 TEST_F(MiniTrade, TheQuoteStripTipsOnlyOverTheStatusMark) {
@@ -1395,6 +1414,15 @@ TEST_F(MiniTrade, TheQuoteStripTipsOnlyOverTheStatusMark) {
     strip->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&wide));
     EXPECT_NE(wide.szText[0], 0);
 
+    // The mouse over the mark shows the mark's tip; beside the mark there is none.
+    const CPoint over = mark.CenterPoint();
+    ASSERT_TRUE(win32ui::SimulateMouse(strip->GetSafeHwnd(), WM_MOUSEMOVE, over.x, over.y, 0));
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return ShownTipTool().first != nullptr; }, 3000));
+    EXPECT_EQ(ShownTipTool(), std::make_pair(strip->GetSafeHwnd(), static_cast<UINT_PTR>(-1)));
+    win32ui::SimulateMouse(strip->GetSafeHwnd(), WM_MOUSEMOVE, mark.right + 200, over.y, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(ShownTipTool().first, nullptr);
+
     store->SetField(5, '0');   // no mark
     paint();
     std::remove(scratch.c_str());
@@ -1431,6 +1459,82 @@ TEST_F(MiniTrade, TheQuoteStripLeavesOutWholeItemsThatDoNotFit) {
     ASSERT_FALSE(narrow.empty());
     EXPECT_LT(narrow.size(), 5u);
     EXPECT_EQ(narrow.front(), 2);
+}
+
+// However narrow the strip, the items shown are the first ones in order: an
+// item that does not fit (the name after its status mark too) ends the row,
+// and no later, shorter item takes its place.
+TEST_F(MiniTrade, TheQuoteStripEndsTheRowAtTheFirstItemThatDoesNotFit) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteWnd* quote = QuoteWnd();
+    ASSERT_TRUE(quote->SetSymbol("2330.TW"));
+    CMiniQuoteSearchWnd* strip = quote->GetStrip();
+    ASSERT_TRUE(strip && strip->GetSafeHwnd());
+    auto* store = const_cast<qv::SymbolData*>(quote->GetStockKey()->GetData());
+    ASSERT_NE(store, nullptr);
+    store->SetField(5, 50);   // a status with a mark before the name
+    CRect rc;
+    strip->GetWindowRect(&rc);
+    auto paintAt = [&](int width) {
+        strip->SetWindowPos(nullptr, 0, 0, width, rc.Height(), SWP_NOMOVE | SWP_NOZORDER);
+        EXPECT_EQ(strip->SendMessage(0x605), 1);
+    };
+    paintAt(640);
+    ASSERT_EQ(strip->GetDrawnItems(), (std::vector<int>{2, 48, 78, 79, 52}));
+    const CRect mark = strip->GetStatusMarkRect();
+    ASSERT_FALSE(mark.IsRectEmpty());
+
+    // Room for the mark but not for the name: the row ends at the name.
+    paintAt(mark.right + 2 + 3);
+    EXPECT_TRUE(strip->GetDrawnItems().empty());
+    EXPECT_EQ(strip->GetStatusMarkRect(), mark) << "the mark drawn keeps its tip";
+
+    // No trade yet: the price's "--" is shorter than the name.
+    store->SetField(48, 0);
+    const std::vector<int> order{2, 48, 78, 79, 52};
+    for (int width = 12; width <= 640; width += 3) {
+        paintAt(width);
+        const std::vector<int>& drawn = strip->GetDrawnItems();
+        ASSERT_LE(drawn.size(), order.size());
+        EXPECT_TRUE(std::equal(drawn.begin(), drawn.end(), order.begin())) << "width " << width;
+    }
+}
+
+// The item texts and values: a price of 0 shows "--"; a status-price stock
+// takes fields 468, 479, 480 and 470; other fields give nothing.
+TEST_F(MiniTrade, TheQuoteStripItemsTakeTheirFields) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteWnd* quote = QuoteWnd();
+    ASSERT_TRUE(quote->SetSymbol("2330.TW"));
+    CMiniQuoteSearchWnd* strip = quote->GetStrip();
+    CStockKey* key = quote->GetStockKey();
+    auto* store = const_cast<qv::SymbolData*>(key->GetData());
+    ASSERT_NE(store, nullptr);
+    CString text;
+    store->SetField(48, 0);
+    EXPECT_EQ(strip->GetFieldText(48, text), 0);
+    EXPECT_EQ(std::string(text), "--");
+    EXPECT_EQ(strip->GetFieldText(7, text), CMiniQuoteSearchWnd::kMissing);
+    EXPECT_TRUE(text.IsEmpty());
+
+    store->SetField(5, '4');
+    store->SetField(467, 59000);
+    ASSERT_TRUE(UsesStatusPriceField(key));
+    const struct {
+        int item, field, value;
+    } cases[] = {{48, 468, 59500}, {78, 479, 500}, {79, 480, 85}, {52, 470, 321}};
+    for (const auto& c : cases) {
+        store->SetField(c.field, c.value);
+        EXPECT_EQ(strip->GetFieldText(c.item, text), c.value) << c.item;
+        EXPECT_FALSE(text.IsEmpty()) << c.item;
+        EXPECT_NE(std::string(text), "--") << c.item;
+    }
 }
 
 TEST_F(MiniTrade, AnOrderFromAMiniDialogIsConfirmedAndReachesTheBroker) {

@@ -166,7 +166,7 @@ void CDatReportCtrl::ToggleCheckItem(CXTPReportRecord* pRecord, int nItemIndex) 
     if (!pRecord) return;
     CXTPReportRecordItem* item = pRecord->GetItem(nItemIndex);
     if (!item || !item->GetHasCheckbox()) return;
-    item->SetChecked(!item->IsChecked());
+    CheckItem(pRecord, nItemIndex, !item->IsChecked());   // the row's own flag follows its box
     RedrawControl();
 }
 

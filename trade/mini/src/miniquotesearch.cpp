@@ -17,6 +17,8 @@
 #include "win32/tiptext.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 
 #include <algorithm>
 
@@ -172,7 +174,8 @@ int CMiniQuoteSearchWnd::DrawName(CDC* dc, int x) {
             used += fontHeight + 8;
         }
     }
-    if (x + used + ext.cx > m_rcDraw.right) return used ? used : -1;
+    // A name that does not fit ends the row here (a mark already drawn stays).
+    if (x + used + ext.cx > m_rcDraw.right) return -1;
     CRect rc(x + used, m_rcDraw.top, m_rcDraw.right, m_rcDraw.bottom);
     if (status == '3') dc->FillSolidRect(CRect(rc.left, rc.top, rc.left + ext.cx, rc.bottom), Color(scheme, 471));
     else if (status == '2') dc->FillSolidRect(CRect(rc.left, rc.top, rc.left + ext.cx, rc.bottom), Color(scheme, 468));
@@ -373,7 +376,11 @@ INT_PTR CMiniQuoteSearchWnd::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
 CString CMiniQuoteSearchWnd::GetStatusTipText() const {
     CString tip;
     if (CStockKey* key = Key()) GetStatusMarkTip(key->GetField(5), key->GetField(12), tip);
-    if (tip.GetLength() > 80) tip = tip.Left(80);
+    // At most 80 characters, never cutting one.
+    const std::string_view text(tip.GetString(), static_cast<size_t>(tip.GetLength()));
+    size_t bytes = 0;
+    for (int chars = 0; bytes < text.size() && chars < 80; ++chars) bytes += win32::Utf8SeqLen(text, bytes);
+    if (bytes < text.size()) tip = tip.Left(static_cast<int>(bytes));
     return tip;
 }
 
@@ -415,6 +422,8 @@ LRESULT CMiniQuoteSearchWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
         Paint();
         return 0;
     case 0x605:
+        // Every paint takes the items' texts afresh (GetFieldText), so a
+        // repaint at once recomputes them.
         Invalidate(FALSE);
         UpdateWindow();
         return 1;
