@@ -17,7 +17,6 @@
 #include "win32/tiptext.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 
 #include <algorithm>
