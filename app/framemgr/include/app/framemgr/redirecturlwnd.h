@@ -11,14 +11,14 @@
 // The window is also the page's host (window.external): the page may ask
 // for environment values (the program's version, the user's features and
 // the user's values); every other call of the page does nothing here.
-#include "web/htmlexternal.h"
+#include "web/nullhtmlexternal.h"
 #include "win32/afxwin.h"
 
 #include <memory>
 
 class CQVHtmlCtrl;
 
-class CRedirectUrlWnd : public CWnd, public CHtmlExternal {
+class CRedirectUrlWnd : public CWnd, public CNullHtmlExternal {
 public:
     static constexpr UINT kId = 9470;
     static constexpr UINT kHtmlId = 9471;
@@ -48,65 +48,7 @@ public:
     // the user's value of that key.
     void GetEnvValue(CString& name, CString& parameter, CString& a3, CString& out) override;
 
-    // Everything else the page may call does nothing.
-    void SetPageInfo(CString&, CString&) override {}
-    void SetPageContext(CString&, CString&, CString&) override {}
-    void QuerySymbol(CString&, CString&, CString&, CString&) override {}
-    void OpenSymbol(CString&, CString&) override {}
-    void OpenSymbolChart(CString&, CString&) override {}
-    void AddSymbolsToGroup(CString&, CString&) override {}
-    void ShowSymbolInput(CString&) override {}
-    void SetSharedValues(CString&, CString&, CString&) override {}
-    void GetSharedValue(int, CString&) override {}
-    void SetNeighbourSymbols(CString&, CString&) override {}
-    void GetBrowserSize(CString&) override {}
-    void OnProgress(int, int) override {}
-    void OnDocumentComplete(CString&) override {}
-    void IsActiveView(int*) override {}
-    void ShowSymbolMenu(CString&) override {}
-    void SetNamedValue(CString&, CString&) override {}
-    void GetNamedValue(CString&, CString&) override {}
-    void OnWriteLog(CString&) override {}
-    void GetHtmlData(CString&, CString&, CString&, CString&) override {}
-    void AddHtmlData(CString&, CString&, CString&) override {}
-    void RemoveHtmlData(CString&, CString&, CString&) override {}
-    void ClearHtmlData(CString&, CString&, CString&) override {}
-    int SetStyleMode(CString&, CString&) override { return 0; }
-    void OpenUrl(CString&) override {}
-    void OpenSymbolDefault(CString&) override {}
-    void SetParamsFromPage(CString&, CString&, CString&) override {}
-    void GetParamsForPage(CString&, CString&, CString&, CString&) override {}
-    void RegistryValueExists(CString&, int*) override {}
-    void DownloadToTemp(CString&, CString&, CString&, int*) override {}
-    void RefreshLayout() override {}
-    int SubscribeQuotes(CString&) override { return 0; }
-    int AddTick(CString&, CString&) override { return 0; }
-    void ReleaseQuotes() override {}
-    void RemoveTick(CString&, CString&) override {}
-    int ReadQuote(CString&, CString&, CString&) override { return 0; }
-    int ReadTick(CString&, CString&, CString&, CString&) override { return 0; }
-    void OpenTypedUrl(CString&) override {}
-    void SetDetailParamsFromPage(CString&, CString&, CString&) override {}
-    void GetDetailParamsForPage(CString&, CString&, CString&, CString&) override {}
-    void GetSymbolGroups(CString&, CString&) override {}
-    void GetAccountHoldings(CString&, CString&) override {}
-    void ShowSymbolList(CString&) override {}
-    void Reserved44(CString&) override {}
-    void Reserved45(CString&, CString&) override {}
-    void Reserved46(CString&, CString&) override {}
-    void SelectMenu(CString, CString) override {}
-    void SetMenuContent(CString&) override {}
-    void SetMenuSubstitutions(CString&) override {}
-    void SetMenuSecondContent(CString&) override {}
-    void GetSymbolDisplayName(CString&, CString&) override {}
-    void SetPageKeyMap(CString&) override {}
-    int ReadSymbolQuoteJSON(CString&) override { return 0; }
-    int AddTickJSON(CString&) override { return 0; }
-    void ReleaseSymbolQuoteJSON() override {}
-    void Reserved56(CString&, CString&) override {}
-    int ReadQuoteJSON(CString&, CString&) override { return 0; }
-    int ReadTickJSON(CString&, CString&) override { return 0; }
-    void OnBeforeNavigate(CString&, int, CString&, CString&, CString&, BOOL*) override {}
+    // Everything else the page may call does nothing (the null host's).
 
 protected:
     int OnCreate(LPCREATESTRUCT cs);
