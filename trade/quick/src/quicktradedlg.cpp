@@ -60,6 +60,24 @@ void EnsureTemplate() {
         "style=\"WS_POPUP|WS_CAPTION|WS_SYSMENU|WS_THICKFRAME|WS_MINIMIZEBOX|WS_CLIPCHILDREN\"></dialog>");
 }
 
+// Shows the active trading service's HTML message `number` (under `key`) in
+// the broker's message dialog with the buttons of `buttonMode`; FALSE, with
+// nothing shown, when the service's configuration has no such message.
+bool ShowBrokerMessage(CWnd* owner, int number, const char* key, const CString& title, int buttonMode, int& answer) {
+    CDealMgr* deal = DealMgr();
+    CString url, html;
+    int width = 0, height = 0;
+    if (!deal || !deal->GetHtmlTextMessage(deal->GetActServiceTSID(), number, key, url, html, width, height))
+        return false;
+    CHtmlMessageDlg dialog(owner, width, height);
+    dialog.SetTitle(title);
+    dialog.SetHtmlText(html);
+    dialog.SetHtmlUrl(url);
+    dialog.SetButtonMode(buttonMode);
+    answer = static_cast<int>(qvDoModal(&dialog));
+    return true;
+}
+
 } // namespace
 
 CQuickTradeDlg3::CQuickTradeDlg3(HICON icon, CWnd* pParent)
@@ -86,19 +104,9 @@ int CQuickTradeDlg3::ShowMsg(CWnd* owner, int hotKeys) {
     title.LoadString(IDS_TITLE);
     // The broker's own risk warning (an HTML message of its configuration)
     // when it has one, else the program's.
-    CString url, html;
-    int width = 0, height = 0;
-    CDealMgr* deal = DealMgr();
     int answer = 0;
-    if (deal && deal->GetHtmlTextMessage(deal->GetActServiceTSID(), hotKeys ? kRiskMessageKeysNo : kRiskMessageClickNo,
-                                         kRiskMessageKey, url, html, width, height)) {
-        CHtmlMessageDlg dialog(owner, width, height);
-        dialog.SetTitle(title);
-        dialog.SetHtmlText(html);
-        dialog.SetHtmlUrl(url);
-        dialog.SetButtonMode(1);
-        answer = static_cast<int>(qvDoModal(&dialog));
-    } else {
+    if (!ShowBrokerMessage(owner, hotKeys ? kRiskMessageKeysNo : kRiskMessageClickNo, kRiskMessageKey, title, 1,
+                           answer)) {
         answer = owner && owner->GetSafeHwnd() ? owner->MessageBox(text, title, MB_OKCANCEL | MB_ICONWARNING)
                                                : AfxMessageBox(text, MB_OKCANCEL | MB_ICONWARNING);
     }
@@ -224,19 +232,8 @@ int CQuickTradeDlg3::ShowHelp() {
     title.LoadString(IDS_HELP_TITLE);
     // The broker's help message when its configuration has one (one close
     // button), else the program's.
-    CString url, html;
-    int width = 0, height = 0;
-    CDealMgr* deal = DealMgr();
     int answer = 0;
-    if (deal && deal->GetHtmlTextMessage(deal->GetActServiceTSID(), kHelpMessageNo, kHelpMessageKey, url, html, width,
-                                         height)) {
-        CHtmlMessageDlg dialog(this, width, height);
-        dialog.SetTitle(title);
-        dialog.SetHtmlText(html);
-        dialog.SetHtmlUrl(url);
-        dialog.SetButtonMode(0);
-        answer = static_cast<int>(qvDoModal(&dialog));
-    } else {
+    if (!ShowBrokerMessage(this, kHelpMessageNo, kHelpMessageKey, title, 0, answer)) {
         text.LoadString(IDS_HELP_TEXT);
         answer = MessageBox(text, title, MB_OK | MB_ICONINFORMATION);
     }
