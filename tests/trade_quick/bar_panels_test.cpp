@@ -411,6 +411,34 @@ TEST_F(QuickBar, PresetsSetTheQuantity) {
     EXPECT_EQ(Text(*panel->GetDlgItem(CQuickBarBase3::kPresetFirst + 3)), "");
 }
 
+// The bar has no quantity presets of its own: a bar that has not been handed
+// the settings' presets shows none, and the presets it is handed reach the
+// panel shown and every panel made later.
+TEST_F(QuickBar, TheBarsPresetsAreOnlyTheOnesItIsHanded) {
+    CQuickBarWnd3 bare;
+    ASSERT_TRUE(bare.Create(&host_, 6690));
+    CQuickBarBase3* stock = bare.GetCurrentBar();
+    ASSERT_NE(stock, nullptr);
+    for (int i = 0; i < CQuickBarBase3::kPresetCount; ++i) {
+        CWnd* button = stock->GetDlgItem(CQuickBarBase3::kPresetFirst + i);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(Text(*button), "") << i;
+        EXPECT_FALSE(button->IsWindowEnabled()) << i;
+    }
+    EXPECT_EQ(bare.SelectQuantityPreset(1), 1);
+    CUIntArray presets;
+    for (UINT v : {3u, 7u}) presets.Add(v);
+    EXPECT_EQ(bare.SetVolArray(presets), 0);
+    EXPECT_EQ(Text(*stock->GetDlgItem(CQuickBarBase3::kPresetFirst)), "3");
+    bare.SelectBar(CQuickBarWnd3::kFirstBarCmd + 1);
+    CQuickBarBase3* futures = bare.GetCurrentBar();
+    ASSERT_NE(futures, nullptr);
+    ASSERT_NE(futures, stock);
+    EXPECT_EQ(Text(*futures->GetDlgItem(CQuickBarBase3::kPresetFirst + 1)), "7");
+    EXPECT_EQ(Text(*futures->GetDlgItem(CQuickBarBase3::kPresetFirst + 2)), "");
+    bare.DestroyWindow();
+}
+
 // A one-order notification is answered by looking that order up: its level
 // shows it at once, and the day's orders are not read again.
 TEST_F(QuickBar, AOneOrderNoticeUpdatesItsLevelWithoutReadingTheDay) {

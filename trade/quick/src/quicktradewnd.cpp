@@ -107,9 +107,9 @@ constexpr int kBarCtxIds[3] = {30315, 30316, 30317};
 constexpr UINT kStrTrimFinished = 53171;
 }
 
-CQuickBarWnd3::CQuickBarWnd3() {
-    for (UINT v : {1u, 2u, 3u, 5u, 10u, 15u, 20u, 50u}) m_presets.Add(v);
-}
+// The quantity presets are the settings' own: none until the window hands
+// them over with its settings.
+CQuickBarWnd3::CQuickBarWnd3() = default;
 
 CQuickBarWnd3::~CQuickBarWnd3() {
     if (GetSafeHwnd()) DestroyWindow();
