@@ -328,6 +328,30 @@ TEST_F(DataRefresh, CancelClosesWithoutAReportAndTheRefreshIsClosedOnce) {
     EXPECT_FALSE(VDRefreshEnd());
 }
 
+// Once the report shows, Esc closes the progress window; the report stays.
+TEST_F(DataRefresh, EscapeAfterTheReportClosesTheProgressWindow) {
+    CDataRefreshDlg dlg(nullptr);
+    bool ended = false, closed = false;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        if (e.templateId == kRefreshProgressDlgTemplate) {
+            auto* progress = static_cast<CRefreshProgressDlg*>(e.dialog);
+            win32ui::PumpMessagesUntil([&] { return progress->HasEnded() != FALSE; }, 30000);
+            ended = progress->HasEnded() != FALSE;
+            ::SendMessage(e.hDlg, WM_COMMAND, IDCANCEL, 0);
+            closed = !::IsWindowVisible(e.hDlg);
+            return;
+        }
+        Select(dlg, 2);
+        win32ui::ClickDlgItem(e.hDlg, 6677);
+        win32ui::ClickDlgItem(e.hDlg, IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(std::string(dlg.GetReport().GetString()), Lines({Text(37124)}));
+    EXPECT_EQ(dlg.GetJob(), nullptr);
+}
+
 // A worker not waited for: the dialog goes on at once, the worker ends on its
 // own holding its job, closes its refresh once and tells nobody.
 TEST_F(DataRefresh, AWorkerNotWaitedForEndsOnItsOwn) {
