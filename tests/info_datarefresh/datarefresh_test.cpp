@@ -6,11 +6,13 @@
 #include "dizi/gifanimation.h"
 #include "info/datarefresh.h"
 #include "info/refreshdlg.h"
+#include "info/userdlgs.h"
 #include "info/usersettings.h"
 #include "kit/xtchecklistbox.h"
 #include "kit/xttabctrl.h"
 #include "qvstock/qvdefs.h"
 #include "quote/vdapi.h"
+#include "qvs/qvsapi.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "test_home.h"
@@ -421,6 +423,49 @@ TEST_F(DataRefresh, TheQuoteManagerOpensTheDialogOneSettingsDialogAtATime) {
     ASSERT_TRUE(other.Check(static_cast<CWnd*>(nullptr)));
     EXPECT_EQ(vd->ShowQuoteSettingsDialog(nullptr), IDCANCEL);
     EXPECT_EQ(shown.size(), 1u);
+}
+
+// The rights page over the quote service's exchanges: a right that is on
+// ticks its exchange and shows its validity and note; a right that is off
+// shows its validity unticked; an exchange without a right shows nothing.
+TEST_F(DataRefresh, TheRightsPageTicksOnlyTheExchangesWhoseRightIsOn) {
+    ASSERT_GE(exchanges.size(), 3u);
+    CString xml;
+    xml.Format("<Result><Data><ExchAuth>"
+               "<Exch ID=\"%u\" StartDate=\"20260301\" EndDate=\"202612311330\" Valid=\"Y\" ExchTitle=\"即時\"/>"
+               "<Exch ID=\"%u\" StartDate=\"20250101\" EndDate=\"20251231\" Valid=\"N\" ExchTitle=\"延遲\"/>"
+               "</ExchAuth></Data></Result>",
+               exchanges[0].id, exchanges[1].id);
+    ASSERT_TRUE(QVSDefaultLogin(xml));
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW, 0, 0, 640, 400, nullptr, nullptr));
+    CUserAuthDlg page(&host);
+    ASSERT_TRUE(page.CreatePage(&host));
+    CSizedListCtrl& list = page.GetList();
+    ASSERT_EQ(list.GetItemCount(), static_cast<int>(exchanges.size()));
+    page.ShowWindow(SW_SHOW);
+    Picture(page.GetSafeHwnd(), "rights.png");
+    const struct {
+        int row;
+        BOOL ticked;
+        const char* start;
+        const char* end;
+        const char* note;
+    } rows[] = {
+        {0, TRUE, "2026/03/01 00:00", "2026/12/31 13:30", "即時"},
+        {1, FALSE, "2025/01/01 00:00", "2025/12/31 00:00", "延遲"},
+        {2, FALSE, "", "", ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        EXPECT_EQ(std::string(list.GetItemText(r.row, 1).GetString()), exchanges[r.row].name);
+        EXPECT_EQ(list.GetCheck(r.row) != FALSE, r.ticked != FALSE);
+        EXPECT_EQ(std::string(list.GetItemText(r.row, 2).GetString()), r.start);
+        EXPECT_EQ(std::string(list.GetItemText(r.row, 3).GetString()), r.end);
+        EXPECT_EQ(std::string(list.GetItemText(r.row, 4).GetString()), r.note);
+    }
+    page.DestroyWindow();
+    host.DestroyWindow();
 }
 
 // ---- the login refresh -------------------------------------------------------------
