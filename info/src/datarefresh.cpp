@@ -444,10 +444,8 @@ void CRefreshProgressDlg::OnOK() {
 }
 
 void CRefreshProgressDlg::OnCancel() {
-    // Once the report shows, only OK closes.
-    CWnd* cancel = GetDlgItem(IDC_PROGRESS_CANCEL);
-    if (!cancel || !cancel->IsWindowEnabled())
-        return;
+    // While the refresh runs this stops it; once the report shows (the
+    // cancel button is off), Esc only closes the window.
     StopAnimation();
     m_pOwnerDlg->Abort();
     EndDialog(IDCANCEL);

@@ -819,8 +819,10 @@ BOOL CUserCenterDlg::SelectPage(int index) {
 }
 
 void CUserCenterDlg::OpenVersionPage(int kind) {
+    // Before the window exists the page is remembered and the command waits
+    // for the first showing.
     m_nPending = kind;
-    if (GetSafeHwnd() && SelectPage(2))
+    if (SelectPage(2) && GetSafeHwnd())
         SendPendingCommand();
 }
 

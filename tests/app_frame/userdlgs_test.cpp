@@ -6,6 +6,7 @@
 #include "app/managers/qvcmgr.h"
 #include "frame_fixture.h"
 #include "info/userdlgs.h"
+#include "kit/xttabctrl.h"
 #include "httpd/http_server.h"
 #include "package/package.h"
 #include "win32/commctrlex.h"
@@ -176,6 +177,31 @@ TEST_F(UserCenter, TheVersionListPageGetsItsPendingCommandOnce) {
         EXPECT_EQ(sent, 1) << c.kind;
         win32ui::PumpPendingMessages();
     }
+}
+
+// Asked for before its window exists, the version-list page opens first and
+// gets its command once, when the window is first shown.
+TEST_F(UserCenter, AVersionPageAskedForBeforeTheWindowWaitsForTheShowing) {
+    CUserCenterDlg fresh;
+    fresh.OpenVersionPage(1);
+    EXPECT_EQ(fresh.GetCurrentPage(), 2);
+    EXPECT_EQ(fresh.GetPendingCommand(), 1) << "nothing to send it to yet";
+    ASSERT_TRUE(fresh.Create(nullptr));
+    CUserVerDlg* page = fresh.GetVersionPage();
+    ASSERT_NE(page, nullptr);
+    CXTTabCtrl* tabs = static_cast<CXTTabCtrl*>(fresh.GetDlgItem(6639));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->GetCurSel(), 2);
+    fresh.ShowWindow(SW_SHOW);
+    fresh.ShowWindow(SW_HIDE);
+    fresh.ShowWindow(SW_SHOW);
+    EXPECT_EQ(fresh.GetPendingCommand(), 0);
+    MSG msg;
+    int sent = 0;
+    while (::PeekMessage(&msg, page->GetSafeHwnd(), WM_COMMAND, WM_COMMAND, PM_REMOVE))
+        if (LOWORD(msg.wParam) == 6657) ++sent;
+    EXPECT_EQ(sent, 1);
+    fresh.DestroyWindow();
 }
 
 TEST_F(UserCenter, RightsDatesAndTicksStayAsTheRightsGiveThem) {

@@ -6,11 +6,13 @@
 #include "dizi/gifanimation.h"
 #include "info/datarefresh.h"
 #include "info/refreshdlg.h"
+#include "info/userdlgs.h"
 #include "info/usersettings.h"
 #include "kit/xtchecklistbox.h"
 #include "kit/xttabctrl.h"
 #include "qvstock/qvdefs.h"
 #include "quote/vdapi.h"
+#include "qvs/qvsapi.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "test_home.h"
@@ -328,6 +330,30 @@ TEST_F(DataRefresh, CancelClosesWithoutAReportAndTheRefreshIsClosedOnce) {
     EXPECT_FALSE(VDRefreshEnd());
 }
 
+// Once the report shows, Esc closes the progress window; the report stays.
+TEST_F(DataRefresh, EscapeAfterTheReportClosesTheProgressWindow) {
+    CDataRefreshDlg dlg(nullptr);
+    bool ended = false, closed = false;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        if (e.templateId == kRefreshProgressDlgTemplate) {
+            auto* progress = static_cast<CRefreshProgressDlg*>(e.dialog);
+            win32ui::PumpMessagesUntil([&] { return progress->HasEnded() != FALSE; }, 30000);
+            ended = progress->HasEnded() != FALSE;
+            ::SendMessage(e.hDlg, WM_COMMAND, IDCANCEL, 0);
+            closed = !::IsWindowVisible(e.hDlg);
+            return;
+        }
+        Select(dlg, 2);
+        win32ui::ClickDlgItem(e.hDlg, 6677);
+        win32ui::ClickDlgItem(e.hDlg, IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(std::string(dlg.GetReport().GetString()), Lines({Text(37124)}));
+    EXPECT_EQ(dlg.GetJob(), nullptr);
+}
+
 // A worker not waited for: the dialog goes on at once, the worker ends on its
 // own holding its job, closes its refresh once and tells nobody.
 TEST_F(DataRefresh, AWorkerNotWaitedForEndsOnItsOwn) {
@@ -397,6 +423,49 @@ TEST_F(DataRefresh, TheQuoteManagerOpensTheDialogOneSettingsDialogAtATime) {
     ASSERT_TRUE(other.Check(static_cast<CWnd*>(nullptr)));
     EXPECT_EQ(vd->ShowQuoteSettingsDialog(nullptr), IDCANCEL);
     EXPECT_EQ(shown.size(), 1u);
+}
+
+// The rights page over the quote service's exchanges: a right that is on
+// ticks its exchange and shows its validity and note; a right that is off
+// shows its validity unticked; an exchange without a right shows nothing.
+TEST_F(DataRefresh, TheRightsPageTicksOnlyTheExchangesWhoseRightIsOn) {
+    ASSERT_GE(exchanges.size(), 3u);
+    CString xml;
+    xml.Format("<Result><Data><ExchAuth>"
+               "<Exch ID=\"%u\" StartDate=\"20260301\" EndDate=\"202612311330\" Valid=\"Y\" ExchTitle=\"即時\"/>"
+               "<Exch ID=\"%u\" StartDate=\"20250101\" EndDate=\"20251231\" Valid=\"N\" ExchTitle=\"延遲\"/>"
+               "</ExchAuth></Data></Result>",
+               exchanges[0].id, exchanges[1].id);
+    ASSERT_TRUE(QVSDefaultLogin(xml));
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW, 0, 0, 640, 400, nullptr, nullptr));
+    CUserAuthDlg page(&host);
+    ASSERT_TRUE(page.CreatePage(&host));
+    CSizedListCtrl& list = page.GetList();
+    ASSERT_EQ(list.GetItemCount(), static_cast<int>(exchanges.size()));
+    page.ShowWindow(SW_SHOW);
+    Picture(page.GetSafeHwnd(), "rights.png");
+    const struct {
+        int row;
+        BOOL ticked;
+        const char* start;
+        const char* end;
+        const char* note;
+    } rows[] = {
+        {0, TRUE, "2026/03/01 00:00", "2026/12/31 13:30", "即時"},
+        {1, FALSE, "2025/01/01 00:00", "2025/12/31 00:00", "延遲"},
+        {2, FALSE, "", "", ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        EXPECT_EQ(std::string(list.GetItemText(r.row, 1).GetString()), exchanges[r.row].name);
+        EXPECT_EQ(list.GetCheck(r.row) != FALSE, r.ticked != FALSE);
+        EXPECT_EQ(std::string(list.GetItemText(r.row, 2).GetString()), r.start);
+        EXPECT_EQ(std::string(list.GetItemText(r.row, 3).GetString()), r.end);
+        EXPECT_EQ(std::string(list.GetItemText(r.row, 4).GetString()), r.note);
+    }
+    page.DestroyWindow();
+    host.DestroyWindow();
 }
 
 // ---- the login refresh -------------------------------------------------------------
