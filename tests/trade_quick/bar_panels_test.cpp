@@ -487,9 +487,11 @@ TEST_F(QuickBar, AFuturesOrderIsLookedUpAndMovesWithItsPrice) {
     Settle();
     ladder()->RefreshLadder();
     const int cur = ladder()->GetCurPriceRow();
-    const int price = ladder()->GetRowPrice(cur + 8), moved = ladder()->GetRowPrice(cur + 10);
+    const int price = ladder()->GetRowPrice(cur + 8), moved = ladder()->GetRowPrice(cur + 10),
+              movedAgain = ladder()->GetRowPrice(cur + 12);
     ASSERT_GT(price, 0);
     ASSERT_GT(moved, 0);
+    ASSERT_GT(movedAgain, 0);
     CQuickBarBase3* panel = bar()->GetCurrentBar();
     panel->KindCombo().SetCurSel(1);  // open
     panel->CondCombo().SetCurSel(0);  // ROD
@@ -549,13 +551,35 @@ TEST_F(QuickBar, AFuturesOrderIsLookedUpAndMovesWithItsPrice) {
     EXPECT_EQ(wnd_.GetFiledCount(CQuickTradeWnd3::PriceSideKey(VTPrice::FromScaled(price, 0), 'B')), 0);
     EXPECT_EQ(wnd_.GetFiledCount(CQuickTradeWnd3::PriceSideKey(VTPrice::FromScaled(moved, 0), 'B')), 1);
 
+    // Repriced again, and named by id in a several-order notice: its action
+    // code stands after the id list (byte 316), and it moves the order too.
+    change.Price = VTPrice::FromScaled(movedAgain, 0);
+    Send(change, AUTH_CHANGE_PRICE);
+    Settle();
+    TradeNotice several {};
+    std::strcpy(several.tsid, kService);
+    std::strcpy(several.account, kFutAccount);
+    several.accountKind = 2;
+    several.value = 1;
+    several.SetListed(0, std::atoi(booked.tradeDate.c_str()), std::to_string(booked.id).c_str());
+    const int action = VTP_NOTIFY_ACT_CHANGE_PRICE;
+    std::memcpy(reinterpret_cast<char*>(&several) + 316, &action, sizeof action);
+    {
+        CMgrVT2 connection;
+        EXPECT_TRUE(connection.RegisterNotifyWnd(WM_VT_TRADE_NOTIFY, StockMgr()->GetSafeHwnd()));
+        connection.RelayTradeNotify(WM_VT_TRADE_NOTIFY, static_cast<WPARAM>(TRADE_NOTICE_ORDERS), &several);
+    }
+    EXPECT_EQ(LevelText(moved), "") << "the order left its old level";
+    EXPECT_EQ(LevelText(movedAgain), "2(0)");
+    EXPECT_EQ(wnd_.GetFiledCount(CQuickTradeWnd3::PriceSideKey(VTPrice::FromScaled(moved, 0), 'B')), 0);
+    EXPECT_EQ(wnd_.GetFiledTotal(), 1);
+
     // Cancelled: the level keeps no working order.
-    change.Price = VTPrice::FromScaled(moved, 0);
     Send(change, AUTH_CANCEL);
     Settle();
     n.action = VTP_NOTIFY_ACT_CANCEL;
     Relay(n);
-    EXPECT_FALSE(ladder()->IsCancelShown(ladder()->FindRow(moved), 0));
+    EXPECT_FALSE(ladder()->IsCancelShown(ladder()->FindRow(movedAgain), 0));
 }
 
 // The broker's answer to the window's own order is merged the same way: the

@@ -816,10 +816,10 @@ void CQuickTradeWnd3::OnOrderAnswer(ITSResult* result, int kind) {
     FileOrders(orders);
 }
 
-void CQuickTradeWnd3::OnPositionAnswer(ITSResult* result) {
+BOOL CQuickTradeWnd3::OnPositionAnswer(ITSResult* result) {
     // The positions of the symbol are kept for the information panel.
     ITSResultTFXQueryOI* list = nullptr;
-    if (!VTPResult_TFXQueryOI(result, &list, nullptr) || !list) return;
+    if (!VTPResult_TFXQueryOI(result, &list, nullptr) || !list) return FALSE;
     m_positions.clear();
     for (int i = 0; i < list->GetCount() && !m_strSymbol.IsEmpty(); ++i) {
         COrder record;
@@ -829,6 +829,7 @@ void CQuickTradeWnd3::OnPositionAnswer(ITSResult* result) {
     }
     list->Release();
     UpdatePanelPositions();
+    return TRUE;
 }
 
 std::vector<COrder> CQuickTradeWnd3::SymbolPositions(const COrder& record) const {
@@ -886,8 +887,9 @@ BOOL CQuickTradeWnd3::QueryPositionsNow() {
     VTP_TFX_QUERYOI_INFO info {TradeDate(VT_TT_FUTURE), COrderUtil::Transform(7), 1, 0};
     ITSResult* result = nullptr;
     if (!VTPGet_TFXQueryOI(object, &account, &info, &result) || !result) return FALSE;
-    const BOOL ok = result->GetResultCode() == 0;
-    if (ok) OnPositionAnswer(result);
+    // An answer whose positions cannot be read is a failure too: the panel
+    // then shows its alert button rather than positions of before the fill.
+    const BOOL ok = result->GetResultCode() == 0 && OnPositionAnswer(result);
     result->Release();
     return ok;
 }
@@ -988,6 +990,16 @@ void CopyKeyText(char (&dst)[N], const char* src, size_t srcSize) {
     std::memcpy(dst, src, strnlen(src, std::min(N - 1, srcSize)));
 }
 
+// What happened to the orders of a several-order notice: its action code
+// stands after the id list (byte 316), not where a one-order notice has it.
+constexpr size_t kListedAction = 316;
+static_assert(kListedAction + sizeof(int) <= sizeof(TradeNotice));
+int ListedAction(const TradeNotice& n) {
+    int action = 0;
+    std::memcpy(&action, reinterpret_cast<const char*>(&n) + kListedAction, sizeof action);
+    return action;
+}
+
 } // namespace
 
 void CQuickTradeWnd3::QueryMultiOrders(int accountKind, const void* record) {
@@ -1034,7 +1046,7 @@ void CQuickTradeWnd3::QueryMultiOrders(int accountKind, const void* record) {
             continue;
         }
         int f = 0;
-        if (!UpdateOneOrder(accountKind, match->GetOrder(), n.action, f)) {
+        if (!UpdateOneOrder(accountKind, match->GetOrder(), ListedAction(n), f)) {
             if (accountKind == 2) WriteLevel(kLogError, "CQuickTradeWnd::QueryMultiFutopt UpdateOneFutopt fail");
             ++failed;
         }

@@ -208,7 +208,8 @@ private:
     void OnRequestDone(LPARAM kind);
     void OnRequestRead(LPARAM kind);
     void OnOrderAnswer(ITSResult* result, int kind);
-    void OnPositionAnswer(ITSResult* result);
+    // FALSE when the answer holds no readable positions (nothing changes then).
+    BOOL OnPositionAnswer(ITSResult* result);
     void FileOrders(std::vector<Filed>& orders);
     void Stamp(COrder& order) const;
     void OnTradeNotify(int type, const void* record);
