@@ -248,6 +248,50 @@ TEST_F(UserCenter, ColumnHeaderClicksSortUpThenDownAndUpAgainOnAnotherColumn) {
     EXPECT_EQ(list.GetSortColumn(), 1);
 }
 
+// A right-button item click takes the direction the header shows; another
+// button is not the list's; columns from no caption still get the list's
+// look and sizing.
+TEST_F(UserCenter, HeaderButtonsAndAListWithoutColumns) {
+    ASSERT_TRUE(mgr->ShowModelessDialog(center, kUserCenterTemplate));
+    CSizedListCtrl& list = center->GetVersionPage()->GetList();
+    auto click = [&](int column, int button) {
+        NMHEADER n{};
+        n.hdr.hwndFrom = list.GetHeaderCtrl() ? list.GetHeaderCtrl()->GetSafeHwnd() : nullptr;
+        n.hdr.code = HDN_ITEMCLICK;
+        n.iItem = column;
+        n.iButton = button;
+        LRESULT result = 0;
+        return list.OnNotify(0, reinterpret_cast<LPARAM>(&n), &result);
+    };
+    EXPECT_TRUE(click(1, 0));
+    EXPECT_TRUE(click(1, 0));
+    ASSERT_FALSE(list.IsAscending());
+    EXPECT_TRUE(click(0, 1)) << "the right button sorts too";
+    EXPECT_EQ(list.GetSortColumn(), 0);
+    EXPECT_FALSE(list.IsAscending()) << "in the direction the header showed";
+    EXPECT_STREQ(list.GetItemText(0, 0), "Sorvik 美股") << "descending by the name";
+    EXPECT_FALSE(click(1, 2)) << "a middle-button click is not handled";
+    EXPECT_EQ(list.GetSortColumn(), 0);
+    // A mouse click on a column's header reaches the list's sort.
+    CHeaderCtrl* header = list.GetHeaderCtrl();
+    ASSERT_NE(header, nullptr);
+    CRect item;
+    ASSERT_TRUE(header->GetItemRect(2, &item));
+    const LPARAM at = MAKELPARAM(item.CenterPoint().x, item.CenterPoint().y);
+    header->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    header->SendMessage(WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(list.GetSortColumn(), 2);
+    EXPECT_TRUE(list.IsAscending());
+
+    CSizedListCtrl bare;
+    ASSERT_TRUE(bare.Create(WS_CHILD | LVS_REPORT, CRect(0, 0, 200, 100), center->GetVersionPage(), 4711));
+    bare.InitColumns(nullptr, 0, TRUE);
+    ASSERT_NE(bare.GetHeaderCtrl(), nullptr);
+    EXPECT_EQ(bare.GetHeaderCtrl()->GetItemCount(), 0);
+    EXPECT_EQ(bare.GetExtendedStyle(), static_cast<DWORD>(0x505));
+    bare.DestroyWindow();
+}
+
 // A downloaded installer runs at exit only with the digest published for its
 // update: without one the user is told it cannot be checked and the program
 // goes on; with bytes that differ it is refused; with the right bytes it is
