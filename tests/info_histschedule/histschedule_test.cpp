@@ -383,6 +383,24 @@ TEST_F(HistDownloads, StoppingTheSchedulerStopsTheDownloadAndKeepsTheLastOne) {
     dlg.DestroyWindow();
 }
 
+// The close button and the frame manager's posted close (command 2) hide the
+// window; the scheduler keeps running behind it.
+TEST_F(HistDownloads, TheCloseCommandHidesTheWindow) {
+    CHistScheduleDlg dlg;
+    ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
+    dlg.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(dlg.IsWindowVisible());
+    win32ui::ClickDlgItem(dlg.GetSafeHwnd(), IDCANCEL);
+    win32ui::PumpPendingMessages();
+    EXPECT_FALSE(dlg.IsWindowVisible());
+    EXPECT_TRUE(dlg.GetScheduler() && dlg.GetScheduler()->IsRunning());
+    dlg.ShowWindow(SW_SHOW);
+    dlg.PostMessage(WM_COMMAND, IDCANCEL, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_FALSE(dlg.IsWindowVisible());
+    dlg.DestroyWindow();
+}
+
 TEST_F(HistDownloads, ThePicturesOfTheWindowAndItsDialogs) {
     if (!std::getenv("SORVIK_HIST_PNG")) GTEST_SKIP() << "pictures only when asked for";
     // The shipped schedule, in both editions.
