@@ -5,6 +5,8 @@
 #include "dizi/qviconbutton.h"
 #include "info/histschedule.h"
 #include "info/histscheduledlg.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarscontrols.h"
 #include "qvcommon/qvcommon.h"
 #include "quote/vdapi.h"
 #include "resources/strings.h"
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -398,6 +401,54 @@ TEST_F(HistDownloads, TheCloseCommandHidesTheWindow) {
     dlg.PostMessage(WM_COMMAND, IDCANCEL, 0);
     win32ui::PumpPendingMessages();
     EXPECT_FALSE(dlg.IsWindowVisible());
+    dlg.DestroyWindow();
+}
+
+// The group menu as the user opens it: a row's button and a right click on a
+// row; its items are enabled for the group of that row.
+TEST_F(HistDownloads, TheGroupMenuOpensFromTheRowButtonAndARightClick) {
+    CHistScheduleDlg dlg;
+    ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
+    dlg.GetScheduler()->Stop();
+    dlg.ShowWindow(SW_SHOW);
+    win32ui::PumpPendingMessages();
+    CPrgListCtrl& list = dlg.GetList();
+    ASSERT_EQ(list.GetItemCount(), 2);
+    auto* night = reinterpret_cast<CHistSchGroup*>(list.GetItemData(1));
+    night->SetPolicy(1);
+    std::vector<UINT> enabled;
+    int menus = 0;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        ++menus;
+        enabled.clear();
+        for (UINT id = kCmdHistRunNow; id <= kCmdHistChangeWindow; ++id)
+            if (CXTPControl* item = popup->FindControl(static_cast<int>(id)); item && item->GetEnabled())
+                enabled.push_back(id);
+        return 0;
+    });
+    // The second row's button selects that row and opens its menu.
+    CQVIconButton* button = list.GetButton(1);
+    ASSERT_TRUE(button);
+    CRect r;
+    button->GetClientRect(&r);
+    win32ui::SimulateMouse(button->GetSafeHwnd(), WM_LBUTTONDOWN, r.CenterPoint().x, r.CenterPoint().y, MK_LBUTTON);
+    win32ui::SimulateMouse(button->GetSafeHwnd(), WM_LBUTTONUP, r.CenterPoint().x, r.CenterPoint().y);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 1);
+    EXPECT_EQ(enabled, (std::vector<UINT>{kCmdHistRunNow, kCmdHistSwitchOff, kCmdHistChangeWindow}));
+    // A right click on the first row: that row's menu (its schedule is off).
+    CRect row;
+    ASSERT_TRUE(list.GetItemRect(0, &row, LVIR_LABEL));
+    CPoint at(row.left + 4, row.CenterPoint().y);
+    list.ClientToScreen(&at);
+    ::SetCursorPos(at.x, at.y);   // the mouse is where it clicks
+    win32ui::SimulateMouse(list.GetSafeHwnd(), WM_RBUTTONDOWN, row.left + 4, row.CenterPoint().y, MK_RBUTTON);
+    win32ui::SimulateMouse(list.GetSafeHwnd(), WM_RBUTTONUP, row.left + 4, row.CenterPoint().y);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(menus, 2);
+    EXPECT_EQ(enabled, (std::vector<UINT>{kCmdHistRunNow, kCmdHistSwitchOn}));
+    xtpkit::SetPopupBarResponder(nullptr);
     dlg.DestroyWindow();
 }
 
