@@ -452,6 +452,42 @@ TEST_F(HistDownloads, TheGroupMenuOpensFromTheRowButtonAndARightClick) {
     dlg.DestroyWindow();
 }
 
+// The task panel as the user clicks it: a group caption opens the group and
+// shows its selected kind; a kind's link shows that kind.
+TEST_F(HistDownloads, TaskPanelClicksShowTheirKinds) {
+    CHistScheduleDlg dlg;
+    ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
+    dlg.GetScheduler()->Stop();
+    dlg.ShowWindow(SW_SHOW);
+    win32ui::PumpPendingMessages();
+    CScheduleTaskPanel& panel = dlg.GetPanel();
+    ASSERT_EQ(panel.GetGroupCount(), 3);
+    ASSERT_TRUE(dlg.GetCurrentKind());
+    EXPECT_EQ(dlg.GetCurrentKind()->m_nKind, 6);
+    auto click = [&](const CXTPTaskPanelItem* item) {
+        const CPoint at = item->GetHitTestRect().CenterPoint();
+        win32ui::SimulateMouse(panel.GetSafeHwnd(), WM_LBUTTONDOWN, at.x, at.y, MK_LBUTTON);
+        win32ui::SimulateMouse(panel.GetSafeHwnd(), WM_LBUTTONUP, at.x, at.y);
+        win32ui::PumpPendingMessages();
+    };
+    CXTPTaskPanelGroup* hongKong = panel.FindGroup(12 * 40 + 10060);
+    ASSERT_TRUE(hongKong);
+    ASSERT_FALSE(hongKong->GetHitTestRect().IsRectEmpty());
+    const BOOL wasOpen = hongKong->IsExpanded();
+    click(hongKong);
+    EXPECT_NE(hongKong->IsExpanded(), wasOpen);
+    ASSERT_TRUE(dlg.GetCurrentKind());
+    EXPECT_EQ(dlg.GetCurrentKind()->m_nKind, 16);
+    EXPECT_EQ(dlg.GetList().GetItemCount(), 1);
+    CXTPTaskPanelGroup* futures = panel.FindGroup(4 * 40 + 10060);
+    ASSERT_TRUE(futures && futures->IsExpanded() && futures->GetItemCount() == 1);
+    panel.Reposition();
+    click(futures->GetAt(0));
+    EXPECT_EQ(dlg.GetCurrentKind()->m_nKind, 6);
+    EXPECT_EQ(dlg.GetList().GetItemCount(), 2);
+    dlg.DestroyWindow();
+}
+
 TEST_F(HistDownloads, ThePicturesOfTheWindowAndItsDialogs) {
     if (!std::getenv("SORVIK_HIST_PNG")) GTEST_SKIP() << "pictures only when asked for";
     // The shipped schedule, in both editions.
