@@ -486,8 +486,17 @@ void CHistScheduleDlg::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureIt
     lpMeasureItemStruct->itemHeight = static_cast<UINT>(std::max<int>(size.cy * 12 / 10, kRowButtonHeight + 2));
 }
 
-void CHistScheduleDlg::OnOK() { CDialog::OnOK(); }
-void CHistScheduleDlg::OnCancel() { CDialog::OnCancel(); }
+// Ending the modeless window (its close button, or the frame manager's posted
+// command 2) hides it; the scheduler goes on behind it.
+void CHistScheduleDlg::OnOK() {
+    CDialog::OnOK();
+    if (GetSafeHwnd()) ShowWindow(SW_HIDE);
+}
+
+void CHistScheduleDlg::OnCancel() {
+    CDialog::OnCancel();
+    if (GetSafeHwnd()) ShowWindow(SW_HIDE);
+}
 void CHistScheduleDlg::OnClose() { ShowWindow(SW_HIDE); }
 
 void CHistScheduleDlg::OnDestroy() {

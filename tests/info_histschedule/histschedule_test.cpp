@@ -5,6 +5,8 @@
 #include "dizi/qviconbutton.h"
 #include "info/histschedule.h"
 #include "info/histscheduledlg.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarscontrols.h"
 #include "qvcommon/qvcommon.h"
 #include "quote/vdapi.h"
 #include "resources/strings.h"
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -380,6 +383,108 @@ TEST_F(HistDownloads, StoppingTheSchedulerStopsTheDownloadAndKeepsTheLastOne) {
     EXPECT_FALSE(s.IsRunning());
     // Stopped at once, before any item ended: nothing was recorded.
     EXPECT_LT(g.GetLastDuty(), 0);
+    dlg.DestroyWindow();
+}
+
+// The close button and the frame manager's posted close (command 2) hide the
+// window; the scheduler keeps running behind it.
+TEST_F(HistDownloads, TheCloseCommandHidesTheWindow) {
+    CHistScheduleDlg dlg;
+    ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
+    dlg.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(dlg.IsWindowVisible());
+    win32ui::ClickDlgItem(dlg.GetSafeHwnd(), IDCANCEL);
+    win32ui::PumpPendingMessages();
+    EXPECT_FALSE(dlg.IsWindowVisible());
+    EXPECT_TRUE(dlg.GetScheduler() && dlg.GetScheduler()->IsRunning());
+    dlg.ShowWindow(SW_SHOW);
+    dlg.PostMessage(WM_COMMAND, IDCANCEL, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_FALSE(dlg.IsWindowVisible());
+    dlg.DestroyWindow();
+}
+
+// The group menu as the user opens it: a row's button and a right click on a
+// row; its items are enabled for the group of that row.
+TEST_F(HistDownloads, TheGroupMenuOpensFromTheRowButtonAndARightClick) {
+    CHistScheduleDlg dlg;
+    ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
+    dlg.GetScheduler()->Stop();
+    dlg.ShowWindow(SW_SHOW);
+    win32ui::PumpPendingMessages();
+    CPrgListCtrl& list = dlg.GetList();
+    ASSERT_EQ(list.GetItemCount(), 2);
+    auto* night = reinterpret_cast<CHistSchGroup*>(list.GetItemData(1));
+    night->SetPolicy(1);
+    std::vector<UINT> enabled;
+    int menus = 0;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        ++menus;
+        enabled.clear();
+        for (UINT id = kCmdHistRunNow; id <= kCmdHistChangeWindow; ++id)
+            if (CXTPControl* item = popup->FindControl(static_cast<int>(id)); item && item->GetEnabled())
+                enabled.push_back(id);
+        return 0;
+    });
+    // The second row's button selects that row and opens its menu.
+    CQVIconButton* button = list.GetButton(1);
+    ASSERT_TRUE(button);
+    CRect r;
+    button->GetClientRect(&r);
+    win32ui::SimulateMouse(button->GetSafeHwnd(), WM_LBUTTONDOWN, r.CenterPoint().x, r.CenterPoint().y, MK_LBUTTON);
+    win32ui::SimulateMouse(button->GetSafeHwnd(), WM_LBUTTONUP, r.CenterPoint().x, r.CenterPoint().y);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 1);
+    EXPECT_EQ(enabled, (std::vector<UINT>{kCmdHistRunNow, kCmdHistSwitchOff, kCmdHistChangeWindow}));
+    // A right click on the first row: that row's menu (its schedule is off).
+    CRect row;
+    ASSERT_TRUE(list.GetItemRect(0, &row, LVIR_LABEL));
+    CPoint at(row.left + 4, row.CenterPoint().y);
+    list.ClientToScreen(&at);
+    ::SetCursorPos(at.x, at.y);   // the mouse is where it clicks
+    win32ui::SimulateMouse(list.GetSafeHwnd(), WM_RBUTTONDOWN, row.left + 4, row.CenterPoint().y, MK_RBUTTON);
+    win32ui::SimulateMouse(list.GetSafeHwnd(), WM_RBUTTONUP, row.left + 4, row.CenterPoint().y);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(menus, 2);
+    EXPECT_EQ(enabled, (std::vector<UINT>{kCmdHistRunNow, kCmdHistSwitchOn}));
+    xtpkit::SetPopupBarResponder(nullptr);
+    dlg.DestroyWindow();
+}
+
+// The task panel as the user clicks it: a group caption opens the group and
+// shows its selected kind; a kind's link shows that kind.
+TEST_F(HistDownloads, TaskPanelClicksShowTheirKinds) {
+    CHistScheduleDlg dlg;
+    ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
+    dlg.GetScheduler()->Stop();
+    dlg.ShowWindow(SW_SHOW);
+    win32ui::PumpPendingMessages();
+    CScheduleTaskPanel& panel = dlg.GetPanel();
+    ASSERT_EQ(panel.GetGroupCount(), 3);
+    ASSERT_TRUE(dlg.GetCurrentKind());
+    EXPECT_EQ(dlg.GetCurrentKind()->m_nKind, 6);
+    auto click = [&](const CXTPTaskPanelItem* item) {
+        const CPoint at = item->GetHitTestRect().CenterPoint();
+        win32ui::SimulateMouse(panel.GetSafeHwnd(), WM_LBUTTONDOWN, at.x, at.y, MK_LBUTTON);
+        win32ui::SimulateMouse(panel.GetSafeHwnd(), WM_LBUTTONUP, at.x, at.y);
+        win32ui::PumpPendingMessages();
+    };
+    CXTPTaskPanelGroup* hongKong = panel.FindGroup(12 * 40 + 10060);
+    ASSERT_TRUE(hongKong);
+    ASSERT_FALSE(hongKong->GetHitTestRect().IsRectEmpty());
+    const BOOL wasOpen = hongKong->IsExpanded();
+    click(hongKong);
+    EXPECT_NE(hongKong->IsExpanded(), wasOpen);
+    ASSERT_TRUE(dlg.GetCurrentKind());
+    EXPECT_EQ(dlg.GetCurrentKind()->m_nKind, 16);
+    EXPECT_EQ(dlg.GetList().GetItemCount(), 1);
+    CXTPTaskPanelGroup* futures = panel.FindGroup(4 * 40 + 10060);
+    ASSERT_TRUE(futures && futures->IsExpanded() && futures->GetItemCount() == 1);
+    panel.Reposition();
+    click(futures->GetAt(0));
+    EXPECT_EQ(dlg.GetCurrentKind()->m_nKind, 6);
+    EXPECT_EQ(dlg.GetList().GetItemCount(), 2);
     dlg.DestroyWindow();
 }
 

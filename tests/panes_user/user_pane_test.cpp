@@ -23,6 +23,9 @@
 #include "panes/user/userpanesheet.h"
 #include "panes/user/userpanewnd.h"
 #include "qvcommon/qvcommon.h"
+#include "quote/vdapi.h"
+#include "qvsymbol/qvsymbol.h"
+#include "sim/quotemarket.h"
 #include "simweb/website.h"
 #include "resources/ui.h"
 #include "full_interface.h"
@@ -34,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -585,6 +589,71 @@ TEST_F(UserPane, WarrantPageDrawsItsImageOntoATarget)
     EXPECT_EQ(target.GetPixel(1, 1), colors->GetColor(20)) << "the title strip";
     EXPECT_NE(target.GetPixel(client.Width() / 2, client.Height() - 2), marker) << "the bar is drawn too";
     target.SelectObject(old);
+}
+
+// The lists item shows the user's symbol lists, each under the library's
+// index; a change of the user's lists (0x46E, kind 3, record kind 4) builds
+// the panel again, and a notice that changes nothing is not answered.
+TEST_F(UserPane, WarrantPageListsTheUsersListsAndFollowsTheirChanges)
+{
+    sim::SetQuoteExchange(20240605, 20240605);
+    ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+    ASSERT_TRUE(VDInitData("", "test", "TW"));
+    delete g_pStockMgr;
+    auto* mgr = new CStockMgr;
+    g_pStockMgr = mgr;
+    mgr->SetUserDataFolder(home.str().c_str());
+    ASSERT_TRUE(mgr->Init());
+    CQVSymbolListMgr* lists = mgr->GetSymbolListMgr();
+    ASSERT_TRUE(lists);
+    ASSERT_TRUE(lists->AddSymbolList("U_T1", 1, "電子股", "2330.TW,2317.TW", 0));
+    const int count = lists->GetQVSymbolListCount(1);
+    ASSERT_GE(count, 1);
+
+    auto* data = new CUserPaneModeData;
+    data->SetActiveItem(CUserHtmlSinkEx::kItemLists);
+    CUserPaneWnd* pane = Open(data, "Warrant");
+    ASSERT_TRUE(pane);
+    auto* sink = dynamic_cast<CUserHtmlSinkEx*>(pane->GetSink());
+    ASSERT_TRUE(sink && sink->GetListPanel());
+    auto shownLists = [&] {
+        std::vector<std::pair<UINT, std::string>> out;
+        CXTPTaskPanelGroup* group = sink->GetListPanel()->FindGroup(1);
+        for (int i = 0; group && i < group->GetItemCount(); ++i)
+            out.emplace_back(group->GetAt(i)->GetID(), std::string(group->GetAt(i)->GetCaption()));
+        return out;
+    };
+    auto libraryLists = [&] {
+        std::vector<std::pair<UINT, std::string>> out;
+        for (int i = 0; i < lists->GetQVSymbolListCount(1); ++i) {
+            QVSymbolListInfo info{};
+            if (lists->GetQVSymbolListInfo(i, &info, 1))
+                out.emplace_back(static_cast<UINT>(i), std::string(info.name, strnlen(info.name, sizeof info.name)));
+        }
+        return out;
+    };
+    EXPECT_EQ(shownLists(), libraryLists());
+    CXTPTaskPanelGroup* group = sink->GetListPanel()->FindGroup(1);
+    ASSERT_TRUE(group && group->GetSelectedItem());
+    EXPECT_EQ(group->GetSelectedItem()->GetID(), 0u);
+    EXPECT_EQ(sink->GetListPanel()->GetFocusedItem(), group->GetSelectedItem()) << "the list sent is the focused one";
+
+    int notice[32] = {4};   // the record's kind field comes first
+    EXPECT_EQ(sink->SendMessage(0x46E, 3, reinterpret_cast<LPARAM>(notice)), 0) << "nothing changed";
+    ASSERT_TRUE(lists->AddSymbolList("U_T2", 1, "航運股", "2603.TW", 0));
+    EXPECT_EQ(sink->SendMessage(0x46E, 3, reinterpret_cast<LPARAM>(notice)), 1);
+    EXPECT_EQ(shownLists(), libraryLists());
+    EXPECT_EQ(static_cast<int>(shownLists().size()), count + 1);
+    notice[0] = 5;
+    EXPECT_EQ(sink->SendMessage(0x46E, 3, reinterpret_cast<LPARAM>(notice)), 0) << "another record kind";
+
+    host->DestroyWindow();   // the frame deletes itself
+    host = nullptr;
+    win32ui::PumpPendingMessages();
+    doc.reset();
+    delete g_pStockMgr;
+    g_pStockMgr = new CStockMgr;
+    VDFini();
 }
 
 // A Hong Kong warrant page; the page with its bar and the search page shown.

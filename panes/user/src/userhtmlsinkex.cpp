@@ -7,6 +7,7 @@
 #include "common/paint/splitstring.h"
 #include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
+#include "kit/xtpcommandbarstooltip.h"
 #include "dizi/qvtooltip.h"
 #include "dizi/qvtwostatebtn.h"
 #include "pages/view/pagesplitwnd.h"
@@ -118,6 +119,8 @@ int CUserHtmlSinkEx::OnCreate(LPCREATESTRUCT lpcs)
     m_pBar->SetExpandedLinesCount(-1);
     m_pBar->SetItemHeight(22);
     m_pBar->ShowGripper(FALSE);
+    if (CXTPToolTipContext* tips = m_pBar->GetToolTipContext())
+        tips->SetStyle(xtpToolTipOffice2007);
 
     CColorSet* colors = GetColorSetOfWnd(this);
     if (!colors)
@@ -407,13 +410,18 @@ void CUserHtmlSinkEx::ReadLists()
     m_listNames.clear();
     if (!m_pListMgr)
         return;
-    const int count = m_pListMgr->GetQVSymbolListCount(kUserLists);
+    // Each record keeps the library's index: the lists' items and the
+    // symbol look-ups go by it.
+    const int count = std::max(0, m_pListMgr->GetQVSymbolListCount(kUserLists));
+    m_lists.resize(static_cast<size_t>(count));
+    m_listRead.assign(static_cast<size_t>(count), false);
     for (int i = 0; i < count; ++i) {
         QVSymbolListInfo info{};
         if (!m_pListMgr->GetQVSymbolListInfo(i, &info, kUserLists))
             continue;
-        m_listNames[FixedText(info.id, sizeof info.id)] = static_cast<int>(m_lists.size());
-        m_lists.push_back(info);
+        m_listNames[FixedText(info.id, sizeof info.id)] = i;
+        m_lists[static_cast<size_t>(i)] = info;
+        m_listRead[static_cast<size_t>(i)] = true;
     }
 }
 
@@ -432,13 +440,15 @@ void CUserHtmlSinkEx::BuildListGroup()
     group->SetSpecialGroup(TRUE);
     ReadLists();
     for (size_t i = 0; i < m_lists.size(); ++i) {
+        if (!m_listRead[i])
+            continue;
         CXTPTaskPanelGroupItem* item = group->AddLinkItem(static_cast<UINT>(i));
         if (!item)
             continue;
         const CString name = FixedText(m_lists[i].name, sizeof m_lists[i].name);
         item->SetCaption(name);
         item->SetTooltip(name);
-        if (i == 0)
+        if (!group->GetSelectedItem())
             group->SetSelectedItem(item);
     }
     m_pPanel->Reposition();
@@ -466,7 +476,7 @@ CStringArray& CUserHtmlSinkEx::FilterSymbols(const CStringArray& ids, CStringArr
 
 CString CUserHtmlSinkEx::SendList(int index)
 {
-    if (!m_pListMgr || index < 0 || index >= static_cast<int>(m_lists.size()))
+    if (!m_pListMgr || index < 0 || index >= static_cast<int>(m_lists.size()) || !m_listRead[static_cast<size_t>(index)])
         return CString();
     CStringArray ids;
     m_pListMgr->GetSymbolListIDs(index, kUserLists, ids);
@@ -490,7 +500,13 @@ void CUserHtmlSinkEx::ResendSelectedList()
         return;
     CXTPTaskPanelGroup* group = m_pPanel->FindGroup(1);
     CXTPTaskPanelGroupItem* item = group ? group->GetSelectedItem() : nullptr;
-    if (item)
+    if (!item)
+        return;
+    // The panel tells this view (code 7); the list sent is then the focused
+    // one, which a change of the user's lists compares with.
+    if (m_pPanel->GetFocusedItem() != item)
+        m_pPanel->SetFocusedItem(item);
+    else
         SendMessage(XTPWM_TASKPANEL_NOTIFY, XTP_TPN_FOCUSEDITEMCHANGED, reinterpret_cast<LPARAM>(item));
 }
 
@@ -516,8 +532,9 @@ LRESULT CUserHtmlSinkEx::OnListsChanged(WPARAM wParam, LPARAM lParam)
     bool rebuild = count != static_cast<int>(m_lists.size());
     for (int i = 0; !rebuild && i < count; ++i) {
         QVSymbolListInfo info{};
-        if (!m_pListMgr->GetQVSymbolListInfo(i, &info, kUserLists) ||
-            m_listNames.find(FixedText(info.id, sizeof info.id)) == m_listNames.end())
+        const bool read = m_pListMgr->GetQVSymbolListInfo(i, &info, kUserLists) != FALSE;
+        if (read != m_listRead[static_cast<size_t>(i)] ||
+            (read && m_listNames.find(FixedText(info.id, sizeof info.id)) == m_listNames.end()))
             rebuild = true;
     }
     if (rebuild) {

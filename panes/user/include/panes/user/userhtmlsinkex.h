@@ -125,7 +125,8 @@ private:
     std::unique_ptr<CQVTwoStateBtn> m_pButton;
     std::unique_ptr<CQVToolTip> m_pToolTip;
     CRect m_rcTitle;
-    std::vector<QVSymbolListInfo> m_lists;
+    std::vector<QVSymbolListInfo> m_lists;   // at the library's indexes
+    std::vector<bool> m_listRead;            // whether the library gave the record at that index
     std::map<CString, int> m_listNames;
     std::map<CString, int> m_shown;
     std::vector<UINT> m_itemOrder;
