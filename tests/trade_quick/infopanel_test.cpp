@@ -374,6 +374,10 @@ TEST_F(InfoPanel, TheAlertButtonTakesTheRefreshButtonsPlaceUntilPressed) {
     panel_.ShowAlertButton();
     EXPECT_FALSE(refresh->IsWindowVisible());
     EXPECT_TRUE(alert->IsWindowVisible());
+    if (const char* dir = std::getenv("SORVIK_PICS")) {
+        panel_.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(host_.GetSafeHwnd(), (std::string(dir) + "/quick-trade-panel-alert.png").c_str()));
+    }
     CRect a, r;
     alert->GetWindowRect(&a);
     refresh->GetWindowRect(&r);
