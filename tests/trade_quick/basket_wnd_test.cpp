@@ -644,3 +644,42 @@ TEST_F(Basket, EachKindButtonShowsItsMarketsGrid) {
 }
 
 } // namespace
+
+TEST_F(Basket, APageShownAgainKeepsItsButtonsAndGridInPlace) {
+    // Clicking another tab and back sends the page's grid its initial update
+    // again: the buttons and the grid below them stay where they were.
+    CDatBucketWnd* w = Open("X");
+    for (UINT kind : {IDC_BUCKET_KIND_STOCK, IDC_BUCKET_KIND_EMERGING, IDC_BUCKET_KIND_FUTOPT}) {
+        SCOPED_TRACE(kind);
+        w->SendMessage(WM_COMMAND, kind, 0);
+        win32ui::PumpPendingMessages();
+        ASSERT_GT(w->GetPageCount(), 1);
+        CViewTradeM* v = Grid(w, 0);
+        ASSERT_NE(v, nullptr);
+        auto place = [v] {
+            std::vector<CRect> out;
+            for (UINT id : {IDC_TRADEM_SEND, IDC_TRADEM_DELETE, IDC_TRADEM_KEEP}) {
+                CRect r;
+                v->GetDlgItem(id)->GetWindowRect(&r);
+                v->ScreenToClient(&r);
+                out.push_back(r);
+            }
+            CRect g;
+            v->GetGrid().GetWindowRect(&g);
+            v->ScreenToClient(&g);
+            out.push_back(g);
+            return out;
+        };
+        const std::vector<CRect> before = place();
+        EXPECT_GE(before[3].top, before[0].bottom) << "the grid lies below the buttons";
+        for (int round = 0; round < 2; ++round)
+            for (int sel : {1, 0}) {
+                w->GetTab().SetCurSel(sel);
+                NMHDR nm {w->GetTab().GetSafeHwnd(), IDC_BUCKET_TAB, static_cast<UINT>(TCN_SELCHANGE)};
+                w->SendMessage(WM_NOTIFY, IDC_BUCKET_TAB, reinterpret_cast<LPARAM>(&nm));
+                win32ui::PumpPendingMessages();
+            }
+        ASSERT_EQ(Grid(w, 0), v);
+        EXPECT_EQ(place(), before);
+    }
+}

@@ -3602,3 +3602,36 @@ TEST_F(TradeGrid, TheSubBrokerageGridsLogTheirSendChecksUnderOneName) {
         host_.views.clear();
     }
 }
+
+TEST_F(TradeGrid, TheHongKongButtonsCloseUpOnceAndStayWhenThePageIsShownAgain) {
+    // The grid's rows close the gap of the market-price button before the
+    // form's first layout; neither that layout nor a later one (the basket
+    // window's each time the page shows) may move the buttons again.
+    Put(OverseasOrder(kOverseasAccount, 400));
+    CViewTradeM* v = OpenAs(new CViewTradeMHK);
+    ASSERT_NE(v, nullptr);
+    auto rectOf = [v](UINT id) {
+        CRect r;
+        v->GetDlgItem(id)->GetWindowRect(&r);
+        v->ScreenToClient(&r);
+        return r;
+    };
+    auto gridTop = [v] {
+        CRect r;
+        v->GetGrid().GetWindowRect(&r);
+        v->ScreenToClient(&r);
+        return r.top;
+    };
+    const UINT row[] = {IDC_TRADEM_CHECK_ALL, IDC_TRADEM_CLEAR_ALL, IDC_TRADEM_SEND, IDC_TRADEM_DELETE, IDC_TRADEM_KEEP,
+                        IDC_TRADEM_IMPORT, IDC_TRADEM_EXPORT};
+    std::vector<CRect> first;
+    for (UINT id : row) first.push_back(rectOf(id));
+    for (size_t i = 1; i < first.size(); ++i) EXPECT_GE(first[i].left, first[i - 1].right) << row[i] << " overlaps";
+    EXPECT_GE(gridTop(), first[0].bottom);
+    const int top = gridTop();
+    for (int again = 0; again < 2; ++again) {
+        v->SendMessage(WM_INITIALUPDATE, 0, 0);
+        for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(rectOf(row[i]), first[i]) << row[i];
+        EXPECT_EQ(gridTop(), top);
+    }
+}

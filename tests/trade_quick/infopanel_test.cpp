@@ -199,6 +199,23 @@ TEST_F(InfoPanel, AnEmptyListTakesTheNearMonthIndexFutures) {
     EXPECT_EQ(saved.GetSize(), 0);  // the defaults are not written
 }
 
+TEST_F(InfoPanel, BeforeAnySymbolThePositionRowAndGridsShowUntilAStockHidesThem) {
+    CWnd* average = panel_.GetDlgItem(CQuickTradeInfoWnd3::kAverageId);
+    CWnd* profit = panel_.GetDlgItem(CQuickTradeInfoWnd3::kProfitId);
+    EXPECT_EQ(panel_.GetDealKind(), 99);
+    EXPECT_EQ(panel_.GetSummaryRowCount(), 6);
+    EXPECT_TRUE(average->IsWindowVisible());
+    EXPECT_TRUE(profit->IsWindowVisible());
+    ASSERT_EQ(panel_.SetSymbol(kPanelStock, VT_DEAL_STOCK, 0), 1);
+    EXPECT_EQ(panel_.GetSummaryRowCount(), 5);
+    EXPECT_FALSE(average->IsWindowVisible());
+    EXPECT_FALSE(profit->IsWindowVisible());
+    ASSERT_EQ(panel_.SetSymbol(kPanelFuture, VT_DEAL_FUTURE, 0), 1);
+    EXPECT_EQ(panel_.GetSummaryRowCount(), 6);
+    EXPECT_TRUE(average->IsWindowVisible());
+    EXPECT_TRUE(profit->IsWindowVisible());
+}
+
 TEST_F(InfoPanel, TheOrderSummaryCountsEachSideInLotsForStocks) {
     struct Case {
         int deal;
@@ -331,6 +348,24 @@ TEST_F(InfoPanel, TheRecentSymbolsHeadingIsMadeButNeverShown) {
     EXPECT_TRUE(panel_.GetSymbolButton(0)->IsWindowVisible());
 }
 
+TEST_F(InfoPanel, AClickAnywhereInThePanelGivesTheLadderTheKeys) {
+    // A press and release on the summary grid, then on the panel's own
+    // background: each release hands the keyboard back to the ladder.
+    CWnd* grid = panel_.GetDlgItem(CQuickTradeInfoWnd3::kSummaryId);
+    ASSERT_NE(grid, nullptr);
+    CRect rc;
+    grid->GetClientRect(&rc);
+    ASSERT_TRUE(win32ui::SimulateMouse(grid->GetSafeHwnd(), WM_LBUTTONDOWN, rc.Width() / 2, rc.Height() - 4, MK_LBUTTON));
+    ASSERT_TRUE(win32ui::SimulateMouse(grid->GetSafeHwnd(), WM_LBUTTONUP, rc.Width() / 2, rc.Height() - 4));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(owner_.focus, 1);
+    panel_.GetClientRect(&rc);
+    ASSERT_TRUE(win32ui::SimulateMouse(panel_.GetSafeHwnd(), WM_LBUTTONDOWN, 2, rc.Height() - 2, MK_LBUTTON));
+    ASSERT_TRUE(win32ui::SimulateMouse(panel_.GetSafeHwnd(), WM_LBUTTONUP, 2, rc.Height() - 2));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(owner_.focus, 2);
+}
+
 TEST_F(InfoPanel, TheAlertButtonTakesTheRefreshButtonsPlaceUntilPressed) {
     CWnd* refresh = panel_.GetDlgItem(CQuickTradeInfoWnd3::kRefreshId);
     CWnd* alert = panel_.GetDlgItem(CQuickTradeInfoWnd3::kAlertId);
@@ -339,6 +374,10 @@ TEST_F(InfoPanel, TheAlertButtonTakesTheRefreshButtonsPlaceUntilPressed) {
     panel_.ShowAlertButton();
     EXPECT_FALSE(refresh->IsWindowVisible());
     EXPECT_TRUE(alert->IsWindowVisible());
+    if (const char* dir = std::getenv("SORVIK_PICS")) {
+        panel_.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(host_.GetSafeHwnd(), (std::string(dir) + "/quick-trade-panel-alert.png").c_str()));
+    }
     CRect a, r;
     alert->GetWindowRect(&a);
     refresh->GetWindowRect(&r);

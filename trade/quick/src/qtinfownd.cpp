@@ -238,7 +238,9 @@ void CQuickTradeInfoWnd3::CreateSummaryGrid() {
 }
 
 void CQuickTradeInfoWnd3::CreateValueGrid(CXTPReportControl& grid, UINT id, UINT label) {
-    grid.Create(WS_CHILD | WS_TABSTOP, CRect(0, 0, 0, 0), this, id);
+    // Shown until a stock symbol hides them (the panel starts without a
+    // market, with the position row).
+    grid.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 0, 0), this, id);
     grid.SetPaintManager(new CQTPaintMgr);
     grid.SelectionEnable(FALSE);
     grid.ShowHeader(FALSE);

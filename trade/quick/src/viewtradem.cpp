@@ -667,17 +667,10 @@ void CViewTradeM::OnSize(UINT nType, int cx, int cy) {
                         SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void CViewTradeM::OnInitialUpdate() {
-    CRect client;
-    GetClientRect(&client);
-    ExcludeFooter(client);
-    if (client.IsRectEmpty())
-        return;
-    CViewTrade::OnInitialUpdate();
-    AttachButtons();
-
-    // The controls move down below the trade bar; without the market-price
-    // button those right of it close the gap.
+// The command buttons and the Keep-orders box below the trade bar; without
+// the market-price button those right of it close the gap. The top of the
+// grid, where the template's placeholder was.
+int CViewTradeM::PlaceControls() {
     int barHeight = 0;
     if (HasBar()) {
         CRect bar;
@@ -686,13 +679,24 @@ void CViewTradeM::OnInitialUpdate() {
     }
     CWnd* place = GetDlgItem(IDC_TRADEM_PLACE);
     CRect market;
-    const BOOL marketOff = m_btn[2].m_hWnd && !m_btn[2].IsWindowEnabled();
+    BOOL marketOff = m_btn[2].m_hWnd && !m_btn[2].IsWindowEnabled();
     if (m_btn[2].m_hWnd) {
         m_btn[2].GetWindowRect(&market);
         ScreenToClient(&market);
     }
     const UINT moved[] = {IDC_TRADEM_CHECK_ALL, IDC_TRADEM_CLEAR_ALL, IDC_TRADEM_MARKET_ALL, IDC_TRADEM_SEND,
                           IDC_TRADEM_DELETE, IDC_TRADEM_KEEP, IDC_TRADEM_PLACE};
+    // A gap a view has already closed (its own button layout) stays closed.
+    for (UINT id : moved) {
+        CWnd* child = id == IDC_TRADEM_MARKET_ALL || id == IDC_TRADEM_PLACE ? nullptr : GetDlgItem(id);
+        if (!marketOff || !child)
+            continue;
+        CRect at;
+        child->GetWindowRect(&at);
+        ScreenToClient(&at);
+        if (at.left >= market.left && at.left < market.right)
+            marketOff = FALSE;
+    }
     for (UINT id : moved) {
         CWnd* child = GetDlgItem(id);
         if (!child)
@@ -714,6 +718,23 @@ void CViewTradeM::OnInitialUpdate() {
         top = at.top;
         place->DestroyWindow();
     }
+    return top;
+}
+
+void CViewTradeM::OnInitialUpdate() {
+    CRect client;
+    GetClientRect(&client);
+    ExcludeFooter(client);
+    if (client.IsRectEmpty())
+        return;
+    CViewTrade::OnInitialUpdate();
+    AttachButtons();
+
+    // The controls move down below the trade bar, once: the basket window
+    // sends the initial update again each time the page is shown.
+    if (m_nGridTop < 0)
+        m_nGridTop = PlaceControls();
+    const int top = m_nGridTop;
     GetClientRect(&client);
     ExcludeFooter(client);
     m_grid.SetWindowPos(nullptr, 0, top, client.Width(), std::max<int>(0, client.bottom - top),

@@ -330,6 +330,9 @@ protected:
     CXTButton m_btn[7];
     // The command buttons and the keep-orders box, once the form made them.
     void AttachButtons();
+    // Moves the buttons below the trade bar and closes the gap of a disabled
+    // market-price button; the grid's top.
+    int PlaceControls();
     // The orders file replaces the rows: a grid with an account choice goes
     // back to its first entry before the file's orders are shown.
     virtual void ResetAccountChoice() {}
@@ -397,6 +400,8 @@ private:
     CString m_strTabKey;
     BOOL m_bKeepLoaded = FALSE;
     BOOL m_bKeepValue = FALSE;
+    // The grid's top once the controls are placed (-1 before).
+    int m_nGridTop = -1;
     // New orders on their way: the client reference each left with, and the
     // row (basket key) it came from.
     std::map<CString, CString> m_pending;
