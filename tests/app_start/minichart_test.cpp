@@ -311,6 +311,35 @@ TEST_F(FloatingSymbolWindow, F5RefreshesEveryWindowInsideAndEnterKeepsItOpen) {
     EXPECT_TRUE(popup->IsWindowVisible()) << "Enter does not close it";
 }
 
+// A pop-up whose quote strip cannot be made.
+class PopupWithoutStrip : public CMiniChartPopupDlg {
+public:
+    using CMiniChartPopupDlg::CMiniChartPopupDlg;
+
+protected:
+    BOOL CreateQuoteStrip() override { return FALSE; }
+};
+
+// Without its quote strip the pop-up is not made; with it, the strip is
+// child 1002 over the chart.
+TEST_F(FloatingSymbolWindow, NoQuoteStripNoPopup) {
+    PopupWithoutStrip broken(mgr);
+    EXPECT_FALSE(broken.Create(mgr));
+    EXPECT_EQ(broken.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(broken.GetChart(), nullptr);
+    EXPECT_EQ(broken.GetStrip(), nullptr);
+
+    CMiniChartPopupDlg whole(mgr);
+    ASSERT_TRUE(whole.Create(mgr));
+    ASSERT_TRUE(whole.GetStrip() && whole.GetChart());
+    EXPECT_EQ(whole.GetStrip()->GetDlgCtrlID(), 1002);
+    CRect strip, chart;
+    whole.GetStrip()->GetWindowRect(&strip);
+    whole.GetChart()->GetWindowRect(&chart);
+    EXPECT_LE(strip.bottom, chart.top);
+    whole.DestroyWindow();
+}
+
 // The mini-trade window asked for without a frame goes to the first main
 // frame: centred over it, shown and hidden in turn.
 TEST_F(FloatingSymbolWindow, MiniTradeWithoutAFrameTakesTheFirstMainFrame) {

@@ -532,6 +532,80 @@ TEST_F(StrategyTrack, TheEditPageRefusesLimitsOutOfRange) {
     sheet.DestroyWindow();
 }
 
+// The user's way through the edit page: leaving a limit box keeps a good
+// value and tells a wrong one (the box keeps the focus and the old limit
+// stays); Enter in a box with a wrong value moves on and tells it; a typed
+// leg volume reaches the copy through the grid's edit.
+TEST_F(StrategyTrack, TheEditPageTakesWhatTheUserTypes) {
+    CPropertySheet sheet(Str(63676), view_);
+    const CTrackedStrategy& original = *Row(0)->GetStrategy();
+    CStrategyRecordEditSetting page(kStrategyRecordEditTemplate, original);
+    sheet.AddPage(&page);
+    sheet.SetWizardMode();
+    ASSERT_TRUE(sheet.Create(view_));
+    win32ui::PumpPendingMessages();
+    CWnd* profit = page.GetDlgItem(1121);
+    CWnd* loss = page.GetDlgItem(1122);
+    ASSERT_TRUE(profit && loss && page.GetReport());
+    boxTexts_.clear();
+
+    profit->SetFocus();
+    profit->SetWindowText("2500");
+    loss->SetFocus();
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(page.GetEditedOrder().profitTarget, 2500);
+    EXPECT_TRUE(boxTexts_.empty());
+
+    const double lossBefore = page.GetEditedOrder().lossLimit;
+    loss->SetWindowText("100000001");
+    profit->SetFocus();
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_NE(boxTexts_[0].find("100000000"), std::string::npos) << boxTexts_[0];
+    ASSERT_NE(CWnd::GetFocus(), nullptr);
+    EXPECT_EQ(CWnd::GetFocus()->GetSafeHwnd(), loss->GetSafeHwnd()) << "the focus goes back";
+    EXPECT_EQ(page.GetEditedOrder().lossLimit, lossBefore);
+    EXPECT_EQ(page.GetEditedOrder().profitTarget, 2500);
+
+    boxTexts_.clear();
+    loss->SetWindowText("");
+    ASSERT_TRUE(win32ui::SimulateKey(loss->GetSafeHwnd(), VK_RETURN, true));
+    win32ui::SimulateKey(loss->GetSafeHwnd(), VK_RETURN, false);
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(sheet.GetSafeHwnd()) << "the key does not finish the sheet";
+    EXPECT_EQ(boxTexts_.size(), 1u) << "an empty box is not 0";
+    EXPECT_EQ(page.GetEditedOrder().lossLimit, lossBefore);
+    ASSERT_NE(CWnd::GetFocus(), nullptr);
+    EXPECT_EQ(CWnd::GetFocus()->GetSafeHwnd(), loss->GetSafeHwnd()) << "the box keeps the focus";
+
+    // The user mends the box and goes on to the grid.
+    boxTexts_.clear();
+    loss->SetWindowText("800");
+
+    // The first leg's volume typed as -3 in the grid: sold, 3 lots.
+    CDatReportCtrl* grid = page.GetReport();
+    grid->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    CXTPReportRow* first = grid->GetRows()->GetAt(0);
+    ASSERT_NE(first, nullptr);
+    const CPoint pt = first->GetItemRect(first->GetRecord()->GetItem(2)).CenterPoint();
+    for (int click = 0; click < 2; ++click) {
+        grid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        grid->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        win32ui::PumpPendingMessages();
+    }
+    CEdit* edit = grid->GetInplaceEdit();
+    ASSERT_TRUE(edit && edit->IsWindowVisible());
+    edit->SetWindowText(original.BS == VT_BS_SELL ? "3" : "-3");
+    grid->EndEditItem(TRUE);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(page.GetEditedOrder().BS, original.BS == VT_BS_SELL ? VT_BS_BUY : VT_BS_SELL);
+    EXPECT_EQ(page.GetEditedOrder().Vol, 3);
+    EXPECT_EQ(page.GetEditedOrder().lossLimit, 800);
+    EXPECT_TRUE(boxTexts_.empty());
+    EXPECT_EQ(Row(0)->GetStrategy()->Vol, original.Vol) << "the row's own strategy is untouched";
+    sheet.DestroyWindow();
+}
+
 TEST_F(StrategyTrack, TheTotalComparesTheStrategiesWithTheOpenInterest) {
     ASSERT_NE(view_->GetSelectedAccount(), nullptr);
     EXPECT_EQ(view_->GetSelectedAccount()->account, kFutAccount);

@@ -329,7 +329,24 @@ CMiniChartPopupDlg::~CMiniChartPopupDlg() {
     if (GetSafeHwnd()) DestroyWindow();
 }
 
-BOOL CMiniChartPopupDlg::Create(CWnd* parent) { return CDialog::Create(kTemplateId, parent); }
+BOOL CMiniChartPopupDlg::Create(CWnd* parent) {
+    if (!CDialog::Create(kTemplateId, parent)) return FALSE;
+    if (m_pChart && m_pStrip) return TRUE;
+    // A pop-up without its chart or its quote strip is not kept.
+    DestroyWindow();
+    m_pStrip.reset();
+    m_pChart.reset();
+    return FALSE;
+}
+
+BOOL CMiniChartPopupDlg::CreateQuoteStrip() {
+    auto strip = std::make_unique<CMiniTarvelQuoteStrip>();
+    // The caption above names the symbol: the strip shows its quote only.
+    strip->SetHiddenFields({kStripNameField});
+    if (!strip->CreateStrip(this, kStripId)) return FALSE;
+    m_pStrip = std::move(strip);
+    return TRUE;
+}
 
 IMiniTarvel* CMiniChartPopupDlg::MiniWindow() const {
     auto* mgr = dynamic_cast<CFrameMgr*>(GetParent());
@@ -350,11 +367,7 @@ BOOL CMiniChartPopupDlg::OnInitDialog() {
                       this, kChartId)) {
         chart->SetColorScheme(m_pScheme);
         m_pChart = std::move(chart);
-        auto strip = std::make_unique<CMiniTarvelQuoteStrip>();
-        // The caption above names the symbol: the strip shows its quote only.
-        strip->SetHiddenFields({kStripNameField});
-        if (strip->CreateStrip(this, kStripId)) m_pStrip = std::move(strip);
-        PlaceChart();
+        if (CreateQuoteStrip()) PlaceChart();
     }
     SetTimer(kFadeTimer, kFadeTimerMs, nullptr);
     if (g_pStockMgr) g_pStockMgr->AddNotifyWnd(m_hWnd);

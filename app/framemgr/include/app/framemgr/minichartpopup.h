@@ -150,6 +150,7 @@ public:
     ~CMiniChartPopupDlg() override;
 
     // Creates the window, hidden, owned by `parent` (the frame manager).
+    // FALSE, and no window, when its chart or its quote strip cannot be made.
     BOOL Create(CWnd* parent);
 
     // The chart shows the symbol; the caption becomes "name(code)" with the
@@ -217,6 +218,8 @@ public:
     static constexpr int kTradeContextOrder = -11;
 
 protected:
+    // Makes the quote strip over the chart (id 1002).
+    virtual BOOL CreateQuoteStrip();
     DECLARE_MESSAGE_MAP()
 
 private:
