@@ -654,7 +654,8 @@ TEST_F(FillSheet, SystemPageAccountsLiveInMatchReportXml) {
 }
 
 // What the account pages tell of a wait after wrong passwords: the seconds,
-// minutes from two minutes on, this program's own tries apart, and the plain
+// minutes from two minutes on, this program's own tries and this address's
+// apart, and the plain
 // locked text when the service gave no seconds.
 TEST_F(FillSheet, AWaitIsToldWithItsLengthAndWhoseTriesMadeIt) {
     struct Case {
@@ -663,9 +664,10 @@ TEST_F(FillSheet, AWaitIsToldWithItsLengthAndWhoseTriesMadeIt) {
         UINT text;
         int shown;  // the number in the text
     } cases[] = {
-        {0, "id", 50302, 0},        {1, "id", 52104, 1},        {119, "address", 52104, 119},
+        {0, "id", 50302, 0},        {1, "id", 52104, 1},        {119, "id", 52104, 119},
         {120, "id", 52103, 2},      {121, "", 52103, 3},         {300, nullptr, 52103, 5},
-        {1, "device", 52105, 1},    {256, "device", 52105, 256},
+        {1, "device", 52105, 1},    {256, "device", 52105, 256}, {2, "address", 52107, 2},
+        {119, "address", 52107, 119}, {120, "address", 52108, 2},
     };
     for (const Case& c : cases) {
         CString expected = Text(c.text);

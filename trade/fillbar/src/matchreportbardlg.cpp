@@ -38,6 +38,8 @@ enum : UINT {
     IDS_WAIT_MINUTES = 52103,
     IDS_WAIT_SECONDS = 52104,
     IDS_HERE_WAIT_SECONDS = 52105,
+    IDS_ADDRESS_WAIT_SECONDS = 52107,
+    IDS_ADDRESS_WAIT_MINUTES = 52108,
     IDS_TEXT_FACE = 36021,
     IDS_DIGIT_FACE = 36022,
 };
@@ -118,6 +120,9 @@ CString CMatchReportBarDlg::WaitText(int seconds, const char* cause) {
     CString text;
     if (cause && std::strncmp(cause, "device", sizeof "device") == 0)
         text.Format(CStrUtil::LoadResourceString(IDS_HERE_WAIT_SECONDS), seconds);
+    else if (cause && std::strncmp(cause, "address", sizeof "address") == 0)
+        text.Format(CStrUtil::LoadResourceString(seconds < 120 ? IDS_ADDRESS_WAIT_SECONDS : IDS_ADDRESS_WAIT_MINUTES),
+                    seconds < 120 ? seconds : (seconds + 59) / 60);
     else if (seconds < 120)
         text.Format(CStrUtil::LoadResourceString(IDS_WAIT_SECONDS), seconds);
     else

@@ -39,7 +39,8 @@ public:
     static CString NormalizeAccountText(const CString& text);
     // What a verification held by a wait after wrong passwords tells: the
     // seconds (minutes from two minutes on) and whose tries made it, as
-    // `cause` gives it ("device": this program's own); without the seconds
+    // `cause` gives it ("device": this program's own, "address": this
+    // address's); without the seconds
     // the plain locked text.
     static CString WaitText(int seconds, const char* cause);
 
