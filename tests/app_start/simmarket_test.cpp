@@ -455,8 +455,21 @@ TEST(SimMarket, RunsTheMessageAndQueryServersForTheDefaultUser) {
         ASSERT_TRUE(placed.Ok()) << placed.message;
         const std::string orderNo = placed.order.orderNo.substr(placed.order.orderNo.size() - 5);
 
-        // The message channel as the message manager opens it.
+        // The message channel as the message manager opens it, with the key
+        // of the session login (new at each start); a hello without it is
+        // refused.
+        char key[64] = {};
+        ASSERT_TRUE(QVSGetLoginInfo(4, key, sizeof key));
+        EXPECT_EQ(std::strlen(key), 32u);
+        {
+            qvmsg::Link stranger;
+            qvmsg::Frame answer;
+            ASSERT_TRUE(stranger.Connect("127.0.0.1", channelPort, 3000));
+            ASSERT_TRUE(stranger.Send(qvmsg::Frame{'H', {"", "TOR", "", "0"}}) && stranger.Read(answer, 5000));
+            EXPECT_EQ(answer.IntField(0), 202) << "not authorised";
+        }
         VTMInit(wnd);
+        VDMsgSetAuth(key);
         ASSERT_TRUE(VDMsgAddConnectInfo("TOR", "127.0.0.1", "", channelPort));
         ASSERT_TRUE(VDMsgConnect("TOR", MSG_CONN_QUERY));
         auto streamed = [&] {

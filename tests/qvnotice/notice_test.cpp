@@ -2,6 +2,8 @@
 // window gets pushed rows through 1144 as the message manager reads them,
 // stream queries continue from their mark, the broker's orders and fills
 // become stock records, and bad server input ends in a status, never a crash.
+#include "raw_peer.h"
+
 #include "qvlog/qvlog.h"
 #include "qvnotice/msgengine.h"
 #include "qvnotice/msgwire.h"
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -163,6 +166,34 @@ TEST_F(Notice, PushedNoticeReachesTheListeningWindow) {
     EXPECT_EQ(h.tradeDate, std::atoi(sim::BrokerToday().c_str()));
     VTReleaseMsgSymbol(sym);
     EXPECT_EQ(VTGetMsgSymbol("NEWS", "ALL"), nullptr);
+}
+
+// The program's own channel presents the key at its hello (here a key given
+// after the start) and counts as verified from then on: strangers' hundreds
+// of connections that only open, say a hello without the key (refused) or
+// trickle one, never take its place; its rows keep coming.
+TEST_F(Notice, TheProgramsChannelKeepsItsPlaceThroughAFloodOfUnverifiedHellos) {
+    server->SetAuthKey("vd-key-2");
+    VDMsgSetAuth("vd-key-2");
+    ConnectQueryChannel();
+    ASSERT_TRUE(VTAddMsg("BN", "ALL", 0));
+    server->PushNotice("開盤前公告");
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return RowsNotified("BN", "ALL").size() == 1; }));
+
+    rawpeer::Strangers strangers;
+    strangers.Open(qvmsg::Frame{'H', {"", "TOR1", "", "0"}}, server->Port(), 300, 64);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GT(strangers.Trickle(), 0);
+    EXPECT_LE(server->Connections(), 256);
+    const auto start = std::chrono::steady_clock::now();
+    server->PushNotice("盤中公告");
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return RowsNotified("BN", "ALL").size() == 2; }, 2000));
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(ms, 2000);
+    std::printf("the program's channel got its row in %lld ms among %zu strangers' connections\n",
+                static_cast<long long>(ms), strangers.idle.size() + strangers.trickling.size());
+    EXPECT_EQ(Statuses("TOR1"), std::vector<int>{MSGS_CONNECTED}) << "never lost, never connected again";
 }
 
 TEST_F(Notice, ChannelsOfTradingServicesCarryTheSameStreams) {

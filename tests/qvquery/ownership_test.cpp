@@ -24,11 +24,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -399,6 +403,106 @@ TEST(QueryOwnership, AStrangersWrongPasswordsDoNotKeepTheOwnerOut) {
     auto plain = QueryLink(server.Port());
     ASSERT_TRUE(plain);
     EXPECT_EQ(Verify(*plain, "New-Pw-8").frame.IntField(1), 6) << "without a token, after the wait";
+}
+
+// A query connection from `source` (a loopback address) that said hello.
+std::unique_ptr<qvmsg::Link> QueryLinkFrom(const char* source, int port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in from{}, to{};
+    from.sin_family = to.sin_family = AF_INET;
+    ::inet_pton(AF_INET, source, &from.sin_addr);
+    ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+    to.sin_port = htons(static_cast<std::uint16_t>(port));
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+        ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return nullptr;
+    }
+    auto link = std::make_unique<qvmsg::Link>(fd);
+    qvmsg::Frame ok;
+    if (!link->Send(qvmsg::Frame{'H', {"TDS"}}) || !link->Read(ok, 5000) || ok.IntField(0) != 100)
+        return nullptr;
+    return link;
+}
+
+qvmsg::Frame VerifyFrom(const char* source, int port, const std::string& id, const std::string& password,
+                        const std::string& device = "") {
+    qvmsg::Frame answer;
+    auto link = QueryLinkFrom(source, port);
+    if (link && link->Send(qvmsg::Frame{'V', {"1", kLogin, "", id, kLogin, password, device}}))
+        link->Read(answer, 10000);
+    return answer;
+}
+
+// A stranger who guesses one password of each of many ids, a new connection
+// each time, waits longer each time for its address; an id it never tried
+// waits with it, another address does not, nor the id's device token.
+TEST(QueryOwnership, AnAddressGuessingManyIdsWaitsLongerEachTimeAndOtherAddressesDoNot) {
+    Books books;
+    ASSERT_TRUE(books.Open());
+    std::atomic<std::int64_t> now{1'800'000'000};
+    sim::QueryOptions qo;
+    qo.books = &books.store;
+    qo.failDelayMs = 1;
+    qo.maxFailDelayMs = 4;
+    qo.hashIterations = 1000;
+    qo.clock = [&] { return now.load(); };
+    sim::QueryServer server(qo);
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(server.SetQueryPassword(kAccount, kPassword));
+    std::vector<std::string> others;
+    for (int i = 0; i < 10; ++i) {
+        others.push_back("98000" + std::to_string(10 + i));
+        ASSERT_TRUE(books.store.AddAccount({others.back(), kLogin, "S", "張台股"}));
+        ASSERT_TRUE(server.SetQueryPassword(others.back(), "other-Pw-9"));
+    }
+    const int port = server.Port();
+    // the owner of kAccount verified once from the stranger's address
+    qvmsg::Frame first = VerifyFrom("127.0.0.2", port, kAccount, kPassword);
+    ASSERT_EQ(first.IntField(1), 6);
+    const std::string device = first.Field(6);
+
+    std::vector<long long> waits;
+    for (int judged = 0; judged < 8;) {
+        qvmsg::Frame a = VerifyFrom("127.0.0.2", port, others[judged], "guess");
+        if (a.IntField(1) == 8) {
+            ++judged;
+            continue;
+        }
+        ASSERT_EQ(a.IntField(1), 9);
+        EXPECT_EQ(a.Field(9), "address");
+        waits.push_back(std::atoll(a.Field(5).c_str()));
+        now += waits.back();
+        ASSERT_LT(waits.size(), 20u);
+    }
+    EXPECT_EQ(waits, (std::vector<long long>{1, 2, 4, 8, 16, 32}));
+
+    // an id it never tried waits for the address too, to verify or to change its password
+    qvmsg::Frame held = VerifyFrom("127.0.0.2", port, kAccount, kPassword);
+    EXPECT_EQ(held.IntField(1), 9);
+    EXPECT_EQ(held.Field(5), "64");
+    EXPECT_EQ(held.Field(9), "address");
+    {
+        auto link = QueryLinkFrom("127.0.0.2", port);
+        ASSERT_TRUE(link);
+        ASSERT_TRUE(link->Send(qvmsg::Frame{'P', {"2", kLogin, "", kAccount, kPassword, "New-Pw-8", ""}}));
+        qvmsg::Frame changed;
+        ASSERT_TRUE(link->Read(changed, 10000));
+        EXPECT_EQ(changed.IntField(1), 9);
+        EXPECT_EQ(changed.Field(2), "64");
+        EXPECT_EQ(changed.Field(3), "address");
+    }
+    // another address is not held, and the id's device token passes the address's wait
+    EXPECT_EQ(VerifyFrom("127.0.0.1", port, kAccount, kPassword).IntField(1), 6);
+    EXPECT_EQ(VerifyFrom("127.0.0.2", port, kAccount, kPassword, device).IntField(1), 6);
+
+    // after the wait a right password gets in and ends the address's count
+    now += 64;
+    EXPECT_EQ(VerifyFrom("127.0.0.2", port, kAccount, kPassword).IntField(1), 6);
+    EXPECT_EQ(VerifyFrom("127.0.0.2", port, others[8], "guess").IntField(1), 8);
+    EXPECT_EQ(VerifyFrom("127.0.0.2", port, others[9], "guess").IntField(1), 8);
+    EXPECT_EQ(VerifyFrom("127.0.0.2", port, kAccount, kPassword).Field(5), "1") << "the count starts again";
 }
 
 TEST(QueryOwnership, PasswordsAreSlowHashesAndOldDigestsAreUpgraded) {

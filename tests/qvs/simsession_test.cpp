@@ -270,6 +270,51 @@ TEST_F(SimSession, WrongPasswordsDelayTheirConnectionForAnyUser) {
     qvs::net::Close(fd);
 }
 
+// A password change on a session: wrong current passwords make the
+// connection and the user wait longer each time, as logins do, apart from
+// the logins' count; a right one after the wait changes it and ends the count.
+TEST_F(SimSession, WrongCurrentPasswordsOfAChangeWaitLongerEachTime) {
+    Start(Base());
+    auto change = [](int fd, const std::string& old, const std::string& fresh) {
+        Message req(Type::ChangePassword, 9), answer;
+        req.Add("old", old);
+        req.Add("new", fresh);
+        std::string error;
+        if (qvs::net::SendMessage(fd, req))
+            while (qvs::net::ReadMessage(fd, 10000, &answer, &error) == qvs::net::ReadResult::Ok)
+                if (answer.id == req.id)
+                    return answer;
+        return Message();
+    };
+    int fd = Connect(server->Port());
+    ASSERT_EQ(LoginOn(fd, "alice", kPassword).Int("code", -1), 0);
+    EXPECT_EQ(change(fd, "wrong1", "new-Pw-1").Int("code", -1), 2);
+    EXPECT_EQ(change(fd, "wrong2", "new-Pw-1").Int("code", -1), 2);
+    Message held = change(fd, kPassword, "new-Pw-1");
+    EXPECT_EQ(held.Int("code", -1), 4) << "the right one is not checked inside the wait";
+    EXPECT_EQ(held.Int("wait", 0), 1);
+    EXPECT_EQ(held.Text("cause"), "connection");
+    EXPECT_NE(held.Text("error").find("try again in 1 seconds"), std::string::npos) << held.Text("error");
+    now += 1000;
+    EXPECT_EQ(change(fd, "wrong3", "new-Pw-1").Int("code", -1), 2);
+    EXPECT_EQ(change(fd, kPassword, "new-Pw-1").Int("wait", 0), 2) << "the wait grows";
+    qvs::net::Close(fd);
+
+    // a new session of the user waits for the user's count; its login did not
+    fd = Connect(server->Port());
+    ASSERT_EQ(LoginOn(fd, "alice", kPassword).Int("code", -1), 0);
+    held = change(fd, kPassword, "new-Pw-1");
+    EXPECT_EQ(held.Int("code", -1), 4);
+    EXPECT_EQ(held.Int("wait", 0), 2);
+    EXPECT_EQ(held.Text("cause"), "user");
+    now += 2000;
+    EXPECT_EQ(change(fd, kPassword, "new-Pw-1").Int("code", -1), 0);
+    EXPECT_EQ(change(fd, "wrong4", "new-Pw-2").Int("code", -1), 2);
+    EXPECT_EQ(change(fd, "wrong5", "new-Pw-2").Int("code", -1), 2) << "the right one ended the count";
+    qvs::net::Close(fd);
+    EXPECT_EQ(Login(server->Port(), "alice", "new-Pw-1").code, 0);
+}
+
 TEST_F(SimSession, OperatorLockHasNoEndAndClearingFailuresKeepsIt) {
     simsession::Options o = Base();
     o.failDelayMs = 60000;

@@ -418,6 +418,31 @@ TEST_F(PasswordPanel, TellsTheWaitAfterWrongPasswordsAndOthersTries) {
     EXPECT_NE(shown.front().find("查詢帳號密碼錯誤次數過多"), std::string::npos) << shown.front();
 }
 
+// A stranger on this machine who guesses the passwords of other ids makes
+// this address wait: the panel, without a device token, says whose tries
+// made the wait and how long it lasts.
+TEST_F(PasswordPanel, TellsTheWaitOfThisAddress) {
+    CQueryPasswordPanel& p = VerifyPanel();
+    for (const char* other : {"0000124", "0000125"}) {
+        ASSERT_TRUE(books.AddAccount({other, kLogin, "S", "張查詢"}));
+        ASSERT_TRUE(server->SetQueryPassword(other, "other-Pw-9"));
+        auto link = rawpeer::Connect(server->Port());
+        qvmsg::Frame ok, answer;
+        ASSERT_TRUE(link && link->Send(qvmsg::Frame{'H', {"TDS"}}) && link->Read(ok, 5000));
+        ASSERT_TRUE(link->Send(qvmsg::Frame{'V', {"1", kLogin, "", other, kLogin, "guess"}}));
+        ASSERT_TRUE(link->Read(answer, 10000));
+        EXPECT_EQ(answer.IntField(1), 8) << other;
+    }
+    Submit(p, kQueryId, kQueryPassword);
+    CString wait;
+    wait.Format(Text(52107), 1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front(), wait.GetString());
+    now += 1;  // the wait is over
+    Submit(p, kQueryId, kQueryPassword);
+    EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
 TEST_F(PasswordPanel, ANewIdTypedWithoutPasswordOnlyMovesTheFocus) {
     CQueryPasswordPanel& p = VerifyPanel();
     Submit(p, "123", "", "", "", CQueryPasswordPanel::IDC_ID_EDIT);

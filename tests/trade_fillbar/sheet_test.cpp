@@ -8,6 +8,7 @@
 #include "pages/modes/matchreportmodedata.h"
 #include "pages/view/paneframe.h"
 #include "pages/records/panerecord.h"
+#include "trade/fillbar/matchreportbardlg.h"
 #include "trade/fillbar/matchreportmarquee.h"
 #include "trade/fillbar/matchreportpanewnd.h"
 #include "trade/fillbar/matchreportsheet.h"
@@ -588,9 +589,11 @@ TEST_F(FillSheet, TheAccountPageTellsEachFailure) {
         win32ui::PumpMessagesUntil([] { return false; }, 300);
         EXPECT_EQ(page.GetAccountList().GetItemCount(), 0) << "late answers are not taken";
 
-        // wrong passwords in a row lock the account
+        // wrong passwords in a row make the account wait, told with the
+        // seconds and whose tries made it (the id's: no earlier verification
+        // gave this program a device token)
         std::vector<std::string> told;
-        for (int i = 0; i < 7 && (told.empty() || told.back() != Text(50302).GetString()); ++i) {
+        for (int i = 0; i < 7 && (told.empty() || told.back() == Text(50301).GetString()); ++i) {
             shown.clear();
             Verify(page, kAccount, "wrong-2");
             ASSERT_EQ(shown.size(), 1u) << i;
@@ -598,7 +601,9 @@ TEST_F(FillSheet, TheAccountPageTellsEachFailure) {
         }
         ASSERT_GE(told.size(), 2u);
         EXPECT_EQ(told.front(), Text(50301).GetString());
-        EXPECT_EQ(told.back(), Text(50302).GetString()) << "locked";
+        CString waits;
+        waits.Format(Text(52104), 1);
+        EXPECT_EQ(told.back(), waits.GetString()) << "the wait and its cause";
         EXPECT_EQ(page.GetAccountList().GetItemCount(), 0);
 
         struct Refusal {
@@ -646,6 +651,31 @@ TEST_F(FillSheet, SystemPageAccountsLiveInMatchReportXml) {
     ASSERT_EQ(read.GetSize(), 2);
     EXPECT_STREQ(read[0].GetString(), kAccount);
     EXPECT_STREQ(read[1].GetString(), "0000123");
+}
+
+// What the account pages tell of a wait after wrong passwords: the seconds,
+// minutes from two minutes on, this program's own tries and this address's
+// apart, and the plain
+// locked text when the service gave no seconds.
+TEST_F(FillSheet, AWaitIsToldWithItsLengthAndWhoseTriesMadeIt) {
+    struct Case {
+        int seconds;
+        const char* cause;
+        UINT text;
+        int shown;  // the number in the text
+    } cases[] = {
+        {0, "id", 50302, 0},        {1, "id", 52104, 1},        {119, "id", 52104, 119},
+        {120, "id", 52103, 2},      {121, "", 52103, 3},         {300, nullptr, 52103, 5},
+        {1, "device", 52105, 1},    {256, "device", 52105, 256}, {2, "address", 52107, 2},
+        {119, "address", 52107, 119}, {120, "address", 52108, 2},
+    };
+    for (const Case& c : cases) {
+        CString expected = Text(c.text);
+        if (c.shown)
+            expected.Format(Text(c.text), c.shown);
+        EXPECT_STREQ(CMatchReportBarDlg::WaitText(c.seconds, c.cause).GetString(), expected.GetString())
+            << c.seconds << " " << (c.cause ? c.cause : "-");
+    }
 }
 
 } // namespace

@@ -532,6 +532,19 @@ void CSimMarket::StartAccountServers() {
         notices->Stop();
         return;
     }
+    // The message channels' key, new at every start: the session hands it to
+    // the program at its login (login item 4), which presents it at each
+    // channel's hello, so its channels count as verified from the start and
+    // strangers' hellos without it are refused.
+    unsigned char raw[16];
+    if (!crypto::RandomBytes(raw, sizeof raw) ||
+        !session.SetLoginItem(user, 4, "", crypto::HexLower(raw, sizeof raw))) {
+        Log().Write(QVLOG_ERROR, "account-query servers not started: no key for the message channels");
+        queries->Stop();
+        notices->Stop();
+        return;
+    }
+    notices->SetAuthKey(crypto::HexLower(raw, sizeof raw));
     const std::string address = queries->Host() + "\\" + kQueryServicePath;
     if (!session.SetQueryInfo(user, kQueryBranch, user, 3, kStockAccount) ||
         !session.AddQueryChannel(user, kQueryChannelKey, address, notices->Port()) ||

@@ -452,6 +452,22 @@ bool FrameServer::IsLoggedIn(ConnId id) const {
     return it != impl_->conns.end() && it->second->loggedIn;
 }
 
+std::string FrameServer::PeerAddress(ConnId id) const {
+    std::uint32_t source = 0;
+    {
+        std::lock_guard<std::mutex> lock(impl_->mu);
+        auto it = impl_->conns.find(id);
+        if (it == impl_->conns.end())
+            return {};
+        source = it->second->source;
+    }
+    in_addr a{};
+    a.s_addr = source;
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &a, text, sizeof text);
+    return text;
+}
+
 void FrameServer::Defer(ConnId id, int ms, std::function<void()> fn) {
     std::shared_ptr<Conn> c;
     {

@@ -696,6 +696,11 @@ void NoticeServer::Stop() {
 
 int NoticeServer::Port() const { return impl_->server->Port(); }
 
+void NoticeServer::SetAuthKey(const std::string& key) {
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    impl_->options.authKey = key;
+}
+
 int NoticeServer::Push(const std::string& msgId, const std::string& msgKey, const std::string& text) {
     if (!ValidStream(msgId, msgKey))
         return 0;

@@ -184,6 +184,16 @@ struct QueryServer::Impl {
     std::once_flag schemaOnce;
     bool schemaOk = false;
 
+    // The wrong tries brought from each peer address without a device token
+    // and the end of their wait (seconds), in memory only.
+    struct Source {
+        std::int64_t failures = 0;
+        std::int64_t blockedUntil = 0;
+    };
+    static constexpr std::size_t kMaxSources = 4096;
+    std::mutex sourceMu;
+    std::map<std::string, Source> sources;
+
     std::int64_t Now() const {
         return options.clock ? options.clock() : static_cast<std::int64_t>(std::time(nullptr));
     }
@@ -213,8 +223,11 @@ struct QueryServer::Impl {
     // wrong tries; its right password leaves the id's count as others made it.
     // `renew`: a right password gets a new device token in place of the one
     // brought.
+    // `address`: the peer's; without a valid device token the address's own
+    // wait (cause "address", told when the id has none) holds too, from the wrong passwords it brought,
+    // whatever their id; a right password ends its count.
     CheckResult Check(const std::string& id, const std::string& password, const std::string& device = {},
-                      bool renew = false) {
+                      bool renew = false, const std::string& address = {}) {
         CheckResult r;
         if (id.empty() || id.size() > kMaxId || password.size() > kMaxPassword || device.size() > 128) {
             r.status = kBadInput;
@@ -224,8 +237,9 @@ struct QueryServer::Impl {
             return r;
         const std::int64_t now = Now();
         const std::string deviceHash = device.empty() ? std::string() : TokenHash(device);
+        bool trusted = false;
+        bool addressWaits = false;
         options.books->WithDatabase([&](sqlite::Database& db) {
-            bool trusted = false;
             std::int64_t deviceFailures = 0;
             if (!deviceHash.empty()) {
                 auto d = db.Prepare("SELECT failures, blocked_until FROM tor_devices WHERE token_hash = ? AND query_id = ?");
@@ -240,11 +254,27 @@ struct QueryServer::Impl {
                     }
                 }
             }
+            // the address's wait, told when the id has none of its own
+            auto addressWait = [&] {
+                if (trusted || address.empty())
+                    return false;
+                std::lock_guard<std::mutex> lock(sourceMu);
+                auto it = sources.find(address);
+                if (it == sources.end() || it->second.blockedUntil <= now)
+                    return false;
+                r.status = kLocked;
+                r.lockLeft = it->second.blockedUntil - now;
+                r.cause = "address";
+                addressWaits = true;
+                return true;
+            };
             auto q = db.Prepare(
                 "SELECT pwd_salt, pwd_hash, failures, iterations, locked_until FROM tor_users WHERE query_id = ?");
             if (!q || !q.BindAll(id))
                 return false;
             if (q.Step() != sqlite::StepResult::Row) {
+                if (addressWait())
+                    return true;
                 r.status = kUnknown;
                 return true;
             }
@@ -259,6 +289,8 @@ struct QueryServer::Impl {
                 r.cause = "id";
                 return true;
             }
+            if (addressWait())
+                return true;
             const bool right = iterations > 0 ? SameText(SlowHash(password, salt, iterations), hash)
                                               : SameText(LegacyDigest(salt, password), hash);
             if (!right) {
@@ -297,7 +329,31 @@ struct QueryServer::Impl {
                 return StoreHash(db, id, password);
             return true;
         });
+        if (!trusted && !address.empty() && !addressWaits) {
+            if (r.status == kWrong)
+                AddressFailed(address, now);
+            else if (r.status == kOk) {
+                std::lock_guard<std::mutex> lock(sourceMu);
+                sources.erase(address);
+            }
+        }
         return r;
+    }
+
+    // One more wrong try from `address`; the table keeps at most kMaxSources
+    // addresses, those whose wait has ended going first.
+    void AddressFailed(const std::string& address, std::int64_t now) {
+        std::lock_guard<std::mutex> lock(sourceMu);
+        if (sources.size() >= kMaxSources && !sources.count(address)) {
+            for (auto it = sources.begin(); it != sources.end();)
+                it = it->second.blockedUntil <= now ? sources.erase(it) : std::next(it);
+            if (sources.size() >= kMaxSources)
+                sources.erase(sources.begin());
+        }
+        Source& src = sources[address];
+        ++src.failures;
+        const std::int64_t wait = WaitAfter(src.failures);
+        src.blockedUntil = wait ? now + wait : 0;
     }
 
     // A new device token of the id in place of `oldHash` (may be empty); the
@@ -473,7 +529,7 @@ struct QueryServer::Impl {
             // answer: handle, status, message, query id, the token of the id's
             // message streams (status 6), the seconds a lock lasts (status 9)
             const std::string& id = f.Field(3);
-            CheckResult r = Check(id, f.Field(5), f.Field(6), true);
+            CheckResult r = Check(id, f.Field(5), f.Field(6), true, server->PeerAddress(cid));
             std::string token;
             if (r.status == kOk) {
                 server->SetLoggedIn(cid);  // a right password proves the connection
@@ -500,7 +556,7 @@ struct QueryServer::Impl {
         case 'P': {  // handle, user, branch, query id, old, new, device token
             const std::string& id = f.Field(3);
             const std::string& fresh = f.Field(5);
-            CheckResult r = Check(id, f.Field(4), f.Field(6));
+            CheckResult r = Check(id, f.Field(4), f.Field(6), false, server->PeerAddress(cid));
             if (r.status == kOk) {
                 if (fresh.size() < 4 || fresh.size() > kMaxPassword || !Printable(fresh) || fresh == f.Field(4))
                     r.status = kBadInput;
@@ -690,6 +746,10 @@ bool QueryServer::IsLocked(const std::string& queryId) { return LockLeft(queryId
 bool QueryServer::ClearFailures(const std::string& queryId) {
     if (!impl_->Schema())
         return false;
+    {
+        std::lock_guard<std::mutex> lock(impl_->sourceMu);
+        impl_->sources.clear();
+    }
     return impl_->options.books->WithDatabase([&](sqlite::Database& db) {
         return db.Execute("UPDATE tor_users SET failures = 0, locked_until = 0 WHERE query_id = ?", queryId);
     });

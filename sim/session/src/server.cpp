@@ -162,6 +162,32 @@ struct Server::Impl {
     static constexpr std::size_t kMaxSources = 4096;
     std::mutex sourceMutex;
     std::map<std::string, Source> sources;
+    // The wrong current passwords of each logged-in user's password changes
+    // in a row (under sourceMutex; only users with a session reach it).
+    std::map<std::string, Source> changes;
+
+    std::int64_t ChangeBlockedUntil(const std::string& user) {
+        std::lock_guard lock(sourceMutex);
+        auto it = changes.find(user);
+        return it == changes.end() ? 0 : it->second.blockedUntil;
+    }
+    // Counts a password change's check of the current password: a wrong one
+    // makes the connection and the user wait longer each time, a right one
+    // ends both counts.
+    void ChangeTried(const std::shared_ptr<Conn>& c, const std::string& user, bool right, std::int64_t now) {
+        std::lock_guard lock(sourceMutex);
+        if (right) {
+            c->failures = 0;
+            c->blockedUntil = 0;
+            changes.erase(user);
+            return;
+        }
+        ++c->failures;
+        c->blockedUntil = now + FailureDelayMs(options, c->failures);
+        Source& u = changes[user];
+        ++u.failures;
+        u.blockedUntil = now + FailureDelayMs(options, u.failures);
+    }
 };
 
 Server::Server(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {}
@@ -503,6 +529,18 @@ void Server::Impl::Handle(const std::shared_ptr<Conn>& c, const Message& m) {
         } else if (newPwd.empty() || newPwd.size() > 64) {
             ack.AddInt("code", 6);
             ack.Add("error", "the new password must have 1 to 64 bytes");
+        } else if (const std::int64_t now = store.impl().NowMs(),
+                   until = std::max(c->blockedUntil, ChangeBlockedUntil(user));
+                   now < until) {
+            // wrong current passwords wait as logins do: per connection and
+            // per user (the session's user, apart from the logins' count)
+            const long long seconds = (until - now + 999) / 1000;
+            const bool here = until == c->blockedUntil;
+            ack.AddInt("code", 4);
+            ack.AddInt("wait", seconds);
+            ack.Add("cause", here ? "connection" : "user");
+            ack.Add("error", std::string("too many wrong passwords ") + (here ? "on this connection" : "for this user") +
+                                 "; try again in " + std::to_string(seconds) + " seconds");
         } else {
             std::string salt, hash;
             int iterations = 0;
@@ -516,7 +554,9 @@ void Server::Impl::Handle(const std::shared_ptr<Conn>& c, const Message& m) {
                     iterations = q.GetInt(2);
                 }
             }
-            if (iterations <= 0 || !crypto::SameBytes(HashPassword(oldPwd, salt, iterations), hash)) {
+            const bool right = iterations > 0 && crypto::SameBytes(HashPassword(oldPwd, salt, iterations), hash);
+            ChangeTried(c, user, right, now);
+            if (!right) {
                 ack.AddInt("code", 2);
                 ack.Add("error", "the current password is wrong");
             } else if (!store.SetPassword(user, newPwd)) {

@@ -45,13 +45,19 @@ enum : UINT {
     IDS_WAIT_SECONDS = 52104,    // ... with the seconds
     IDS_HERE_WAIT_SECONDS = 52105,  // this program's own wrong passwords, with the seconds
     IDS_MISSED_TRIES = 52106,    // wrong passwords since the last verification: count, time
+    IDS_ADDRESS_WAIT_SECONDS = 52107,  // wrong passwords from this address, with the seconds
+    IDS_ADDRESS_WAIT_MINUTES = 52108,  // ... with the minutes
 };
 
 // The wait after wrong passwords: whose they were and how long it lasts.
 CString WaitText(int seconds, const char* cause) {
     CString text;
+    const bool address = cause && std::strcmp(cause, "address") == 0;
     if (cause && std::strcmp(cause, "device") == 0)
         text.Format(CStrUtil::LoadResourceString(IDS_HERE_WAIT_SECONDS), seconds);
+    else if (address)
+        text.Format(CStrUtil::LoadResourceString(seconds < 120 ? IDS_ADDRESS_WAIT_SECONDS : IDS_ADDRESS_WAIT_MINUTES),
+                    seconds < 120 ? seconds : (seconds + 59) / 60);
     else if (seconds < 120)
         text.Format(CStrUtil::LoadResourceString(IDS_WAIT_SECONDS), seconds);
     else

@@ -33,7 +33,6 @@ enum : UINT {
     IDS_FAIL_CLOSED = 50304,
     IDS_STATUS_7 = 50300,
     IDS_STATUS_8 = 50301,
-    IDS_STATUS_9 = 50302,
     IDS_STATUS_10 = 57604,
     IDS_STATUS_12 = 50303,
 };
@@ -298,7 +297,9 @@ LRESULT CMatchReportAccountPage::OnVerifyResult(WPARAM wParam, LPARAM lParam)
         }
         case TOR_STATUS_UNKNOWN_ID: ShowMessageId(this, IDS_STATUS_7); break;
         case TOR_STATUS_WRONG_PASSWORD: ShowMessageId(this, IDS_STATUS_8); break;
-        case TOR_STATUS_LOCKED: ShowMessageId(this, IDS_STATUS_9); break;
+        case TOR_STATUS_LOCKED:
+            ShowMessageStr(this, CMatchReportBarDlg::WaitText(result->lockSeconds, result->cause));
+            break;
         case TOR_STATUS_BAD_INPUT: ShowMessageId(this, IDS_STATUS_10); break;
         case TOR_STATUS_SERVER_ERROR: ShowMessageId(this, IDS_STATUS_12); break;
         default: break;

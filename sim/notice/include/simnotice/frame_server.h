@@ -81,6 +81,8 @@ public:
     // connection, and the unverified deadlines and frame cap end for it.
     void SetLoggedIn(ConnId id);
     bool IsLoggedIn(ConnId id) const;
+    // The connection's peer address ("127.0.0.1"); empty when it is gone.
+    std::string PeerAddress(ConnId id) const;
     // Loop thread only (from the frame callback): the connection's next
     // frames wait until `fn` has run, `ms` from now.
     void Defer(ConnId id, int ms, std::function<void()> fn);

@@ -71,6 +71,9 @@ public:
     bool Start(std::string* error = nullptr);
     void Stop();
     int Port() const;
+    // The key a channel must present from now on (empty: any), for a key
+    // known only after the start; channels already open keep their place.
+    void SetAuthKey(const std::string& key);
 
     // Appends a row to a stream and pushes it to the subscribers; its
     // one-based sequence number (0 for an id over 8 or a key over 16

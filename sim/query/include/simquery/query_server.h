@@ -13,7 +13,10 @@
 // its password not checked. The wait is kept in the books, so a restart does
 // not end it; a right password after it ends the count. A connection's
 // answers to its wrong tries come after a delay that doubles with each of
-// them, and its next frames wait for it.
+// them, and its next frames wait for it. The wrong passwords brought
+// from one peer address without a device token make that address
+// wait the same way (cause "address", kept in memory for at most 4096
+// addresses); a right password from it ends its count.
 //
 // A right verification gives a device token (kept here as its SHA-256, at
 // most maxDevices an id); a try that brings a valid one of its id waits only
@@ -93,7 +96,8 @@ public:
     bool IsLocked(const std::string& queryId);
     // The seconds the query id's lock still lasts; 0 when it is not locked.
     std::int64_t LockLeft(const std::string& queryId);
-    // Forgets the query id's wrong tries and ends its lock.
+    // Forgets the query id's wrong tries and ends its lock, and the
+    // addresses' waits with it.
     bool ClearFailures(const std::string& queryId);
     // Connections open now (logged in or not).
     int Connections() const;
