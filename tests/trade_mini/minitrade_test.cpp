@@ -13,6 +13,7 @@
 #include "trade/mini/quotecellorder.h"
 #include "chart/toolyvaluewnd.h"
 #include "dizi/qvcolortabctrl.h"
+#include "dizi/qviconbutton.h"
 #include "dizi/qvtwostatebtn.h"
 #include "panes/tick/pane/tickmodedata.h"
 #include "panes/tick/related/tickbenchmark.h"
@@ -1734,6 +1735,61 @@ TEST_F(MiniTrade, TheListStripFitsTheColumnsAndStopsAtTheLargestFont) {
     EXPECT_EQ(before, after);
 }
 
+// Both list tabs' strips hold the group chooser and the icon buttons as
+// their own children: buttons in slots 0, 1, 3, 4 and 6 with their
+// commands, none in slots 2 and 5, left to right after the chooser; the
+// chooser's list is never under 156 pixels wide.
+TEST_F(MiniTrade, TheListStripsHoldTheChooserAndTheirButtons) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteTab& tab = dlg.GetRightTab();
+    for (const int kind : {2, 3}) {
+        SCOPED_TRACE(kind);
+        auto* list = dynamic_cast<CMiniTradeUDQuoteWnd*>(tab.GetContentOfKind(kind));
+        ASSERT_NE(list, nullptr);
+        tab.SetCurSel(tab.FindTabByKind(kind));
+        win32ui::PumpPendingMessages();
+        auto* strip = dynamic_cast<CMiniTradeListToolBar*>(list->GetDlgItem(AFX_IDW_TOOLBAR));
+        ASSERT_NE(strip, nullptr);
+        ASSERT_EQ(list->GetToolBar(), strip);
+        CComboBox* combo = list->GetGroupCombo();
+        ASSERT_TRUE(combo && combo->GetSafeHwnd());
+        EXPECT_EQ(combo->GetParent(), strip);
+        EXPECT_EQ(combo->GetDlgCtrlID(), static_cast<int>(CMiniTradeUDQuoteWnd::kGroupCombo));
+        CRect box;
+        combo->GetWindowRect(&box);
+        strip->ScreenToClient(&box);
+        EXPECT_EQ(box.top, 2) << "on its item, deflated by 2";
+        EXPECT_EQ(box.Width(), CMiniTradeListToolBar::kComboWidth);
+        const int drop = static_cast<int>(combo->SendMessage(CB_GETDROPPEDWIDTH, 0, 0));
+        EXPECT_GE(drop, 156) << "the widest name, at least 150, plus 6";
+        const struct {
+            int slot;
+            UINT id;
+        } buttons[] = {{0, CMiniTradeUDQuoteWnd::kCmdColumns}, {1, CMiniTradeUDQuoteWnd::kCmdGroup},
+                       {3, CMiniTradeUDQuoteWnd::kCmdFontUp},  {4, CMiniTradeUDQuoteWnd::kCmdFontDown},
+                       {6, CMiniTradeUDQuoteWnd::kCmdStart}};
+        int lastX = box.right;
+        for (const auto& b : buttons) {
+            SCOPED_TRACE(b.slot);
+            CQVIconButton* button = strip->GetButton(b.slot);
+            ASSERT_TRUE(button && button->GetSafeHwnd());
+            EXPECT_EQ(button->GetParent(), strip);
+            EXPECT_EQ(button->GetDlgCtrlID(), static_cast<int>(b.id));
+            CRect at;
+            button->GetWindowRect(&at);
+            strip->ScreenToClient(&at);
+            EXPECT_GE(at.left, lastX) << "left to right, clear of the chooser";
+            lastX = at.right;
+        }
+        EXPECT_EQ(strip->GetButton(2), nullptr);
+        EXPECT_EQ(strip->GetButton(5), nullptr);
+        EXPECT_EQ(strip->GetButton(7), nullptr);
+    }
+}
+
 // The holdings the trading service publishes for an account reach the
 // service tab: the login service's holdings change (as the session manager
 // relays it) makes the stock manager build the account's list, and the tab's
@@ -1899,7 +1955,7 @@ TEST_F(MiniTrade, AListTabFollowsNewListsAndUserScrolls) {
     CQVSymbolListMgr* lists = g_pStockMgr->GetSymbolListMgr();
     const int before = user->GetGroupCombo()->GetCount();
     auto dropWidth = [&] { return static_cast<int>(user->GetGroupCombo()->SendMessage(CB_GETDROPPEDWIDTH, 0, 0)); };
-    EXPECT_GE(dropWidth(), 150) << "never narrower than 150";
+    EXPECT_GE(dropWidth(), 156) << "never narrower than 150, plus 6";
     ASSERT_TRUE(lists->AddSymbolList("MTNEW1", LISTTYPE_USER, "短線操作與隔日沖觀察名單（半導體、電子零組件、航運）", "2330.TW", 0));
     char record[160] = {};
     const int32_t event = 4;
