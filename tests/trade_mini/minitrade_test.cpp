@@ -934,6 +934,30 @@ TEST_F(MiniTrade, TheTimeAndSalesOrderButtonTurnsTheListOver) {
     }
 }
 
+// The time-and-sales tab follows the quote window's symbol: a new symbol
+// brings that symbol's trades into the list, as building it anew would.
+TEST_F(MiniTrade, TheTimeAndSalesTabListsTheNewSymbolsTrades) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteWnd* quote = QuoteWnd();
+    ASSERT_NE(quote, nullptr);
+    ASSERT_TRUE(quote->SetSymbol("2330.TW"));
+    ASSERT_TRUE(quote->GetContainer()->ShowTab(2));
+    win32ui::PumpPendingMessages();
+    auto* ts = dynamic_cast<CMTTickTSWnd*>(quote->GetContainer()->GetSlotWindow(2));
+    ASSERT_TRUE(ts && ts->IsWindowVisible());
+    const std::vector<int> first = ts->GetRows().GetRows();
+    ASSERT_FALSE(first.empty());
+    ASSERT_TRUE(quote->SetSymbol("1101.TW"));
+    win32ui::PumpPendingMessages();
+    const std::vector<int> shown = ts->GetRows().GetRows();
+    ts->OnSymbolChanged();
+    EXPECT_EQ(shown, ts->GetRows().GetRows()) << "the rows of the symbol shown";
+    EXPECT_NE(shown, first);
+}
+
 // How many pixels of a strip's tab list differ from its background.
 int PaintedStripPixels(CQVColorTabCtrl& strip) {
     CRect rect;
