@@ -14,6 +14,8 @@
 #include "chart/toolyvaluewnd.h"
 #include "dizi/qvcolortabctrl.h"
 #include "dizi/qviconbutton.h"
+#include "qvtitle/qvtitle.h"
+#include "qvtitle/titledlg.h"
 #include "dizi/qvtwostatebtn.h"
 #include "panes/tick/pane/tickmodedata.h"
 #include "panes/tick/related/tickbenchmark.h"
@@ -1812,6 +1814,70 @@ TEST_F(MiniTrade, TheListStripsHoldTheChooserAndTheirButtons) {
         EXPECT_EQ(strip->GetButton(5), nullptr);
         EXPECT_EQ(strip->GetButton(7), nullptr);
     }
+}
+
+// The column button of a list tab opens the column editor on the list
+// windows' own set, made from the columns the grid shows: a cancel leaves
+// no set behind, an edit is kept and the grid shows its columns.
+TEST_F(MiniTrade, TheListColumnButtonEditsTheListsOwnColumns) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteTab& tab = dlg.GetRightTab();
+    auto* user = dynamic_cast<CMiniTradeUDQuoteWnd*>(tab.GetContentOfKind(2));
+    ASSERT_NE(user, nullptr);
+    tab.SetCurSel(tab.FindTabByKind(2));
+    win32ui::PumpPendingMessages();
+    RODIvuviRer* titles = g_pStockMgr->GetTitleMgr();
+    ASSERT_NE(titles, nullptr);
+    const CString own = user->GetModeData()->GetTitleListID();
+    titles->RemoveTitle(own);
+    CQuoteTitleRef* shown = user->GetPane()->GetTitleRef();
+    ASSERT_NE(shown, nullptr);
+    const int columns = shown->GetFieldCount();
+    ASSERT_GT(columns, 2);
+    CQVIconButton* button = user->GetToolBar()->GetButton(0);
+    ASSERT_NE(button, nullptr);
+
+    std::vector<std::string> listed;
+    auto listColumns = [&](HWND editor) {
+        listed.clear();
+        const int n = static_cast<int>(::SendDlgItemMessage(editor, qvtitle::kEditColumns, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            char text[256] = {};
+            ::SendDlgItemMessage(editor, qvtitle::kEditColumns, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            listed.emplace_back(text);
+        }
+    };
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        EXPECT_EQ(ev.templateId, qvtitle::kEditDialog);
+        listColumns(ev.hDlg);
+        win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+    });
+    button->SendMessage(BM_CLICK, 0, 0);
+    EXPECT_EQ(static_cast<int>(listed.size()), columns) << "the grid's columns";
+    EXPECT_EQ(titles->GetTitle(own, FALSE), nullptr) << "nothing left behind";
+
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        listColumns(ev.hDlg);
+        ::SendDlgItemMessage(ev.hDlg, qvtitle::kEditColumns, LB_SETCURSEL, static_cast<WPARAM>(listed.size() - 1), 0);
+        win32ui::ClickDlgItem(ev.hDlg, qvtitle::kEditRemove);
+        win32ui::ClickDlgItem(ev.hDlg, IDOK);
+    });
+    button->SendMessage(BM_CLICK, 0, 0);
+    win32ui::SetDialogResponder(nullptr);
+    win32ui::PumpPendingMessages();
+    CQVTitle* kept = titles->GetTitle(own, FALSE);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_FALSE(kept->IsSystemTitle());
+    EXPECT_EQ(kept->GetCount(), columns - 1);
+    shown = user->GetPane()->GetTitleRef();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetID(), own);
+    EXPECT_EQ(shown->GetFieldCount(), columns - 1) << "the grid shows the edited set";
+    titles->RemoveTitle(own);
+    titles->SaveTitleList();
 }
 
 // The holdings the trading service publishes for an account reach the

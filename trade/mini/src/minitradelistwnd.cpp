@@ -44,6 +44,8 @@ constexpr int kIconSize = 14;
 constexpr int kButtonSize = 20;
 constexpr int kBarHeight = 24;
 constexpr COLORREF kMask = RGB(0xC0, 0xC0, 0xC0);
+// The name of the list windows' own column set ("迷你下單").
+constexpr UINT kStrOwnColumns = 63000;
 
 // The strip's buttons: command id, button slot and picture cell (14x14).
 // Item 25274 (slot 5) has no command in these windows and gets no button.
@@ -458,8 +460,28 @@ void CMiniTradeUDQuoteWnd::EditGroup() {
 void CMiniTradeUDQuoteWnd::EditColumns() {
     CSingleDBChecker checker;
     if (!checker.Check(this) || !g_pStockMgr) return;
-    if (RODIvuviRer* titles = g_pStockMgr->GetTitleMgr())
-        titles->DoTitleEditUI(m_modeData.GetTitleListID(), GetColumnEditMode(), m_hWnd);
+    RODIvuviRer* titles = g_pStockMgr->GetTitleMgr();
+    if (!titles) return;
+    const CString id = m_modeData.GetTitleListID();
+    // The list windows' own column set is made on its first edit from the
+    // columns the grid shows until then; it is kept only when the edit is.
+    bool made = false;
+    if (!titles->GetTitle(id, FALSE)) {
+        CQuoteTitleRef* shown = m_pPane ? m_pPane->GetTitleRef() : nullptr;
+        CQVTitle* from = shown ? titles->GetTitle(shown->GetID(), FALSE) : nullptr;
+        if (!from) from = titles->GetDefault();
+        CString name;
+        name.LoadString(kStrOwnColumns);
+        if (!from || !titles->AddNewTitle(id, name, from->GetCycleTime(), from->GetFieldList())) return;
+        made = true;
+    }
+    if (titles->DoTitleEditUI(id, GetColumnEditMode(), m_hWnd)) {
+        // Every grid showing the set takes its new columns.
+        if (m_pPane && m_pPane->GetSafeHwnd()) m_pPane->ReloadTitle(FALSE);
+        QVSCall("", -1, 5, "");
+    } else if (made) {
+        titles->RemoveTitle(id);
+    }
 }
 
 void CMiniTradeUDQuoteWnd::FontStep(UINT id) {
