@@ -1880,6 +1880,31 @@ TEST_F(MiniTrade, TheListColumnButtonEditsTheListsOwnColumns) {
     titles->SaveTitleList();
 }
 
+// The group button of both list tabs opens the editor of the user's lists
+// (the service's own lists are not the user's to edit).
+TEST_F(MiniTrade, TheListGroupButtonOpensTheListEditorInBothTabs) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteTab& tab = dlg.GetRightTab();
+    for (const int kind : {2, 3}) {
+        SCOPED_TRACE(kind);
+        auto* list = dynamic_cast<CMiniTradeUDQuoteWnd*>(tab.GetContentOfKind(kind));
+        ASSERT_NE(list, nullptr);
+        tab.SetCurSel(tab.FindTabByKind(kind));
+        win32ui::PumpPendingMessages();
+        UINT shown = 0;
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+            shown = ev.templateId;
+            win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+        });
+        list->GetToolBar()->GetButton(1)->SendMessage(BM_CLICK, 0, 0);
+        win32ui::SetDialogResponder(nullptr);
+        EXPECT_EQ(shown, 9104u) << "the user's list editor";
+    }
+}
+
 // The holdings the trading service publishes for an account reach the
 // service tab: the login service's holdings change (as the session manager
 // relays it) makes the stock manager build the account's list, and the tab's

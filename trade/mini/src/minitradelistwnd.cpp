@@ -451,10 +451,15 @@ void CMiniTradeUDQuoteWnd::EditGroup() {
     CSingleDBChecker checker;
     if (!checker.Check(this) || !g_pStockMgr) return;
     CListID* current = m_modeData.GetListID(0);
-    if (!current) return;
-    if (CQVSymbolListMgr::DoGroupListUI(g_pStockMgr->GetSymbolListMgr(), g_pStockMgr->GetSymbolTableMgr(),
-                                        current->GetID(), 0, m_hWnd, 1))
-        QVSCall("", -1, 4, "");
+    CQVSymbolListMgr* lists = g_pStockMgr->GetSymbolListMgr();
+    if (!current || !lists) return;
+    // The editor edits the user's lists: on the list shown when it is one of
+    // them, else (the trading service's lists) on the user's default list.
+    const BOOL own = current->GetType() == LISTTYPE_USER && lists->CheckSymbolListExist(current->GetID(), LISTTYPE_USER);
+    const BOOL changed =
+        own ? CQVSymbolListMgr::DoGroupListUI(lists, g_pStockMgr->GetSymbolTableMgr(), current->GetID(), 0, m_hWnd, 1)
+            : CQVSymbolListMgr::DoSymbolListUI(lists, g_pStockMgr->GetSymbolTableMgr(), m_hWnd);
+    if (changed) QVSCall("", -1, 4, "");
 }
 
 void CMiniTradeUDQuoteWnd::EditColumns() {
