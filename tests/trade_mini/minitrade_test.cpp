@@ -1905,6 +1905,38 @@ TEST_F(MiniTrade, TheListGroupButtonOpensTheListEditorInBothTabs) {
     }
 }
 
+// A group chosen in the list tab's chooser (its list dropped and an item
+// taken) becomes the grid's list, and the grid shows its symbols.
+TEST_F(MiniTrade, AGroupChosenInTheListTabFillsTheGrid) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteTab& tab = dlg.GetRightTab();
+    auto* user = dynamic_cast<CMiniTradeUDQuoteWnd*>(tab.GetContentOfKind(2));
+    ASSERT_NE(user, nullptr);
+    tab.SetCurSel(tab.FindTabByKind(2));
+    win32ui::PumpPendingMessages();
+    CQVSymbolListMgr* lists = g_pStockMgr->GetSymbolListMgr();
+    ASSERT_TRUE(lists->AddSymbolList("MTPICK", LISTTYPE_USER, "挑選", "1101.TW,2317.TW", 0));
+    CComboBox* combo = user->GetGroupCombo();
+    CWnd* strip = combo->GetParent();
+    const LPARAM from = reinterpret_cast<LPARAM>(combo->GetSafeHwnd());
+    strip->SendMessage(WM_COMMAND, MAKEWPARAM(CMiniTradeUDQuoteWnd::kGroupCombo, CBN_DROPDOWN), from);
+    const int item = combo->FindStringExact(-1, "挑選");
+    ASSERT_GE(item, 0) << "the new group is offered when the list drops";
+    combo->SetCurSel(item);
+    strip->SendMessage(WM_COMMAND, MAKEWPARAM(CMiniTradeUDQuoteWnd::kGroupCombo, CBN_SELENDOK), from);
+    win32ui::PumpPendingMessages();
+    ASSERT_NE(user->GetModeData()->GetListID(0), nullptr);
+    EXPECT_EQ(std::string(user->GetModeData()->GetListID(0)->GetID()), "MTPICK");
+    std::vector<std::string> rows;
+    for (const QuoteRowEntry& row : user->GetPane()->GetRows())
+        if (!row.text.IsEmpty()) rows.emplace_back(row.text.GetString());
+    EXPECT_EQ(rows, (std::vector<std::string>{"1101.TW", "2317.TW"}));
+    EXPECT_TRUE(lists->RemoveSymbolList("MTPICK", LISTTYPE_USER));
+}
+
 // The holdings the trading service publishes for an account reach the
 // service tab: the login service's holdings change (as the session manager
 // relays it) makes the stock manager build the account's list, and the tab's
