@@ -13,6 +13,9 @@
 #include "trade/mini/quotecellorder.h"
 #include "chart/toolyvaluewnd.h"
 #include "dizi/qvcolortabctrl.h"
+#include "dizi/qviconbutton.h"
+#include "qvtitle/qvtitle.h"
+#include "qvtitle/titledlg.h"
 #include "dizi/qvtwostatebtn.h"
 #include "panes/tick/pane/tickmodedata.h"
 #include "panes/tick/related/tickbenchmark.h"
@@ -933,6 +936,30 @@ TEST_F(MiniTrade, TheTimeAndSalesOrderButtonTurnsTheListOver) {
     }
 }
 
+// The time-and-sales tab follows the quote window's symbol: a new symbol
+// brings that symbol's trades into the list, as building it anew would.
+TEST_F(MiniTrade, TheTimeAndSalesTabListsTheNewSymbolsTrades) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteWnd* quote = QuoteWnd();
+    ASSERT_NE(quote, nullptr);
+    ASSERT_TRUE(quote->SetSymbol("2330.TW"));
+    ASSERT_TRUE(quote->GetContainer()->ShowTab(2));
+    win32ui::PumpPendingMessages();
+    auto* ts = dynamic_cast<CMTTickTSWnd*>(quote->GetContainer()->GetSlotWindow(2));
+    ASSERT_TRUE(ts && ts->IsWindowVisible());
+    const std::vector<int> first = ts->GetRows().GetRows();
+    ASSERT_FALSE(first.empty());
+    ASSERT_TRUE(quote->SetSymbol("1101.TW"));
+    win32ui::PumpPendingMessages();
+    const std::vector<int> shown = ts->GetRows().GetRows();
+    ts->OnSymbolChanged();
+    EXPECT_EQ(shown, ts->GetRows().GetRows()) << "the rows of the symbol shown";
+    EXPECT_NE(shown, first);
+}
+
 // How many pixels of a strip's tab list differ from its background.
 int PaintedStripPixels(CQVColorTabCtrl& strip) {
     CRect rect;
@@ -1734,6 +1761,182 @@ TEST_F(MiniTrade, TheListStripFitsTheColumnsAndStopsAtTheLargestFont) {
     EXPECT_EQ(before, after);
 }
 
+// Both list tabs' strips hold the group chooser and the icon buttons as
+// their own children: buttons in slots 0, 1, 3, 4 and 6 with their
+// commands, none in slots 2 and 5, left to right after the chooser; the
+// chooser's list is never under 156 pixels wide.
+TEST_F(MiniTrade, TheListStripsHoldTheChooserAndTheirButtons) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteTab& tab = dlg.GetRightTab();
+    for (const int kind : {2, 3}) {
+        SCOPED_TRACE(kind);
+        auto* list = dynamic_cast<CMiniTradeUDQuoteWnd*>(tab.GetContentOfKind(kind));
+        ASSERT_NE(list, nullptr);
+        tab.SetCurSel(tab.FindTabByKind(kind));
+        win32ui::PumpPendingMessages();
+        auto* strip = dynamic_cast<CMiniTradeListToolBar*>(list->GetDlgItem(AFX_IDW_TOOLBAR));
+        ASSERT_NE(strip, nullptr);
+        ASSERT_EQ(list->GetToolBar(), strip);
+        CComboBox* combo = list->GetGroupCombo();
+        ASSERT_TRUE(combo && combo->GetSafeHwnd());
+        EXPECT_EQ(combo->GetParent(), strip);
+        EXPECT_EQ(combo->GetDlgCtrlID(), static_cast<int>(CMiniTradeUDQuoteWnd::kGroupCombo));
+        CRect box;
+        combo->GetWindowRect(&box);
+        strip->ScreenToClient(&box);
+        EXPECT_EQ(box.top, 2) << "on its item, deflated by 2";
+        EXPECT_EQ(box.Width(), CMiniTradeListToolBar::kComboWidth);
+        const int drop = static_cast<int>(combo->SendMessage(CB_GETDROPPEDWIDTH, 0, 0));
+        EXPECT_GE(drop, 156) << "the widest name, at least 150, plus 6";
+        const struct {
+            int slot;
+            UINT id;
+        } buttons[] = {{0, CMiniTradeUDQuoteWnd::kCmdColumns}, {1, CMiniTradeUDQuoteWnd::kCmdGroup},
+                       {3, CMiniTradeUDQuoteWnd::kCmdFontUp},  {4, CMiniTradeUDQuoteWnd::kCmdFontDown},
+                       {6, CMiniTradeUDQuoteWnd::kCmdStart}};
+        int lastX = box.right;
+        for (const auto& b : buttons) {
+            SCOPED_TRACE(b.slot);
+            CQVIconButton* button = strip->GetButton(b.slot);
+            ASSERT_TRUE(button && button->GetSafeHwnd());
+            EXPECT_EQ(button->GetParent(), strip);
+            EXPECT_EQ(button->GetDlgCtrlID(), static_cast<int>(b.id));
+            CRect at;
+            button->GetWindowRect(&at);
+            strip->ScreenToClient(&at);
+            EXPECT_GE(at.left, lastX) << "left to right, clear of the chooser";
+            lastX = at.right;
+        }
+        EXPECT_EQ(strip->GetButton(2), nullptr);
+        EXPECT_EQ(strip->GetButton(5), nullptr);
+        EXPECT_EQ(strip->GetButton(7), nullptr);
+    }
+}
+
+// The column button of a list tab opens the column editor on the list
+// windows' own set, made from the columns the grid shows: a cancel leaves
+// no set behind, an edit is kept and the grid shows its columns.
+TEST_F(MiniTrade, TheListColumnButtonEditsTheListsOwnColumns) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteTab& tab = dlg.GetRightTab();
+    auto* user = dynamic_cast<CMiniTradeUDQuoteWnd*>(tab.GetContentOfKind(2));
+    ASSERT_NE(user, nullptr);
+    tab.SetCurSel(tab.FindTabByKind(2));
+    win32ui::PumpPendingMessages();
+    RODIvuviRer* titles = g_pStockMgr->GetTitleMgr();
+    ASSERT_NE(titles, nullptr);
+    const CString own = user->GetModeData()->GetTitleListID();
+    titles->RemoveTitle(own);
+    CQuoteTitleRef* shown = user->GetPane()->GetTitleRef();
+    ASSERT_NE(shown, nullptr);
+    const int columns = shown->GetFieldCount();
+    ASSERT_GT(columns, 2);
+    CQVIconButton* button = user->GetToolBar()->GetButton(0);
+    ASSERT_NE(button, nullptr);
+
+    std::vector<std::string> listed;
+    auto listColumns = [&](HWND editor) {
+        listed.clear();
+        const int n = static_cast<int>(::SendDlgItemMessage(editor, qvtitle::kEditColumns, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            char text[256] = {};
+            ::SendDlgItemMessage(editor, qvtitle::kEditColumns, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            listed.emplace_back(text);
+        }
+    };
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        EXPECT_EQ(ev.templateId, qvtitle::kEditDialog);
+        listColumns(ev.hDlg);
+        win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+    });
+    button->SendMessage(BM_CLICK, 0, 0);
+    EXPECT_EQ(static_cast<int>(listed.size()), columns) << "the grid's columns";
+    EXPECT_EQ(titles->GetTitle(own, FALSE), nullptr) << "nothing left behind";
+
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        listColumns(ev.hDlg);
+        ::SendDlgItemMessage(ev.hDlg, qvtitle::kEditColumns, LB_SETCURSEL, static_cast<WPARAM>(listed.size() - 1), 0);
+        win32ui::ClickDlgItem(ev.hDlg, qvtitle::kEditRemove);
+        win32ui::ClickDlgItem(ev.hDlg, IDOK);
+    });
+    button->SendMessage(BM_CLICK, 0, 0);
+    win32ui::SetDialogResponder(nullptr);
+    win32ui::PumpPendingMessages();
+    CQVTitle* kept = titles->GetTitle(own, FALSE);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_FALSE(kept->IsSystemTitle());
+    EXPECT_EQ(kept->GetCount(), columns - 1);
+    shown = user->GetPane()->GetTitleRef();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetID(), own);
+    EXPECT_EQ(shown->GetFieldCount(), columns - 1) << "the grid shows the edited set";
+    titles->RemoveTitle(own);
+    titles->SaveTitleList();
+}
+
+// The group button of both list tabs opens the editor of the user's lists
+// (the service's own lists are not the user's to edit).
+TEST_F(MiniTrade, TheListGroupButtonOpensTheListEditorInBothTabs) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteTab& tab = dlg.GetRightTab();
+    for (const int kind : {2, 3}) {
+        SCOPED_TRACE(kind);
+        auto* list = dynamic_cast<CMiniTradeUDQuoteWnd*>(tab.GetContentOfKind(kind));
+        ASSERT_NE(list, nullptr);
+        tab.SetCurSel(tab.FindTabByKind(kind));
+        win32ui::PumpPendingMessages();
+        UINT shown = 0;
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+            shown = ev.templateId;
+            win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+        });
+        list->GetToolBar()->GetButton(1)->SendMessage(BM_CLICK, 0, 0);
+        win32ui::SetDialogResponder(nullptr);
+        EXPECT_EQ(shown, 9104u) << "the user's list editor";
+    }
+}
+
+// A group chosen in the list tab's chooser (its list dropped and an item
+// taken) becomes the grid's list, and the grid shows its symbols.
+TEST_F(MiniTrade, AGroupChosenInTheListTabFillsTheGrid) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteTab& tab = dlg.GetRightTab();
+    auto* user = dynamic_cast<CMiniTradeUDQuoteWnd*>(tab.GetContentOfKind(2));
+    ASSERT_NE(user, nullptr);
+    tab.SetCurSel(tab.FindTabByKind(2));
+    win32ui::PumpPendingMessages();
+    CQVSymbolListMgr* lists = g_pStockMgr->GetSymbolListMgr();
+    ASSERT_TRUE(lists->AddSymbolList("MTPICK", LISTTYPE_USER, "挑選", "1101.TW,2317.TW", 0));
+    CComboBox* combo = user->GetGroupCombo();
+    CWnd* strip = combo->GetParent();
+    const LPARAM from = reinterpret_cast<LPARAM>(combo->GetSafeHwnd());
+    strip->SendMessage(WM_COMMAND, MAKEWPARAM(CMiniTradeUDQuoteWnd::kGroupCombo, CBN_DROPDOWN), from);
+    const int item = combo->FindStringExact(-1, "挑選");
+    ASSERT_GE(item, 0) << "the new group is offered when the list drops";
+    combo->SetCurSel(item);
+    strip->SendMessage(WM_COMMAND, MAKEWPARAM(CMiniTradeUDQuoteWnd::kGroupCombo, CBN_SELENDOK), from);
+    win32ui::PumpPendingMessages();
+    ASSERT_NE(user->GetModeData()->GetListID(0), nullptr);
+    EXPECT_EQ(std::string(user->GetModeData()->GetListID(0)->GetID()), "MTPICK");
+    std::vector<std::string> rows;
+    for (const QuoteRowEntry& row : user->GetPane()->GetRows())
+        if (!row.text.IsEmpty()) rows.emplace_back(row.text.GetString());
+    EXPECT_EQ(rows, (std::vector<std::string>{"1101.TW", "2317.TW"}));
+    EXPECT_TRUE(lists->RemoveSymbolList("MTPICK", LISTTYPE_USER));
+}
+
 // The holdings the trading service publishes for an account reach the
 // service tab: the login service's holdings change (as the session manager
 // relays it) makes the stock manager build the account's list, and the tab's
@@ -1899,7 +2102,7 @@ TEST_F(MiniTrade, AListTabFollowsNewListsAndUserScrolls) {
     CQVSymbolListMgr* lists = g_pStockMgr->GetSymbolListMgr();
     const int before = user->GetGroupCombo()->GetCount();
     auto dropWidth = [&] { return static_cast<int>(user->GetGroupCombo()->SendMessage(CB_GETDROPPEDWIDTH, 0, 0)); };
-    EXPECT_GE(dropWidth(), 150) << "never narrower than 150";
+    EXPECT_GE(dropWidth(), 156) << "never narrower than 150, plus 6";
     ASSERT_TRUE(lists->AddSymbolList("MTNEW1", LISTTYPE_USER, "短線操作與隔日沖觀察名單（半導體、電子零組件、航運）", "2330.TW", 0));
     char record[160] = {};
     const int32_t event = 4;

@@ -36,20 +36,25 @@
 IMPLEMENT_DYNCREATE(CMiniTradeQuotePaneWnd, CQuotePaneWnd)
 IMPLEMENT_DYNCREATE(CMiniTradeUDQuoteWnd, CMiniTradeBaseWnd)
 IMPLEMENT_DYNCREATE(CMiniTradeTSQuoteWnd, CMiniTradeUDQuoteWnd)
+IMPLEMENT_DYNAMIC(CMiniTradeListToolBar, CMiniTradeToolBar)
 
 namespace {
 
 constexpr int kIconSize = 14;
 constexpr int kButtonSize = 20;
 constexpr int kBarHeight = 24;
-constexpr int kComboWidth = 120;
 constexpr COLORREF kMask = RGB(0xC0, 0xC0, 0xC0);
+// The name of the list windows' own column set ("迷你下單").
+constexpr UINT kStrOwnColumns = 63000;
 
+// The strip's buttons: command id, button slot and picture cell (14x14).
+// Item 25274 (slot 5) has no command in these windows and gets no button.
 struct ButtonDef {
     UINT id;
+    int slot;
     int cell;
 };
-constexpr ButtonDef kButtons[5] = {{25279, 9}, {25278, 8}, {25275, 4}, {25276, 5}, {25285, 10}};
+constexpr ButtonDef kButtons[] = {{25279, 0, 9}, {25278, 1, 8}, {25275, 3, 4}, {25276, 4, 5}, {25285, 6, 10}};
 
 CMiniTradeTabQuoteBase* PageAbove(CWnd* from) {
     for (CWnd* w = from; w;) {
@@ -272,6 +277,58 @@ LRESULT CMiniTradeQuotePaneWnd::WindowProc(UINT message, WPARAM wParam, LPARAM l
     return CQuotePaneWnd::WindowProc(message, wParam, lParam);
 }
 
+// ---- the list windows' tool strip ----
+
+CMiniTradeListToolBar::CMiniTradeListToolBar() = default;
+CMiniTradeListToolBar::~CMiniTradeListToolBar() {
+    for (auto& button : m_buttons)
+        if (button && button->GetSafeHwnd()) button->DestroyWindow();
+    if (m_pCombo && m_pCombo->GetSafeHwnd()) m_pCombo->DestroyWindow();
+}
+
+CQVIconButton* CMiniTradeListToolBar::GetButton(int slot) const {
+    return slot >= 0 && slot < kButtonSlots ? m_buttons[static_cast<size_t>(slot)].get() : nullptr;
+}
+
+BOOL CMiniTradeListToolBar::CreateItems(UINT bitmap, CQVToolTip* tip) {
+    if (!GetSafeHwnd()) return FALSE;
+    m_pCombo = std::make_unique<CComboBox>();
+    if (!m_pCombo->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, kComboWidth, kComboBottom),
+                          this, CMiniTradeUDQuoteWnd::kGroupCombo))
+        return FALSE;
+    // The kit's regular font (the global paint manager, theme 0 when none is set).
+    if (CXTPPaintManager* kit = XTPPaintManager())
+        if (CFont* font = kit->GetRegularFont(); font && font->GetSafeHandle()) m_pCombo->SetFont(font);
+    for (const ButtonDef& def : kButtons) {
+        auto& button = m_buttons[static_cast<size_t>(def.slot)];
+        button = std::make_unique<CQVIconButton>();
+        if (!button->Create("", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, kButtonSize, kButtonSize), this,
+                            def.id))
+            return FALSE;
+        button->SetBitmap(bitmap, kIconSize, kIconSize, def.cell, kMask);
+        button->SetNoFocus(TRUE);
+        if (tip && tip->GetSafeHwnd()) {
+            CString text;
+            text.LoadString(def.id);
+            tip->AddWindowTool(button.get(), text);
+        }
+    }
+    return TRUE;
+}
+
+void CMiniTradeListToolBar::PlaceItems(int height) {
+    constexpr int kItemTop = 2;
+    int x = 4;
+    // The chooser's window runs from its item's top down to y 150.
+    if (m_pCombo && m_pCombo->GetSafeHwnd()) m_pCombo->MoveWindow(x, kItemTop, kComboWidth, kComboBottom - kItemTop, TRUE);
+    x += kComboWidth + 4;
+    for (auto& button : m_buttons) {
+        if (!button || !button->GetSafeHwnd()) continue;
+        button->MoveWindow(x, (height - kButtonSize) / 2, kButtonSize, kButtonSize, TRUE);
+        x += kButtonSize + 1;
+    }
+}
+
 // ---- the list window ----
 
 CMiniTradeUDQuoteWnd::CMiniTradeUDQuoteWnd() {
@@ -303,28 +360,10 @@ int CMiniTradeUDQuoteWnd::OnCreateWnd() {
     m_pPane->InitialUpdate();
     // Outside a page nobody else tells the grid it is shown.
     m_pPane->SetSubscribed(TRUE);
-    m_pBar = std::make_unique<CMiniTradeToolBar>();
-    if (!m_pBar->CreateBar(this, AFX_IDW_TOOLBAR)) return -1;
-    m_pCombo = std::make_unique<CComboBox>();
-    if (!m_pCombo->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, kComboWidth, 150),
-                          m_pBar.get(), kGroupCombo))
-        return -1;
-    // The kit's regular font (the global paint manager, theme 0 when none is set).
-    if (CXTPPaintManager* kit = XTPPaintManager())
-        if (CFont* font = kit->GetRegularFont(); font && font->GetSafeHandle()) m_pCombo->SetFont(font);
     m_pTip = std::make_unique<CQVToolTip>();
     m_pTip->Create(this);
-    for (int i = 0; i < 5; ++i) {
-        m_buttons[i] = std::make_unique<CQVIconButton>();
-        if (!m_buttons[i]->Create("", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, kButtonSize, kButtonSize),
-                                  m_pBar.get(), kButtons[i].id))
-            return -1;
-        m_buttons[i]->SetBitmap(kBitmap, kIconSize, kIconSize, kButtons[i].cell, kMask);
-        m_buttons[i]->SetNoFocus(TRUE);
-        CString tip;
-        tip.LoadString(kButtons[i].id);
-        m_pTip->AddWindowTool(m_buttons[i].get(), tip);
-    }
+    m_pBar = std::make_unique<CMiniTradeListToolBar>();
+    if (!m_pBar->CreateBar(this, AFX_IDW_TOOLBAR) || !m_pBar->CreateItems(kBitmap, m_pTip.get())) return -1;
     FillGroupCombo();
     m_pPane->SetFocus();
     return 0;
@@ -338,14 +377,7 @@ void CMiniTradeUDQuoteWnd::Layout() {
     const int bar = GetToolBarHeight() > 0 ? std::max(GetToolBarHeight(), kBarHeight) : kBarHeight;
     if (m_pBar && m_pBar->GetSafeHwnd()) {
         m_pBar->MoveWindow(0, 0, rc.Width(), bar, TRUE);
-        int x = 4;
-        if (m_pCombo && m_pCombo->GetSafeHwnd()) m_pCombo->MoveWindow(x, 2, kComboWidth, 150, TRUE);
-        x += kComboWidth + 4;
-        for (auto& b : m_buttons) {
-            if (!b || !b->GetSafeHwnd()) continue;
-            b->MoveWindow(x, (bar - kButtonSize) / 2, kButtonSize, kButtonSize, TRUE);
-            x += kButtonSize + 1;
-        }
+        m_pBar->PlaceItems(bar);
     }
     CRect rest(0, bar, rc.Width(), rc.Height());
     rest.DeflateRect(2, 1);
@@ -358,7 +390,8 @@ void CMiniTradeUDQuoteWnd::Layout() {
 }
 
 void CMiniTradeUDQuoteWnd::FillGroupCombo() {
-    if (!m_pCombo || !m_pCombo->GetSafeHwnd() || !m_pPane || !g_pStockMgr) return;
+    CComboBox* combo = GetGroupCombo();
+    if (!combo || !combo->GetSafeHwnd() || !m_pPane || !g_pStockMgr) return;
     CQVSymbolListMgr* lists = g_pStockMgr->GetSymbolListMgr();
     CListID* current = m_modeData.GetListID(0);
     const int type = current ? current->GetType() : 0;
@@ -366,41 +399,43 @@ void CMiniTradeUDQuoteWnd::FillGroupCombo() {
     const CString currentId = current->GetID();
     const int count = lists->GetQVSymbolListCount(type);
     m_groups.assign(static_cast<size_t>(std::max(count, 0)), QVSymbolListInfo{});
-    m_pCombo->ResetContent();
+    combo->ResetContent();
     int selected = -1;
     // The drop-down's width is measured in the font manager's 14-point text font.
-    CClientDC dc(m_pCombo.get());
+    CClientDC dc(combo);
     CFontRef* measure = nullptr;
     CFont* font = g_pFontMgr && g_pFontMgr->GetTextFont(14, &measure) && measure ? measure->GetFont() : nullptr;
-    CFont* old = dc.SelectObject(font ? font : m_pCombo->GetFont());
+    CFont* old = dc.SelectObject(font ? font : combo->GetFont());
     int widest = 0;
     for (int i = 0; i < count; ++i) {
         QVSymbolListInfo& info = m_groups[static_cast<size_t>(i)];
         if (!lists->GetQVSymbolListInfo(i, &info, type)) continue;
         const CString name = CString36(info.name, sizeof info.name);
-        const int item = m_pCombo->AddString(name);
-        m_pCombo->SetItemDataPtr(item, &info);
+        const int item = combo->AddString(name);
+        combo->SetItemDataPtr(item, &info);
         if (CString36(info.id, sizeof info.id).CompareNoCase(currentId) == 0) selected = item;
         widest = std::max<int>(widest, dc.GetTextExtent(name).cx);
     }
     dc.SelectObject(old);
     const bool known = selected >= 0;
-    if (m_pCombo->GetCount() > 0) m_pCombo->SetCurSel(known ? selected : 0);
+    if (combo->GetCount() > 0) combo->SetCurSel(known ? selected : 0);
     // A list that is none of the groups (the first opening): the grid takes
     // the first group, as the chooser shows.
-    if (!known && m_pCombo->GetCount() > 0) SelectGroup();
-    m_pCombo->SendMessage(CB_SETDROPPEDWIDTH, static_cast<WPARAM>(std::max(widest + 6, 150)), 0);
-    m_pCombo->EnableWindow(m_modeData.GetLockSymbol() ? FALSE : TRUE);
+    if (!known && combo->GetCount() > 0) SelectGroup();
+    // The widest name, never under 150, and 6 more.
+    combo->SendMessage(CB_SETDROPPEDWIDTH, static_cast<WPARAM>(std::max(widest, 150) + 6), 0);
+    combo->EnableWindow(m_modeData.GetLockSymbol() ? FALSE : TRUE);
 }
 
 void CMiniTradeUDQuoteWnd::SelectGroup() {
-    if (!m_pCombo || !m_pPane) return;
-    const int index = m_pCombo->GetCurSel();
+    CComboBox* combo = GetGroupCombo();
+    if (!combo || !m_pPane) return;
+    const int index = combo->GetCurSel();
     if (index < 0) return;
-    m_pCombo->SetCurSel(index);
+    combo->SetCurSel(index);
     CListID* current = m_modeData.GetListID(0);
     const int type = current ? current->GetType() : 0;
-    auto* info = static_cast<QVSymbolListInfo*>(m_pCombo->GetItemDataPtr(index));
+    auto* info = static_cast<QVSymbolListInfo*>(combo->GetItemDataPtr(index));
     if (!info || (type != 1 && type != 6)) return;
     CListID list(type, CString36(info->id, sizeof info->id));
     m_pPane->SendMessage(0x602, reinterpret_cast<WPARAM>(&list), 0);
@@ -416,17 +451,42 @@ void CMiniTradeUDQuoteWnd::EditGroup() {
     CSingleDBChecker checker;
     if (!checker.Check(this) || !g_pStockMgr) return;
     CListID* current = m_modeData.GetListID(0);
-    if (!current) return;
-    if (CQVSymbolListMgr::DoGroupListUI(g_pStockMgr->GetSymbolListMgr(), g_pStockMgr->GetSymbolTableMgr(),
-                                        current->GetID(), 0, m_hWnd, 1))
-        QVSCall("", -1, 4, "");
+    CQVSymbolListMgr* lists = g_pStockMgr->GetSymbolListMgr();
+    if (!current || !lists) return;
+    // The editor edits the user's lists: on the list shown when it is one of
+    // them, else (the trading service's lists) on the user's default list.
+    const BOOL own = current->GetType() == LISTTYPE_USER && lists->CheckSymbolListExist(current->GetID(), LISTTYPE_USER);
+    const BOOL changed =
+        own ? CQVSymbolListMgr::DoGroupListUI(lists, g_pStockMgr->GetSymbolTableMgr(), current->GetID(), 0, m_hWnd, 1)
+            : CQVSymbolListMgr::DoSymbolListUI(lists, g_pStockMgr->GetSymbolTableMgr(), m_hWnd);
+    if (changed) QVSCall("", -1, 4, "");
 }
 
 void CMiniTradeUDQuoteWnd::EditColumns() {
     CSingleDBChecker checker;
     if (!checker.Check(this) || !g_pStockMgr) return;
-    if (RODIvuviRer* titles = g_pStockMgr->GetTitleMgr())
-        titles->DoTitleEditUI(m_modeData.GetTitleListID(), GetColumnEditMode(), m_hWnd);
+    RODIvuviRer* titles = g_pStockMgr->GetTitleMgr();
+    if (!titles) return;
+    const CString id = m_modeData.GetTitleListID();
+    // The list windows' own column set is made on its first edit from the
+    // columns the grid shows until then; it is kept only when the edit is.
+    bool made = false;
+    if (!titles->GetTitle(id, FALSE)) {
+        CQuoteTitleRef* shown = m_pPane ? m_pPane->GetTitleRef() : nullptr;
+        CQVTitle* from = shown ? titles->GetTitle(shown->GetID(), FALSE) : nullptr;
+        if (!from) from = titles->GetDefault();
+        CString name;
+        name.LoadString(kStrOwnColumns);
+        if (!from || !titles->AddNewTitle(id, name, from->GetCycleTime(), from->GetFieldList())) return;
+        made = true;
+    }
+    if (titles->DoTitleEditUI(id, GetColumnEditMode(), m_hWnd)) {
+        // Every grid showing the set takes its new columns.
+        if (m_pPane && m_pPane->GetSafeHwnd()) m_pPane->ReloadTitle(FALSE);
+        QVSCall("", -1, 5, "");
+    } else if (made) {
+        titles->RemoveTitle(id);
+    }
 }
 
 void CMiniTradeUDQuoteWnd::FontStep(UINT id) {

@@ -544,8 +544,11 @@ BOOL CMTTickQuoteWnd::OpenOrderEntry(CStockKey* key, int field, BOOL query) {
 BOOL CMTTickTSWnd::IsParentReady() { return mttick::PaneReady(GetParentPane()); }
 
 void CMTTickTSWnd::OnDataReload() {
+    // The rows are built again from the host's symbol, which may have
+    // changed since the last build (with its layout and reference price);
+    // without a symbol there are none and the scroll bar goes.
     if (CStockKey* key = GetStockKey()) key->UpdateTick(1, 0, 0);
-    CTickTSWnd::OnDataReload();
+    CTickTSWnd::OnSymbolChanged();
     if (GetSafeHwnd()) Invalidate(FALSE);
 }
 

@@ -17,6 +17,7 @@
 #include "panes/quotelist/quotepanewnd.h"
 #include "trade/mini/minitradebasewnd.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -74,6 +75,37 @@ private:
     bool m_bFirstPaint = true;
 };
 
+// The list windows' tool strip: the group chooser (25284) and the icon
+// buttons are its children, each over its item of the strip's row. Button
+// slots 0 to 6: 0 edit the columns (25279), 1 edit the group (25278), 3 and 4
+// font one step larger and smaller (25275, 25276), 6 fit the columns
+// (25285); slots 2 and 5 carry no button in these windows.
+class CMiniTradeListToolBar : public CMiniTradeToolBar {
+    DECLARE_DYNAMIC(CMiniTradeListToolBar)
+public:
+    static constexpr int kButtonSlots = 7;
+    static constexpr int kComboWidth = 120;
+    // The chooser's window reaches down to this y (room for its list).
+    static constexpr int kComboBottom = 150;
+
+    CMiniTradeListToolBar();
+    ~CMiniTradeListToolBar() override;
+
+    // Makes the chooser and the buttons with their pictures of `bitmap`;
+    // each button's tip (the text of its id) goes to `tip`. FALSE when a
+    // control cannot be made.
+    BOOL CreateItems(UINT bitmap, CQVToolTip* tip);
+    // Places the items in a strip of `height` pixels, left to right.
+    void PlaceItems(int height);
+    CComboBox* GetCombo() const { return m_pCombo.get(); }
+    // Null for a slot without a button.
+    CQVIconButton* GetButton(int slot) const;
+
+private:
+    std::unique_ptr<CComboBox> m_pCombo;
+    std::array<std::unique_ptr<CQVIconButton>, kButtonSlots> m_buttons;
+};
+
 class CMiniTradeUDQuoteWnd : public CMiniTradeBaseWnd {
     DECLARE_DYNCREATE(CMiniTradeUDQuoteWnd)
 public:
@@ -94,7 +126,8 @@ public:
     virtual int GetColumnEditMode() const { return 0; }
 
     CMiniTradeQuotePaneWnd* GetPane() const { return m_pPane.get(); }
-    CComboBox* GetGroupCombo() const { return m_pCombo.get(); }
+    CComboBox* GetGroupCombo() const { return m_pBar ? m_pBar->GetCombo() : nullptr; }
+    CMiniTradeListToolBar* GetToolBar() const { return m_pBar.get(); }
     void FillGroupCombo();
     void SelectGroup();
     void EditGroup();
@@ -109,9 +142,7 @@ private:
     int OnCreateWnd();
     void Layout();
 
-    std::unique_ptr<CMiniTradeToolBar> m_pBar;
-    std::unique_ptr<CComboBox> m_pCombo;
-    std::unique_ptr<CQVIconButton> m_buttons[5];
+    std::unique_ptr<CMiniTradeListToolBar> m_pBar;
     std::unique_ptr<CQVToolTip> m_pTip;
     std::unique_ptr<CMiniTradeQuotePaneWnd> m_pPane;
     CQuoteModeData m_modeData;
