@@ -50,7 +50,11 @@ const std::string& BigMenuXml() {
         for (msxml::IXMLDOMNodePtr m : module.childNodes()) maps.push_back(m);
         for (int copy = 1; copy < 10; ++copy) {
             for (const auto& m : maps) {
-                msxml::IXMLDOMElementPtr clone = m.cloneNode(true);
+                // The module list has notes between its maps: only the maps
+                // are copied, each under a new number.
+                msxml::IXMLDOMElementPtr map(m);
+                if (!map) continue;
+                msxml::IXMLDOMElementPtr clone = map.cloneNode(true);
                 CString id = clone.getAttribute("ID").ToString();
                 clone.setAttribute("ID", std::to_string(std::stoi(id.GetString()) + copy * 10000).c_str());
                 module.appendChild(clone);

@@ -1,24 +1,24 @@
-// Start-up: process start to the first painted main frame of sorvikhld (on
-// its embedded simulated market, offscreen), as a ratio to a bare Qt window
-// started the same way in the same run. Each program prints "first paint"
-// once Qt has first painted its window (with all its children) and handed it
-// to the window system, taken the same way in both; the time is taken from
-// fork to that line.
+// Start-up: process start to the first painted main frame of sorvikhld after
+// the default user's login has completed (on its embedded simulated market,
+// offscreen: --first-paint-logged-in), as a ratio to a bare Qt window that
+// paints the same size, started the same way in the same run. Each program
+// prints "first paint WxH" once Qt has painted its window (with all its
+// children) and handed it to the window system, taken the same way in both;
+// the time is taken from fork to that line, and the sizes must agree.
 //
-// The reference draws one line of text, so that it loads the fonts as the
-// main frame does, in a window shown maximised on the same screen as the
-// terminal's (offscreen, 1920x1080), so that both paint as many pixels; the
-// same window without text, and the text window at 1280x800 as this
-// benchmark first measured it, are reported beside it. The
+// The reference is a plain window filled black, made the size the main frame
+// paints (taken from the untimed first start) on a screen as large as the
+// terminal's (offscreen, 1920x1080). Beside it: the same window drawing one
+// line of Chinese text (it loads the CJK fonts as the main frame does), and
+// sorvikhld's first paint before the login (--first-paint). The
 // programs are started in turn, round after round (11 rounds, or
 // $SORVIK_BENCH_STARTS), so that the machine's load weighs on them alike.
-// Counters (medians over the rounds): bare_ms (with text), blank_ms
-// (without), small_ms (1280x800), sorvik_ms; ratio = the median of each
-// round's sorvik / bare, ratio_blank and ratio_small the same against the
-// other two; cpu_ratio the median of
-// each round's ratio of the main threads' processor time up to the line
-// (steadier than the wall time on a loaded machine). Each round is printed
-// to stderr.
+// Counters (medians over the rounds): bare_ms, text_ms, sorvik_ms (after the
+// login), prelogin_ms; ratio = the median of each round's sorvik / bare
+// (ratio_min and ratio_max beside it), ratio_text against the text window,
+// cpu_ratio the same for the main threads' processor time up to the line
+// (steadier than the wall time on a loaded machine). Each round is printed to
+// stderr.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -89,6 +89,7 @@ double MainThreadCpuMs(pid_t pid) {
 struct Start {
     double ms = -1;   // wall time from fork to the "first paint" line
     double cpuMs = -1;  // the main thread's processor time by then
+    int width = 0, height = 0;  // the size the line gives
 };
 
 // Starts the program on the Qt platform `platform` and waits for its "first
@@ -121,9 +122,11 @@ Start TimeToFirstPaint(const std::vector<std::string>& args, const Folders& fold
         const ssize_t n = ::read(fds[0], buf, sizeof buf);
         if (n <= 0) break;
         out.append(buf, static_cast<size_t>(n));
-        if (out.find("first paint") != std::string::npos) {
+        const size_t at = out.find("first paint");
+        if (at != std::string::npos && out.find('\n', at) != std::string::npos) {
             result.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             result.cpuMs = MainThreadCpuMs(pid);
+            std::sscanf(out.c_str() + at, "first paint %dx%d", &result.width, &result.height);
             break;
         }
     }
@@ -148,53 +151,61 @@ int Rounds() {
 
 void BM_StartToFirstPaint(benchmark::State& state) {
     Folders folders;
-    const std::vector<std::string> bare = {BARE_WINDOW_PATH, "--text", "--maximized"};
-    const std::vector<std::string> blank = {BARE_WINDOW_PATH, "--maximized"};
-    const std::vector<std::string> small = {BARE_WINDOW_PATH, "--text"};
     const std::string screen = "offscreen:configfile=" + folders.screen.string();
-    const std::vector<std::string> sorvik = {SORVIKHLD_PATH, "--first-paint"};
-    // The first start seeds the simulated user; not timed.
-    if (TimeToFirstPaint(sorvik, folders).ms < 0) {
-        state.SkipWithError("sorvikhld did not paint its main frame");
+    const std::vector<std::string> sorvik = {SORVIKHLD_PATH, "--first-paint-logged-in"};
+    const std::vector<std::string> prelogin = {SORVIKHLD_PATH, "--first-paint"};
+    // The first start seeds the simulated user; not timed. It gives the
+    // size the reference windows are made.
+    const Start seed = TimeToFirstPaint(sorvik, folders);
+    if (seed.ms < 0 || seed.width <= 0 || seed.height <= 0) {
+        state.SkipWithError("sorvikhld did not paint its main frame after the login");
         return;
     }
-    std::vector<double> bareMs, blankMs, smallMs, sorvikMs, ratio, ratioBlank, ratioSmall, cpuRatio;
+    const std::string size = std::to_string(seed.width) + "x" + std::to_string(seed.height);
+    const std::vector<std::string> bare = {BARE_WINDOW_PATH, "--size", size};
+    const std::vector<std::string> text = {BARE_WINDOW_PATH, "--text", "--size", size};
+    std::vector<double> bareMs, textMs, sorvikMs, preMs, ratio, ratioText, cpuRatio;
     for (auto _ : state) {
         const Start bs = TimeToFirstPaint(bare, folders, screen);
-        const Start es = TimeToFirstPaint(blank, folders, screen);
-        const Start ms = TimeToFirstPaint(small, folders);
+        const Start ts = TimeToFirstPaint(text, folders, screen);
         const Start ss = TimeToFirstPaint(sorvik, folders);
-        const double b = bs.ms, e = es.ms, m = ms.ms, s = ss.ms;
-        if (b < 0 || e < 0 || m < 0 || s < 0) {
+        const Start ps = TimeToFirstPaint(prelogin, folders);
+        if (bs.ms < 0 || ts.ms < 0 || ss.ms < 0 || ps.ms < 0) {
             state.SkipWithError("a program did not paint");
             return;
         }
-        bareMs.push_back(b);
-        blankMs.push_back(e);
-        smallMs.push_back(m);
-        sorvikMs.push_back(s);
-        ratio.push_back(s / b);
-        ratioBlank.push_back(s / e);
-        ratioSmall.push_back(s / m);
+        if (bs.width != ss.width || bs.height != ss.height) {
+            state.SkipWithError("the reference window did not paint the main frame's size");
+            return;
+        }
+        bareMs.push_back(bs.ms);
+        textMs.push_back(ts.ms);
+        sorvikMs.push_back(ss.ms);
+        preMs.push_back(ps.ms);
+        ratio.push_back(ss.ms / bs.ms);
+        ratioText.push_back(ss.ms / ts.ms);
         if (ss.cpuMs > 0 && bs.cpuMs > 0) cpuRatio.push_back(ss.cpuMs / bs.cpuMs);
         std::fprintf(stderr,
-                     "round %zu: sorvikhld %.1f ms (main thread on a processor %.1f ms), text window %.1f ms (%.1f ms), "
-                     "blank %.1f ms, text window at 1280x800 %.1f ms, ratio %.2f\n",
-                     ratio.size(), s, ss.cpuMs, b, bs.cpuMs, e, m, s / b);
-        state.SetIterationTime(s / 1000.0);
+                     "round %zu: sorvikhld after the login %.1f ms (main thread on a processor %.1f ms, %dx%d), "
+                     "before it %.1f ms; bare window %.1f ms (%.1f ms, %dx%d), text window %.1f ms; ratio %.2f\n",
+                     ratio.size(), ss.ms, ss.cpuMs, ss.width, ss.height, ps.ms, bs.ms, bs.cpuMs, bs.width, bs.height,
+                     ts.ms, ss.ms / bs.ms);
+        state.SetIterationTime(ss.ms / 1000.0);
     }
     state.counters["bare_ms"] = Median(bareMs);
+    state.counters["text_ms"] = Median(textMs);
     state.counters["sorvik_ms"] = Median(sorvikMs);
-    state.counters["blank_ms"] = Median(blankMs);
-    state.counters["small_ms"] = Median(smallMs);
+    state.counters["prelogin_ms"] = Median(preMs);
     state.counters["ratio"] = Median(ratio);
-    state.counters["ratio_blank"] = Median(ratioBlank);
-    state.counters["ratio_small"] = Median(ratioSmall);
+    state.counters["ratio_min"] = *std::min_element(ratio.begin(), ratio.end());
+    state.counters["ratio_max"] = *std::max_element(ratio.begin(), ratio.end());
+    state.counters["ratio_text"] = Median(ratioText);
     state.counters["cpu_ratio"] = Median(cpuRatio);
     std::fprintf(stderr,
-                 "median ratio %.2f to the maximised text window (target: under 2; %.2f to the blank one, %.2f to "
-                 "the text window at 1280x800), main-thread processor time %.2f, over %zu rounds\n",
-                 Median(ratio), Median(ratioBlank), Median(ratioSmall), Median(cpuRatio), ratio.size());
+                 "ratio to the bare window of the same size: min %.2f, median %.2f, max %.2f (%.2f to the text "
+                 "window), main-thread processor time %.2f, over %zu rounds\n",
+                 state.counters["ratio_min"].value, Median(ratio), state.counters["ratio_max"].value,
+                 Median(ratioText), Median(cpuRatio), ratio.size());
 }
 
 BENCHMARK(BM_StartToFirstPaint)->UseManualTime()->Iterations(Rounds())->Unit(benchmark::kMillisecond);

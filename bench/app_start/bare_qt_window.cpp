@@ -1,9 +1,10 @@
 // The reference of the start-up benchmark: a bare Qt window that prints
-// "first paint" once Qt has first painted it and handed the picture to the
+// "first paint WxH" (its size) once Qt has first painted it and handed the picture to the
 // window system, and ends. With --text it also draws one line of Chinese
 // text, so that it loads the fonts (the CJK face) as every window of the
 // terminal does; with --maximized it is shown maximised on its screen, as
-// the terminal's main frame is, instead of at 1280x800.
+// the terminal's main frame is, and with --size WxH at that size, instead of
+// at 1280x800.
 //
 // The moment is taken as the window layer takes it for sorvikhld
 // (win32ui::WatchTopLevelPaints): an application event filter delivers the
@@ -59,7 +60,7 @@ public:
         inside_ = false;
         if (g_paints != before) {
             done_ = true;
-            std::printf("first paint\n");
+            std::printf("first paint %dx%d\n", window_->width(), window_->height());
             std::fflush(stdout);
             QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);
         }
@@ -77,15 +78,18 @@ private:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     bool text = false, maximized = false;
+    int width = 1280, height = 800;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         if (a == QLatin1String("--text")) text = true;
         else if (a == QLatin1String("--maximized")) maximized = true;
+        else if (a == QLatin1String("--size") && i + 1 < argc)
+            std::sscanf(argv[++i], "%dx%d", &width, &height);
     }
     Window w(text);
     PaintWatch watch(&w);
     app.installEventFilter(&watch);
-    w.resize(1280, 800);
+    w.resize(width, height);
     if (maximized) w.showMaximized();
     else w.show();
     return app.exec();

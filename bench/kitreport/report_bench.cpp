@@ -1,6 +1,11 @@
 // Speed of the report control in virtual mode: 100,000 rows of 20 columns in
 // a 1200 x 800 window. Scrolling one page and repainting; a header click that
-// the owner answers by sorting its 100,000 rows, then the repaint.
+// the owner answers as the program does: it reads the clicked column's values
+// out of its rows once, has the control order its rows by them
+// (SortVirtualRows) and populates; then the repaint. The click's counters:
+// click_ms (the click, sort and repaint; target under 10), sort_ms (the
+// owner's part: the keys read out and ordered), repaint_ms (a full repaint of
+// the grid timed in the same iterations) and ratio (click over repaint).
 #include "kit/xtpreportcontrol.h"
 #include "win32/afxwin.h"
 #include "win32/wndtest.h"
@@ -8,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <numeric>
 #include <vector>
@@ -46,17 +52,19 @@ class COwner : public CWnd {
 public:
     Data* data = nullptr;
     CXTPReportControl* report = nullptr;
+    std::vector<double> keys;
+    double sortSeconds = 0;
     BOOL OnNotify(WPARAM, LPARAM lParam, LRESULT*) override {
         auto* hdr = reinterpret_cast<NMHDR*>(lParam);
         if (hdr->code != static_cast<UINT>(XTP_NM_REPORT_SORTORDERCHANGED)) return TRUE;
         auto* nm = reinterpret_cast<XTP_NM_REPORTRECORDITEM*>(lParam);
-        const std::vector<int>& key = data->v[static_cast<size_t>(nm->pColumn->GetItemIndex())];
-        bool up = nm->pColumn->IsSortedIncreasing();
-        std::sort(data->order.begin(), data->order.end(), [&](int a, int b) {
-            int ka = key[static_cast<size_t>(a)], kb = key[static_cast<size_t>(b)];
-            if (ka != kb) return up ? ka < kb : ka > kb;
-            return a < b;
-        });
+        const auto t0 = std::chrono::steady_clock::now();
+        // The column's values read out of the rows once (prices in cents).
+        const std::vector<int>& column = data->v[static_cast<size_t>(nm->pColumn->GetItemIndex())];
+        keys.resize(column.size());
+        for (size_t i = 0; i < column.size(); ++i) keys[i] = column[i] / 100.0;
+        report->SortVirtualRows(keys.data(), static_cast<int>(keys.size()), data->order);
+        sortSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         report->Populate();
         return TRUE;
     }
@@ -127,19 +135,36 @@ void BM_PageDownMessage(benchmark::State& state) {
 BENCHMARK(BM_PageDownMessage)->Unit(benchmark::kMillisecond);
 
 void BM_SortByHeaderClickAndRepaint(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     Grid& g = TheGrid();
     g.report.SetTopRow(0);
     g.report.UpdateWindow();
+    g.owner.sortSeconds = 0;
     int col = 0;
+    double clickSeconds = 0, repaintSeconds = 0;
     for (auto _ : state) {
         CXTPReportColumn* c = g.report.GetColumns()->GetAt(1 + (col++ % (kColumns - 1)));
         CPoint pt = c->GetRect().CenterPoint();
+        const auto t0 = Clock::now();
         g.report.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
         g.report.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
         g.report.UpdateWindow();
+        const auto t1 = Clock::now();
+        g.report.Invalidate(FALSE);
+        g.report.UpdateWindow();
+        const auto t2 = Clock::now();
+        clickSeconds += std::chrono::duration<double>(t1 - t0).count();
+        repaintSeconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["click_ms"] = clickSeconds / n * 1e3;
+    state.counters["sort_ms"] = g.owner.sortSeconds / n * 1e3;
+    state.counters["repaint_ms"] = repaintSeconds / n * 1e3;
+    state.counters["ratio"] = repaintSeconds > 0 ? clickSeconds / repaintSeconds : 0;
+    state.counters["target_ms"] = 10;
 }
-BENCHMARK(BM_SortByHeaderClickAndRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortByHeaderClickAndRepaint)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_RepaintWholeGrid(benchmark::State& state) {
     Grid& g = TheGrid();

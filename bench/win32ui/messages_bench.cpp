@@ -1,5 +1,7 @@
 // Message dispatch costs: SendMessage on the same thread through a CWnd's
-// message map, PostMessage then retrieval and dispatch (on a plain thread and
+// message map (target under 10 ns), beside the same message handed to the
+// object's WindowProc directly (the message map alone: the floor that the
+// handle's look-up and the call are added to), PostMessage then retrieval and dispatch (on a plain thread and
 // on the user-interface thread, where Qt's event loop drains the queue, next
 // to a bare Qt event post), and SendMessage to a window of another thread (a
 // full round trip).
@@ -51,6 +53,21 @@ void BM_SendMessageSameThread(benchmark::State& state) {
     w.DestroyWindow();
 }
 BENCHMARK(BM_SendMessageSameThread);
+
+// The floor of the one above: the object's own procedure, called directly.
+void BM_WindowProcDirect(benchmark::State& state) {
+    CBenchWnd w;
+    w.CreateEx(0, nullptr, "bench", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr);
+    CWnd* object = &w;
+    benchmark::DoNotOptimize(object);
+    LRESULT sum = 0;
+    for (auto _ : state) {
+        sum += object->WindowProc(kPing, 1, 2);
+        benchmark::DoNotOptimize(sum);
+    }
+    w.DestroyWindow();
+}
+BENCHMARK(BM_WindowProcDirect);
 
 void BM_PostAndDispatch(benchmark::State& state) {
     CBenchWnd w;

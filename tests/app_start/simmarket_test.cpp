@@ -45,16 +45,18 @@ struct OptionCase {
     std::vector<std::string> out;
     bool enabled;
     bool firstPaint;
+    bool afterLogin;     // the paint counted comes after the login
     const char* picture;  // "" when the default applies
 };
 
 const OptionCase kOptions[] = {
-    {{"sorvikhld", "x", "tick", "2330.TW"}, {"sorvikhld", "x", "tick", "2330.TW"}, true, false, ""},
-    {{"sorvikhld", "--no-sim", "x", "k", "2317.TW"}, {"sorvikhld", "x", "k", "2317.TW"}, false, false, ""},
-    {{"sorvikhld", "--png", "/tmp/a.png", "x"}, {"sorvikhld", "x"}, true, false, "/tmp/a.png"},
-    {{"sorvikhld", "--first-paint", "--offscreen"}, {"sorvikhld"}, true, true, ""},
+    {{"sorvikhld", "x", "tick", "2330.TW"}, {"sorvikhld", "x", "tick", "2330.TW"}, true, false, false, ""},
+    {{"sorvikhld", "--no-sim", "x", "k", "2317.TW"}, {"sorvikhld", "x", "k", "2317.TW"}, false, false, false, ""},
+    {{"sorvikhld", "--png", "/tmp/a.png", "x"}, {"sorvikhld", "x"}, true, false, false, "/tmp/a.png"},
+    {{"sorvikhld", "--first-paint", "--offscreen"}, {"sorvikhld"}, true, true, false, ""},
+    {{"sorvikhld", "--first-paint-logged-in", "x"}, {"sorvikhld", "x"}, true, true, true, ""},
     // A --png without a file is not an option: it stays for the shell command.
-    {{"sorvikhld", "--png"}, {"sorvikhld", "--png"}, true, false, ""},
+    {{"sorvikhld", "--png"}, {"sorvikhld", "--png"}, true, false, false, ""},
 };
 
 class SimMarketOptions : public ::testing::TestWithParam<OptionCase> {};
@@ -72,6 +74,7 @@ TEST_P(SimMarketOptions, TakesItsOwnOptionsOut) {
     EXPECT_EQ(argv[static_cast<size_t>(argc)], nullptr);
     EXPECT_EQ(market.IsEnabled() != FALSE, c.enabled);
     EXPECT_EQ(market.IsFirstPaintRun() != FALSE, c.firstPaint);
+    EXPECT_EQ(market.IsFirstPaintAfterLogin() != FALSE, c.afterLogin);
     // Tests run offscreen: the picture goes to the given file or the default.
     EXPECT_TRUE(market.IsOffscreen());
     if (*c.picture) {

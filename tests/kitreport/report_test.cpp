@@ -184,6 +184,54 @@ TEST_F(Report, VirtualModeAsksOnlyForShownRowsAndFollowsTheOwnersSortAndScroll) 
     owner.onNotify = nullptr;
 }
 
+// The control's order of a virtual grid's data rows by keys the owner read
+// out: the order a stable sort of the data rows gives, in the direction of
+// the sort column, upwards with no sort column; a NaN key or a bad count is
+// refused and leaves the order as it was.
+TEST_F(Report, SortVirtualRowsOrdersByTheOwnersKeysAsAStableSort) {
+    CreateGrid();
+    CXTPReportColumn* col = report.AddColumn(new CXTPReportColumn(0, "Price", 120));
+    const int n = 5000;
+    std::vector<double> keys(n);
+    unsigned seed = 7;
+    for (double& k : keys) {
+        seed = seed * 1103515245u + 12345u;
+        // Repeating prices, negatives, a zero of each sign and infinities.
+        k = static_cast<double>(static_cast<int>((seed >> 8) % 401) - 200) * 0.05;
+    }
+    keys[10] = -0.0;
+    keys[11] = 0.0;
+    keys[12] = HUGE_VAL;
+    keys[13] = -HUGE_VAL;
+    auto expected = [&](bool up) {
+        std::vector<int> order(n);
+        for (int i = 0; i < n; ++i) order[static_cast<size_t>(i)] = i;
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const double ka = keys[static_cast<size_t>(a)], kb = keys[static_cast<size_t>(b)];
+            return up ? ka < kb : kb < ka;
+        });
+        return order;
+    };
+    std::vector<int> order;
+    ASSERT_TRUE(report.SortVirtualRows(keys.data(), n, order));  // no sort column: upwards
+    EXPECT_EQ(order, expected(true));
+    report.GetColumns()->GetSortOrder()->Add(col, FALSE);
+    ASSERT_TRUE(report.SortVirtualRows(keys.data(), n, order));
+    EXPECT_EQ(order, expected(false));
+    report.GetColumns()->GetSortOrder()->Add(col, TRUE);
+    ASSERT_TRUE(report.SortVirtualRows(keys.data(), n, order));
+    EXPECT_EQ(order, expected(true));
+
+    const std::vector<int> before = order;
+    keys[42] = std::nan("");
+    EXPECT_FALSE(report.SortVirtualRows(keys.data(), n, order));
+    EXPECT_FALSE(report.SortVirtualRows(keys.data(), -1, order));
+    EXPECT_FALSE(report.SortVirtualRows(nullptr, 3, order));
+    EXPECT_EQ(order, before);
+    ASSERT_TRUE(report.SortVirtualRows(nullptr, 0, order));
+    EXPECT_TRUE(order.empty());
+}
+
 TEST_F(Report, RecordModeSortsByHeaderClicksAndShiftAddsColumns) {
     CreateGrid();
     CXTPReportColumn* name = report.AddColumn(new CXTPReportColumn(0, "Name", 100));

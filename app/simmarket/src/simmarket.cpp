@@ -337,6 +337,9 @@ int CSimMarket::TakeOptions(int argc, char** argv, bool startEarly) {
             m_enabled = FALSE;
         } else if (!std::strcmp(argv[i], "--first-paint")) {
             m_firstPaint = TRUE;
+        } else if (!std::strcmp(argv[i], "--first-paint-logged-in")) {
+            m_firstPaint = TRUE;
+            m_firstPaintLoggedIn = TRUE;
         } else if (!std::strcmp(argv[i], "--web-trade")) {
             m_webTrade = TRUE;
         } else if (!std::strcmp(argv[i], "--web-login")) {
@@ -892,8 +895,12 @@ bool CSimMarket::OnTopLevelPainted(HWND top) {
     CFrameMgr* mgr = GetFrameMgr();
     CMainFrame* frame = mgr ? mgr->GetMainFrame(0) : nullptr;
     if (!frame || frame->m_hWnd != top) return false;
+    if (m_firstPaintLoggedIn && GetPrimaryConnState() != FRAMEMGR_LOGGED_IN) return false;
     m_impl->watchingPaint = false;
-    std::printf("first paint\n");
+    // The size painted, so that a reference window can be made the same.
+    CRect rc;
+    frame->GetWindowRect(&rc);
+    std::printf("first paint %dx%d\n", rc.Width(), rc.Height());
     std::fflush(stdout);
     mgr->PostMessage(WM_CLOSE);
     return true;

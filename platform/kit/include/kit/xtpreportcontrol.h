@@ -9,7 +9,8 @@
 // asked for, and nothing is kept per row beyond the rows touched. Sorting in
 // virtual mode is the program's: a header click updates the columns' sort
 // order, notifies XTP_NM_REPORT_SORTORDERCHANGED and leaves the rows as they
-// are; the program reorders its data and calls Populate.
+// are; the program reorders its data (SortVirtualRows orders it by keys the
+// program has read out once) and calls Populate.
 //
 // The owner (the parent unless SetOwner said otherwise) gets WM_NOTIFY:
 // NM_CLICK, NM_DBLCLK, NM_RCLICK, NM_RETURN, NM_SETFOCUS, NM_KILLFOCUS and the
@@ -25,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 class CXTPReportInplaceEdit;
 class CXTPReportInplaceList;
@@ -56,6 +58,13 @@ public:
     // virtual mode. The rows follow at once; Populate adjusts and redraws.
     void SetVirtualMode(CXTPReportRecord* pVirtualRecord, int nCount);
     BOOL IsVirtualMode() const { return m_pVirtualRecord != nullptr; }
+    // Virtual mode, the program's sort: the order of its nCount data rows by
+    // keys it has read out of them once (pKeys[data row]), in the direction
+    // of the first column of the sort order (upwards when there is none):
+    // `order` gets the data rows in display order, rows of equal keys in
+    // data-row order (a stable sort). The working memory is kept between
+    // sorts. FALSE, `order` untouched, for a NaN key or a negative count.
+    BOOL SortVirtualRows(const double* pKeys, int nCount, std::vector<int>& order);
     // Rebuilds the rows from the records (record mode) or takes the virtual
     // count (virtual mode); keeps the focused and selected records.
     virtual void Populate();

@@ -193,7 +193,7 @@ void CXTPReportControl::ResetContent(BOOL bUpdateControl) {
 
 void CXTPReportControl::SetVirtualMode(CXTPReportRecord* pVirtualRecord, int nCount) {
     ClearRows();
-    m_pSortBuffers.reset();  // a virtual grid is not sorted here
+    m_pSortBuffers.reset();  // a virtual grid's sort is the program's (SortVirtualRows)
     if (m_pVirtualRecord && m_pVirtualRecord != pVirtualRecord) delete m_pVirtualRecord;
     if (pVirtualRecord && !m_pVirtualRecord) m_pRecords->RemoveAll();
     m_pVirtualRecord = pVirtualRecord;
@@ -214,6 +214,17 @@ void CXTPReportControl::SetVirtualMode(CXTPReportRecord* pVirtualRecord, int nCo
     if (m_nAnchorRow >= n) m_nAnchorRow = -1;
     if (m_nTopRow >= n) m_nTopRow = std::max(0, n - 1);
     InvalidateLayout();
+}
+
+BOOL CXTPReportControl::SortVirtualRows(const double* pKeys, int nCount, std::vector<int>& order) {
+    if (nCount < 0 || (nCount > 0 && !pKeys)) return FALSE;
+    CXTPReportColumnOrder* sortOrder = m_pColumns->GetSortOrder();
+    const bool up = sortOrder->GetCount() == 0 || sortOrder->GetAt(0)->IsSortedIncreasing();
+    if (!m_pSortBuffers) m_pSortBuffers = std::make_unique<XTPReportSortBuffers>();
+    std::vector<uint32_t>& places = m_pSortBuffers->Order();
+    if (!OrderByNumberKeys(pKeys, static_cast<size_t>(nCount), up, places, m_pSortBuffers.get())) return FALSE;
+    order.assign(places.begin(), places.end());
+    return TRUE;
 }
 
 void CXTPReportControl::ClearRows() {

@@ -35,6 +35,7 @@ public:
 
 private:
     friend class XTPReportSortKeys;
+    friend bool OrderByNumberKeys(const double*, size_t, bool, std::vector<uint32_t>&, XTPReportSortBuffers*);
     struct Arrays;
     std::unique_ptr<Arrays> m;
     size_t m_rows = 0;
@@ -51,6 +52,11 @@ bool SortRowsByItemKeys(std::vector<CXTPReportRow*>& rows, const std::vector<CXT
 // records in sorted order.
 bool OrderByItemKeys(const std::vector<CXTPReportRecord*>& records, const std::vector<CXTPReportColumn*>& columns,
                      std::vector<uint32_t>& order, XTPReportSortBuffers* buffers = nullptr);
+// The places of n number keys (the program's, read once) in sorted order,
+// upwards or downwards, ties in their places' order (a stable sort); false
+// for a NaN. The working memory is `buffers`' when given.
+bool OrderByNumberKeys(const double* keys, size_t n, bool increasing, std::vector<uint32_t>& order,
+                       XTPReportSortBuffers* buffers = nullptr);
 // The keys of rows for such a sort, read row by row (Add, rows in order,
 // each given its items of the sorted columns) and then sorted (Order: the
 // rows' places in sorted order). Add and Order say false, and every Add

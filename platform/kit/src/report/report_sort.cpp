@@ -347,6 +347,29 @@ bool XTPReportSortKeys::Order(std::vector<uint32_t>& order) {
     return true;
 }
 
+bool OrderByNumberKeys(const double* keys, size_t n, bool increasing, std::vector<uint32_t>& order,
+                       XTPReportSortBuffers* buffers) {
+    if (n > UINT32_MAX) return false;
+    std::unique_ptr<XTPReportSortBuffers> own;
+    if (!buffers) {
+        own = std::make_unique<XTPReportSortBuffers>();
+        buffers = own.get();
+    }
+    buffers->Fit(n);
+    XTPReportSortBuffers::Arrays& arrays = *buffers->m;
+    NumberEntry* entries = arrays.first.For<NumberEntry>(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (std::isnan(keys[i])) return false;
+        const uint64_t key = NumberKey(keys[i]);
+        entries[i] = {increasing ? key : ~key, static_cast<uint32_t>(i)};
+    }
+    buffers->m_rows = std::max(buffers->m_rows, n);
+    const NumberEntry* sorted = RadixSort(entries, arrays.other.For<NumberEntry>(n), n, arrays.counts, 64);
+    order.resize(n);
+    for (size_t i = 0; i < n; ++i) order[i] = sorted[i].index;
+    return true;
+}
+
 bool OrderByItemKeys(const std::vector<CXTPReportRecord*>& records, const std::vector<CXTPReportColumn*>& columns,
                      std::vector<uint32_t>& order, XTPReportSortBuffers* buffers) {
     const size_t n = records.size();

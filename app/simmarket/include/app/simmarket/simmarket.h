@@ -35,6 +35,9 @@
 //                  --offscreen); default <home>/sorvikhld-main.png
 //   --first-paint  print "first paint" once the first main frame has been
 //                  painted and close (the start-up benchmark)
+//   --first-paint-logged-in
+//                  the same, for the first paint of the main frame after
+//                  the default user's login has completed
 //   --web-trade    the simulated broker runs web trading: its customers
 //                  enter orders on its web trade pages, which the trade
 //                  panes show
@@ -70,6 +73,9 @@ public:
     void SetEnabled(BOOL enabled) { m_enabled = enabled; }
     BOOL IsOffscreen() const { return m_offscreen; }
     BOOL IsFirstPaintRun() const { return m_firstPaint; }
+    // With --first-paint-logged-in: the paint counted is the first one after
+    // the login has completed.
+    BOOL IsFirstPaintAfterLogin() const { return m_firstPaintLoggedIn; }
     const CString& GetPicturePath() const { return m_picturePath; }
     void SetPicturePath(LPCSTR path) { m_picturePath = path ? path : ""; }
 
@@ -104,7 +110,9 @@ public:
     // path is set (a program that drives the frame itself and closes it).
     BOOL WatchForPicture(DWORD timeoutMs = 60000);
     // With --first-paint: once Qt has first painted the first main frame (its
-    // bars and views with it), prints "first paint" and closes the program.
+    // bars and views with it), prints "first paint" and closes the program;
+    // with --first-paint-logged-in, once it has painted it with the login
+    // completed.
     BOOL WatchForFirstPaint();
 
     // The login-server list text naming the server at `address`, in the
@@ -161,6 +169,7 @@ private:
     BOOL m_enabled = TRUE;
     BOOL m_offscreen = FALSE;
     BOOL m_firstPaint = FALSE;
+    BOOL m_firstPaintLoggedIn = FALSE;
     BOOL m_webTrade = FALSE;
     BOOL m_webLogin = FALSE;
     CString m_picturePath;

@@ -156,7 +156,7 @@ private:
 };
 
 // ----------------------------------------------------------------------------
-constinit thread_local DWORD t_threadId = 0;
+constinit thread_local DWORD t_threadId [[gnu::tls_model("initial-exec")]] = 0;
 
 DWORD AskThreadId() {
     t_threadId = static_cast<DWORD>(::syscall(SYS_gettid));

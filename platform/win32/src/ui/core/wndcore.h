@@ -343,7 +343,10 @@ struct ThreadState : std::enable_shared_from_this<ThreadState> {
 };
 
 // The calling thread's id: kept per thread, the system asked only the first time.
-extern constinit thread_local DWORD t_threadId;
+// The thread's id, read on every message sent: in the library's own static
+// thread storage (the library is loaded with the program), so that reading it
+// costs no call into the dynamic loader.
+extern constinit thread_local DWORD t_threadId [[gnu::tls_model("initial-exec")]];
 DWORD AskThreadId();
 inline DWORD CurrentThreadId() {
     const DWORD tid = t_threadId;

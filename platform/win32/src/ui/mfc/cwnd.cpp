@@ -23,8 +23,9 @@ namespace {
 
 thread_local CWnd* t_hookWnd = nullptr;
 // The message being handled by an object on this thread (innermost), kept
-// on the stack of AfxCallWndProc; null outside any handler.
-thread_local const MSG* t_current = nullptr;
+// on the stack of AfxCallWndProc; null outside any handler. Set and put back
+// on every message: in static thread storage (see t_threadId).
+constinit thread_local const MSG* t_current [[gnu::tls_model("initial-exec")]] = nullptr;
 const MSG kNoMessage{};
 
 const MSG& CurrentSent() {
