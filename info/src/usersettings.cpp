@@ -458,7 +458,10 @@ void CUserSettings::LoadSave(BOOL bLoad) {
                 continue;
             // The futures and options password shares its stored value with
             // the trade-login record: kept only when the customer asked.
-            const bool erase = t.member == &CUserSettings::m_strTradeFutOptPass && m_trade.TradeKeepFutOptPass == 0;
+            // The login password likewise, only while the customer has the
+            // login remember it (or the installation's automatic user logs in).
+            const bool erase = (t.member == &CUserSettings::m_strTradeFutOptPass && m_trade.TradeKeepFutOptPass == 0) ||
+                               (t.member == &CUserSettings::m_strPassword && AutoPro == 0);
             SaveText(reg, t.name, erase ? CString() : value, t.credential);
         }
         reg.WriteProfileDword(kSection, "SysMsgSeq", SysMsgSeq);

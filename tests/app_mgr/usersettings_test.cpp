@@ -434,4 +434,26 @@ TEST_F(UserSettings, OwnOptionsOutliveANewSession) {
     EXPECT_EQ(v, 0u);
 }
 
+// The login password is kept only while the login remembers it: a save
+// without that choice erases the one kept before.
+TEST_F(UserSettings, TheLoginPasswordIsKeptOnlyWhenRemembered) {
+    {
+        CUserSettings s;
+        s.Name("alice");
+        s.Password("Pw-Login-4417");
+        s.AutoPro = 1;
+        s.LoadSave(FALSE);
+    }
+    CUserSettings r;
+    r.LoadSave(TRUE);
+    EXPECT_EQ(r.Password(), "Pw-Login-4417");
+    r.AutoPro = 0;
+    r.LoadSave(FALSE);
+    CUserSettings again;
+    again.LoadSave(TRUE);
+    EXPECT_EQ(again.Password(), "");
+    EXPECT_EQ(again.Name(), "alice");
+    EXPECT_EQ(again.AutoPro, 0);
+}
+
 } // namespace
