@@ -594,6 +594,29 @@ TEST_F(UserPane, RightClickInThePageOpensThePanesMenu)
     EXPECT_TRUE(settingsOffered);
 }
 
+// A zero width or height leaves the page's control as it was; a real size
+// makes it fill the window.
+TEST_F(UserPane, ZeroSizeLeavesTheControlAlone)
+{
+    auto* data = new CUserPaneModeData;
+    CUserPaneWnd* pane = Open(data);
+    ASSERT_TRUE(pane && pane->GetSink());
+    CUserHtmlSink* sink = pane->GetSink();
+    CQVHtmlCtrl* ctrl = sink->GetHtmlCtrl();
+    ASSERT_TRUE(ctrl);
+    CRect before;
+    ctrl->GetClientRect(&before);
+    ASSERT_GT(before.Height(), 0);
+    sink->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(before.Width(), 0));
+    sink->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(0, before.Height()));
+    CRect after;
+    ctrl->GetClientRect(&after);
+    EXPECT_EQ(after, before);
+    sink->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(150, 90));
+    ctrl->GetClientRect(&after);
+    EXPECT_EQ(after.Size(), CSize(150, 90));
+}
+
 // The view's print path prints the page scaled up by the whole factor that
 // fits, centred for print kinds 1 and 2, from the corner for the others.
 TEST_F(UserPane, PrintPathScalesAndPlacesThePage)
