@@ -1,6 +1,7 @@
 // The quote and tick calls of a web page: its quote list and tick streams,
 // their reads as text and as JSON, and the page's change events.
 #include "info/htmlviewwnd.h"
+#include "info/stringappender.h"
 
 #include "common/base/appidentity.h"
 #include "common/base/appservices.h"
@@ -297,23 +298,28 @@ int CHtmlViewWnd::ReadQuote(CString& symbols, CString& fields, CString& out)
     CUIntArray fids;
     PageQuoteNumbers(fields, fids);
     CString answer;
-    for (int i = 0; i < ids.GetSize(); ++i) {
-        CStockKey* key = m_quotePool.GetPoolStockKey(ids[i].GetString());
-        if (!key)
-            continue;
-        answer += ids[i] + ":";
-        for (int f = 0; f < fids.GetSize(); ++f) {
-            CString text;
-            key->GetFieldString(static_cast<int>(fids[f]), text, 0);
-            if (f > 0)
-                answer += ",";
-            answer += text;
+    {
+        // One group per symbol: "id:value,value,...;".
+        CStringAppender groups(answer);
+        for (int i = 0; i < ids.GetSize(); ++i) {
+            CStockKey* key = m_quotePool.GetPoolStockKey(ids[i].GetString());
+            if (!key)
+                continue;
+            groups.Append(ids[i].GetString());
+            groups.Append(":");
+            for (int f = 0; f < fids.GetSize(); ++f) {
+                CString text;
+                key->GetFieldString(static_cast<int>(fids[f]), text, 0);
+                if (f > 0)
+                    groups.Append(",");
+                groups.Append(text.GetString());
+            }
+            groups.Append(";");
         }
-        answer += ";";
-    }
-    if (answer.IsEmpty()) {
-        out = "failed";
-        return 0;
+        if (groups.GetText().IsEmpty()) {
+            out = "failed";
+            return 0;
+        }
     }
     out = answer;
     return 1;
@@ -503,21 +509,27 @@ CString CHtmlViewWnd::BuildTickJson(const CString& symbol, int type, int start, 
     if (!key)
         return "failed";
     const int last = PageQuoteRangeEnd(start, count, key->GetTickCurrentIndex(type));
-    CString answer = "[";
-    for (int row = start; row < last; ++row) {
-        CString member;
-        member.Format("{\"%d\":[", row);
-        if (row > start)
-            answer += ",";
-        answer += member;
-        for (int f = 0; f < fields.GetSize(); ++f) {
-            if (f > 0)
-                answer += ",";
-            answer += PageQuoteJsonText(PageQuoteTickText(key, type, row, fields[f]));
+    CString answer;
+    {
+        // A JSON array of one object per row: [{"row":[values]},...].
+        CStringAppender json(answer);
+        json.Append("[");
+        for (int row = start; row < last; ++row) {
+            CString member;
+            member.Format("{\"%d\":[", row);
+            if (row > start)
+                json.Append(",");
+            json.Append(member.GetString());
+            for (int f = 0; f < fields.GetSize(); ++f) {
+                if (f > 0)
+                    json.Append(",");
+                json.Append(PageQuoteJsonText(PageQuoteTickText(key, type, row, fields[f])).GetString());
+            }
+            json.Append("]}");
         }
-        answer += "]}";
+        json.Append("]");
     }
-    return answer + "]";
+    return answer;
 }
 
 // ---------------------------------------------------------------- refresh and notifications

@@ -264,17 +264,48 @@ CString CUserSettings::TradeLoginPassword(const CString& v) {
     return Access(m_trade.TradeMethod == 16 ? m_trade.TradeProPWD : m_trade.TradePWD, v);
 }
 
-int CUserSettings::GetLoginInfoInt(int slot, int nDefault) {
-    char buf[32] = {};
-    if (!QVSGetLoginInfo(slot, buf, sizeof buf))
-        return nDefault;
-    return std::atoi(buf);
+namespace {
+// The session library starts its login items afresh at every login and
+// logout. The program's own values among them (the automatic trade and the
+// fill-report options, loaded before the first login and saved after the
+// last logout) are kept here as well and put back when a new session lacks
+// them.
+bool IsProgramSlot(int slot) { return (slot >= 18 && slot <= 22) || slot == 32; }
+
+std::map<int, int>& KeptSlots() {
+    static std::map<int, int> kept;
+    return kept;
 }
 
-void CUserSettings::SetLoginInfoInt(int slot, int value) {
+void WriteSlot(int slot, int value) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%d", value);
     QVSSetLoginInfo(slot, buf);
+}
+} // namespace
+
+int CUserSettings::GetLoginInfoInt(int slot, int nDefault) {
+    char buf[32] = {};
+    if (QVSGetLoginInfo(slot, buf, sizeof buf)) {
+        const int value = std::atoi(buf);
+        if (IsProgramSlot(slot))
+            KeptSlots()[slot] = value;
+        return value;
+    }
+    if (IsProgramSlot(slot)) {
+        const auto it = KeptSlots().find(slot);
+        if (it != KeptSlots().end()) {
+            WriteSlot(slot, it->second);
+            return it->second;
+        }
+    }
+    return nDefault;
+}
+
+void CUserSettings::SetLoginInfoInt(int slot, int value) {
+    WriteSlot(slot, value);
+    if (IsProgramSlot(slot))
+        KeptSlots()[slot] = value;
 }
 
 void CUserSettings::SetProxySettings(const CProxySettings& proxy) {
@@ -427,7 +458,10 @@ void CUserSettings::LoadSave(BOOL bLoad) {
                 continue;
             // The futures and options password shares its stored value with
             // the trade-login record: kept only when the customer asked.
-            const bool erase = t.member == &CUserSettings::m_strTradeFutOptPass && m_trade.TradeKeepFutOptPass == 0;
+            // The login password likewise, only while the customer has the
+            // login remember it (or the installation's automatic user logs in).
+            const bool erase = (t.member == &CUserSettings::m_strTradeFutOptPass && m_trade.TradeKeepFutOptPass == 0) ||
+                               (t.member == &CUserSettings::m_strPassword && AutoPro == 0);
             SaveText(reg, t.name, erase ? CString() : value, t.credential);
         }
         reg.WriteProfileDword(kSection, "SysMsgSeq", SysMsgSeq);

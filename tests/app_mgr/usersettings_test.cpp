@@ -408,4 +408,52 @@ TEST_F(UserSettings, AMessageFlagNeverWrittenReadsZero) {
     EXPECT_EQ(s.MessageFlag("never-written", -1), 0);
 }
 
+// A new session (login or logout) brings login items of its own; the
+// fill-report options and the automatic trade the program put there stay,
+// and what it saves is what the user chose.
+TEST_F(UserSettings, OwnOptionsOutliveANewSession) {
+    CUserSettings s;
+    s.LoadSave(TRUE);
+    s.SetActReportAuto(6);
+    s.SetActReportSound(0);
+    s.SetAutoTrade(1);
+    QVSFiniData();  // what a login or logout does to the items
+    EXPECT_EQ(s.GetActReportAuto(), 6);
+    EXPECT_EQ(s.GetActReportSound(), 0);
+    EXPECT_EQ(s.GetAutoTrade(), 1);
+    char buf[32] = {};
+    ASSERT_TRUE(QVSGetLoginInfo(19, buf, sizeof buf)) << "put back into the session";
+    EXPECT_STREQ(buf, "6");
+    QVSFiniData();
+    s.LoadSave(FALSE);
+    CQvcRegMgr reg(KEY_READ);
+    DWORD v = 99;
+    ASSERT_TRUE(reg.GetProfileDword("Settings", "ActReportAuto", &v));
+    EXPECT_EQ(v, 6u);
+    ASSERT_TRUE(reg.GetProfileDword("Settings", "ActReportSound", &v));
+    EXPECT_EQ(v, 0u);
+}
+
+// The login password is kept only while the login remembers it: a save
+// without that choice erases the one kept before.
+TEST_F(UserSettings, TheLoginPasswordIsKeptOnlyWhenRemembered) {
+    {
+        CUserSettings s;
+        s.Name("alice");
+        s.Password("Pw-Login-4417");
+        s.AutoPro = 1;
+        s.LoadSave(FALSE);
+    }
+    CUserSettings r;
+    r.LoadSave(TRUE);
+    EXPECT_EQ(r.Password(), "Pw-Login-4417");
+    r.AutoPro = 0;
+    r.LoadSave(FALSE);
+    CUserSettings again;
+    again.LoadSave(TRUE);
+    EXPECT_EQ(again.Password(), "");
+    EXPECT_EQ(again.Name(), "alice");
+    EXPECT_EQ(again.AutoPro, 0);
+}
+
 } // namespace

@@ -847,4 +847,32 @@ TEST_F(FrameMgrFrames, FrameSettingsMoveToTheUserAndBackWithoutOverwriting) {
     EXPECT_EQ(value(shared[1], "Zoom"), 4);
 }
 
+// What the user chose in an earlier run is back at the next start: the
+// frame manager reads the kept settings before anything asks for them.
+TEST_F(FrameMgrFrames, TheUsersKeptSettingsAreReadAtStart) {
+    GetQvcMgr();  // the program's registry, which owns the store
+    CUserSettings* store = GetUserSettingStore();
+    ASSERT_TRUE(store);
+    const CUserSettings before = *store;
+    // The program's registry key, as the application sets it.
+    CWinApp* app = AfxGetApp();
+    const LPCSTR registryKey = app->m_pszRegistryKey;
+    app->m_pszRegistryKey = "Sorvik\\FrameMgrTest";
+    {
+        CUserSettings earlier;
+        earlier.Name("A123456789");
+        earlier.ShowPopup = 0;
+        earlier.TradeLogin().TradeRemAcc = 0;
+        earlier.TradeLogin().TradeMethod = 2;
+        earlier.LoadSave(FALSE);
+    }
+    mgr_->LoadUserSettings();
+    EXPECT_STREQ(store->Name().GetString(), "A123456789");
+    EXPECT_EQ(store->ShowPopup, 0);
+    EXPECT_EQ(store->TradeLogin().TradeRemAcc, 0);
+    EXPECT_EQ(store->TradeLogin().TradeMethod, 2);
+    *store = before;
+    app->m_pszRegistryKey = registryKey;
+}
+
 } // namespace

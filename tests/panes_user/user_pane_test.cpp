@@ -29,6 +29,9 @@
 #include "simweb/website.h"
 #include "resources/ui.h"
 #include "full_interface.h"
+#include "keyboard.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarscontrols.h"
 #include "test_home.h"
 #include "web/qvhtmlctrl.h"
 #include "web/websettings.h"
@@ -42,6 +45,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -561,6 +565,93 @@ TEST_F(UserPane, WarrantPageCollapsesAndExpands)
     EXPECT_EQ(settings->GetCollapse(), 0);
     EXPECT_EQ(sink->GetCollapseButton()->GetCheck(), 0);
     EXPECT_TRUE(sink->GetShortcutBar()->IsWindowVisible());
+}
+
+// A right click in the page opens the pane's menu (its settings item
+// first), as a right click anywhere in the pane does.
+TEST_F(UserPane, RightClickInThePageOpensThePanesMenu)
+{
+    auto* data = new CUserPaneModeData;
+    data->SetLinkAddr(Url("/user.html").c_str());
+    CUserPaneWnd* pane = Open(data);
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(WaitFor(pane, "/user.html"));
+    CQVHtmlCtrl* ctrl = pane->GetSink()->GetHtmlCtrl();
+    ASSERT_TRUE(ctrl);
+    win32ui::PumpMessagesUntil([] { return false; }, 300);
+    int shown = 0;
+    bool settingsOffered = false;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        ++shown;
+        settingsOffered = popup->FindControl(xtpControlError, 6115, FALSE, TRUE) != nullptr;
+        if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+            std::filesystem::create_directories(dir);
+            popup->UpdateWindow();
+            EXPECT_TRUE(win32ui::RenderWindowToPng(popup->GetSafeHwnd(), (std::string(dir) + "/user-pane-menu.png").c_str()));
+        }
+        return 0;
+    });
+    ASSERT_TRUE(sorvik::test::ClickAt(ctrl->m_hWnd, POINT{120, 60}, true));
+    win32ui::PumpMessagesUntil([&] { return shown > 0; }, 5000);
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(settingsOffered);
+}
+
+// A zero width or height leaves the page's control as it was; a real size
+// makes it fill the window.
+TEST_F(UserPane, ZeroSizeLeavesTheControlAlone)
+{
+    auto* data = new CUserPaneModeData;
+    CUserPaneWnd* pane = Open(data);
+    ASSERT_TRUE(pane && pane->GetSink());
+    CUserHtmlSink* sink = pane->GetSink();
+    CQVHtmlCtrl* ctrl = sink->GetHtmlCtrl();
+    ASSERT_TRUE(ctrl);
+    CRect before;
+    ctrl->GetClientRect(&before);
+    ASSERT_GT(before.Height(), 0);
+    sink->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(before.Width(), 0));
+    sink->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(0, before.Height()));
+    CRect after;
+    ctrl->GetClientRect(&after);
+    EXPECT_EQ(after, before);
+    sink->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(150, 90));
+    ctrl->GetClientRect(&after);
+    EXPECT_EQ(after.Size(), CSize(150, 90));
+}
+
+// The view's print path prints the page scaled up by the whole factor that
+// fits, centred for print kinds 1 and 2, from the corner for the others.
+TEST_F(UserPane, PrintPathScalesAndPlacesThePage)
+{
+    auto* data = new CUserPaneModeData;
+    CUserPaneWnd* pane = Open(data);
+    ASSERT_TRUE(pane && pane->GetSink());
+    CUserHtmlSink* sink = pane->GetSink();
+    CRect client;
+    sink->GetClientRect(&client);
+    ASSERT_GT(client.Width(), 0);
+    CClientDC screen(sink);
+    for (const int kind : {1, 3}) {
+        SCOPED_TRACE(kind);
+        CDC paper;
+        ASSERT_TRUE(paper.CreateCompatibleDC(&screen));
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 4 * client.Width() + 300, 4 * client.Height() + 400));
+        CBitmap* old = paper.SelectObject(&bitmap);
+        const int horz = paper.GetDeviceCaps(HORZRES), vert = paper.GetDeviceCaps(VERTRES);
+        const int scale = CUserHtmlSink::PrintScale(horz, vert, client.Width(), client.Height());
+        sink->PrintContent(&paper, kind, 0, nullptr);
+        EXPECT_EQ(paper.GetMapMode(), MM_ISOTROPIC);
+        EXPECT_EQ(paper.GetViewportExt(), CSize(client.Width() * scale, client.Height() * scale));
+        const CPoint origin = paper.GetViewportOrg();
+        if (kind == 1)
+            EXPECT_EQ(origin, CPoint((horz - client.Width() * scale) / 2, 200));
+        else
+            EXPECT_EQ(origin, CPoint(0, 0));
+        paper.SelectObject(old);
+    }
 }
 
 // The page draws off screen and copies its image onto the target: the title

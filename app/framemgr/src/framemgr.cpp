@@ -42,6 +42,7 @@
 #include "common/symbol/symbolhistory.h"
 #include "qvalert/alertmgr.h"
 #include "info/userdlgs.h"
+#include "info/usersettings.h"
 #include "pages/records/defaultpanerecord.h"
 #include "qvcommon/qvcommon.h"
 #include "qvcommon/qvwindows.h"
@@ -299,6 +300,8 @@ BOOL CFrameMgr::Init(int extraFrames) {
     // 1. The hidden window.
     m_nExtraFrames = extraFrames;
     if (!Create(nullptr, "", 0, rectDefault, nullptr, nullptr)) return InitFailed("window");
+    //    The user's kept settings, before anything reads them.
+    LoadUserSettings();
     // 2. Own command bars, tray menu and owned windows: built with the frame
     //    manager's owned windows (not yet part of the program). The
     //    communication logs open with their first entries; the start
@@ -381,6 +384,10 @@ BOOL CFrameMgr::Init(int extraFrames) {
     // 18. The bridge to the US-market companion program, kept for the run.
     CreateCompanionBridge();
     return TRUE;
+}
+
+void CFrameMgr::LoadUserSettings() {
+    if (CUserSettings* settings = GetUserSettingStore()) settings->LoadSave(TRUE);
 }
 
 void CFrameMgr::CreateCompanionBridge() {

@@ -22,6 +22,7 @@ BEGIN_MESSAGE_MAP(CUserHtmlSink, CHtmlViewWnd)
     ON_WM_CREATE()
     ON_WM_SIZE()
     ON_WM_DESTROY()
+    ON_WM_CONTEXTMENU()
     ON_MESSAGE(CUserHtmlSink::kMsgActivatePane, OnActivatePane)
 END_MESSAGE_MAP()
 
@@ -60,6 +61,9 @@ int CUserHtmlSink::OnCreate(LPCREATESTRUCT lpcs)
     m_pCtrl->Set3DBorder(FALSE);
     m_pCtrl->SetNoticeParent(TRUE);
     m_pCtrl->SetContextMenu(FALSE);
+    // The page's right clicks come to this window as WM_CONTEXTMENU (they do
+    // not pass the message loop), and go on to the pane from here.
+    m_pCtrl->SetMenuToParent(TRUE);
     BuildStyleTexts();
     m_pCtrl->Navigate2("about:blank");
     return 0;
@@ -91,11 +95,18 @@ void CUserHtmlSink::OnDestroy()
     CChildViewWnd::OnDestroy();
 }
 
+namespace {
+BOOL CtrlKeyDown()
+{
+    return (::GetKeyState(VK_LCONTROL) & 0x8000) || (::GetKeyState(VK_RCONTROL) & 0x8000) ||
+           (::GetKeyState(VK_CONTROL) & 0x8000);
+}
+} // namespace
+
 BOOL CUserHtmlSink::PreTranslateMessage(MSG* pMsg)
 {
     const UINT m = pMsg->message;
-    const BOOL ctrl = (::GetKeyState(VK_LCONTROL) & 0x8000) || (::GetKeyState(VK_RCONTROL) & 0x8000) ||
-                      (::GetKeyState(VK_CONTROL) & 0x8000);
+    const BOOL ctrl = CtrlKeyDown();
     CWnd* parent = GetParent();
     if ((m == WM_CONTEXTMENU || m == WM_RBUTTONDOWN || m == WM_RBUTTONUP || m == WM_RBUTTONDBLCLK) && !ctrl &&
         parent) {
@@ -105,6 +116,14 @@ BOOL CUserHtmlSink::PreTranslateMessage(MSG* pMsg)
     if (m == WM_LBUTTONDOWN && parent)
         parent->SendMessage(m, pMsg->wParam, pMsg->lParam);
     return FALSE;
+}
+
+void CUserHtmlSink::OnContextMenu(CWnd*, CPoint point)
+{
+    if (CtrlKeyDown())
+        return;  // the page's own handling
+    if (CWnd* parent = GetParent())
+        parent->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(GetSafeHwnd()), MAKELPARAM(point.x, point.y));
 }
 
 LRESULT CUserHtmlSink::OnActivatePane(WPARAM, LPARAM)
@@ -212,6 +231,8 @@ void CUserHtmlSink::PrintView(CDC* pDC, int printKind)
     pDC->SetViewportExt(client.Width() * scale, client.Height() * scale);
     DrawForPrint(pDC, scale);
 }
+
+void CUserHtmlSink::PrintContent(CDC* pDC, int nPrintMode, int, CPrintInfo*) { PrintView(pDC, nPrintMode); }
 
 void CUserHtmlSink::DrawForPrint(CDC* pDC, int scale)
 {

@@ -1075,6 +1075,9 @@ public:
     // Whether the program shows only its mini window: the window exists and
     // mini mode is on.
     BOOL IsMiniModeOn() const;
+    // Reads the user's kept settings (the per-user store) from the registry;
+    // the first thing the frame manager does after making its window.
+    void LoadUserSettings();
 
 protected:
     void ActivateMainFrame(CMainFrame* frame);

@@ -37,6 +37,8 @@ public:
     void DrawToDC(CDC* pDC, int scale) { DrawForPrint(pDC, scale); }
     // Prints on a printer DC: scaled up by the largest whole factor that fits.
     void PrintView(CDC* pDC, int printKind);
+    // The view's print path: PrintView with the print kind.
+    void PrintContent(CDC* pDC, int nPrintMode, int nOrientation, CPrintInfo* pInfo) override;
     // The page's symbols go to the page view as a list (message 0x602).
     void LinkSymbolList(const CString& symbols);
     // The page record's web links (only the page with shortcut bar uses them).
@@ -66,6 +68,9 @@ protected:
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnSize(UINT type, int cx, int cy);
     void OnDestroy();
+    // A right click in the page (the control tells its window): the pane's
+    // menu, unless a Ctrl key is down.
+    void OnContextMenu(CWnd* pWnd, CPoint point);
     LRESULT OnActivatePane(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 };
