@@ -67,7 +67,8 @@ void BM_RelayToWindows(benchmark::State& state) {
 
     CWnd frame;
     frame.CreateEx(0, nullptr, "frame", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr);
-    CStockMgr mgr;
+    auto owned = std::make_unique<CStockMgr>();   // gone before the quote service stops
+    CStockMgr& mgr = *owned;
     mgr.CreateNotifyWnd(&frame);
     std::vector<HWND> panes;
     for (int i = 0; i < state.range(0); ++i) {
@@ -107,6 +108,7 @@ void BM_RelayToWindows(benchmark::State& state) {
     state.counters["day_seconds"] = static_cast<double>(stream.Seconds());
     mgr.Fini();
     for (HWND h : panes) DestroyWindow(h);
+    owned.reset();
     frame.DestroyWindow();
     subscribed.reset();
     VDSetNotifyCallback(nullptr, nullptr);
