@@ -106,11 +106,12 @@ void BM_RelayToWindows(benchmark::State& state) {
     state.counters["allocs"] = relays ? static_cast<double>(allocs) / static_cast<double>(relays) : 0;
     state.counters["windows"] = static_cast<double>(state.range(0));
     state.counters["day_seconds"] = static_cast<double>(stream.Seconds());
+    // the keys go before the stock manager ends the quote data library
+    subscribed.reset();
     mgr.Fini();
     for (HWND h : panes) DestroyWindow(h);
     owned.reset();
     frame.DestroyWindow();
-    subscribed.reset();
     VDSetNotifyCallback(nullptr, nullptr);
     VDFini();
     VDSetClock(nullptr);

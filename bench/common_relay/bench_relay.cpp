@@ -167,10 +167,6 @@ void BM_QuoteThroughStockMgr(benchmark::State& state) {
     state.counters["matches_per_notification"] = static_cast<double>(g_matched) / n;
     VDSetNotifyCallback(nullptr, nullptr);
 
-    bareMgr->Fini();
-    for (HWND h : bare) DestroyWindow(h);
-    delete bareMgr;
-    bareFrame.DestroyWindow();
     for (HWND h : panes) {
         mgr->RemoveNotifyWnd(h);
         DestroyWindow(h);
@@ -179,6 +175,11 @@ void BM_QuoteThroughStockMgr(benchmark::State& state) {
     subscribed.reset();
     delete mgr;
     frame.DestroyWindow();
+    // Ending a stock manager ends the quote data library: the bare one goes
+    // last, after every list and key.
+    for (HWND h : bare) DestroyWindow(h);
+    delete bareMgr;
+    bareFrame.DestroyWindow();
     VDFini();
     VDSetClock(nullptr);
     std::filesystem::remove_all(home);

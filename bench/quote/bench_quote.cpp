@@ -41,13 +41,14 @@ std::vector<qv::TradeUpdate> TradesOf(const sim::DayTape& tape) {
 
 // A trading day of many listed stocks as the service takes it in: every
 // stock's trades (and, with books, an order-book update after every fifth
-// trade of a stock) merged in the order of time, each applied into the store
-// of its symbol.
+// trade of a stock) merged in the order of time into one feed, each update
+// applied into the store of its symbol.
 struct DayOfStores {
+    // One update of the feed: a trade as it stands, or the number of a book.
     struct Update {
         int symbol;
-        bool book;
-        std::size_t index;
+        int book;   // -1: a trade
+        qv::TradeUpdate trade;
     };
     std::vector<std::unique_ptr<qv::SymbolData>> stores;
     std::vector<qv::QuoteUpdater> updaters;
@@ -85,7 +86,7 @@ struct DayOfStores {
             trades.push_back(TradesOf(*tape));
             books.emplace_back();
             for (std::size_t i = 0; i < trades[s].size(); ++i) {
-                timed.push_back({trades[s][i].secs, {static_cast<int>(s), false, i}});
+                timed.push_back({trades[s][i].secs, {static_cast<int>(s), -1, trades[s][i]}});
                 if (!withBooks || i % 5 != 0) continue;
                 sim::Book b = ex.BookAt(idx, *tape, tape->trades[i].secs, static_cast<int>(i + 1));
                 qv::BookUpdate u;
@@ -94,7 +95,7 @@ struct DayOfStores {
                     u.bid[l] = {b.bid[l].price == sim::kNone ? QV_MISSING : b.bid[l].price, b.bid[l].volume, b.bid[l].orders};
                     u.ask[l] = {b.ask[l].price == sim::kNone ? QV_MISSING : b.ask[l].price, b.ask[l].volume, b.ask[l].orders};
                 }
-                timed.push_back({u.secs, {static_cast<int>(s), true, books[s].size()}});
+                timed.push_back({u.secs, {static_cast<int>(s), static_cast<int>(books[s].size()), {}}});
                 books[s].push_back(u);
             }
             tradeCount += trades[s].size();
@@ -111,8 +112,8 @@ struct DayOfStores {
         }
         for (const Update& u : order) {
             qv::QuoteUpdater& up = updaters[static_cast<std::size_t>(u.symbol)];
-            if (u.book) up.ApplyBook(books[static_cast<std::size_t>(u.symbol)][u.index]);
-            else up.ApplyTrade(trades[static_cast<std::size_t>(u.symbol)][u.index]);
+            if (u.book >= 0) up.ApplyBook(books[static_cast<std::size_t>(u.symbol)][static_cast<std::size_t>(u.book)]);
+            else up.ApplyTrade(u.trade);
         }
     }
 };
@@ -314,6 +315,8 @@ void BM_NotifyFanOut200(benchmark::State& state) {
     for (auto& l : rig.listeners) seen += l->seen;
     state.counters["prices_seen"] = static_cast<double>(seen);
     VDSetNotifyCallback(nullptr, nullptr);
+    // Ending a stock manager ends the quote data library: the keys go first.
+    rig.listeners.clear();
 }
 // The whole day: 09:00 to 13:30 (16,200 seconds).
 BENCHMARK(BM_NotifyFanOut200)->Unit(benchmark::kMillisecond)->Iterations(16200);
