@@ -144,6 +144,13 @@ CStockKey* CStockkeyPoolMgr::FindForNotify(std::string_view id) {
     }
 }
 
+// Keys added: the index is made at once, so that the notifications that
+// follow allocate nothing (keys removed leave it to the next notification,
+// which reuses its memory).
+void CStockkeyPoolMgr::KeepFastIndex() {
+    if (m_fastStale) RebuildFastIndex();
+}
+
 void CStockkeyPoolMgr::RebuildFastIndex() {
     size_t size = 16;
     while (size < m_keys.size() * 2 + 2) size *= 2;
@@ -229,6 +236,7 @@ BOOL CStockkeyPoolMgr::AddPoolStockKey(const char* id, bool bReplace, bool bSubs
     CStockKey* key = Add(id, false, nullptr);
     if (!key) return FALSE;
     if (bUpdate) key->UpdateQuote();
+    KeepFastIndex();
     return TRUE;
 }
 
@@ -245,6 +253,7 @@ CStockKey* CStockkeyPoolMgr::AdoptPoolStockKey(std::unique_ptr<CStockKey> key) {
     CStockKey* raw = key.get();
     m_keys.emplace(std::move(id), Entry{std::move(key), lists, true});
     m_fastStale = true;
+    KeepFastIndex();
     return raw;
 }
 
@@ -294,6 +303,7 @@ int CStockkeyPoolMgr::AddQuoteListWithData(const char* ids, bool bSubscribe, boo
             if (bUpdate) k->UpdateQuote();
         }
     });
+    KeepFastIndex();
     if (members.empty()) return 0;
     int handle = m_nextHandle++;
     m_lists.emplace(handle, std::move(members));
@@ -318,6 +328,7 @@ BOOL CStockkeyPoolMgr::UpdateQuoteListWithData(int handle, const char* ids, bool
     });
     for (const std::string& old : it->second) DropFromList(old);
     it->second = std::move(members);
+    KeepFastIndex();
     return TRUE;
 }
 

@@ -553,6 +553,7 @@ private:
     };
     CStockKey* FindForNotify(std::string_view id);
     void RebuildFastIndex();
+    void KeepFastIndex();
     std::vector<FastSlot> m_fast;
     uint64_t m_idBits[4] = {};
     bool m_fastStale = true;
