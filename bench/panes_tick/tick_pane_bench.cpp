@@ -1,12 +1,14 @@
 // Sixteen tick panes (layout 5) on sixteen symbols of the simulated exchange
-// take the notifications of one simulated second at the open: each
-// notification goes to every pane as the stock manager relays it (the pane
-// passes it to its key, repaints what it touched and tells its shown
-// children). The same notifications relayed to sixteen bare windows, each
-// passing them to a pool holding its symbol, give the floor.
+// take the notifications of a simulated trading day, one new second of it an
+// iteration from the open to the close: each notification goes to every pane
+// as the stock manager relays it (the pane passes it to its key, repaints
+// what it touched and tells its shown children). The same notifications
+// relayed to sixteen bare windows, each passing them to a pool holding its
+// symbol, give the floor.
 //
 // Counters: ratio (panes against bare windows, measured in the same run)
-// beside its target, and allocs (allocations per relayed second).
+// beside its target, allocs (allocations per relayed second) and
+// allocs_per_notification.
 #include "app/doc/panemodes.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
@@ -34,6 +36,7 @@
 // Allocation counter: taking the notifications must not allocate.
 #include "../support/count_allocations.h"
 #include "sim/quotemarket.h"
+#include "../quote/day_stream.h"
 
 namespace {
 
@@ -72,16 +75,7 @@ struct Rig {
     std::vector<CPaneFrame*> frames;
     std::vector<CTickPaneWnd*> panes;
     std::vector<std::unique_ptr<BareWindow>> bare;
-    std::vector<std::pair<int, std::vector<unsigned char>>> second;   // one second of notifications
-
-    static void Collect(void* ctx, UINT msg, WPARAM kind, LPARAM handle) {
-        auto* self = static_cast<Rig*>(ctx);
-        void* rec = nullptr;
-        int code = 0;
-        if (msg != WM_QUOTE_NOTIFY || !VDGetNotify(handle, &rec, &code, kind) || !rec) return;
-        const auto* bytes = static_cast<const unsigned char*>(rec);
-        self->second.emplace_back(code, std::vector<unsigned char>(bytes, bytes + 512));
-    }
+    bench::DayStream second{clock};   // the notifications of the day's last second
 
     Rig() {
         win32ui::EnsureTestApplication();
@@ -94,7 +88,7 @@ struct Rig {
         SetAppWndHooks(hooks);
         sim::SetQuoteExchange(kSeed, kDate);
         VDSetClock(&clock);
-        VDSetNotifyCallback(&Rig::Collect, this);
+        second.Attach();
         VDInit(nullptr, "", "", "");
         VDInitData("", "bench", "TW");
         VDRTConnectInfo info;
@@ -146,10 +140,10 @@ struct Rig {
             SetWindowLongPtr(window->hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window.get()));
             bare.push_back(std::move(window));
         }
-        // The open: the opening auction's trade and the first second of trading.
-        clock.Advance(1000);
-        second.clear();
-        VDPump();
+        // The open: the opening auction's trade and the first second of
+        // trading, taken by the panes before the measured seconds.
+        second.NextSecond();
+        RelayToPanes();
         win32ui::PumpMessagesUntil([] { return false; }, 50);
     }
     ~Rig() {
@@ -168,14 +162,14 @@ struct Rig {
 
     // Kept out of line so that a profiler can count each relay on its own.
     [[gnu::noinline]] void RelayToPanes() {
-        for (auto& [code, bytes] : second)
+        for (const bench::DayStream::Record& r : second)
             for (CTickPaneWnd* pane : panes)
-                pane->SendMessage(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(bytes.data()));
+                pane->SendMessage(WM_QUOTE_NOTIFY, static_cast<WPARAM>(r.code), reinterpret_cast<LPARAM>(r.bytes.data()));
     }
     [[gnu::noinline]] void RelayToBare() {
-        for (auto& [code, bytes] : second)
+        for (const bench::DayStream::Record& r : second)
             for (auto& b : bare)
-                SendMessage(b->hwnd, WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(bytes.data()));
+                SendMessage(b->hwnd, WM_QUOTE_NOTIFY, static_cast<WPARAM>(r.code), reinterpret_cast<LPARAM>(r.bytes.data()));
     }
 };
 
@@ -183,12 +177,19 @@ double Seconds(const std::chrono::steady_clock::time_point& from) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
-void BM_SixteenTickPanesOneSecondAtTheOpen(benchmark::State& state) {
+void BM_SixteenTickPanesThroughTheDay(benchmark::State& state) {
     Rig rig;
     double paneTime = 0, bareTime = 0;
     long long allocs = 0;
-    long long rounds = 0;
+    long long rounds = 0, notifications = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        if (!rig.second.NextSecond()) {
+            state.SkipWithError("the day closed before the iterations ended");
+            break;
+        }
+        state.ResumeTiming();
+        notifications += static_cast<long long>(rig.second.size());
         const long long before = g_allocs.load();
         auto t0 = std::chrono::steady_clock::now();
         rig.RelayToPanes();
@@ -201,13 +202,15 @@ void BM_SixteenTickPanesOneSecondAtTheOpen(benchmark::State& state) {
         state.ResumeTiming();
         ++rounds;
     }
-    state.counters["notifications"] = static_cast<double>(rig.second.size());
+    state.counters["notifications"] = static_cast<double>(notifications);
+    state.counters["allocs_per_notification"] = notifications ? static_cast<double>(allocs) / static_cast<double>(notifications) : 0;
     state.counters["panes"] = static_cast<double>(rig.panes.size());
     state.counters["ratio"] = bareTime > 0 ? paneTime / bareTime : 0;
     state.counters["target"] = kTargetRatio;
     state.counters["allocs"] = rounds ? static_cast<double>(allocs) / static_cast<double>(rounds) : 0;
 }
-BENCHMARK(BM_SixteenTickPanesOneSecondAtTheOpen)->Unit(benchmark::kMicrosecond);
+// The whole day after the open: 09:00:01 to 13:30 (16,199 seconds).
+BENCHMARK(BM_SixteenTickPanesThroughTheDay)->Unit(benchmark::kMicrosecond)->Iterations(16199);
 
 } // namespace
 

@@ -1,14 +1,19 @@
-// Speed of the quote layer: updates applied into symbol stores, the fan-out of
-// one quote notification to 200 registered windows, and the generation of a
-// year of one-minute bars and of daily bars.
+// Speed of the quote layer: a trading day of 60 stocks applied into their
+// symbol stores, the fan-out of a day's quote notifications to 200 registered
+// windows against a bare relay, and the generation of a year of one-minute
+// bars and of daily bars.
+#include "common/stock/stockmgr.h"
 #include "qvstock/qvstock.h"
 #include "qvstock/updater.h"
 #include "quote/vdapi.h"
 #include "sim/exchange.h"
+#include "win32/wndtest.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -18,10 +23,13 @@
 // Allocation counter: the fan-out must not allocate.
 #include "../support/count_allocations.h"
 #include "sim/quotemarket.h"
+#include "day_stream.h"
 
 namespace {
 
 constexpr int kDate = 20240605;
+
+constexpr int kDaySymbols = 60;
 
 std::vector<qv::TradeUpdate> TradesOf(const sim::DayTape& tape) {
     std::vector<qv::TradeUpdate> out;
@@ -31,72 +39,116 @@ std::vector<qv::TradeUpdate> TradesOf(const sim::DayTape& tape) {
     return out;
 }
 
-// A trade applied into a symbol's store: quote fields, trade row, price level
-// and both minute rows. One iteration is a whole day of one symbol.
-void BM_ApplyTradesIntoStores(benchmark::State& state) {
-    sim::Exchange ex(1, kDate);
-    int idx = ex.Find("2330.TW");
-    auto tape = ex.Tape(idx, kDate);
-    std::vector<qv::TradeUpdate> trades = TradesOf(*tape);
-    qv::SymbolStatic st;
-    st.id = "2330.TW";
-    st.decimals = 2;
-    st.volUnit = 1000;
-    qv::SymbolData data(st);
-    for (int k : {TICK_TRADE, TICK_PRICE_LEVELS, TICK_MINUTE_SERIES, TICK_MINUTE_BARS}) data.EnsureTicks(k);
-    data.SetField(FID_REF, tape->ref);
-    qv::QuoteUpdater up;
-    up.Attach(&data);
-    int64_t applied = 0;
-    for (auto _ : state) {
-        for (int k : {TICK_TRADE, TICK_PRICE_LEVELS, TICK_MINUTE_SERIES, TICK_MINUTE_BARS}) data.Ticks(k)->Clear();
-        up.StartDay(kDate);
-        for (const qv::TradeUpdate& t : trades) up.ApplyTrade(t);
-        applied += static_cast<int64_t>(trades.size());
-        benchmark::DoNotOptimize(data.Field(FID_PRICE));
-    }
-    state.SetItemsProcessed(applied);
-    state.counters["trades_per_day"] = static_cast<double>(trades.size());
-}
-BENCHMARK(BM_ApplyTradesIntoStores)->Unit(benchmark::kMicrosecond);
+// A trading day of many listed stocks as the service takes it in: every
+// stock's trades (and, with books, an order-book update after every fifth
+// trade of a stock) merged in the order of time into one feed, each update
+// applied into the store of its symbol.
+struct DayOfStores {
+    // One update of the feed: a trade as it stands, or the number of a book.
+    struct Update {
+        int symbol;
+        int book;   // -1: a trade
+        qv::TradeUpdate trade;
+    };
+    std::vector<std::unique_ptr<qv::SymbolData>> stores;
+    std::vector<qv::QuoteUpdater> updaters;
+    std::vector<std::vector<qv::TradeUpdate>> trades;
+    std::vector<std::vector<qv::BookUpdate>> books;
+    std::vector<Update> order;
+    std::size_t tradeCount = 0;
 
-// The same with an order-book update after every fifth trade.
-void BM_ApplyTradesAndBooks(benchmark::State& state) {
-    sim::Exchange ex(1, kDate);
-    int idx = ex.Find("2330.TW");
-    auto tape = ex.Tape(idx, kDate);
-    std::vector<qv::TradeUpdate> trades = TradesOf(*tape);
-    std::vector<qv::BookUpdate> books;
-    for (size_t i = 0; i < trades.size(); i += 5) {
-        sim::Book b = ex.BookAt(idx, *tape, tape->trades[i].secs, static_cast<int>(i + 1));
-        qv::BookUpdate u;
-        u.secs = tape->trades[i].secs;
-        for (int l = 0; l < 5; ++l) {
-            u.bid[l] = {b.bid[l].price == sim::kNone ? QV_MISSING : b.bid[l].price, b.bid[l].volume, b.bid[l].orders};
-            u.ask[l] = {b.ask[l].price == sim::kNone ? QV_MISSING : b.ask[l].price, b.ask[l].volume, b.ask[l].orders};
+    DayOfStores(int symbolCount, bool withBooks) {
+        sim::Exchange ex(1, kDate);
+        std::vector<int> picked;
+        for (int i = 0; i < ex.Count() && static_cast<int>(picked.size()) < symbolCount; ++i) {
+            const market::Instrument& in = ex.At(i);
+            if (in.kind != market::Kind::Stock || in.exch != ex.At(ex.Find("2330.TW")).exch) continue;
+            if (auto tape = ex.Tape(i, kDate); tape && !tape->trades.empty()) picked.push_back(i);
         }
-        books.push_back(u);
+        updaters.resize(picked.size());
+        struct Timed {
+            int secs;
+            Update u;
+        };
+        std::vector<Timed> timed;
+        for (std::size_t s = 0; s < picked.size(); ++s) {
+            const int idx = picked[s];
+            auto tape = ex.Tape(idx, kDate);
+            qv::SymbolStatic st;
+            st.id = ex.At(idx).id;
+            st.decimals = ex.At(idx).decimals;
+            st.volUnit = 1000;
+            stores.push_back(std::make_unique<qv::SymbolData>(st));
+            qv::SymbolData& data = *stores.back();
+            for (int k : {TICK_TRADE, TICK_PRICE_LEVELS, TICK_MINUTE_SERIES, TICK_MINUTE_BARS}) data.EnsureTicks(k);
+            data.SetField(FID_REF, tape->ref);
+            updaters[s].Attach(&data);
+            trades.push_back(TradesOf(*tape));
+            books.emplace_back();
+            for (std::size_t i = 0; i < trades[s].size(); ++i) {
+                timed.push_back({trades[s][i].secs, {static_cast<int>(s), -1, trades[s][i]}});
+                if (!withBooks || i % 5 != 0) continue;
+                sim::Book b = ex.BookAt(idx, *tape, tape->trades[i].secs, static_cast<int>(i + 1));
+                qv::BookUpdate u;
+                u.secs = tape->trades[i].secs;
+                for (int l = 0; l < 5; ++l) {
+                    u.bid[l] = {b.bid[l].price == sim::kNone ? QV_MISSING : b.bid[l].price, b.bid[l].volume, b.bid[l].orders};
+                    u.ask[l] = {b.ask[l].price == sim::kNone ? QV_MISSING : b.ask[l].price, b.ask[l].volume, b.ask[l].orders};
+                }
+                timed.push_back({u.secs, {static_cast<int>(s), static_cast<int>(books[s].size()), {}}});
+                books[s].push_back(u);
+            }
+            tradeCount += trades[s].size();
+        }
+        std::stable_sort(timed.begin(), timed.end(), [](const Timed& a, const Timed& b) { return a.secs < b.secs; });
+        for (const Timed& t : timed) order.push_back(t.u);
     }
-    qv::SymbolStatic st;
-    st.id = "2330.TW";
-    st.decimals = 2;
-    qv::SymbolData data(st);
-    for (int k : {TICK_TRADE, TICK_PRICE_LEVELS, TICK_MINUTE_SERIES, TICK_MINUTE_BARS}) data.EnsureTicks(k);
-    qv::QuoteUpdater up;
-    up.Attach(&data);
+
+    // The day from its start: the stores emptied, then every update in order.
+    void Run() {
+        for (std::size_t s = 0; s < stores.size(); ++s) {
+            for (int k : {TICK_TRADE, TICK_PRICE_LEVELS, TICK_MINUTE_SERIES, TICK_MINUTE_BARS}) stores[s]->Ticks(k)->Clear();
+            updaters[s].StartDay(kDate);
+        }
+        for (const Update& u : order) {
+            qv::QuoteUpdater& up = updaters[static_cast<std::size_t>(u.symbol)];
+            if (u.book >= 0) up.ApplyBook(books[static_cast<std::size_t>(u.symbol)][static_cast<std::size_t>(u.book)]);
+            else up.ApplyTrade(u.trade);
+        }
+    }
+};
+
+// A trade applied into a symbol's store: quote fields, trade row, price level
+// and both minute rows. One iteration is a whole day of 60 stocks, their
+// trades in the order of time.
+void BM_ApplyTradesIntoStores(benchmark::State& state) {
+    DayOfStores day(kDaySymbols, false);
     int64_t applied = 0;
     for (auto _ : state) {
-        for (int k : {TICK_TRADE, TICK_PRICE_LEVELS, TICK_MINUTE_SERIES, TICK_MINUTE_BARS}) data.Ticks(k)->Clear();
-        up.StartDay(kDate);
-        for (size_t i = 0; i < trades.size(); ++i) {
-            up.ApplyTrade(trades[i]);
-            if (i % 5 == 0) up.ApplyBook(books[i / 5]);
-        }
-        applied += static_cast<int64_t>(trades.size() + books.size());
+        day.Run();
+        applied += static_cast<int64_t>(day.order.size());
+        benchmark::DoNotOptimize(day.stores[0]->Field(FID_PRICE));
     }
     state.SetItemsProcessed(applied);
+    state.counters["symbols"] = static_cast<double>(day.stores.size());
+    state.counters["updates_per_day"] = static_cast<double>(day.order.size());
 }
-BENCHMARK(BM_ApplyTradesAndBooks)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ApplyTradesIntoStores)->Unit(benchmark::kMillisecond);
+
+// The same with an order-book update after every fifth trade of a stock.
+void BM_ApplyTradesAndBooks(benchmark::State& state) {
+    DayOfStores day(kDaySymbols, true);
+    int64_t applied = 0;
+    for (auto _ : state) {
+        day.Run();
+        applied += static_cast<int64_t>(day.order.size());
+        benchmark::DoNotOptimize(day.stores[0]->Field(FID_PRICE));
+    }
+    state.SetItemsProcessed(applied);
+    state.counters["symbols"] = static_cast<double>(day.stores.size());
+    state.counters["updates_per_day"] = static_cast<double>(day.order.size());
+}
+BENCHMARK(BM_ApplyTradesAndBooks)->Unit(benchmark::kMillisecond);
 
 // ---- fan-out ----------------------------------------------------------------------
 
@@ -117,7 +169,7 @@ struct Listener {
 };
 
 struct Rig {
-    sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
+    sim::ManualClock clock;
     std::vector<std::unique_ptr<Listener>> listeners;
     std::vector<std::string> symbols;
     long long relayed = 0;
@@ -134,7 +186,7 @@ struct Rig {
         ++rig->relayed;
     }
 
-    Rig(int listenerCount, int symbolCount) {
+    Rig(int listenerCount, int symbolCount, int startSecs = 10 * 3600) : clock(sim::ExchangeMs(kDate, startSecs)) {
         sim::SetQuoteExchange(1, kDate);
         VDSetClock(&clock);
         VDSetNotifyCallback(&Rig::Sink, this);
@@ -165,45 +217,109 @@ struct Rig {
     }
 };
 
-// Quote notifications relayed to 200 windows, each with a pool of 20 keys: the
-// service's own tick notifications of a stretch of trading, many symbols and
-// changing prices, replayed in the order they came, as a market sends them.
-void BM_NotifyFanOut200(benchmark::State& state) {
-    Rig rig(200, 60);
-    constexpr std::size_t kRecords = 512;
-    std::vector<std::vector<unsigned char>> records;
-    VDSetNotifyCallback(
-        [](void* ctx, UINT, WPARAM k, LPARAM h) {
-            auto* out = static_cast<std::vector<std::vector<unsigned char>>*>(ctx);
-            void* rec = nullptr;
-            int code = 0;
-            if (out->size() < kRecords && VDGetNotify(h, &rec, &code, k) && rec && code == VDS_QUOTE_TICK)
-                out->emplace_back(static_cast<unsigned char*>(rec), static_cast<unsigned char*>(rec) + 512);
-        },
-        &records);
-    for (int i = 0; i < 2000 && records.size() < kRecords; ++i) {
-        rig.clock.Advance(1000);
-        VDPump();
+// The windows of the fan-out: a pane holds its Listener in its user data; a
+// bare window takes the notification and does nothing with it.
+LRESULT CALLBACK ListenerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_QUOTE_NOTIFY) {
+        if (auto* l = reinterpret_cast<Listener*>(GetWindowLongPtr(h, GWLP_USERDATA))) l->OnQuoteNotify(wp, lp);
+        return 0;
     }
-    if (records.empty()) {
-        state.SkipWithError("no notification");
-        return;
-    }
-    std::size_t next = 0;
-    long long before = g_allocs.load();
-    for (auto _ : state) {
-        const unsigned char* record = records[next].data();
-        next = next + 1 == records.size() ? 0 : next + 1;
-        for (auto& l : rig.listeners)
-            l->OnQuoteNotify(static_cast<WPARAM>(VDS_QUOTE_TICK), reinterpret_cast<LPARAM>(record));
-    }
-    long long allocs = g_allocs.load() - before;
-    state.counters["allocs_per_update"] =
-        benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(state.iterations()));
-    state.counters["listeners"] = 200;
-    state.counters["records"] = static_cast<double>(records.size());
+    return DefWindowProc(h, msg, wp, lp);
 }
-BENCHMARK(BM_NotifyFanOut200)->Unit(benchmark::kMicrosecond);
+LRESULT CALLBACK BareProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_QUOTE_NOTIFY) return 0;
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+// A stock manager relaying to `count` windows of a class.
+struct Relay {
+    CWnd frame;
+    CStockMgr mgr;
+    std::vector<HWND> windows;
+    Relay(const char* cls, int count, std::vector<std::unique_ptr<Listener>>* listeners) {
+        frame.CreateEx(0, nullptr, "frame", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr);
+        mgr.CreateNotifyWnd(&frame);
+        for (int i = 0; i < count; ++i) {
+            HWND h = CreateWindowEx(0, cls, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+            if (listeners) SetWindowLongPtr(h, GWLP_USERDATA, reinterpret_cast<LONG_PTR>((*listeners)[static_cast<size_t>(i)].get()));
+            windows.push_back(h);
+            mgr.AddNotifyWnd(h);
+        }
+    }
+    ~Relay() {
+        mgr.Fini();
+        for (HWND h : windows) DestroyWindow(h);
+        frame.DestroyWindow();
+    }
+    void Send(const bench::DayStream& stream) {
+        for (const bench::DayStream::Record& r : stream)
+            mgr.SendNotifyWndMsg(WM_QUOTE_NOTIFY, static_cast<WPARAM>(r.code), reinterpret_cast<LPARAM>(r.bytes.data()));
+    }
+};
+
+double SecondsSince(const std::chrono::steady_clock::time_point& from) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+// Quote notifications relayed by the stock manager to 200 windows, each with a
+// pool of 20 keys among 60 subscribed stocks: the service's notifications of a
+// simulated trading day, every kind in the order they came, one second of the
+// day an iteration from the open to the close. The same notifications relayed
+// to 200 bare windows, measured in the same run, give the floor (ratio).
+void BM_NotifyFanOut200(benchmark::State& state) {
+    win32ui::EnsureTestApplication();
+    static const bool registered = [] {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = ListenerProc;
+        wc.lpszClassName = "FanOutPane";
+        WNDCLASS bare{};
+        bare.lpfnWndProc = BareProc;
+        bare.lpszClassName = "FanOutBare";
+        return RegisterClass(&wc) != 0 && RegisterClass(&bare) != 0;
+    }();
+    (void)registered;
+    Rig rig(200, 60, 9 * 3600);
+    bench::DayStream stream(rig.clock);
+    stream.Attach();
+    Relay panes("FanOutPane", 200, &rig.listeners);
+    Relay bare("FanOutBare", 200, nullptr);
+    double paneTime = 0, bareTime = 0;
+    long long allocs = 0, notifications = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!stream.NextSecond()) {
+            state.SkipWithError("the day closed before the iterations ended");
+            break;
+        }
+        state.ResumeTiming();
+        const long long before = g_allocs.load();
+        const auto t0 = std::chrono::steady_clock::now();
+        panes.Send(stream);
+        paneTime += SecondsSince(t0);
+        allocs += g_allocs.load() - before;
+        notifications += static_cast<long long>(stream.size());
+        state.PauseTiming();
+        const auto t1 = std::chrono::steady_clock::now();
+        bare.Send(stream);
+        bareTime += SecondsSince(t1);
+        state.ResumeTiming();
+    }
+    const double n = static_cast<double>(std::max(1LL, notifications));
+    state.counters["notifications"] = static_cast<double>(notifications);
+    state.counters["us_per_notification"] = paneTime * 1e6 / n;
+    state.counters["bare_us_per_notification"] = bareTime * 1e6 / n;
+    state.counters["ratio"] = bareTime > 0 ? paneTime / bareTime : 0;
+    state.counters["target"] = 4.0;
+    state.counters["allocs_per_notification"] = static_cast<double>(allocs) / n;
+    long long seen = 0;
+    for (auto& l : rig.listeners) seen += l->seen;
+    state.counters["prices_seen"] = static_cast<double>(seen);
+    VDSetNotifyCallback(nullptr, nullptr);
+    // Ending a stock manager ends the quote data library: the keys go first.
+    rig.listeners.clear();
+}
+// The whole day: 09:00 to 13:30 (16,200 seconds).
+BENCHMARK(BM_NotifyFanOut200)->Unit(benchmark::kMillisecond)->Iterations(16200);
 
 // One simulated second of a busy market: 60 symbols subscribed by 200 windows,
 // the service pumped and every notification relayed to every window.

@@ -2,6 +2,7 @@
 #include "quote_fixture.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -60,6 +61,62 @@ TEST_F(QuoteLayer, PoolSubscribesAListAndReceivesItsNotifications) {
     EXPECT_TRUE(pool.RemoveQuoteListWithData(handle));
     EXPECT_EQ(pool.GetPoolCount(), 0);
     EXPECT_FALSE(pool.RemoveQuoteListWithData(handle));
+}
+
+// Every notification goes to every pool: each pool answers with its own key
+// of the notified symbol, and with none for a symbol it does not hold, also
+// after its keys change (a pool of many keys, one of a single key that is
+// removed and added again).
+TEST_F(QuoteLayer, EveryPoolAnswersANotificationWithItsOwnKeyOnly) {
+    void* recs = nullptr;
+    int count = 0;
+    ASSERT_TRUE(VDGetGroupSymbol("TSE", "", &recs, &count, 1));
+    std::vector<std::string> ids;
+    for (int i = 0; i < count && ids.size() < 40; ++i) ids.emplace_back(static_cast<const SymbolInfo*>(recs)[i].id);
+    VDFree(recs);
+    ASSERT_GE(ids.size(), 20u);
+    std::string list;
+    for (const std::string& id : ids) list += id + ",";
+    CStockkeyPoolMgr many;
+    ASSERT_NE(many.AddQuoteListWithData(list.c_str()), 0);
+    ASSERT_EQ(many.GetPoolCount(), static_cast<int>(ids.size()));
+    for (std::string id : ids) {   // the ids in another case find the same keys
+        for (size_t i = 0; i < id.size(); i += 2) id[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(id[i])));
+        EXPECT_NE(many.GetPoolStockKey(id.c_str()), nullptr) << id;
+    }
+    CStockkeyPoolMgr single;
+    ASSERT_TRUE(single.AddPoolStockKey(ids[3].c_str()));
+
+    auto relay = [&](bool singleHolds) {
+        notes.clear();
+        Run(20);
+        int toMany = 0, toSingle = 0;
+        for (const auto& n : notes) {
+            void* rec = nullptr;
+            int code = 0;
+            ASSERT_TRUE(VDGetNotify(n.handle, &rec, &code, n.kind));
+            if (code != VDS_QUOTE && code != VDS_QUOTE_TICK) continue;
+            const std::string id = SymbolOf(rec);
+            const LPARAM data = reinterpret_cast<LPARAM>(rec);
+            CStockKey* own = many.GetPoolStockKey(id.c_str());
+            EXPECT_EQ(many.DoVDSDataNotify(code, data), own) << id;
+            toMany += own != nullptr;
+            CStockKey* key = single.DoVDSDataNotify(code, data);
+            if (singleHolds && id == ids[3]) {
+                EXPECT_EQ(key, single.GetPoolStockKey(id.c_str()));
+                toSingle += key != nullptr;
+            } else {
+                EXPECT_EQ(key, nullptr) << id;
+            }
+        }
+        EXPECT_GT(toMany, 0);
+        if (singleHolds) EXPECT_GT(toSingle, 0);
+    };
+    relay(true);
+    ASSERT_TRUE(single.DelPoolStockKey(ids[3].c_str()));
+    relay(false);
+    ASSERT_TRUE(single.AddPoolStockKey(ids[3].c_str()));
+    relay(true);
 }
 
 TEST_F(QuoteLayer, FieldReadsAndTheirTexts) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -89,6 +91,49 @@ TEST(QuoteUpdater, OrderQueueStreamTellsWhatChangedAtTheSamePrice) {
     empty.secs = 36008;
     up.ApplyBook(empty);
     EXPECT_TRUE(QueueCells(data).empty());
+}
+
+} // namespace
+
+namespace {
+
+// Tick kind 31 holds one row for each price and side of the day, the rows in
+// the order the prices first traded: a day of many prices on both sides, and
+// the same again after a new day starts.
+TEST(QuoteUpdater, PriceLevelsKeepOneRowForEachPriceAndSide) {
+    qv::SymbolStatic st;
+    st.id = "2330.TW";
+    st.decimals = 2;
+    qv::SymbolData data(st);
+    data.EnsureTicks(TICK_PRICE_LEVELS);
+    qv::QuoteUpdater up;
+    up.Attach(&data);
+    for (int day = 0; day < 2; ++day) {
+        data.Ticks(TICK_PRICE_LEVELS)->Clear();
+        up.StartDay(20240605 + day);
+        std::map<std::pair<int32_t, int>, int32_t> expected;   // (price, side) -> volume
+        std::vector<std::pair<int32_t, int>> firstSeen;
+        int secs = 9 * 3600;
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i < 150; ++i) {
+                const int32_t price = 50000 + ((i * 37) % 150) * 50;   // 150 prices, out of order
+                const int side = 1 + (i + round) % 2;
+                const int32_t volume = 1 + (i + round) % 7;
+                up.ApplyTrade({secs++, price, volume, side, QV_MISSING, QV_MISSING});
+                if (!expected.count({price, side})) firstSeen.push_back({price, side});
+                expected[{price, side}] += volume;
+            }
+        }
+        up.ApplyTrade({secs++, 60000, 5, 0, QV_MISSING, QV_MISSING});   // no side: no level
+        const qv::TickSeries* levels = data.Ticks(TICK_PRICE_LEVELS);
+        ASSERT_EQ(levels->Count(), static_cast<int>(firstSeen.size())) << "day " << day;
+        for (int r = 0; r < levels->Count(); ++r) {
+            const auto [price, side] = firstSeen[static_cast<size_t>(r)];
+            EXPECT_EQ(levels->RowData(r)[0], price) << r;
+            EXPECT_EQ(levels->RowData(r)[1], (expected[{price, side}])) << r;
+            EXPECT_EQ(levels->RowData(r)[2], side == 1 ? '0' : '1') << r;
+        }
+    }
 }
 
 } // namespace

@@ -76,13 +76,45 @@ inline unsigned char FoldAscii(unsigned char c) {
 }
 } // namespace
 
-size_t CStockkeyPoolMgr::IdHash::operator()(std::string_view s) const noexcept {
-    uint64_t h = 1469598103934665603ULL;
-    for (unsigned char c : s) {
-        h ^= FoldAscii(c);
-        h *= 1099511628211ULL;
+namespace {
+// Bytes p[0..n) (n 1 to 8) as a word, the first byte lowest, the rest zero;
+// read by whole loads, not through memory.
+uint64_t Word(const char* p, size_t n) {
+    if (n == 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        return w;
     }
-    return static_cast<size_t>(h);
+    if (n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, p + n - 4, 4);
+        return a | (static_cast<uint64_t>(b) << ((n - 4) * 8));
+    }
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    return static_cast<uint64_t>(u[0]) | (static_cast<uint64_t>(u[n / 2]) << (8 * (n / 2))) |
+           (static_cast<uint64_t>(u[n - 1]) << (8 * (n - 1)));
+}
+} // namespace
+
+// The id hashed eight bytes at a time, each word folded to upper case as
+// FoldAscii folds its bytes (the ASCII letters a-z only), so that ids that
+// differ only in case hash alike.
+size_t CStockkeyPoolMgr::IdHash::operator()(std::string_view s) const noexcept {
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr uint64_t kHigh = 0x8080808080808080ULL;
+    uint64_t h = 0x9E3779B97F4A7C15ULL ^ s.size();
+    for (size_t at = 0; at < s.size(); at += 8) {
+        uint64_t w = Word(s.data() + at, std::min<size_t>(8, s.size() - at));
+        const uint64_t low7 = w & ~kHigh;
+        const uint64_t fromA = low7 + kOnes * (0x80 - 'a');        // high bit: the byte is 'a' or above
+        const uint64_t pastZ = low7 + kOnes * (0x80 - 'z' - 1);    // high bit: the byte is above 'z'
+        w ^= ((fromA & ~pastZ & ~w & kHigh) >> 2);                 // a-z lose their 0x20
+        h = (h ^ w) * 0xFF51AFD7ED558CCDULL;
+        h ^= h >> 29;
+    }
+    h *= 0xC4CEB9FE1A85EC53ULL;
+    return static_cast<size_t>(h ^ (h >> 32));
 }
 
 bool CStockkeyPoolMgr::IdEqual::operator()(std::string_view a, std::string_view b) const noexcept {
@@ -93,6 +125,55 @@ bool CStockkeyPoolMgr::IdEqual::operator()(std::string_view a, std::string_view 
 }
 
 CStockkeyPoolMgr::CStockkeyPoolMgr(int flag) { (void)flag; }
+
+// Every notification of the quote service comes to every pool, and most
+// concern none of its keys: the id's hash is taken once, its bit among the
+// keys' bits answers most of them, and the others look in an open-addressed
+// index of the keys' hashes (made again after the keys change).
+CStockKey* CStockkeyPoolMgr::FindForNotify(std::string_view id) {
+    if (m_fastStale) RebuildFastIndex();
+    const size_t h = IdHash{}(id);
+    const size_t bit = h >> 56;
+    if (!(m_idBits[bit >> 6] & (1ULL << (bit & 63)))) return nullptr;
+    const size_t mask = m_fast.size() - 1;
+    for (size_t i = h & mask;; i = (i + 1) & mask) {
+        const FastSlot& slot = m_fast[i];
+        if (!slot.key) return nullptr;
+        if (slot.hash != h) continue;
+        if (slot.id ? IdEqual{}(*slot.id, id) : IdEqual{}(std::string_view(slot.text, slot.length), id)) return slot.key;
+    }
+}
+
+// Keys added: the index is made at once, so that the notifications that
+// follow allocate nothing (keys removed leave it to the next notification,
+// which reuses its memory).
+void CStockkeyPoolMgr::KeepFastIndex() {
+    if (m_fastStale) RebuildFastIndex();
+}
+
+void CStockkeyPoolMgr::RebuildFastIndex() {
+    size_t size = 16;
+    while (size < m_keys.size() * 2 + 2) size *= 2;
+    m_fast.assign(size, FastSlot{});
+    for (uint64_t& w : m_idBits) w = 0;
+    for (const auto& [id, entry] : m_keys) {
+        const size_t h = IdHash{}(id);
+        const size_t bit = h >> 56;
+        m_idBits[bit >> 6] |= 1ULL << (bit & 63);
+        size_t i = h & (size - 1);
+        while (m_fast[i].key) i = (i + 1) & (size - 1);
+        FastSlot& slot = m_fast[i];
+        slot.hash = h;
+        slot.key = entry.key.get();
+        if (id.size() <= sizeof slot.text) {
+            slot.length = static_cast<uint8_t>(id.size());
+            std::memcpy(slot.text, id.data(), id.size());
+        } else {
+            slot.id = &id;
+        }
+    }
+    m_fastStale = false;
+}
 
 CStockkeyPoolMgr::~CStockkeyPoolMgr() { ClearPoolStockKey(); }
 
@@ -130,6 +211,7 @@ CStockKey* CStockkeyPoolMgr::Add(std::string_view id, bool fromList, bool* added
         if (!key->Setup(std::string(id).c_str())) return nullptr;
         std::string canonical = key->GetID().str();
         it = m_keys.emplace(std::move(canonical), Entry{std::move(key), 0, false}).first;
+        m_fastStale = true;
         if (added) *added = true;
     }
     if (fromList) ++it->second.lists;
@@ -145,6 +227,7 @@ BOOL CStockkeyPoolMgr::AddPoolStockKey(const char* id, bool bReplace, bool bSubs
         if (it != m_keys.end()) {
             int lists = it->second.lists;
             m_keys.erase(it);
+            m_fastStale = true;
             CStockKey* k = Add(id, false, nullptr);
             if (!k) return FALSE;
             m_keys.find(std::string_view(id))->second.lists = lists;
@@ -153,6 +236,7 @@ BOOL CStockkeyPoolMgr::AddPoolStockKey(const char* id, bool bReplace, bool bSubs
     CStockKey* key = Add(id, false, nullptr);
     if (!key) return FALSE;
     if (bUpdate) key->UpdateQuote();
+    KeepFastIndex();
     return TRUE;
 }
 
@@ -164,9 +248,12 @@ CStockKey* CStockkeyPoolMgr::AdoptPoolStockKey(std::unique_ptr<CStockKey> key) {
     if (auto it = m_keys.find(std::string_view(id)); it != m_keys.end()) {
         lists = it->second.lists;
         m_keys.erase(it);
+        m_fastStale = true;
     }
     CStockKey* raw = key.get();
     m_keys.emplace(std::move(id), Entry{std::move(key), lists, true});
+    m_fastStale = true;
+    KeepFastIndex();
     return raw;
 }
 
@@ -184,6 +271,7 @@ BOOL CStockkeyPoolMgr::DelPoolStockKey(const char* id) {
     auto it = m_keys.find(std::string_view(id));
     if (it == m_keys.end()) return FALSE;
     m_keys.erase(it);
+    m_fastStale = true;
     return TRUE;
 }
 
@@ -192,6 +280,7 @@ BOOL CStockkeyPoolMgr::DelPoolStockKey(CStockKey* key) {
     for (auto it = m_keys.begin(); it != m_keys.end(); ++it) {
         if (it->second.key.get() == key) {
             m_keys.erase(it);
+            m_fastStale = true;
             return TRUE;
         }
     }
@@ -200,6 +289,7 @@ BOOL CStockkeyPoolMgr::DelPoolStockKey(CStockKey* key) {
 
 void CStockkeyPoolMgr::ClearPoolStockKey() {
     m_keys.clear();
+    m_fastStale = true;
     m_lists.clear();
 }
 
@@ -213,6 +303,7 @@ int CStockkeyPoolMgr::AddQuoteListWithData(const char* ids, bool bSubscribe, boo
             if (bUpdate) k->UpdateQuote();
         }
     });
+    KeepFastIndex();
     if (members.empty()) return 0;
     int handle = m_nextHandle++;
     m_lists.emplace(handle, std::move(members));
@@ -223,7 +314,7 @@ void CStockkeyPoolMgr::DropFromList(std::string_view id) {
     auto it = m_keys.find(id);
     if (it == m_keys.end()) return;
     if (it->second.lists > 0) --it->second.lists;
-    if (it->second.lists == 0 && !it->second.single) m_keys.erase(it);
+    if (it->second.lists == 0 && !it->second.single) { m_keys.erase(it); m_fastStale = true; }
 }
 
 BOOL CStockkeyPoolMgr::UpdateQuoteListWithData(int handle, const char* ids, bool bSubscribe, bool bWithTicks) {
@@ -237,6 +328,7 @@ BOOL CStockkeyPoolMgr::UpdateQuoteListWithData(int handle, const char* ids, bool
     });
     for (const std::string& old : it->second) DropFromList(old);
     it->second = std::move(members);
+    KeepFastIndex();
     return TRUE;
 }
 
@@ -266,10 +358,9 @@ CStockKey* CStockkeyPoolMgr::DoVDSDataNotify(WPARAM kind, LPARAM data) {
     case VDS_QUOTE: case VDS_QUOTE_TICK: case VDS_TICK: case VDS_TICK_RELOAD:
     case VDS_DB_DATA: case VDS_BAR_DATA: case VDS_HIST_DAY: {
         const char* rec = reinterpret_cast<const char*>(data);
-        size_t len = strnlen(rec, 19);
-        auto it = m_keys.find(std::string_view(rec, len));
-        if (it == m_keys.end()) return nullptr;
-        return it->second.key->OnVDSDataNotify(kind, data) ? it->second.key.get() : nullptr;
+        CStockKey* key = FindForNotify(std::string_view(rec, strnlen(rec, 19)));
+        if (!key) return nullptr;
+        return key->OnVDSDataNotify(kind, data) ? key : nullptr;
     }
     case VDS_SYMBOL_TABLE:
     case VDS_EXCH_SYMBOL_CHANGE: {

@@ -24,6 +24,24 @@ uint64_t Bit(int kind) { return 1ULL << static_cast<unsigned>(kind); }
 
 } // namespace
 
+void LevelRows::Insert(int64_t key, int row) {
+    if ((count_ + 1) * 2 > keys_.size()) {
+        // grow to keep the table at most half full
+        std::vector<int64_t> oldKeys(std::max<size_t>(64, keys_.size() * 2), kEmpty);
+        std::vector<int> oldRows(oldKeys.size(), -1);
+        oldKeys.swap(keys_);
+        oldRows.swap(rows_);
+        count_ = 0;
+        for (size_t i = 0; i < oldKeys.size(); ++i)
+            if (oldKeys[i] != kEmpty) Insert(oldKeys[i], oldRows[i]);
+    }
+    size_t i = Slot(key);
+    while (keys_[i] != kEmpty && keys_[i] != key) i = (i + 1) & (keys_.size() - 1);
+    if (keys_[i] == kEmpty) ++count_;
+    keys_[i] = key;
+    rows_[i] = row;
+}
+
 void QuoteUpdater::StartDay(int tradeDate) {
     basis_ = QV_MISSING;
     periodClose_[0] = periodClose_[1] = periodClose_[2] = QV_MISSING;
@@ -109,15 +127,15 @@ void QuoteUpdater::ApplyTrade(const TradeUpdate& t) {
     if (t.side) {
         if (TickSeries* s = d.Ticks(TICK_PRICE_LEVELS)) {
             int64_t key = static_cast<int64_t>(t.price) * 4 + t.side;
-            auto it = levelRow_.find(key);
-            if (it == levelRow_.end()) {
+            const int row = levelRow_.Find(key);
+            if (row < 0) {
                 int32_t* r = s->AppendRow();
                 r[0] = t.price;
                 r[1] = t.volume;
                 r[2] = t.side == 1 ? '0' : '1';
-                levelRow_.emplace(key, s->Count() - 1);
+                levelRow_.Insert(key, s->Count() - 1);
             } else {
-                s->RowData(it->second)[1] += t.volume;
+                s->RowData(row)[1] += t.volume;
                 s->Touch();
             }
             dirtyKinds |= Bit(TICK_PRICE_LEVELS);

@@ -539,6 +539,25 @@ private:
     CStockKey* Add(std::string_view id, bool fromList, bool* added);
     void DropFromList(std::string_view id);
 
+    // The keys by the hash of their ids for the notifications (FindForNotify):
+    // one bit of 256 for each key's hash, and an open-addressed index of the
+    // hashes, made again after the keys change.
+    // The id is kept in the slot (ids are short), so that the answer needs
+    // no read of the key's map node.
+    struct FastSlot {
+        size_t hash = 0;
+        CStockKey* key = nullptr;
+        const std::string* id = nullptr;   // the id when it does not fit in `text`
+        uint8_t length = 0;
+        char text[23] = {};
+    };
+    CStockKey* FindForNotify(std::string_view id);
+    void RebuildFastIndex();
+    void KeepFastIndex();
+    std::vector<FastSlot> m_fast;
+    uint64_t m_idBits[4] = {};
+    bool m_fastStale = true;
+
     CString m_name;
     std::unordered_map<std::string, Entry, IdHash, IdEqual> m_keys;
     std::map<int, std::vector<std::string>> m_lists;

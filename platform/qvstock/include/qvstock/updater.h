@@ -6,7 +6,6 @@
 #include "qvstock/store.h"
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace qv {
@@ -30,6 +29,34 @@ struct BookUpdate {
     int32_t secs;
     BookLevel bid[5];
     BookLevel ask[5];
+};
+
+// The row of each traded price and side of the day (tick kind 31): an
+// open-addressed table, the keys side by side, since every trade looks one up.
+class LevelRows {
+public:
+    // The row of a key, -1 when it has none.
+    int Find(int64_t key) const {
+        if (keys_.empty()) return -1;
+        for (size_t i = Slot(key);; i = (i + 1) & (keys_.size() - 1)) {
+            if (keys_[i] == key) return rows_[i];
+            if (keys_[i] == kEmpty) return -1;
+        }
+    }
+    void Insert(int64_t key, int row);
+    void clear() {
+        keys_.assign(keys_.size(), kEmpty);
+        count_ = 0;
+    }
+
+private:
+    static constexpr int64_t kEmpty = INT64_MIN;
+    size_t Slot(int64_t key) const {
+        return static_cast<size_t>((static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ULL) >> 32) & (keys_.size() - 1);
+    }
+    std::vector<int64_t> keys_;
+    std::vector<int> rows_;
+    size_t count_ = 0;
 };
 
 class QuoteUpdater {
@@ -76,7 +103,7 @@ private:
     int64_t avgVolume5_ = 0;
     int32_t periodClose_[3] = {QV_MISSING, QV_MISSING, QV_MISSING};
     int32_t basis_ = QV_MISSING;
-    std::unordered_map<int64_t, int> levelRow_;
+    LevelRows levelRow_;
     char glyphs_[6] = {0};
     char minuteGlyphs_[6] = {0};
     int32_t minuteClose_ = QV_MISSING;
