@@ -2,7 +2,8 @@
 // indicator_bench.cpp): drawing the main chart with two
 // overlays and the volume area over 2,000 visible bars; and a tick on the
 // last bar (merge, incremental passes, ranges, repaint of the main rectangle)
-// against a full compute-and-draw.
+// each round with a new trade, against a full repaint timed in the same
+// rounds.
 #include "chart/taindicator.h"
 #include "chart/taindicators.h"
 #include "chart/taobj.h"
@@ -18,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -100,29 +102,85 @@ void BM_FullComputeAndDraw_2000Bars(benchmark::State& state) {
 }
 BENCHMARK(BM_FullComputeAndDraw_2000Bars)->Unit(benchmark::kMillisecond);
 
-// A tick on the last bar: the live bar, the merge, the incremental passes,
-// the ranges and a repaint clipped to the newest bars of the main rectangle.
+// A trade on the last bar: each round the simulated market moves on until
+// the index has a new trade (the clock and the quote service's own work are
+// not timed), then the live bar, the merge, the incremental passes, the
+// ranges and a repaint clipped to the newest bars of the main rectangle are
+// timed. Each round also times a full repaint of the same chart (the main
+// chart and the volume area, unclipped), so that "trade_over_full" divides
+// the trade by a repaint measured on the same machine in the same rounds;
+// the target is under 0.05.
+struct LastTrade {
+    int last = 0;
+    CString volume;
+    bool operator==(const LastTrade& o) const { return last == o.last && volume == o.volume; }
+};
+
+LastTrade TradeOf(CTAStockKey& key) {
+    LastTrade t;
+    t.last = key.GetField(48);
+    key.GetFieldString(52, t.volume);
+    return t;
+}
+
+// Moves the market on until the index's last price or volume changed;
+// false when the day brought none in five simulated minutes.
+bool NextTrade(Market& m) {
+    const LastTrade before = TradeOf(m.key);
+    for (int i = 0; i < 1200; ++i) {
+        m.clock.Advance(250);
+        VDPump();
+        if (!(TradeOf(m.key) == before)) return true;
+    }
+    return false;
+}
+
 void BM_TickOnLastBar(benchmark::State& state) {
     Market& m = TheMarket();
     auto price = m.obj.GetPriceSeries();
-    const int to = price->GetDataCount() - 1;
+    m.dc->SelectClipRgn(nullptr);
     m.ComputeAndDraw();
     RECT main = m.obj.GetMainRect();
+    using Clock = std::chrono::steady_clock;
+    double tradeSeconds = 0, fullSeconds = 0;
+    long long rounds = 0, added = 0;
     for (auto _ : state) {
-        int added = m.obj.SyncLastBar(&m.key, 1);
-        m.obj.ReloadBars(&m.key, added, price->GetSlots(), price->GetShown(), price->GetLead(), price->GetFuture(),
+        if (!NextTrade(m)) {
+            state.SkipWithError("the market brought no new trade");
+            return;
+        }
+        const int to = price->GetDataCount() - 1;
+        const auto t0 = Clock::now();
+        const int bars = m.obj.SyncLastBar(&m.key, 1);
+        m.obj.ReloadBars(&m.key, bars, price->GetSlots(), price->GetShown(), price->GetLead(), price->GetFuture(),
                          price->GetAfter());
-        m.obj.UpdateMainChartIndicators(&m.key, 0, to, added);
-        m.obj.UpdateSubChartIndicators(&m.key, 0, to, added);
+        m.obj.UpdateMainChartIndicators(&m.key, 0, to, bars);
+        m.obj.UpdateSubChartIndicators(&m.key, 0, to, bars);
         // DrawMainChart works out the ranges of the window itself.
         CRgn clip;
         clip.CreateRectRgn(main.right - 40, main.top, main.right, main.bottom);
         m.dc->SelectClipRgn(&clip);
         m.obj.DrawMainChart(m.dc, &m.key, RECT{0, 0, Market::kWidth, 600});
         m.dc->SelectClipRgn(nullptr);
+        const auto t1 = Clock::now();
+        m.obj.DrawMainChart(m.dc, &m.key, RECT{0, 0, Market::kWidth, 600});
+        m.obj.DrawSubChart(m.dc, &m.key, 1, RECT{0, 600, Market::kWidth, Market::kHeight});
+        const auto t2 = Clock::now();
+        const double trade = std::chrono::duration<double>(t1 - t0).count();
+        tradeSeconds += trade;
+        fullSeconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(trade);
+        added += bars;
+        ++rounds;
+    }
+    if (rounds) {
+        state.counters["full_ms"] = fullSeconds / static_cast<double>(rounds) * 1e3;
+        state.counters["trade_over_full"] = fullSeconds > 0 ? tradeSeconds / fullSeconds : 0;
+        state.counters["target_below"] = 0.05;
+        state.counters["new_bars"] = static_cast<double>(added);
     }
 }
-BENCHMARK(BM_TickOnLastBar)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickOnLastBar)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

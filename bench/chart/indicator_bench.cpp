@@ -130,15 +130,28 @@ BENCHMARK_CAPTURE(BM_ServedIndicator, BuyingShare105, 105, 10)->Unit(benchmark::
 
 // ---- the indicator table -------------------------------------------------------------------
 
+template <class F>
+double Millis(F&& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
 // An engine holding the bars as the chart holds a loaded series: its bar
 // store (the records and their price columns) made from the bars' records.
-CTAObj& OwnerOfTheBars() {
-    static CTAObj obj;
+struct BarOwner {
+    CTAObj obj;
+    std::vector<QVHistData> records;
+    CStockKey attr;
+};
+
+BarOwner& TheOwner() {
+    static BarOwner owner;
     static const bool loaded = [] {
         const auto& bars = Bars();
-        std::vector<QVHistData> records(bars.size());
+        owner.records.resize(bars.size());
         for (size_t i = 0; i < bars.size(); ++i) {
-            QVHistData& r = records[i];
+            QVHistData& r = owner.records[i];
             r = QVHistData{};
             r.tradeDate = bars[i].date;
             r.open = bars[i].open;
@@ -147,8 +160,8 @@ CTAObj& OwnerOfTheBars() {
             r.close = bars[i].close;
             r.volume = bars[i].volume;
         }
-        CStockKey attr;
-        if (!obj.CacheBars(records.data(), static_cast<int>(records.size()), &attr)) return false;
+        CTAObj& obj = owner.obj;
+        if (!obj.CacheBars(owner.records.data(), static_cast<int>(owner.records.size()), &owner.attr)) return false;
         obj.FillKDataFromHist();
         return obj.GetKData().size() == bars.size() && obj.GetPriceColumns(&obj.GetKData()) != nullptr;
     }();
@@ -156,8 +169,52 @@ CTAObj& OwnerOfTheBars() {
         std::fprintf(stderr, "the engine did not take the bars\n");
         std::exit(1);
     }
-    return obj;
+    return owner;
 }
+CTAObj& OwnerOfTheBars() { return TheOwner().obj; }
+
+// What the engine pays for its bars and price columns, where it pays it:
+// once per load (the records cached, then made into bars and columns, as a
+// new series or a new frequency brings them) and once per new bar (the last
+// record written again, then the bars and columns brought up to it, as each
+// trade on the live bar does before the indicators run). Timed in turns,
+// the best of `rounds`.
+struct ColumnCosts {
+    double loadMs = 1e300, barUs = 1e300;
+};
+
+ColumnCosts TimeColumns(int rounds) {
+    BarOwner& owner = TheOwner();
+    CTAObj& obj = owner.obj;
+    const int n = static_cast<int>(owner.records.size());
+    ColumnCosts c;
+    for (int r = 0; r < rounds; ++r) {
+        c.loadMs = std::min(c.loadMs, Millis([&] {
+            obj.CacheBars(owner.records.data(), n, &owner.attr);
+            obj.FillKDataFromHist();
+        }));
+        // A trade moves the last bar's close and high, then takes them back.
+        constexpr int kTrades = 64;
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int t = 0; t < kTrades; ++t) {
+            QVHistData& last = owner.records.back();
+            const int step = (t % 2) ? -1 : 1;
+            last.close += step;
+            last.high += step;
+            obj.CacheBarsFrom(owner.records.data(), n, &owner.attr, -1, n - 1);
+            obj.FillKDataFromHist();
+        }
+        const double each =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / kTrades;
+        c.barUs = std::min(c.barUs, each);
+    }
+    if (obj.GetPriceColumns(&obj.GetKData()) == nullptr || obj.GetKData().back().close != owner.records.back().close) {
+        std::fprintf(stderr, "the engine's bars do not stand for its records\n");
+        std::exit(1);
+    }
+    return c;
+}
+
 // Each indicator class against its reference loop and the plain loop, timed
 // in turns (engine, reference, plain, over and over) so that a busy machine
 // slows all three alike; the best round of each counts. The engine computes
@@ -206,13 +263,6 @@ const ti_indicator_info* TulipIndicator(const char* name) {
     return info;
 }
 #endif
-
-template <class F>
-double Millis(F&& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
 
 // The rows named in `only` (a comma-separated list of row name prefixes;
 // empty for every row).
@@ -320,6 +370,12 @@ void PrintIndicatorTable(int rounds, const std::string& only) {
             std::printf(" %9.2f %9.1f %12.2f %7s", tulipMs, kBars / tulipMs / 1000.0, engine / tulipMs, "<= 1.00");
         std::printf("\n");
     }
+    // The engine's column reads the price columns; their cost is paid once
+    // per load and once per new bar, not per indicator.
+    const ColumnCosts costs = TimeColumns(rounds);
+    std::printf("Bars and price columns of the %d bars: per load %.2f ms (once per series or frequency), "
+                "per new bar %.2f us (each trade on the live bar)\n",
+                kBars, costs.loadMs, costs.barUs);
     std::fflush(stdout);
 }
 

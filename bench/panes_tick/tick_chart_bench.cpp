@@ -7,7 +7,8 @@
 //   BM_TickChartFullRepaint/<mode>/<minutes>: the whole chart painted.
 // BM_TickChartTrade also paints the whole chart once in each round, untimed,
 // and gives the full repaint over the trade's ("full_over_trade"; the target
-// in minute mode is above 20), both measured in the same rounds. Each case
+// in both modes is above 20), both measured in the same rounds. Each round
+// brings a trade in a new second. Each case
 // builds its own chart and warms it up with a few trades and full repaints;
 // the cases run as interleaved repetitions (--benchmark_repetitions and
 // --benchmark_enable_random_interleaving, given by default), so that the
@@ -135,10 +136,18 @@ struct Rig {
         g_scheme = nullptr;
     }
 
-    // Moves the market on until the symbol traded; the notifications wait
-    // in `pending`.
+    // Moves the market into the next second, then on until the symbol
+    // traded, so that each trade comes in a second of its own (a new bucket
+    // second in seconds mode); the notifications wait in `pending`.
     void NextTrade() {
         pending.clear();
+        const int64_t now = clock.NowMs();
+        clock.Advance(1000 - now % 1000);
+        VDPump();
+        for (auto& [code, bytes] : pending)
+            if ((code == VDS_QUOTE_TICK || code == VDS_TICK) &&
+                std::strcmp(reinterpret_cast<const char*>(bytes.data()), kSymbol) == 0)
+                return;
         for (int i = 0; i < 600; ++i) {
             clock.Advance(250);
             VDPump();
@@ -215,8 +224,8 @@ void BM_TickChartTrade(benchmark::State& state) {
     if (rounds) {
         state.counters["full_us"] = fullSeconds / static_cast<double>(rounds) * 1e6;
         state.counters["full_over_trade"] = tradeSeconds > 0 ? fullSeconds / tradeSeconds : 0;
-        // Minute mode's trade costs under a twentieth of a full repaint.
-        if (state.range(0) == 1) state.counters["target_above"] = 20;
+        // A trade costs under a twentieth of a full repaint in both modes.
+        state.counters["target_above"] = 20;
     }
 }
 BENCHMARK(BM_TickChartTrade)

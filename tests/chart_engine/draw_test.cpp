@@ -385,6 +385,44 @@ TEST_F(ChartOnMarket, ATickUpdatesTheLastBarIncrementally) {
     }
 }
 
+// A paint clipped to a strip of the main chart (a trade's repaint of the
+// newest bars, a strip in the middle, one at the plot's left edge) puts
+// inside the strip exactly what a full paint puts there, with thin and wide
+// lines.
+TEST_F(ChartOnMarket, AClippedPaintMatchesTheFullPaintInsideTheClip) {
+    for (int width : {1, 3}) {
+        KChartSettings s = obj.GetChartSettings();
+        s.lineWidth = width;
+        obj.SetChartSettings(s);
+        Load(400);
+        const RECT chart{0, 0, 900, 400};
+        CMemDC fullMem, clipMem;
+        CDC* full = fullMem.GetDC(900, 400);
+        CDC* part = clipMem.GetDC(900, 400);
+        obj.DrawMainChart(full, &key, chart);
+        const RECT plot = obj.GetMainRect();
+        const RECT strips[] = {{plot.right - 40, plot.top, plot.right, plot.bottom},
+                               {plot.left + 300, plot.top, plot.left + 333, plot.bottom},
+                               {plot.left, plot.top, plot.left + 25, plot.bottom}};
+        for (const RECT& r : strips) {
+            SCOPED_TRACE(testing::Message() << "width " << width << ", strip from " << r.left);
+            part->SelectClipRgn(nullptr);
+            obj.DrawMainChart(part, &key, chart);
+            part->FillSolidRect(&r, RGB(1, 2, 3));
+            CRgn clip;
+            clip.CreateRectRgn(r.left, r.top, r.right, r.bottom);
+            part->SelectClipRgn(&clip);
+            obj.DrawMainChart(part, &key, chart);
+            part->SelectClipRgn(nullptr);
+            int differ = 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x)
+                    if (part->GetPixel(x, y) != full->GetPixel(x, y) && differ++ < 5)
+                        ADD_FAILURE() << "pixel " << x << "," << y;
+        }
+    }
+}
+
 } // namespace
 
 // Four oscillator sub charts on the simulated market: each has a value at the

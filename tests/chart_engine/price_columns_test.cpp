@@ -4,6 +4,8 @@
 // of the same bars (which reads the bar records), after a load, after a tick
 // that changes the last bar and after one that appends a bar; in the
 // four-bar steps of processors with AVX and in the two-bar steps of the others.
+// The bars and columns written again from a slot are those of a fresh load.
+#include "chart/tadataseries.h"
 #include "chart/taformulas.h"
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -155,6 +158,69 @@ TEST_P(PriceColumns, ColumnsGiveTheValuesOfTheRecordsAfterALoadAndLiveTicks) {
     Load(false, static_cast<int>(records.size()) - 1);
     for (auto& ind : live) Update(*ind, obj.GetKData(), 1);
     againstRecords("after a new bar");
+}
+
+// The engine writes its bars and columns again only from the first slot
+// of the bar cache written since: after each step they are what a fresh
+// engine makes of the same records, and so is whether the series has volume.
+TEST_P(PriceColumns, BarsAndColumnsFollowTheSlotsWrittenSinceTheLastFill) {
+    auto expectFresh = [&](const char* when) {
+        SCOPED_TRACE(when);
+        CTAObj fresh;
+        ASSERT_TRUE(fresh.CacheBars(records.data(), static_cast<int>(records.size()), &attr));
+        fresh.FillKDataFromHist();
+        const std::vector<TAKData>& a = obj.GetKData();
+        const std::vector<TAKData>& b = fresh.GetKData();
+        ASSERT_EQ(a.size(), b.size());
+        const TAPriceColumns* cols = obj.GetPriceColumns(&a);
+        ASSERT_NE(cols, nullptr);
+        int differ = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            const bool same = a[i].date == b[i].date && a[i].time == b[i].time && a[i].open == b[i].open &&
+                              a[i].high == b[i].high && a[i].low == b[i].low && a[i].close == b[i].close &&
+                              a[i].volume == b[i].volume && cols->Open()[i] == a[i].open &&
+                              cols->High()[i] == a[i].high && cols->Low()[i] == a[i].low &&
+                              cols->Close()[i] == a[i].close;
+            if (!same && differ++ < 5) ADD_FAILURE() << "bar " << i;
+        }
+        for (int i = 0; i < static_cast<int>(a.size()); i += 97)
+            EXPECT_EQ(cols->NextUndated(i), fresh.GetPriceColumns(&b)->NextUndated(i)) << i;
+        EXPECT_EQ(obj.GetHasVolume(), fresh.GetHasVolume());
+    };
+    Load(true);
+    const int n = static_cast<int>(records.size());
+    struct Step {
+        const char* name;
+        int from;                       // the first record changed
+        void (*change)(std::vector<QVHistData>&, int from);
+    };
+    const Step steps[] = {
+        {"a trade on the newest bar", n - 1, [](std::vector<QVHistData>& r, int f) { r[f].close += 7; r[f].high += 9; }},
+        {"the newest bar without volume", n - 1, [](std::vector<QVHistData>& r, int f) { r[f].volume = 0; }},
+        {"bars rewritten from the middle", n / 2,
+         [](std::vector<QVHistData>& r, int f) {
+             for (size_t i = f; i < r.size(); ++i) r[i].low -= 3;
+         }},
+        {"an empty slot made a bar", 1200, [](std::vector<QVHistData>& r, int f) { r[f] = r[f - 1]; r[f].tradeDate += 1; }},
+    };
+    for (const Step& st : steps) {
+        st.change(records, st.from);
+        Load(false, st.from);
+        expectFresh(st.name);
+    }
+    // Bars made from a server series in between: the next fill writes them all.
+    double values[2 * 3] = {};
+    for (int i = 0; i < 3; ++i) std::memcpy(&values[2 * i], &records[static_cast<size_t>(i)].tradeDate, sizeof(int));
+    CTADataSeries server(1, "", 2, values, 3);
+    ASSERT_TRUE(obj.FillKDataFromTA(server));
+    Load(false, n - 1);
+    expectFresh("after bars from a server series");
+    // A series without any volume: the full pass says so.
+    for (QVHistData& r : records) r.volume = 0;
+    Load(true);
+    records.back().close += 1;
+    Load(false, n - 1);
+    expectFresh("a series without volume");
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, PriceColumns, ::testing::Bool(),

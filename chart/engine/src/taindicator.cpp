@@ -264,9 +264,15 @@ void CTAIndicator::GetLineRange(int first, int last, int line, double* max, doub
         *min = lo;
         return;
     }
-    if (static_cast<size_t>(line) >= m_rangeMemo.size()) m_rangeMemo.resize(static_cast<size_t>(line) + 1);
-    LineRangeMemo& m = m_rangeMemo[static_cast<size_t>(line)];
-    if (m.first != start) m = LineRangeMemo{start, start, kTAMissing, kTARangeMin};
+    // Two windows a line: the chart's ranges start at the first shown bar
+    // and its scale at the bar before it; the one used last comes first.
+    const size_t at = 2 * static_cast<size_t>(line);
+    if (at + 1 >= m_rangeMemo.size()) m_rangeMemo.resize(at + 2);
+    if (m_rangeMemo[at].first != start) {
+        std::swap(m_rangeMemo[at], m_rangeMemo[at + 1]);
+        if (m_rangeMemo[at].first != start) m_rangeMemo[at] = LineRangeMemo{start, start, kTAMissing, kTARangeMin};
+    }
+    LineRangeMemo& m = m_rangeMemo[at];
     if (m.upTo <= end) {
         // Points before the last one into the memo, then the last one.
         fold(m.upTo, end, &m.max, &m.min);
@@ -571,8 +577,29 @@ void CTAIndicator::DrawPolyline(CDC* dc, const TAChartFrame& frame, const std::v
         CPen pen;
         pen.CreatePen(PS_SOLID, w, color);
         CPen* old = dc->SelectObject(&pen);
-        dc->MoveTo(frame.BarX(bars[0]), row(values[0]));
-        for (size_t i = 1; i < bars.size(); ++i) dc->LineTo(frame.BarX(bars[i]), row(values[i]));
+        // A segment wholly left or right of the clip box (by more than the
+        // pen reaches) paints nothing: the pen is solid, so the segments
+        // after it paint as they would after a stroke through it.
+        RECT clip{};
+        const bool clipped = dc->GetClipBox(&clip) != NULLREGION && !IsRectEmpty(&clip);
+        const int reach = w + 1;
+        int px = frame.BarX(bars[0]);
+        bool at = false;   // the pen stands at point i - 1
+        auto moveTo = [&](size_t i, int x) {
+            dc->MoveTo(x, row(values[i]));
+            at = true;
+        };
+        if (!clipped) moveTo(0, px);
+        for (size_t i = 1; i < bars.size(); ++i) {
+            const int x = frame.BarX(bars[i]);
+            if (clipped && (std::max(px, x) < clip.left - reach || std::min(px, x) >= clip.right + reach)) {
+                at = false;
+            } else {
+                if (!at) moveTo(i - 1, px);
+                dc->LineTo(x, row(values[i]));
+            }
+            px = x;
+        }
         dc->SelectObject(old);
     }
     dc->SetBkMode(oldMode);

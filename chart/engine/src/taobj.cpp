@@ -433,6 +433,7 @@ bool CTAObj::CacheBars(const QVHistData* records, int count, const CStockAttr* a
     m_histCache.assign(records, records + count);
     ++m_cacheGeneration;
     m_cacheWrittenFrom = 0;
+    m_kStaleFrom = 0;
     m_cachedRecords = records;
     m_cachedDataEnd = dataEnd;
     m_cachedType = type;
@@ -491,6 +492,7 @@ bool CTAObj::CacheBarsFrom(const QVHistData* records, int count, const CStockAtt
     }
     bool allZero = true, labelsMoved = false;
     m_cacheWrittenFrom = std::min(m_cacheWrittenFrom, from);
+    m_kStaleFrom = std::min(m_kStaleFrom, static_cast<size_t>(from));
     for (int i = from; i < count; ++i) {
         const QVHistData& old = m_histCache[static_cast<size_t>(i)];
         QVHistData b = records[i];
@@ -511,8 +513,15 @@ bool CTAObj::CacheBarsFrom(const QVHistData* records, int count, const CStockAtt
             labelsMoved = true;
         m_histCache[static_cast<size_t>(i)] = b;
     }
-    // Whether any slot has volume depends on the bars before as well: a
-    // full pass settles the one case the new slots cannot.
+    // Whether any slot has volume depends on the slots before as well, read
+    // as the full pass reads them (a trade without volume on the newest bar
+    // of a series with volume before it); only a series without any volume
+    // takes the full pass.
+    for (int i = 0; i < from && allZero; ++i) {
+        const QVHistData& b = m_histCache[static_cast<size_t>(i)];
+        if (!IsValidPositive(b.tradeDate)) allZero = false;
+        else if ((dataEnd < 0 || i < dataEnd) && b.volume != 0.0) allZero = false;
+    }
     if (allZero) return CacheBars(records, count, attr, dataEnd);
     m_hasVolume = 1;
     if (labelsMoved) ++m_cacheGeneration;

@@ -414,8 +414,14 @@ int CTAObj::AlignTAData(CStockKey* key, const void* records, int m, int kind, st
 // ---- computation -------------------------------------------------------------------------------
 
 void CTAObj::FillKDataFromHist() {
-    if (m_kData.size() != m_histCache.size()) m_kData.resize(m_histCache.size());
-    for (size_t i = 0; i < m_histCache.size(); ++i) {
+    // Only the bars from the first slot written since the last fill: a
+    // trade on the live bar writes the last slots alone.
+    size_t from = std::min(m_kStaleFrom, m_histCache.size());
+    if (m_kData.size() != m_histCache.size()) {
+        m_kData.resize(m_histCache.size());
+        from = 0;
+    }
+    for (size_t i = from; i < m_histCache.size(); ++i) {
         const QVHistData& h = m_histCache[i];
         TAKData& k = m_kData[i];
         k.date = h.tradeDate;
@@ -426,7 +432,8 @@ void CTAObj::FillKDataFromHist() {
         k.close = h.close;
         k.volume = h.volume;
     }
-    m_kColumns.Update(m_kData);
+    m_kColumns.Update(m_kData, from);
+    m_kStaleFrom = m_histCache.size();
 }
 
 BOOL CTAObj::FillKDataFromTA(const CTADataSeries& series) {
@@ -435,6 +442,7 @@ BOOL CTAObj::FillKDataFromTA(const CTADataSeries& series) {
     if (n <= 0 || kind < 2 || kind > 5) return FALSE;
     // Server records carry values, not the bars' prices.
     m_kColumns.Clear();
+    m_kStaleFrom = 0;
     if (static_cast<int>(m_kData.size()) != n) m_kData.resize(static_cast<size_t>(n));
     const char* base = static_cast<const char*>(series.GetRecords());
     const int size = CTADataSeries::RecordSize(kind);

@@ -292,7 +292,10 @@ bool CTAObj::ReloadBars(CStockKey* key, int newCount, int nSlots, int nShown, in
     if (GetPriceSeries()) {
         if (tafreq::IsQHY(f)) MergeQuoteQHY(key, newCount);
         else if (tafreq::IsWAdjustW(f) || tafreq::IsMAdjustM(f)) MergeQuotePeriod(key, newCount, true);
-        else if (tafreq::IsDAdjustD(f)) MergeQuoteDay(key);
+        else if (tafreq::IsDAdjustD(f)) {
+            // A merged day has cached the bars already.
+            if (MergeQuoteDay(key)) return true;
+        }
         else if (MergeLiveBars(key, newCount, nSlots, nShown, nLead, nFuture, nAfter)) return true;   // cached
         return RecacheSeries(key);
     }
@@ -316,7 +319,11 @@ bool CTAObj::MergeQuoteDay(CStockKey* key) {
     if (d <= 0 || m_lastBarDate >= q) return false;
     QVHistData* bars = price->GetBars();
     const QVHistData& c = m_curBars[0];
+    // A trade in the newest bar's day rewrites that bar alone: the bar cache
+    // is written again from it on; a new day moves every bar.
+    int from = -1;
     if (IsSamePeriod(key, q, bars[d - 1].tradeDate, TRUE)) {
+        from = d - 1;
         QVHistData& r = bars[d - 1];
         r.tradeDate = c.tradeDate;
         r.time = c.time;
@@ -333,7 +340,7 @@ bool CTAObj::MergeQuoteDay(CStockKey* key) {
     }
     m_curFrom = m_curTo = 0;
     m_curSlot = d - 1;
-    return RecacheSeries(key);
+    return RecacheSeries(key, from);
 }
 
 bool CTAObj::MergeQuotePeriod(CStockKey* key, int newCount, bool skip) {

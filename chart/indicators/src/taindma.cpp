@@ -46,14 +46,47 @@ void CTAIndOverlay::DrawOverlayLines(CDC* dc, const TAChartFrame& frame, int fir
         return IsValidQuoteValue(r.close, m_symbolType, m_subType) && IsValidQuoteValue(r.open, m_symbolType, m_subType) &&
                IsValidQuoteValue(r.high, m_symbolType, m_subType) && IsValidQuoteValue(r.low, m_symbolType, m_subType);
     };
-    for (int line = fromLine; line <= toLine && line < m_nLineCount; ++line) {
-        m_drawBars.clear();
-        m_drawValues.clear();
-        for (int i = std::max(first, 0); i <= end; ++i) {
+    // The bars whose slots meet the clip box (with the pen's reach); a line
+    // is gathered from the last point before them to the first after them,
+    // which paints inside the clip what the whole line paints there.
+    int from = std::max(first, 0), to = end;
+    RECT clip{};
+    const double sw = frame.SlotWidth();
+    if (sw > 0 && dc->GetClipBox(&clip) != NULLREGION && !IsRectEmpty(&clip)) {
+        const int reach = std::max(penWidth, 1) + 2;
+        from = std::max(from, frame.first + static_cast<int>(std::floor((clip.left - reach - frame.plot.left) / sw)) - 1);
+        to = std::min(to, frame.first + static_cast<int>(std::ceil((clip.right + reach - frame.plot.left) / sw)) + 1);
+    }
+    auto gather = [&](int line, int a, int b) {
+        for (int i = a; i <= b; ++i) {
             const double v = GetValue(i, line);
             if (!IsValidValue(v, line) || !priced(i)) continue;
             m_drawBars.push_back(i);
             m_drawValues.push_back(v);
+        }
+    };
+    auto pointAt = [&](int line, int i) { return IsValidValue(GetValue(i, line), line) && priced(i); };
+    for (int line = fromLine; line <= toLine && line < m_nLineCount; ++line) {
+        m_drawBars.clear();
+        m_drawValues.clear();
+        int a = from, b = to;
+        for (int i = from - 1; i >= std::max(first, 0); --i)
+            if (pointAt(line, i)) {
+                a = i;
+                break;
+            }
+        for (int i = to + 1; i <= end; ++i)
+            if (pointAt(line, i)) {
+                b = i;
+                break;
+            }
+        if (a <= b) gather(line, a, b);
+        // Fewer than two points draw as a mark, not a line: the whole line
+        // then, as without a clip.
+        if (m_drawBars.size() < 2 && (a > std::max(first, 0) || b < end)) {
+            m_drawBars.clear();
+            m_drawValues.clear();
+            gather(line, std::max(first, 0), end);
         }
         DrawPolyline(dc, frame, m_drawBars, m_drawValues, GetLineColor(line), penWidth);
     }

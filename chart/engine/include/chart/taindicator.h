@@ -471,7 +471,7 @@ protected:
     UINT m_titleNameCodePage = 0;
     std::vector<double> m_lineMax;
     std::vector<double> m_lineMin;
-    // Per line, the range of points first..upTo-1 (kept while none of them
+    // Per line and window, the range of points first..upTo-1 (kept while none of them
     // is written), so that the range over a window that grew or whose last
     // point changed scans only the points from upTo on.
     struct LineRangeMemo {
@@ -480,7 +480,7 @@ protected:
         double max = kTAMissing;
         double min = kTARangeMin;
     };
-    mutable std::vector<LineRangeMemo> m_rangeMemo;
+    mutable std::vector<LineRangeMemo> m_rangeMemo;   // two a line (GetLineRange)
     std::vector<CString> m_scaleTexts;
     std::vector<int> m_scaleYs;
     CString m_strScaleFirst;

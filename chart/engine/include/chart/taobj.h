@@ -1119,6 +1119,10 @@ private:
     double m_shownMainMax = kTAMissing, m_shownMainMin = kTARangeMin;
     std::vector<TAKData> m_kData;
     TAPriceColumns m_kColumns;   // the prices of m_kData, rewritten with it
+    // The first bar of m_kData that no longer stands for its slot of the
+    // bar cache (the cache written there since, or the bars made from
+    // server records): FillKDataFromHist writes from there on.
+    size_t m_kStaleFrom = 0;
     std::vector<QVHistData> m_curBars;   // live bars (capacity m_curCapacity)
     int m_curCapacity = 0;
     int m_curCount = 0;
