@@ -12,6 +12,8 @@
 #include "qvlog/qvlogfile.h"
 #include "qvlog/qvlogmgr.h"
 #include "qvreport/qvreport.h"
+#include "kit/xtbutton.h"
+#include "kit/xtpreportcolumn.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/quickbar.h"
 #include "qvtrade/stockmgr.h"
@@ -864,6 +866,19 @@ TEST_F(QuickBar, Picture) {
         EXPECT_TRUE(win32ui::RenderWindowToPng(host_.GetSafeHwnd(), path.c_str()));
     };
     bar()->GetCurrentBar()->SetQuantity(2);
+    // The ladder's columns and footer stay inside its grid.
+    CQTDatReportCtrl3* grid = ladder()->GetGrid();
+    CRect client;
+    grid->GetClientRect(&client);
+    int right = 0;
+    for (int i = 0; i < grid->GetColumns()->GetCount(); ++i) right += grid->GetColumns()->GetAt(i)->GetWidth();
+    EXPECT_LE(right, client.Width());
+    for (UINT id : {25100u, 25101u, 25109u, 25104u, 25105u, 25110u, 25111u, 25106u, 25107u, 25113u, 25112u}) {
+        CRect rc;
+        grid->GetFooterButton(id)->GetWindowRect(&rc);
+        grid->ScreenToClient(&rc);
+        EXPECT_LE(rc.right, client.right) << id;
+    }
     shot("quick-bar-stock.png");
     ASSERT_EQ(wnd_.SetSymbol(kFuture, VT_DEAL_FUTURE, 0), 1);
     Settle();

@@ -4,6 +4,12 @@
 // message with code -9 opening the frame manager's dialogs on the simulated
 // broker (five at most).
 #include "trade/quick/quicktradedlg.h"
+#include "trade/quick/qtladderwnd.h"
+#include "trade/quick/quicktradewnd.h"
+#include "trade/quick/qtinfownd.h"
+#include "kit/xtbutton.h"
+#include "kit/xtpreportcolumn.h"
+#include "kit/xtpreportpaintmanager.h"
 
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
@@ -616,4 +622,91 @@ TEST_F(QuickDialog, TheTitleEndsBeforeTheCaptionButtons) {
                 dlg_.GetSafeHwnd(), (std::string(dir) + "/quick-trade-dialog-" + std::to_string(width) + ".png").c_str()));
         }
     }
+}
+
+// At every size the dialog opens at (the four font sizes, with and without
+// the side panel), in both editions, each caption of the ladder's footer
+// buttons and column headers fits whole: nothing is cut to "…".
+TEST_F(QuickDialog, TheLaddersCaptionsFitAtEverySizeTheDialogOpensAt) {
+    const char* dir = std::getenv("SORVIK_PICS");
+    dlg_.DestroyWindow();
+    for (auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
+        sorvik::res::SelectEdition(edition);
+        const std::string tag = edition == sorvik::res::Edition::Simplified ? "-cn" : "";
+        for (int fontSize = 0; fontSize <= 3; ++fontSize) {
+            for (int sideBar : {1, 0}) {
+                SCOPED_TRACE(testing::Message() << "edition " << tag << " font size " << fontSize << " side panel " << sideBar);
+                CQuickTradeDlg3 dlg;
+                ASSERT_TRUE(dlg.CreateDlg(&parent_, 0));
+                QTModeData s;
+                s.SetFontSize(fontSize);
+                s.SetSideBar(sideBar);
+                s.SetTopMost(0);
+                s.SetLastStock(kDialogSymbol, 0);
+                ASSERT_EQ(dlg.OpenWithSettings(&s), 1);
+                dlg.ShowWindow(SW_SHOW);
+                win32ui::PumpPendingMessages();
+                CQTLadderWnd3* ladder = dlg.GetQuickWnd()->GetLadder();
+                ladder->RefreshLadder();
+                win32ui::PumpPendingMessages();
+                CQTDatReportCtrl3* grid = ladder->GetGrid();
+                for (UINT id : {25100u, 25101u, 25109u, 25104u, 25105u, 25110u, 25111u, 25106u, 25107u, 25113u, 25112u}) {
+                    CXTButton* b = grid->GetFooterButton(id);
+                    ASSERT_NE(b, nullptr) << id;
+                    CString text;
+                    b->GetWindowText(text);
+                    CRect rc;
+                    b->GetClientRect(&rc);
+                    CClientDC dc(b);
+                    CFont* old = dc.SelectObject(b->GetFont());
+                    const int need = dc.GetTextExtent(text).cx;
+                    dc.SelectObject(old);
+                    // Inside the button's one-pixel frame.
+                    EXPECT_LE(need, rc.Width() - 2) << id << " " << text.GetString();
+                    CRect onGrid;
+                    b->GetWindowRect(&onGrid);
+                    grid->ScreenToClient(&onGrid);
+                    CRect client;
+                    grid->GetClientRect(&client);
+                    EXPECT_LE(onGrid.right, client.right) << id << " inside the grid";
+                }
+                CXTPReportColumns* cols = grid->GetColumns();
+                CClientDC dc(grid);
+                CFont* old = dc.SelectObject(grid->GetPaintManager()->GetCaptionFont());
+                int right = 0;
+                for (int i = 0; i < cols->GetCount(); ++i) {
+                    CXTPReportColumn* c = cols->GetAt(i);
+                    // Inside the column's separator.
+                    EXPECT_LE(dc.GetTextExtent(c->GetCaption()).cx, c->GetWidth() - 1) << i << " " << c->GetCaption().GetString();
+                    right += c->GetWidth();
+                }
+                dc.SelectObject(old);
+                CRect client;
+                grid->GetClientRect(&client);
+                EXPECT_LE(right, client.Width()) << "the columns stay inside the grid";
+                // The side panel's order summary: every label whole in its cell.
+                if (CQuickTradeInfoWnd3* info = sideBar ? dlg.GetQuickWnd()->GetInfoPanel() : nullptr) {
+                    CXTPReportControl& summary = info->GetSummaryGrid();
+                    summary.Invalidate(FALSE);
+                    summary.UpdateWindow();
+                    CXTPReportRecords* records = summary.GetRecords();
+                    for (int r = 0; r < records->GetCount(); ++r) {
+                        auto* label = dynamic_cast<CCustomRecordItem3*>(records->GetAt(r)->GetItem(0));
+                        ASSERT_NE(label, nullptr);
+                        ASSERT_FALSE(label->GetDrawnRect().IsRectEmpty()) << r;
+                        // Inside the cell's right border.
+                        EXPECT_LE(label->GetDrawnTextWidth(), label->GetDrawnRect().Width() - 1)
+                            << r << " " << label->GetText().GetString();
+                    }
+                }
+                if (dir)
+                    EXPECT_TRUE(win32ui::RenderWindowToPng(
+                        dlg.GetSafeHwnd(), (std::string(dir) + "/quick-trade-ladder-" + std::to_string(fontSize) +
+                                            (sideBar ? "" : "-alone") + tag + ".png").c_str()));
+                dlg.DestroyWindow();
+                win32ui::PumpPendingMessages();
+            }
+        }
+    }
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
 }

@@ -4,6 +4,7 @@
 #include "qvreport/qtreport.h"
 #include "kit/xtbutton.h"
 #include "kit/xtpimagemanager.h"
+#include "kit/xtptheme.h"
 #include "win32/afxwin.h"
 #include "win32/commctrl.h"
 #include "win32/msgbox.h"
@@ -54,7 +55,67 @@ struct FooterButton {
 constexpr FooterButton kRow1[] = {{25100, 60510}, {25101, 60525}, {kLockId, 59687}, {25104, 60526}, {25105, 60513}};
 constexpr FooterButton kRow2[] = {{25110, 60527}, {25111, 60528}, {25106, 60516}, {25107, 60517}, {25113, 60530}, {25112, 60529}};
 
+// The footer buttons are a seventh of the grid wide at the smallest font
+// size, too narrow for a three-character caption inside the kit's four-pixel
+// text margins: a caption that does not fit there may use the button's whole
+// face inside its frame.
+class CQTFooterButtonTheme : public CXTButtonTheme {
+public:
+    void DrawButtonText(CDC* pDC, UINT nState, CRect& rcItem, CXTButton* pButton) override {
+        CRect r = rcItem;
+        CString text;
+        pButton->GetWindowText(text);
+        CFont* font = pButton->GetFont();
+        CFont* old = font ? pDC->SelectObject(font) : nullptr;
+        const int need = text.IsEmpty() ? 0 : pDC->GetTextExtent(text).cx;
+        if (old) pDC->SelectObject(old);
+        if (need > r.Width()) {
+            CRect face;
+            pButton->GetClientRect(&face);
+            face.DeflateRect(1, 0);
+            r.left = std::max(face.left, r.left - (need - r.Width() + 1) / 2);
+            r.right = std::min(face.right, r.left + std::max(need, r.Width()));
+        }
+        CXTButtonTheme::DrawButtonText(pDC, nState, r, pButton);
+    }
+};
+
+// A footer control takes the kit's regular font (the default theme chosen
+// first when there is no paint manager yet).
+void SetRegularFont(CWnd* pWnd) {
+    if (CFont* font = XTPPaintManager() ? XTPPaintManager()->GetRegularFont() : nullptr)
+        if (font->GetSafeHandle()) pWnd->SetFont(font, FALSE);
+}
+
 } // namespace
+
+// A caption wider than its column within the kit's margins (the cancel
+// columns at the smallest font size) is drawn centred in the whole column.
+void CQTDatRepPaintMgr3::DrawColumn(CDC* pDC, CXTPReportColumn* pColumn, CXTPReportHeader* pHeader, CRect rcColumn,
+                                    BOOL bDrawExternal) {
+    CString caption = pColumn ? pColumn->GetCaption() : CString();
+    int need = 0;
+    if (pColumn && !bDrawExternal && !caption.IsEmpty()) {
+        CFont* old = pDC->SelectObject(&m_fontCaption);
+        need = pDC->GetTextExtent(caption).cx;
+        pDC->SelectObject(old);
+    }
+    // The kit keeps five pixels left and six right of a caption.
+    if (need == 0 || need + 11 <= rcColumn.Width()) {
+        CDatRepPaintMgr::DrawColumn(pDC, pColumn, pHeader, rcColumn, bDrawExternal);
+        return;
+    }
+    pDC->FillSolidRect(rcColumn.right - 1, rcColumn.top, 1, rcColumn.Height(), m_clrSeparator);
+    CRect rc = rcColumn;
+    rc.DeflateRect(0, 0, 1, 1);
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(m_clrCaptionText);
+    CFont* old = pDC->SelectObject(&m_fontCaption);
+    if (rc.right > rc.left)
+        pDC->DrawText(caption.GetString(), caption.GetLength(), &rc,
+                      DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    pDC->SelectObject(old);
+}
 
 CQTDatReportCtrl3::CQTDatReportCtrl3() { SetPaintManager(new CQTDatRepPaintMgr3); }
 
@@ -67,6 +128,9 @@ BOOL CQTDatReportCtrl3::Create(CWnd* pParentWnd, UINT nID) {
         CString caption;
         caption.LoadString(b.caption);
         if (!btn->Create(caption, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, b.id)) return FALSE;
+        btn->SetXButtonStyle(BS_XT_WINXP_COMPAT, FALSE);
+        btn->SetTheme(new CQTFooterButtonTheme);
+        SetRegularFont(btn.get());
         m_buttons.push_back(std::move(btn));
     }
     for (const FooterButton& b : kRow2) {
@@ -74,10 +138,14 @@ BOOL CQTDatReportCtrl3::Create(CWnd* pParentWnd, UINT nID) {
         CString caption;
         caption.LoadString(b.caption);
         if (!btn->Create(caption, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, b.id)) return FALSE;
+        btn->SetXButtonStyle(BS_XT_WINXP_COMPAT, FALSE);
+        btn->SetTheme(new CQTFooterButtonTheme);
+        SetRegularFont(btn.get());
         m_buttons.push_back(std::move(btn));
     }
     m_pPriceBox = std::make_unique<CEdit>();
     if (!m_pPriceBox->Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 0, 0), this, kPriceBoxId)) return FALSE;
+    SetRegularFont(m_pPriceBox.get());
     SetRowHeight(m_nRowHeight);
     ShowFooter(TRUE);
     AdjustLayout();
@@ -238,12 +306,14 @@ void CQTDatReportCtrl3::LayoutFooter() {
     CRect footer = GetFooterRectangle();
     int y1 = footer.top, y2 = footer.top + m_nRowHeight;
     // First row over the columns: 0-1, 2, 3, 4, 5-6.
+    // The column edges from the widths just set: the kit's column rectangles
+    // may still be those of the last layout (a scroll bar shown since).
     auto span = [&](int first, int last) {
-        CXTPReportColumn* a = cols->GetAt(first);
-        CXTPReportColumn* b = cols->GetAt(last);
-        if (!a || !b) return CRect();
-        int left = GetColumnLeft(a);
-        return CRect(left, y1, GetColumnLeft(b) + b->GetWidth(), y2);
+        int left = client.left;
+        for (int i = 0; i < first; ++i) left += cols->GetAt(i) ? cols->GetAt(i)->GetWidth() : 0;
+        int right = left;
+        for (int i = first; i <= last; ++i) right += cols->GetAt(i) ? cols->GetAt(i)->GetWidth() : 0;
+        return CRect(left, y1, right, y2);
     };
     const int spans[5][2] = {{0, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 6}};
     for (int i = 0; i < 5 && i < static_cast<int>(m_buttons.size()); ++i) {

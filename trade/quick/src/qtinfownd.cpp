@@ -92,9 +92,9 @@ int CCustomRecordItem3::Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) {
     const COLORREF keptColour = dc->GetTextColor();
     COLORREF text = keptColour;
     CFont larger;
+    LOGFONT lf {};
     if ((m_nEnlarged || m_nSideColoured) && font && font->GetSafeHandle()) {
         // The headline rows: a light face, larger than the cells' own.
-        LOGFONT lf {};
         if (font->GetLogFont(&lf)) {
             const int base = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
             lf.lfWeight = FW_LIGHT;
@@ -111,6 +111,28 @@ int CCustomRecordItem3::Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) {
     dc->SetTextColor(text);
     CRect tr = rc;
     tr.DeflateRect(3, 0);
+    // A narrow panel: a text wider than the margins allow uses the whole cell
+    // inside its border, and a text too wide even so steps its face down
+    // until it fits.
+    int width = dc->GetTextExtent(m_strText).cx;
+    if (width > tr.Width()) tr = CRect(rc.left, rc.top, rc.right - 1, rc.bottom);
+    if (width > tr.Width() && font && font->GetSafeHandle() && (larger.GetSafeHandle() || font->GetLogFont(&lf))) {
+        constexpr int kLeast = 9;  // the least face still read at a glance
+        CFont smaller;
+        while (width > tr.Width() && std::abs(static_cast<int>(lf.lfHeight)) > kLeast) {
+            lf.lfHeight = -(std::abs(static_cast<int>(lf.lfHeight)) - 1);
+            dc->SelectObject(font);
+            smaller.DeleteObject();
+            if (!smaller.CreateFontIndirect(&lf)) break;
+            dc->SelectObject(&smaller);
+            width = dc->GetTextExtent(m_strText).cx;
+        }
+        if (smaller.GetSafeHandle()) {
+            larger.DeleteObject();
+            larger.Attach(smaller.Detach());
+        }
+    }
+    m_nDrawnTextWidth = width;
     const int textHeight = dc->GetTextExtent("0").cy;
     if (tr.Height() > textHeight) tr.top += (tr.Height() - textHeight) / 2;
     tr.bottom = tr.top + std::max(textHeight, 1);

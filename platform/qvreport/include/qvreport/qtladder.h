@@ -18,6 +18,9 @@ class CQTReportItemText;
 // The ladder's paint manager (the library's, under its own name).
 class CQTDatRepPaintMgr3 : public CDatRepPaintMgr {
     DECLARE_DYNCREATE(CQTDatRepPaintMgr3)
+public:
+    void DrawColumn(CDC* pDC, CXTPReportColumn* pColumn, CXTPReportHeader* pHeader, CRect rcColumn,
+                    BOOL bDrawExternal = FALSE) override;
 };
 
 // Posted to the parent.

@@ -51,10 +51,13 @@ public:
     void SetSide(int v) { m_nSide = v; }
     int GetSide() const { return m_nSide; }
     const CRect& GetDrawnRect() const { return m_rcDrawn; }
+    // The width of the text as last drawn, in the face it was drawn with.
+    int GetDrawnTextWidth() const { return m_nDrawnTextWidth; }
 
 private:
     CString m_strText;
     CRect m_rcDrawn;
+    int m_nDrawnTextWidth = 0;
     int m_nPlain = 0;
     int m_nEnlarged = 0;
     int m_nSideColoured = 0;
