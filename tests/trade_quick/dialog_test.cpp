@@ -15,10 +15,13 @@
 #include "app/startup/sorvikapp.h"
 #include "dizi/qvtooltip.h"
 #include "qvcommon/qvcommon.h"
+#include "qvlog/qvlogfile.h"
+#include "qvlog/qvlogmgr.h"
 #include "qvtrade/dealmgr.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "scoped_responder.h"
+#include "test_home.h"
 #include "win32/afxwin.h"
 #include "win32/dlg.h"
 #include "win32/fileapi.h"
@@ -37,8 +40,21 @@ namespace {
 
 const char* kDialogSymbol = "2330.TW";
 
-// The parent of a dialog made by the test (the frame manager's place).
-class DialogParent : public CWnd {};
+// The parent of a dialog made by the test (the frame manager's place): it
+// counts the closing requests (0x5D7) and keeps the settings handed back
+// when the dialog goes (0x5D9).
+class DialogParent : public CWnd {
+public:
+    int closing = 0;
+    std::vector<QTModeData> gone;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_QT_DIALOG_CLOSING) ++closing;
+        if (message == WM_QT_DIALOG_GONE && lParam) gone.push_back(*reinterpret_cast<const QTModeData*>(lParam));
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
 
 // WM_COMMAND ids sent to one window, seen by a thread hook.
 HWND g_watched = nullptr;
@@ -616,4 +632,112 @@ TEST_F(QuickDialog, TheTitleEndsBeforeTheCaptionButtons) {
                 dlg_.GetSafeHwnd(), (std::string(dir) + "/quick-trade-dialog-" + std::to_string(width) + ".png").c_str()));
         }
     }
+}
+
+TEST_F(QuickDialog, EnterAndEscapeOnTheDialogItselfDoNotCloseIt) {
+    dlg_.SetFocus();
+    win32ui::PumpPendingMessages();
+    for (UINT vk : {UINT(VK_RETURN), UINT(VK_ESCAPE)}) {
+        SCOPED_TRACE(vk);
+        win32ui::SimulateKey(dlg_.GetSafeHwnd(), vk, true, 0, vk == VK_RETURN ? "\r" : "\x1b");
+        win32ui::SimulateKey(dlg_.GetSafeHwnd(), vk, false, 0, vk == VK_RETURN ? "\r" : "\x1b");
+        win32ui::PumpPendingMessages();
+        ASSERT_TRUE(::IsWindow(dlg_.GetSafeHwnd()));
+        EXPECT_TRUE(dlg_.IsWindowVisible());
+    }
+    // The commands the keys stand for do nothing either.
+    for (UINT id : {UINT(IDOK), UINT(IDCANCEL)}) {
+        dlg_.SendMessage(WM_COMMAND, id, 0);
+        win32ui::PumpPendingMessages();
+        ASSERT_TRUE(::IsWindow(dlg_.GetSafeHwnd())) << id;
+        EXPECT_TRUE(dlg_.IsWindowVisible()) << id;
+    }
+    EXPECT_EQ(parent_.closing, 0);
+    // Closing it asks the parent to remove it.
+    dlg_.SendMessage(WM_CLOSE);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(parent_.closing, 1);
+}
+
+TEST_F(QuickDialog, GoingItHandsBackItsPlaceAndNoneWhileMinimised) {
+    for (bool minimised : {false, true}) {
+        SCOPED_TRACE(minimised);
+        if (!dlg_.GetSafeHwnd()) {
+            ASSERT_TRUE(dlg_.CreateDlg(&parent_, 0));
+            ASSERT_EQ(dlg_.OpenWithSettings(&settings_), 1);
+            dlg_.ShowWindow(SW_SHOW);
+            dlg_.MoveWindow(40, 60, 449, 442);
+        }
+        if (minimised) dlg_.ShowWindow(SW_MINIMIZE);
+        win32ui::PumpPendingMessages();
+        ASSERT_EQ(dlg_.IsIconic() != FALSE, minimised);
+        parent_.gone.clear();
+        dlg_.DestroyWindow();
+        ASSERT_EQ(parent_.gone.size(), 1u);
+        int x = -1, y = -1, cx = -1, cy = -1;
+        parent_.gone[0].GetDlgPos(x, y);
+        parent_.gone[0].GetDlgSize(cx, cy);
+        if (minimised) {
+            EXPECT_EQ(CRect(x, y, x + cx, y + cy), CRect(0, 0, 0, 0));
+        } else {
+            EXPECT_EQ(CRect(x, y, x + cx, y + cy), CRect(40, 60, 40 + 449, 60 + 442));
+        }
+    }
+}
+
+TEST_F(QuickDialog, ActivationGivesTheWindowTheFocusAndTheLadderWithHotKeys) {
+    CQuickTradeWnd3* wnd = dlg_.GetQuickWnd();
+    for (int hotKeys : {0, 1}) {
+        SCOPED_TRACE(hotKeys);
+        Settings()->SetKeyEnable(hotKeys);
+        parent_.SetFocus();
+        dlg_.SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
+        const HWND focus = ::GetFocus();
+        EXPECT_TRUE(focus == wnd->GetSafeHwnd() || ::IsChild(wnd->GetSafeHwnd(), focus));
+        if (hotKeys) {
+            const HWND ladder = wnd->GetLadder()->GetSafeHwnd();
+            EXPECT_TRUE(focus == ladder || ::IsChild(ladder, focus)) << "the ladder keeps the keys";
+        }
+    }
+}
+
+// The customer's answer to the risk warning is logged as its own line at the
+// information level; no warning pending, nothing is asked or logged.
+TEST_F(QuickDialog, TheRiskWarningAnswerIsLoggedAsItsOwnLine) {
+    sorvik::test::TempHome logHome;
+    CQVLog* previous = CQvLogMgr::GetLog();
+    CQVLog log;
+    ASSERT_TRUE(log.storage((logHome.path() / "Log").c_str(), "Quick", "QT", FALSE, FALSE));
+    CQvLogMgr::Init(&log);
+    // The broker's message dialog or, without one, the program's message box
+    // is answered the same way.
+    int shown = 0;
+    sorvik::test::ScopedResponder<win32ui::DialogResponder> press(win32ui::SetDialogResponder,
+                                                                  [&](const win32ui::DialogEvent& e) {
+        ++shown;
+        win32ui::ClickDlgItem(e.hDlg, answer_);
+    });
+    CQuickTradeDlg3::ArmRiskWarning();
+    answer_ = IDCANCEL;
+    const int refused = CQuickTradeDlg3::ShowMsg(&dlg_, 0);
+    answer_ = IDOK;
+    const int accepted = CQuickTradeDlg3::ShowMsg(&dlg_, 1);
+    const size_t asked = asked_.size() + static_cast<size_t>(shown);
+    const int again = CQuickTradeDlg3::ShowMsg(&dlg_, 0);
+    CQvLogMgr::Init(previous);
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(accepted, 1);
+    EXPECT_EQ(again, 1);
+    EXPECT_EQ(asked, 2u);
+    EXPECT_EQ(asked_.size() + static_cast<size_t>(shown), asked) << "accepted once, not asked again";
+    std::string logged;
+    ASSERT_TRUE(qvlog::ReadAllText(log.GetFilePath(), logged)) << log.GetFilePath();
+    const std::string no = "\tinfo\tCQuickTradeDlg3::ShowMsg()--User unAccept The Risk Warning\n";
+    const std::string yes = "\tinfo\tCQuickTradeDlg3::ShowMsg()--User Accept The Risk Warning\n";
+    const size_t at = logged.find(no);
+    EXPECT_NE(at, std::string::npos) << logged;
+    EXPECT_NE(logged.find(yes, at == std::string::npos ? 0 : at), std::string::npos) << logged;
+    size_t lines = 0;
+    for (char c : logged) lines += c == '\n';
+    EXPECT_EQ(lines, 2u) << logged;
 }
