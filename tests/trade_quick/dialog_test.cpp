@@ -637,13 +637,17 @@ TEST_F(QuickDialog, TheTitleEndsBeforeTheCaptionButtons) {
 TEST_F(QuickDialog, EnterAndEscapeOnTheDialogItselfDoNotCloseIt) {
     dlg_.SetFocus();
     win32ui::PumpPendingMessages();
+    Watch(dlg_.GetSafeHwnd());
     for (UINT vk : {UINT(VK_RETURN), UINT(VK_ESCAPE)}) {
         SCOPED_TRACE(vk);
-        win32ui::SimulateKey(dlg_.GetSafeHwnd(), vk, true, 0, vk == VK_RETURN ? "\r" : "\x1b");
-        win32ui::SimulateKey(dlg_.GetSafeHwnd(), vk, false, 0, vk == VK_RETURN ? "\r" : "\x1b");
+        g_commands.clear();
+        ASSERT_TRUE(win32ui::SimulateKey(dlg_.GetSafeHwnd(), vk, true, 0, vk == VK_RETURN ? "\r" : "\x1b"));
+        ASSERT_TRUE(win32ui::SimulateKey(dlg_.GetSafeHwnd(), vk, false, 0, vk == VK_RETURN ? "\r" : "\x1b"));
         win32ui::PumpPendingMessages();
         ASSERT_TRUE(::IsWindow(dlg_.GetSafeHwnd()));
         EXPECT_TRUE(dlg_.IsWindowVisible());
+        const UINT id = vk == VK_RETURN ? IDOK : IDCANCEL;
+        EXPECT_NE(std::find(g_commands.begin(), g_commands.end(), id), g_commands.end()) << "the key reached the dialog";
     }
     // The commands the keys stand for do nothing either.
     for (UINT id : {UINT(IDOK), UINT(IDCANCEL)}) {
@@ -740,4 +744,28 @@ TEST_F(QuickDialog, TheRiskWarningAnswerIsLoggedAsItsOwnLine) {
     size_t lines = 0;
     for (char c : logged) lines += c == '\n';
     EXPECT_EQ(lines, 2u) << logged;
+}
+
+// The customer's own mouse: a click on the top-most button toggles it, and a
+// press on the bottom edge dragged up and let go sizes the dialog.
+TEST_F(QuickDialog, TheMouseReachesTheTopMostButtonAndTheBottomEdge) {
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(Settings()->GetTopMost(), 0);
+    const CPoint top = ButtonPoint(CQuickTradeDlg3::kTopMostButton);
+    ASSERT_TRUE(win32ui::SimulateScreenMouse(WM_LBUTTONDOWN, top.x, top.y, MK_LBUTTON));
+    ASSERT_TRUE(win32ui::SimulateScreenMouse(WM_LBUTTONUP, top.x, top.y, 0));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(Settings()->GetTopMost(), 1);
+    EXPECT_TRUE(MenuChecked(CQuickTradeDlg3::kCmdTopMost));
+
+    const CRect start = Window();
+    const CPoint edge(start.left + 200, start.bottom - 2);
+    ASSERT_TRUE(win32ui::SimulateScreenMouse(WM_LBUTTONDOWN, edge.x, edge.y, MK_LBUTTON));
+    ASSERT_TRUE(win32ui::SimulateScreenMouse(WM_MOUSEMOVE, edge.x, edge.y - 40, MK_LBUTTON));
+    // Let go just above the new bottom edge (a point on the dialog).
+    ASSERT_TRUE(win32ui::SimulateScreenMouse(WM_LBUTTONUP, edge.x, edge.y - 45, 0));
+    win32ui::PumpPendingMessages();
+    EXPECT_FALSE(dlg_.IsResizing());
+    EXPECT_EQ(Window().top, start.top);
+    EXPECT_EQ(Window().bottom, edge.y - 40) << "the edge goes where the cursor is";
 }
