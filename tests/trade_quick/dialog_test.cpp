@@ -769,3 +769,42 @@ TEST_F(QuickDialog, TheMouseReachesTheTopMostButtonAndTheBottomEdge) {
     EXPECT_EQ(Window().top, start.top);
     EXPECT_EQ(Window().bottom, edge.y - 40) << "the edge goes where the cursor is";
 }
+
+// The system menu as the customer opens it (a right click on the caption, or
+// Alt+Space) holds the dialog's three entries; its top-most entry toggles.
+TEST_F(QuickDialog, TheSystemMenuOpensByRightClickAndAltSpaceWithTheDialogsEntries) {
+    std::vector<std::string> texts;
+    bool topChecked = true;
+    struct MenuGone {
+        ~MenuGone() { win32ui::SetPopupMenuResponder(nullptr); }
+    } menuGone;
+    win32ui::SetPopupMenuResponder([&](HMENU m) -> UINT {
+        texts.clear();
+        for (int i = 0; i < ::GetMenuItemCount(m); ++i) {
+            char buf[64] = {};
+            ::GetMenuString(m, static_cast<UINT>(i), buf, sizeof(buf), MF_BYPOSITION);
+            if (buf[0]) texts.emplace_back(buf);
+        }
+        topChecked = (::GetMenuState(m, CQuickTradeDlg3::kCmdTopMost, MF_BYCOMMAND) & MF_CHECKED) != 0;
+        return CQuickTradeDlg3::kCmdTopMost;
+    });
+    const CRect wr = Window();
+    CPoint caption(wr.left + 60, wr.top + 12);
+    dlg_.ScreenToClient(&caption);
+    win32ui::SimulateMouse(dlg_.GetSafeHwnd(), WM_RBUTTONDOWN, caption.x, caption.y, MK_RBUTTON);
+    win32ui::SimulateMouse(dlg_.GetSafeHwnd(), WM_RBUTTONUP, caption.x, caption.y, 0);
+    win32ui::PumpPendingMessages();
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(texts.end() - 3, texts.end()),
+              (std::vector<std::string>{DialogText(63515), DialogText(63516), DialogText(63517)}));
+    EXPECT_FALSE(topChecked);
+    EXPECT_EQ(Settings()->GetTopMost(), 1);
+    texts.clear();
+    CWnd* wnd = dlg_.GetQuickWnd();
+    wnd->SetFocus();
+    win32ui::SimulateKey(wnd->GetSafeHwnd(), VK_SPACE, true, 0x20 /* Alt */);
+    win32ui::PumpPendingMessages();
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_TRUE(topChecked);
+    EXPECT_EQ(Settings()->GetTopMost(), 0);
+}
