@@ -21,10 +21,13 @@
 #include "app/startup/sorvikapp.h"
 #include "dizi/qvtooltip.h"
 #include "qvcommon/qvcommon.h"
+#include "qvlog/qvlogfile.h"
+#include "qvlog/qvlogmgr.h"
 #include "qvtrade/dealmgr.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "scoped_responder.h"
+#include "test_home.h"
 #include "win32/afxwin.h"
 #include "win32/dlg.h"
 #include "win32/fileapi.h"
@@ -43,8 +46,21 @@ namespace {
 
 const char* kDialogSymbol = "2330.TW";
 
-// The parent of a dialog made by the test (the frame manager's place).
-class DialogParent : public CWnd {};
+// The parent of a dialog made by the test (the frame manager's place): it
+// counts the closing requests (0x5D7) and keeps the settings handed back
+// when the dialog goes (0x5D9).
+class DialogParent : public CWnd {
+public:
+    int closing = 0;
+    std::vector<QTModeData> gone;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_QT_DIALOG_CLOSING) ++closing;
+        if (message == WM_QT_DIALOG_GONE && lParam) gone.push_back(*reinterpret_cast<const QTModeData*>(lParam));
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
 
 // WM_COMMAND ids sent to one window, seen by a thread hook.
 HWND g_watched = nullptr;
@@ -709,4 +725,179 @@ TEST_F(QuickDialog, TheLaddersCaptionsFitAtEverySizeTheDialogOpensAt) {
         }
     }
     sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+}
+
+TEST_F(QuickDialog, EnterAndEscapeOnTheDialogItselfDoNotCloseIt) {
+    dlg_.SetFocus();
+    win32ui::PumpPendingMessages();
+    Watch(dlg_.GetSafeHwnd());
+    for (UINT vk : {UINT(VK_RETURN), UINT(VK_ESCAPE)}) {
+        SCOPED_TRACE(vk);
+        g_commands.clear();
+        ASSERT_TRUE(win32ui::SimulateKey(dlg_.GetSafeHwnd(), vk, true, 0, vk == VK_RETURN ? "\r" : "\x1b"));
+        ASSERT_TRUE(win32ui::SimulateKey(dlg_.GetSafeHwnd(), vk, false, 0, vk == VK_RETURN ? "\r" : "\x1b"));
+        win32ui::PumpPendingMessages();
+        ASSERT_TRUE(::IsWindow(dlg_.GetSafeHwnd()));
+        EXPECT_TRUE(dlg_.IsWindowVisible());
+        const UINT id = vk == VK_RETURN ? IDOK : IDCANCEL;
+        EXPECT_NE(std::find(g_commands.begin(), g_commands.end(), id), g_commands.end()) << "the key reached the dialog";
+    }
+    // The commands the keys stand for do nothing either.
+    for (UINT id : {UINT(IDOK), UINT(IDCANCEL)}) {
+        dlg_.SendMessage(WM_COMMAND, id, 0);
+        win32ui::PumpPendingMessages();
+        ASSERT_TRUE(::IsWindow(dlg_.GetSafeHwnd())) << id;
+        EXPECT_TRUE(dlg_.IsWindowVisible()) << id;
+    }
+    EXPECT_EQ(parent_.closing, 0);
+    // Closing it asks the parent to remove it.
+    dlg_.SendMessage(WM_CLOSE);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(parent_.closing, 1);
+}
+
+TEST_F(QuickDialog, GoingItHandsBackItsPlaceAndNoneWhileMinimised) {
+    for (bool minimised : {false, true}) {
+        SCOPED_TRACE(minimised);
+        if (!dlg_.GetSafeHwnd()) {
+            ASSERT_TRUE(dlg_.CreateDlg(&parent_, 0));
+            ASSERT_EQ(dlg_.OpenWithSettings(&settings_), 1);
+            dlg_.ShowWindow(SW_SHOW);
+            dlg_.MoveWindow(40, 60, 449, 442);
+        }
+        if (minimised) dlg_.ShowWindow(SW_MINIMIZE);
+        win32ui::PumpPendingMessages();
+        ASSERT_EQ(dlg_.IsIconic() != FALSE, minimised);
+        parent_.gone.clear();
+        dlg_.DestroyWindow();
+        ASSERT_EQ(parent_.gone.size(), 1u);
+        int x = -1, y = -1, cx = -1, cy = -1;
+        parent_.gone[0].GetDlgPos(x, y);
+        parent_.gone[0].GetDlgSize(cx, cy);
+        if (minimised) {
+            EXPECT_EQ(CRect(x, y, x + cx, y + cy), CRect(0, 0, 0, 0));
+        } else {
+            EXPECT_EQ(CRect(x, y, x + cx, y + cy), CRect(40, 60, 40 + 449, 60 + 442));
+        }
+    }
+}
+
+TEST_F(QuickDialog, ActivationGivesTheWindowTheFocusAndTheLadderWithHotKeys) {
+    CQuickTradeWnd3* wnd = dlg_.GetQuickWnd();
+    for (int hotKeys : {0, 1}) {
+        SCOPED_TRACE(hotKeys);
+        Settings()->SetKeyEnable(hotKeys);
+        parent_.SetFocus();
+        dlg_.SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
+        const HWND focus = ::GetFocus();
+        EXPECT_TRUE(focus == wnd->GetSafeHwnd() || ::IsChild(wnd->GetSafeHwnd(), focus));
+        if (hotKeys) {
+            const HWND ladder = wnd->GetLadder()->GetSafeHwnd();
+            EXPECT_TRUE(focus == ladder || ::IsChild(ladder, focus)) << "the ladder keeps the keys";
+        }
+    }
+}
+
+// The customer's answer to the risk warning is logged as its own line at the
+// information level; no warning pending, nothing is asked or logged.
+TEST_F(QuickDialog, TheRiskWarningAnswerIsLoggedAsItsOwnLine) {
+    sorvik::test::TempHome logHome;
+    CQVLog* previous = CQvLogMgr::GetLog();
+    CQVLog log;
+    ASSERT_TRUE(log.storage((logHome.path() / "Log").c_str(), "Quick", "QT", FALSE, FALSE));
+    CQvLogMgr::Init(&log);
+    // The broker's message dialog or, without one, the program's message box
+    // is answered the same way.
+    int shown = 0;
+    sorvik::test::ScopedResponder<win32ui::DialogResponder> press(win32ui::SetDialogResponder,
+                                                                  [&](const win32ui::DialogEvent& e) {
+        ++shown;
+        win32ui::ClickDlgItem(e.hDlg, answer_);
+    });
+    CQuickTradeDlg3::ArmRiskWarning();
+    answer_ = IDCANCEL;
+    const int refused = CQuickTradeDlg3::ShowMsg(&dlg_, 0);
+    answer_ = IDOK;
+    const int accepted = CQuickTradeDlg3::ShowMsg(&dlg_, 1);
+    const size_t asked = asked_.size() + static_cast<size_t>(shown);
+    const int again = CQuickTradeDlg3::ShowMsg(&dlg_, 0);
+    CQvLogMgr::Init(previous);
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(accepted, 1);
+    EXPECT_EQ(again, 1);
+    EXPECT_EQ(asked, 2u);
+    EXPECT_EQ(asked_.size() + static_cast<size_t>(shown), asked) << "accepted once, not asked again";
+    std::string logged;
+    ASSERT_TRUE(qvlog::ReadAllText(log.GetFilePath(), logged)) << log.GetFilePath();
+    const std::string no = "\tinfo\tCQuickTradeDlg3::ShowMsg()--User unAccept The Risk Warning\n";
+    const std::string yes = "\tinfo\tCQuickTradeDlg3::ShowMsg()--User Accept The Risk Warning\n";
+    const size_t at = logged.find(no);
+    EXPECT_NE(at, std::string::npos) << logged;
+    EXPECT_NE(logged.find(yes, at == std::string::npos ? 0 : at), std::string::npos) << logged;
+    size_t lines = 0;
+    for (char c : logged) lines += c == '\n';
+    EXPECT_EQ(lines, 2u) << logged;
+}
+
+// The customer's own mouse: a click on the top-most button toggles it, and a
+// press on the bottom edge dragged up and let go sizes the dialog.
+TEST_F(QuickDialog, TheMouseReachesTheTopMostButtonAndTheBottomEdge) {
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(Settings()->GetTopMost(), 0);
+    const CPoint top = ButtonPoint(CQuickTradeDlg3::kTopMostButton);
+    ASSERT_TRUE(win32ui::SimulateScreenMouse(WM_LBUTTONDOWN, top.x, top.y, MK_LBUTTON));
+    ASSERT_TRUE(win32ui::SimulateScreenMouse(WM_LBUTTONUP, top.x, top.y, 0));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(Settings()->GetTopMost(), 1);
+    EXPECT_TRUE(MenuChecked(CQuickTradeDlg3::kCmdTopMost));
+
+    const CRect start = Window();
+    const CPoint edge(start.left + 200, start.bottom - 2);
+    ASSERT_TRUE(win32ui::SimulateScreenMouse(WM_LBUTTONDOWN, edge.x, edge.y, MK_LBUTTON));
+    ASSERT_TRUE(win32ui::SimulateScreenMouse(WM_MOUSEMOVE, edge.x, edge.y - 40, MK_LBUTTON));
+    // Let go just above the new bottom edge (a point on the dialog).
+    ASSERT_TRUE(win32ui::SimulateScreenMouse(WM_LBUTTONUP, edge.x, edge.y - 45, 0));
+    win32ui::PumpPendingMessages();
+    EXPECT_FALSE(dlg_.IsResizing());
+    EXPECT_EQ(Window().top, start.top);
+    EXPECT_EQ(Window().bottom, edge.y - 40) << "the edge goes where the cursor is";
+}
+
+// The system menu as the customer opens it (a right click on the caption, or
+// Alt+Space) holds the dialog's three entries; its top-most entry toggles.
+TEST_F(QuickDialog, TheSystemMenuOpensByRightClickAndAltSpaceWithTheDialogsEntries) {
+    std::vector<std::string> texts;
+    bool topChecked = true;
+    struct MenuGone {
+        ~MenuGone() { win32ui::SetPopupMenuResponder(nullptr); }
+    } menuGone;
+    win32ui::SetPopupMenuResponder([&](HMENU m) -> UINT {
+        texts.clear();
+        for (int i = 0; i < ::GetMenuItemCount(m); ++i) {
+            char buf[64] = {};
+            ::GetMenuString(m, static_cast<UINT>(i), buf, sizeof(buf), MF_BYPOSITION);
+            if (buf[0]) texts.emplace_back(buf);
+        }
+        topChecked = (::GetMenuState(m, CQuickTradeDlg3::kCmdTopMost, MF_BYCOMMAND) & MF_CHECKED) != 0;
+        return CQuickTradeDlg3::kCmdTopMost;
+    });
+    const CRect wr = Window();
+    CPoint caption(wr.left + 60, wr.top + 12);
+    dlg_.ScreenToClient(&caption);
+    win32ui::SimulateMouse(dlg_.GetSafeHwnd(), WM_RBUTTONDOWN, caption.x, caption.y, MK_RBUTTON);
+    win32ui::SimulateMouse(dlg_.GetSafeHwnd(), WM_RBUTTONUP, caption.x, caption.y, 0);
+    win32ui::PumpPendingMessages();
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(texts.end() - 3, texts.end()),
+              (std::vector<std::string>{DialogText(63515), DialogText(63516), DialogText(63517)}));
+    EXPECT_FALSE(topChecked);
+    EXPECT_EQ(Settings()->GetTopMost(), 1);
+    texts.clear();
+    CWnd* wnd = dlg_.GetQuickWnd();
+    wnd->SetFocus();
+    win32ui::SimulateKey(wnd->GetSafeHwnd(), VK_SPACE, true, 0x20 /* Alt */);
+    win32ui::PumpPendingMessages();
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_TRUE(topChecked);
+    EXPECT_EQ(Settings()->GetTopMost(), 0);
 }

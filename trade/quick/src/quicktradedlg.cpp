@@ -78,6 +78,15 @@ bool ShowBrokerMessage(CWnd* owner, int number, const char* key, const CString& 
     return true;
 }
 
+// The customer's choices are written as they stand at the information
+// level, to the process log manager's logger when it has one, else to the
+// program log.
+void WriteChoice(const char* text) {
+    static CQVLog own("CQuickTradeDlg3");
+    CQVLog* log = CQvLogMgr::GetLog();
+    (log ? *log : own).WriteText(QVLOG_INFO, text);
+}
+
 } // namespace
 
 CQuickTradeDlg3::CQuickTradeDlg3(HICON icon, CWnd* pParent)
@@ -111,11 +120,11 @@ int CQuickTradeDlg3::ShowMsg(CWnd* owner, int hotKeys) {
                                                : AfxMessageBox(text, MB_OKCANCEL | MB_ICONWARNING);
     }
     if (answer == IDOK) {
-        CQvLogMgr::WriteLog("CQuickTradeDlg3", "ShowMsg", "CQuickTradeDlg3::ShowMsg()--User Accept The Risk Warning");
+        WriteChoice("CQuickTradeDlg3::ShowMsg()--User Accept The Risk Warning");
         g_warningPending = 0;
         return 1;
     }
-    CQvLogMgr::WriteLog("CQuickTradeDlg3", "ShowMsg", "CQuickTradeDlg3::ShowMsg()--User unAccept The Risk Warning");
+    WriteChoice("CQuickTradeDlg3::ShowMsg()--User unAccept The Risk Warning");
     return 0;
 }
 
