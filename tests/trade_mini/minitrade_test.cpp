@@ -38,6 +38,7 @@
 #include "common/symbol/symbolcombo.h"
 #include "kit/xtpcommandbars.h"
 #include "pane_test_env.h"
+#include "zirevu/exchauth.h"
 #include "qvcommon/qvcommon.h"
 #include "qvstock/stockkey.h"
 #include "qvs/qvsapi.h"
@@ -1562,6 +1563,71 @@ TEST_F(MiniTrade, TheQuoteStripItemsTakeTheirFields) {
         EXPECT_FALSE(text.IsEmpty()) << c.item;
         EXPECT_NE(std::string(text), "--") << c.item;
     }
+}
+
+// A price at the upper limit stands on a box of colour 31, one at the lower
+// limit on a box of colour 33, any other price on neither; end-of-day data
+// in trading time marks the price "e" whatever the symbol's status.
+TEST_F(MiniTrade, TheQuoteStripBoxesALimitPriceAndMarksEndOfDayData) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteWnd* quote = QuoteWnd();
+    ASSERT_TRUE(quote->SetSymbol("2330.TW"));
+    CMiniQuoteSearchWnd* strip = quote->GetStrip();
+    ASSERT_TRUE(strip && strip->GetSafeHwnd());
+    CColorSet* colours = quote->GetColorSet();
+    ASSERT_NE(colours, nullptr);
+    auto* store = const_cast<qv::SymbolData*>(quote->GetStockKey()->GetData());
+    ASSERT_NE(store, nullptr);
+    CRect rc;
+    strip->GetWindowRect(&rc);
+    strip->SetWindowPos(nullptr, 0, 0, 640, rc.Height(), SWP_NOMOVE | SWP_NOZORDER);
+    store->SetField(5, 0);   // no status mark
+    store->SetField(6, 64300);
+    store->SetField(10, 70700);
+    store->SetField(11, 57900);
+    // The pixels of a colour in the strip's picture, painted at once.
+    auto pixels = [&](int entry) {
+        EXPECT_EQ(strip->SendMessage(0x605), 1);
+        CRect client;
+        strip->GetClientRect(&client);
+        CDC* mem = quote->GetMemDC(client.Width(), client.Height(), FALSE);
+        if (!mem) return -1;
+        const COLORREF colour = colours->GetColor(entry);
+        int n = 0;
+        for (int y = 0; y < client.Height(); ++y)
+            for (int x = 0; x < client.Width(); ++x) n += mem->GetPixel(x, y) == colour ? 1 : 0;
+        return n;
+    };
+    const struct {
+        int price;
+        bool upBox, downBox;
+    } cases[] = {{70700, true, false}, {57900, false, true}, {64500, false, false}};
+    for (const auto& c : cases) {
+        store->SetField(48, c.price);
+        const int up = pixels(31), down = pixels(33);
+        ASSERT_GE(up, 0);
+        ASSERT_EQ(strip->GetDrawnItems(), (std::vector<int>{2, 48, 78, 79, 52}));
+        // A box takes the price's whole height over its width: far more
+        // pixels than any text of the strip in the same colour.
+        const int box = 10 * (rc.Height() - 4);
+        EXPECT_EQ(up >= box, c.upBox) << c.price << ": " << up;
+        EXPECT_EQ(down >= box, c.downBox) << c.price << ": " << down;
+    }
+
+    // End-of-day data in trading time marks the price "e" (colour 546)
+    // before the status's own marker ("*", colour 474, for status '4').
+    ASSERT_NE(colours->GetColor(546), colours->GetColor(474));
+    store->SetField(48, 64500);
+    store->SetField(5, '4');
+    store->SetField(714, CExchAuthUtil::kEndOfDay);
+    EXPECT_GT(pixels(546), 0);
+    const int starWithEod = pixels(474);
+    store->SetField(714, 0);
+    EXPECT_EQ(pixels(546), 0);
+    EXPECT_GT(pixels(474), starWithEod) << "the status's marker";
 }
 
 TEST_F(MiniTrade, AnOrderFromAMiniDialogIsConfirmedAndReachesTheBroker) {
