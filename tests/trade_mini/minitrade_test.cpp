@@ -12,6 +12,7 @@
 #include "trade/mini/mttickwnds.h"
 #include "trade/mini/quotecellorder.h"
 #include "chart/toolyvaluewnd.h"
+#include "dizi/dadizazoraveriv.h"
 #include "dizi/qvcolortabctrl.h"
 #include "dizi/qviconbutton.h"
 #include "qvtitle/qvtitle.h"
@@ -509,6 +510,19 @@ TEST_F(MiniTrade, HostHasOneTabPerDealKindTheAccountsTrade) {
     }
     EXPECT_TRUE(dlg.IsTopMostOn());
     EXPECT_TRUE(dlg.GetExStyle() & WS_EX_TOPMOST);
+    // Both tab strips: property-page tabs on top in the program's button faces.
+    for (CXTPTabControl* tab : {static_cast<CXTPTabControl*>(&dlg.GetLeftTab()), static_cast<CXTPTabControl*>(&dlg.GetRightTab())}) {
+        CXTPTabPaintManager* paint = tab->GetPaintManager();
+        ASSERT_NE(paint, nullptr);
+        EXPECT_EQ(paint->GetAppearance(), xtpTabAppearancePropertyPage2003);
+        EXPECT_EQ(paint->GetPosition(), xtpTabPositionTop);
+        CXTPTabPaintManagerColorSet* colors = paint->GetColorSet();
+        ASSERT_NE(colors, nullptr);
+        EXPECT_EQ(colors->m_clrButtonNormal.GetValue(), DAdiZazoraVeriv::clrBack2);
+        EXPECT_EQ(colors->m_clrButtonPressed.GetValue(), DAdiZazoraVeriv::clrBackPushed2);
+        EXPECT_EQ(colors->m_clrButtonHighlighted.GetValue(), DAdiZazoraVeriv::clrBackHilite2);
+        EXPECT_EQ(colors->m_clrButtonSelected.GetValue(), DAdiZazoraVeriv::clrChecked2);
+    }
 }
 
 TEST_F(MiniTrade, QuotePanelTogglesWidthOnlyAndTheLastPanelStays) {
@@ -1270,10 +1284,22 @@ TEST_F(MiniTrade, TheEmbeddedFormFollowsTheLoginNoticeAndRoutesOptionSymbols) {
     std::strncpy(record, sorvik::test::kTradeService, 31);
     for (std::int32_t loggedIn : {0, 1}) {
         std::memcpy(record + 32, &loggedIn, sizeof loggedIn);
-        report->SendMessage(0x46E, 8, reinterpret_cast<LPARAM>(record));
+        // As the session service's notice reaches it: through the stock manager.
+        ASSERT_NE(g_pStockMgr, nullptr);
+        ::SendMessage(g_pStockMgr->GetSafeHwnd(), 0x46E, 8, reinterpret_cast<LPARAM>(record));
         for (CMiniTradeBase* d : report->GetTradeDialogs())
             EXPECT_EQ(d->IsDealEnabled(), loggedIn != 0) << "logged in " << loggedIn << ", kind " << d->GetDeal();
     }
+    // Symbol texts take the symbol table's form first; one it does not hold is not routed.
+    EXPECT_TRUE(report->OnSymbol("TXO18000F4.TF"));
+    ASSERT_NE(report->GetTab().GetMiniDialog(report->GetTab().GetCurSel()), nullptr);
+    EXPECT_EQ(report->GetTab().GetMiniDialog(report->GetTab().GetCurSel())->GetDeal(), VT_DEAL_OPTION);
+    EXPECT_TRUE(report->OnSymbol("2330"));
+    CMiniTradeBase* stock = report->GetTab().GetMiniDialog(report->GetTab().GetCurSel());
+    ASSERT_NE(stock, nullptr);
+    EXPECT_EQ(stock->GetDeal(), VT_DEAL_STOCK);
+    EXPECT_EQ(std::string(stock->GetCurSymbol()), "2330.TW") << "the table's form of the id";
+    EXPECT_FALSE(report->OnSymbol("NOSUCH")) << "not in the symbol table";
     EXPECT_TRUE(report->OnSymbol("TXO18000F4.TF"));
     CMiniTradeBase* current = report->GetTab().GetMiniDialog(report->GetTab().GetCurSel());
     ASSERT_NE(current, nullptr);
