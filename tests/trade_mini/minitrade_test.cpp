@@ -569,6 +569,33 @@ TEST_F(MiniTrade, HostIsSizedOnlySidewaysAndOnlyWithTheQuotePanel) {
     EXPECT_EQ(hit(w2.CenterPoint().x, w2.bottom - 1), HTNOWHERE);
 }
 
+namespace {
+int g_appearanceNotices = 0;
+WNDPROC g_contentProc = nullptr;
+LRESULT CALLBACK CountAppearanceNotices(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_MT_APPEARANCE) ++g_appearanceNotices;
+    return ::CallWindowProc(g_contentProc, h, message, wParam, lParam);
+}
+} // namespace
+
+// The floating host sits in no main frame: a colour-preset change reaches
+// it through the frame manager, and it passes it on to its panels.
+TEST_F(MiniTrade, TheColourChangeReachesTheFloatingHostsPanels) {
+    fm->ToggleMiniTrade(&target);
+    CMiniTradeDlg* dlg = fm->GetMiniTradeDlg();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(dlg->IsWindowVisible());
+    CMiniTradeBaseWnd* quote = dlg->GetRightTab().GetContentOfKind(1);
+    ASSERT_TRUE(quote && quote->GetSafeHwnd());
+    g_appearanceNotices = 0;
+    g_contentProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtr(quote->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountAppearanceNotices)));
+    fm->SendToMessageWindows(WM_MT_APPEARANCE);
+    EXPECT_EQ(g_appearanceNotices, 1);
+    ::SetWindowLongPtr(quote->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_contentProc));
+    fm->DestroyMiniTrade();
+}
+
 TEST_F(MiniTrade, MinimiseAndCloseHideTheHostAndTheCommandShowsItAgain) {
     CMiniTradeDlg& dlg = MakeHost();
     dlg.Toggle(&target);
