@@ -12,6 +12,7 @@
 #include "trade/mini/mttickwnds.h"
 #include "trade/mini/quotecellorder.h"
 #include "chart/toolyvaluewnd.h"
+#include "dizi/dadizazoraveriv.h"
 #include "dizi/qvcolortabctrl.h"
 #include "dizi/qviconbutton.h"
 #include "qvtitle/qvtitle.h"
@@ -510,6 +511,19 @@ TEST_F(MiniTrade, HostHasOneTabPerDealKindTheAccountsTrade) {
     }
     EXPECT_TRUE(dlg.IsTopMostOn());
     EXPECT_TRUE(dlg.GetExStyle() & WS_EX_TOPMOST);
+    // Both tab strips: property-page tabs on top in the program's button faces.
+    for (CXTPTabControl* tab : {static_cast<CXTPTabControl*>(&dlg.GetLeftTab()), static_cast<CXTPTabControl*>(&dlg.GetRightTab())}) {
+        CXTPTabPaintManager* paint = tab->GetPaintManager();
+        ASSERT_NE(paint, nullptr);
+        EXPECT_EQ(paint->GetAppearance(), xtpTabAppearancePropertyPage2003);
+        EXPECT_EQ(paint->GetPosition(), xtpTabPositionTop);
+        CXTPTabPaintManagerColorSet* colors = paint->GetColorSet();
+        ASSERT_NE(colors, nullptr);
+        EXPECT_EQ(colors->m_clrButtonNormal.GetValue(), DAdiZazoraVeriv::clrBack2);
+        EXPECT_EQ(colors->m_clrButtonPressed.GetValue(), DAdiZazoraVeriv::clrBackPushed2);
+        EXPECT_EQ(colors->m_clrButtonHighlighted.GetValue(), DAdiZazoraVeriv::clrBackHilite2);
+        EXPECT_EQ(colors->m_clrButtonSelected.GetValue(), DAdiZazoraVeriv::clrChecked2);
+    }
 }
 
 TEST_F(MiniTrade, QuotePanelTogglesWidthOnlyAndTheLastPanelStays) {
@@ -554,6 +568,33 @@ TEST_F(MiniTrade, HostIsSizedOnlySidewaysAndOnlyWithTheQuotePanel) {
     const CRect w2 = Window();
     EXPECT_EQ(hit(w2.right - 1, w2.CenterPoint().y), HTRIGHT);
     EXPECT_EQ(hit(w2.CenterPoint().x, w2.bottom - 1), HTNOWHERE);
+}
+
+namespace {
+int g_appearanceNotices = 0;
+WNDPROC g_contentProc = nullptr;
+LRESULT CALLBACK CountAppearanceNotices(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_MT_APPEARANCE) ++g_appearanceNotices;
+    return ::CallWindowProc(g_contentProc, h, message, wParam, lParam);
+}
+} // namespace
+
+// The floating host sits in no main frame: a colour-preset change reaches
+// it through the frame manager, and it passes it on to its panels.
+TEST_F(MiniTrade, TheColourChangeReachesTheFloatingHostsPanels) {
+    fm->ToggleMiniTrade(&target);
+    CMiniTradeDlg* dlg = fm->GetMiniTradeDlg();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(dlg->IsWindowVisible());
+    CMiniTradeBaseWnd* quote = dlg->GetRightTab().GetContentOfKind(1);
+    ASSERT_TRUE(quote && quote->GetSafeHwnd());
+    g_appearanceNotices = 0;
+    g_contentProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtr(quote->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountAppearanceNotices)));
+    fm->SendToMessageWindows(WM_MT_APPEARANCE);
+    EXPECT_EQ(g_appearanceNotices, 1);
+    ::SetWindowLongPtr(quote->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_contentProc));
+    fm->DestroyMiniTrade();
 }
 
 TEST_F(MiniTrade, MinimiseAndCloseHideTheHostAndTheCommandShowsItAgain) {
@@ -1271,10 +1312,22 @@ TEST_F(MiniTrade, TheEmbeddedFormFollowsTheLoginNoticeAndRoutesOptionSymbols) {
     std::strncpy(record, sorvik::test::kTradeService, 31);
     for (std::int32_t loggedIn : {0, 1}) {
         std::memcpy(record + 32, &loggedIn, sizeof loggedIn);
-        report->SendMessage(0x46E, 8, reinterpret_cast<LPARAM>(record));
+        // As the session service's notice reaches it: through the stock manager.
+        ASSERT_NE(g_pStockMgr, nullptr);
+        ::SendMessage(g_pStockMgr->GetSafeHwnd(), 0x46E, 8, reinterpret_cast<LPARAM>(record));
         for (CMiniTradeBase* d : report->GetTradeDialogs())
             EXPECT_EQ(d->IsDealEnabled(), loggedIn != 0) << "logged in " << loggedIn << ", kind " << d->GetDeal();
     }
+    // Symbol texts take the symbol table's form first; one it does not hold is not routed.
+    EXPECT_TRUE(report->OnSymbol("TXO18000F4.TF"));
+    ASSERT_NE(report->GetTab().GetMiniDialog(report->GetTab().GetCurSel()), nullptr);
+    EXPECT_EQ(report->GetTab().GetMiniDialog(report->GetTab().GetCurSel())->GetDeal(), VT_DEAL_OPTION);
+    EXPECT_TRUE(report->OnSymbol("2330"));
+    CMiniTradeBase* stock = report->GetTab().GetMiniDialog(report->GetTab().GetCurSel());
+    ASSERT_NE(stock, nullptr);
+    EXPECT_EQ(stock->GetDeal(), VT_DEAL_STOCK);
+    EXPECT_EQ(std::string(stock->GetCurSymbol()), "2330.TW") << "the table's form of the id";
+    EXPECT_FALSE(report->OnSymbol("NOSUCH")) << "not in the symbol table";
     EXPECT_TRUE(report->OnSymbol("TXO18000F4.TF"));
     CMiniTradeBase* current = report->GetTab().GetMiniDialog(report->GetTab().GetCurSel());
     ASSERT_NE(current, nullptr);

@@ -4,6 +4,8 @@
 
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
+#include "common/stock/stockmgr.h"
+#include "dizi/dadizazoraveriv.h"
 #include "dizi/qvtooltip.h"
 #include "kit/xtpcommandbars.h"
 #include "qvcommon/qvwindows.h"
@@ -100,10 +102,13 @@ void StyleTabControl(CXTPTabControl& tab) {
     paint->SetPosition(xtpTabPositionTop);
     paint->DisableLunaColors(FALSE);
     if (CXTPTabPaintManagerColorSet* colors = paint->GetColorSet()) {
+        // The tabs take the program's button faces, as the other trade hosts' tabs do.
+        colors->m_clrButtonNormal.SetCustomValue(DAdiZazoraVeriv::clrBack2);
+        colors->m_clrButtonPressed.SetCustomValue(DAdiZazoraVeriv::clrBackPushed2);
+        colors->m_clrButtonHighlighted.SetCustomValue(DAdiZazoraVeriv::clrBackHilite2);
+        colors->m_clrButtonSelected.SetCustomValue(DAdiZazoraVeriv::clrChecked2);
         if (CColorSet* scheme = GetColorSetOfWnd(nullptr)) {
             colors->m_clrHeaderFace.SetCustomValue(scheme->GetColor(20));
-            colors->m_clrButtonSelected.SetCustomValue(scheme->GetColor(435));
-            colors->m_clrButtonHighlighted.SetCustomValue(scheme->GetColor(436));
             colors->m_clrTextSelected.SetCustomValue(scheme->GetColor(91));
             colors->m_clrTextNormal.SetCustomValue(scheme->GetColor(43));
         }
@@ -719,6 +724,10 @@ void CMiniTradeDlgReport::SetTradeService(const char* tsid, BOOL loggedIn) {
 
 BOOL CMiniTradeDlgReport::OnInitDialog() {
     CXTResizeDialog::OnInitDialog();
+    if (HICON icon = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(2))) {
+        SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    }
     m_tab.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this,
                  CMiniTradeDlg::kLeftTabId);
     StyleTabControl(m_tab);
@@ -752,6 +761,9 @@ BOOL CMiniTradeDlgReport::OnInitDialog() {
             if (CMiniTradeBase* dlg = m_tab.GetMiniDialog(i); dlg && dlg->GetDeal() == m_nFirstDeal) m_tab.SetCurSel(i);
     ShowWindow(SW_SHOW);
     if (CStockMgr2* relay = StockMgr()) relay->AddNotifyWnd(m_hWnd);
+    // The trading service's login notices (0x46E, 8) come through the stock
+    // manager, not the trade library's relay.
+    if (g_pStockMgr) g_pStockMgr->AddNotifyWnd(m_hWnd);
     return TRUE;
 }
 
@@ -768,8 +780,12 @@ BOOL CMiniTradeDlgReport::RouteOrder(COrder* order) {
     return FALSE;
 }
 
-BOOL CMiniTradeDlgReport::OnSymbol(const CString& symbol) {
-    if (symbol.IsEmpty()) return FALSE;
+BOOL CMiniTradeDlgReport::OnSymbol(const CString& text) {
+    if (text.IsEmpty()) return FALSE;
+    // The symbol table's own form of the id ("2330" -> "2330.TW"); an id the
+    // table does not hold is not routed.
+    CString symbol = text;
+    if (!NormalizeSymbolID(g_pStockMgr, symbol)) return FALSE;
     CStockMgr2* pool = StockMgr();
     if (!pool || !pool->AddPoolStockKey(symbol)) return FALSE;
     CStockKey* key = pool->GetPoolStockKey(symbol);
@@ -869,6 +885,7 @@ LRESULT CMiniTradeDlgReport::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     }
     case WM_DESTROY:
         if (CStockMgr2* relay = StockMgr()) relay->RemoveNotifyWnd(m_hWnd);
+        if (g_pStockMgr) g_pStockMgr->RemoveNotifyWnd(m_hWnd);
         m_tab.DeleteAllItems();
         for (CMiniTradeBase*& dlg : m_tradeDlgs) {
             if (dlg && dlg->GetSafeHwnd()) dlg->DestroyWindow();
