@@ -240,6 +240,29 @@ TEST_F(HistDownloads, StartingLeavesTheUsersWindowActive) {
     user.DestroyWindow();
 }
 
+// Its Close, Escape or the close box hide the schedule window; the window
+// and its scheduler stay for the next time it is shown.
+TEST_F(HistDownloads, ClosingTheScheduleWindowHidesIt) {
+    CHistScheduleDlg dlg;
+    ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
+    dlg.GetScheduler()->Stop();
+    const HWND window = dlg.GetSafeHwnd();
+    for (UINT how : {UINT(IDOK), UINT(IDCANCEL), UINT(WM_CLOSE)}) {
+        dlg.ShowWindow(SW_SHOW);
+        ASSERT_TRUE(dlg.IsWindowVisible()) << how;
+        if (how == WM_CLOSE)
+            dlg.PostMessage(WM_CLOSE);
+        else
+            dlg.PostMessage(WM_COMMAND, MAKEWPARAM(how, BN_CLICKED), 0);
+        win32ui::PumpPendingMessages();
+        EXPECT_FALSE(dlg.IsWindowVisible()) << how;
+        EXPECT_EQ(dlg.GetSafeHwnd(), window) << how;
+        EXPECT_TRUE(::IsWindow(window)) << how;
+        EXPECT_NE(dlg.GetScheduler(), nullptr) << how;
+    }
+    dlg.DestroyWindow();
+}
+
 TEST_F(HistDownloads, ScheduledGroupsRunOneAfterTheOtherInQueueOrder) {
     CHistScheduleDlg dlg;
     ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));

@@ -1072,6 +1072,67 @@ TEST_F(Report, CellsAreEditedInPlaceAndChangesReachTheOwner) {
     EXPECT_FALSE(report.EditItem(&args));
 }
 
+// The end of an edit takes the focus back to the grid only from the editor:
+// where the focus went to another control (a click there, or the owner's
+// handler of the new value), it stays and that control does not lose it again.
+TEST_F(Report, EndingAnEditLeavesTheFocusWhereItWasPut) {
+    CreateGrid();
+    CEdit box;
+    ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER, CRect(0, 280, 100, 300), &owner, 501));
+    CXTPReportColumn* name = report.AddColumn(new CXTPReportColumn(0, "Name", 120));
+    auto* rec = new CXTPReportRecord;
+    auto* nameItem = static_cast<CXTPReportRecordItemText*>(rec->AddItem(new CXTPReportRecordItemText("abc")));
+    report.AddRecord(rec);
+    report.Populate();
+    report.AllowEdit(TRUE);
+    XTP_REPORTRECORDITEM_ARGS args;
+    args.pRow = report.GetRows()->GetAt(0);
+    args.pColumn = name;
+    auto boxKillFocus = [&] {
+        return std::count(owner.commands.begin(), owner.commands.end(), std::pair<UINT, UINT>(501, EN_KILLFOCUS));
+    };
+    enum class End { Enter, Escape, FocusToBox, EnterHandlerFocusesBox };
+    struct Case {
+        const char* what;
+        End end;
+        const char* value;
+        bool focusOnBox;
+    };
+    const Case cases[] = {
+        {"Enter", End::Enter, "e1", false},
+        {"Escape", End::Escape, "e1", false},
+        {"the focus put on another control", End::FocusToBox, "e3", true},
+        {"the owner's handler focuses another control", End::EnterHandlerFocusesBox, "e4", true},
+    };
+    for (const Case& c : cases) {
+        owner.onNotify = nullptr;
+        if (c.end == End::EnterHandlerFocusesBox)
+            owner.onNotify = [&](NMHDR* hdr, LRESULT*) {
+                if (hdr->code == XTP_NM_REPORT_VALUECHANGED) box.SetFocus();
+            };
+        ASSERT_TRUE(report.EditItem(&args)) << c.what;
+        CEdit* edit = report.GetInplaceEdit();
+        ASSERT_NE(edit, nullptr) << c.what;
+        ASSERT_EQ(::GetFocus(), edit->m_hWnd) << c.what;
+        edit->SetWindowText(c.end == End::Escape ? "dropped" : c.value);
+        const auto killsBefore = boxKillFocus();
+        if (c.end == End::FocusToBox) {
+            box.SetFocus();
+        } else {
+            const UINT key = c.end == End::Escape ? VK_ESCAPE : VK_RETURN;
+            win32ui::SimulateKey(edit->m_hWnd, key, true);
+            win32ui::SimulateKey(edit->m_hWnd, key, false);
+        }
+        win32ui::PumpPendingMessages();
+        EXPECT_FALSE(report.IsEditMode()) << c.what;
+        EXPECT_EQ(nameItem->GetValue(), c.value) << c.what;
+        EXPECT_EQ(::GetFocus(), c.focusOnBox ? box.m_hWnd : report.m_hWnd) << c.what;
+        EXPECT_EQ(boxKillFocus(), killsBefore) << c.what << ": the box kept the focus";
+        report.SetFocus();
+    }
+    owner.onNotify = nullptr;
+}
+
 TEST_F(Report, HeaderDragsMoveResizeAndGroupColumns) {
     CreateGrid(420, 300);
     report.GetReportHeader()->SetAutoColumnSizing(FALSE);

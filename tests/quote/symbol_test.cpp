@@ -4,7 +4,9 @@
 #include "win32/encoding.h"
 #include "win32/files.h"
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 using quotetest::QuoteFixture;
 
@@ -72,6 +74,39 @@ TEST_F(SymbolLibrary, SymbolTableLookUps) {
     table.InitAuthorizedExch(allowed);
     EXPECT_TRUE(table.IsAuthorizedExch(1));
     EXPECT_FALSE(table.IsAuthorizedExch(12));
+}
+
+// The symbol boxes look symbols up on other threads while the table changes:
+// every look-up reads the table under its lock (a removed entry is freed).
+TEST_F(SymbolLibrary, LookUpsWhileTheTableChanges) {
+    CSymbolTableMgr table;
+    ASSERT_TRUE(table.RebuildSymbolTable("", -1));
+    std::atomic<bool> stop{false};
+    std::atomic<int> reads{0};
+    std::thread reader([&] {
+        CString s;
+        int v = 0;
+        long lv = 0;
+        while (!stop.load()) {
+            table.LookUpSymbolGetInt(SYMFLD_TYPE, "2330.TW", nullptr, &v);
+            table.LookUpSymbolGetValue(SYMFLD_EXCH, "2330", nullptr, &lv);
+            table.GetSymbolAndExchID("2330.TW", s, v);
+            table.HandleDefaultExchangeSymbol("2330", s);
+            table.LookUpNameGetSymbolID("台積電", s);
+            (void)table.GetCount();
+            reads.fetch_add(1);
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        table.RemoveSymbols(1, "2330.TW", 1);
+        table.AddSymbols(1, "2330.TW", 1);
+    }
+    while (reads.load() < 100) std::this_thread::yield();
+    stop = true;
+    reader.join();
+    int type = 0;
+    EXPECT_TRUE(table.LookUpSymbolGetInt(SYMFLD_TYPE, "2330.TW", nullptr, &type));
+    EXPECT_EQ(type, 1);
 }
 
 TEST_F(SymbolLibrary, ListsAreEditedSavedAndReadBack) {

@@ -172,6 +172,23 @@ TEST_F(QuickPane, TheWebPagesMessagesGoToThePanesKeyForwardingFirst) {
     }
 }
 
+// Enter and Escape on the embedded web page leave it in its pane.
+TEST_F(QuickPane, TheEmbeddedWebPageStaysAfterEnterOrEscape) {
+    CQuickReportPaneWnd* pane = Open(6);
+    ASSERT_NE(pane, nullptr);
+    auto* web = dynamic_cast<CWebTradePageDlg*>(pane->GetCurrentViewWnd());
+    ASSERT_NE(web, nullptr);
+    // The pane's frame is not shown here: the page's own visible style counts.
+    ASSERT_TRUE(web->GetStyle() & WS_VISIBLE);
+    for (UINT id : {UINT(IDOK), UINT(IDCANCEL)}) {
+        web->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+        win32ui::PumpPendingMessages();
+        ASSERT_TRUE(::IsWindow(web->GetSafeHwnd())) << id;
+        EXPECT_TRUE(web->GetStyle() & WS_VISIBLE) << id;
+        EXPECT_EQ(pane->GetCurrentViewWnd(), web) << id;
+    }
+}
+
 TEST_F(QuickPane, OnlyAChangedKindMakesTheViewAgain) {
     CQuickReportPaneWnd* pane = Open(0);
     ASSERT_NE(pane, nullptr);

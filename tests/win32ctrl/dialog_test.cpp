@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -307,6 +308,39 @@ TEST_F(CtrlTest, ModelessDialogAndDialogCalls) {
     EXPECT_EQ(GetFocus(), dlg.GetDlgItem(IDC_AUTO)->GetSafeHwnd());
     dlg.PrevDlgCtrl();
     EXPECT_EQ(GetFocus(), dlg.GetDlgItem(IDC_PRICE)->GetSafeHwnd());
+    dlg.DestroyWindow();
+    owner.DestroyWindow();
+}
+
+// Ending a modeless dialog (its Cancel or OK, a posted command, the close box)
+// hides it without destroying it; its owner stays enabled.
+TEST_F(CtrlTest, EndingAModelessDialogHidesIt) {
+    RecordingParent owner;
+    ASSERT_TRUE(owner.CreateTop());
+    SettingsDlg dlg;
+    ASSERT_TRUE(dlg.Create(9001u, &owner));
+    struct Case {
+        const char* what;
+        std::function<void()> end;
+        int result;
+    };
+    const Case cases[] = {
+        {"Cancel clicked", [&] { win32ui::ClickDlgItem(dlg, IDCANCEL); }, IDCANCEL},
+        {"OK clicked", [&] { win32ui::ClickDlgItem(dlg, IDOK); }, IDOK},
+        {"IDCANCEL posted", [&] { dlg.PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); }, IDCANCEL},
+        {"the close box", [&] { dlg.SendMessage(WM_CLOSE); }, IDCANCEL},
+        {"EndDialog", [&] { dlg.EndDialog(7); }, 7},
+    };
+    for (const Case& c : cases) {
+        dlg.ShowWindow(SW_SHOW);
+        ASSERT_TRUE(dlg.IsWindowVisible()) << c.what;
+        c.end();
+        win32ui::PumpPendingMessages();
+        ASSERT_TRUE(::IsWindow(dlg.GetSafeHwnd())) << c.what << ": hidden, not destroyed";
+        EXPECT_FALSE(dlg.IsWindowVisible()) << c.what;
+        EXPECT_TRUE(owner.IsWindowEnabled()) << c.what;
+        EXPECT_EQ(dlg.GetResult(), c.result) << c.what;
+    }
     dlg.DestroyWindow();
     owner.DestroyWindow();
 }

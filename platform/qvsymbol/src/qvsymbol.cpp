@@ -166,7 +166,10 @@ struct CSymbolTableMgr::Entry {
 CSymbolTableMgr::CSymbolTableMgr() = default;
 CSymbolTableMgr::~CSymbolTableMgr() = default;
 
-int CSymbolTableMgr::GetCount() const { return static_cast<int>(m_byId.size()); }
+int CSymbolTableMgr::GetCount() const {
+    std::shared_lock lk(m_lock);
+    return static_cast<int>(m_byId.size());
+}
 
 BOOL CSymbolTableMgr::Load(const std::vector<std::string>& ids) {
     if (ids.empty()) return TRUE;
@@ -268,6 +271,7 @@ BOOL CSymbolTableMgr::LookUpSymbolGetString(int field, const char* symbol, const
 }
 
 BOOL CSymbolTableMgr::LookUpSymbolGetInt(int field, const char* symbol, const char* second, int* out) const {
+    std::shared_lock lk(m_lock);
     const Entry* e = Find(symbol, second);
     if (!e || !out) return FALSE;
     switch (field) {
@@ -303,15 +307,22 @@ BOOL CSymbolTableMgr::LookUpSymbolGetValue(int field, const char* symbol, const 
 }
 
 BOOL CSymbolTableMgr::LookUpSymbolGetExAttr(int group, const char* symbol, int* out) const {
-    const Entry* e = Find(symbol, nullptr);
-    if (!e || !out) return FALSE;
+    if (!out) return FALSE;
+    std::string id;
+    {
+        std::shared_lock lk(m_lock);
+        const Entry* e = Find(symbol, nullptr);
+        if (!e) return FALSE;
+        id = e->id;
+    }
     CStockKey key;
-    if (!key.Setup(e->id.c_str())) return FALSE;
+    if (!key.Setup(id.c_str())) return FALSE;
     return key.GetExtAttrIntField(group, "V1", *out);
 }
 
 BOOL CSymbolTableMgr::LookUpNameGetSymbolID(const char* name, CString& id) const {
     if (!name || !*name) return FALSE;
+    std::shared_lock lk(m_lock);
     for (const auto& [key, e] : m_byId)
         if (e->name == name) {
             id = e->id.c_str();
@@ -321,6 +332,7 @@ BOOL CSymbolTableMgr::LookUpNameGetSymbolID(const char* name, CString& id) const
 }
 
 BOOL CSymbolTableMgr::GetSymbolAndExchID(const char* symbol, CString& code, int& exchId) const {
+    std::shared_lock lk(m_lock);
     const Entry* e = Find(symbol, nullptr);
     if (!e) return FALSE;
     code = e->code.c_str();
@@ -329,6 +341,7 @@ BOOL CSymbolTableMgr::GetSymbolAndExchID(const char* symbol, CString& code, int&
 }
 
 BOOL CSymbolTableMgr::HandleDefaultExchangeSymbol(const char* text, CString& out) const {
+    std::shared_lock lk(m_lock);
     const Entry* e = Find(text, nullptr);
     if (!e) return FALSE;
     out = e->id.c_str();

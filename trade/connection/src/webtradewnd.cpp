@@ -322,6 +322,12 @@ void CWebTradePageDlg::PostNcDestroy() {
     delete this;
 }
 
+void CWebTradePageDlg::OnOK() {
+    // Enter ends only the window of its own (it hides); an embedded page stays.
+    if (m_bFloating)
+        CXTResizeDialog::OnOK();
+}
+
 void CWebTradePageDlg::OnCancel() {
     // Escape closes only the window of its own; an embedded page stays.
     if (m_bFloating)

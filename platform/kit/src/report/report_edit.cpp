@@ -211,6 +211,14 @@ void CXTPReportControl::EndEditItem(BOOL bApply) {
     XTP_REPORTRECORDITEM_ARGS args = m_editArgs;
     m_editArgs = XTP_REPORTRECORDITEM_ARGS{};
     bool fromList = m_pInplaceList && m_pInplaceList->IsWindowVisible();
+    // Where the focus was when the edit ended: in the editor (Enter, Escape,
+    // a choice), or already on another window (a click elsewhere, a report
+    // box of the owner), where it stays.
+    CWnd* editor = fromList ? static_cast<CWnd*>(m_pInplaceList) : m_pInplaceEdit;
+    auto inEditor = [editor](HWND h) {
+        return h && editor && editor->m_hWnd && (h == editor->m_hWnd || ::IsChild(editor->m_hWnd, h));
+    };
+    const bool focusWasInEditor = inEditor(::GetFocus());
     CString text;
     int listSel = -1;
     if (fromList && m_pInplaceList->IsTyped()) {
@@ -235,7 +243,11 @@ void CXTPReportControl::EndEditItem(BOOL bApply) {
     } else {
         return;
     }
-    if (m_hWnd && ::GetFocus() != m_hWnd) SetFocus();
+    if (m_hWnd && focusWasInEditor) {
+        // Back to the grid, unless hiding the editor already moved it on.
+        const HWND now = ::GetFocus();
+        if (now != m_hWnd && (!now || inEditor(now))) SetFocus();
+    }
     if (!bApply || !args.pRow || !args.pItem || !m_hWnd) return;
     // The row may have gone while editing (the owner repopulated).
     if (args.pRow->GetIndex() < 0 || m_pRows->GetAt(args.pRow->GetIndex()) != args.pRow) return;

@@ -165,8 +165,8 @@ private:
 
     std::map<std::string, std::unique_ptr<Entry>> m_byId;   // upper-case id
     // The table changes on the user-interface thread while the symbol boxes'
-    // searches look names up on the thread pool (LookUpSymbolGetString):
-    // changes hold it alone, those lookups share it.
+    // searches look names up on the thread pool: changes hold it alone,
+    // every look-up shares it (Find runs under it).
     mutable std::shared_mutex m_lock;
     std::vector<int> m_authorized;
     bool m_authorizedSet = false;

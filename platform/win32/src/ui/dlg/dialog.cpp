@@ -644,7 +644,9 @@ void CDialog::EndDialog(int nResult) {
     m_nModalResult = nResult;
     m_bEnded = TRUE;
     if (m_bInModalLoop) EndModalLoop(nResult);
-    if (m_bModal && m_hWnd) ::ShowWindow(m_hWnd, SW_HIDE);
+    // Modal or not, the dialog is hidden, not destroyed: a modeless one stays
+    // for its owner to show again or destroy.
+    if (m_hWnd) ::ShowWindow(m_hWnd, SW_HIDE);
 }
 
 BOOL CDialog::OnInitDialog() {

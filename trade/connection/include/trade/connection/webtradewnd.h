@@ -122,6 +122,7 @@ protected:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL LoadDialogTemplate(DlgTemplateEx& out) override;
     void DoDataExchange(CDataExchange*) override {}
+    void OnOK() override;
     void OnCancel() override;
     void PostNcDestroy() override;
     int OnCreate(LPCREATESTRUCT cs);
