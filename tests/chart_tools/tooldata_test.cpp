@@ -111,6 +111,21 @@ TEST(ToolDataStore, RoundTrip) {
     for (auto b = back.begin(); b != back.end(); ++a, ++b) EXPECT_TRUE(*a == *b) << a->kind;
 }
 
+// A price far out of range is written whole: the record still reads back
+// with every field after it in place.
+TEST(ToolDataStore, AHugePriceKeepsTheFieldsAfterIt) {
+    ToolDrawObject obj = Line(1, 1e200);
+    const CString record = CToolDataStore::FormatToolRecord(obj);
+    EXPECT_GT(record.GetLength(), 400);
+    ToolDrawObject back;
+    CToolDataStore::ParseToolRecord(record, &back);
+    EXPECT_DOUBLE_EQ(back.Anchor(0).value, 1e200);
+    EXPECT_EQ(back.Anchor(0).barIndex, 12);
+    EXPECT_EQ(back.Anchor(1).date, 20240605);
+    EXPECT_EQ(back.area, 1);
+    EXPECT_TRUE(back.pen == obj.pen);
+}
+
 struct BadRecord {
     const char* text;
     int kind;

@@ -29,13 +29,29 @@ std::vector<std::string> Split(const std::string& text, char sep) {
 }
 
 std::string Fmt(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A value too long for the short buffer (a price far out of range written
+// with "%f") is written whole, never cut, so the fields after it stay apart.
 std::string Fmt(const char* format, ...) {
     char buf[128];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buf, sizeof buf, format, args);
+    va_list again;
+    va_copy(again, args);
+    const int needed = std::vsnprintf(buf, sizeof buf, format, args);
     va_end(args);
-    return buf;
+    if (needed < 0) {
+        va_end(again);
+        return {};
+    }
+    if (static_cast<size_t>(needed) < sizeof buf) {
+        va_end(again);
+        return buf;
+    }
+    std::string out(static_cast<size_t>(needed) + 1, '\0');
+    std::vsnprintf(out.data(), out.size(), format, again);
+    va_end(again);
+    out.resize(static_cast<size_t>(needed));
+    return out;
 }
 
 // Where the key's section begins ("[" of "[key]") and where its records
