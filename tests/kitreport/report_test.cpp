@@ -655,6 +655,24 @@ TEST_F(Report, SelectionAndFocusNotificationsFollowClicksAndKeys) {
     win32ui::PumpPendingMessages();
     EXPECT_EQ(report.GetFocusedRow()->GetIndex(), 0);
 
+    // The owner sees each key first (NM_KEYDOWN); a non-zero answer keeps
+    // the key from the grid.
+    ASSERT_NE(owner.Last(NM_KEYDOWN), nullptr);
+    EXPECT_EQ(owner.Last(NM_KEYDOWN)->id, kReportId);
+    UINT seenKey = 0;
+    owner.onNotify = [&seenKey](NMHDR* hdr, LRESULT* pResult) {
+        if (hdr->code == static_cast<UINT>(NM_KEYDOWN)) {
+            seenKey = reinterpret_cast<NMKEY*>(hdr)->nVKey;
+            *pResult = 1;
+        }
+    };
+    win32ui::SimulateKey(report.m_hWnd, VK_DOWN, true);
+    win32ui::SimulateKey(report.m_hWnd, VK_DOWN, false);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(seenKey, static_cast<UINT>(VK_DOWN));
+    EXPECT_EQ(report.GetFocusedRow()->GetIndex(), 0);
+    owner.onNotify = nullptr;
+
     // The owner can refuse a focus change.
     owner.onNotify = [](NMHDR* hdr, LRESULT*) {
         if (hdr->code == static_cast<UINT>(XTP_NM_REPORT_FOCUS_CHANGING))

@@ -647,6 +647,59 @@ TEST_F(StrategyDeal, TheRowButtonDeletesItsLegAfterTheQuestion) {
     EXPECT_EQ(view_->GetAnalysisPane()->GetModel().GetLegCount(), 1);
 }
 
+// Space ticks the focused leg in or out of the analysis (once, not again by
+// the grid), the check column's header clears and ticks every leg in turn,
+// and Delete takes the focused leg away without a question.
+TEST_F(StrategyDeal, KeysAndTheCheckHeaderTickAndDeleteLegs) {
+    SendSpread();
+    ASSERT_EQ(view_->GetLegCount(), 2);
+    CDatReportCtrl& grid = view_->GetGrid();
+    grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const int analysed = view_->GetAnalysisPane()->GetModel().GetLegCount();
+    ASSERT_EQ(analysed, 2);
+    auto press = [&](UINT key) {
+        win32ui::SimulateKey(grid.m_hWnd, key, true);
+        win32ui::SimulateKey(grid.m_hWnd, key, false);
+        win32ui::PumpPendingMessages();
+    };
+    auto click = [&](CPoint pt) {
+        win32ui::SimulateMouse(grid.m_hWnd, WM_LBUTTONDOWN, pt.x, pt.y, MK_LBUTTON);
+        win32ui::SimulateMouse(grid.m_hWnd, WM_LBUTTONUP, pt.x, pt.y, 0);
+        win32ui::PumpPendingMessages();
+    };
+    grid.SetFocus();
+    grid.SetFocusedRow(grid.GetRows()->GetAt(0));
+    press(VK_SPACE);
+    EXPECT_FALSE(view_->GetLeg(0)->CheckItem()->IsChecked());
+    EXPECT_EQ(view_->GetAnalysisPane()->GetModel().GetLegCount(), 1);
+    press(VK_SPACE);
+    EXPECT_TRUE(view_->GetLeg(0)->CheckItem()->IsChecked());
+    EXPECT_EQ(view_->GetAnalysisPane()->GetModel().GetLegCount(), 2);
+
+    CXTPReportColumn* check = grid.GetColumns()->Find(STRATEGYDEAL_COL_CHECK);
+    ASSERT_NE(check, nullptr);
+    ASSERT_FALSE(check->GetRect().IsRectEmpty());
+    click(check->GetRect().CenterPoint());
+    ASSERT_EQ(view_->GetLegCount(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_FALSE(view_->GetLeg(i)->CheckItem()->IsChecked()) << i;
+    EXPECT_EQ(view_->GetAnalysisPane()->GetModel().GetLegCount(), 0);
+    click(check->GetRect().CenterPoint());
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(view_->GetLeg(i)->CheckItem()->IsChecked()) << i;
+    EXPECT_EQ(view_->GetAnalysisPane()->GetModel().GetLegCount(), 2);
+
+    CXTPReportRow* focused = grid.GetFocusedRow();
+    ASSERT_NE(focused, nullptr);
+    const CString gone = static_cast<CStrategyDealRec*>(focused->GetRecord())->GetOrder()->StockID;
+    boxTexts_.clear();
+    press(VK_DELETE);
+    ASSERT_EQ(view_->GetLegCount(), 1);
+    EXPECT_NE(Leg(0)->StockID, gone);
+    EXPECT_TRUE(boxTexts_.empty()) << "the key asks no question";
+    EXPECT_EQ(view_->GetAnalysisPane()->GetModel().GetLegCount(), 1);
+}
+
 TEST_F(StrategyDeal, MarketLegsTakeNoRod) {
     SendSpread();
     EXPECT_TRUE(view_->SetAllPriceKind(TRUE));

@@ -1342,12 +1342,16 @@ void CViewStrategyDeal::OnGridKeyDown(NMHDR* pNMHDR, LRESULT* pResult) {
     CStrategyDealRec* row = focused ? dynamic_cast<CStrategyDealRec*>(focused->GetRecord()) : nullptr;
     if (!key || !row)
         return;
+    // The keys handled here are kept from the grid, which would toggle the
+    // check box a second time.
     if (key->nVKey == VK_SPACE) {
         CheckLeg(row, !IsRowChecked(row));
         RefreshGrid();
+        *pResult = 1;
     } else if (key->nVKey == VK_DELETE) {
         DeleteLeg(row);
         RefreshGrid();
+        *pResult = 1;
     }
 }
 

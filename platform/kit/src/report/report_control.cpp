@@ -1343,6 +1343,13 @@ BOOL CXTPReportControl::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
 }
 
 void CXTPReportControl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    // The owner sees the key first (NM_KEYDOWN); a non-zero answer keeps it
+    // from the control.
+    NMKEY key{};
+    key.nVKey = nChar;
+    key.uFlags = nFlags;
+    if (SendNotifyMessage(NM_KEYDOWN, &key.hdr) != 0 || !m_hWnd)
+        return;
     EnsureLayout();
     int n = m_pRows->GetCount();
     BOOL shift = KeyDown(VK_SHIFT);
