@@ -396,7 +396,10 @@ TEST_F(FillBar, TheGridScrollsSharesItsWidthAndOpensALink) {
         CBitmap bitmap;
         ASSERT_TRUE(bitmap.CreateBitmap(client.Width(), client.Height(), 1, 32, nullptr));
         CBitmap* old = mem.SelectObject(&bitmap);
+        const auto font = [&mem] { return mem.GetCurrentFont() ? mem.GetCurrentFont()->GetSafeHandle() : nullptr; };
+        const HGDIOBJ fontBefore = font();
         grid->OnDraw(&mem);
+        EXPECT_EQ(font(), fontBefore) << "every header and cell puts the DC's font back";
         CColorSetUtil* scheme = grid->GetColorSet();
         ASSERT_NE(scheme, nullptr);
         const COLORREF line = scheme->GetColor(21);
