@@ -396,7 +396,10 @@ TEST_F(FillBar, TheGridScrollsSharesItsWidthAndOpensALink) {
         CBitmap bitmap;
         ASSERT_TRUE(bitmap.CreateBitmap(client.Width(), client.Height(), 1, 32, nullptr));
         CBitmap* old = mem.SelectObject(&bitmap);
+        const auto font = [&mem] { return mem.GetCurrentFont() ? mem.GetCurrentFont()->GetSafeHandle() : nullptr; };
+        const HGDIOBJ fontBefore = font();
         grid->OnDraw(&mem);
+        EXPECT_EQ(font(), fontBefore) << "every header and cell puts the DC's font back";
         CColorSetUtil* scheme = grid->GetColorSet();
         ASSERT_NE(scheme, nullptr);
         const COLORREF line = scheme->GetColor(21);
@@ -423,6 +426,102 @@ TEST_F(FillBar, TheGridScrollsSharesItsWidthAndOpensALink) {
     grid->Reset();
     grid->Reset();
     EXPECT_EQ(grid->GetColumnCount(), CMatchReportGridWnd::kColumns);
+}
+
+// The price cell is marked at either reference price (never at a price of
+// 0); the second leg of a two-leg report shows no link, time, order number
+// or account, and a double click on it opens no page.
+TEST_F(FillBar, TheGridMarksReferencePricesAndGivesSecondLegsNoLink) {
+    CMatchReportGridWnd* grid = bar->GetGrid();
+    ASSERT_NE(grid, nullptr);
+    CUserSettings* user = GetUserSettingStore();
+    const CString rights = user->AppID();
+    user->AppID("1,14");
+    if (!frame->IsFillBarShown()) frame->SendMessage(WM_COMMAND, ID_MATCHREPORTBAR_SHOW, 0);
+    user->AppID(rights.IsEmpty() ? CString(" ") : rights);
+    win32ui::PumpPendingMessages();
+    ASSERT_TRUE(grid->IsWindowVisible());
+    grid->MoveWindow(0, 2, 1000, grid->GetHeaderHeight() + 5 * grid->GetRowHeight());
+    ASSERT_EQ(grid->GetVisibleRowCount(), 5);
+    struct Case {
+        int price, ref1, ref2;
+        BYTE secondLeg;
+        int marked;   // scheme entry under the price, 0 none
+    } cases[] = {
+        {58000, 58000, 52000, 0, 31},
+        {52000, 58000, 52000, 0, 33},
+        {55000, 58000, 52000, 0, 0},
+        {0, 0, 0, 0, 0},   // a price of 0 is never marked
+        {58000, 58000, 52000, 1, 31},
+    };
+    grid->Clear();
+    for (int i = 0; i < 5; ++i) {
+        CMatchReportRow row;
+        row.time = 100010 - i;   // newest first: the cases in order
+        row.timeText.Format("10:00:%02d", 10 - i);
+        row.orderNo.Format("A%04d", i);
+        row.accountText = kAccount;
+        row.reportText = "F";
+        row.symbolText = "2330";
+        row.sideText = "B";
+        row.sideClass = 1;
+        row.price = cases[i].price;
+        row.refPrice1 = cases[i].ref1;
+        row.refPrice2 = cases[i].ref2;
+        row.priceText = "580.00";
+        row.quantityText = "1";
+        row.marketCode = 1;
+        row.secondLeg = cases[i].secondLeg;
+        ASSERT_TRUE(grid->GetRows().InsertRow(row));
+    }
+    grid->LayoutScrollBar();
+    grid->RefreshLayout();
+    ASSERT_EQ(grid->GetTopRow(), 0);
+    CRect client;
+    grid->GetClientRect(&client);
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateBitmap(client.Width(), client.Height(), 1, 32, nullptr));
+    CBitmap* old = mem.SelectObject(&bitmap);
+    grid->OnDraw(&mem);
+    CColorSetUtil* scheme = grid->GetColorSet();
+    ASSERT_NE(scheme, nullptr);
+    // every pixel of a cell in one colour: nothing drawn in it
+    const auto blank = [&mem](const CRect& cell) {
+        const COLORREF ground = mem.GetPixel(cell.left, cell.top);
+        for (int y = cell.top; y < cell.bottom; ++y)
+            for (int x = cell.left; x < cell.right; ++x)
+                if (mem.GetPixel(x, y) != ground) return false;
+        return true;
+    };
+    for (int r = 0; r < 5; ++r) {
+        SCOPED_TRACE(r);
+        CRect price;
+        ASSERT_TRUE(grid->GetCellRect(r, 7, &price));
+        const COLORREF under = mem.GetPixel(price.left, price.top);
+        if (cases[r].marked)
+            EXPECT_EQ(under, scheme->GetColor(cases[r].marked));
+        else
+            EXPECT_TRUE(under != scheme->GetColor(31) && under != scheme->GetColor(33));
+        for (int c = 0; c <= 3; ++c) {
+            CRect cell;
+            ASSERT_TRUE(grid->GetCellRect(r, c, &cell));
+            EXPECT_EQ(blank(cell), cases[r].secondLeg != 0) << "column " << c;
+        }
+    }
+    mem.SelectObject(old);
+    // a double click on the second leg's first cell opens nothing
+    ASSERT_TRUE(frame->HasScreenFrame(0) || frame->CreateScreen(0));
+    ASSERT_TRUE(frame->ActivateScreen(0, FALSE, FALSE));
+    CRect cell;
+    ASSERT_TRUE(grid->GetCellRect(4, 0, &cell));
+    frame->SetMatchPage(0);
+    grid->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(cell.left + 3, cell.CenterPoint().y));
+    EXPECT_EQ(frame->GetMatchPage(), 0) << "the second leg opens no page";
+    ASSERT_TRUE(grid->GetCellRect(3, 0, &cell));
+    grid->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(cell.left + 3, cell.CenterPoint().y));
+    EXPECT_EQ(frame->GetMatchPage(), 1) << "the row above it does";
 }
 
 // The report page's address: the account takes the place of "%s"; an

@@ -8,6 +8,7 @@
 #include "trade/fillbar/matchreportbardata.h"
 #include "trade/fillbar/matchreportcolors.h"
 #include "trade/fillbar/matchreportpanewnd.h"
+#include "trade/mini/selectfont.h"
 #include "pages/modes/matchreportmodedata.h"
 
 #include <algorithm>
@@ -52,21 +53,6 @@ UINT AlignOf(int c) {
 constexpr UINT kTextFlags = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
 // Space between a cell's edge and its text.
 constexpr int kTextPadding = 2;
-
-// Selects a font into a DC for the life of the guard.
-class FontGuard {
-public:
-    FontGuard(CDC* dc, CFontRef* font) : m_dc(dc), m_old(dc && font ? dc->SelectObject(font->GetFont()) : nullptr) {}
-    ~FontGuard() {
-        if (m_dc && m_old) m_dc->SelectObject(m_old);
-    }
-    FontGuard(const FontGuard&) = delete;
-    FontGuard& operator=(const FontGuard&) = delete;
-
-private:
-    CDC* m_dc;
-    CFont* m_old;
-};
 
 int TextWidth(CDC* dc, CFontRef* font, const CString& text) {
     if (!font) return 0;
@@ -410,7 +396,7 @@ void CMatchReportGridWnd::DrawHeaderCell(int column, const RECT* cellRect, CDC* 
     pDC->Draw3dRect(cellRect, Color(kHeaderEdgeLight), Color(kHeaderEdgeDark));
     pDC->SetTextColor(Color(kHeaderText));
     pDC->SetBkMode(TRANSPARENT);
-    FontGuard guard(pDC, font);
+    CSelectFont guard(pDC, font->GetFont());
     CString title = m_columns[column].title;
     CRect inner = cell;
     inner.DeflateRect(2, 0);
@@ -426,7 +412,7 @@ void CMatchReportGridWnd::DrawCell(int row, int column, const RECT* cellRect, CD
     const CMatchReportRow* found = m_rows.RowAt(m_top + row);
     const CMatchReportRow& r = found ? *found : kEmpty;
     CFontRef* font = DigitColumn(column) ? DigitFont() : TextFont();
-    FontGuard guard(pDC, font);
+    CSelectFont guard(pDC, font ? font->GetFont() : nullptr);
     const COLORREF oldText = pDC->GetTextColor();
     const int oldMode = pDC->SetBkMode(TRANSPARENT);
     CRect cell(*cellRect);

@@ -4,6 +4,7 @@
 // with a market-state or tick-direction marker, the change with a rise or
 // fall triangle, the change in percent and the volume with its unit, in the
 // colours of the window's scheme. Items that do not fit are left out whole.
+#include "trade/mini/selectfont.h"
 #include "win32/afxwin.h"
 
 #include <vector>
@@ -12,28 +13,6 @@ class CColorSet;
 class CFont;
 class CTickModeData;
 class CStockKey;
-
-// Selects a font into a DC for the guard's life and puts the one before back.
-class CSelectFontBase {
-public:
-    virtual ~CSelectFontBase() = default;
-};
-
-class CSelectFont : public CSelectFontBase {
-public:
-    CSelectFont(CDC* pDC, CFont* font);
-    ~CSelectFont() override;
-    CSelectFont(const CSelectFont&) = delete;
-    CSelectFont& operator=(const CSelectFont&) = delete;
-    // Switches to another font (null: only restores the DC's font).
-    void SetFont(CFont* font);
-
-private:
-    bool m_bHasDC;
-    CDC* m_pDC;
-    bool m_bSelected;
-    CFont* m_pOld = nullptr;
-};
 
 class CMiniQuoteSearchWnd : public CWnd {
     DECLARE_DYNCREATE(CMiniQuoteSearchWnd)
