@@ -219,10 +219,11 @@ TEST_F(ReportCtrlTest, KeysScrollThroughTheBarAndTellTheOwner) {
         // Every scroll key tells the owner, also when nothing moved.
         EXPECT_EQ(owner.events, std::vector<UINT>{Mark::kScrolledMark}) << "key " << s.vk;
     }
-    // Other keys do not scroll and tell nothing.
+    // Other keys do not scroll: the owner hears only the key itself.
     owner.events.clear();
     Key(ctrl, VK_F5);
-    EXPECT_TRUE(owner.events.empty());
+    EXPECT_EQ(TopRow(ctrl), 0);
+    EXPECT_EQ(owner.events, std::vector<UINT>{static_cast<UINT>(NM_KEYDOWN)});
 }
 
 TEST_F(ReportCtrlTest, LeftAndRightScrollSidewaysWithoutTellingTheOwner) {
