@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -68,6 +69,37 @@ TEST(StockTable, RepeatedIdsChainTheirFurtherPositions) {
     EXPECT_FALSE(table.LookupAll("2330.TW", nullptr));
     table.Clear();
     EXPECT_EQ(table.LookupFirst("2330.TW"), -1);
+}
+
+// The table answers most ids without its map (a filter of the ids held):
+// every id held is found at its position, through Clear and refilling, and
+// no id it does not hold is ever found, however many share a filter bit.
+TEST(StockTable, FindsEveryIdItHoldsAndNoOther) {
+    CStockTable table;
+    std::vector<std::string> held, other;
+    for (int i = 0; i < 300; ++i) {
+        (i % 3 ? other : held).push_back(std::to_string(1000 + i * 7) + (i % 2 ? ".TW" : ".TWO"));
+    }
+    held.push_back("X");                          // one character
+    held.push_back("ABCDEFGHIJKLMNOPQRSTUVWXYZ.HK");   // longer than the filter reads
+    other.push_back("ABCDEFGHIJKLMNOPQRSTUVWXYZ.HKX");
+    other.push_back("abcdefghijklmnopqrstuvwxyz.hk");  // case tells ids apart
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = 0; i < held.size(); ++i) ASSERT_TRUE(table.AddEntry(held[i].c_str(), static_cast<int>(i)));
+        for (size_t i = 0; i < held.size(); ++i) {
+            EXPECT_EQ(table.LookupFirst(held[i].c_str()), static_cast<int>(i)) << held[i];
+            CUIntArray at;
+            EXPECT_TRUE(table.LookupAll(held[i].c_str(), &at)) << held[i];
+        }
+        for (const std::string& id : other) {
+            EXPECT_EQ(table.LookupFirst(id.c_str()), -1) << id;
+            CUIntArray at;
+            EXPECT_FALSE(table.LookupAll(id.c_str(), &at)) << id;
+        }
+        table.Clear();
+        for (const std::string& id : held) EXPECT_EQ(table.LookupFirst(id.c_str()), -1) << "cleared: " << id;
+        std::swap(held, other);   // the ids refused before are the ones held now
+    }
 }
 
 TEST_F(StockLists, ASymbolAtTwoPositionsMatchesWithItsFirstAndListsBoth) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -117,6 +118,25 @@ TEST_F(QuoteLayer, EveryPoolAnswersANotificationWithItsOwnKeyOnly) {
     relay(false);
     ASSERT_TRUE(single.AddPoolStockKey(ids[3].c_str()));
     relay(true);
+}
+
+// A record of a key's own id goes to it at once; one whose id differs only
+// in case goes to it too, as the key itself answers it; an id it does not
+// hold goes nowhere.
+TEST_F(QuoteLayer, APoolGivesARecordToItsKeyWhateverTheCase) {
+    CStockkeyPoolMgr pool;
+    ASSERT_TRUE(pool.AddPoolStockKey("2330.TW"));
+    CStockKey* key = pool.GetPoolStockKey("2330.TW");
+    ASSERT_NE(key, nullptr);
+    struct Case {
+        const char* id;
+        bool taken;
+    } cases[] = {{"2330.TW", true}, {"2330.tw", true}, {"2330.TWX", false}, {"2330.T", false}, {"2317.TW", false}};
+    for (const Case& c : cases) {
+        char rec[64] = {};
+        std::strncpy(rec, c.id, 19);
+        EXPECT_EQ(pool.DoVDSDataNotify(VDS_QUOTE, reinterpret_cast<LPARAM>(rec)), c.taken ? key : nullptr) << c.id;
+    }
 }
 
 TEST_F(QuoteLayer, FieldReadsAndTheirTexts) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <utility>
 #include <vector>
@@ -134,6 +135,72 @@ TEST(QuoteUpdater, PriceLevelsKeepOneRowForEachPriceAndSide) {
             EXPECT_EQ(levels->RowData(r)[2], side == 1 ? '0' : '1') << r;
         }
     }
+}
+
+// A trade stamps each quote field it changes with the next sequence number,
+// in the order the updater sets them, and leaves the others' stamps alone.
+TEST(QuoteUpdater, ATradeStampsOnlyTheFieldsItChangesInOrder) {
+    qv::SymbolStatic st;
+    st.id = "2330.TW";
+    qv::SymbolData data(st);
+    qv::QuoteUpdater up;
+    up.Attach(&data);
+    up.StartDay(20240605);
+    up.ApplyTrade({9 * 3600, 60000, 5, 1, 59900, 60000});
+    const uint64_t first = data.QuoteSeq();
+    std::map<int, uint64_t> before;
+    for (int fid : {FID_TIME, FID_PRICE, FID_VOLUME, FID_SIDE, FID_SIDE2_VOLUME, FID_OPEN, FID_HIGH, FID_LOW, FID_BID, FID_ASK})
+        before[fid] = data.FieldSeq(fid);
+    up.ApplyTrade({9 * 3600, 60000, 5, 1, 59900, 60000});   // the same trade again
+    for (const auto& [fid, seq] : before) EXPECT_EQ(data.FieldSeq(fid), seq) << "unchanged field " << fid;
+    const int changed[] = {FID_PREV_PRICE, FID_TOTAL_VOLUME, FID_TRADE_COUNT, FID_SIDE1_VOLUME};
+    for (size_t i = 0; i < std::size(changed); ++i) EXPECT_EQ(data.FieldSeq(changed[i]), first + 1 + i) << changed[i];
+    EXPECT_EQ(data.QuoteSeq(), first + std::size(changed));
+    EXPECT_EQ(data.Field(FID_PREV_PRICE), 60000);
+    EXPECT_EQ(data.Field(FID_TOTAL_VOLUME), 10);
+    EXPECT_EQ(data.Field(FID_TRADE_COUNT), 2);
+    EXPECT_EQ(data.Field(FID_SIDE1_VOLUME), 10);
+    // a plain SetField goes on from the writer's last number
+    data.SetField(FID_CHANGE, 1);
+    EXPECT_EQ(data.FieldSeq(FID_CHANGE), first + std::size(changed) + 1);
+}
+
+// A series keeps the room of its rows through a Clear: the rows appended
+// after it start empty all the same, and a copy holds the rows in use.
+TEST(TickSeries, RowsAfterAClearStartEmptyAndCopiesHoldTheRowsInUse) {
+    qv::SymbolData data(qv::SymbolStatic{});
+    qv::TickSeries& s = *data.EnsureTicks(TICK_TRADE);
+    for (int i = 0; i < 100; ++i) {
+        int32_t* r = s.AppendRow();
+        for (int c = 0; c < s.Width(); ++c) EXPECT_EQ(r[c], QV_MISSING) << i;
+        for (int c = 0; c < s.Width(); ++c) r[c] = i * 100 + c;
+    }
+    ASSERT_EQ(s.Count(), 100);
+    EXPECT_EQ(s.Get(57, 3), 5703);
+    const uint32_t reloads = s.Reloads();
+    s.Clear();
+    EXPECT_EQ(s.Count(), 0);
+    EXPECT_EQ(s.Reloads(), reloads + 1);
+    s.AppendRow()[1] = 42;
+    s.AppendRow()[2] = 43;
+    for (int c = 0; c < s.Width(); ++c) {
+        EXPECT_EQ(s.Get(0, c), c == 1 ? 42 : QV_MISSING) << c;
+        EXPECT_EQ(s.Get(1, c), c == 2 ? 43 : QV_MISSING) << c;
+    }
+    qv::TickSeries copy(s);
+    ASSERT_EQ(copy.Count(), 2);
+    EXPECT_EQ(copy.Get(0, 1), 42);
+    EXPECT_EQ(copy.Version(), s.Version());
+    copy.AppendRow()[0] = 7;   // the copy grows on its own
+    EXPECT_EQ(copy.Get(2, 0), 7);
+    EXPECT_EQ(s.Count(), 2);
+    qv::TickSeries assigned(TICK_PRICE_LEVELS, qv::TickKindFields(TICK_PRICE_LEVELS));
+    assigned = copy;
+    EXPECT_EQ(assigned.Kind(), TICK_TRADE);
+    ASSERT_EQ(assigned.Count(), 3);
+    EXPECT_EQ(assigned.Get(2, 0), 7);
+    s.Reserve(1000);
+    EXPECT_EQ(s.Count(), 2) << "room is not rows";
 }
 
 } // namespace

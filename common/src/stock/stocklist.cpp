@@ -67,6 +67,7 @@ BOOL CStockTable::AddEntry(const char* id, int position) {
     for (;;) {
         void* value = nullptr;
         if (!table->Lookup(id, value)) {
+            table->NoteId(id);
             table->SetAt(id, reinterpret_cast<void*>(static_cast<intptr_t>(position)));
             return TRUE;
         }
@@ -78,12 +79,14 @@ BOOL CStockTable::AddEntry(const char* id, int position) {
 
 int CStockTable::LookupFirst(const char* id) const {
     void* value = nullptr;
-    if (!id || !Lookup(id, value)) return -1;
+    if (!id || !MayHold(id) || !Lookup(id, value)) return -1;
     return static_cast<int>(reinterpret_cast<intptr_t>(value));
 }
 
 BOOL CStockTable::LookupAll(const char* id, CUIntArray* positions) const {
     if (!positions || !id) return FALSE;
+    // a chained table holds only ids this one holds
+    if (!MayHold(id)) return FALSE;
     BOOL found = FALSE;
     for (const CStockTable* table = this; table; table = table->m_pChain) {
         void* value = nullptr;
@@ -97,6 +100,7 @@ BOOL CStockTable::LookupAll(const char* id, CUIntArray* positions) const {
 
 void CStockTable::Clear() {
     RemoveAll();
+    m_filter[0] = m_filter[1] = m_filter[2] = m_filter[3] = 0;
     delete m_pChain;
     m_pChain = nullptr;
 }

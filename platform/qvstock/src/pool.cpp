@@ -358,8 +358,13 @@ CStockKey* CStockkeyPoolMgr::DoVDSDataNotify(WPARAM kind, LPARAM data) {
     case VDS_QUOTE: case VDS_QUOTE_TICK: case VDS_TICK: case VDS_TICK_RELOAD:
     case VDS_DB_DATA: case VDS_BAR_DATA: case VDS_HIST_DAY: {
         const char* rec = reinterpret_cast<const char*>(data);
-        CStockKey* key = FindForNotify(std::string_view(rec, strnlen(rec, 19)));
+        const std::string_view id(rec, strnlen(rec, 19));
+        CStockKey* key = FindForNotify(id);
         if (!key) return nullptr;
+        // A record of the key's own symbol id, byte for byte, is surely the
+        // key's (what its OnVDSDataNotify would answer, without the copy and
+        // the case-blind compares).
+        if (const qv::SymbolData* own = key->GetData(); own && own->Id() == id) return key;
         return key->OnVDSDataNotify(kind, data) ? key : nullptr;
     }
     case VDS_SYMBOL_TABLE:

@@ -127,11 +127,23 @@ const std::string& TickSeries::Text(int row, int column) const {
     return texts_[static_cast<size_t>(at)];
 }
 
-int32_t* TickSeries::AppendRow() {
-    data_.resize(static_cast<size_t>(count_ + 1) * static_cast<size_t>(width_), QV_MISSING);
-    ++count_;
-    ++version_;
-    return RowData(count_ - 1);
+TickSeries::TickSeries(const TickSeries& other)
+    : subscribed(other.subscribed), kind_(other.kind_), width_(other.width_), count_(other.count_),
+      version_(other.version_), reloads_(other.reloads_),
+      data_(other.data_.begin(), other.data_.begin() + static_cast<std::ptrdiff_t>(other.count_) * other.width_),
+      text_(other.text_), column_(other.column_), texts_(other.texts_) {}
+
+TickSeries& TickSeries::operator=(const TickSeries& other) {
+    if (this != &other) {
+        TickSeries copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+void TickSeries::Grow() {
+    const size_t need = static_cast<size_t>(count_ + 1) * static_cast<size_t>(width_);
+    data_.resize(std::max({need, data_.size() * 2, static_cast<size_t>(16) * static_cast<size_t>(width_)}), QV_MISSING);
 }
 
 void TickSeries::SetText(int row, int column, std::string_view text) {
@@ -147,7 +159,6 @@ void TickSeries::SetText(int row, int column, std::string_view text) {
 }
 
 void TickSeries::Clear() {
-    data_.clear();
     texts_.clear();
     count_ = 0;
     ++version_;
@@ -155,7 +166,8 @@ void TickSeries::Clear() {
 }
 
 void TickSeries::Reserve(int rows) {
-    if (rows > 0) data_.reserve(static_cast<size_t>(rows) * static_cast<size_t>(width_));
+    const size_t want = rows > 0 ? static_cast<size_t>(rows) * static_cast<size_t>(width_) : 0;
+    if (want > data_.size()) data_.resize(want, QV_MISSING);
 }
 
 SymbolData::SymbolData(SymbolStatic st) : static_(std::move(st)) {

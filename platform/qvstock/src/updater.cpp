@@ -12,7 +12,7 @@ namespace qv {
 
 namespace {
 
-int SecsOfDay(int secs) { return ((secs % 86400) + 86400) % 86400; }
+int SecsOfDay(int secs) { return secs >= 0 && secs < 86400 ? secs : ((secs % 86400) + 86400) % 86400; }
 
 int Pow10(int n) {
     int p = 1;
@@ -73,30 +73,34 @@ void QuoteUpdater::ApplyTrade(const TradeUpdate& t) {
     const int td = tradeDate_;
     const int secs = SecsOfDay(t.secs);
     const int32_t prev = d.Field(FID_PRICE);
-    d.SetField(FID_TIME, secs);
-    if (prev != QV_MISSING) d.SetField(FID_PREV_PRICE, prev);
-    d.SetField(FID_PRICE, t.price);
-    d.SetField(FID_VOLUME, t.volume);
     volume_ += t.volume;
     priced_ += static_cast<int64_t>(t.price) * t.volume;
     ++trades_;
-    d.SetField(FID_TOTAL_VOLUME, static_cast<int32_t>(std::min<int64_t>(volume_, INT32_MAX)));
-    d.SetField(FID_TRADE_COUNT, trades_);
-    int side = t.side == 1 ? '1' : (t.side == 2 ? '2' : QV_MISSING);
-    d.SetField(FID_SIDE, side);
     if (t.side == 1) side1_ += t.volume;
     else if (t.side == 2) side2_ += t.volume;
-    if (t.side) {
-        d.SetField(FID_SIDE1_VOLUME, static_cast<int32_t>(std::min<int64_t>(side1_, INT32_MAX)));
-        d.SetField(FID_SIDE2_VOLUME, static_cast<int32_t>(std::min<int64_t>(side2_, INT32_MAX)));
-    }
-    if (d.Field(FID_OPEN) == QV_MISSING) d.SetField(FID_OPEN, t.price);
-    int32_t hi = d.Field(FID_HIGH), lo = d.Field(FID_LOW);
-    if (hi == QV_MISSING || t.price > hi) d.SetField(FID_HIGH, t.price);
-    if (lo == QV_MISSING || t.price < lo) d.SetField(FID_LOW, t.price);
-    if (t.bid != QV_MISSING || t.ask != QV_MISSING) {
-        d.SetField(FID_BID, t.bid);
-        d.SetField(FID_ASK, t.ask);
+    const int side = t.side == 1 ? '1' : (t.side == 2 ? '2' : QV_MISSING);
+    const int32_t totalVolume = static_cast<int32_t>(std::min<int64_t>(volume_, INT32_MAX));
+    {
+        SymbolData::FieldWriter w(d);
+        w.Set(FID_TIME, secs);
+        if (prev != QV_MISSING) w.Set(FID_PREV_PRICE, prev);
+        w.Set(FID_PRICE, t.price);
+        w.Set(FID_VOLUME, t.volume);
+        w.Set(FID_TOTAL_VOLUME, totalVolume);
+        w.Set(FID_TRADE_COUNT, trades_);
+        w.Set(FID_SIDE, side);
+        if (t.side) {
+            w.Set(FID_SIDE1_VOLUME, static_cast<int32_t>(std::min<int64_t>(side1_, INT32_MAX)));
+            w.Set(FID_SIDE2_VOLUME, static_cast<int32_t>(std::min<int64_t>(side2_, INT32_MAX)));
+        }
+        if (d.Field(FID_OPEN) == QV_MISSING) w.Set(FID_OPEN, t.price);
+        const int32_t hi = d.Field(FID_HIGH), lo = d.Field(FID_LOW);
+        if (hi == QV_MISSING || t.price > hi) w.Set(FID_HIGH, t.price);
+        if (lo == QV_MISSING || t.price < lo) w.Set(FID_LOW, t.price);
+        if (t.bid != QV_MISSING || t.ask != QV_MISSING) {
+            w.Set(FID_BID, t.bid);
+            w.Set(FID_ASK, t.ask);
+        }
     }
     // direction glyphs of the last five trades
     char g = prev == QV_MISSING || t.price == prev ? 'E' : (t.price > prev ? 'U' : 'D');
@@ -106,8 +110,13 @@ void QuoteUpdater::ApplyTrade(const TradeUpdate& t) {
 
     const int32_t ref = d.Field(FID_REF);
     const int32_t change = ref == QV_MISSING ? QV_MISSING : t.price - ref;
-    const int32_t ratio =
-        ref == QV_MISSING || ref == 0 ? QV_MISSING : static_cast<int32_t>((static_cast<int64_t>(change) * 10000) / ref);
+    // the change in hundredths of a per cent; a 32-bit division whenever the
+    // product fits (the same quotient, a far shorter division)
+    int32_t ratio = QV_MISSING;
+    if (ref != QV_MISSING && ref != 0) {
+        if (change >= -214748 && change <= 214748) ratio = (change * 10000) / ref;
+        else ratio = static_cast<int32_t>((static_cast<int64_t>(change) * 10000) / ref);
+    }
 
     if (TickSeries* s = d.Ticks(TICK_TRADE)) {
         int32_t* r = s->AppendRow();

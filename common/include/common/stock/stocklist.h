@@ -12,6 +12,7 @@
 #include "win32/cobject.h"
 #include "win32/cstring.h"
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,12 @@ class CStockKey;
 // Full symbol id -> list position. A symbol at several positions keeps its
 // first position here and every further one in the chained table (made on
 // demand, recursively; deleting a table deletes its chain).
+//
+// Every pane asks its table about every quote notification, and most ids are
+// not in it: a 256-bit filter of the ids held (one bit each, from a hash
+// read off the id's bytes) answers those without the map. The filter only
+// ever holds a superset of the ids, so it is kept by AddEntry and Clear, the
+// only ways to change the table (the map's own setters are hidden).
 class CStockTable : public CMapStringToPtr {
 public:
     CStockTable();
@@ -39,7 +46,33 @@ public:
     void Clear();
     const CStockTable* GetChain() const { return m_pChain; }
 
+    // The filter's bit of an id (0-255).
+    static unsigned FilterBit(const char* id) {
+        // the bytes gathered a word at a time, then one multiply
+        uint64_t w[3] = {0, 0, 0};
+        unsigned n = 0;
+        for (; n < 24 && id[n]; ++n) w[n >> 3] |= static_cast<uint64_t>(static_cast<unsigned char>(id[n])) << ((n & 7) * 8);
+        uint64_t h = w[0] ^ (w[1] * 0xC2B2AE3D27D4EB4FULL) ^ (w[2] * 0x165667B19E3779F9ULL) ^ (static_cast<uint64_t>(n) << 59);
+        h *= 0x9E3779B97F4A7C15ULL;
+        return static_cast<unsigned>(h >> 56);
+    }
+    // Whether the table may hold an id: false means it surely does not.
+    bool MayHold(const char* id) const {
+        const unsigned bit = FilterBit(id);
+        return (m_filter[bit >> 6] >> (bit & 63)) & 1;
+    }
+
 private:
+    // changed only through AddEntry and Clear, which keep the filter
+    using CMapStringToPtr::SetAt;
+    using CMapStringToPtr::operator[];
+    using CMapStringToPtr::RemoveKey;
+    using CMapStringToPtr::RemoveAll;
+    void NoteId(const char* id) {
+        const unsigned bit = FilterBit(id);
+        m_filter[bit >> 6] |= 1ULL << (bit & 63);
+    }
+    uint64_t m_filter[4] = {0, 0, 0, 0};
     CStockTable* m_pChain = nullptr;
 };
 

@@ -7,6 +7,7 @@
 // a copy for another thread is made with CStockKey::fnDupCopy.
 #include "qvstock/qvdefs.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -63,6 +64,11 @@ struct SymbolStatic {
 class TickSeries {
 public:
     TickSeries(int kind, std::vector<int16_t> fields, std::vector<bool> textColumns = {});
+    // A copy holds the rows in use only, not the room kept for more.
+    TickSeries(const TickSeries& other);
+    TickSeries& operator=(const TickSeries& other);
+    TickSeries(TickSeries&&) noexcept = default;
+    TickSeries& operator=(TickSeries&&) noexcept = default;
 
     int Kind() const { return kind_; }
     int Count() const { return count_; }
@@ -79,7 +85,17 @@ public:
     const int32_t* RowData(int row) const { return &data_[static_cast<size_t>(row) * static_cast<size_t>(width_)]; }
 
     // Appends a row (values in column order; missing columns get QV_MISSING).
-    int32_t* AppendRow();
+    // The rows live in one buffer that only grows: a Clear keeps its room,
+    // so a day after the first appends without allocating.
+    int32_t* AppendRow() {
+        const size_t at = static_cast<size_t>(count_) * static_cast<size_t>(width_);
+        if (at + static_cast<size_t>(width_) > data_.size()) Grow();
+        int32_t* row = data_.data() + at;
+        std::fill_n(row, width_, QV_MISSING);
+        ++count_;
+        ++version_;
+        return row;
+    }
     // Stores a text into a text column of a row.
     void SetText(int row, int column, std::string_view text);
     // Replaces the whole series (a reload).
@@ -95,12 +111,13 @@ public:
     bool subscribed = false;
 
 private:
+    void Grow();
     int kind_;
     int width_;
     int count_ = 0;
     uint32_t version_ = 0;
     uint32_t reloads_ = 0;
-    std::vector<int32_t> data_;
+    std::vector<int32_t> data_;   // room for the rows: the first count_ rows are in use
     std::vector<bool> text_;
     std::array<int8_t, QV_FIELD_COUNT> column_;
     std::vector<std::string> texts_;
@@ -132,6 +149,31 @@ public:
         slot = v;
         fieldSeq_[static_cast<size_t>(fid)] = ++seq_;
     }
+    // Sets fields one after the other as SetField does (the same values and
+    // sequence numbers), with the newest sequence number held in a register
+    // until the writer ends and no branch on whether a value changed: for
+    // the many fields of one update.
+    class FieldWriter {
+    public:
+        explicit FieldWriter(SymbolData& d) : d_(d), seq_(d.seq_) {}
+        ~FieldWriter() { d_.seq_ = seq_; }
+        FieldWriter(const FieldWriter&) = delete;
+        FieldWriter& operator=(const FieldWriter&) = delete;
+        void Set(int fid, int32_t v) {
+            if (fid < 0 || fid >= QV_FIELD_COUNT) return;
+            int32_t& slot = d_.fields_[static_cast<size_t>(fid)];
+            uint64_t& stamp = d_.fieldSeq_[static_cast<size_t>(fid)];
+            const bool changed = slot != v;
+            slot = v;
+            seq_ += changed;
+            stamp = changed ? seq_ : stamp;
+        }
+
+    private:
+        SymbolData& d_;
+        uint64_t seq_;
+    };
+
     // Text of a text field ("" when none).
     const std::string& Text(int fid) const;
     bool HasText(int fid) const;
