@@ -717,6 +717,91 @@ TEST_F(TickChartFromTheOpen, TheNewestStrokesRowsAreThoseOfThePlainWalk) {
     EXPECT_GT(manyRecords, 0) << "no rows from more than four records";
 }
 
+// A chart that is not painted for minutes keeps the left edge of its
+// strokes where the last paint left it: trade after trade, the rows from
+// that edge (kept for the closed minutes, read again for the newest) are
+// those of the plain walk, through new minutes, a moved edge and a resize,
+// and the picture painted at the end equals a full paint.
+TEST_F(TickChartFromTheOpen, RowsKeptBetweenPaintsAreThoseOfThePlainWalk) {
+    CTickChartWnd* chart = MakeChart("2330.TW", 1);
+    ASSERT_NE(chart, nullptr);
+    CStockKey* key = pane->GetStockKey();
+    Run(125);
+    Picture(chart);
+    int compared = 0, withRows = 0;
+    for (int second = 0; second < 600; ++second) {
+        if (second == 300) Picture(chart);   // the edge moves on
+        if (second == 400) pane->SendMessage(WM_SIZE, 0, MAKELPARAM(700, 500));
+        Run(1);
+        Areas a;
+        ASSERT_TRUE(chart->GetAreas(nullptr, a));
+        const CRect price = a[tickchart::kPrice];
+        // The edge the trade itself worked from: its strip's left (the
+        // chart draws lines, and no benchmark).
+        const int x0 = chart->GetPriceStrip().left;
+        if (chart->GetPriceStrip().IsRectEmpty() || x0 <= price.left) continue;
+        bool extreme = false, plainExtreme = false;
+        int records = 0;
+        const CTickChartWnd::StripRows rows = chart->NewestStrokeRows(key, price, x0, extreme);
+        const CTickChartWnd::StripRows plain = PlainStrokeRows(chart, key, price, x0, plainExtreme, records);
+        ASSERT_EQ(rows.top, plain.top) << second;
+        ASSERT_EQ(rows.bottom, plain.bottom) << second;
+        ASSERT_TRUE(rows.SameScale(plain)) << second;
+        if (plain.top <= plain.bottom) {
+            ++withRows;
+            EXPECT_EQ(extreme, plainExtreme) << second;
+        }
+        ++compared;
+    }
+    EXPECT_GT(compared, 400);
+    EXPECT_GT(withRows, 300) << "the trades' edges gave no rows";
+    const std::string incremental = Picture(chart);
+    chart->InvalidateRect(nullptr, TRUE);
+    const std::string full = Picture(chart);
+    ASSERT_FALSE(full.empty());
+    EXPECT_TRUE(incremental == full) << "the picture after minutes without a paint differs from a full paint";
+}
+
+// Trade after trade without a paint, in a volume area of its own and
+// overlaid: the price and volume strips a trade works out from what the
+// trades before kept of the closed minutes are those worked out from all
+// the minutes again.
+TEST_F(TickChartFromTheOpen, StripsFromKeptMinutesAreThoseFromAllTheMinutes) {
+    for (const int volume : {2, 3}) {
+        SCOPED_TRACE(volume);
+        CTickChartWnd* chart = MakeChart("2330.TW", 1);
+        ASSERT_NE(chart, nullptr);
+        CTickModeData edited(*pane->GetTickModeData(1));
+        edited.SetVolume(volume);
+        pane->ApplyModeData(&edited);
+        win32ui::PumpMessagesUntil([] { return false; }, 20);
+        Run(125);
+        Picture(chart);
+        ASSERT_EQ(chart->GetVolMode(), volume == 2 ? 1 : 2);
+        int volumeStrips = 0;
+        for (int second = 0; second < 900; ++second) {
+            if (second == 500) Picture(chart);
+            Run(1);
+            Areas a;
+            ASSERT_TRUE(chart->GetAreas(nullptr, a));
+            CRect keptPrice, keptVolume, price, vol;
+            chart->CalcNewestPriceRect(keptPrice, nullptr, &a);
+            chart->CalcNewestVolumeRect(keptVolume, nullptr, &a);
+            chart->ForgetClosedMinutesForTest();
+            chart->CalcNewestPriceRect(price, nullptr, &a);
+            chart->CalcNewestVolumeRect(vol, nullptr, &a);
+            ASSERT_EQ(keptPrice, price) << second;
+            ASSERT_EQ(keptVolume, vol) << second;
+            if (!vol.IsRectEmpty()) ++volumeStrips;
+        }
+        EXPECT_GT(volumeStrips, 800);
+        const std::string incremental = Picture(chart);
+        chart->InvalidateRect(nullptr, TRUE);
+        EXPECT_TRUE(incremental == Picture(chart)) << "the picture differs from a full paint";
+        TearDownPane();
+    }
+}
+
 // In the closing auction the chart shows its status text in the middle.
 class TickChartInTheClosingAuction : public TickChart {
 protected:

@@ -6,6 +6,7 @@
 #include "client_picture.h"
 
 #include "dizi/flatscrollbar.h"
+#include "dizi/fontref.h"
 #include "dizi/qvtwostatebtn.h"
 #include "panes/tick/lists/ticktswnd.h"
 #include "resources/strings.h"
@@ -274,6 +275,31 @@ TEST_F(TickTS, ColumnWidthsFollowNewTradesAndTheFont) {
     const std::vector<int> larger = ts->GetColumnWidths();
     for (int i = 0; i < ts->GetColumnCount(); ++i)
         EXPECT_GT(larger[static_cast<size_t>(i)], before[static_cast<size_t>(i)]) << "column " << i;
+}
+
+// The list measures its cells on a memory DC of its own and past the font's
+// text cache: each text's width is the one the cache gives on the window's
+// own DC, in both fonts and for digits, separators, signs and the mark.
+TEST_F(TickTS, CellsMeasuredOnTheKeptDCAreAsWideAsOnTheWindowsDC) {
+    CTickTSWnd* ts = MakeList("2330.TW", 4);
+    ASSERT_TRUE(ts);
+    Run(300);
+    CTickModeData* data = pane->GetTickModeData(1);
+    ASSERT_NE(data, nullptr);
+    CDC memory;
+    ASSERT_TRUE(memory.CreateCompatibleDC(nullptr));
+    CClientDC window(ts);
+    const char* texts[] = {"09:00:01", "13:30:00", "1,234,567", "7", "-0.50", "+12.35", "1005.00",
+                           "588.00 \xe5\x9c\x8b", "\xe5\x9c\x8b", "99999999"};
+    for (const int kind : {0, 1}) {
+        CFontRef* font = data->GetSmallerFont(kind);
+        ASSERT_NE(font, nullptr);
+        for (const char* t : texts) {
+            const CString text(t);
+            EXPECT_EQ(font->CalcTextSize(&memory, text).cx, font->CalcTextSizeCached(&window, text).cx)
+                << kind << " " << t;
+        }
+    }
 }
 
 // New trades lay the list out again only when they change whether its rows

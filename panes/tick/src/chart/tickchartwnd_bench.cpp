@@ -106,6 +106,9 @@ void CTickChartWnd::ResetDrawState() {
     m_drawState.Reset();
     m_nStripMinutes = -1;
     m_stripRows = StripRows{};
+    m_nMinuteVolScanned = 0;
+    m_closedStrokes = ClosedStrokeRows{};
+    m_closedVolumeTops = ClosedVolumeTops{};
     for (TickChartDrawState::Curve& c : m_benchState) c = TickChartDrawState::Curve{};
 }
 

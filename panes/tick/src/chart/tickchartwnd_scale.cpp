@@ -734,13 +734,16 @@ BOOL CTickChartWnd::CalcVolumeMax(BOOL& changed) {
     const int n = minutes.Count();
     const int volumeField = minutes.Field(kMinuteVolume), tickVolumeField = minutes.Field(kTickVolume);
     // The maximum only grows within the day: minutes before the last one
-    // drawn keep their volume.
-    const int from = std::max(m_drawState.volume.last, 0);
+    // drawn, and before the last one this scan read, keep their volume (a
+    // chart that is not painted for a while still reads each minute once).
+    if (m_nMinuteVolScanned > n) m_nMinuteVolScanned = 0;
+    const int from = std::max({m_drawState.volume.last, m_nMinuteVolScanned - 1, 0});
     for (int i = (m_nVolMax == 0 ? 0 : from); i < n; ++i) {
         int v = minutes.At(i, volumeField);
         if (v == QV_MISSING) v = minutes.At(i, tickVolumeField);
         if (v != QV_MISSING) m_nVolMax = std::max(m_nVolMax, v);
     }
+    m_nMinuteVolScanned = n;
     changed = m_nVolMax > before;
     return TRUE;
 }

@@ -548,28 +548,27 @@ CTickChartWnd::StripRows CTickChartWnd::NewestStrokeRows(CStockKey* key, const C
     const TickRows minutes(*this, key, m_nMinuteTickKind);
     const int n = minutes.Count();
     const int timeField = minutes.Field(kTickTime), closeField = minutes.Field(kMinuteClose);
-    // The records on the way with their close, the newest first (a strip
-    // over more of them than are kept looks for them again).
-    struct Close {
-        int index, close;
-    };
-    std::array<Close, 4> kept;
-    int nKept = 0;
+    // Minutes below the newest two only close: what an earlier trade found
+    // of them on the same edge and area holds, and the walk stops where it
+    // stopped.
+    ClosedStrokeRows& memo = m_closedStrokes;
+    const int closedEnd = std::max(n - 2, 0);
+    const bool known = memo.key == key && memo.area == area && memo.x0 == x0 && memo.edge >= 0 &&
+                       memo.end <= closedEnd && memo.edge <= memo.end;
+    const int stop = known ? memo.end : 0;
     int edge = -1;
-    for (int i = n - 1; i >= 0; --i) {
+    for (int i = n - 1; i >= stop; --i) {
         const int t = minutes.At(i, timeField);
         if (!IsValidSecondOfDay(t)) continue;
-        const int close = minutes.At(i, closeField);
-        if (!usable(close)) continue;
+        if (!usable(minutes.At(i, closeField))) continue;
         const int x = TimeToX(area, t, FALSE);
         if (x < x0) return rows;   // the strokes come from further left
-        if (nKept < static_cast<int>(kept.size())) kept[static_cast<size_t>(nKept)] = {i, close};
-        ++nKept;
         if (i < n - 1 && x <= x0) {
             edge = i;
             break;
         }
     }
+    if (edge < 0 && known) edge = memo.edge;
     if (edge < 0) return rows;
     // Price differences and tools drawn along with the newest trade may
     // reach rows of their own.
@@ -583,18 +582,10 @@ CTickChartWnd::StripRows CTickChartWnd::NewestStrokeRows(CStockKey* key, const C
     const int openField = minutes.Field(kMinuteOpen), highField = minutes.Field(kMinuteHigh),
               lowField = minutes.Field(kMinuteLow);
     int yTop = INT_MAX, yBottom = INT_MIN;
-    const int stored = std::min(nKept, static_cast<int>(kept.size()));
-    for (int i = n - 1, k = 0; i >= edge; --i) {
-        int close = 0;
-        if (k < stored) {
-            if (kept[static_cast<size_t>(k)].index != i) continue;
-            close = kept[static_cast<size_t>(k++)].close;
-        } else {
-            if (nKept == stored) break;
-            if (!IsValidSecondOfDay(minutes.At(i, timeField))) continue;
-            close = minutes.At(i, closeField);
-            if (!usable(close)) continue;
-        }
+    const auto addRows = [&](int i, int& rowTop, int& rowBottom) {
+        if (!IsValidSecondOfDay(minutes.At(i, timeField))) return;
+        const int close = minutes.At(i, closeField);
+        if (!usable(close)) return;
         const int values[] = {close, minutes.At(i, openField), minutes.At(i, highField), minutes.At(i, lowField)};
         if (i == n - 1) {
             const int high = usable(values[2]) ? values[2] : close, low = usable(values[3]) ? values[3] : close;
@@ -604,10 +595,33 @@ CTickChartWnd::StripRows CTickChartWnd::NewestStrokeRows(CStockKey* key, const C
         for (const int v : values) {
             if (!usable(v)) continue;
             const int y = PriceToY(v, upper, lower, ref, top, bottom, single != FALSE);
-            yTop = std::min(yTop, y);
-            yBottom = std::max(yBottom, y);
+            rowTop = std::min(rowTop, y);
+            rowBottom = std::max(rowBottom, y);
         }
+    };
+    // The closed minutes from the edge on, kept on this scale.
+    const bool sameScale = known && memo.edge == edge && memo.scaled && memo.upper == upper &&
+                           memo.lower == lower && memo.high == top && memo.low == bottom && memo.ref == ref &&
+                           memo.single == single;
+    if (!sameScale) {
+        memo = ClosedStrokeRows{};
+        memo.key = key;
+        memo.area = area;
+        memo.x0 = x0;
+        memo.edge = edge;
+        memo.end = edge;
+        memo.scaled = true;
+        memo.upper = upper;
+        memo.lower = lower;
+        memo.high = top;
+        memo.low = bottom;
+        memo.ref = ref;
+        memo.single = single;
     }
+    for (; memo.end < closedEnd; ++memo.end) addRows(memo.end, memo.top, memo.bottom);
+    yTop = memo.top;
+    yBottom = memo.bottom;
+    for (int i = n - 1; i >= memo.end; --i) addRows(i, yTop, yBottom);
     rows.top = yTop;
     rows.bottom = yBottom;
     rows.upper = upper;
@@ -680,16 +694,73 @@ BOOL CTickChartWnd::CalcNewestVolumeRect(CRect& out, const NewestWalk* priceWalk
         const TickRows minutes(*this, key, m_nMinuteTickKind);
         const int timeField = minutes.Field(kTickTime), volumeField = minutes.Field(kMinuteVolume),
                   tickVolumeField = minutes.Field(kTickVolume);
-        for (int i = minutes.Count() - 1; i >= 0; --i) {
+        const int n = minutes.Count();
+        // One minute's bar: false when its column is left of the strip
+        // (the walk from the newest stops there).
+        const auto bar = [&](int i, int& barTop, bool& right, int& maxX) {
             const int t = minutes.At(i, timeField);
-            if (!IsValidSecondOfDay(t)) continue;
+            if (!IsValidSecondOfDay(t)) return true;
             const int x = TimeToX(area, t, FALSE);
-            if (x < out.left) break;
-            if (x >= out.right) continue;
+            if (x < out.left) return false;
+            if (x >= out.right) {
+                right = true;
+                return true;
+            }
             int v = minutes.At(i, volumeField);
             if (v == QV_MISSING) v = minutes.At(i, tickVolumeField);
-            if (!IsValidNonNegative(v)) continue;
-            top = std::min(top, VolumeToY(v, area, linear != FALSE, maximum));
+            if (!IsValidNonNegative(v)) return true;
+            barTop = std::min(barTop, VolumeToY(v, area, linear != FALSE, maximum));
+            maxX = std::max(maxX, x);
+            return true;
+        };
+        // The newest two minutes are read each time; the closed ones below
+        // them only change the kept top when new ones close.
+        const int closedEnd = std::max(n - 2, 0);
+        bool reachedClosed = true;
+        {
+            bool right = false;
+            int maxX = INT_MIN;
+            for (int i = n - 1; i >= closedEnd; --i)
+                if (!bar(i, top, right, maxX)) {
+                    reachedClosed = false;
+                    break;
+                }
+        }
+        if (reachedClosed) {
+            ClosedVolumeTops& memo = m_closedVolumeTops;
+            const bool known = memo.key == key && memo.area == area && memo.left == out.left &&
+                               memo.linear == linear && memo.maximum == maximum && memo.end <= closedEnd &&
+                               (memo.right == out.right || (!memo.pastRight && memo.maxX < out.right));
+            if (!known) {
+                memo = ClosedVolumeTops{};
+                memo.key = key;
+                memo.area = area;
+                memo.left = out.left;
+                memo.linear = linear;
+                memo.maximum = maximum;
+                // From the newest closed minute down to the strip's left.
+                for (int i = closedEnd - 1; i >= 0; --i)
+                    if (!bar(i, memo.top, memo.pastRight, memo.maxX)) break;
+            } else {
+                // Minutes closed since: a column left of the strip cuts
+                // off everything below it, as the walk from the newest does.
+                for (int i = memo.end; i < closedEnd; ++i) {
+                    int barTop = INT_MAX, maxX = INT_MIN;
+                    bool right = false;
+                    if (!bar(i, barTop, right, maxX)) {
+                        memo.top = INT_MAX;
+                        memo.maxX = INT_MIN;
+                        memo.pastRight = false;
+                        continue;
+                    }
+                    memo.top = std::min(memo.top, barTop);
+                    memo.maxX = std::max(memo.maxX, maxX);
+                    memo.pastRight = memo.pastRight || right;
+                }
+            }
+            memo.end = closedEnd;
+            memo.right = out.right;
+            top = std::min(top, memo.top);
         }
         out.top = std::max<int>(vol.top, top - 1);
     }

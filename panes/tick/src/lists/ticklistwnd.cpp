@@ -228,8 +228,19 @@ void CTickListWnd::MeasureRowCells(CDC* pDC, int row, const CString& markRoom, s
             GetTickText(row, code, text, 0);
             if (code == 99) fontKind = 0;
         }
-        widths[static_cast<size_t>(i)] = GetTextWidth(pDC, fontKind, text, TRUE);
+        // Each row is measured once (its widths are kept), and its texts
+        // are mostly new (the time, the running total): measured without
+        // filling the font's text cache with texts it will not see again.
+        widths[static_cast<size_t>(i)] = GetTextWidthUncached(pDC, fontKind, text);
     }
+}
+
+int CTickListWnd::GetTextWidthUncached(CDC* pDC, int fontKind, const CString& text) {
+    CTickModeData* data = GetHostModeData();
+    if (!data) return 10;
+    CFontRef* font = data->GetSmallerFont(fontKind);
+    if (!font || text.IsEmpty()) return 0;
+    return font->CalcTextSize(pDC, text).cx;
 }
 
 bool CTickListWnd::LastMeasureWidthsHold() const {
@@ -290,9 +301,15 @@ void CTickListWnd::RenewWidthStamp(CTickModeData* data, unsigned generation, int
 }
 
 BOOL CTickListWnd::MeasureWidthsAgain(BOOL titles, BOOL cells, int lo, int hi, const CString& markRoom, CStockKey* key) {
-    // The DC is made only when a text has to be measured.
+    // The kept measuring DC, made when a text is first measured (the
+    // window's own DC if it cannot be made).
     std::optional<CClientDC> dc;
     auto measuringDC = [&]() -> CDC* {
+        if (!m_measureDC) {
+            auto made = std::make_unique<CDC>();
+            if (made->CreateCompatibleDC(nullptr)) m_measureDC = std::move(made);
+        }
+        if (m_measureDC) return m_measureDC.get();
         if (!dc) dc.emplace(this);
         return &*dc;
     };

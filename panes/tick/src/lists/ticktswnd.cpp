@@ -474,7 +474,12 @@ bool CTickTSWnd::UpdateScrollBar(int reason, int barStyleShown) {
     info.nPos = std::max(pos, 0);
     // A trade that leaves the bar as it was does not repaint it.
     const BOOL same = old.nMin == info.nMin && old.nMax == info.nMax && old.nPage == info.nPage && old.nPos == info.nPos;
-    if (!same) m_scroll->SetScrollInfo(&info, TRUE);
+    // The bar repaints whole: while a repaint of it is already pending
+    // (between paints, trade after trade) it is not asked for again.
+    if (!same) {
+        m_scroll->SetScrollInfo(&info, FALSE);
+        InvalidateUnlessPending(m_scroll.get(), nullptr, FALSE);
+    }
     if (!styleShown()) m_scroll->ShowWindow(SW_SHOW);
     return true;
 }

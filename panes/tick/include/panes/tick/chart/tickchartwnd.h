@@ -377,6 +377,12 @@ public:
     // The newest trade's price strip as the last notification worked it out.
     const CRect& GetPriceStrip() const { return m_rcPriceStrip; }
     const TickChartDrawState& GetDrawStateForTest() const { return m_drawState; }
+    // Drops what the strips keep of the closed minutes (the next trade
+    // reads them all again), nothing else.
+    void ForgetClosedMinutesForTest() {
+        m_closedStrokes = ClosedStrokeRows{};
+        m_closedVolumeTops = ClosedVolumeTops{};
+    }
 
     // ---- seconds buckets ----
     void InitChartDrawSecs();
@@ -852,6 +858,7 @@ private:
     int m_nRefLineY = -1;
     int m_nVolMax = 0;
     int m_nVolScanned = 0;   // trades whose volume m_nVolMax covers (tick-by-tick mode)
+    int m_nMinuteVolScanned = 0;   // minutes whose volume m_nVolMax covers (minute modes)
     int m_nVolLabelW = 0;
     int m_nMinPriceIdx, m_nMinPrice, m_nMaxPriceIdx, m_nMaxPrice;
     int m_nMaxMinVolX = 0, m_nMaxMinVolY = 0, m_nMaxMinVol = 0, m_nMaxMinVolShown = 0;
@@ -1011,6 +1018,36 @@ private:
     // full repaint is asked for).
     int m_nStripMinutes = -1;
     StripRows m_stripRows;
+    // The rows of the closed minutes of the newest strokes, kept from one
+    // trade to the next: a trade reads only the minutes that came since
+    // (and the newest two), whatever time went by since the last paint.
+    struct ClosedStrokeRows {
+        CStockKey* key = nullptr;
+        CRect area;
+        int x0 = INT_MIN;
+        int edge = -1;   // the minute at the strip's left edge; -1 none found
+        int end = 0;     // minutes below this one are covered
+        bool scaled = false;   // top and bottom hold rows on the scale below
+        CRect upper, lower;
+        int high = 0, low = 0, ref = 0;
+        BOOL single = TRUE;
+        int top = INT_MAX, bottom = INT_MIN;
+    };
+    ClosedStrokeRows m_closedStrokes;
+    // The top of the closed minutes' volume bars in the newest volume strip
+    // (a volume area of its own), kept the same way.
+    struct ClosedVolumeTops {
+        CStockKey* key = nullptr;
+        CRect area;
+        int left = INT_MIN, right = INT_MIN;
+        BOOL linear = TRUE;
+        double maximum = 0;
+        int end = 0;             // minutes below this one are covered
+        int top = INT_MAX;       // the highest bar's top among them
+        int maxX = INT_MIN;      // the rightmost column among their bars
+        bool pastRight = false;  // one of them stood right of the strip
+    };
+    ClosedVolumeTops m_closedVolumeTops;
     // The newest strips in tick-by-tick mode: the slots of the newest trades
     // (with their piece of the time axis) and their volume columns.
     [[gnu::noinline]] void NewestTickSlotsRect(CStockKey* key, const tickchart::Areas& a, CRect& out);

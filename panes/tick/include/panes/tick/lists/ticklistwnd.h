@@ -152,6 +152,10 @@ private:
     bool m_titleWidthsMeasured = false;
     std::array<int, kMaxColumns> m_titleWidths{};
     std::vector<RowWidths> m_rowWidths;
+    // A memory DC kept for measuring cell texts: a text's width depends on
+    // the font alone, and a trade's new row is measured without making a
+    // DC of the window each time.
+    std::unique_ptr<CDC> m_measureDC;
     // The last measuring that kept its rows: the same rows measured again
     // with the widths as it left them change nothing.
     struct LastMeasure {
@@ -165,6 +169,8 @@ private:
     LastMeasure m_lastMeasure;
     // The widths of one row's cells (markRoom as MeasureColumnWidths).
     void MeasureRowCells(CDC* pDC, int row, const CString& markRoom, std::array<int, kMaxColumns>& widths);
+    // GetTextWidth's smaller font, measured without the font's text cache.
+    int GetTextWidthUncached(CDC* pDC, int fontKind, const CString& text);
     // The column widths as an array of kMaxColumns (zero past the columns).
     std::array<int, kMaxColumns> CurrentWidths() const;
     // Whether the last measuring's widths are the current ones.
