@@ -90,6 +90,44 @@ TEST(TickKTools, AreaHitsAndTimeLabel) {
     EXPECT_EQ(CTickKWnd::TimeLabelX(230, 40, 250), 210);
 }
 
+// The time axis keeps its labels apart: the first date stays and a label
+// that would run into the one before it is left out.
+TEST(TickKGeometry, AxisLabelsNeverOverlap) {
+    using L = CTickKWnd::AxisLabel;
+    struct Case {
+        const char* what;
+        std::vector<L> labels;
+        std::vector<bool> shown;
+    } cases[] = {
+        // The first full date pushed right to the axis's left end covers
+        // the month that follows three bars later.
+        {"date then month", {{6, 64}, {30, 14}, {207, 14}}, {true, false, true}},
+        {"month just clear of the date", {{6, 64}, {78, 14}}, {true, true}},
+        {"month one pixel too close", {{6, 64}, {77, 14}}, {true, false}},
+        // A skipped label does not hold the next one back.
+        {"run of close labels", {{40, 60}, {60, 14}, {80, 14}, {100, 14}}, {true, false, false, true}},
+        // The last label pulled left from the right end onto its neighbour.
+        {"last pulled onto the one before", {{200, 14}, {236, 40}}, {true, false}},
+        {"bars outside the chart", {{1, 14}, {120, 14}, {245, 14}}, {false, true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<RECT> r = CTickKWnd::PlaceAxisLabels(c.labels, 2, 244, 2, 250, 100, 114);
+        ASSERT_EQ(r.size(), c.labels.size());
+        std::vector<RECT> drawn;
+        for (size_t i = 0; i < r.size(); ++i) {
+            const bool shown = r[i].right > r[i].left;
+            EXPECT_EQ(shown, c.shown[i]) << "label " << i;
+            if (!shown) continue;
+            EXPECT_GE(r[i].left, 2);
+            EXPECT_LE(r[i].right, 250);
+            EXPECT_EQ(r[i].right - r[i].left, c.labels[i].width + (c.labels[i].width % 2 ? 0 : 1));
+            for (const RECT& o : drawn) EXPECT_GE(r[i].left, o.right + CTickKWnd::kAxisLabelGap) << "label " << i;
+            drawn.push_back(r[i]);
+        }
+    }
+}
+
 TEST(TickKGeometry, LayoutAndSplit) {
     const CTickKWnd::Geometry l = CTickKWnd::CalcLayout(RECT{0, 0, 300, 200}, 40, 12);
     EXPECT_EQ(l.priceScale.left, 258);
@@ -194,6 +232,31 @@ TEST_F(TickKChild, ShowsTheNewestBarsAndFollowsTrades) {
     if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
         std::filesystem::create_directories(dir);
         EXPECT_TRUE(win32ui::RenderWindowToPng(pane->m_hWnd, (std::string(dir) + "/tick-kline-day.png").c_str()));
+    }
+}
+
+// At every width and at a daily and a five-minute frequency the drawn time
+// labels stay apart, and the first bar's full date is the first of them.
+TEST_F(TickKChild, TimeAxisLabelsStayApartAtEveryWidth) {
+    CTickKWnd* chart = ShowKChild("2330.TW");
+    ASSERT_NE(chart, nullptr);
+    host.ShowWindow(SW_SHOW);
+    for (int freq : {kDay, kMin5}) {
+        if (freq != kDay) chart->SendMessage(WM_COMMAND, tickkfreq::CommandOf(freq), 0);
+        for (int width : {160, 215, 240, 248, 300, 420, 640}) {
+            SCOPED_TRACE(testing::Message() << "frequency " << freq << ", width " << width);
+            chart->MoveWindow(0, 0, width, 240, FALSE);
+            chart->InvalidateRect(nullptr, TRUE);
+            chart->UpdateWindow();
+            const auto& drawn = chart->GetDrawnAxisLabels();
+            const auto& labels = chart->GetEngine()->GetTimeLabels();
+            ASSERT_FALSE(drawn.empty());
+            ASSERT_FALSE(labels.empty());
+            EXPECT_EQ(std::string(drawn.front().text), std::string(labels.front().text)) << "the first date stays";
+            for (size_t i = 1; i < drawn.size(); ++i)
+                EXPECT_GE(drawn[i].rect.left, drawn[i - 1].rect.right + CTickKWnd::kAxisLabelGap)
+                    << drawn[i - 1].text.GetString() << " / " << drawn[i].text.GetString();
+        }
     }
 }
 

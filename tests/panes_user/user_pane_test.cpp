@@ -567,6 +567,33 @@ TEST_F(UserPane, WarrantPageCollapsesAndExpands)
     EXPECT_TRUE(sink->GetShortcutBar()->IsWindowVisible());
 }
 
+// A right click at `at` in the pane's page: how many menus opened, and
+// whether the pane's menu (its settings item) was among them; a picture of
+// the menu goes to `picture`.
+struct PageMenu {
+    int shown = 0;
+    bool settingsOffered = false;
+};
+PageMenu RightClickInPage(CQVHtmlCtrl* ctrl, POINT at, const char* picture)
+{
+    PageMenu menu;
+    win32ui::PumpMessagesUntil([] { return false; }, 300);
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        ++menu.shown;
+        menu.settingsOffered = popup->FindControl(xtpControlError, 6115, FALSE, TRUE) != nullptr;
+        if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+            std::filesystem::create_directories(dir);
+            popup->UpdateWindow();
+            EXPECT_TRUE(win32ui::RenderWindowToPng(popup->GetSafeHwnd(), (std::string(dir) + "/" + picture).c_str()));
+        }
+        return 0;
+    });
+    EXPECT_TRUE(sorvik::test::ClickAt(ctrl->m_hWnd, at, true));
+    win32ui::PumpMessagesUntil([&] { return menu.shown > 0; }, 5000);
+    xtpkit::SetPopupBarResponder(nullptr);
+    return menu;
+}
+
 // A right click in the page opens the pane's menu (its settings item
 // first), as a right click anywhere in the pane does.
 TEST_F(UserPane, RightClickInThePageOpensThePanesMenu)
@@ -578,24 +605,33 @@ TEST_F(UserPane, RightClickInThePageOpensThePanesMenu)
     ASSERT_TRUE(WaitFor(pane, "/user.html"));
     CQVHtmlCtrl* ctrl = pane->GetSink()->GetHtmlCtrl();
     ASSERT_TRUE(ctrl);
-    win32ui::PumpMessagesUntil([] { return false; }, 300);
-    int shown = 0;
-    bool settingsOffered = false;
-    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
-        ++shown;
-        settingsOffered = popup->FindControl(xtpControlError, 6115, FALSE, TRUE) != nullptr;
-        if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
-            std::filesystem::create_directories(dir);
-            popup->UpdateWindow();
-            EXPECT_TRUE(win32ui::RenderWindowToPng(popup->GetSafeHwnd(), (std::string(dir) + "/user-pane-menu.png").c_str()));
-        }
-        return 0;
-    });
-    ASSERT_TRUE(sorvik::test::ClickAt(ctrl->m_hWnd, POINT{120, 60}, true));
-    win32ui::PumpMessagesUntil([&] { return shown > 0; }, 5000);
-    xtpkit::SetPopupBarResponder(nullptr);
-    EXPECT_EQ(shown, 1);
-    EXPECT_TRUE(settingsOffered);
+    const PageMenu menu = RightClickInPage(ctrl, POINT{120, 60}, "user-pane-menu.png");
+    EXPECT_EQ(menu.shown, 1);
+    EXPECT_TRUE(menu.settingsOffered);
+}
+
+// On a warrant page the browser sits inside the shortcut bar: a right click
+// in its page opens the pane's menu all the same, once.
+TEST_F(UserPane, RightClickInTheWarrantPageOpensThePanesMenu)
+{
+    auto* data = new CUserPaneModeData;
+    CUserPaneWnd* pane = Open(data, "Warrant");
+    ASSERT_TRUE(pane);
+    auto* sink = dynamic_cast<CUserHtmlSinkEx*>(pane->GetSink());
+    ASSERT_TRUE(sink);
+    sink->SetShortcutLinks(("0_" + Url("/user.html?h=[SORVIK.HTMLSERVER]")).c_str());
+    pane->Navigate();
+    ASSERT_TRUE(WaitFor(pane, "/user.html"));
+    CQVHtmlCtrl* ctrl = sink->GetHtmlCtrl();
+    ASSERT_TRUE(ctrl);
+    ASSERT_EQ(ctrl->GetParent(), sink->GetShortcutBar());
+    CRect page;
+    ctrl->GetClientRect(&page);
+    ASSERT_GT(page.Width(), 20);
+    ASSERT_GT(page.Height(), 20);
+    const PageMenu menu = RightClickInPage(ctrl, page.CenterPoint(), "warrant-page-menu.png");
+    EXPECT_EQ(menu.shown, 1);
+    EXPECT_TRUE(menu.settingsOffered);
 }
 
 // A zero width or height leaves the page's control as it was; a real size

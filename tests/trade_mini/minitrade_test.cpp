@@ -1744,15 +1744,14 @@ TEST_F(MiniTrade, Pictures) {
         EXPECT_TRUE(win32ui::RenderWindowToPng(
             dlg.GetSafeHwnd(), PicturePath(tw ? "mini-trade-report.png" : "mini-trade-report-cn.png").c_str()));
         dlg.GetRightTab().SetCurSel(0);
-        // The other tick windows of the quote.
-        if (tw) {
-            const char* names[] = {"mini-trade-chart.png", nullptr, "mini-trade-ts.png", "mini-trade-k.png"};
-            for (int tab : {0, 2, 3}) {
-                ASSERT_TRUE(quote->GetContainer()->ShowTab(tab));
-                EXPECT_FALSE(quote->GetContainer()->IsSlotHidden(tab));
-                win32ui::PumpPendingMessages();
-                EXPECT_TRUE(win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), PicturePath(names[tab]).c_str()));
-            }
+        // The other tick windows of the quote, in both editions.
+        const char* names[] = {"mini-trade-chart", nullptr, "mini-trade-ts", "mini-trade-k"};
+        for (int tab : {0, 2, 3}) {
+            ASSERT_TRUE(quote->GetContainer()->ShowTab(tab));
+            EXPECT_FALSE(quote->GetContainer()->IsSlotHidden(tab));
+            win32ui::PumpPendingMessages();
+            const std::string name = std::string(names[tab]) + (tw ? ".png" : "-cn.png");
+            EXPECT_TRUE(win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), PicturePath(name.c_str()).c_str()));
         }
         host.reset();
     }

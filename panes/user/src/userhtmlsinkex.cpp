@@ -134,6 +134,10 @@ int CUserHtmlSinkEx::OnCreate(LPCREATESTRUCT lpcs)
     m_pCtrl->Set3DBorder(FALSE);
     m_pCtrl->SetNoticeParent(TRUE);
     m_pCtrl->SetContextMenu(FALSE);
+    // The page's right clicks come to the bar as WM_CONTEXTMENU; the bar,
+    // a child window that does not handle it, passes it on to this window,
+    // which sends it to the pane as the plain page does.
+    m_pCtrl->SetMenuToParent(TRUE);
 
     // Smaller text on a narrow screen.
     CRect screen(0, 0, 0, 0);

@@ -274,6 +274,25 @@ void CTickKWnd::CalcTimeMarks(CStockKey* key) {
     m_pTAObj->CalcTimeAxis(key, m_rcChart.right - m_rcChart.left, 9 * std::max(static_cast<int>(tm.tmAveCharWidth), 5));
 }
 
+std::vector<RECT> CTickKWnd::PlaceAxisLabels(const std::vector<AxisLabel>& labels, int barLeft, int barRight,
+                                             int left, int right, int top, int bottom) {
+    std::vector<RECT> placed(labels.size(), RECT{});
+    bool any = false;
+    int lastRight = 0;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const AxisLabel& l = labels[i];
+        if (l.x < barLeft || l.x > barRight) continue;
+        RECT r{l.x - l.width / 2, top, l.x + l.width / 2 + 1, bottom};
+        if (r.left < left) OffsetRect(&r, left - r.left, 0);
+        if (r.right > right) OffsetRect(&r, right - r.right, 0);
+        if (any && r.left < lastRight + kAxisLabelGap) continue;
+        placed[i] = r;
+        lastRight = r.right;
+        any = true;
+    }
+    return placed;
+}
+
 BOOL CTickKWnd::LoadBars(CStockKey* key, int freq, BOOL reset) {
     CTickModeData* settings = GetHostModeData();
     if (!key || !settings || !m_pTAObj) return FALSE;
@@ -598,6 +617,7 @@ void CTickKWnd::PaintChart(CDC* dc, bool* sized) {
     *sized = false;
     if (!colours) return;
     dc->FillSolidRect(&client, colours->GetColor(20));
+    m_drawnAxisLabels.clear();
     if (!settings) return;
     SyncToolKey();
     if (!Empty(m_rcChart)) dc->FillSolidRect(&m_rcChart, colours->GetColor(41));
@@ -664,15 +684,19 @@ void CTickKWnd::PaintChart(CDC* dc, bool* sized) {
         CFont* old = font ? dc->SelectObject(font->GetFont()) : nullptr;
         dc->SetBkMode(TRANSPARENT);
         const RECT axis{m_rcChart.left, m_rcChart.bottom, m_rcChart.right, m_rcTimeAxis.bottom};
-        for (const TATimeLabel& l : e.GetTimeLabels()) {
-            const int x = frame.BarX(l.bar);
-            if (x < axis.left || x > axis.right) continue;
-            dc->SetTextColor(colours->GetColor(74));
-            const CSize sz = dc->GetTextExtent(l.text);
-            RECT r{x - static_cast<int>(sz.cx) / 2, axis.top + 2, x + static_cast<int>(sz.cx) / 2 + 1, axis.bottom};
-            if (r.left < axis.left) OffsetRect(&r, axis.left - r.left, 0);
-            if (r.right > m_rcTimeAxis.right) OffsetRect(&r, m_rcTimeAxis.right - r.right, 0);
-            dc->DrawText(l.text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+        const std::vector<TATimeLabel>& labels = e.GetTimeLabels();
+        std::vector<AxisLabel> boxes;
+        boxes.reserve(labels.size());
+        for (const TATimeLabel& l : labels)
+            boxes.push_back(AxisLabel{frame.BarX(l.bar), static_cast<int>(dc->GetTextExtent(l.text).cx)});
+        const std::vector<RECT> placed =
+            PlaceAxisLabels(boxes, axis.left, axis.right, axis.left, m_rcTimeAxis.right, axis.top + 2, axis.bottom);
+        dc->SetTextColor(colours->GetColor(74));
+        for (size_t i = 0; i < labels.size(); ++i) {
+            RECT r = placed[i];
+            if (r.right <= r.left) continue;
+            dc->DrawText(labels[i].text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+            m_drawnAxisLabels.push_back(DrawnAxisLabel{labels[i].text, r});
         }
         if (old) dc->SelectObject(old);
     }

@@ -19,6 +19,7 @@
 #include "win32/ctrl.h"
 
 #include <memory>
+#include <vector>
 
 class CTAObj;
 class CTAStockKey;
@@ -146,6 +147,28 @@ public:
     // Where a time label of width `w` whose left edge would be at `x` goes:
     // pulled left to end at the price strip's right edge `stripRight`.
     static int TimeLabelX(int x, int w, int stripRight) { return x + w > stripRight ? stripRight - w : x; }
+    // One label of the time axis to place: the x of its bar and its text's
+    // width.
+    struct AxisLabel {
+        int x = 0;
+        int width = 0;
+    };
+    // Pixels kept free between two labels of the time axis.
+    static constexpr int kAxisLabelGap = 4;
+    // The text rectangles of the time axis's labels, in bar order: each
+    // centred on its bar, pushed right to start at `left` and left to end at
+    // `right` (the price strip's right edge); a label whose bar lies outside
+    // `barLeft`..`barRight` (the chart), or that would come closer than
+    // kAxisLabelGap to the label drawn before it, is left out (an empty
+    // rectangle), so the first date and any month after it never overlap.
+    static std::vector<RECT> PlaceAxisLabels(const std::vector<AxisLabel>& labels, int barLeft, int barRight,
+                                             int left, int right, int top, int bottom);
+    // The labels the last paint drew on the time axis, left to right.
+    struct DrawnAxisLabel {
+        CString text;
+        RECT rect{};
+    };
+    const std::vector<DrawnAxisLabel>& GetDrawnAxisLabels() const { return m_drawnAxisLabels; }
 
     int GetSupportedToolFlags() override { return 0x1001; }
     BOOL IsToolTarget() override;
@@ -278,4 +301,5 @@ private:
     CToolYValueWnd* m_wndPriceLabel = nullptr;
     CToolYValueWnd* m_wndTimeLabel = nullptr;
     CrossValue m_crossValue;
+    std::vector<DrawnAxisLabel> m_drawnAxisLabels;
 };
