@@ -2113,6 +2113,13 @@ TEST_F(MiniTrade, AnActivatedListRowGoesToItsMiniDialog) {
     win32ui::PumpPendingMessages();
     EXPECT_EQ(FieldText(stock, IDC_VTBAR_SYMBOL), std::string(clicked.Left(clicked.GetLength() - 3).GetString()));
     EXPECT_EQ(dlg.GetLeftTab().GetCurSel(), 0) << "the stock dialog's tab";
+
+    // An id in the short form is taken in the symbol table's form.
+    stock->GetBar().SetDlgItemText(IDC_VTBAR_SYMBOL, "");
+    const CString shortId = symbol.Left(symbol.GetLength() - 3);
+    EXPECT_TRUE(pane->ActivateSymbol(shortId, 1));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(FieldText(stock, IDC_VTBAR_SYMBOL), std::string(shortId.GetString()));
 }
 
 // A header click in a list tab sorts by the column's field, one way and
