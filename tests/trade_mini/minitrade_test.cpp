@@ -2112,6 +2112,13 @@ TEST_F(MiniTrade, AnActivatedListRowGoesToItsMiniDialog) {
     win32ui::PumpPendingMessages();
     EXPECT_EQ(FieldText(stock, IDC_VTBAR_SYMBOL), std::string(clicked.Left(clicked.GetLength() - 3).GetString()));
     EXPECT_EQ(dlg.GetLeftTab().GetCurSel(), 0) << "the stock dialog's tab";
+
+    // An id in the short form is taken in the symbol table's form.
+    stock->GetBar().SetDlgItemText(IDC_VTBAR_SYMBOL, "");
+    const CString shortId = symbol.Left(symbol.GetLength() - 3);
+    EXPECT_TRUE(pane->ActivateSymbol(shortId, 1));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(FieldText(stock, IDC_VTBAR_SYMBOL), std::string(shortId.GetString()));
 }
 
 // A header click in a list tab sorts by the column's field, one way and
@@ -2240,6 +2247,38 @@ TEST_F(MiniTrade, AListTabFollowsNewListsAndUserScrolls) {
     EXPECT_EQ(CWnd::GetFocus(), user->GetGroupCombo()) << "paging by the timer";
     pane->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), reinterpret_cast<LPARAM>(pane->GetSafeHwnd()));
     EXPECT_EQ(CWnd::GetFocus(), pane) << "a scroll by the user";
+}
+
+// A list grid whose parent is no list window has no settings and no page:
+// it paints nothing and lets timers, notifications, clicks and symbols go.
+TEST_F(MiniTrade, AListGridOutsideAListWindowDoesNothing) {
+    sorvik::test::TestColorScheme scheme;
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "h", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+    CMiniTradeQuotePaneWnd pane;
+    ASSERT_TRUE(pane.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &host,
+                            CMiniTradeQuotePaneWnd::kPaneId));
+    pane.InitialUpdate();
+    EXPECT_EQ(pane.GetQuoteModeData(), nullptr);
+    EXPECT_EQ(pane.GetPageView(), nullptr);
+    pane.Invalidate(FALSE);
+    pane.UpdateWindow();
+    EXPECT_FALSE(pane.IsFirstPaintDue());
+    pane.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(280, 190));
+    for (UINT_PTR id : {1, 5, 6, 7, 8, 9, 8060, 8061}) pane.SendMessage(WM_TIMER, id, 0);
+    std::vector<char> record(256, 0);
+    const int32_t event = 4;
+    std::memcpy(record.data() + 72, &event, sizeof event);
+    std::strcpy(record.data() + 76, "ListCntChange");
+    pane.SendMessage(WM_SESSION_NOTIFY, 3, reinterpret_cast<LPARAM>(record.data()));
+    pane.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    pane.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    GetMgrVD()->SetConnState(2);
+    EXPECT_FALSE(pane.ActivateSymbol("2330.TW", 1));
+    EXPECT_FALSE(pane.OpenSymbol("2330.TW"));
+    win32ui::PumpPendingMessages();
+    pane.DestroyWindow();
+    host.DestroyWindow();
 }
 
 // The list grid lives in a tab, not a page: its paging timer runs while

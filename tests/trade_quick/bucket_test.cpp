@@ -275,6 +275,46 @@ TEST_F(Bucket, DamagedFilesAndUnknownSymbols) {
     EXPECT_EQ(kept, std::vector<std::string>({junk[0], junk[1]})) << "kept aside, not overwritten";
 }
 
+// What a grid puts into an order reads back from the tab's element: a
+// spread's contract code, an option combination's leg prices, an overseas
+// order's market and good-till terms. An element of an older file lacks them.
+TEST(BucketKeys, AnOrderReadsBackWithItsContractLegPricesAndGoodTillTerms) {
+    COrder spread;
+    spread.DealType = VT_DEAL_FUTURE_COMBO;
+    spread.ID = "TXFK6";
+    spread.Leg2ID = "TXFL6";
+    spread.SymbolCode = "TXFK6/L6";
+    ASSERT_TRUE(VTPrice::FromText("25.5", &spread.Leg1Price));
+    ASSERT_TRUE(VTPrice::FromText("31", &spread.Leg2Price));
+    COrder gtc;
+    gtc.DealType = VT_DEAL_OVERSEAS;
+    gtc.TT = VT_TT_GTC;
+    gtc.MarketName = "HK&<";
+    gtc.GTCRule = 2;
+    gtc.GTCParam1 = 93000;
+    gtc.GTCParam2 = 20270115;
+    ASSERT_TRUE(VTPrice::FromText("312.4", &gtc.GTCPrice));
+    for (const COrder* o : {&spread, &gtc}) {
+        COrder back;
+        ASSERT_TRUE(QTOrderFromXml(QTOrderToXml(*o), back));
+        EXPECT_EQ(std::string(back.SymbolCode.GetString()), std::string(o->SymbolCode.GetString()));
+        EXPECT_EQ(back.Leg1Price, o->Leg1Price);
+        EXPECT_EQ(back.Leg2Price, o->Leg2Price);
+        EXPECT_EQ(std::string(back.MarketName.GetString()), std::string(o->MarketName.GetString()));
+        EXPECT_EQ(back.GTCRule, o->GTCRule);
+        EXPECT_EQ(back.GTCPrice, o->GTCPrice);
+        EXPECT_EQ(back.GTCParam1, o->GTCParam1);
+        EXPECT_EQ(back.GTCParam2, o->GTCParam2);
+    }
+    EXPECT_TRUE(spread.IsSpreadContract());
+    COrder old;
+    ASSERT_TRUE(QTOrderFromXml("<Order Deal='4' TT='102' ID='0700' Vol='100' />", old));
+    EXPECT_EQ(old.GTCParam1, static_cast<long>(VT_GTC_NO_TIME));
+    EXPECT_EQ(old.GTCParam2, static_cast<long>(VT_GTC_NO_DATE));
+    EXPECT_EQ(old.GoodTillDate(), 0);
+    EXPECT_FALSE(QTOrderFromXml("<Order ID='0700' GTCPrice='x' />", old)) << "a price that does not read drops the order";
+}
+
 TEST(BucketKeys, GuidText) {
     GUID g {0x0A1B2C3D, 0x4E5F, 0xABCD, {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF}};
     EXPECT_EQ(std::string(FormatGuidText(g).GetString()), "0A1B2C3D-4E5F-abcd-0123-456789ABCDEF");

@@ -117,7 +117,9 @@ BOOL CMiniTradeQuotePaneWnd::ActivateSymbol(const CString& symbol, int) {
     if (state != 2 && state != 3) return FALSE;
     CString id = symbol;
     id.Trim();
-    if (id.IsEmpty()) return FALSE;
+    // The symbol table's own form of the id ("2330" -> "2330.TW") from here
+    // on; an id the table does not hold gives no order.
+    if (!NormalizeSymbolID(g_pStockMgr, id)) return FALSE;
     CStockKey* key = GetPoolKey(id);
     if (!key) return FALSE;
     const int deal = minitrade::SymbolKindToTradeType(key->GetSymbolType(), key->GetSubType());
@@ -243,12 +245,20 @@ LRESULT CMiniTradeQuotePaneWnd::WindowProc(UINT message, WPARAM wParam, LPARAM l
         default: break;
         }
         break;
-    case WM_PAINT:
+    case WM_PAINT: {
         if (m_bFirstPaint) {
             m_bFirstPaint = false;
             if (GetQuoteModeData()) SendMessage(WM_COMMAND, 8007, 0);
         }
+        // It paints in its list window's colour scheme; outside a list
+        // window, or before the window has a scheme, nothing is drawn.
+        CMiniTradeUDQuoteWnd* list = GetListWnd();
+        if (!list || !list->GetColorSet()) {
+            CPaintDC dc(this);
+            return 0;
+        }
         break;
+    }
     case WM_VSCROLL: {
         const LRESULT result = CQuotePaneWnd::WindowProc(message, wParam, lParam);
         // A scroll by the user (from the scroll bar or the wheel) takes the

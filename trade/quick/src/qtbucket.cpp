@@ -73,7 +73,8 @@ CString QTOrderToXml(const COrder& o) {
     s.Format("<Order TSID='%s' Account='%s' AccountText='%s' AccountText2='%s' AccountText3='%s' UID='%s' Deal='%d' "
              "TT='%d' BS='%d' OT='%d' PT='%d' Offset='%d' Cond='%d' ID='%s' StockID='%s' Leg2ID='%s' Leg2StockID='%s' "
              "Leg1BS='%d' Leg2BS='%d' Vol='%lld' Price='%s' Price2='%s' Exchange='%s' Currency='%s' DealerCode='%s' "
-             "DealerName='%s' />",
+             "DealerName='%s' SymbolCode='%s' Leg1Price='%s' Leg2Price='%s' MarketName='%s' GTCRule='%d' "
+             "GTCPrice='%s' GTCTime='%ld' GTCDate='%ld' />",
              Esc(o.TSID).GetString(), Esc(o.Account).GetString(), Esc(o.AccountText).GetString(),
              Esc(o.AccountText2).GetString(), Esc(o.AccountText3).GetString(), Esc(o.UID).GetString(), o.DealType,
              o.TT, static_cast<int>(o.BS), o.OT, o.PT, o.Offset, static_cast<int>(o.Cond), Esc(o.ID).GetString(),
@@ -81,7 +82,10 @@ CString QTOrderToXml(const COrder& o) {
              static_cast<int>(o.Leg1BS), static_cast<int>(o.Leg2BS), static_cast<long long>(o.Vol),
              o.Price.IsZero() ? "" : o.Price.Text().c_str(), o.Price2.IsZero() ? "" : o.Price2.Text().c_str(),
              Esc(o.Exchange).GetString(), Esc(o.Currency).GetString(), Esc(o.DealerCode).GetString(),
-             Esc(o.DealerName).GetString());
+             Esc(o.DealerName).GetString(), Esc(o.SymbolCode).GetString(),
+             o.Leg1Price.IsZero() ? "" : o.Leg1Price.Text().c_str(), o.Leg2Price.IsZero() ? "" : o.Leg2Price.Text().c_str(),
+             Esc(o.MarketName).GetString(), o.GTCRule, o.GTCPrice.IsZero() ? "" : o.GTCPrice.Text().c_str(), o.GTCParam1,
+             o.GTCParam2);
     return s;
 }
 
@@ -115,12 +119,22 @@ static BOOL ReadOrderNode(const msxml::IXMLDOMNodePtr& n, COrder& o) {
     o.Currency = Attr(n, "Currency");
     o.DealerCode = Attr(n, "DealerCode");
     o.DealerName = Attr(n, "DealerName");
+    // The spread's contract code, the legs' prices and a good-till order's
+    // terms go to the broker with the order; a file written before they were
+    // kept reads them as an order without them.
+    o.SymbolCode = Attr(n, "SymbolCode");
+    o.MarketName = Attr(n, "MarketName");
+    IntAttr(n, "GTCRule", o.GTCRule);
+    std::int64_t gtc = 0;
+    if (Int64Attr(n, "GTCTime", gtc)) o.GTCParam1 = static_cast<long>(gtc);
+    if (Int64Attr(n, "GTCDate", gtc)) o.GTCParam2 = static_cast<long>(gtc);
     std::int64_t vol = 0;
     if (Int64Attr(n, "Vol", vol)) o.Vol = vol;
     // A quantity or price that does not read drops the order, never a guess.
     CString v;
     if (CXmlUtil::GetAttr(n, "Vol", v) && !Int64Attr(n, "Vol", vol)) return FALSE;
-    return PriceAttr(n, "Price", o.Price) && PriceAttr(n, "Price2", o.Price2);
+    return PriceAttr(n, "Price", o.Price) && PriceAttr(n, "Price2", o.Price2) && PriceAttr(n, "Leg1Price", o.Leg1Price) &&
+           PriceAttr(n, "Leg2Price", o.Leg2Price) && PriceAttr(n, "GTCPrice", o.GTCPrice);
 }
 
 BOOL QTOrderFromXml(const CString& xml, COrder& order) {

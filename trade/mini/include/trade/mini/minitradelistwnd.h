@@ -38,6 +38,8 @@ public:
     void PostNcDestroy() override {}
     CQuoteModeData* GetQuoteModeData() override;
     BOOL IsInPage() override { return FALSE; }
+    // It has no page.
+    CPageViewWnd* GetPageView() const override { return nullptr; }
     // Its grid keeps its hover links and order cursor outside a page.
     BOOL IsMiniTradePane() override { return TRUE; }
     int GetPageSplitState() override { return 0; }
