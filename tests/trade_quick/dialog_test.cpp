@@ -642,7 +642,8 @@ TEST_F(QuickDialog, TheTitleEndsBeforeTheCaptionButtons) {
 
 // At every size the dialog opens at (the four font sizes, with and without
 // the side panel), in both editions, each caption of the ladder's footer
-// buttons and column headers fits whole: nothing is cut to "…".
+// buttons and column headers, and each entry and caption of the bar's order
+// panels, fits whole: nothing is cut to "…".
 TEST_F(QuickDialog, TheLaddersCaptionsFitAtEverySizeTheDialogOpensAt) {
     const char* dir = std::getenv("SORVIK_PICS");
     dlg_.DestroyWindow();
@@ -713,6 +714,60 @@ TEST_F(QuickDialog, TheLaddersCaptionsFitAtEverySizeTheDialogOpensAt) {
                         // Inside the cell's right border.
                         EXPECT_LE(label->GetDrawnTextWidth(), label->GetDrawnRect().Width() - 1)
                             << r << " " << label->GetText().GetString();
+                    }
+                }
+                // The bar's order panels: every entry of the account, kind and
+                // condition lists whole in its selection field, the quantity's
+                // unit and the buttons' captions whole, each control inside the
+                // panel and none over another.
+                CQuickBarWnd3* bar = dlg.GetQuickWnd()->GetBar();
+                for (int slot : {1, 2, 0}) {
+                    SCOPED_TRACE(testing::Message() << "panel " << slot);
+                    bar->SelectBar(CQuickBarWnd3::kFirstBarCmd + static_cast<UINT>(slot));
+                    win32ui::PumpPendingMessages();
+                    CQuickBarBase3* panel = bar->GetCurrentBar();
+                    ASSERT_NE(panel, nullptr);
+                    CRect area;
+                    panel->GetClientRect(&area);
+                    std::vector<std::pair<UINT, CRect>> placed;
+                    auto textWidth = [](CWnd* w, const CString& text) {
+                        CClientDC cdc(w);
+                        CFont* was = cdc.SelectObject(w->GetFont());
+                        const int cx = cdc.GetTextExtent(text).cx;
+                        cdc.SelectObject(was);
+                        return cx;
+                    };
+                    for (UINT id = CQuickBarBase3::kAccountId; id < CQuickBarBase3::kPresetFirst + CQuickBarBase3::kPresetCount; ++id) {
+                        CWnd* c = panel->GetDlgItem(static_cast<int>(id));
+                        if (!c || !c->IsWindowVisible()) continue;
+                        CRect box;
+                        c->GetWindowRect(&box);
+                        panel->ScreenToClient(&box);
+                        EXPECT_TRUE(box.left >= 0 && box.right <= area.right) << id << " inside the panel";
+                        for (const auto& [other, at] : placed) {
+                            CRect both;
+                            // Combos reach down over their lists; their field is one row high.
+                            CRect a(box.left, box.top, box.right, box.top + 10), b(at.left, at.top, at.right, at.top + 10);
+                            EXPECT_FALSE(both.IntersectRect(&a, &b)) << id << " over " << other;
+                        }
+                        placed.emplace_back(id, box);
+                        if (id == CQuickBarBase3::kAccountId || id == CQuickBarBase3::kKindId || id == CQuickBarBase3::kCondId) {
+                            auto* combo = static_cast<CComboBox*>(c);
+                            COMBOBOXINFO info;
+                            ASSERT_TRUE(combo->GetComboBoxInfo(&info)) << id;
+                            ASSERT_GT(combo->GetCount(), 0) << id;
+                            for (int i = 0; i < combo->GetCount(); ++i) {
+                                CString entry;
+                                combo->GetLBText(i, entry);
+                                EXPECT_LE(textWidth(c, entry), info.rcItem.right - info.rcItem.left - 2) << id << " " << entry.GetString();
+                            }
+                        } else if (id != CQuickBarBase3::kSymbolId && id != CQuickBarBase3::kQtyId) {
+                            CString text;
+                            c->GetWindowText(text);
+                            CRect client;
+                            c->GetClientRect(&client);
+                            EXPECT_LE(textWidth(c, text), client.Width() - (id == CQuickBarBase3::kUnitId ? 0 : 2)) << id << " " << text.GetString();
+                        }
                     }
                 }
                 if (dir)

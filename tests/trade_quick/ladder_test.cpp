@@ -502,8 +502,18 @@ TEST_F(QuickTrade, TypedPrices) {
     // Off the tick grid: more decimals than the symbol's, and outside the limits.
     const int row = RestingBuyRow();
     const std::string base = PriceText(row);
+    // The question is the program's yes/no message with the warning sign,
+    // owned by the ladder (a dialog kept on top does not hide it).
+    std::vector<QvMessageBox> asked;
+    sorvik::test::ScopedResponder<QvMessageResponder> qvBoxes;
+    qvBoxes.Install(qvSetMessageResponder, [&](const QvMessageBox& box) {
+        asked.push_back(box);
+        boxTexts_.push_back(box.text);
+        return boxAnswer_;
+    });
     for (std::string typed : {base + "1", std::string("1.00")}) {
         boxTexts_.clear();
+        asked.clear();
         boxAnswer_ = IDNO;
         grid()->GetPriceBox()->SetWindowText(typed.c_str());
         grid()->SendMessage(WM_COMMAND, 25106, 0);
@@ -512,7 +522,12 @@ TEST_F(QuickTrade, TypedPrices) {
         CString m;
         m.LoadString(60519);
         EXPECT_EQ(boxTexts_[0], m.GetString());
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].owner, ladder()->GetSafeHwnd());
+        EXPECT_EQ(asked[0].type & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
+        EXPECT_EQ(asked[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
     }
+    qvBoxes.Restore();
     EXPECT_TRUE(NewBooks().empty()) << "No drops them";
     // On the grid: sent without a question.
     boxTexts_.clear();

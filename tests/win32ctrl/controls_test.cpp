@@ -258,6 +258,39 @@ TEST_F(CtrlTest, FocusMovesBetweenEditsWithKillAndSetFocus) {
     parent.DestroyWindow();
 }
 
+// A combo's parts: the selection field left of the drop button, both inside
+// the combo, the field as wide as the combo less the same frame and button at
+// any width; a record of another size is refused.
+TEST_F(CtrlTest, ComboBoxInfoGivesTheFieldAndTheButton) {
+    RecordingParent parent;
+    ASSERT_TRUE(parent.CreateTop());
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_VISIBLE | CBS_DROPDOWNLIST, CRect(10, 10, 160, 200), &parent, 1));
+    combo.AddString("ROD");
+    int chrome = -1;
+    for (int width : {150, 90}) {
+        SCOPED_TRACE(width);
+        combo.SetWindowPos(nullptr, 0, 0, width, 24, SWP_NOMOVE | SWP_NOZORDER);
+        CRect client;
+        combo.GetClientRect(&client);
+        COMBOBOXINFO info;
+        ASSERT_TRUE(combo.GetComboBoxInfo(&info));
+        const CRect item(info.rcItem), button(info.rcButton);
+        EXPECT_FALSE(item.IsRectEmpty());
+        EXPECT_FALSE(button.IsRectEmpty());
+        EXPECT_GE(item.left, 0);
+        EXPECT_LE(item.right, button.left);
+        EXPECT_LE(button.right, client.right);
+        EXPECT_EQ(info.hwndCombo, combo.GetSafeHwnd());
+        if (chrome >= 0) EXPECT_EQ(client.Width() - item.Width(), chrome);
+        chrome = client.Width() - item.Width();
+    }
+    COMBOBOXINFO wrong;
+    wrong.cbSize = sizeof wrong - 4;
+    EXPECT_FALSE(combo.GetComboBoxInfo(&wrong));
+    parent.DestroyWindow();
+}
+
 TEST_F(CtrlTest, ComboAndListBoxItems) {
     RecordingParent parent;
     ASSERT_TRUE(parent.CreateTop());

@@ -295,6 +295,30 @@ void CQuickBarBase3::ChangeFontAndShowHide(int sideBar, int fontSize) {
     Invalidate();
 }
 
+namespace {
+
+// The width a text takes in a DC.
+int TextWidth(CDC& dc, const CString& text) { return text.IsEmpty() ? 0 : static_cast<int>(dc.GetTextExtent(text).cx); }
+
+// The width a drop-list combo needs to show its longest entry whole: the
+// entry, the field's own margins and the combo's frame and drop button (the
+// part of its width that is not the selection field).
+int ComboNeed(CDC& dc, CComboBox& combo, int width) {
+    int longest = 0;
+    for (int i = 0; i < combo.GetCount(); ++i) {
+        CString entry;
+        combo.GetLBText(i, entry);
+        longest = std::max(longest, TextWidth(dc, entry));
+    }
+    int chrome = GetSystemMetrics(SM_CXVSCROLL) + 6;
+    COMBOBOXINFO info;
+    if (combo.GetComboBoxInfo(&info) && info.rcItem.right > info.rcItem.left)
+        chrome = std::clamp(width - static_cast<int>(info.rcItem.right - info.rcItem.left), 4, width);
+    return longest + chrome + 4;
+}
+
+} // namespace
+
 void CQuickBarBase3::Layout() {
     if (!GetSafeHwnd() || !m_account.GetSafeHwnd()) return;
     CRect rc;
@@ -304,27 +328,73 @@ void CQuickBarBase3::Layout() {
     const int h = kFontPx[fs] + 9;
     const int y1 = std::max(2, (static_cast<int>(rc.Height()) - (2 * h + 6)) / 2), y2 = y1 + h + 6;
     auto w = [fs](int v) { return Scaled(v, fs); };
+    // Each control gets at least the room its text needs at the panel's font
+    // (the widths scale with the panel, the font less so): the combos their
+    // longest entry, the symbol box four characters, the quantity three digits.
+    CClientDC dc(this);
+    CFont* font = m_font.GetSafeHandle() ? &m_font : GetFont();
+    CFont* old = font ? dc.SelectObject(font) : nullptr;
+    enum { kAcc, kSym, kKind, kCond, kQty, kUnit, kCount };
+    CWnd* ctl[kCount] = {&m_account, &m_symbol, &m_kind, &m_cond, &m_qty, &m_unit};
+    int pref[kCount] = {w(kAccountW), w(kSymbolW), w(kKindW), w(kCondW), w(kQtyW), w(kUnitW)};
+    CString unit;
+    m_unit.GetWindowText(unit);
+    const int edge = 2 * GetSystemMetrics(SM_CXEDGE) + 6;
+    int need[kCount] = {0, TextWidth(dc, "8888") + edge, 0, 0, TextWidth(dc, "888") + edge, TextWidth(dc, unit) + 2};
+    for (int i : {kAcc, kKind, kCond}) {
+        ctl[i]->MoveWindow(0, y1, pref[i], h + (i == kAcc ? 200 : 120), FALSE);
+        need[i] = ComboNeed(dc, *static_cast<CComboBox*>(ctl[i]), pref[i]);
+    }
+    const int bw = std::max(w(kButtonW), std::max(TextWidth(dc, Text(IDS_QTBAR_REFRESH)), TextWidth(dc, Text(IDS_QTBAR_SIDE))) + 6);
+    int presetNeed = 0;
+    for (INT_PTR i = 0; i < m_presets.GetSize(); ++i) {
+        CString t;
+        t.Format("%u", m_presets[i]);
+        presetNeed = std::max(presetNeed, TextWidth(dc, t) + 6);
+    }
+    if (old) dc.SelectObject(old);
+    int width[kCount];
+    for (int i = 0; i < kCount; ++i) width[i] = std::max(pref[i], need[i]);
+    const int room = std::max(0, static_cast<int>(rc.Width()) - 2 * kGap);
+    // Shrinks the first `n` controls towards what they need until they and
+    // their gaps fit `avail`, taking from the symbol box first.
+    auto fit = [&](int n, int gaps, int avail) {
+        int total = gaps;
+        for (int i = 0; i < n; ++i) total += width[i];
+        for (int i : {kSym, kQty, kAcc, kKind, kCond, kUnit}) {
+            if (i >= n || total <= avail) continue;
+            const int give = std::min(width[i] - need[i], total - avail);
+            if (give > 0) width[i] -= give, total -= give;
+        }
+        return total <= avail;
+    };
+    // The quantity and its unit end the first row while it has room for
+    // them; otherwise they open the second row, before the presets.
+    const bool qtyFirst = fit(kCount, 4 * kGap + 2, room);
+    if (!qtyFirst) {
+        for (int i = 0; i < kCount; ++i) width[i] = std::max(pref[i], need[i]);
+        fit(kQty, 3 * kGap, room);
+    }
     int x = kGap;
-    m_account.MoveWindow(x, y1, w(kAccountW), h + 200);
-    x += w(kAccountW) + kGap;
-    m_symbol.MoveWindow(x, y1, w(kSymbolW), h);
-    x += w(kSymbolW) + kGap;
-    m_kind.MoveWindow(x, y1, w(kKindW), h + 120);
-    x += w(kKindW) + kGap;
-    m_cond.MoveWindow(x, y1, w(kCondW), h + 120);
-    x += w(kCondW) + kGap;
-    m_qty.MoveWindow(x, y1, w(kQtyW), h);
-    x += w(kQtyW) + 2;
-    m_unit.MoveWindow(x, y1, w(kUnitW), h);
+    for (int i = 0; i < (qtyFirst ? kCount : kQty); ++i) {
+        ctl[i]->MoveWindow(x, y1, width[i], i == kAcc ? h + 200 : i == kKind || i == kCond ? h + 120 : h);
+        x += width[i] + (i == kQty ? 2 : kGap);
+    }
+    int left = kGap;
+    if (!qtyFirst) {
+        m_qty.MoveWindow(left, y2, width[kQty], h);
+        left += width[kQty] + 2;
+        m_unit.MoveWindow(left, y2, width[kUnit], h);
+        left += width[kUnit] + kGap;
+    }
     // Second row: the presets, then refresh and the side-panel switch at the right.
-    const int bw = w(kButtonW);
     const int right = std::max(kGap, static_cast<int>(rc.Width()) - kGap);
     m_side.MoveWindow(right - bw, y2, bw, h);
     m_refresh.MoveWindow(right - 2 * bw - 2, y2, bw, h);
     const int n = static_cast<int>(m_presetButtons.size());
-    const int room = right - 2 * bw - 4 - kGap - kGap;
-    const int pw = std::max(18, room / std::max(1, n));
-    for (int i = 0; i < n; ++i) m_presetButtons[static_cast<size_t>(i)]->MoveWindow(kGap + i * pw, y2, pw - 2, h);
+    const int space = right - 2 * bw - 4 - kGap - left;
+    const int pw = std::max(presetNeed + 2, space / std::max(1, n));
+    for (int i = 0; i < n; ++i) m_presetButtons[static_cast<size_t>(i)]->MoveWindow(left + i * pw, y2, pw - 2, h);
 }
 
 LRESULT CQuickBarBase3::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -2,6 +2,7 @@
 #include "trade/quick/qtladderwnd.h"
 #include "trade/quick/qtmodedata.h"
 
+#include "common/base/appwnd.h"
 #include "kit/xtbutton.h"
 #include "kit/xtpreportcolumn.h"
 #include "kit/xtpreportcontrol.h"
@@ -798,9 +799,7 @@ void CQTLadderWnd3::OnTypedPrice(QT_LADDER_PRICE* pRec) {
     if (!rec || !m_pContext || !Key()) return;
     int scaled = 0;
     if (!IsPriceOrderable(rec->dPrice, &scaled)) {
-        CString msg;
-        msg.LoadString(60519);
-        if (AfxMessageBox(msg, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+        if (ShowMessageId(this, 60519, MB_YESNO) != IDYES) return;
         // Asked and confirmed: the price still has to be a whole number of
         // the symbol's smallest unit, or nothing is sent.
         const double s = rec->dPrice * GetDecimalBase();

@@ -59,7 +59,9 @@ public:
     // The chosen account; FALSE without one.
     BOOL GetAccount(AccInfo& account) const;
     void SetVolArray(const CUIntArray& presets);
-    // Lays the controls out for a font size (0 large, 1 middle, 2 small).
+    // Lays the controls out for a font size (0 large, 1 middle, 2 small, 3
+    // smallest): each control at least as wide as its text needs; when the
+    // first row has no room for the quantity, it opens the second row.
     void ChangeFontAndShowHide(int sideBar, int fontSize);
     // The width the panel's controls take at a font size.
     int GetShowReportWidth(int fontSize) const;

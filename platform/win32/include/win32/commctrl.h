@@ -336,6 +336,7 @@ HIMAGELIST ImageList_LoadBitmap(HINSTANCE instance, LPCSTR bitmap, int cx, int g
 #define CB_FINDSTRINGEXACT 0x0158
 #define CB_GETDROPPEDWIDTH 0x015F
 #define CB_SETDROPPEDWIDTH 0x0160
+#define CB_GETCOMBOBOXINFO 0x0164
 #define CB_OKAY 0
 #define CB_ERR (-1)
 #define CB_ERRSPACE (-2)
@@ -1272,3 +1273,23 @@ using TOOLTIPTEXTA = NMTTDISPINFOA;
 using TOOLTIPTEXTW = NMTTDISPINFOW;
 using TOOLTIPTEXT = NMTTDISPINFOA;
 using LPTOOLTIPTEXT = NMTTDISPINFOA*;
+
+// ---------------------------------------------------------------------------
+// Combo box parts: the selection field (rcItem) and the drop button, in the
+// combo's client coordinates.
+#ifndef STATE_SYSTEM_PRESSED
+#define STATE_SYSTEM_PRESSED 0x00000008
+#endif
+struct COMBOBOXINFO {
+    DWORD cbSize = sizeof(COMBOBOXINFO);
+    RECT rcItem{};
+    RECT rcButton{};
+    DWORD stateButton = 0;
+    HWND hwndCombo = nullptr;
+    HWND hwndItem = nullptr;
+    HWND hwndList = nullptr;
+};
+using PCOMBOBOXINFO = COMBOBOXINFO*;
+inline BOOL GetComboBoxInfo(HWND hwndCombo, PCOMBOBOXINFO pcbi) {
+    return static_cast<BOOL>(SendMessage(hwndCombo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(pcbi)));
+}

@@ -530,6 +530,12 @@ public:
         if (st && st->ownerDraw && st->fieldHeight > 0) s.setHeight(std::max(s.height(), st->fieldHeight + 6));
         return s;
     }
+    // The selection field and the drop button, in the widget's own pixels.
+    QRect SubRect(QStyle::SubControl part) const {
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        return style()->subControlRect(QStyle::CC_ComboBox, &opt, part, this);
+    }
     void showPopup() override {
         auto* st = StateAs<ComboState>(h_);
         if (st && !st->dropped) {
@@ -750,6 +756,23 @@ LRESULT ComboMessage(ComboState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, boo
     }
     case CB_SETDROPPEDWIDTH: st->droppedWidth = static_cast<int>(wp); return st->droppedWidth;
     case CB_GETDROPPEDWIDTH: return st->droppedWidth > 0 ? st->droppedWidth : c->width();
+    case CB_GETCOMBOBOXINFO: {
+        auto* info = reinterpret_cast<COMBOBOXINFO*>(lp);
+        auto* w = dynamic_cast<ComboWidget*>(c);
+        if (!info || !w || info->cbSize != sizeof(COMBOBOXINFO)) return FALSE;
+        const double k = PixelScale();
+        auto toRect = [k](const QRect& q) {
+            return RECT{static_cast<LONG>(std::lround(q.left() * k)), static_cast<LONG>(std::lround(q.top() * k)),
+                        static_cast<LONG>(std::lround((q.right() + 1) * k)), static_cast<LONG>(std::lround((q.bottom() + 1) * k))};
+        };
+        info->rcItem = toRect(w->SubRect(QStyle::SC_ComboBoxEditField));
+        info->rcButton = toRect(w->SubRect(QStyle::SC_ComboBoxArrow));
+        info->stateButton = st->dropped ? STATE_SYSTEM_PRESSED : 0;
+        info->hwndCombo = h;
+        info->hwndItem = c->isEditable() ? h : nullptr;
+        info->hwndList = nullptr;
+        return TRUE;
+    }
     case CB_GETDROPPEDCONTROLRECT: {
         if (!lp) return 0;
         RECT r;
