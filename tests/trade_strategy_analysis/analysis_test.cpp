@@ -333,6 +333,50 @@ TEST_F(StrategyAnalysis, AClickOnAValueRowSelectsIt) {
     EXPECT_EQ(dlg.GetTab(), 1);
     EXPECT_EQ(list->GetSelected(), row + 3);
     EXPECT_EQ(list->GetSelectedPrice(), std::atoi(list->GetItemText(row + 3, 0).str().c_str()));
+    // The row taken is the row drawn under the click: the pane paints the
+    // selected row's band exactly there.
+    CClientDC screen(&dlg);
+    CDC mem;
+    CBitmap bitmap;
+    ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 620, 300));
+    CBitmap* old = mem.SelectObject(&bitmap);
+    dlg.Draw(&mem, CRect(0, 0, 620, 300));
+    EXPECT_EQ(mem.GetPixel(2, y + 2), RGB(0xCC, 0xE8, 0xFF)) << "the band of the clicked row";
+    mem.SelectObject(old);
+}
+
+// The row of the remembered price is scrolled into view whenever the list is
+// filled again, also when it was scrolled out of sight.
+TEST_F(StrategyAnalysis, TheSelectedRowIsBroughtIntoView) {
+    CStrategyAnalysisDlg dlg(&parent);
+    ASSERT_TRUE(dlg.Create(&parent, CRect(0, 0, 620, 300)));
+    ASSERT_EQ(dlg.AddLeg(Leg(true, K, 'B', 120, 1)), 1);
+    dlg.SelectTab(1);
+    CStrategyValueList* list = dlg.GetValueList();
+    const int visible = dlg.VisibleValueRows();
+    ASSERT_GT(visible, 2);
+    ASSERT_GT(list->GetItemCount(), 3 * visible);
+    for (int target : {list->GetItemCount() - 1, 0}) {
+        list->Select(target);
+        dlg.ScrollList(target == 0 ? list->GetItemCount() : -list->GetItemCount());
+        dlg.Recalculate(TRUE, FALSE);
+        EXPECT_EQ(list->GetSelected(), target);
+        EXPECT_GE(target, dlg.GetFirstRow()) << target;
+        EXPECT_LT(target, dlg.GetFirstRow() + visible) << target;
+    }
+    // A new series choice keeps it in view as well.
+    list->Select(list->GetItemCount() - 1);
+    dlg.ScrollList(-list->GetItemCount());
+    dlg.SetSeriesChoice(2);
+    EXPECT_LT(list->GetItemCount() - 1, dlg.GetFirstRow() + visible);
+}
+
+// The chart keeps every key, so the arrow keys move the cursor over it.
+TEST_F(StrategyAnalysis, TheChartWantsEveryKey) {
+    CStrategyAnalysisDlg dlg(&parent);
+    ASSERT_TRUE(dlg.Create(&parent, CRect(0, 0, 620, 300)));
+    EXPECT_EQ(dlg.GetChart()->SendMessage(WM_GETDLGCODE, 0, 0), static_cast<LRESULT>(DLGC_WANTALLKEYS));
 }
 
 TEST_F(StrategyAnalysis, NoLegsDrawsAnEmptyChart) {

@@ -649,14 +649,37 @@ void CStrategyAnalysisDlg::ScrollList(int rows) {
     if (m_hWnd) Invalidate();
 }
 
-int CStrategyAnalysisDlg::ValueRowAt(CPoint point) {
-    if (m_nTab != 1 || !m_hWnd) return -1;
+int CStrategyAnalysisDlg::VisibleValueRows() {
+    if (!m_hWnd) return 0;
+    MakePaneFont(m_font);
     CClientDC dc(this);
     CFont* old = m_font.GetSafeHandle() ? dc.SelectObject(&m_font) : nullptr;
     const int h = dc.GetTextExtent("99999").cy;
     if (old) dc.SelectObject(old);
-    // As the list is drawn: the two-row header under the tabs, then rows.
-    const int top = m_nTabHeight + 2 * (h + 2), rowH = h + 4;
+    CRect client;
+    GetClientRect(&client);
+    const int rowH = h + 4;
+    const int area = client.Height() - (m_nBarHeight + m_nTabHeight + 2 * (h + 2));
+    return rowH > 0 && area > 0 ? std::max(1, area / rowH) : 0;
+}
+
+void CStrategyAnalysisDlg::ShowSelectedRow() {
+    const int sel = m_pList->GetSelected();
+    if (sel < 0) return;
+    const int visible = VisibleValueRows();
+    if (sel < m_nFirstRow) m_nFirstRow = sel;
+    else if (visible > 0 && sel >= m_nFirstRow + visible) m_nFirstRow = sel - visible + 1;
+}
+
+int CStrategyAnalysisDlg::ValueRowAt(CPoint point) {
+    if (m_nTab != 1 || !m_hWnd) return -1;
+    MakePaneFont(m_font);
+    CClientDC dc(this);
+    CFont* old = m_font.GetSafeHandle() ? dc.SelectObject(&m_font) : nullptr;
+    const int h = dc.GetTextExtent("99999").cy;
+    if (old) dc.SelectObject(old);
+    // As the list is drawn: the bar, the tabs, the two-row header, then rows.
+    const int top = m_nBarHeight + m_nTabHeight + 2 * (h + 2), rowH = h + 4;
     if (point.y < top || rowH <= 0) return -1;
     const int row = m_nFirstRow + (point.y - top) / rowH;
     return row < m_pList->GetItemCount() ? row : -1;
@@ -664,12 +687,7 @@ int CStrategyAnalysisDlg::ValueRowAt(CPoint point) {
 
 void CStrategyAnalysisDlg::Draw(CDC* dc, const CRect& client) {
     constexpr COLORREF kBack = 0xFFF5E1, kText = 0x6E1500, kLine = 0xC2C2C2;
-    if (!m_font.GetSafeHandle()) {
-        LOGFONT lf{};
-        ::GetObject(::GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
-        lf.lfHeight = -12;
-        m_font.CreateFontIndirect(&lf);
-    }
+    MakePaneFont(m_font);
     dc->FillSolidRect(&client, kBack);
     CFont* oldFont = dc->SelectObject(&m_font);
     dc->SetBkMode(TRANSPARENT);
@@ -908,6 +926,7 @@ void CStrategyAnalysisDlg::SetSeriesChoice(int choice) {
         if (m_pChart->GetSafeHwnd()) m_pChart->Invalidate();
     } else {
         m_pList->Fill(m_model, FALSE);
+        ShowSelectedRow();
         if (m_hWnd) Invalidate();
     }
 }
@@ -1015,6 +1034,8 @@ void CStrategyAnalysisDlg::Recalculate(BOOL redraw, BOOL rebuildList) {
                 if (m_model.m_total.GetAt(i)->price >= static_cast<int>(S + 0.5)) row = i;
             m_nFirstRow = std::max(0, row - 3);
         }
+        // The row of the remembered price is always in view.
+        ShowSelectedRow();
         if (m_hWnd) Invalidate();
     } else if (m_pChart->GetSafeHwnd()) {
         m_pChart->Invalidate();

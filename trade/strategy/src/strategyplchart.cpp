@@ -31,12 +31,13 @@ CString Fmt(const char* format, double v) {
     return buf;
 }
 
-void MakeFont(CFont& font, int height) {
+void MakeFont(CFont& font, int height, bool bold = false) {
     if (font.GetSafeHandle()) return;
     LOGFONT lf{};
     ::GetObject(::GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
     lf.lfHeight = -height;
     lf.lfWidth = 0;
+    if (bold) lf.lfWeight = FW_BOLD;
     font.CreateFontIndirect(&lf);
 }
 
@@ -56,14 +57,15 @@ CStrategyChartTip::CStrategyChartTip() {
 
 BOOL CStrategyChartTip::Create(CWnd* parent) {
     MakeFont(m_font, 12);
+    MakeFont(m_fontTitle, 12, true);
     const CString cls = AfxRegisterWndClass(CS_SAVEBITS | CS_CLASSDC | CS_HREDRAW | CS_VREDRAW,
                                             ::LoadCursor(nullptr, IDC_ARROW));
     return CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, cls, "", WS_POPUP, CRect(0, 0, 10, 10), parent, 0);
 }
 
 CSize CStrategyChartTip::CalcSize(CDC* dc) {
-    MakeFont(m_font, 12);
-    CFont* old = dc->SelectObject(&m_font);
+    MakeFont(m_fontTitle, 12, true);
+    CFont* old = dc->SelectObject(&m_fontTitle);
     const CSize text = dc->GetTextExtent("國國-國國國國國國國國國國 -99999.9999");
     dc->SelectObject(old);
     return CSize(text.cx + 6, text.cy * (static_cast<int>(m_rows.size()) + 3) + 7);
@@ -71,13 +73,16 @@ CSize CStrategyChartTip::CalcSize(CDC* dc) {
 
 void CStrategyChartTip::Draw(CDC* dc, const CRect& rect) {
     MakeFont(m_font, 12);
+    MakeFont(m_fontTitle, 12, true);
     dc->FillSolidRect(&rect, kBack);
     const COLORREF outer = XTPColorManager()->GetColor(21), inner = XTPColorManager()->GetColor(16);
     CRect frame = rect;
     dc->Draw3dRect(&frame, outer, outer);
     frame.DeflateRect(1, 1);
     dc->Draw3dRect(&frame, inner, inner);
-    CFont* old = dc->SelectObject(&m_font);
+    // The price, the value and the value kind in the tip's own font, the
+    // series rows in the regular one.
+    CFont* old = dc->SelectObject(&m_fontTitle);
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(kText);
     const int h = dc->GetTextExtent("99999").cy;
@@ -97,6 +102,7 @@ void CStrategyChartTip::Draw(CDC* dc, const CRect& rect) {
     dc->SelectObject(oldPen);
     const int kind = std::clamp(m_nKind, 0, 5);
     dc->DrawText(kind >= 1 ? m_labels[8] + " " + m_labels[kind] : m_labels[kind], &line, DT_LEFT | DT_SINGLELINE);
+    dc->SelectObject(&m_font);
     for (const CString& row : m_rows) {
         line.OffsetRect(0, h);
         const std::string text = row.str();
@@ -168,7 +174,18 @@ LRESULT CStrategyChartTip::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         CPaintDC dc(this);
         CRect client;
         GetClientRect(&client);
-        Draw(&dc, client);
+        if (client.IsRectEmpty()) return 0;
+        // Through a memory DC, so that the tip never flickers as it follows the mouse.
+        CDC mem;
+        CBitmap bitmap;
+        if (!mem.CreateCompatibleDC(&dc) || !bitmap.CreateCompatibleBitmap(&dc, client.Width(), client.Height())) {
+            Draw(&dc, client);
+            return 0;
+        }
+        CBitmap* old = mem.SelectObject(&bitmap);
+        Draw(&mem, client);
+        dc.BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
+        mem.SelectObject(old);
         return 0;
     }
     case WM_MOUSEMOVE:
@@ -417,7 +434,8 @@ LRESULT CStrategyPLChart::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         OnPaint();
         return 0;
     case WM_GETDLGCODE:
-        return DLGC_WANTARROWS;
+        // Every key, the arrows among them, stays with the chart.
+        return DLGC_WANTALLKEYS;
     case WM_KEYDOWN:
         // The arrow keys move the mouse cursor by one pixel.
         if (wParam >= VK_LEFT && wParam <= VK_DOWN) {

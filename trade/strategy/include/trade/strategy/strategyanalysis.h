@@ -239,6 +239,10 @@ public:
     // The value-list row under a client point of the list tab, or -1.
     int ValueRowAt(CPoint point);
     int GetFirstRow() const { return m_nFirstRow; }
+    // How many value-list rows the list tab shows at the pane's size.
+    int VisibleValueRows();
+    // Scrolls the value list so that its selected row is in view.
+    void ShowSelectedRow();
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -52,7 +52,8 @@ private:
     int m_nPrice = 0;
     double m_dValue = 0;
     CString m_labels[9];   // value kinds 0-5, price, value, Greek caption
-    CFont m_font;
+    CFont m_font;          // the series rows
+    CFont m_fontTitle;     // price, value and value kind
 };
 
 class CStrategyPLChart : public CWnd {
