@@ -524,6 +524,66 @@ TEST_F(FillBar, TheGridMarksReferencePricesAndGivesSecondLegsNoLink) {
     EXPECT_EQ(frame->GetMatchPage(), 1) << "the row above it does";
 }
 
+// A futures fill pushed by the message service: its price, in thousandths
+// in the text, comes to the contract's decimals, so a fill at the day's
+// upper limit is marked like a stock's.
+TEST_F(FillBar, AFuturesFillAtTheLimitIsMarked) {
+    Choose({kAccount});
+    IMatchReportSymbols* symbols = GetMatchReportSymbols();
+    CString id;
+    int decimals = -1, day = 0, up = 0, down = 0;
+    ASSERT_TRUE(symbols->ToSymbolId("TXFF4", id));
+    ASSERT_TRUE(symbols->GetDecimals(id, decimals));
+    ASSERT_TRUE(symbols->GetRefPrices(id, day, up, down));
+    ASSERT_GT(up, 0);
+    std::string text(128, ' ');
+    const auto put = [&text](size_t at, const std::string& t) { text.replace(at, t.size(), t); };
+    char price[16], date[16];
+    std::snprintf(price, sizeof price, "%010d", ScaleReportPrice(up, decimals, 3));
+    std::snprintf(date, sizeof date, "%08d", day);
+    put(0, "11F88");
+    put(5, kAccount);
+    put(12, "F0001");
+    put(17, "B0R0TXFF4     B");
+    put(32, price);
+    put(63, "0002");
+    put(72, date);
+    put(80, "100000");
+    put(86, "00000001");
+    CMsgSymbol record("TS", kAccount);
+    record.m_arrRows.Add(text.c_str());
+    record.m_nUpdateStart = 0;
+    record.m_nUpdateCount = 1;
+    CMatchReportGridWnd* grid = bar->GetGrid();
+    grid->Clear();
+    EXPECT_EQ(bar->SendMessage(WM_MSG_NOTIFY, 2, reinterpret_cast<LPARAM>(&record)), 1);
+    ASSERT_EQ(grid->GetRows().GetCount(), 1);
+    const CMatchReportRow& row = *grid->GetRows().RowAt(0);
+    EXPECT_EQ(row.price, up);
+    EXPECT_EQ(row.refPrice1, up);
+    EXPECT_STREQ(row.priceText.GetString(), symbols->FormatPrice(id, up).GetString());
+
+    CUserSettings* user = GetUserSettingStore();
+    const CString rights = user->AppID();
+    user->AppID("1,14");
+    if (!frame->IsFillBarShown()) frame->SendMessage(WM_COMMAND, ID_MATCHREPORTBAR_SHOW, 0);
+    user->AppID(rights.IsEmpty() ? CString(" ") : rights);
+    win32ui::PumpPendingMessages();
+    ASSERT_TRUE(grid->IsWindowVisible());
+    CRect client, cell;
+    grid->GetClientRect(&client);
+    ASSERT_TRUE(grid->GetCellRect(0, 7, &cell));
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateBitmap(client.Width(), client.Height(), 1, 32, nullptr));
+    CBitmap* old = mem.SelectObject(&bitmap);
+    grid->OnDraw(&mem);
+    EXPECT_EQ(mem.GetPixel(cell.left, cell.top), grid->GetColorSet()->GetColor(31)) << "the limit-up mark";
+    mem.SelectObject(old);
+    Picture(*host, "fillbar-futures.png");
+}
+
 // The report page's address: the account takes the place of "%s"; an
 // address with encoded characters or other conversions is never read as a
 // format, so it neither crashes nor loses its percent signs.

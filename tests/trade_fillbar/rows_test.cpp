@@ -161,6 +161,63 @@ TEST_F(Rows, FuturesTextsGiveOneRowPerLeg) {
     EXPECT_STREQ(feed.Latest().GetAt(0)->symbolText.GetString(), (CString("TXFF4") + Str(47481) + "/TXFG4" + Str(47482)).GetString());
 }
 
+// A quote service that knows the codes "2330" and "TXFF4" with the given
+// decimals and reference prices of the texts' day.
+class KnownSymbols : public IMatchReportSymbols {
+public:
+    KnownSymbols(int decimals, int ref1, int ref2) : m_decimals(decimals), m_ref1(ref1), m_ref2(ref2) {}
+    BOOL ToSymbolId(const CString& code, CString& id) override {
+        if (code != "2330" && code != "TXFF4") return FALSE;
+        id = code + (code == "2330" ? ".TW" : ".TF");
+        return TRUE;
+    }
+    BOOL GetDecimals(const CString&, int& decimals) override {
+        decimals = m_decimals;
+        return TRUE;
+    }
+    CString FormatPrice(const CString&, int value) override {
+        CString t;
+        t.Format("%d", value);
+        return t;
+    }
+    BOOL GetRefPrices(const CString&, int& day, int& ref1, int& ref2) override {
+        day = 20240605;
+        ref1 = m_ref1;
+        ref2 = m_ref2;
+        return TRUE;
+    }
+    CString GetCaption(const CString& id) override { return id; }
+
+private:
+    int m_decimals, m_ref1, m_ref2;
+};
+
+TEST_F(Rows, PricesTakeTheSymbolsDecimalsLikeItsReferencePrices) {
+    struct Case {
+        bool futures;
+        int decimals;
+        int price;
+    } cases[] = {{false, 2, 2500}, {false, 1, 250}, {false, 0, 25},
+                 {true, 3, 18000000}, {true, 2, 1800000}, {true, 0, 18000}};
+    for (const Case& c : cases) {
+        KnownSymbols symbols(c.decimals, c.price, c.price + 1);
+        CMatchReportRow row;
+        const std::string text = c.futures ? Futures("88", "100000") : Stock("88", "0", "B", "100000");
+        ASSERT_TRUE(c.futures ? ParseFutOptLeg(text.c_str(), 0, 0, "T", row, &symbols)
+                              : ParseStockReport(text.c_str(), 0, "T", row, &symbols));
+        EXPECT_EQ(row.price, c.price) << c.futures << " " << c.decimals;
+        EXPECT_STREQ(row.priceText.GetString(), std::to_string(c.price).c_str()) << c.futures << " " << c.decimals;
+        EXPECT_EQ(row.refPrice1, row.price) << "the limit price is recognised";
+    }
+    KnownSymbols none(0, 0, 0);
+    CMatchReportRow unknown;
+    std::string text = Futures("88", "100000");
+    Put(text, 21, "MXFF4     ");
+    ASSERT_TRUE(ParseFutOptLeg(text.c_str(), 0, 0, "T", unknown, &none));
+    EXPECT_EQ(unknown.price, 18000000) << "an unknown contract keeps the price as sent";
+    EXPECT_STREQ(unknown.priceText.GetString(), "18000");
+}
+
 TEST_F(Rows, TheStoreKeepsTimeOrderWithoutDuplicates) {
     CMatchReportRowStore store;
     store.AddMessage(Message({Stock("01", "0", "B", "090000", 1), Stock("01", "0", "B", "100000", 2),

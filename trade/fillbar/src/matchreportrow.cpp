@@ -164,10 +164,14 @@ CString LegPriceField(const CString& text, int pos) {
     return f;
 }
 
-CString FutOptPriceText(int value, BOOL converted, const CString& symbol, IMatchReportSymbols* symbols) {
+// The price text of a futures leg; a symbol the quote library knows also
+// takes the price into its own decimals, as the reference prices are.
+CString FutOptPriceText(int& value, BOOL converted, const CString& symbol, IMatchReportSymbols* symbols) {
     int decimals = 0;
-    if (converted && symbols && symbols->GetDecimals(symbol, decimals))
-        return symbols->FormatPrice(symbol, ScaleReportPrice(value, 3, decimals));
+    if (converted && symbols && symbols->GetDecimals(symbol, decimals)) {
+        value = ScaleReportPrice(value, 3, decimals);
+        return symbols->FormatPrice(symbol, value);
+    }
     CString t;
     t.Format("%g", value * 0.001);
     return t;
