@@ -385,6 +385,54 @@ TEST_F(StrategyKChartMarket, ValueReadoutsFollowTheHandedPoint) {
     EXPECT_FALSE(time->IsWindowVisible());
 }
 
+// The tool host's areas and its mappings between pixels and chart terms.
+TEST_F(StrategyKChartMarket, AreasMapPixelsAndChartTerms) {
+    Open(8);
+    EXPECT_TRUE(chart->GetStyle() & WS_CLIPCHILDREN) << "the chart clips its button and read-outs";
+    const StrategyKChartLayout& l = chart->GetLayout();
+    ChartAreaInfo info;
+    ASSERT_TRUE(chart->GetAreaInfo(0, &info));
+    EXPECT_TRUE(EqualRect(&info.area, &l.price));
+    EXPECT_LT(info.bars.left, info.bars.right) << "the x range of the visible bars";
+    EXPECT_EQ(info.frequency, chart->GetEffectiveFrequency());
+    ASSERT_TRUE(chart->GetAreaInfo(1, &info));
+    EXPECT_TRUE(EqualRect(&info.area, &l.volume));
+    EXPECT_FALSE(chart->GetAreaInfo(2, &info));
+    EXPECT_FALSE(chart->GetAreaInfo(-1, &info));
+
+    // A point in the price area: the hit test names it and fills its information.
+    POINT at{(l.price.left + l.price.right) / 2, (l.price.top + l.price.bottom) / 2};
+    ChartAreaInfo hit;
+    EXPECT_EQ(chart->HitTestArea(&at, &hit, FALSE), 0);
+    EXPECT_TRUE(EqualRect(&hit.area, &l.price));
+    POINT low{at.x, (l.volume.top + l.volume.bottom) / 2};
+    EXPECT_EQ(chart->HitTestArea(&low, nullptr, FALSE), 1);
+
+    // Pixel to chart terms and back lands on the same bar's column.
+    ToolPoint pt;
+    ASSERT_TRUE(chart->PointToToolPoint(0, &at, &pt));
+    EXPECT_GT(pt.value, chart->GetEngine()->GetChartMin(0) - 1);
+    EXPECT_LT(pt.value, chart->GetEngine()->GetChartMax(0) + 1);
+    POINT back{};
+    ASSERT_TRUE(chart->ToolPointToPoint(0, &pt, &back));
+    EXPECT_LE(std::abs(back.x - at.x), CStrategyKChart::kBarPixels);
+    EXPECT_LE(std::abs(back.y - at.y), 2);
+    BOOL found = FALSE;
+    POINT client{};
+    EXPECT_TRUE(chart->ToolPointToClient(0, &client, &pt, FALSE, &found));
+    EXPECT_TRUE(found);
+    EXPECT_EQ(client.x, back.x);
+    CString text;
+    ASSERT_TRUE(chart->FormatValue(0, pt.value, &text));
+    EXPECT_FALSE(text.IsEmpty());
+    EXPECT_FALSE(chart->FormatValue(3, pt.value, &text));
+
+    // Too small for any area: no information, no mapping.
+    chart->MoveWindow(0, 0, 10, 10);
+    EXPECT_FALSE(chart->GetAreaInfo(0, &info));
+    EXPECT_FALSE(chart->PointToToolPoint(0, &at, &pt));
+}
+
 TEST_F(StrategyKChartMarket, TooSmallForALineDrawsFramesOnly) {
     Open(8);
     chart->MoveWindow(0, 0, 200, 40);
