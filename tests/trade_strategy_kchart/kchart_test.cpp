@@ -7,6 +7,9 @@
 #include "chart/tadataseries.h"
 #include "chart/taobj.h"
 #include "chart/toolyvaluewnd.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
+#include "kit/xtpcommandbarscontrols.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 #include "qvtrade/stockmgr.h"
@@ -19,12 +22,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -349,6 +354,39 @@ TEST_F(StrategyKChartMarket, TheFrequencyButtonShowsTheArrow) {
     EXPECT_TRUE(chart->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(button->GetSafeHwnd()),
                                    MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
     EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_ARROW));
+}
+
+// A click on the frequency button opens the frequency list with the shown
+// frequency checked; the item picked there becomes the chart's frequency.
+TEST_F(StrategyKChartMarket, TheFrequencyButtonOpensTheFrequencyList) {
+    Open(8);
+    CWnd* button = chart->GetDlgItem(CStrategyKChart::kFreqButtonId);
+    ASSERT_TRUE(button && button->IsWindowVisible());
+    std::vector<UINT> ids;
+    UINT checked = 0;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        for (int i = 0; i < popup->GetControlCount(); ++i) {
+            CXTPControl* item = popup->GetControl(i);
+            ids.push_back(static_cast<UINT>(item->GetID()));
+            if (item->GetChecked()) checked = static_cast<UINT>(item->GetID());
+        }
+        return 8583;   // one-minute bars
+    });
+    CRect r;
+    button->GetWindowRect(&r);
+    win32ui::SimulateScreenMouse(WM_LBUTTONDOWN, r.CenterPoint().x, r.CenterPoint().y, MK_LBUTTON);
+    win32ui::PumpPendingMessages();
+    win32ui::SimulateScreenMouse(WM_LBUTTONUP, r.CenterPoint().x, r.CenterPoint().y);
+    win32ui::PumpPendingMessages();
+    xtpkit::SetPopupBarResponder(nullptr);
+    ASSERT_FALSE(ids.empty()) << "the click opened the list";
+    EXPECT_EQ(ids.front(), CStrategyKChart::kFirstFreqCmd);
+    EXPECT_EQ(checked, 8595u) << "the day frequency is checked";
+    const bool adjusted = chart->GetStockKey()->IsAdjustDataAvailable() != FALSE;
+    EXPECT_EQ(std::find(ids.begin(), ids.end(), 8598u) != ids.end(), adjusted)
+        << "the adjusted frequencies only with adjusted data";
+    EXPECT_EQ(chart->GetModeData().GetFreqType(), 2) << "one-minute bars stored";
+    EXPECT_EQ(chart->GetEffectiveFrequency(), 2);
 }
 
 // A point handed in for the read-outs shows the price beside the scale and
