@@ -437,6 +437,9 @@ TEST_F(StrategyKChartMarket, AreasMapPixelsAndChartTerms) {
     EXPECT_TRUE(EqualRect(&info.area, &l.volume));
     EXPECT_FALSE(chart->GetAreaInfo(2, &info));
     EXPECT_FALSE(chart->GetAreaInfo(-1, &info));
+    RECT tools{};
+    ASSERT_TRUE(chart->GetAreaRect(&tools, -1)) << "the tools' whole area";
+    EXPECT_TRUE(EqualRect(&tools, &l.chart));
 
     // A point in the price area: the hit test names it and fills its information.
     POINT at{(l.price.left + l.price.right) / 2, (l.price.top + l.price.bottom) / 2};

@@ -611,7 +611,9 @@ void CStrategyKChart::OnFrequencyButton() {
 // ---- tool host ----
 
 BOOL CStrategyKChart::GetAreaRect(RECT* out, int area) {
-    if (!out || area < 0 || area > 1) return FALSE;
+    // The tools ask with -1 for the whole tool area: the chart area, which
+    // is also what each of the two areas answers.
+    if (!out || area < -1 || area > 1) return FALSE;
     *out = m_layout.chart;
     return TRUE;
 }
