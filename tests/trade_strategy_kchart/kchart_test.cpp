@@ -7,6 +7,9 @@
 #include "chart/tadataseries.h"
 #include "chart/taobj.h"
 #include "chart/toolyvaluewnd.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
+#include "kit/xtpcommandbarscontrols.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 #include "qvtrade/stockmgr.h"
@@ -19,12 +22,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -351,6 +356,39 @@ TEST_F(StrategyKChartMarket, TheFrequencyButtonShowsTheArrow) {
     EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_ARROW));
 }
 
+// A click on the frequency button opens the frequency list with the shown
+// frequency checked; the item picked there becomes the chart's frequency.
+TEST_F(StrategyKChartMarket, TheFrequencyButtonOpensTheFrequencyList) {
+    Open(8);
+    CWnd* button = chart->GetDlgItem(CStrategyKChart::kFreqButtonId);
+    ASSERT_TRUE(button && button->IsWindowVisible());
+    std::vector<UINT> ids;
+    UINT checked = 0;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        for (int i = 0; i < popup->GetControlCount(); ++i) {
+            CXTPControl* item = popup->GetControl(i);
+            ids.push_back(static_cast<UINT>(item->GetID()));
+            if (item->GetChecked()) checked = static_cast<UINT>(item->GetID());
+        }
+        return 8583;   // one-minute bars
+    });
+    CRect r;
+    button->GetWindowRect(&r);
+    win32ui::SimulateScreenMouse(WM_LBUTTONDOWN, r.CenterPoint().x, r.CenterPoint().y, MK_LBUTTON);
+    win32ui::PumpPendingMessages();
+    win32ui::SimulateScreenMouse(WM_LBUTTONUP, r.CenterPoint().x, r.CenterPoint().y);
+    win32ui::PumpPendingMessages();
+    xtpkit::SetPopupBarResponder(nullptr);
+    ASSERT_FALSE(ids.empty()) << "the click opened the list";
+    EXPECT_EQ(ids.front(), CStrategyKChart::kFirstFreqCmd);
+    EXPECT_EQ(checked, 8595u) << "the day frequency is checked";
+    const bool adjusted = chart->GetStockKey()->IsAdjustDataAvailable() != FALSE;
+    EXPECT_EQ(std::find(ids.begin(), ids.end(), 8598u) != ids.end(), adjusted)
+        << "the adjusted frequencies only with adjusted data";
+    EXPECT_EQ(chart->GetModeData().GetFreqType(), 2) << "one-minute bars stored";
+    EXPECT_EQ(chart->GetEffectiveFrequency(), 2);
+}
+
 // A point handed in for the read-outs shows the price beside the scale and
 // the bar's date on the time scale; with the flag clear both hide.
 TEST_F(StrategyKChartMarket, ValueReadoutsFollowTheHandedPoint) {
@@ -383,6 +421,57 @@ TEST_F(StrategyKChartMarket, ValueReadoutsFollowTheHandedPoint) {
     chart->ShowValueCaption(pt.value, 0, pt, RGB(255, 255, 255), FALSE);
     EXPECT_FALSE(price->IsWindowVisible());
     EXPECT_FALSE(time->IsWindowVisible());
+}
+
+// The tool host's areas and its mappings between pixels and chart terms.
+TEST_F(StrategyKChartMarket, AreasMapPixelsAndChartTerms) {
+    Open(8);
+    EXPECT_TRUE(chart->GetStyle() & WS_CLIPCHILDREN) << "the chart clips its button and read-outs";
+    const StrategyKChartLayout& l = chart->GetLayout();
+    ChartAreaInfo info;
+    ASSERT_TRUE(chart->GetAreaInfo(0, &info));
+    EXPECT_TRUE(EqualRect(&info.area, &l.price));
+    EXPECT_LT(info.bars.left, info.bars.right) << "the x range of the visible bars";
+    EXPECT_EQ(info.frequency, chart->GetEffectiveFrequency());
+    ASSERT_TRUE(chart->GetAreaInfo(1, &info));
+    EXPECT_TRUE(EqualRect(&info.area, &l.volume));
+    EXPECT_FALSE(chart->GetAreaInfo(2, &info));
+    EXPECT_FALSE(chart->GetAreaInfo(-1, &info));
+    RECT tools{};
+    ASSERT_TRUE(chart->GetAreaRect(&tools, -1)) << "the tools' whole area";
+    EXPECT_TRUE(EqualRect(&tools, &l.chart));
+
+    // A point in the price area: the hit test names it and fills its information.
+    POINT at{(l.price.left + l.price.right) / 2, (l.price.top + l.price.bottom) / 2};
+    ChartAreaInfo hit;
+    EXPECT_EQ(chart->HitTestArea(&at, &hit, FALSE), 0);
+    EXPECT_TRUE(EqualRect(&hit.area, &l.price));
+    POINT low{at.x, (l.volume.top + l.volume.bottom) / 2};
+    EXPECT_EQ(chart->HitTestArea(&low, nullptr, FALSE), 1);
+
+    // Pixel to chart terms and back lands on the same bar's column.
+    ToolPoint pt;
+    ASSERT_TRUE(chart->PointToToolPoint(0, &at, &pt));
+    EXPECT_GT(pt.value, chart->GetEngine()->GetChartMin(0) - 1);
+    EXPECT_LT(pt.value, chart->GetEngine()->GetChartMax(0) + 1);
+    POINT back{};
+    ASSERT_TRUE(chart->ToolPointToPoint(0, &pt, &back));
+    EXPECT_LE(std::abs(back.x - at.x), CStrategyKChart::kBarPixels);
+    EXPECT_LE(std::abs(back.y - at.y), 2);
+    BOOL found = FALSE;
+    POINT client{};
+    EXPECT_TRUE(chart->ToolPointToClient(0, &client, &pt, FALSE, &found));
+    EXPECT_TRUE(found);
+    EXPECT_EQ(client.x, back.x);
+    CString text;
+    ASSERT_TRUE(chart->FormatValue(0, pt.value, &text));
+    EXPECT_FALSE(text.IsEmpty());
+    EXPECT_FALSE(chart->FormatValue(3, pt.value, &text));
+
+    // Too small for any area: no information, no mapping.
+    chart->MoveWindow(0, 0, 10, 10);
+    EXPECT_FALSE(chart->GetAreaInfo(0, &info));
+    EXPECT_FALSE(chart->PointToToolPoint(0, &at, &pt));
 }
 
 TEST_F(StrategyKChartMarket, TooSmallForALineDrawsFramesOnly) {

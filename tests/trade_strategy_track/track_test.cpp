@@ -606,6 +606,36 @@ TEST_F(StrategyTrack, TheEditPageTakesWhatTheUserTypes) {
     sheet.DestroyWindow();
 }
 
+// A limit typed into its box and then Finish clicked straight away: the
+// value reaches the copy the view reads back.
+TEST_F(StrategyTrack, FinishClickedRightAfterTypingKeepsTheLimit) {
+    CPropertySheet sheet(Str(63676), view_);
+    CStrategyRecordEditSetting page(kStrategyRecordEditTemplate, *Row(0)->GetStrategy());
+    sheet.AddPage(&page);
+    sheet.SetWizardMode();
+    ASSERT_TRUE(sheet.Create(view_));
+    win32ui::PumpPendingMessages();
+    CWnd* profit = page.GetDlgItem(1121);
+    CWnd* finish = sheet.GetDlgItem(ID_WIZFINISH);
+    ASSERT_TRUE(profit && finish);
+    ASSERT_TRUE(finish->IsWindowVisible());
+    boxTexts_.clear();
+    profit->SetFocus();
+    profit->SetWindowText("3000");
+    CRect r;
+    finish->GetWindowRect(&r);
+    win32ui::SimulateScreenMouse(WM_LBUTTONDOWN, r.CenterPoint().x, r.CenterPoint().y, MK_LBUTTON);
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(CWnd::GetFocus(), finish) << "the press takes the focus from the box";
+    win32ui::SimulateScreenMouse(WM_LBUTTONUP, r.CenterPoint().x, r.CenterPoint().y);
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(boxTexts_.empty());
+    EXPECT_EQ(page.GetEditedOrder().profitTarget, 3000);
+    EXPECT_FALSE(sheet.GetSafeHwnd()) << "Finish ended the sheet";
+    if (sheet.GetSafeHwnd())
+        sheet.DestroyWindow();
+}
+
 TEST_F(StrategyTrack, TheTotalComparesTheStrategiesWithTheOpenInterest) {
     ASSERT_NE(view_->GetSelectedAccount(), nullptr);
     EXPECT_EQ(view_->GetSelectedAccount()->account, kFutAccount);

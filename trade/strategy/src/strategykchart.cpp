@@ -198,7 +198,12 @@ CStrategyKChart::~CStrategyKChart() {
 
 BOOL CStrategyKChart::Create(CWnd* parent, const RECT& rect, UINT id) {
     return CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW)), "",
-                    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, rect, parent, id);
+                    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, rect, parent, id);
+}
+
+BOOL CStrategyKChart::PreCreateWindow(CREATESTRUCT& cs) {
+    cs.style |= WS_CLIPCHILDREN;
+    return CToolPaneBase::PreCreateWindow(cs);
 }
 
 CStockKey* CStrategyKChart::GetPoolKey() const {
@@ -274,6 +279,10 @@ RECT CStrategyKChart::SubEngineRect() const {
     const StrategyKChartLayout& l = m_layout;
     if (Empty(l.volume)) return RECT{};
     return RECT{l.volume.left, l.volume.top, l.priceScale.right, l.timeScale.bottom};
+}
+
+RECT CStrategyKChart::EngineRect(int area) const {
+    return area == 0 ? MainEngineRect() : area == 1 ? SubEngineRect() : RECT{};
 }
 
 void CStrategyKChart::RequestBarData() {
@@ -602,7 +611,9 @@ void CStrategyKChart::OnFrequencyButton() {
 // ---- tool host ----
 
 BOOL CStrategyKChart::GetAreaRect(RECT* out, int area) {
-    if (!out || area < 0 || area > 1) return FALSE;
+    // The tools ask with -1 for the whole tool area: the chart area, which
+    // is also what each of the two areas answers.
+    if (!out || area < -1 || area > 1) return FALSE;
     *out = m_layout.chart;
     return TRUE;
 }
@@ -630,7 +641,7 @@ void CStrategyKChart::NormaliseKey(CString* key) {
     *key = key->Left(key->GetLength() - 2);
 }
 
-int CStrategyKChart::HitTestArea(POINT* pt, ChartAreaInfo*, BOOL) {
+int CStrategyKChart::HitTestArea(POINT* pt, ChartAreaInfo* out, BOOL) {
     if (!pt) return -1;
     const int shift = Empty(m_layout.price) ? 1 : 0;
     RECT price = m_layout.price, volume = m_layout.volume;
@@ -638,9 +649,48 @@ int CStrategyKChart::HitTestArea(POINT* pt, ChartAreaInfo*, BOOL) {
     price.bottom += 1;
     volume.right += 1;
     volume.bottom += 1;
-    if (!Empty(m_layout.price) && PtInRect(&price, *pt)) return 0 - shift;
-    if (!Empty(m_layout.volume) && PtInRect(&volume, *pt)) return 1 - shift;
-    return -1;
+    int area = -1;
+    if (!Empty(m_layout.price) && PtInRect(&price, *pt)) area = 0 - shift;
+    else if (!Empty(m_layout.volume) && PtInRect(&volume, *pt)) area = 1 - shift;
+    if (area >= 0 && out) GetAreaInfo(area, out);
+    return area;
+}
+
+BOOL CStrategyKChart::GetAreaInfo(int area, ChartAreaInfo* out) {
+    const RECT* rect = area == 0 ? &m_layout.price : area == 1 ? &m_layout.volume : nullptr;
+    if (!rect || Empty(*rect)) return FALSE;
+    if (out) {
+        out->area = *rect;
+        out->bars = RECT{};
+        m_pEngine->GetAreaBarRange(area, EngineRect(area), &out->bars);
+        out->frequency = GetEffectiveFrequency();
+    }
+    return TRUE;
+}
+
+BOOL CStrategyKChart::PointToToolPoint(int area, POINT* pt, ToolPoint* out) {
+    CStockKey* key = GetStockKey();
+    if (!pt || !out || !key || !GetAreaInfo(area, nullptr) || !m_pEngine->GetPriceSeries()) return FALSE;
+    bool beyond = false;
+    return m_pEngine->GetPointAt(key, area, EngineRect(area), pt->x, pt->y, out, &beyond) ? TRUE : FALSE;
+}
+
+BOOL CStrategyKChart::FormatValue(int area, double value, CString* out) {
+    CStockKey* key = GetStockKey();
+    if (!out || !key || (area != 0 && area != 1)) return FALSE;
+    return m_pEngine->FormatAreaValue(key, area, value, out) ? TRUE : FALSE;
+}
+
+BOOL CStrategyKChart::ToolPointToClient(int area, POINT* out, ToolPoint* in, BOOL flag, BOOL* found) {
+    if (!out || !in || !GetAreaInfo(area, nullptr) || !m_pEngine->GetPriceSeries()) return FALSE;
+    const bool inside = m_pEngine->PointToPixel(area, EngineRect(area), *in, out, flag != FALSE);
+    if (found) *found = inside;
+    return inside || flag ? TRUE : FALSE;
+}
+
+BOOL CStrategyKChart::ToolPointToPoint(int area, ToolPoint* in, POINT* out) {
+    if (!in || !out || !GetAreaInfo(area, nullptr) || !m_pEngine->GetPriceSeries()) return FALSE;
+    return m_pEngine->PointToPixel(area, EngineRect(area), *in, out, true) ? TRUE : FALSE;
 }
 
 // ---- value read-outs ----

@@ -143,6 +143,14 @@ public:
     int FindAreaByKey(const char* key, BOOL flag) override;
     void NormaliseKey(CString* key) override;
     int HitTestArea(POINT* pt, ChartAreaInfo* out, BOOL byYOnly) override;
+    // An area's rectangle, its visible bars' x range and the frequency;
+    // FALSE for an area without width or height.
+    BOOL GetAreaInfo(int area, ChartAreaInfo* out) override;
+    // Chart terms from and to pixels, and the value text, through the engine.
+    BOOL PointToToolPoint(int area, POINT* pt, ToolPoint* out) override;
+    BOOL FormatValue(int area, double value, CString* out) override;
+    BOOL ToolPointToClient(int area, POINT* out, ToolPoint* in, BOOL flag, BOOL* found) override;
+    BOOL ToolPointToPoint(int area, ToolPoint* in, POINT* out) override;
     // A point handed in for the value read-outs: kept, and the price and
     // time read-outs follow it (hidden with the flag clear or no area).
     void ShowValueCaption(double value, int area, const ToolPoint& pt, COLORREF colour, BOOL flag) override;
@@ -172,6 +180,8 @@ public:
     RECT GetLastBarRect() const;
 
 protected:
+    // The chart clips its children (the button and the read-outs).
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
@@ -189,6 +199,7 @@ private:
     CFont* DigitFont();
     RECT MainEngineRect() const;
     RECT SubEngineRect() const;
+    RECT EngineRect(int area) const;
     CColorSet* ColorSet() const;
     bool IsTickFreq() const;
     bool IsMinuteFreq() const;
