@@ -41,6 +41,7 @@
 #include "pane_test_env.h"
 #include "zirevu/exchauth.h"
 #include "qvcommon/qvcommon.h"
+#include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 #include "qvs/qvsapi.h"
 #include "qvsymbol/qvsymbol.h"
@@ -1427,6 +1428,71 @@ TEST_F(MiniTrade, TheTradeSidesEchoIsSkippedOnceAfterAPick) {
     dlg.GetLeftTab().SetCurSel(1);
     dlg.GetLeftTab().OnItemClick(dlg.GetLeftTab().GetItem(0));
     EXPECT_EQ(std::string(quote->GetStockKey()->GetID()), "2330.TW");
+}
+
+// With synchronisation off the trade side's symbol leaves the quote where it
+// is; an option combination whose symbol has neither a related symbol nor a
+// spot symbol leaves it too. A kind-6 notice for a symbol of the active
+// benchmark list counts for the quote (the strip repaints), one for another
+// symbol does not, nor a benchmark's while benchmarks are hidden.
+TEST_F(MiniTrade, TheQuoteFollowsOnlyWithSyncAndCountsItsBenchmarksNotices) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteWnd* quote = QuoteWnd();
+    ASSERT_NE(quote, nullptr);
+    ASSERT_TRUE(quote->SwitchSymbol("2330.TW"));
+    COrder order;
+    order.DealType = VT_DEAL_STOCK;
+    order.StockID = "2317.TW";
+    quote->ToggleSync();
+    ASSERT_FALSE(quote->IsSyncOn());
+    dlg.GetRightTab().SendMessage(WM_MT_SYNC_SYMBOL, 0, reinterpret_cast<LPARAM>(&order));
+    EXPECT_EQ(std::string(quote->GetStockKey()->GetID()), "2330.TW") << "synchronisation off";
+    EXPECT_FALSE(quote->OnSyncSymbol(&order));
+    quote->ToggleSync();
+    ASSERT_TRUE(quote->IsSyncOn());
+    // A combination's symbol with a related symbol shows the first of them.
+    order.DealType = VT_DEAL_OPTION_COMBO;
+    CStringArray related;
+    ASSERT_TRUE(g_pStockMgr->GetRelationIDs("2317.TW", 3, related) && related.GetSize() > 0);
+    EXPECT_TRUE(quote->OnSyncSymbol(&order));
+    EXPECT_EQ(std::string(quote->GetStockKey()->GetID()), std::string(related.GetAt(0)));
+    ASSERT_TRUE(quote->SwitchSymbol("2330.TW"));
+    order.StockID = "TXO18000F4.TF";
+    EXPECT_FALSE(quote->OnSyncSymbol(&order));
+    EXPECT_EQ(std::string(quote->GetStockKey()->GetID()), "2330.TW") << "no quotable symbol";
+    order.DealType = VT_DEAL_STOCK;
+    order.StockID = "2317.TW";
+    EXPECT_TRUE(quote->OnSyncSymbol(&order));
+    EXPECT_EQ(std::string(quote->GetStockKey()->GetID()), "2317.TW");
+
+    CTickModeData* data = quote->GetModeData();
+    data->SetShowBenchmark(true);
+    ASSERT_TRUE(quote->SwitchSymbol("2330.TW"));
+    ASSERT_TRUE(quote->GetContainer()->ShowTab(0));
+    win32ui::PumpPendingMessages();
+    const CTickBenchmarkList* list = data->GetBenchmarkList(data->GetBenchmarkListIndex());
+    ASSERT_TRUE(list && !list->GetItems().empty());
+    const CString benchmark = list->GetItems().front().symbolId;
+    ASSERT_NE(benchmark.CompareNoCase("2330.TW"), 0);
+    CMiniQuoteSearchWnd* strip = quote->GetStrip();
+    ASSERT_TRUE(strip && strip->IsWindowVisible());
+    auto repaints = [&](const char* symbol) {
+        strip->UpdateWindow();
+        strip->ValidateRect(nullptr);
+        VDSSymbolRecord record{};
+        std::strncpy(record.symbol, symbol, sizeof record.symbol - 1);
+        quote->SendMessage(0x464, 6, reinterpret_cast<LPARAM>(&record));
+        CRect dirty;
+        return strip->GetUpdateRect(&dirty) && !dirty.IsRectEmpty();
+    };
+    EXPECT_TRUE(repaints("2330.tw")) << "the shown symbol, in any case";
+    EXPECT_TRUE(repaints(benchmark.GetString())) << benchmark.GetString();
+    EXPECT_FALSE(repaints("2317.TW"));
+    data->SetShowBenchmark(false);
+    EXPECT_FALSE(repaints(benchmark.GetString())) << "benchmarks hidden";
 }
 
 // The tool of the tip window shown now (its window and id); a null window
