@@ -719,6 +719,8 @@ TEST_F(Basket, AReloadedStoreRebuildsThePagesOfEveryBasketWindow) {
     EXPECT_EQ(Grid(folder, 1)->GetRowCount(), 1);
     ASSERT_TRUE(folder->RenameSelectedTab("電子股"));
     EXPECT_EQ(Captions(folder)[1], "電子股");
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(win32ui::RenderWindowToPng(folder->GetSafeHwnd(), (PictureFolder() + "/basket-reloaded.png").c_str()));
     // A login whose file is gone leaves no page on a tab of the load before.
     std::filesystem::remove(home_.path() / "OrderBucket.xml");
     EXPECT_EQ(store.Load(home_.str().c_str()), 0);
