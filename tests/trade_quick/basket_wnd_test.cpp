@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -682,4 +683,50 @@ TEST_F(Basket, APageShownAgainKeepsItsButtonsAndGridInPlace) {
         ASSERT_EQ(Grid(w, 0), v);
         EXPECT_EQ(place(), before);
     }
+}
+
+// A logout saves the basket and the next login reads it anew. The trade
+// folder's basket is not told of the login by its host, so the store's
+// reload itself has every basket window show the newly read tabs: no page
+// keeps a tab of the load before, the selected tab and the orders come back,
+// and the tab commands work on the new tabs.
+TEST_F(Basket, AReloadedStoreRebuildsThePagesOfEveryBasketWindow) {
+    EXPECT_EQ(store.Load(home_.str().c_str()), 0) << "no file yet";
+    CDatBucketWnd* folder = Open("1", TRUE);
+    CDatBucketWnd* floating = Open("X");
+    ASSERT_EQ(folder->GetPageCount(), 3);
+    CString key;
+    const COrder order = BasketStockOrder("600");
+    ASSERT_TRUE(store.AddOrder(host_.GetSafeHwnd(), folder->GetPageTab(1)->GetKey(), &order, 1, key));
+    ASSERT_EQ(Grid(folder, 1)->GetRowCount(), 1);
+    store.SetActiveTab("1", 0, 1);
+    ASSERT_EQ(store.Save(), 1);  // the logout
+    const std::vector<std::string> names = Captions(folder);
+    ASSERT_EQ(store.Load(home_.str().c_str()), 1);  // the login
+    for (CDatBucketWnd* w : {folder, floating}) {
+        std::vector<CBucketTab*> tabs;
+        store.GetTabs(w->GetInst(), 0, tabs);
+        ASSERT_EQ(w->GetPageCount(), static_cast<int>(tabs.size())) << w->GetInst().GetString();
+        for (int i = 0; i < w->GetPageCount(); ++i) {
+            EXPECT_EQ(w->GetPageTab(i), tabs[static_cast<size_t>(i)]) << i;
+            ASSERT_NE(Grid(w, i), nullptr) << i;
+            EXPECT_EQ(Grid(w, i)->GetBucketTabKey(), tabs[static_cast<size_t>(i)]->GetKey()) << i;
+        }
+    }
+    EXPECT_EQ(Captions(folder), names);
+    EXPECT_EQ(folder->GetTab().GetCurSel(), 1) << "the tab selected at the logout";
+    EXPECT_EQ(StoredOrders(folder, 1), 1);
+    EXPECT_EQ(Grid(folder, 1)->GetRowCount(), 1);
+    ASSERT_TRUE(folder->RenameSelectedTab("電子股"));
+    EXPECT_EQ(Captions(folder)[1], "電子股");
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(win32ui::RenderWindowToPng(folder->GetSafeHwnd(), (PictureFolder() + "/basket-reloaded.png").c_str()));
+    // A login whose file is gone leaves no page on a tab of the load before.
+    std::filesystem::remove(home_.path() / "OrderBucket.xml");
+    EXPECT_EQ(store.Load(home_.str().c_str()), 0);
+    std::vector<CBucketTab*> fresh;
+    store.GetTabs("1", 0, fresh);
+    ASSERT_EQ(folder->GetPageCount(), static_cast<int>(fresh.size()));
+    for (int i = 0; i < folder->GetPageCount(); ++i)
+        EXPECT_EQ(folder->GetPageTab(i), fresh[static_cast<size_t>(i)]) << i;
 }

@@ -817,6 +817,15 @@ void CDatBucketWnd::OnKindButton(int setId) {
 // ---- store changes -------------------------------------------------------------------
 
 LRESULT CDatBucketWnd::OnSyncData(const BucketSyncData* pData) {
+    // The store read its tabs anew: the pages of the old ones go, whatever
+    // host this window has (the trade folder's is not told of the login).
+    if (pData && pData->code == BUCKET_TABS_RELOADED) {
+        if (m_nKind >= 0 && FindSet(m_nKind))
+            SwitchKind(m_nKind);
+        else
+            ClearPages();
+        return 1;
+    }
     if (!pData || pData->sender == m_hWnd || pData->inst != m_strInst || m_nKind < 0 ||
         pData->type != BucketTypeOfSet(m_nKind))
         return 1;

@@ -438,12 +438,23 @@ std::unique_ptr<CBucketTab> CBucketOrderMgr::ReadTabElement(const void* node,
 }
 
 int CBucketOrderMgr::Load(LPCTSTR folder) {
+    // The windows still show the tabs of the last load: those stay alive
+    // until every window has been told to show the new ones.
+    std::vector<std::unique_ptr<CBucketTab>> previous = std::move(m_list);
     m_list.clear();
     m_held.clear();
+    const auto reloaded = [this]() {
+        BucketSyncData d;
+        d.code = BUCKET_TABS_RELOADED;
+        Notify(d);
+    };
     m_path.Format("%s\\%s", folder ? folder : "", kFileName);
     const std::string native = win32::ResolvePath(m_path.GetString());
     struct stat st;
-    if (::lstat(native.c_str(), &st) != 0) return 0;  // no file yet
+    if (::lstat(native.c_str(), &st) != 0) {  // no file yet
+        reloaded();
+        return 0;
+    }
     CXmlDoc doc;
     msxml::IXMLDOMNodePtr root;
     if (doc.LoadFile(m_path)) root = doc.SelectSingleNode("/BucketTabs");
@@ -461,6 +472,7 @@ int CBucketOrderMgr::Load(LPCTSTR folder) {
             t.Format("%s does not read (%s); kept as %s", native.c_str(), why.GetString(), kept.c_str());
         }
         Log(t);
+        reloaded();
         if (win32::FirstDamagedFileNotice(native)) {
             if (kept.empty())
                 qvShowMessage(nullptr, 35097, MB_OK | MB_ICONWARNING, native.c_str());
@@ -473,6 +485,7 @@ int CBucketOrderMgr::Load(LPCTSTR folder) {
         if (child->nodeName() != "Tab") continue;
         if (auto tab = ReadTab(&child)) m_list.push_back(std::move(tab));
     }
+    reloaded();
     return 1;
 }
 

@@ -26,6 +26,9 @@ enum : int {
     BUCKET_ORDER_ADDED = 4,
     BUCKET_ORDER_UPDATED = 5,
     BUCKET_ORDER_REMOVED = 6,    // sent before the stored order goes
+    // Load read the tabs anew (no tab, no instance): every window shows the
+    // new tabs before the ones it showed go.
+    BUCKET_TABS_RELOADED = 7,
 };
 
 // One stored order: the order, its basket key and its check mark.
@@ -93,7 +96,9 @@ public:
     CBucketOrderMgr() = default;
     virtual ~CBucketOrderMgr() = default;
 
-    // Reads "OrderBucket.xml" of a folder (the tabs in memory go first). A
+    // Reads "OrderBucket.xml" of a folder (the tabs in memory go first, and
+    // the registered windows are told, code 7, before their old tabs are
+    // freed). A
     // file that does not read is moved aside ("OrderBucket.xml.bad-<time>",
     // win32::KeepDamagedFile) so that the next save does not lose it, and the
     // user is told once; one that cannot be moved is not saved over. 1 when
