@@ -1781,6 +1781,9 @@ TEST_F(Deal, OrderTypeChoicesFollowTheBrokersMarginKind) {
     col.AddChoice("old", 99);
     col.SetOTChoices(TRUE, nullptr);
     EXPECT_TRUE(choices(col).empty());
+    // Cash trading is offered even when the service has no settings object.
+    col.SetOTChoices(FALSE, nullptr);
+    EXPECT_EQ(choices(col), (std::vector<std::pair<int, std::string>>{{0, text(37153)}}));
     col.SetTTChoices();
     EXPECT_EQ(choices(col), (std::vector<std::pair<int, std::string>>{{0, text(37145)}, {2, text(37147)}, {1, text(37146)}}));
     for (const auto& [value, words] : choices(col))

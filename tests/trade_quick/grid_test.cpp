@@ -1979,6 +1979,35 @@ TEST_F(TradeGrid, TheHongKongGridPricesASpreadRowAtItsOwnPrice) {
 
 // The price a quote update shows on a two-leg row is the order's current
 // price too: the Hong Kong grid's limit order type takes it.
+// The quote relay's notices: only a quote or tick (kinds 3, 4, 5) of a named
+// symbol moves the rows' current price; a reload, a history answer or a
+// notice without a symbol leaves it alone.
+TEST_F(TradeGrid, OnlyAQuoteOrTickOfANamedSymbolMovesTheCurrentPrice) {
+    Put(GridStockOrder("590", 1000));
+    CViewTradeM* v = Open();
+    ASSERT_EQ(v->GetRowCount(), 1);
+    CTradeMRec* row = v->GetRow(0);
+    struct Case {
+        WPARAM kind;
+        const char* id;
+        bool moves;
+    };
+    const Case cases[] = {
+        {VDS_QUOTE, "2330.TW", true},       {VDS_QUOTE_TICK, "2330.TW", true}, {VDS_TICK, "2330.TW", true},
+        {VDS_TICK_RELOAD, "2330.TW", false}, {VDS_HIST_DAY, "2330.TW", false}, {VDS_BAR_DATA, "2330.TW", false},
+        {VDS_QUOTE, "", false},              {VDS_QUOTE, "2317.TW", false},
+    };
+    for (const Case& c : cases) {
+        row->PriceNowItem()->SetValue(std::nan(""));
+        row->GetOrder()->PriceNow = VTPrice();
+        char id[64] = {};
+        std::snprintf(id, sizeof id, "%s", c.id);
+        v->SendMessage(WM_VT_QUOTE_NOTIFY, c.kind, reinterpret_cast<LPARAM>(id));
+        EXPECT_EQ(std::isfinite(row->PriceNowItem()->GetValue()), c.moves) << c.kind << " " << c.id;
+        EXPECT_EQ(!row->GetOrder()->PriceNow.IsZero(), c.moves) << c.kind << " " << c.id;
+    }
+}
+
 TEST_F(TradeGrid, ATwoLegRowsShownPriceIsItsOrdersCurrentPrice) {
     Put(OverseasOrder(kOverseasAccount, 400));
     CViewTradeMHK* v = OpenAs(new CViewTradeMHK);

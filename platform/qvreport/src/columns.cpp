@@ -172,8 +172,6 @@ void CDatRepColOT::Init(int nItemIndex, LPCTSTR lpszCaption, int nWidth, int nRe
 
 void CDatRepColOT::SetOTChoices(BOOL bCredit, ITSConfig* pConfig) {
     ClearChoices();
-    if (!pConfig)
-        return;
     struct Choice {
         UINT text;
         int value;
@@ -188,10 +186,14 @@ void CDatRepColOT::SetOTChoices(BOOL bCredit, ITSConfig* pConfig) {
             AddChoice(text, static_cast<DWORD_PTR>(c.value));
         }
     };
+    // Cash trading needs no word of the service; the credit types are the
+    // service's to name, so without its settings none are offered.
     if (!bCredit) {
         add(kCash);
         return;
     }
+    if (!pConfig)
+        return;
     VTP_ORDERTYPE_SETTING setting{};
     pConfig->GetOrderTypeSetting(&setting);
     if (setting.marginKind == 2)

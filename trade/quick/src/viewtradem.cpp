@@ -1300,6 +1300,13 @@ LRESULT CViewTradeM::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     CStockMgr2* pool = StockMgr();
     if (!pool || GetRowCount() == 0)
         return 0;
+    // Only a quote or tick of one named symbol moves a current price; other
+    // notices (a symbol table, a reload, history) may name a whole exchange
+    // and would walk and redraw the grid once for every row.
+    if (wParam != VDS_QUOTE && wParam != VDS_QUOTE_TICK && wParam != VDS_TICK)
+        return 0;
+    if (!lParam || reinterpret_cast<const char*>(lParam)[0] == '\0')
+        return 0;
     std::set<std::string> seen;
     for (int i = 0; i < GetRowCount(); ++i) {
         CTradeMRec* row = GetRow(i);

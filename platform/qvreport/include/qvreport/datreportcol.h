@@ -119,8 +119,8 @@ public:
     // broker that runs its own margin accounts (kind 2) offers cash, margin
     // purchase, short sale, securities-borrowing sale and day trade (0-4),
     // any other cash and the agency margin purchase and short sale (0, 5,
-    // 6). Without bCredit only cash (0). Without a configuration nothing is
-    // offered.
+    // 6). Without bCredit only cash (0), with or without a configuration;
+    // with bCredit and no configuration nothing is offered.
     void SetOTChoices(BOOL bCredit, ITSConfig* pConfig);
     // The trade types: whole lots (0), after-hours fixed price (2), odd lots (1).
     void SetTTChoices();
