@@ -8,6 +8,7 @@
 #include "pages/modes/matchreportmodedata.h"
 #include "pages/view/paneframe.h"
 #include "pages/records/panerecord.h"
+#include "trade/connection/querywait.h"
 #include "trade/fillbar/matchreportbardlg.h"
 #include "trade/fillbar/matchreportmarquee.h"
 #include "trade/fillbar/matchreportpanewnd.h"
@@ -673,7 +674,7 @@ TEST_F(FillSheet, AWaitIsToldWithItsLengthAndWhoseTriesMadeIt) {
         CString expected = Text(c.text);
         if (c.shown)
             expected.Format(Text(c.text), c.shown);
-        EXPECT_STREQ(CMatchReportBarDlg::WaitText(c.seconds, c.cause).GetString(), expected.GetString())
+        EXPECT_STREQ(QueryWaitText(c.seconds, c.cause).GetString(), expected.GetString())
             << c.seconds << " " << (c.cause ? c.cause : "-");
     }
 }

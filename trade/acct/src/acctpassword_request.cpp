@@ -11,6 +11,7 @@
 #include "common/base/appwnd.h"
 #include "common/frame/framepages.h"
 #include "trade/connection/accountreportframe.h"
+#include "trade/connection/querywait.h"
 #include "common/stock/stockmgr.h"
 #include "info/usersettings.h"
 #include "resources/strings.h"
@@ -41,29 +42,8 @@ enum : UINT {
     IDS_NO_IDENTITY = 52100,     // the account-query login record cannot be read
     IDS_NOT_SENT = 52101,        // the service refused the request
     IDS_TOO_LONG = 52102,        // a field is longer than the service takes
-    IDS_LOCKED_FOR = 52103,      // the id waits after wrong passwords, with the minutes
-    IDS_WAIT_SECONDS = 52104,    // ... with the seconds
-    IDS_HERE_WAIT_SECONDS = 52105,  // this program's own wrong passwords, with the seconds
     IDS_MISSED_TRIES = 52106,    // wrong passwords since the last verification: count, time
-    IDS_ADDRESS_WAIT_SECONDS = 52107,  // wrong passwords from this address, with the seconds
-    IDS_ADDRESS_WAIT_MINUTES = 52108,  // ... with the minutes
 };
-
-// The wait after wrong passwords: whose they were and how long it lasts.
-CString WaitText(int seconds, const char* cause) {
-    CString text;
-    const bool address = cause && std::strcmp(cause, "address") == 0;
-    if (cause && std::strcmp(cause, "device") == 0)
-        text.Format(CStrUtil::LoadResourceString(IDS_HERE_WAIT_SECONDS), seconds);
-    else if (address)
-        text.Format(CStrUtil::LoadResourceString(seconds < 120 ? IDS_ADDRESS_WAIT_SECONDS : IDS_ADDRESS_WAIT_MINUTES),
-                    seconds < 120 ? seconds : (seconds + 59) / 60);
-    else if (seconds < 120)
-        text.Format(CStrUtil::LoadResourceString(IDS_WAIT_SECONDS), seconds);
-    else
-        text.Format(CStrUtil::LoadResourceString(IDS_LOCKED_FOR), (seconds + 59) / 60);
-    return text;
-}
 
 void Wipe(CString& text) {
     std::string& s = text.str();
@@ -370,7 +350,7 @@ LRESULT CQueryPasswordPanel::OnQueryNotify(WPARAM wParam, LPARAM lParam) {
             break;
         case 9:
             if (lockSeconds > 0) {
-                ShowMessageStr(this, WaitText(lockSeconds, cause));
+                ShowMessageStr(this, QueryWaitText(lockSeconds, cause));
             } else {
                 ShowMessageId(this, IDS_STATUS_9);
             }

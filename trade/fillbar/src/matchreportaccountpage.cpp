@@ -11,6 +11,7 @@
 #include "info/usersettings.h"
 #include "qvs/qvsapi.h"
 #include "resources/strings.h"
+#include "trade/connection/querywait.h"
 #include "trade/fillbar/matchreportbardlg.h"
 #include "trade/fillbar/matchreportsheet.h"
 #include "win32/winbase.h"
@@ -298,7 +299,7 @@ LRESULT CMatchReportAccountPage::OnVerifyResult(WPARAM wParam, LPARAM lParam)
         case TOR_STATUS_UNKNOWN_ID: ShowMessageId(this, IDS_STATUS_7); break;
         case TOR_STATUS_WRONG_PASSWORD: ShowMessageId(this, IDS_STATUS_8); break;
         case TOR_STATUS_LOCKED:
-            ShowMessageStr(this, CMatchReportBarDlg::WaitText(result->lockSeconds, result->cause));
+            ShowMessageStr(this, QueryWaitText(result->lockSeconds, result->cause));
             break;
         case TOR_STATUS_BAD_INPUT: ShowMessageId(this, IDS_STATUS_10); break;
         case TOR_STATUS_SERVER_ERROR: ShowMessageId(this, IDS_STATUS_12); break;

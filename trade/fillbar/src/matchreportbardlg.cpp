@@ -14,6 +14,7 @@
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
 #include "resources/strings.h"
+#include "trade/connection/querywait.h"
 #include "win32/winbase.h"
 
 #include <cstring>
@@ -35,11 +36,6 @@ enum : UINT {
     IDS_STATUS_9 = 50302,
     IDS_STATUS_10 = 57604,
     IDS_STATUS_12 = 50303,
-    IDS_WAIT_MINUTES = 52103,
-    IDS_WAIT_SECONDS = 52104,
-    IDS_HERE_WAIT_SECONDS = 52105,
-    IDS_ADDRESS_WAIT_SECONDS = 52107,
-    IDS_ADDRESS_WAIT_MINUTES = 52108,
     IDS_TEXT_FACE = 36021,
     IDS_DIGIT_FACE = 36022,
 };
@@ -113,21 +109,6 @@ CString CMatchReportBarDlg::NormalizeAccountText(const CString& text) {
     CString out;
     out.Format("%.7ld", value);
     return out;
-}
-
-CString CMatchReportBarDlg::WaitText(int seconds, const char* cause) {
-    if (seconds <= 0) return CStrUtil::LoadResourceString(IDS_STATUS_9);
-    CString text;
-    if (cause && std::strncmp(cause, "device", sizeof "device") == 0)
-        text.Format(CStrUtil::LoadResourceString(IDS_HERE_WAIT_SECONDS), seconds);
-    else if (cause && std::strncmp(cause, "address", sizeof "address") == 0)
-        text.Format(CStrUtil::LoadResourceString(seconds < 120 ? IDS_ADDRESS_WAIT_SECONDS : IDS_ADDRESS_WAIT_MINUTES),
-                    seconds < 120 ? seconds : (seconds + 59) / 60);
-    else if (seconds < 120)
-        text.Format(CStrUtil::LoadResourceString(IDS_WAIT_SECONDS), seconds);
-    else
-        text.Format(CStrUtil::LoadResourceString(IDS_WAIT_MINUTES), (seconds + 59) / 60);
-    return text;
 }
 
 void CMatchReportBarDlg::DoDataExchange(CDataExchange* pDX) {
@@ -307,7 +288,7 @@ LRESULT CMatchReportBarDlg::OnQueryNotify(WPARAM wParam, LPARAM lParam) {
         }
         case TOR_STATUS_UNKNOWN_ID: ShowMessageId(this, IDS_STATUS_7); break;
         case TOR_STATUS_WRONG_PASSWORD: ShowMessageId(this, IDS_STATUS_8); break;
-        case TOR_STATUS_LOCKED: ShowMessageStr(this, WaitText(result->lockSeconds, result->cause)); break;
+        case TOR_STATUS_LOCKED: ShowMessageStr(this, QueryWaitText(result->lockSeconds, result->cause)); break;
         case TOR_STATUS_BAD_INPUT: ShowMessageId(this, IDS_STATUS_10); break;
         case TOR_STATUS_SERVER_ERROR: ShowMessageId(this, IDS_STATUS_12); break;
         default: break;

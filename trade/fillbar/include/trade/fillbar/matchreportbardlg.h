@@ -37,13 +37,6 @@ public:
     // "123" -> "0000123": an all-digit account whose value is not 0 becomes
     // its 7-digit form; any other text stays as typed.
     static CString NormalizeAccountText(const CString& text);
-    // What a verification held by a wait after wrong passwords tells: the
-    // seconds (minutes from two minutes on) and whose tries made it, as
-    // `cause` gives it ("device": this program's own, "address": this
-    // address's); without the seconds
-    // the plain locked text.
-    static CString WaitText(int seconds, const char* cause);
-
     void OnAddAccount();
     void OnDeleteAccount();
     // The verification's answer (1154, relayed by the stock manager).
