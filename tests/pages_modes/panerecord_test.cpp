@@ -253,6 +253,53 @@ TEST_F(ModesTest, CopiesOwnTheirSettings)
     EXPECT_EQ(target.m_panes.size(), 1u) << "an area without panes assigns nothing";
 }
 
+// A record's settings by mode number are those it was given last, through
+// adding, replacing, copying, assigning, cloning and resetting, for every
+// mode a pane can be in and for a number past them.
+TEST_F(ModesTest, ModeDataByNumberFollowsEveryChangeOfTheRecord)
+{
+    CPaneRecord record;
+    for (int mode = 0; mode <= kMaxPaneMode + 1; ++mode)
+        EXPECT_EQ(record.GetModeData(mode), nullptr) << mode;
+    auto* first = new CModeData;
+    auto* second = new CModeData;
+    auto* past = new CModeData;
+    record.AddModeData(first, 3);
+    record.AddModeData(second, kMaxPaneMode);
+    record.AddModeData(past, kMaxPaneMode + 1);
+    EXPECT_EQ(record.GetModeData(3), first);
+    EXPECT_EQ(record.GetModeData(kMaxPaneMode), second);
+    EXPECT_EQ(record.GetModeData(kMaxPaneMode + 1), past);
+    EXPECT_EQ(record.GetModeData(0), nullptr);
+    EXPECT_EQ(record.GetModeData(-1), nullptr);
+    auto* again = new CAdvModeData;   // a record of a built mode: copies take it
+    ASSERT_EQ(again->GetModeNo(), 3);
+    record.AddModeData(again, 3);   // the later record of a mode is the one read
+    EXPECT_EQ(record.GetModeData(3), again);
+
+    // Copies hold copies of the built modes' records, each under its mode.
+    const CPaneRecord copy(record);
+    CPaneRecord clone;
+    clone.CloneFrom(record);
+    CPaneRecord assigned;
+    assigned.AddModeData(new CAdvModeData, 5);
+    assigned = record;
+    for (const CPaneRecord* r : {&copy, static_cast<const CPaneRecord*>(&clone), static_cast<const CPaneRecord*>(&assigned)}) {
+        ASSERT_NE(r->GetModeData(3), nullptr);
+        EXPECT_NE(r->GetModeData(3), again);
+        EXPECT_TRUE(dynamic_cast<CAdvModeData*>(r->GetModeData(3)));
+        for (int mode = -1; mode <= kMaxPaneMode + 1; ++mode)
+            if (mode != 3)
+                EXPECT_EQ(r->GetModeData(mode), nullptr) << mode;
+    }
+    record.Reset();
+    for (int mode = 1; mode <= kMaxPaneMode; ++mode) {
+        EXPECT_NE(record.GetModeData(mode), first) << mode;
+        EXPECT_NE(record.GetModeData(mode), again) << mode;
+    }
+    EXPECT_EQ(record.GetModeData(kMaxPaneMode + 1), nullptr);
+}
+
 TEST_F(ModesTest, CommandTextAndSymbolReachTheCurrentMode)
 {
     CPaneRecord pane;

@@ -657,6 +657,66 @@ CTickChartWnd::StripRows PlainStrokeRows(CTickChartWnd* chart, CStockKey* key, c
     return rows;
 }
 
+// Seconds mode: a trade inside the day's range repaints its bucket strip
+// only in the rows the strokes from the bucket left of it reach (with a
+// wide pen, and with seconds between paints); a new high or low repaints
+// the strip's whole height. After every paint the picture equals a full
+// paint of the same data.
+struct BucketRowsCase {
+    const char* name;
+    int lineWidth;
+    int secondsPerPaint;
+};
+
+class TickChartBucketRows : public TickChartAtOpen, public ::testing::WithParamInterface<BucketRowsCase> {};
+
+TEST_P(TickChartBucketRows, ATradeRepaintsTheRowsOfItsBucketsStrokesAndEqualsAFullPaint) {
+    CTickChartWnd* chart = MakeChart("2330.TW", 5);
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([chart] { return !chart->IsWorkerRunning(); }, 20000));
+    ASSERT_TRUE(chart->IsSecsMode());
+    {
+        CTickModeData edited(*pane->GetTickModeData(1));
+        edited.SetLineWidth(GetParam().lineWidth);
+        edited.SetShowMaxMinPrice(true);
+        pane->ApplyModeData(&edited);
+        win32ui::PumpMessagesUntil([chart] { return !chart->IsWorkerRunning(); }, 20000);
+    }
+    chart->InvalidateRect(nullptr, TRUE);
+    Picture(chart);
+    int trimmed = 0, fullHeight = 0;
+    for (int second = 0; second < 240; ++second) {
+        clock.Advance(1000);
+        relayed.clear();
+        VDPump();
+        for (auto& [code, bytes] : relayed) {
+            pane->SendMessage(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(bytes.data()));
+            const CRect strip = chart->GetPriceStrip();
+            if (strip.IsRectEmpty()) continue;
+            Areas a;
+            ASSERT_TRUE(chart->GetAreas(nullptr, a));
+            const CRect& price = a[tickchart::kPrice];
+            EXPECT_GE(strip.top, price.top);
+            EXPECT_LE(strip.bottom, price.bottom);
+            ++(strip.Height() < price.Height() ? trimmed : fullHeight);
+        }
+        if ((second + 1) % GetParam().secondsPerPaint != 0) continue;
+        const std::string incremental = Picture(chart);
+        chart->InvalidateRect(nullptr, TRUE);
+        const std::string full = Picture(chart);
+        ASSERT_FALSE(full.empty());
+        ASSERT_TRUE(incremental == full) << "after second " << second << " the picture differs from a full paint";
+    }
+    EXPECT_GE(trimmed, 40) << "few trades repainted fewer rows than the price area's";
+    EXPECT_GT(fullHeight, 0) << "no strip of the whole height (a new high or low)";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pens, TickChartBucketRows,
+                         ::testing::Values(BucketRowsCase{"thin_each_second", 1, 1},
+                                           BucketRowsCase{"wide_each_second", 4, 1},
+                                           BucketRowsCase{"thin_every_third_second", 1, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // From the first seconds of trading, the day's first minute alone.
 class TickChartFromTheOpen : public TickChart {
 protected:

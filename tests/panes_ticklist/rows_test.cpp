@@ -197,4 +197,30 @@ TEST(TickListRows, SkippedTicksAreLoggedByTheListThatSkipsThem) {
     EXPECT_NE(log.find("Idx = 2, TickIdx = 2, lTime = 0"), std::string::npos) << log;
 }
 
+// A full build holds room for a day's rows: the trades of the day append
+// to the same storage, one by one, from the open and from a build that
+// came with trades already there (half as many again held).
+TEST(TickListRows, TradesAfterAFullBuildAppendWithoutMovingTheRows) {
+    for (const int atLoad : {0, 10, CTickListRows::kDayRows}) {
+        Ticks ticks;
+        ticks.trades = Times(atLoad);
+        CTickListRows rows;
+        rows.Rebuild(ticks, TRUE, TRUE);
+        const size_t room = CTickListRows::DayCapacity(atLoad);
+        ASSERT_GE(room, static_cast<size_t>(CTickListRows::kDayRows));
+        ticks.trades.push_back(32400 + atLoad);
+        rows.Rebuild(ticks, FALSE, TRUE);
+        const int* storage = rows.GetRows().data();
+        const int* merged = rows.GetMerged().data();
+        while (ticks.trades.size() < room) {
+            ticks.trades.push_back(32400 + static_cast<int>(ticks.trades.size()) % 40000);
+            ASSERT_EQ(rows.Rebuild(ticks, FALSE, TRUE), 1);
+        }
+        EXPECT_EQ(rows.GetRows().data(), storage) << atLoad;
+        EXPECT_EQ(rows.GetMerged().data(), merged) << atLoad;
+        EXPECT_EQ(rows.GetRowCount(), static_cast<int>(room)) << atLoad;
+        EXPECT_EQ(rows.GetEntry(static_cast<int>(room) - 1), static_cast<int>(room) - 1) << atLoad;
+    }
+}
+
 } // namespace

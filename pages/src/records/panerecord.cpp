@@ -76,6 +76,7 @@ CPaneRecord& CPaneRecord::operator=(const CPaneRecord& other)
     m_strPaneName = copy.m_strPaneName;
     m_modeData.swap(copy.m_modeData);
     m_modeIndex.swap(copy.m_modeIndex);
+    m_modeOf.swap(copy.m_modeOf);
     m_rawModes.swap(copy.m_rawModes);
     return *this;
 }
@@ -91,6 +92,7 @@ void CPaneRecord::FreeModes()
         delete data;
     m_modeData.assign(1, nullptr);
     m_modeIndex = {{0, 0}};
+    m_modeOf.fill(nullptr);
     m_rawModes.clear();
 }
 
@@ -150,6 +152,8 @@ void CPaneRecord::SetModeNo(int mode)
 
 CModeData* CPaneRecord::GetModeData(int mode) const
 {
+    if (mode >= 0 && mode <= kMaxPaneMode)
+        return m_modeOf[static_cast<size_t>(mode)];
     const auto it = m_modeIndex.find(mode);
     return it == m_modeIndex.end() ? nullptr : m_modeData[it->second];
 }
@@ -160,6 +164,8 @@ void CPaneRecord::AddModeData(CModeData* data, int mode)
         return;
     m_modeData.push_back(data);
     m_modeIndex[mode] = static_cast<int>(m_modeData.size() - 1);
+    if (mode >= 0 && mode <= kMaxPaneMode)
+        m_modeOf[static_cast<size_t>(mode)] = data;
 }
 
 CModeData* CPaneRecord::CreateModeData(int mode)

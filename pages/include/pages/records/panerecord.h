@@ -26,6 +26,7 @@
 #include "pages/modes/modeclasstable.h"
 #include "win32/afxwin.h"
 
+#include <array>
 #include <map>
 #include <vector>
 
@@ -162,6 +163,9 @@ private:
     // Settings records; element 0 is a null placeholder for mode 0.
     std::vector<CModeData*> m_modeData{nullptr};
     std::map<int, int> m_modeIndex{{0, 0}};
+    // The same records by mode number for the modes a pane can be in, read
+    // on every quote notification without the map.
+    std::array<CModeData*, kMaxPaneMode + 1> m_modeOf{};
     // "Mode" elements kept as read (modes without a class, the kept mode).
     std::map<int, CString> m_rawModes;
 

@@ -106,6 +106,7 @@ void CTickChartWnd::ResetDrawState() {
     m_drawState.Reset();
     m_nStripMinutes = -1;
     m_stripRows = StripRows{};
+    m_bucketRows = StripRows{};
     m_nMinuteVolScanned = 0;
     m_closedStrokes = ClosedStrokeRows{};
     m_closedVolumeTops = ClosedVolumeTops{};

@@ -421,8 +421,98 @@ BOOL CTickChartWnd::CalcNewestBucketRect(CRect& out) {
     if (!WalkBack(key, 0, rc, m_drawState.secsPrice, INT_MAX, xNew, x0, TRUE, FALSE)) return TRUE;
     const int lw = data->GetLineWidth();
     out = CRect(std::max<int>(price.left, x0), price.top, std::min<int>(price.right, xNew + 2 * lw), price.bottom);
-    if (out.left >= out.right) out.SetRectEmpty();
+    if (out.left >= out.right) {
+        out.SetRectEmpty();
+        return TRUE;
+    }
+    // The strip's columns change only in the rows the strokes from the edge
+    // bucket on reach, now and at the last paint (the closed buckets stay
+    // as they were, and the newest one only widens): the rest of the
+    // height is left as it stands.
+    const StripRows shown = m_bucketRows;
+    bool extreme = false;
+    m_bucketRows = NewestBucketRows(key, price, x0, extreme);
+    if (extreme || m_bucketRows.top > m_bucketRows.bottom) return TRUE;
+    int top = m_bucketRows.top, bottom = m_bucketRows.bottom;
+    if (shown.top <= shown.bottom) {
+        if (!shown.SameScale(m_bucketRows)) return TRUE;
+        top = std::min(top, shown.top);
+        bottom = std::max(bottom, shown.bottom);
+    }
+    // The pen's width on both sides, and a row for its rounding.
+    out.top = std::max<LONG>(out.top, top - lw - 1);
+    out.bottom = std::min<LONG>(out.bottom, bottom + lw + 2);
+    if (out.top >= out.bottom) out.SetRectEmpty();
     return TRUE;
+}
+
+CTickChartWnd::StripRows CTickChartWnd::NewestBucketRows(CStockKey* key, const CRect& price, int x0, bool& extreme) {
+    StripRows rows;
+    extreme = false;
+    CTickModeData* data = GetHostModeData();
+    const int n = std::min<int>(m_nBucketsUsed, static_cast<int>(m_arrBuckets.size()));
+    if (!data || n <= 0) return rows;
+    // Benchmarks' curves, price differences and tools drawn along with the
+    // newest trade may reach rows of their own.
+    if (IsBenchmarkShown() && GetBenchmarkCount() > 0) return rows;
+    if (HasPriceDiff(key) && data->GetShowPriceDiff()) return rows;
+    if (IsFollowLatest())
+        if (CPaneRecord* record = GetPaneData(); record && record->GetToolCount() > 0) return rows;
+    const int type = key->GetSymbolType(), sub = key->GetSubType();
+    const auto usable = [&](int v) { return IsValidQuoteValue(v, type, sub) != FALSE; };
+    const auto drawn = [&](const TickBucket& b) {
+        return b.nTime != 0 && b.nTime != QV_MISSING && IsValidSecondOfDay(b.nTime) && usable(b.nClose);
+    };
+    CRect area = price;
+    if (data->GetChart() != 3) area.left += kStub;
+    // The last bucket left of the strip: the strokes in the strip start
+    // from it. Without it (the first bucket of a session: strokes from the
+    // reference line) there are no rows to narrow to.
+    int edge = -1;
+    for (int i = n - 1; i >= 0; --i) {
+        const TickBucket& b = m_arrBuckets[static_cast<size_t>(i)];
+        if (!drawn(b)) continue;
+        const int x = TimeToX(area, b.nTime, FALSE);
+        if (x <= 0) return rows;
+        if (x < x0) {
+            if (i == n - 1) return rows;
+            edge = i;
+            break;
+        }
+    }
+    if (edge < 0) return rows;
+    CRect upper, lower;
+    int top = 0, bottom = 0, ref = 0;
+    BOOL single = TRUE;
+    if (!KeptPriceScale(key, price, upper, lower, top, bottom, ref, single)) return rows;
+    int yTop = INT_MAX, yBottom = INT_MIN;
+    for (int i = edge; i < n; ++i) {
+        const TickBucket& b = m_arrBuckets[static_cast<size_t>(i)];
+        if (!drawn(b)) continue;
+        const int values[] = {b.nClose, b.nOpen, b.nHigh, b.nLow};
+        if (i == n - 1) {
+            const int high = usable(b.nHigh) ? b.nHigh : b.nClose, low = usable(b.nLow) ? b.nLow : b.nClose;
+            extreme = m_nMaxPrice == QV_MISSING || m_nMinPrice == INT_MAX || high >= m_nMaxPrice ||
+                      low <= m_nMinPrice;
+        }
+        for (const int v : values) {
+            if (!usable(v)) continue;
+            const int y = PriceToY(v, upper, lower, ref, top, bottom, single != FALSE);
+            yTop = std::min(yTop, y);
+            yBottom = std::max(yBottom, y);
+        }
+    }
+    if (yTop > yBottom) return rows;
+    rows.top = yTop;
+    rows.bottom = yBottom;
+    rows.upper = upper;
+    rows.lower = lower;
+    rows.high = top;
+    rows.low = bottom;
+    rows.ref = ref;
+    rows.chart = data->GetChart();
+    rows.lineWidth = data->GetLineWidth();
+    return rows;
 }
 
 void CTickChartWnd::NewestTickSlotsRect(CStockKey* key, const Areas& a, CRect& out) {

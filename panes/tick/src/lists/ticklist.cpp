@@ -135,6 +135,8 @@ int CTickListRows::RebuildMerged(const ITickListSource& source, BOOL full, int e
         m_rows.clear();
         m_tradeMerged.clear();
         m_eventMerged.clear();
+        m_rows.reserve(DayCapacity(trades));
+        m_tradeMerged.reserve(DayCapacity(trades));
     }
     m_tradeMerged.resize(static_cast<size_t>(trades), 0);
     m_eventMerged.resize(static_cast<size_t>(events), 0);
@@ -162,6 +164,9 @@ int CTickListRows::AppendTrades(const ITickListSource& source, BOOL full, int tr
         m_rows.clear();
         m_tradeMerged.clear();
         m_eventMerged.clear();
+        m_merged.reserve(DayCapacity(trades));
+        m_rows.reserve(DayCapacity(trades));
+        m_tradeMerged.reserve(DayCapacity(trades));
     }
     m_tradeMerged.resize(static_cast<size_t>(trades), 0);
     m_eventMerged.resize(static_cast<size_t>(events), 0);

@@ -203,6 +203,14 @@ CString CTickListWnd::GetDealPriceText(int row, int& value, CString& mark) {
 
 // ---- widths and placement ----
 
+void CTickListWnd::GrowRowWidths() {
+    // Room for a day's rows at once, as the rows hold it.
+    const size_t rows = static_cast<size_t>(m_rows.GetRowCount());
+    if (m_rowWidths.size() >= rows) return;
+    if (m_rowWidths.capacity() < rows) m_rowWidths.reserve(CTickListRows::DayCapacity(static_cast<int>(rows)));
+    m_rowWidths.resize(rows);
+}
+
 void CTickListWnd::ForgetMeasuredWidths() {
     m_lastMeasure.valid = false;
     m_titleWidthsMeasured = false;
@@ -345,8 +353,7 @@ BOOL CTickListWnd::MeasureWidthsAgain(BOOL titles, BOOL cells, int lo, int hi, c
     if (keep && cells && lo >= 0 && hi >= lo && titlesFit && m_lastMeasure.valid && m_lastMeasure.cells &&
         m_lastMeasure.titles == titles && lo <= m_lastMeasure.hi + 1 && hi >= m_lastMeasure.lo - 1 &&
         m_lastMeasure.widths == currentWidths()) {
-        if (m_rowWidths.size() < static_cast<size_t>(m_rows.GetRowCount()))
-            m_rowWidths.resize(static_cast<size_t>(m_rows.GetRowCount()));
+        GrowRowWidths();
         BOOL grown = FALSE;
         for (int r = lo; r <= hi; ++r) {
             if (r >= m_lastMeasure.lo && r <= m_lastMeasure.hi) {
@@ -387,8 +394,7 @@ BOOL CTickListWnd::MeasureWidthsAgain(BOOL titles, BOOL cells, int lo, int hi, c
     if (cells && key && lo >= 0 && hi >= lo) {
         // Rows with a mark beside the price (event ticks) can gain a mark
         // later: they are measured every time.
-        if (keep && m_rowWidths.size() < static_cast<size_t>(m_rows.GetRowCount()))
-            m_rowWidths.resize(static_cast<size_t>(m_rows.GetRowCount()));
+        if (keep) GrowRowWidths();
         std::array<int, kMaxColumns> row{};
         for (int r = lo; r <= hi; ++r) {
             const std::array<int, kMaxColumns>& widths = rowWidths(r, row);

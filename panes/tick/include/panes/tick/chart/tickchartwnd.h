@@ -361,6 +361,12 @@ public:
         }
     };
     StripRows NewestStrokeRows(CStockKey* key, const CRect& price, int x0, bool& extreme);
+    // The rows the strokes of seconds mode reach from the bucket at the
+    // strip's left edge x0 to the newest one (none when they come from
+    // further left, or when something else drawn with them may reach rows
+    // of its own); `extreme` when the newest bucket meets the day's high or
+    // low.
+    StripRows NewestBucketRows(CStockKey* key, const CRect& price, int x0, bool& extreme);
     BOOL CalcNewestBucketRect(CRect& out);
     BOOL CalcNewestVolumeRect(CRect& out, const NewestWalk* priceWalk = nullptr,
                               const tickchart::Areas* areas = nullptr);
@@ -1018,6 +1024,8 @@ private:
     // full repaint is asked for).
     int m_nStripMinutes = -1;
     StripRows m_stripRows;
+    // The same for the buckets of seconds mode.
+    StripRows m_bucketRows;
     // The rows of the closed minutes of the newest strokes, kept from one
     // trade to the next: a trade reads only the minutes that came since
     // (and the newest two), whatever time went by since the last paint.

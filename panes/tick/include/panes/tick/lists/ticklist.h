@@ -18,6 +18,7 @@
 // name each such tick is written to the log.
 #include "win32/cstring.h"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -57,6 +58,15 @@ public:
     int GetTradeKind() const { return m_tradeKind; }
     // The class named in log lines of skipped ticks; null logs nothing.
     void SetLogName(const char* name) { m_logName = name; }
+
+    // The rows a day of a listed stock brings: a full build holds room for
+    // them (or half as many again as the trades so far, when more), so that
+    // the day's trades append without growing the rows. The busiest symbols
+    // trade several times as often and grow as they go.
+    static constexpr int kDayRows = 8192;
+    static size_t DayCapacity(int rows) {
+        return static_cast<size_t>(std::max(kDayRows, rows + rows / 2));
+    }
 
     // Builds the rows from the source; readEvents FALSE leaves kind 28 unread.
     // Returns the number of rows appended.

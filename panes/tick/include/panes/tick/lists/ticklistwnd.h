@@ -152,6 +152,8 @@ private:
     bool m_titleWidthsMeasured = false;
     std::array<int, kMaxColumns> m_titleWidths{};
     std::vector<RowWidths> m_rowWidths;
+    // Widens m_rowWidths to the rows, with room for a day's rows.
+    void GrowRowWidths();
     // A memory DC kept for measuring cell texts: a text's width depends on
     // the font alone, and a trade's new row is measured without making a
     // DC of the window each time.
