@@ -811,6 +811,21 @@ TEST_F(QuickDialog, EnterAndEscapeOnTheDialogItselfDoNotCloseIt) {
     EXPECT_EQ(parent_.closing, 1);
 }
 
+TEST_F(QuickDialog, EscapeTypedInTheQuickTradeWindowClosesTheDialog) {
+    // Typed as a person types it, with the window itself holding the focus:
+    // the dialog asks its parent to remove it, where Escape on the dialog
+    // itself closes nothing.
+    CQuickTradeWnd3* wnd = dlg_.GetQuickWnd();
+    ASSERT_NE(wnd, nullptr);
+    wnd->SetFocus();
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(::GetFocus(), wnd->GetSafeHwnd());
+    ASSERT_TRUE(win32ui::SimulateKey(wnd->GetSafeHwnd(), VK_ESCAPE, true, 0, "\x1b"));
+    ASSERT_TRUE(win32ui::SimulateKey(wnd->GetSafeHwnd(), VK_ESCAPE, false, 0, "\x1b"));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(parent_.closing, 1);
+}
+
 TEST_F(QuickDialog, GoingItHandsBackItsPlaceAndNoneWhileMinimised) {
     for (bool minimised : {false, true}) {
         SCOPED_TRACE(minimised);
