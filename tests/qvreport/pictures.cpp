@@ -17,7 +17,7 @@ class COrderEntryRow : public CStockTradeRec {
 public:
     COrderEntryRow(const OrderFields& f, int priceType) : CStockTradeRec(TRUE, nullptr, nullptr, nullptr) {
         auto* acts = new CActionArgs;
-        acts->Add(DAT_ACTION_DELETE, 5, TRUE, 0);
+        acts->Add(DAT_ACTION_DELETE, DAT_IMAGE_DELETE, TRUE, 0);
         acts->Add(DAT_ACTION_SEND, 7, TRUE, 0);
         AddItem(new CDatRecItemCheck(f.lots % 2, ""));
         AddItem(new CDatRecItemButton(acts));

@@ -554,6 +554,57 @@ TEST_F(TradeGrid, Picture) {
     EXPECT_TRUE(win32ui::RenderWindowToPng(host_.GetSafeHwnd(), path.c_str()));
 }
 
+// A picture of the grids' image set (bitmap 74) drawn on white, pixel by
+// pixel; empty when the grid has no such picture.
+static std::vector<COLORREF> PictureOf(CDatReportCtrl& grid, int image) {
+    std::vector<COLORREF> px;
+    HICON icon = grid.GetIcon(image);
+    if (!icon) return px;
+    CDC mem;
+    mem.CreateCompatibleDC(nullptr);
+    CBitmap bmp;
+    bmp.CreateBitmap(16, 16, 1, 32, nullptr);
+    CBitmap* old = mem.SelectObject(&bmp);
+    mem.FillSolidRect(0, 0, 16, 16, RGB(255, 255, 255));
+    mem.DrawIcon(0, 0, icon);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) px.push_back(mem.GetPixel(x, y));
+    mem.SelectObject(old);
+    return px;
+}
+
+// The row's delete button shows a picture of its own, a waste bin: not the
+// pencil that the order reports' price change and the strategy tracker's
+// edit show, nor the cancel cross. The cancel cross of the price ladder's
+// cells has its picture too.
+TEST_F(TradeGrid, TheDeleteButtonShowsItsOwnPicture) {
+    sorvik::res::InstallResourceLoaders();
+    Put(GridStockOrder("590", 1000));
+    CViewTradeM* v = Open(CRect(0, 0, 980, 220));
+    ASSERT_EQ(v->GetRowCount(), 1);
+    auto* buttons = dynamic_cast<CDatRecItemButton*>(v->GetRow(0)->ItemOf(TRADEM_ROLE_DELETE));
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_GE(buttons->GetActions()->GetSize(), 1);
+    EXPECT_EQ(buttons->GetActions()->GetAt(0)->nActionID, DAT_ACTION_DELETE);
+    const int image = buttons->GetActions()->GetAt(0)->nValue;
+    EXPECT_EQ(image, DAT_IMAGE_DELETE);
+    CDatReportCtrl& grid = v->GetGrid();
+    const std::vector<COLORREF> blank(256, RGB(255, 255, 255));
+    for (int shown : {image, 4, 5, 7, 14}) {
+        std::vector<COLORREF> px = PictureOf(grid, shown);
+        EXPECT_EQ(px.size(), 256u) << "no picture " << shown;
+        EXPECT_NE(px, blank) << "picture " << shown << " is empty";
+    }
+    const std::vector<COLORREF> bin = PictureOf(grid, image);
+    EXPECT_NE(bin, PictureOf(grid, 5)) << "the pencil";
+    EXPECT_NE(bin, PictureOf(grid, 4)) << "the cancel cross";
+    EXPECT_NE(bin, PictureOf(grid, 7)) << "the send arrow";
+    const char* dir = std::getenv("SORVIK_PICS");
+    std::string path = dir ? std::string(dir) + "/multi-order-delete.png" : (home_.path() / "multi-order-delete.png").string();
+    v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_TRUE(win32ui::RenderWindowToPng(host_.GetSafeHwnd(), path.c_str()));
+}
+
 // The band over the grid runs from the trade colour 6 at its top to the
 // trade colour 4 at its bottom, inside the given rectangle only.
 TEST_F(TradeGrid, TheBandOverTheGridRunsFromTradeColourSixToFour) {
@@ -3104,6 +3155,7 @@ TEST_F(TradeGrid, AStrategyLegIsTheStrategyRowOfTheFuturesGrid) {
     ASSERT_NE(buttons, nullptr);
     EXPECT_EQ(buttons->GetActions()->GetSize(), 1);
     EXPECT_EQ(buttons->GetActions()->GetAt(0)->nActionID, DAT_ACTION_DELETE);
+    EXPECT_EQ(buttons->GetActions()->GetAt(0)->nValue, DAT_IMAGE_DELETE) << "the waste bin, not the change pencil";
     EXPECT_EQ(Caption(v, row, v->Col(TRADEM_ROLE_OFFSET)), CTradeFormatUtil::GetOffserString(VT_OFFSET_AUTO).GetString());
 
     // The customer's cells of the leg, each written back.
@@ -3160,6 +3212,7 @@ TEST_F(TradeGrid, AnEmergingOrderIsTheEmergingRowOfTheStockGrid) {
     ASSERT_EQ(buttons->GetActions()->GetSize(), 2);
     EXPECT_EQ(buttons->GetActions()->GetAt(0)->nActionID, DAT_ACTION_DELETE);
     EXPECT_EQ(buttons->GetActions()->GetAt(1)->nActionID, DAT_ACTION_SEND);
+    EXPECT_EQ(buttons->GetActions()->GetAt(0)->nValue, DAT_IMAGE_DELETE) << "the waste bin, not the change pencil";
     EXPECT_EQ(dynamic_cast<CDatRecItemButton*>(stock->ItemOf(TRADEM_ROLE_DELETE))->GetActions()->GetSize(), 1);
 
     const size_t stored = Stored(0).DealType == VT_DEAL_EMERGING ? 0 : 1;

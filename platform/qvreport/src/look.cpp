@@ -26,10 +26,10 @@ void DrawButtonGlyph(CDC* pDC, const CRect& rc, int nImage, COLORREF clr) {
     int cy = rc.top + rc.Height() / 2;
     int h = size / 2;
     // Without the grid's pictures (and for a disabled button): a cross for
-    // the cancels (4, 6, 14), a bar for the quantity change (9), a slanted
+    // the cancels and the delete (4, 6, 13, 14), a bar for the quantity change (9), a slanted
     // stroke for the price change (5), a frame for the detail (12), a
     // triangle (7); others their number.
-    if (nImage == 4 || nImage == 6 || nImage == 14) {
+    if (nImage == 4 || nImage == 6 || nImage == 13 || nImage == 14) {
         for (int i = -h; i <= h; ++i) {  // two diagonals, two pixels wide
             pDC->FillSolidRect(cx + i, cy + i, 2, 1, clr);
             pDC->FillSolidRect(cx + i, cy - i, 2, 1, clr);

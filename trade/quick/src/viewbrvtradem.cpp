@@ -212,7 +212,7 @@ CTradeMRec* CViewBRVTradeM::NewRow(BOOL bChecked, CActionArgs* pDelete, std::uni
 void CViewBRVTradeM::RowActions(const COrder& order, CActionArgs* pDelete, CActionArgs* pSecond) const {
     // A row deletes itself; an overseas row also sends itself, and a
     // good-till one has its setting button.
-    pDelete->Add(DAT_ACTION_DELETE, 5);
+    pDelete->Add(DAT_ACTION_DELETE, DAT_IMAGE_DELETE);
     // An emerging-stock row is sent by itself.
     if (order.DealType == VT_DEAL_EMERGING)
         pSecond->Add(DAT_ACTION_SEND, 7);

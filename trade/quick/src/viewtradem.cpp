@@ -1168,7 +1168,7 @@ CTradeMRec* CViewTradeM::NewRow(BOOL bChecked, CActionArgs* pDelete, std::unique
 
 void CViewTradeM::RowActions(const COrder&, CActionArgs* pDelete, CActionArgs* pSecond) const {
     // A grid without a send column has both buttons in the delete cell.
-    pDelete->Add(DAT_ACTION_DELETE, 5);
+    pDelete->Add(DAT_ACTION_DELETE, DAT_IMAGE_DELETE);
     if (Col(TRADEM_ROLE_SEND) >= 0) {
         pSecond->Add(DAT_ACTION_SEND, 7);
     } else {

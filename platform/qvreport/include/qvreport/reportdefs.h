@@ -45,6 +45,9 @@ struct DAT_TOOLHIT {
 // Action ids the trade views give their row buttons.
 constexpr int DAT_ACTION_DELETE = 6905;
 constexpr int DAT_ACTION_SEND = 6907;
+// The picture of a delete button in the grids' image set (bitmap 74): a
+// waste bin, apart from the cancel cross (4) and the change pencil (5).
+constexpr int DAT_IMAGE_DELETE = 13;
 
 // ---- Column tables
 // One column of a table handed to CCustomReportHeader::InitHeader: the column
