@@ -38,6 +38,7 @@
 #include "common/stock/stockmgr.h"
 #include "common/symbol/symbolcombo.h"
 #include "kit/xtpcommandbars.h"
+#include "kit/xtpedit.h"
 #include "pane_test_env.h"
 #include "zirevu/exchauth.h"
 #include "qvcommon/qvcommon.h"
@@ -1402,6 +1403,64 @@ TEST_F(MiniTrade, TheSymbolBoxSearchesAndKeepsItsOwnFullSearchFlag) {
         EXPECT_EQ(dialogs, 1);
     }
     EXPECT_EQ(std::string(quote->GetStockKey()->GetID()), "2330.TW");
+}
+
+TEST_F(MiniTrade, EachQuoteTabIsAPageOfItsKindsClass) {
+    CMiniTradeDlg& dlg = MakeHost();
+    CMiniTradeQuoteTab& tab = dlg.GetRightTab();
+    const CRuntimeClass* classes[] = {RUNTIME_CLASS(CMiniTradeQuoteDlg), RUNTIME_CLASS(CMiniTradeUDQuoteDlg),
+                                      RUNTIME_CLASS(CMiniTradeTSQuoteDlg), RUNTIME_CLASS(CMiniTradeQuickReportDlg),
+                                      RUNTIME_CLASS(CMiniTradeQuickReportDlg)};
+    for (int kind = 1; kind <= 5; ++kind) {
+        CMiniTradeTabQuoteBase* page = tab.GetTabPage(tab.FindTabByKind(kind));
+        ASSERT_NE(page, nullptr) << kind;
+        EXPECT_TRUE(page->IsKindOf(classes[kind - 1])) << kind;
+        EXPECT_EQ(page->GetContent(), tab.GetContentOfKind(kind)) << kind;
+    }
+    EXPECT_EQ(minitrade::CreateQuoteTabDialog(&tab, 6), nullptr);
+}
+
+TEST_F(MiniTrade, KeysTypedIntoAKitEditOnAPageAreLeftToTheEdit) {
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteWnd* quote = QuoteWnd();
+    ASSERT_NE(quote, nullptr);
+    auto* page = dynamic_cast<CMiniTradeTabQuoteBase*>(quote->GetParent());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->IsWindowVisible());
+    // A button that Alt+K would press, a kit edit and a plain edit.
+    CButton button;
+    ASSERT_TRUE(button.Create("&K", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, CRect(0, 30, 40, 50), page, 4001));
+    CXTPEdit kitEdit;
+    ASSERT_TRUE(kitEdit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(50, 30, 120, 50), page, 4002));
+    CEdit plainEdit;
+    ASSERT_TRUE(plainEdit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(130, 30, 200, 50), page, 4003));
+    button.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    struct Case {
+        CWnd* focus;
+        UINT message;
+        WPARAM key;
+        BOOL translated;
+    };
+    const Case cases[] = {
+        {&kitEdit, WM_SYSKEYDOWN, 'K', FALSE},    // the edit's, not the page's shortcut
+        {&plainEdit, WM_SYSKEYDOWN, 'K', TRUE},   // elsewhere the page's shortcut runs
+        {&kitEdit, WM_KEYDOWN, VK_RETURN, TRUE},  // Enter is eaten everywhere
+        {&kitEdit, WM_KEYDOWN, VK_TAB, TRUE},     // Tab still moves on
+    };
+    for (const Case& c : cases) {
+        c.focus->SetFocus();
+        ASSERT_EQ(::GetFocus(), c.focus->GetSafeHwnd());
+        MSG msg{};
+        msg.hwnd = c.focus->GetSafeHwnd();
+        msg.message = c.message;
+        msg.wParam = c.key;
+        EXPECT_EQ(CWnd::WalkPreTranslateTree(page->GetSafeHwnd(), &msg), c.translated) << c.message << " " << c.key;
+    }
+    plainEdit.DestroyWindow();
+    kitEdit.DestroyWindow();
+    button.DestroyWindow();
 }
 
 TEST_F(MiniTrade, TheTradeSidesEchoIsSkippedOnceAfterAPick) {
