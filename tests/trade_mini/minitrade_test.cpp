@@ -1420,6 +1420,64 @@ TEST_F(MiniTrade, EachQuoteTabIsAPageOfItsKindsClass) {
     EXPECT_EQ(minitrade::CreateQuoteTabDialog(&tab, 6), nullptr);
 }
 
+TEST_F(MiniTrade, TheQuotePagesStripButtonsAndEnterReachTheQuote) {
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteWnd* quote = QuoteWnd();
+    ASSERT_NE(quote, nullptr);
+    auto* page = dynamic_cast<CMiniTradeQuoteDlg*>(quote->GetParent());
+    ASSERT_NE(page, nullptr);
+    CMiniTradeQuoteTab& tab = dlg.GetRightTab();
+    auto click = [&](UINT id) {
+        CQVIconButton* button = page->GetButton(id);
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_TRUE(button->IsWindowEnabled()) << id;
+        button->SendMessage(BM_CLICK, 0, 0);
+        win32ui::PumpPendingMessages();
+    };
+    // Go to the symbol in the box.
+    ASSERT_TRUE(page->SetSymbolText(" 2317.TW "));
+    click(CMiniTradeQuoteDlg::kIdGo);
+    ASSERT_NE(quote->GetStockKey(), nullptr);
+    EXPECT_EQ(std::string(quote->GetStockKey()->GetID()), "2317.TW");
+    // Synchronisation off and on again, saved each time.
+    ASSERT_TRUE(tab.GetSyncSymbol());
+    click(CMiniTradeQuoteDlg::kIdSync);
+    EXPECT_FALSE(tab.GetSyncSymbol());
+    EXPECT_NE(ReadFile(SettingsPath()).find("MiniTradeSyn=\"0\""), std::string::npos);
+    click(CMiniTradeQuoteDlg::kIdSync);
+    EXPECT_TRUE(tab.GetSyncSymbol());
+    EXPECT_NE(ReadFile(SettingsPath()).find("MiniTradeSyn=\"1\""), std::string::npos);
+    // One step larger, then back: the tab control and the file follow.
+    const int size = tab.GetFontSize();
+    click(CMiniTradeQuoteDlg::kIdFontUp);
+    EXPECT_GT(tab.GetFontSize(), size);
+    EXPECT_NE(ReadFile(SettingsPath()).find("MiniTradeFontSize=\"" + std::to_string(tab.GetFontSize()) + "\""),
+              std::string::npos);
+    click(CMiniTradeQuoteDlg::kIdFontDown);
+    EXPECT_EQ(tab.GetFontSize(), size);
+    // Enter in the box shows the symbol and keeps the text selected.
+    CWnd* edit = page->GetSymbolEdit();
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(page->SetSymbolText("2330.TW"));
+    edit->SetFocus();
+    MSG msg{};
+    msg.hwnd = edit->GetSafeHwnd();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = VK_RETURN;
+    EXPECT_TRUE(CWnd::WalkPreTranslateTree(page->GetSafeHwnd(), &msg));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(std::string(quote->GetStockKey()->GetID()), "2330.TW");
+    EXPECT_EQ(std::string(page->GetSymbolText().GetString()), "2330.TW");
+    DWORD from = 1, to = 0;
+    edit->SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    EXPECT_EQ(from, 0u);
+    EXPECT_EQ(to, static_cast<DWORD>(page->GetSymbolText().GetLength()));
+    EXPECT_EQ(::GetFocus(), edit->GetSafeHwnd());
+    EXPECT_TRUE(page->IsWindowVisible());
+}
+
 TEST_F(MiniTrade, KeysTypedIntoAKitEditOnAPageAreLeftToTheEdit) {
     CMiniTradeDlg& dlg = MakeHost();
     dlg.Toggle(&target);
