@@ -71,6 +71,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -442,6 +443,35 @@ TEST_F(MiniTrade, SettingsFileIsReplacedWhenMissingOldOrUnreadable) {
         EXPECT_EQ(now.find("Version='116'") != std::string::npos, c.replaced) << now;
         EXPECT_TRUE(tab.GetSettingsDocument().HasDocument());
     }
+}
+
+TEST_F(MiniTrade, WithoutASettingsFileTheTabWorksOnItsDefaults) {
+    // A folder where the file should be: it can be neither read nor written.
+    std::remove(SettingsPath().c_str());
+    ASSERT_TRUE(win32::CreateFolders(SettingsPath()));
+    {
+        CMiniTradeQuoteTab tab;
+        EXPECT_FALSE(tab.GetSettingsDocument().HasDocument());
+        EXPECT_EQ(tab.GetFontSize(), g_pFontMgr->GetScreenDefaultFontSize());
+        EXPECT_TRUE(tab.GetSyncSymbol());
+        EXPECT_FALSE(tab.SetSyncSymbol(FALSE));
+        ASSERT_TRUE(tab.Create(WS_CHILD, CRect(0, 0, 100, 100), fm, 6946));
+        // A font size is still kept and told to the pages, with nothing saved.
+        struct SizeSink : CWnd {
+            LPARAM size = 0;
+            LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+                if (message == WM_MT_FONT_SIZE) size = lParam;
+                return CWnd::WindowProc(message, wParam, lParam);
+            }
+        } child;
+        ASSERT_TRUE(child.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD, CRect(0, 0, 10, 10), &tab, 1));
+        tab.SendMessage(WM_MT_FONT_SIZE, 0, 18);
+        EXPECT_EQ(tab.GetFontSize(), 18);
+        EXPECT_EQ(child.size, 18);
+        child.DestroyWindow();
+        tab.DestroyWindow();
+    }
+    std::filesystem::remove(SettingsPath());
 }
 
 TEST_F(MiniTrade, SyncSwitchAndFontSizeAreSavedAtOnce) {
@@ -1476,6 +1506,36 @@ TEST_F(MiniTrade, TheQuotePagesStripButtonsAndEnterReachTheQuote) {
     EXPECT_EQ(to, static_cast<DWORD>(page->GetSymbolText().GetLength()));
     EXPECT_EQ(::GetFocus(), edit->GetSafeHwnd());
     EXPECT_TRUE(page->IsWindowVisible());
+}
+
+TEST_F(MiniTrade, AClickOnAQuickReportTabTellsTheReportItIsShown) {
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    win32ui::PumpPendingMessages();
+    CMiniTradeQuoteTab& tab = dlg.GetRightTab();
+    CMiniTradeBaseWnd* report = tab.GetContentOfKind(4);
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(report->IsQuickReport());
+    auto shownPosted = [&] {
+        bool posted = false;
+        MSG msg{};
+        while (::PeekMessage(&msg, report->GetSafeHwnd(), WM_MT_REPORT_SHOWN, WM_MT_REPORT_SHOWN, PM_REMOVE))
+            posted = posted || (msg.wParam == 0 && msg.lParam == 0);
+        return posted;
+    };
+    auto clickTab = [&](int kind) {
+        const CRect rc = tab.GetItem(tab.FindTabByKind(kind))->GetRect();
+        tab.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rc.CenterPoint().x, rc.CenterPoint().y));
+        tab.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(rc.CenterPoint().x, rc.CenterPoint().y));
+    };
+    shownPosted();
+    clickTab(1);
+    EXPECT_FALSE(shownPosted());
+    clickTab(4);
+    EXPECT_EQ(tab.GetCurSel(), tab.FindTabByKind(4));
+    EXPECT_TRUE(shownPosted());
+    EXPECT_TRUE(report->IsWindowVisible());
 }
 
 TEST_F(MiniTrade, KeysTypedIntoAKitEditOnAPageAreLeftToTheEdit) {
