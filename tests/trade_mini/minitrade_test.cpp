@@ -1506,6 +1506,20 @@ TEST_F(MiniTrade, TheQuotePagesStripButtonsAndEnterReachTheQuote) {
     EXPECT_EQ(to, static_cast<DWORD>(page->GetSymbolText().GetLength()));
     EXPECT_EQ(::GetFocus(), edit->GetSafeHwnd());
     EXPECT_TRUE(page->IsWindowVisible());
+    // Typed on the keyboard: the keys reach the box, Enter shows the symbol.
+    ASSERT_TRUE(page->SetSymbolText(""));
+    edit->SetFocus();
+    for (const char* key : {"2", "3", "1", "7"}) {
+        win32ui::SimulateKey(edit->GetSafeHwnd(), static_cast<UINT>(key[0]), true, 0, key);
+        win32ui::SimulateKey(edit->GetSafeHwnd(), static_cast<UINT>(key[0]), false, 0);
+    }
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(std::string(page->GetSymbolText().GetString()), "2317");
+    win32ui::SimulateKey(edit->GetSafeHwnd(), VK_RETURN, true, 0);
+    win32ui::SimulateKey(edit->GetSafeHwnd(), VK_RETURN, false, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(std::string(quote->GetStockKey()->GetID()), "2317.TW");
+    EXPECT_TRUE(page->IsWindowVisible());
 }
 
 TEST_F(MiniTrade, AClickOnAQuickReportTabTellsTheReportItIsShown) {
