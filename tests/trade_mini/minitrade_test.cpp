@@ -38,6 +38,7 @@
 #include "common/stock/stockmgr.h"
 #include "common/symbol/symbolcombo.h"
 #include "kit/xtpcommandbars.h"
+#include "kit/xtpedit.h"
 #include "pane_test_env.h"
 #include "zirevu/exchauth.h"
 #include "qvcommon/qvcommon.h"
@@ -70,6 +71,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -441,6 +443,35 @@ TEST_F(MiniTrade, SettingsFileIsReplacedWhenMissingOldOrUnreadable) {
         EXPECT_EQ(now.find("Version='116'") != std::string::npos, c.replaced) << now;
         EXPECT_TRUE(tab.GetSettingsDocument().HasDocument());
     }
+}
+
+TEST_F(MiniTrade, WithoutASettingsFileTheTabWorksOnItsDefaults) {
+    // A folder where the file should be: it can be neither read nor written.
+    std::remove(SettingsPath().c_str());
+    ASSERT_TRUE(win32::CreateFolders(SettingsPath()));
+    {
+        CMiniTradeQuoteTab tab;
+        EXPECT_FALSE(tab.GetSettingsDocument().HasDocument());
+        EXPECT_EQ(tab.GetFontSize(), g_pFontMgr->GetScreenDefaultFontSize());
+        EXPECT_TRUE(tab.GetSyncSymbol());
+        EXPECT_FALSE(tab.SetSyncSymbol(FALSE));
+        ASSERT_TRUE(tab.Create(WS_CHILD, CRect(0, 0, 100, 100), fm, 6946));
+        // A font size is still kept and told to the pages, with nothing saved.
+        struct SizeSink : CWnd {
+            LPARAM size = 0;
+            LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+                if (message == WM_MT_FONT_SIZE) size = lParam;
+                return CWnd::WindowProc(message, wParam, lParam);
+            }
+        } child;
+        ASSERT_TRUE(child.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD, CRect(0, 0, 10, 10), &tab, 1));
+        tab.SendMessage(WM_MT_FONT_SIZE, 0, 18);
+        EXPECT_EQ(tab.GetFontSize(), 18);
+        EXPECT_EQ(child.size, 18);
+        child.DestroyWindow();
+        tab.DestroyWindow();
+    }
+    std::filesystem::remove(SettingsPath());
 }
 
 TEST_F(MiniTrade, SyncSwitchAndFontSizeAreSavedAtOnce) {
@@ -1402,6 +1433,166 @@ TEST_F(MiniTrade, TheSymbolBoxSearchesAndKeepsItsOwnFullSearchFlag) {
         EXPECT_EQ(dialogs, 1);
     }
     EXPECT_EQ(std::string(quote->GetStockKey()->GetID()), "2330.TW");
+}
+
+TEST_F(MiniTrade, EachQuoteTabIsAPageOfItsKindsClass) {
+    CMiniTradeDlg& dlg = MakeHost();
+    CMiniTradeQuoteTab& tab = dlg.GetRightTab();
+    const CRuntimeClass* classes[] = {RUNTIME_CLASS(CMiniTradeQuoteDlg), RUNTIME_CLASS(CMiniTradeUDQuoteDlg),
+                                      RUNTIME_CLASS(CMiniTradeTSQuoteDlg), RUNTIME_CLASS(CMiniTradeQuickReportDlg),
+                                      RUNTIME_CLASS(CMiniTradeQuickReportDlg)};
+    for (int kind = 1; kind <= 5; ++kind) {
+        CMiniTradeTabQuoteBase* page = tab.GetTabPage(tab.FindTabByKind(kind));
+        ASSERT_NE(page, nullptr) << kind;
+        EXPECT_TRUE(page->IsKindOf(classes[kind - 1])) << kind;
+        EXPECT_EQ(page->GetContent(), tab.GetContentOfKind(kind)) << kind;
+    }
+    EXPECT_EQ(minitrade::CreateQuoteTabDialog(&tab, 6), nullptr);
+}
+
+TEST_F(MiniTrade, TheQuotePagesStripButtonsAndEnterReachTheQuote) {
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteWnd* quote = QuoteWnd();
+    ASSERT_NE(quote, nullptr);
+    auto* page = dynamic_cast<CMiniTradeQuoteDlg*>(quote->GetParent());
+    ASSERT_NE(page, nullptr);
+    CMiniTradeQuoteTab& tab = dlg.GetRightTab();
+    auto click = [&](UINT id) {
+        CQVIconButton* button = page->GetButton(id);
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_TRUE(button->IsWindowEnabled()) << id;
+        button->SendMessage(BM_CLICK, 0, 0);
+        win32ui::PumpPendingMessages();
+    };
+    // Go to the symbol in the box.
+    ASSERT_TRUE(page->SetSymbolText(" 2317.TW "));
+    click(CMiniTradeQuoteDlg::kIdGo);
+    ASSERT_NE(quote->GetStockKey(), nullptr);
+    EXPECT_EQ(std::string(quote->GetStockKey()->GetID()), "2317.TW");
+    // Synchronisation off and on again, saved each time.
+    ASSERT_TRUE(tab.GetSyncSymbol());
+    click(CMiniTradeQuoteDlg::kIdSync);
+    EXPECT_FALSE(tab.GetSyncSymbol());
+    EXPECT_NE(ReadFile(SettingsPath()).find("MiniTradeSyn=\"0\""), std::string::npos);
+    click(CMiniTradeQuoteDlg::kIdSync);
+    EXPECT_TRUE(tab.GetSyncSymbol());
+    EXPECT_NE(ReadFile(SettingsPath()).find("MiniTradeSyn=\"1\""), std::string::npos);
+    // One step larger, then back: the tab control and the file follow.
+    const int size = tab.GetFontSize();
+    click(CMiniTradeQuoteDlg::kIdFontUp);
+    EXPECT_GT(tab.GetFontSize(), size);
+    EXPECT_NE(ReadFile(SettingsPath()).find("MiniTradeFontSize=\"" + std::to_string(tab.GetFontSize()) + "\""),
+              std::string::npos);
+    click(CMiniTradeQuoteDlg::kIdFontDown);
+    EXPECT_EQ(tab.GetFontSize(), size);
+    // Enter in the box shows the symbol and keeps the text selected.
+    CWnd* edit = page->GetSymbolEdit();
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(page->SetSymbolText("2330.TW"));
+    edit->SetFocus();
+    MSG msg{};
+    msg.hwnd = edit->GetSafeHwnd();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = VK_RETURN;
+    EXPECT_TRUE(CWnd::WalkPreTranslateTree(page->GetSafeHwnd(), &msg));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(std::string(quote->GetStockKey()->GetID()), "2330.TW");
+    EXPECT_EQ(std::string(page->GetSymbolText().GetString()), "2330.TW");
+    DWORD from = 1, to = 0;
+    edit->SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    EXPECT_EQ(from, 0u);
+    EXPECT_EQ(to, static_cast<DWORD>(page->GetSymbolText().GetLength()));
+    EXPECT_EQ(::GetFocus(), edit->GetSafeHwnd());
+    EXPECT_TRUE(page->IsWindowVisible());
+    // Typed on the keyboard: the keys reach the box, Enter shows the symbol.
+    ASSERT_TRUE(page->SetSymbolText(""));
+    edit->SetFocus();
+    for (const char* key : {"2", "3", "1", "7"}) {
+        win32ui::SimulateKey(edit->GetSafeHwnd(), static_cast<UINT>(key[0]), true, 0, key);
+        win32ui::SimulateKey(edit->GetSafeHwnd(), static_cast<UINT>(key[0]), false, 0);
+    }
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(std::string(page->GetSymbolText().GetString()), "2317");
+    win32ui::SimulateKey(edit->GetSafeHwnd(), VK_RETURN, true, 0);
+    win32ui::SimulateKey(edit->GetSafeHwnd(), VK_RETURN, false, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(std::string(quote->GetStockKey()->GetID()), "2317.TW");
+    EXPECT_TRUE(page->IsWindowVisible());
+}
+
+TEST_F(MiniTrade, AClickOnAQuickReportTabTellsTheReportItIsShown) {
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    win32ui::PumpPendingMessages();
+    CMiniTradeQuoteTab& tab = dlg.GetRightTab();
+    CMiniTradeBaseWnd* report = tab.GetContentOfKind(4);
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(report->IsQuickReport());
+    auto shownPosted = [&] {
+        bool posted = false;
+        MSG msg{};
+        while (::PeekMessage(&msg, report->GetSafeHwnd(), WM_MT_REPORT_SHOWN, WM_MT_REPORT_SHOWN, PM_REMOVE))
+            posted = posted || (msg.wParam == 0 && msg.lParam == 0);
+        return posted;
+    };
+    auto clickTab = [&](int kind) {
+        const CRect rc = tab.GetItem(tab.FindTabByKind(kind))->GetRect();
+        tab.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rc.CenterPoint().x, rc.CenterPoint().y));
+        tab.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(rc.CenterPoint().x, rc.CenterPoint().y));
+    };
+    shownPosted();
+    clickTab(1);
+    EXPECT_FALSE(shownPosted());
+    clickTab(4);
+    EXPECT_EQ(tab.GetCurSel(), tab.FindTabByKind(4));
+    EXPECT_TRUE(shownPosted());
+    EXPECT_TRUE(report->IsWindowVisible());
+}
+
+TEST_F(MiniTrade, KeysTypedIntoAKitEditOnAPageAreLeftToTheEdit) {
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteWnd* quote = QuoteWnd();
+    ASSERT_NE(quote, nullptr);
+    auto* page = dynamic_cast<CMiniTradeTabQuoteBase*>(quote->GetParent());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->IsWindowVisible());
+    // A button that Alt+K would press, a kit edit and a plain edit.
+    CButton button;
+    ASSERT_TRUE(button.Create("&K", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, CRect(0, 30, 40, 50), page, 4001));
+    CXTPEdit kitEdit;
+    ASSERT_TRUE(kitEdit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(50, 30, 120, 50), page, 4002));
+    CEdit plainEdit;
+    ASSERT_TRUE(plainEdit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(130, 30, 200, 50), page, 4003));
+    button.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    struct Case {
+        CWnd* focus;
+        UINT message;
+        WPARAM key;
+        BOOL translated;
+    };
+    const Case cases[] = {
+        {&kitEdit, WM_SYSKEYDOWN, 'K', FALSE},    // the edit's, not the page's shortcut
+        {&plainEdit, WM_SYSKEYDOWN, 'K', TRUE},   // elsewhere the page's shortcut runs
+        {&kitEdit, WM_KEYDOWN, VK_RETURN, TRUE},  // Enter is eaten everywhere
+        {&kitEdit, WM_KEYDOWN, VK_TAB, TRUE},     // Tab still moves on
+    };
+    for (const Case& c : cases) {
+        c.focus->SetFocus();
+        ASSERT_EQ(::GetFocus(), c.focus->GetSafeHwnd());
+        MSG msg{};
+        msg.hwnd = c.focus->GetSafeHwnd();
+        msg.message = c.message;
+        msg.wParam = c.key;
+        EXPECT_EQ(CWnd::WalkPreTranslateTree(page->GetSafeHwnd(), &msg), c.translated) << c.message << " " << c.key;
+    }
+    plainEdit.DestroyWindow();
+    kitEdit.DestroyWindow();
+    button.DestroyWindow();
 }
 
 TEST_F(MiniTrade, TheTradeSidesEchoIsSkippedOnceAfterAPick) {

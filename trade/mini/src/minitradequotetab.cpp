@@ -8,6 +8,7 @@
 #include "dizi/qviconbutton.h"
 #include "dizi/qvtooltip.h"
 #include "kit/xtpcommandbars.h"
+#include "kit/xtpedit.h"
 #include "kit/xtptheme.h"
 #include "resources/strings.h"
 #include "trade/mini/minitradebase.h"
@@ -212,6 +213,7 @@ IMPLEMENT_DYNAMIC(CMiniTradeTabQuoteBase, CDialog)
 IMPLEMENT_DYNAMIC(CMiniTradeQuoteDlg, CMiniTradeTabQuoteBase)
 IMPLEMENT_DYNAMIC(CMiniTradeUDQuoteDlg, CMiniTradeTabQuoteBase)
 IMPLEMENT_DYNAMIC(CMiniTradeTSQuoteDlg, CMiniTradeUDQuoteDlg)
+IMPLEMENT_DYNAMIC(CMiniTradeQuickReportDlg, CMiniTradeTabQuoteBase)
 
 namespace {
 
@@ -293,6 +295,10 @@ void CMiniTradeTabQuoteBase::LayoutPage(int cx, int cy) {
 
 BOOL CMiniTradeTabQuoteBase::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) return TRUE;
+    // Keys typed into a kit edit are the edit's, save Tab, Enter and Escape.
+    if (pMsg->message >= WM_KEYDOWN && pMsg->message <= 0x108 && pMsg->wParam != VK_TAB &&
+        pMsg->wParam != VK_RETURN && pMsg->wParam != VK_ESCAPE && CXTPEdit::IsKitEdit(::GetFocus()))
+        return FALSE;
     return CDialog::PreTranslateMessage(pMsg);
 }
 
@@ -598,7 +604,7 @@ CMiniTradeTabQuoteBase* CreateQuoteTabDialog(CWnd* parent, int kind) {
     case 2: page = std::make_unique<CMiniTradeUDQuoteDlg>(); break;
     case 3: page = std::make_unique<CMiniTradeTSQuoteDlg>(); break;
     case 4:
-    case 5: page = std::make_unique<CMiniTradeTabQuoteBase>(kind); break;   // the quick reports
+    case 5: page = std::make_unique<CMiniTradeQuickReportDlg>(kind); break;
     default: return nullptr;   // kinds whose content this program does not make
     }
     if (!page->CreatePage(parent) || !page->GetContent()) {

@@ -232,6 +232,14 @@ public:
     CMiniTradeTSQuoteDlg() : CMiniTradeUDQuoteDlg(3) {}
 };
 
+// Kind 4 (stock orders) and kind 5 (stock fills): the quick report alone,
+// its own tool strip on top.
+class CMiniTradeQuickReportDlg : public CMiniTradeTabQuoteBase {
+    DECLARE_DYNAMIC(CMiniTradeQuickReportDlg)
+public:
+    explicit CMiniTradeQuickReportDlg(int kind) : CMiniTradeTabQuoteBase(kind) {}
+};
+
 namespace minitrade {
 // The quote tab dialog of a kind as a child of `parent` (the host's right
 // tab control); null for a kind outside 1-5, for a kind whose content this
