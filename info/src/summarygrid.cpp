@@ -149,6 +149,8 @@ int CSummaryGrid::Draw(const CRect& rect, CDC* dc, CFontRef* labelFont, CFontRef
         previousEnd = col.left + col.labelWidth + col.firstWidth;
         if (!m_bNoSecond) previousEnd += (m_bNoFirst ? 0 : valueUnit) + col.secondWidth;
     }
+    m_nColumn2Left = std::max(cols[1].left - rect.left, 0);
+    m_nColumn3Left = std::max(cols[2].left - rect.left, 0);
 
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const COLORREF oldColor = dc->GetTextColor();
@@ -211,9 +213,11 @@ void CSummaryGrid::DrawEntry(const CRect& panel, CDC* dc, CFontRef* labelFont, C
     if (!m_bNoSecond && !e.Second.IsEmpty()) {
         const int w = panel.right - e.SecondRect.left;
         if (w <= u - 2) return;
-        if (!m_bNoFirst)
-            Paint(dc, valueFont, w <= u ? CString(".") : "(" + e.Second + ")", e.SecondRect, panel, DT_LEFT);
+        // A "." in place of the value stands right-aligned like every mark.
+        const bool dot = m_bNoFirst ? w < u : w <= u;
+        if (dot)
+            Paint(dc, valueFont, ".", e.SecondRect, panel, DT_RIGHT);
         else
-            Paint(dc, valueFont, w < u ? CString(".") : e.Second, e.SecondRect, panel, DT_LEFT);
+            Paint(dc, valueFont, m_bNoFirst ? e.Second : "(" + e.Second + ")", e.SecondRect, panel, DT_LEFT);
     }
 }

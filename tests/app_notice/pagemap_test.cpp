@@ -81,6 +81,9 @@ TEST_F(PageMap, TheSitesPageMapAnswersByGroup) {
         const CString json = mgr_->ResolvePageJson(Args(c.group, c.item, c.symbol), asked);
         EXPECT_EQ(std::string(url), *c.url ? c.url : std::string(asked)) << c.group;
         EXPECT_EQ(std::string(json), *c.json ? c.json : std::string(asked)) << c.group;
+        // The window's own two calls answer alike.
+        EXPECT_EQ(wnd->GetPageUrl(asked, Args(c.group, c.item, c.symbol)), url) << c.group;
+        EXPECT_EQ(wnd->GetPageJSON(asked, Args(c.group, c.item, c.symbol)), json) << c.group;
     }
     mgr_->DestroyRedirectWnd();
     EXPECT_EQ(mgr_->GetRedirectWnd(), nullptr);

@@ -13,6 +13,7 @@
 #include "pages/records/pagelayout.h"
 #include "pages/records/pagerecord.h"
 #include "pages/records/pagesetrecord.h"
+#include "pages/view/pagesplitwnd.h"
 #include "pages/view/pageviewwnd.h"
 #include "pages/view/paneframe.h"
 #include "pages/records/panerecord.h"
@@ -124,12 +125,16 @@ protected:
     std::string Url(const std::string& path) const { return server.BaseUrl() + path; }
 
     // A page of one area whose pane shows the user pane on `data`.
-    CUserPaneWnd* Open(CUserPaneModeData* data, const char* content = "")
+    // With `beside`, a second user pane on that record fills the right half
+    // and the first pane the left half.
+    CUserPaneWnd* Open(CUserPaneModeData* data, const char* content = "", CUserPaneModeData* beside = nullptr)
     {
         CPageLayout layout;
         layout.SetSize(1000, 1000);
-        layout.SetPaneCount(1);
-        layout.SetPaneRect(0, CRect(1, 1, 999, 999));
+        layout.SetPaneCount(beside ? 2 : 1);
+        layout.SetPaneRect(0, CRect(1, 1, beside ? 499 : 999, 999));
+        if (beside)
+            layout.SetPaneRect(1, CRect(501, 1, 999, 999));
         auto* page = new CPageRecord;
         page->InitFromLayout(layout);
         page->SetName("user");
@@ -137,6 +142,11 @@ protected:
         CPaneRecord* record = page->GetActivePaneRecord(0);
         record->SetModeNo(13);
         record->AddModeData(data, 13);
+        if (beside) {
+            CPaneRecord* second = page->GetActivePaneRecord(1);
+            second->SetModeNo(13);
+            second->AddModeData(beside, 13);
+        }
         CPageSetRecord set;
         set.AddPage(-1, page);
         set.m_nActive = 0;
@@ -565,6 +575,61 @@ TEST_F(UserPane, WarrantPageCollapsesAndExpands)
     EXPECT_EQ(settings->GetCollapse(), 0);
     EXPECT_EQ(sink->GetCollapseButton()->GetCheck(), 0);
     EXPECT_TRUE(sink->GetShortcutBar()->IsWindowVisible());
+}
+
+// Beside another pane the collapse moves the border: the page shrinks to its
+// strip and comes back at its width; a width kept from a wider layout comes
+// back as a third of the layout.
+TEST_F(UserPane, WarrantPageCollapseMovesThePanesBorder)
+{
+    auto* data = new CUserPaneModeData;
+    CUserPaneWnd* pane = Open(data, "Warrant", new CUserPaneModeData);
+    ASSERT_TRUE(pane);
+    auto* sink = dynamic_cast<CUserHtmlSinkEx*>(pane->GetSink());
+    ASSERT_TRUE(sink);
+    CPageSplitWnd* split = pane->GetPageView() ? pane->GetPageView()->GetCurrentSplit() : nullptr;
+    ASSERT_TRUE(split);
+    CRect layout;
+    split->GetClientRect(&layout);
+    CRect before;
+    sink->GetClientRect(&before);
+    ASSERT_GT(before.Width(), 100);
+    ASSERT_LT(before.Width(), layout.Width() * 3 / 4);
+
+    sink->SendMessage(WM_COMMAND, CUserHtmlSinkEx::kCollapseId, 0);
+    win32ui::PumpPendingMessages();
+    CRect strip;
+    sink->GetClientRect(&strip);
+    EXPECT_LE(strip.Width(), CUserHtmlSinkEx::kStripWidth + 4) << "collapsed to its strip";
+    CRect button;
+    sink->GetCollapseButton()->GetWindowRect(&button);
+    EXPECT_EQ(button.Height(), 16);
+    EXPECT_EQ(button.Width(), strip.Width()) << "the button spans the strip";
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+        std::filesystem::create_directories(dir);
+        split->UpdateWindow();
+        EXPECT_TRUE(win32ui::RenderWindowToPng(split->GetSafeHwnd(), (std::string(dir) + "/warrant-collapsed.png").c_str()));
+    }
+
+    sink->SendMessage(WM_COMMAND, CUserHtmlSinkEx::kCollapseId, 0);
+    win32ui::PumpPendingMessages();
+    CRect after;
+    sink->GetClientRect(&after);
+    EXPECT_NEAR(after.Width(), before.Width(), 4) << "back at its width";
+
+    // Kept from a wider layout: a third of this one.
+    sink->SendMessage(WM_COMMAND, CUserHtmlSinkEx::kCollapseId, 0);
+    win32ui::PumpPendingMessages();
+    CUserPaneModeData* settings = pane->GetUserModeData();
+    ASSERT_TRUE(settings);
+    CRect wide = settings->GetPreClient();
+    wide.right = wide.left + layout.Width() + 200;
+    settings->SetPreClient(wide);
+    sink->SendMessage(WM_COMMAND, CUserHtmlSinkEx::kCollapseId, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(settings->GetPreClient().Width(), layout.Width() / 3);
+    sink->GetClientRect(&after);
+    EXPECT_NEAR(after.Width(), layout.Width() / 3, 4);
 }
 
 // A right click at `at` in the pane's page: how many menus opened, and

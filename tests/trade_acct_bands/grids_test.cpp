@@ -59,6 +59,8 @@ TEST_F(BandsTest, SixEntriesRunDownThreeColumns) {
     EXPECT_EQ(e[1].LabelRect.left, 0);
     EXPECT_EQ(e[2].LabelRect.left, 200);
     EXPECT_EQ(e[4].LabelRect.left, 400);
+    EXPECT_EQ(grid.GetColumnLeft(2), 200) << "column 2's left edge is kept";
+    EXPECT_EQ(grid.GetColumnLeft(3), 400);
     EXPECT_LT(e[0].LabelRect.top, e[1].LabelRect.top);
     EXPECT_EQ(e[0].LabelRect.top, e[2].LabelRect.top);
     EXPECT_EQ(e[1].LabelRect.top, e[3].LabelRect.top);

@@ -70,13 +70,9 @@ BOOL CFrameMgr::RequestPageMap() {
 }
 
 CString CFrameMgr::ResolvePageUrl(const CStringArray& args, const CString& text) {
-    CString out = text;
-    if (m_pRedirect) m_pRedirect->FirePageEvent("getPageUrl", args, out);
-    return out;
+    return m_pRedirect ? m_pRedirect->GetPageUrl(text, args) : text;
 }
 
 CString CFrameMgr::ResolvePageJson(const CStringArray& args, const CString& text) {
-    CString out = text;
-    if (m_pRedirect) m_pRedirect->FirePageEvent("getPageJSON", args, out);
-    return out;
+    return m_pRedirect ? m_pRedirect->GetPageJSON(text, args) : text;
 }

@@ -93,3 +93,15 @@ BOOL CRedirectUrlWnd::FirePageEvent(LPCSTR name, const CStringArray& args, CStri
     text = answer;
     return TRUE;
 }
+
+CString CRedirectUrlWnd::GetPageUrl(const CString& text, const CStringArray& args) {
+    CString out = text;
+    FirePageEvent("getPageUrl", args, out);
+    return out;
+}
+
+CString CRedirectUrlWnd::GetPageJSON(const CString& text, const CStringArray& args) {
+    CString out = text;
+    FirePageEvent("getPageJSON", args, out);
+    return out;
+}

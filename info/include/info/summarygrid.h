@@ -51,6 +51,9 @@ public:
     bool HasFirstValues() const { return !m_bNoFirst; }
     bool HasSecondValues() const { return !m_bNoSecond; }
     const std::vector<Entry>& GetEntries() const { return m_entries; }
+    // Where the last Draw started column 2 or 3, from the panel's left edge
+    // (0 before any Draw, never negative).
+    int GetColumnLeft(int column) const { return column == 2 ? m_nColumn2Left : column == 3 ? m_nColumn3Left : 0; }
 
     // What a first value of `textWidth` pixels shows in `room` pixels up to
     // the panel's edge, with `unit` the width of "(" in the value font: the
@@ -71,5 +74,7 @@ private:
     int m_nDivisor = 1;
     bool m_bNoFirst = true;
     bool m_bNoSecond = true;
+    int m_nColumn2Left = 0;
+    int m_nColumn3Left = 0;
     std::vector<Entry> m_entries;
 };

@@ -601,7 +601,20 @@ void CUserHtmlSinkEx::ToggleCollapse()
         target = current;
         target.right = target.left + kStripWidth;
     }
-    split->MoveVerticalBorder(&current, &target, 0, 0);
+    // The border lies past the area window that holds the pane (its frame
+    // adds an edge around the page): the area's rectangle moves by as much
+    // as the page's.
+    CWnd* area = this;
+    while (area && area->GetParent() != split)
+        area = area->GetParent();
+    CRect from = current;
+    if (area) {
+        area->GetWindowRect(&from);
+        split->ScreenToClient(&from);
+    }
+    CRect to = from;
+    to.right = from.right + (target.right - current.right);
+    split->MoveVerticalBorder(&from, &to, 0, 0);
     CRect client;
     GetClientRect(&client);
     Layout(client.Width(), client.Height());

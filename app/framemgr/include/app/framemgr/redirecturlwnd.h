@@ -41,6 +41,10 @@ public:
     // unchanged) before the page map is loaded or when the page does not
     // answer.
     BOOL FirePageEvent(LPCSTR name, const CStringArray& args, CString& text);
+    // The page's answer to "getPageUrl" or "getPageJSON" for `text`; the
+    // text itself when the page cannot answer.
+    CString GetPageUrl(const CString& text, const CStringArray& args);
+    CString GetPageJSON(const CString& text, const CStringArray& args);
     CQVHtmlCtrl* GetHtmlCtrl() const { return m_pHtml.get(); }
 
     // The page's environment query: "APPVERSION" the program's full version,
