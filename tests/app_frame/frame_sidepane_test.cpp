@@ -6,12 +6,16 @@
 #include "frame_fixture.h"
 #include "../common_grid/quote_market.h"
 
+#include "app/doc/qvdoc.h"
+#include "common/base/qvcpathmgr.h"
 #include "kit/xtpcommandbars.h"
 #include "trade/sidepane/sidepanepages.h"
 #include "trade/sidepane/tarveldockmanager.h"
+#include "win32/files.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace frametest {
@@ -109,6 +113,35 @@ TEST_F(SidePaneFrame, StateIsKeptInTheFramesKey) {
     EXPECT_TRUE(dialog.IsTabsVisible());
     EXPECT_EQ(dialog.GetTabOrder(), (std::vector<unsigned>{0, 1, 2, 3}));
     EXPECT_EQ(dialog.GetCurrentPage(), CTarvelPaneDlg::kPageIndicator);
+}
+
+// A page saved in a folder of the user's favourites, chosen in the side
+// pane's favourite tree, opens in the frame.
+TEST_F(SidePaneFrame, AFavouriteChosenInThePaneOpensItsPage) {
+    namespace fs = std::filesystem;
+    const fs::path favourites = win32::NativePath(GetQvcPathMgr().GetUserFavoriteDir().GetString());
+    fs::create_directories(favourites / "Daily");
+    std::ofstream(favourites / "Daily" / "Close.qal") << "<Link Version='100'><Param Url='module://4'/></Link>";
+    auto activeUrl = [this] {
+        CqvDoc* doc = frame->GetActiveDoc();
+        return doc ? std::string(doc->GetUrlText().GetString()) : std::string();
+    };
+    ASSERT_NE(activeUrl(), "module://4");
+    frame->UpdateSidePaneForUrl("page://quotes.qvp");
+    CTarvelPaneDlg& dialog = pane->GetDialog();
+    dialog.ShowTabs(TRUE);
+    ASSERT_TRUE(dialog.SelectPage(CTarvelPaneDlg::kPageFavorite));
+    CTarvelPaneTreeCtrl& tree = dialog.GetTree();
+    HTREEITEM daily = tree.GetRootItem();
+    ASSERT_NE(daily, nullptr);
+    EXPECT_STREQ(tree.GetItemText(daily), "Daily");
+    ASSERT_TRUE(tree.ExpandWithNotify(daily, TVE_EXPAND));
+    HTREEITEM page = tree.GetChildItem(daily);
+    ASSERT_NE(page, nullptr);
+    EXPECT_STREQ(tree.GetItemText(page), "Close");
+    tree.SelectItem(page);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(activeUrl(), "module://4");
 }
 
 class SidePanePicture : public SidePaneFrame, public ::testing::WithParamInterface<sorvik::res::Edition> {
