@@ -2506,6 +2506,53 @@ TEST_F(MiniTrade, AListTabFollowsNewListsAndUserScrolls) {
     EXPECT_EQ(CWnd::GetFocus(), pane) << "a scroll by the user";
 }
 
+// Each load of the grid's list shows in the chooser: a list switched to
+// from elsewhere is the one selected, and a shown list that is removed
+// gives way to the list the grid loads instead, also when the change is not
+// announced as a change of the lists' count.
+TEST_F(MiniTrade, AListTabsChooserFollowsEveryLoadOfItsList) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteTab& tab = dlg.GetRightTab();
+    auto* user = dynamic_cast<CMiniTradeUDQuoteWnd*>(tab.GetContentOfKind(2));
+    ASSERT_NE(user, nullptr);
+    tab.SetCurSel(tab.FindTabByKind(2));
+    win32ui::PumpPendingMessages();
+    CQVSymbolListMgr* lists = g_pStockMgr->GetSymbolListMgr();
+    CComboBox* combo = user->GetGroupCombo();
+    CMiniTradeQuotePaneWnd* pane = user->GetPane();
+    const int before = combo->GetCount();
+    ASSERT_TRUE(lists->AddSymbolList("MTGONE", LISTTYPE_USER, "暫存名單", "1101.TW,2317.TW", 0));
+    CListID gone(LISTTYPE_USER, "MTGONE");
+    pane->SendMessage(0x602, reinterpret_cast<WPARAM>(&gone), 0);
+    auto shown = [&] {
+        CString text;
+        if (combo->GetCurSel() >= 0) combo->GetLBText(combo->GetCurSel(), text);
+        return std::string(text.GetString());
+    };
+    EXPECT_EQ(combo->GetCount(), before + 1) << "the new list is offered";
+    EXPECT_EQ(shown(), "暫存名單");
+
+    EXPECT_TRUE(lists->RemoveSymbolList("MTGONE", LISTTYPE_USER));
+    char record[160] = {};
+    const int32_t event = 4;
+    std::memcpy(record + 72, &event, sizeof event);
+    user->SendMessage(WM_SESSION_NOTIFY, 3, reinterpret_cast<LPARAM>(record));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(combo->GetCount(), before);
+    EXPECT_EQ(combo->FindStringExact(-1, "暫存名單"), CB_ERR);
+    ASSERT_NE(user->GetModeData()->GetListID(0), nullptr);
+    CString name;
+    lists->GetQVSymbolListName(user->GetModeData()->GetListID(0)->GetID(), name, LISTTYPE_USER);
+    EXPECT_EQ(shown(), std::string(name.GetString())) << "the chooser shows the list the grid holds";
+
+    CString caption = "x";
+    pane->GetPaneTitle(&caption, TRUE);
+    EXPECT_TRUE(caption.IsEmpty()) << "the grid shows no title";
+}
+
 // A list grid whose parent is no list window has no settings and no page:
 // it paints nothing and lets timers, notifications, clicks and symbols go.
 TEST_F(MiniTrade, AListGridOutsideAListWindowDoesNothing) {

@@ -67,10 +67,8 @@ CMiniTradeTabQuoteBase* PageAbove(CWnd* from) {
     return nullptr;
 }
 
-// The login service's event record: its kind and its text.
+// The login service's event record: where its kind is.
 constexpr size_t kSessionEventOffset = 72;
-constexpr size_t kSessionTextOffset = 76;
-constexpr size_t kSessionTextMax = 64;
 
 CString CString36(const char* text, size_t size) { return CString(text, static_cast<int>(strnlen(text, size))); }
 
@@ -144,16 +142,27 @@ BOOL CMiniTradeQuotePaneWnd::ActivateSymbol(const CString& symbol, int) {
         if (COrderUtil::ConvertSymbol(second, deal, trade2, code2)) order.Leg2ID = trade2;
         order.Leg2StockID = second;
     }
-    // An overseas order takes its market from the active service's
-    // configuration when there is one.
-    if (deal == VT_DEAL_OVERSEAS)
-        if (CDealMgr* mgr = DealMgr())
-            if (const CString tsid = mgr->GetActServiceTSID(); !tsid.IsEmpty())
-                if (CTradeSvcConfig* config = GetTradeSvcConfig(tsid)) config->ResolveMarketInfo(&order, TRUE);
+    // The active service's configuration is loaded for every order; an
+    // overseas order takes its market from it when there is one.
+    CTradeSvcConfig* config = nullptr;
+    if (CDealMgr* mgr = DealMgr())
+        if (const CString tsid = mgr->GetActServiceTSID(); !tsid.IsEmpty()) config = GetTradeSvcConfig(tsid);
+    if (deal == VT_DEAL_OVERSEAS && config) config->ResolveMarketInfo(&order, TRUE);
     CMiniTradeTabQuoteBase* page = PageAbove(GetParent());
     if (!page || !page->GetSafeHwnd()) return FALSE;
     page->SendMessage(WM_MT_TRADE_CONTEXT, static_cast<WPARAM>(-11), reinterpret_cast<LPARAM>(&order));
     return TRUE;
+}
+
+void CMiniTradeQuotePaneWnd::TellListLoaded() {
+    // The chooser may switch the list again while it refills; that load
+    // does not ask for a second refill.
+    if (m_bTellingList) return;
+    if (CMiniTradeUDQuoteWnd* list = GetListWnd(); list && list->GetSafeHwnd()) {
+        m_bTellingList = true;
+        list->SendMessage(WM_MT_FILL_GROUPS, 0, 0);
+        m_bTellingList = false;
+    }
 }
 
 BOOL CMiniTradeQuotePaneWnd::OpenOrderEntry(CStockKey* key, int field, BOOL probe) {
@@ -268,18 +277,20 @@ LRESULT CMiniTradeQuotePaneWnd::WindowProc(UINT message, WPARAM wParam, LPARAM l
     }
     case WM_SESSION_NOTIFY: {
         const LRESULT result = CQuotePaneWnd::WindowProc(message, wParam, lParam);
-        // A user list added or removed: the list window's chooser shows the
-        // lists as they are now.
+        // A change of the symbol lists (one added, removed or renamed, or the
+        // shown one gone and the default one loaded): the list window's
+        // chooser shows the lists as they are now.
         CQuoteModeData* data = GetQuoteModeData();
         if (wParam != 3 || !lParam || !IsReady() || !data || !GetStockList()) return result;
-        const auto* bytes = reinterpret_cast<const char*>(lParam);
         int32_t event = 0;
-        std::memcpy(&event, bytes + kSessionEventOffset, sizeof event);
-        const CString text(bytes + kSessionTextOffset,
-                           static_cast<int>(strnlen(bytes + kSessionTextOffset, kSessionTextMax)));
-        CListID* id = GetListID(data, 0);
-        if (event == 4 && id && id->GetType() == LISTTYPE_USER && text.CompareNoCase("ListCntChange") == 0)
-            if (CMiniTradeUDQuoteWnd* list = GetListWnd()) list->SendMessage(WM_MT_FILL_GROUPS, 0, 0);
+        std::memcpy(&event, reinterpret_cast<const char*>(lParam) + kSessionEventOffset, sizeof event);
+        if (event == 4) TellListLoaded();
+        return result;
+    }
+    case 0x602: {
+        // A list switch loads the new list.
+        const LRESULT result = CQuotePaneWnd::WindowProc(message, wParam, lParam);
+        if (GetQuoteModeData()) TellListLoaded();
         return result;
     }
     default: break;

@@ -43,6 +43,10 @@ public:
     // Its grid keeps its hover links and order cursor outside a page.
     BOOL IsMiniTradePane() override { return TRUE; }
     int GetPageSplitState() override { return 0; }
+    // It shows no title: an empty caption.
+    void GetPaneTitle(CString* out, BOOL) override {
+        if (out) out->Empty();
+    }
     // A link click: the symbol in the quote tab.
     void OnLinkOpen(CStockKey* key, CStockList* list) override;
     // A double click on a price cell: an order at that price for the host.
@@ -73,8 +77,12 @@ protected:
 private:
     void OnHeaderColumn(CQuoteGridWnd* grid, int column);
     void OnPaneTimer(UINT_PTR id);
+    // After each load of the list (a list switch, a change of the lists):
+    // the list window's group chooser shows the lists as they are now.
+    void TellListLoaded();
 
     bool m_bFirstPaint = true;
+    bool m_bTellingList = false;
 };
 
 // The list windows' tool strip: the group chooser (25284) and the icon
