@@ -382,7 +382,7 @@ int CMiniTradeUDQuoteWnd::OnCreateWnd() {
     // Outside a page nobody else tells the grid it is shown.
     m_pPane->SetSubscribed(TRUE);
     m_pTip = std::make_unique<CQVToolTip>();
-    m_pTip->Create(this);
+    if (!m_pTip->Create(this)) return -1;
     m_pBar = std::make_unique<CMiniTradeListToolBar>();
     if (!m_pBar->CreateBar(this, AFX_IDW_TOOLBAR) || !m_pBar->CreateItems(kBitmap, m_pTip.get())) return -1;
     FillGroupCombo();
