@@ -484,6 +484,47 @@ TEST_F(Basket, TheTabOrderDialogMovesTheSelectedEntry) {
     cut.DestroyWindow();
 }
 
+// A kind whose tabs include one without a name: the dialog lists the tabs
+// before it, and OK hands back every tab, the unlisted ones in their places,
+// so the store takes the customer's new order.
+TEST_F(Basket, TheTabOrderDialogKeepsTheTabsItDoesNotList) {
+    CBucketOrderMgr tabStore;
+    for (const char* name : {"甲", "乙", "", "丙"})
+        ASSERT_NE(tabStore.AddTab(nullptr, "Z", 0, -1, name), nullptr) << name;
+    std::vector<CBucketTab*> before;
+    tabStore.GetTabs("Z", 0, before);
+    ASSERT_EQ(before.size(), 4u);
+    struct Case {
+        const char* what;
+        int select;   // -1: no move
+        std::vector<int> expected;
+    };
+    for (const Case& c : {Case{"moved", 1, {1, 0, 2, 3}}, Case{"unchanged", -1, {0, 1, 2, 3}}}) {
+        SCOPED_TRACE(c.what);
+        std::vector<CBucketTab*> tabs;
+        tabStore.GetTabs("Z", 0, tabs);
+        CBucketTabOrderDlg dlg(tabs, &host_);
+        ASSERT_TRUE(dlg.Create(CBucketTabOrderDlg::kTemplateId, &host_));
+        EXPECT_EQ(dlg.GetList().GetCount(), 2) << "listed up to the tab without a name";
+        if (c.select >= 0) {
+            dlg.GetList().SetCurSel(c.select);
+            dlg.MoveUp();
+        }
+        dlg.SendMessage(WM_COMMAND, IDOK, 0);
+        if (dlg.GetSafeHwnd())
+            dlg.DestroyWindow();
+        std::vector<CBucketTab*> expected;
+        for (int i : c.expected)
+            expected.push_back(before[static_cast<size_t>(i)]);
+        EXPECT_EQ(tabs, expected);
+        EXPECT_TRUE(tabStore.ReorderTabs(nullptr, "Z", 0, tabs)) << "the store takes the whole group";
+        std::vector<CBucketTab*> after;
+        tabStore.GetTabs("Z", 0, after);
+        EXPECT_EQ(after, expected);
+        tabStore.ReorderTabs(nullptr, "Z", 0, before);
+    }
+}
+
 TEST_F(Basket, TheFloatingDialogPinsHidesAndHandsOrdersToItsBasket) {
     CBucketHostDlg dlg(nullptr, nullptr);
     dlg.SetStore(&store);
