@@ -4,6 +4,7 @@
 // of one group, the limits of the tab commands, orders handed to the basket,
 // the compact layout, the name and tab-order dialogs and the floating host.
 #include "trade/quick/buckethostdlg.h"
+#include "win32/dlg.h"
 #include "trade/quick/datbucketwnd.h"
 
 #include "kit/xtpcommandbars.h"
@@ -523,6 +524,38 @@ TEST_F(Basket, TheTabOrderDialogKeepsTheTabsItDoesNotList) {
         EXPECT_EQ(after, expected);
         tabStore.ReorderTabs(nullptr, "Z", 0, before);
     }
+}
+
+// The customer's new order reaches the store; when another window of the
+// basket adds a tab while the dialog is open, the order no longer holds the
+// kind's tabs: nothing moves and the customer is told.
+TEST_F(Basket, ATabOrderTheStoreRefusesIsNotDroppedSilently) {
+    CDatBucketWnd* a = Open("X");
+    CDatBucketWnd* b = Open("X");
+    bool addElsewhere = false;
+    sorvik::test::ScopedResponder<win32ui::DialogResponder> answer(
+        win32ui::SetDialogResponder, [&](const win32ui::DialogEvent& e) {
+            if (e.templateId != CBucketTabOrderDlg::kTemplateId)
+                return;
+            auto* dlg = static_cast<CBucketTabOrderDlg*>(e.dialog);
+            dlg->GetList().SetCurSel(1);
+            dlg->MoveUp();
+            if (addElsewhere)
+                EXPECT_TRUE(b->AddNamedTab("權值股"));
+            win32ui::ClickDlgItem(e.hDlg, IDOK);
+        });
+    a->SendMessage(WM_COMMAND, ID_BUCKET_REORDER_TABS, 0);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Captions(a), (std::vector<std::string>{"證券下單匣2", "證券下單匣1", "證券下單匣3"}));
+    EXPECT_EQ(Captions(b), Captions(a));
+
+    addElsewhere = true;
+    a->SendMessage(WM_COMMAND, ID_BUCKET_REORDER_TABS, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes.back(), BasketText(38873));
+    EXPECT_EQ(Captions(a), (std::vector<std::string>{"證券下單匣2", "證券下單匣1", "證券下單匣3", "權值股"}))
+        << "nothing moved";
+    EXPECT_EQ(Captions(b), Captions(a));
 }
 
 TEST_F(Basket, TheFloatingDialogPinsHidesAndHandsOrdersToItsBasket) {
