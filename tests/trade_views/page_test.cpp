@@ -1146,8 +1146,8 @@ TEST_F(Page, AnOrderFolderShowsTheBasketOfItsGroup) {
 
 // A logout of the trading service (the login service's notice 0x46E, 8)
 // turns order entry off in every grid of the folder's basket, the orders
-// file buttons of the grid in view with it; the login turns it on again. Other notices change
-// nothing.
+// file buttons of the grid in view with it; the login turns it on again.
+// Other notices, and those of another service, change nothing.
 TEST_F(Page, AnOrderFolderFollowsTheLoginState) {
     AfxSetDialogTemplateLoader(&sorvik_dialog_template);
     SetViewAttr(store_, 500, {1}, "Class", "CViewTradeFolder");
@@ -1180,6 +1180,10 @@ TEST_F(Page, AnOrderFolderFollowsTheLoginState) {
         }
     };
     expectEntry(TRUE, "before");
+    char other[40] = {};
+    std::strcpy(other, "other");
+    folder->SendMessage(WM_VT_QUOTE_NOTIFY2, 8, reinterpret_cast<LPARAM>(other));
+    expectEntry(TRUE, "another service logged out");
     char record[40] = {};
     std::strcpy(record, kService);
     folder->SendMessage(WM_VT_QUOTE_NOTIFY2, 8, reinterpret_cast<LPARAM>(record));

@@ -5,6 +5,7 @@
 #include "trade/connection/accountreportframe.h"
 #include "common/base/appwnd.h"
 #include "kit/xtpbufferdc.h"
+#include "qvtrade/dealmgr.h"
 #include "qvtrade/stockmgr.h"
 #include "qvtrade/tradebar.h"
 #include "qvtrade/tradecolor.h"
@@ -91,6 +92,12 @@ void CViewTradeFolder::OnLoginState(const void* pRecord) {
     std::memcpy(tsid, record, 32);
     int32_t loggedIn = 0;
     std::memcpy(&loggedIn, record + 32, sizeof loggedIn);
+    // The basket trades through the active service: another service's
+    // login or logout leaves it as it is.
+    CDealMgr* mgr = DealMgr();
+    const CString active = mgr ? mgr->GetActServiceTSID() : CString();
+    if (!active.IsEmpty() && active != tsid)
+        return;
     EnableDeal(tsid, loggedIn != 0);
 }
 

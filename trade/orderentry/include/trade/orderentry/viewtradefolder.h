@@ -43,7 +43,8 @@ public:
     static int ViewSetOfGroup(int group);
     CDatBucketWnd* GetBasket() const { return m_pBasket; }
     // The login notice of a trading service (its id, 32 bytes, then a 32-bit
-    // value, not 0 when logged in): order entry on or off with it.
+    // value, not 0 when logged in): order entry on or off with it; the
+    // notice of a service other than the active one changes nothing.
     void OnLoginState(const void* pRecord);
 
 protected:
