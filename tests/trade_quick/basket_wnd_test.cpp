@@ -4,6 +4,7 @@
 // of one group, the limits of the tab commands, orders handed to the basket,
 // the compact layout, the name and tab-order dialogs and the floating host.
 #include "trade/quick/buckethostdlg.h"
+#include "win32/dlg.h"
 #include "trade/quick/datbucketwnd.h"
 
 #include "kit/xtpcommandbars.h"
@@ -482,6 +483,79 @@ TEST_F(Basket, TheTabOrderDialogMovesTheSelectedEntry) {
     ASSERT_TRUE(cut.Create(CBucketTabOrderDlg::kTemplateId, &host_));
     EXPECT_EQ(cut.GetList().GetCount(), 1);
     cut.DestroyWindow();
+}
+
+// A kind whose tabs include one without a name: the dialog lists the tabs
+// before it, and OK hands back every tab, the unlisted ones in their places,
+// so the store takes the customer's new order.
+TEST_F(Basket, TheTabOrderDialogKeepsTheTabsItDoesNotList) {
+    CBucketOrderMgr tabStore;
+    for (const char* name : {"甲", "乙", "", "丙"})
+        ASSERT_NE(tabStore.AddTab(nullptr, "Z", 0, -1, name), nullptr) << name;
+    std::vector<CBucketTab*> before;
+    tabStore.GetTabs("Z", 0, before);
+    ASSERT_EQ(before.size(), 4u);
+    struct Case {
+        const char* what;
+        int select;   // -1: no move
+        std::vector<int> expected;
+    };
+    for (const Case& c : {Case{"moved", 1, {1, 0, 2, 3}}, Case{"unchanged", -1, {0, 1, 2, 3}}}) {
+        SCOPED_TRACE(c.what);
+        std::vector<CBucketTab*> tabs;
+        tabStore.GetTabs("Z", 0, tabs);
+        CBucketTabOrderDlg dlg(tabs, &host_);
+        ASSERT_TRUE(dlg.Create(CBucketTabOrderDlg::kTemplateId, &host_));
+        EXPECT_EQ(dlg.GetList().GetCount(), 2) << "listed up to the tab without a name";
+        if (c.select >= 0) {
+            dlg.GetList().SetCurSel(c.select);
+            dlg.MoveUp();
+        }
+        dlg.SendMessage(WM_COMMAND, IDOK, 0);
+        if (dlg.GetSafeHwnd())
+            dlg.DestroyWindow();
+        std::vector<CBucketTab*> expected;
+        for (int i : c.expected)
+            expected.push_back(before[static_cast<size_t>(i)]);
+        EXPECT_EQ(tabs, expected);
+        EXPECT_TRUE(tabStore.ReorderTabs(nullptr, "Z", 0, tabs)) << "the store takes the whole group";
+        std::vector<CBucketTab*> after;
+        tabStore.GetTabs("Z", 0, after);
+        EXPECT_EQ(after, expected);
+        tabStore.ReorderTabs(nullptr, "Z", 0, before);
+    }
+}
+
+// The customer's new order reaches the store; when another window of the
+// basket adds a tab while the dialog is open, the order no longer holds the
+// kind's tabs: nothing moves and the customer is told.
+TEST_F(Basket, ATabOrderTheStoreRefusesIsNotDroppedSilently) {
+    CDatBucketWnd* a = Open("X");
+    CDatBucketWnd* b = Open("X");
+    bool addElsewhere = false;
+    sorvik::test::ScopedResponder<win32ui::DialogResponder> answer(
+        win32ui::SetDialogResponder, [&](const win32ui::DialogEvent& e) {
+            if (e.templateId != CBucketTabOrderDlg::kTemplateId)
+                return;
+            auto* dlg = static_cast<CBucketTabOrderDlg*>(e.dialog);
+            dlg->GetList().SetCurSel(1);
+            dlg->MoveUp();
+            if (addElsewhere)
+                EXPECT_TRUE(b->AddNamedTab("權值股"));
+            win32ui::ClickDlgItem(e.hDlg, IDOK);
+        });
+    a->SendMessage(WM_COMMAND, ID_BUCKET_REORDER_TABS, 0);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Captions(a), (std::vector<std::string>{"證券下單匣2", "證券下單匣1", "證券下單匣3"}));
+    EXPECT_EQ(Captions(b), Captions(a));
+
+    addElsewhere = true;
+    a->SendMessage(WM_COMMAND, ID_BUCKET_REORDER_TABS, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes.back(), BasketText(38873));
+    EXPECT_EQ(Captions(a), (std::vector<std::string>{"證券下單匣2", "證券下單匣1", "證券下單匣3", "權值股"}))
+        << "nothing moved";
+    EXPECT_EQ(Captions(b), Captions(a));
 }
 
 TEST_F(Basket, TheFloatingDialogPinsHidesAndHandsOrdersToItsBasket) {

@@ -44,6 +44,7 @@
 #include "qvcommon/qvcommon.h"
 #include "qvreport/qvreport.h"
 #include "qvtrade/dealmgr.h"
+#include "qvtrade/stockmgr.h"
 #include "qvtrade/tradebar.h"
 #include "qvtrade/tradecontext.h"
 #include "qvtrade/tradebarlayout.h"
@@ -1137,6 +1138,64 @@ TEST_F(Page, AnOrderFolderShowsTheBasketOfItsGroup) {
     basketStore.GetTabs(basket->GetInst(), 3, tabs);
     ASSERT_FALSE(tabs.empty());
     EXPECT_NE(dynamic_cast<CViewBRVHKTradeM*>(basket->GetView(0)), nullptr);
+    basketStore.UnregisterWnd(basket->GetSafeHwnd());
+    view_->DestroyWindow();  // before the store it saves into
+    win32ui::PumpPendingMessages();
+    AfxSetDialogTemplateLoader(nullptr);
+}
+
+// A logout of the trading service (the login service's notice 0x46E, 8)
+// turns order entry off in every grid of the folder's basket, the orders
+// file buttons of the grid in view with it; the login turns it on again.
+// Other notices, and those of another service, change nothing.
+TEST_F(Page, AnOrderFolderFollowsTheLoginState) {
+    AfxSetDialogTemplateLoader(&sorvik_dialog_template);
+    SetViewAttr(store_, 500, {1}, "Class", "CViewTradeFolder");
+    MakePage();
+    Show(0);
+    view_->SendMessage(WM_DATVIEW_SELECTTAB, 0, 1);
+    auto* folder = dynamic_cast<CViewTradeFolder*>(view_->GetView(1));
+    ASSERT_NE(folder, nullptr);
+    CBucketOrderMgr basketStore;
+    CDatBucketWnd* basket = folder->GetBasket();
+    basket->SetStore(&basketStore);
+    basketStore.RegisterWnd(basket->GetSafeHwnd());
+    folder->EnableDeal(kService, TRUE);
+    ASSERT_EQ(basket->GetPageCount(), 3);
+    auto expectEntry = [&](BOOL on, const char* when) {
+        SCOPED_TRACE(when);
+        for (int i = 0; i < basket->GetPageCount(); ++i) {
+            CViewBase* grid = basket->GetView(i);
+            ASSERT_NE(grid, nullptr) << i;
+            EXPECT_EQ(grid->IsDealEnabled(), on) << i;
+            // The grid in view has its buttons; the others take the state
+            // again when shown.
+            if (i != basket->GetTab().GetCurSel())
+                continue;
+            for (UINT id : {IDC_TRADEM_IMPORT, IDC_TRADEM_EXPORT}) {
+                CWnd* button = grid->GetDlgItem(id);
+                ASSERT_NE(button, nullptr) << i << " " << id;
+                EXPECT_EQ(button->IsWindowEnabled(), on) << i << " " << id;
+            }
+        }
+    };
+    expectEntry(TRUE, "before");
+    char other[40] = {};
+    std::strcpy(other, "other");
+    folder->SendMessage(WM_VT_QUOTE_NOTIFY2, 8, reinterpret_cast<LPARAM>(other));
+    expectEntry(TRUE, "another service logged out");
+    char record[40] = {};
+    std::strcpy(record, kService);
+    folder->SendMessage(WM_VT_QUOTE_NOTIFY2, 8, reinterpret_cast<LPARAM>(record));
+    expectEntry(FALSE, "logged out");
+    int32_t loggedIn = 1;
+    std::memcpy(record + 32, &loggedIn, sizeof loggedIn);
+    folder->SendMessage(WM_VT_QUOTE_NOTIFY2, 7, reinterpret_cast<LPARAM>(record));
+    folder->SendMessage(WM_VT_QUOTE_NOTIFY2, 8, 0);
+    expectEntry(FALSE, "other notices");
+    folder->SendMessage(WM_VT_QUOTE_NOTIFY2, 8, reinterpret_cast<LPARAM>(record));
+    expectEntry(TRUE, "logged in again");
+    EXPECT_EQ(basket->GetCurrentKind(), BUCKET_SET_STOCK);
     basketStore.UnregisterWnd(basket->GetSafeHwnd());
     view_->DestroyWindow();  // before the store it saves into
     win32ui::PumpPendingMessages();

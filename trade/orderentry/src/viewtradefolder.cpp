@@ -5,6 +5,7 @@
 #include "trade/connection/accountreportframe.h"
 #include "common/base/appwnd.h"
 #include "kit/xtpbufferdc.h"
+#include "qvtrade/dealmgr.h"
 #include "qvtrade/stockmgr.h"
 #include "qvtrade/tradebar.h"
 #include "qvtrade/tradecolor.h"
@@ -13,12 +14,18 @@
 #include "trade/quick/qtbucket.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 IMPLEMENT_DYNCREATE(CViewTradeFolder, CViewStrategyTitleBase)
 
 namespace {
 
 constexpr UINT IDS_FOLDER_TITLE = 37323;
+// The login service's notice that a trading service logged in or out (0x46E
+// wParam 8, relayed by the stock manager): the service id (32 bytes), then a
+// 32-bit value, not 0 when the service is logged in.
+constexpr WPARAM kNotifyServiceStatus = 8;
 
 CBucketOrderMgr* FrameStore() {
     IBasketServices* mgr = GetBasketServices();
@@ -77,6 +84,21 @@ void CViewTradeFolder::EnableDeal(LPCTSTR lpszTSID, BOOL bEnable) {
     if (m_pBasket && m_pBasket->GetSafeHwnd())
         m_pBasket->EnableDeal(lpszTSID, bEnable);
     CViewStrategyTitleBase::EnableDeal(lpszTSID, bEnable);
+}
+
+void CViewTradeFolder::OnLoginState(const void* pRecord) {
+    const char* record = static_cast<const char*>(pRecord);
+    char tsid[33] = {};
+    std::memcpy(tsid, record, 32);
+    int32_t loggedIn = 0;
+    std::memcpy(&loggedIn, record + 32, sizeof loggedIn);
+    // The basket trades through the active service: another service's
+    // login or logout leaves it as it is.
+    CDealMgr* mgr = DealMgr();
+    const CString active = mgr ? mgr->GetActServiceTSID() : CString();
+    if (!active.IsEmpty() && active != tsid)
+        return;
+    EnableDeal(tsid, loggedIn != 0);
 }
 
 void CViewTradeFolder::OnQueryStateChanged(BOOL bFinished) {
@@ -188,6 +210,10 @@ LRESULT CViewTradeFolder::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return r;
     }
+    case WM_VT_QUOTE_NOTIFY2:
+        if (wParam == kNotifyServiceStatus && lParam)
+            OnLoginState(reinterpret_cast<const void*>(lParam));
+        break;
     case WM_VT_TRADE_CONTEXT:
         return m_pBasket && m_pBasket->GetSafeHwnd() ? m_pBasket->SendMessage(message, wParam, lParam) : 0;
     default: break;

@@ -390,9 +390,15 @@ BOOL CBucketTabOrderDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CBucketTabOrderDlg::OnOK() {
+    // The list offers the tabs up to the first one without a name; those
+    // from there on keep their places after the listed ones, so the order
+    // handed back still holds every tab of the kind.
     std::vector<CBucketTab*> order;
     for (int i = 0; i < m_list.GetCount(); ++i)
         order.push_back(static_cast<CBucketTab*>(m_list.GetItemDataPtr(i)));
+    for (CBucketTab* tab : m_tabs)
+        if (std::find(order.begin(), order.end(), tab) == order.end())
+            order.push_back(tab);
     m_tabs = order;
     EndDialog(IDOK);
 }

@@ -55,6 +55,7 @@ enum : UINT {
     IDS_BUCKET_ADD_PROMPT = 38868,
     IDS_BUCKET_RENAME_TITLE = 38869,
     IDS_BUCKET_RENAME_PROMPT = 38870,
+    IDS_BUCKET_REORDER_REFUSED = 38873,
     IDS_BUCKET_KIND_FIRST = 38876,  // 38876-38879: the four kind buttons
     IDS_BUCKET_TOGGLE_TIP = 38880,
     IDB_BUCKET_TOGGLE = 25144,
@@ -1091,7 +1092,11 @@ void CDatBucketWnd::ReorderTabs() {
     if (dlg.DoModal() != IDOK)
         return;
     const int selected = m_tab.GetCurSel();
-    store->ReorderTabs(m_hWnd, m_strInst, type, tabs);
+    if (!store->ReorderTabs(m_hWnd, m_strInst, type, tabs)) {
+        // The kind's tabs changed while the dialog was open: nothing moved.
+        ShowMessageId(this, IDS_BUCKET_REORDER_REFUSED, MB_OK | MB_ICONWARNING);
+        return;
+    }
     SwitchKind(m_nKind);
     if (selected >= 0 && selected < m_tab.GetItemCount()) {
         m_tab.SetCurSel(selected);

@@ -5,7 +5,9 @@
 // The folder's trade group gives the basket's trade view set: group 0 set 21
 // (stock), 1 set 22 (futures and options), 9 set 24 (overseas), 11 set 23
 // (emerging stock). Trade-context commands sent to the folder go on to the
-// basket window.
+// basket window. A trading service's login or logout (the login service's
+// notice relayed by the stock manager) turns the basket's order entry on or
+// off.
 #include "trade/views/viewtitlebase.h"
 
 class CDatBucketWnd;
@@ -40,6 +42,10 @@ public:
     // The trade view set of a trade group (group id - 500); -1 for none.
     static int ViewSetOfGroup(int group);
     CDatBucketWnd* GetBasket() const { return m_pBasket; }
+    // The login notice of a trading service (its id, 32 bytes, then a 32-bit
+    // value, not 0 when logged in): order entry on or off with it; the
+    // notice of a service other than the active one changes nothing.
+    void OnLoginState(const void* pRecord);
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -9,7 +9,10 @@
 //                       empty, at most 32 bytes, and with the file-name
 //                       check on a name a file may carry.
 //   CBucketTabOrderDlg  puts the tabs of a kind in a new order (template
-//                       217): up and down move the selected entry.
+//                       217): up and down move the selected entry. Only
+//                       the tabs before the first one without a name are
+//                       listed; OK hands back every tab, the unlisted ones
+//                       in their places after the listed.
 #include "dizi/ownerdrawcaptiondlg.h"
 #include "dizi/qviconbutton.h"
 #include "win32/afxwin.h"
