@@ -488,15 +488,8 @@ void CHistScheduleDlg::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureIt
 
 // Ending the modeless window (its close button, or the frame manager's posted
 // command 2) hides it; the scheduler goes on behind it.
-void CHistScheduleDlg::OnOK() {
-    CDialog::OnOK();
-    if (GetSafeHwnd()) ShowWindow(SW_HIDE);
-}
-
-void CHistScheduleDlg::OnCancel() {
-    CDialog::OnCancel();
-    if (GetSafeHwnd()) ShowWindow(SW_HIDE);
-}
+void CHistScheduleDlg::OnOK() { CDialog::OnOK(); }
+void CHistScheduleDlg::OnCancel() { CDialog::OnCancel(); }
 void CHistScheduleDlg::OnClose() { ShowWindow(SW_HIDE); }
 
 void CHistScheduleDlg::OnDestroy() {
