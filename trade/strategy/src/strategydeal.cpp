@@ -541,7 +541,7 @@ BOOL CViewStrategyDeal::AddLeg(const CString& symbol, const CString& name, char 
     order->Price = now;
     order->PriceNow = now;
     auto* actions = new CActionArgs;
-    actions->Add(DAT_ACTION_DELETE, 5);
+    actions->Add(DAT_ACTION_DELETE, DAT_IMAGE_DELETE);
     COrder* raw = order.release();
     auto* row = new CStrategyDealRec(actions, raw);
     row->m_strUniqueKey = NewUniqueKey();
