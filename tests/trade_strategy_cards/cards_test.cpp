@@ -14,6 +14,7 @@
 
 #include "qvcommon/qvcommon.h"
 #include "qvtrade/optchain.h"
+#include "qvstock/stockkey.h"
 #include "qvtrade/stockmgr.h"
 #include "qvtrade/strategypack.h"
 #include "resources/strings.h"
@@ -501,6 +502,93 @@ TEST_F(StrategyCards, TheWizardCardTakesAViewItsDetailAndSendsTheResultOnFinish)
     EXPECT_EQ(FutBooks(), booksBefore_);
 }
 
+
+// The style the market table recommends is marked on exactly one style button
+// of the result page, in full (the mark fits beside the style's name), and
+// stays single however often the page marks it; quote notifications only
+// refresh the rule's quotes and answer 1.
+TEST_F(StrategyCards, TheWizardResultPageMarksTheRecommendedStyleOnce) {
+    const int card = CardOf("CRule33");
+    ASSERT_GE(card, 0);
+    auto* table = const_cast<CArray<CStringArray>*>(CStockKey::GetInfoArray(28));
+    if (!table) {
+        CStockKey::RemoveInfoData(28);
+        table = const_cast<CArray<CStringArray>*>(CStockKey::GetInfoArray(28));
+    }
+    ASSERT_NE(table, nullptr);
+    CArray<CStringArray> kept;
+    kept.Copy(*table);
+    table->RemoveAll();
+    CStringArray row;
+    for (const char* t : {"TXO", "0", "1"})
+        row.Add(t);
+    table->Add(row);
+    const CString hint = Str(IDS_3V_HINT);
+    ASSERT_FALSE(hint.IsEmpty());
+    bool checked = false;
+    auto act = [&](const win32ui::DialogEvent& e) {
+        auto* sheet = dynamic_cast<C3VPropertySheet*>(e.dialog);
+        ASSERT_NE(sheet, nullptr);
+        win32ui::ClickDlgItem(sheet->GetActivePage()->GetSafeHwnd(), IDC_3V_VIEW_FIRST + 2);
+        win32ui::ClickDlgItem(e.hDlg, ID_WIZNEXT);
+        auto* result = dynamic_cast<C3VResultPropertyPage*>(sheet->GetActivePage());
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->IsDlgButtonChecked(1181), BST_CHECKED) << "the recommended style is checked";
+        // Marked again on every recompute and every return to the page.
+        win32ui::ClickDlgItem(result->GetSafeHwnd(), IDC_3V_RECALC);
+        win32ui::ClickDlgItem(result->GetSafeHwnd(), IDC_3V_RECALC);
+        win32ui::ClickDlgItem(e.hDlg, ID_WIZBACK);
+        win32ui::ClickDlgItem(e.hDlg, ID_WIZNEXT);
+        result = dynamic_cast<C3VResultPropertyPage*>(sheet->GetActivePage());
+        ASSERT_NE(result, nullptr);
+        CString first, second;
+        result->GetDlgItemText(1180, first);
+        result->GetDlgItemText(1181, second);
+        EXPECT_EQ(first.Find(hint), -1) << first.GetString();
+        const int at = second.Find(hint);
+        EXPECT_GE(at, 0) << second.GetString();
+        EXPECT_EQ(second.Find(hint, at + 1), -1) << "marked once: " << second.GetString();
+        // Each style button shows its whole caption beside its radio mark.
+        for (int id : {1180, 1181}) {
+            CWnd* button = result->GetDlgItem(id);
+            ASSERT_NE(button, nullptr);
+            CString text;
+            button->GetWindowText(text);
+            CClientDC dc(button);
+            CFont* old = dc.SelectObject(button->GetFont());
+            const int need = dc.GetTextExtent(text).cx + ::GetSystemMetrics(SM_CXMENUCHECK) + 4;
+            if (old)
+                dc.SelectObject(old);
+            CRect rect;
+            button->GetWindowRect(&rect);
+            EXPECT_LE(need, rect.Width()) << id << " cut: " << text.GetString();
+        }
+        CRect aggressive, steady, overlap;
+        result->GetDlgItem(1180)->GetWindowRect(&aggressive);
+        result->GetDlgItem(1181)->GetWindowRect(&steady);
+        EXPECT_FALSE(overlap.IntersectRect(&aggressive, &steady)) << "the style buttons overlap";
+        // A notification of another kind changes nothing; each answers 1.
+        CString name;
+        result->GetDlgItemText(1155, name);
+        for (WPARAM kind : {0, 1, 2, 10})
+            EXPECT_EQ(result->SendMessage(1124, kind, 0), 1);
+        CString after;
+        result->GetDlgItemText(1155, after);
+        EXPECT_EQ(after, name);
+        Picture(e.hDlg, "strategy-wizard-hint.png");
+        checked = true;
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    };
+    {
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, act);
+        view_->RunCardCommand(740 + 2 * static_cast<UINT>(card));
+        win32ui::PumpPendingMessages();
+    }
+    table->RemoveAll();
+    table->Append(kept);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(deal_->GetLegCount(), 0) << "cancelled: nothing sent";
+}
 
 TEST_F(StrategyCards, TheOrderEntrysStrategyButtonPicksACardOfTheCardView) {
     ASSERT_EQ(deal_->GetStrategyButtonCount(), 1);
