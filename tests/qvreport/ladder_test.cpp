@@ -313,3 +313,25 @@ TEST_F(Ladder, ScrollingMovesTheTopRowByLinesAndPagesAndTellsTheWindow) {
     wheel(240);
     EXPECT_EQ(grid.GetTopRowIndex(), 7);
 }
+
+TEST_F(Ladder, WithKeysOnTheClickThatActivatesTheWindowDoesNothing) {
+    Build(415, 231, 30);
+    grid.m_nDblClickMode = 0;
+    grid.m_bSpreadOn = FALSE;
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, nullptr, "other", WS_OVERLAPPED | WS_VISIBLE, 500, 10, 100, 100, nullptr, nullptr));
+    CPoint pt = grid.GetCellRect(grid.GetScreenRow(2), grid.GetColumns()->GetAt(1)).CenterPoint();
+    for (BOOL keys : {TRUE, FALSE}) {
+        grid.ClearPressed();
+        grid.m_bKeyEnable = keys;
+        ::SetActiveWindow(other.m_hWnd);
+        ASSERT_NE(::GetActiveWindow(), owner.m_hWnd);
+        grid.SendMessage(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(owner.m_hWnd), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+        Click(grid, pt);
+        EXPECT_EQ(grid.GetPressedCount(), keys ? 0 : 1) << keys;
+        // The next click, in an active window, presses as usual.
+        Click(grid, pt);
+        EXPECT_EQ(grid.GetPressedCount(), keys ? 1 : 2) << keys;
+    }
+    other.DestroyWindow();
+}
