@@ -3,6 +3,7 @@
 // spread runs, typed prices and footer commands to the window.
 #include "fixture.h"
 #include "kit/xtbutton.h"
+#include "qvcommon/qvcommon.h"
 #include "win32/ctrl.h"
 
 #include <algorithm>
@@ -150,9 +151,24 @@ TEST_F(Ladder, TypedPricesAndFooterCommandsGoToTheWindow) {
     grid.SendMessage(WM_COMMAND, 25106, 0);
     grid.GetPriceBox()->SetWindowText("601");
     grid.SendMessage(WM_COMMAND, 25107, 0);
+    std::vector<QvMessageBox> boxes;
+    QvMessageResponder before = qvSetMessageResponder([&](const QvMessageBox& b) {
+        boxes.push_back(b);
+        return IDOK;
+    });
     for (const char* bad : {"12.5.1", "1a", ""}) {
         grid.GetPriceBox()->SetWindowText(bad);
-        grid.SendMessage(WM_COMMAND, 25106, 0);  // refused (the message box answers itself)
+        grid.SendMessage(WM_COMMAND, 25106, 0);  // refused with the warning
+    }
+    qvSetMessageResponder(before);
+    CString badPrice;
+    badPrice.LoadString(60518);
+    ASSERT_FALSE(badPrice.IsEmpty());
+    ASSERT_EQ(boxes.size(), 3u);
+    for (const QvMessageBox& b : boxes) {
+        EXPECT_EQ(b.text, badPrice.GetString());
+        EXPECT_EQ(b.type, static_cast<UINT>(MB_OK | MB_ICONWARNING));
+        EXPECT_EQ(b.owner, grid.m_hWnd);
     }
     grid.SendMessage(WM_COMMAND, 25101, 0);
     EXPECT_FALSE(grid.IsLocked());
@@ -241,4 +257,81 @@ TEST_F(Ladder, ADisabledGridIsDrawnWithTheDisabledLook) {
     if (const char* pics = std::getenv("SORVIK_PICS"))
         win32ui::RenderWindowToPng(owner.m_hWnd, (std::string(pics) + "/qvreport-ladder-disabled.png").c_str());
     grid.EnableWindow(TRUE);
+}
+
+TEST_F(Ladder, ScrollingMovesTheTopRowByLinesAndPagesAndTellsTheWindow) {
+    Build(415, 231, 30);  // ten rows fit: the last top row is 20
+    struct Case {
+        int from;
+        UINT code;
+        int to;
+    };
+    const Case cases[] = {
+        {0, SB_PAGEUP, 0},      // page up on row 0 stays there
+        {5, SB_PAGEUP, 0},      // rows 5..0 fit in one page
+        {15, SB_PAGEUP, 6},     // 15 - 10 + 1
+        {0, SB_PAGEDOWN, 9},    // the last whole row comes to the top
+        {15, SB_PAGEDOWN, 20},  // not past the last top row
+        {3, SB_LINEUP, 2},   {0, SB_LINEUP, 0},   {3, SB_LINEDOWN, 4},
+        {20, SB_LINEDOWN, 20}, {12, SB_TOP, 0},  {1, SB_BOTTOM, 20},
+    };
+    for (const Case& c : cases) {
+        grid.SetTopRow(c.from);
+        ASSERT_EQ(grid.GetTopRowIndex(), c.from);
+        grid.SendMessage(WM_VSCROLL, MAKEWPARAM(c.code, 0), 0);
+        EXPECT_EQ(grid.GetTopRowIndex(), c.to) << c.from << " code " << c.code;
+    }
+    EXPECT_TRUE(owner.ladderCommands.empty());
+    // Scrolling a locked ladder asks the window to unlock first.
+    grid.SendMessage(WM_COMMAND, 25109, 0);
+    win32ui::PumpPendingMessages();
+    owner.ladderCommands.clear();
+    grid.SetTopRow(5);
+    grid.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+    EXPECT_EQ(owner.ladderCommands, (std::vector<UINT>{25109}));
+    EXPECT_EQ(grid.GetTopRowIndex(), 6);
+    grid.SendMessage(WM_COMMAND, 25109, 0);
+    win32ui::PumpPendingMessages();
+    // The wheel: nothing until the window allows it; less than a notch
+    // scrolls nothing; a notch scrolls the kit's three lines.
+    ASSERT_TRUE(grid.IsVScrollVisible());
+    CPoint centre = grid.GetReportRectangle().CenterPoint();
+    grid.ClientToScreen(&centre);
+    auto wheel = [&](short delta) {
+        grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(delta)), MAKELPARAM(centre.x, centre.y));
+        win32ui::PumpPendingMessages();
+    };
+    grid.SetTopRow(10);
+    grid.m_bScrollEnabled = FALSE;
+    wheel(-120);
+    EXPECT_EQ(grid.GetTopRowIndex(), 10);
+    grid.m_bScrollEnabled = TRUE;
+    wheel(-30);
+    EXPECT_EQ(grid.GetTopRowIndex(), 10);
+    wheel(-120);
+    EXPECT_EQ(grid.GetTopRowIndex(), 13);
+    wheel(240);
+    EXPECT_EQ(grid.GetTopRowIndex(), 7);
+}
+
+TEST_F(Ladder, WithKeysOnTheClickThatActivatesTheWindowDoesNothing) {
+    Build(415, 231, 30);
+    grid.m_nDblClickMode = 0;
+    grid.m_bSpreadOn = FALSE;
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, nullptr, "other", WS_OVERLAPPED | WS_VISIBLE, 500, 10, 100, 100, nullptr, nullptr));
+    CPoint pt = grid.GetCellRect(grid.GetScreenRow(2), grid.GetColumns()->GetAt(1)).CenterPoint();
+    for (BOOL keys : {TRUE, FALSE}) {
+        grid.ClearPressed();
+        grid.m_bKeyEnable = keys;
+        ::SetActiveWindow(other.m_hWnd);
+        ASSERT_NE(::GetActiveWindow(), owner.m_hWnd);
+        grid.SendMessage(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(owner.m_hWnd), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+        Click(grid, pt);
+        EXPECT_EQ(grid.GetPressedCount(), keys ? 0 : 1) << keys;
+        // The next click, in an active window, presses as usual.
+        Click(grid, pt);
+        EXPECT_EQ(grid.GetPressedCount(), keys ? 1 : 2) << keys;
+    }
+    other.DestroyWindow();
 }

@@ -489,6 +489,15 @@ TEST_F(QuickTrade, TypedPrices) {
         const char* text;
         bool refused;  // 60518, nothing posted
     };
+    // The questions and refusals are the program's messages with the warning
+    // sign, owned by the ladder (a dialog kept on top does not hide them).
+    std::vector<QvMessageBox> asked;
+    sorvik::test::ScopedResponder<QvMessageResponder> qvBoxes;
+    qvBoxes.Install(qvSetMessageResponder, [&](const QvMessageBox& box) {
+        asked.push_back(box);
+        boxTexts_.push_back(box.text);
+        return boxAnswer_;
+    });
     for (const Case& c : {Case {"12.5.1", true}, Case {"1a", true}, Case {"", true}}) {
         boxTexts_.clear();
         grid()->GetPriceBox()->SetWindowText(c.text);
@@ -498,19 +507,11 @@ TEST_F(QuickTrade, TypedPrices) {
         CString m;
         m.LoadString(60518);
         EXPECT_EQ(boxTexts_[0], m.GetString());
+        EXPECT_EQ(asked.back().type, static_cast<UINT>(MB_OK | MB_ICONWARNING));
     }
     // Off the tick grid: more decimals than the symbol's, and outside the limits.
     const int row = RestingBuyRow();
     const std::string base = PriceText(row);
-    // The question is the program's yes/no message with the warning sign,
-    // owned by the ladder (a dialog kept on top does not hide it).
-    std::vector<QvMessageBox> asked;
-    sorvik::test::ScopedResponder<QvMessageResponder> qvBoxes;
-    qvBoxes.Install(qvSetMessageResponder, [&](const QvMessageBox& box) {
-        asked.push_back(box);
-        boxTexts_.push_back(box.text);
-        return boxAnswer_;
-    });
     for (std::string typed : {base + "1", std::string("1.00")}) {
         boxTexts_.clear();
         asked.clear();

@@ -5,6 +5,7 @@
 #include "kit/xtbutton.h"
 #include "kit/xtpimagemanager.h"
 #include "kit/xtptheme.h"
+#include "qvcommon/qvcommon.h"
 #include "win32/afxwin.h"
 #include "win32/commctrl.h"
 #include "win32/msgbox.h"
@@ -198,6 +199,11 @@ int CQTDatReportCtrl3::RowsFitting(int nStart, BOOL bDown) {
     CXTPReportRows* rows = GetRows();
     int count = rows->GetCount();
     if (nStart < 0 || nStart >= count) return 0;
+    // The header is one row high; the rows area starts below it.
+    if (GetPaintManager()->GetHeaderHeight() != m_nRowHeight) {
+        GetPaintManager()->SetHeaderHeight(m_nRowHeight);
+        AdjustLayout();
+    }
     CRect area = GetReportRectangle();
     int y = area.top;
     int fitted = 0;
@@ -753,9 +759,10 @@ BOOL CQTDatReportCtrl3::OnCommand(WPARAM wParam, LPARAM lParam) {
         if (ParsePriceText(text, &price)) {
             PostPrice(id == 25106 ? 0 : 1, price);
         } else {
+            // The program's warning box, owned by the grid's window.
             CString msg;
             msg.LoadString(IDS_BAD_PRICE);
-            AfxMessageBox(msg, MB_OK);
+            qvShowMessageStr(m_hWnd, msg, MB_OK | MB_ICONWARNING);
         }
         SetFocus();
         return TRUE;
