@@ -786,6 +786,29 @@ TEST_F(StrategyDeal, TheKChartSitsUnderTheStatisticsPaneAndGoesWithTheView) {
 }
 
 
+TEST_F(StrategyDeal, TheCommandButtonsAreKitButtonsWithAFocusMark) {
+    const UINT ids[] = {740, 741, 742, 743, 744, 750, 751, 752, 757, 758, 759, 753, 755};
+    for (UINT id : ids) {
+        SCOPED_TRACE(id);
+        CXTButton* button = view_->GetCommandButton(id);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->GetSafeHwnd(), ::GetDlgItem(view_->GetSafeHwnd(), static_cast<int>(id))) << "bound to the form's control";
+        EXPECT_EQ(button->GetXButtonStyle(), static_cast<DWORD>(BS_XT_WINXP_COMPAT | BS_XT_SHOWFOCUS));
+    }
+    EXPECT_EQ(view_->GetCommandButton(730), nullptr) << "the keep box is a check box of its own";
+    // A real click on the check-all button still reaches the view.
+    SendSpread();
+    view_->CheckAllLegs(FALSE);
+    view_->GetCommandButton(750)->SendMessage(BM_CLICK, 0, 0);
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(view_->GetLegCount(), 2);
+    EXPECT_TRUE(view_->GetLeg(0)->CheckItem()->IsChecked());
+    EXPECT_TRUE(view_->GetLeg(1)->CheckItem()->IsChecked());
+    const char* folder = std::getenv("SORVIK_PICS");
+    const std::string path = (folder ? std::string(folder) : g_env->home->str()) + "/strategy-deal-buttons.png";
+    EXPECT_TRUE(win32ui::RenderWindowToPng(frame_->GetSafeHwnd(), path.c_str()));
+}
+
 // ---- pickers, order files and the open interest ------------------------------------------
 
 // The near month of the index futures.

@@ -251,6 +251,8 @@ int CViewStrategyDeal::OnCreate(LPCREATESTRUCT lpcs) {
     ModifyStyle(0, WS_CLIPCHILDREN);
     if (CViewStrategyTitleReport::OnCreate(lpcs) == -1)
         return -1;
+    for (CXTButton& button : m_btn)
+        button.SetXButtonStyle(kButtonStyle, FALSE);
     if (!CCustomReportHeader::InitHeader(m_pReport, kColumns, STRATEGYDEAL_COL_COUNT))
         return -1;
     CXTPReportColumns* columns = m_pReport->GetColumns();
@@ -406,6 +408,13 @@ void CViewStrategyDeal::DoPropExchange(CXTPPropExchange* pPX) {
     // The legs themselves, while the grid exists.
     if (m_pReport && m_pReport->m_hWnd && ExchangeOrders(pPX) > 0 && pPX->IsLoading())
         ShowMessageStr(this, Text(IDS_STRATEGYDEAL_FILE_SKIPPED), MB_ICONWARNING);
+}
+
+CXTButton* CViewStrategyDeal::GetCommandButton(UINT nId) {
+    for (int i = 0; i < kButtonCount; ++i)
+        if (kButtonIds[i] == nId)
+            return &m_btn[i];
+    return nullptr;
 }
 
 BOOL CViewStrategyDeal::IsKeepLegs() const {

@@ -207,6 +207,8 @@ public:
     // The K chart of the index below the statistics pane (child 348).
     CStrategyKChart* GetKChartPane() const { return m_pKChart.get(); }
     CColorCheckButton& GetKeepCheck() { return m_btnKeep; }
+    // The command button of a control id (740-759), null for another id.
+    CXTButton* GetCommandButton(UINT nId);
     CComboBox& GetAccountSelector() { return m_cbAccount; }
     CDatReportCtrl& GetGrid() const { return *m_pReport; }
 
@@ -260,7 +262,9 @@ private:
     BOOL Fail(UINT nMessageId, CStrategyDealRec* pRow, UINT* pFailedId);
 
     static constexpr int kButtonCount = 13;
-    CButton m_btn[kButtonCount];
+    // The kit's themed look with a focus mark (BS_XT_WINXP_COMPAT | BS_XT_SHOWFOCUS).
+    static constexpr DWORD kButtonStyle = 0x1010;
+    CXTButton m_btn[kButtonCount];
     CColorCheckButton m_btnKeep;
     CColorCheckButton m_btnSave;
     std::unique_ptr<CStrategyStatDlg> m_pStat;
