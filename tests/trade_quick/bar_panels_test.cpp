@@ -322,6 +322,37 @@ TEST_F(QuickBar, HotKeysTakeTheFocusToTheLadderAfterASymbol) {
     }
 }
 
+// Home (the ladder's lock) reaches the window from the bar and from each
+// button of its panel while that button has the keyboard, as a person presses
+// it (the ladder then takes the keyboard); another key changes nothing.
+TEST_F(QuickBar, TheLaddersKeysWorkFromTheBarAndItsPanelsButtons) {
+    CQuickBarBase3* panel = bar()->GetCurrentBar();
+    ASSERT_TRUE(panel);
+    const auto press = [this](HWND target, UINT vk) {
+        ASSERT_TRUE(win32ui::SimulateKey(target, vk, true));
+        ASSERT_TRUE(win32ui::SimulateKey(target, vk, false));
+        win32ui::PumpPendingMessages();
+    };
+    const BOOL locked = ladder()->IsLocked();
+    bar()->SendMessage(WM_KEYDOWN, VK_HOME, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_NE(ladder()->IsLocked(), locked) << "the bar's own key";
+    for (UINT id : {UINT(CQuickBarBase3::kPresetFirst), UINT(CQuickBarBase3::kPresetFirst + 7),
+                    UINT(CQuickBarBase3::kRefreshId), UINT(CQuickBarBase3::kSideId)}) {
+        SCOPED_TRACE(id);
+        CWnd* button = panel->GetDlgItem(id);
+        ASSERT_TRUE(button);
+        button->SetFocus();
+        ASSERT_EQ(::GetFocus(), button->GetSafeHwnd());
+        const BOOL before = ladder()->IsLocked();
+        press(button->GetSafeHwnd(), VK_HOME);
+        EXPECT_NE(ladder()->IsLocked(), before);
+        button->SetFocus();
+        press(button->GetSafeHwnd(), VK_F2);
+        EXPECT_NE(ladder()->IsLocked(), before) << "another key changes nothing";
+    }
+}
+
 TEST_F(QuickBar, BadInputsCompleteNoOrder) {
     CQuickBarBase3* panel = bar()->GetCurrentBar();
     ASSERT_NE(panel, nullptr);

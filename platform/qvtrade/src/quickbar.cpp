@@ -56,6 +56,17 @@ LRESULT CQuickBarSymbolEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     return CEdit::WindowProc(message, wParam, lParam);
 }
 
+LRESULT CQuickBarKeyButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN && (wParam == VK_ESCAPE || wParam == VK_HOME || wParam == VK_INSERT)) {
+        CWnd* panel = GetParent();
+        if (CWnd* bar = panel ? panel->GetParent() : nullptr) {
+            bar->SendMessage(WM_KEYDOWN, wParam, lParam);
+            return 0;
+        }
+    }
+    return CButton::WindowProc(message, wParam, lParam);
+}
+
 // ---------------------------------------------------------------------------
 // The base panel
 
@@ -411,7 +422,7 @@ LRESULT CQuickBarBase3::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             !m_side.Create(Text(IDS_QTBAR_SIDE), WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX | BS_PUSHLIKE, CRect(0, 0, 0, 0), this, kSideId))
             return -1;
         for (int i = 0; i < kPresetCount; ++i) {
-            auto b = std::make_unique<CButton>();
+            auto b = std::make_unique<CQuickBarKeyButton>();
             if (!b->Create("", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 0, 0), this, kPresetFirst + i))
                 return -1;
             m_presetButtons.push_back(std::move(b));

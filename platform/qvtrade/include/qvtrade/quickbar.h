@@ -39,6 +39,14 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
+// A button of a panel: Escape, Home and Insert, which a button does not use,
+// go on to the bar that holds the panel, so that the quick-trade keys work
+// while a panel's button has the focus.
+class CQuickBarKeyButton : public CButton {
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
 class CQuickBarBase3 : public CWnd {
     DECLARE_DYNAMIC(CQuickBarBase3)
 public:
@@ -124,9 +132,9 @@ protected:
     CStatic m_unit;
     CComboBox m_kind;
     CComboBox m_cond;
-    CButton m_refresh;
-    CButton m_side;
-    std::vector<std::unique_ptr<CButton>> m_presetButtons;
+    CQuickBarKeyButton m_refresh;
+    CQuickBarKeyButton m_side;
+    std::vector<std::unique_ptr<CQuickBarKeyButton>> m_presetButtons;
     CFont m_font;
 };
 
