@@ -298,6 +298,37 @@ TEST(MiniTradeTables, AQuoteCellsPriceFallsBackToTheLastThenTheReferencePrice) {
     }
 }
 
+// The quote strip's status mark is drawn in a font 2 pixels lower than the
+// font of the name (or the face's next lower cell), for a Latin face (whose
+// cell is taller than its character height) as for a Chinese one; without a
+// font there is none.
+TEST(MiniTradeTables, QuoteStripMarkFontIsTwoPixelsLower) {
+    struct Case {
+        const char* face;
+        int height;
+    };
+    const Case cases[] = {{"Arial", -14}, {"Arial", -20}, {"細明體", -14}, {"細明體", -18}};
+    for (const Case& c : cases) {
+        CFont name;
+        ASSERT_TRUE(name.CreateFont(c.height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, c.face));
+        CDC dc;
+        ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+        CSelectFont guard(&dc, &name);
+        TEXTMETRIC before{};
+        ASSERT_TRUE(dc.GetTextMetrics(&before));
+        CFont mark;
+        ASSERT_TRUE(CMiniQuoteSearchWnd::MakeMarkFont(&dc, mark)) << c.face << " " << c.height;
+        guard.SetFont(&mark);
+        TEXTMETRIC after{};
+        ASSERT_TRUE(dc.GetTextMetrics(&after));
+        // A face whose cells step by more than a pixel takes the next lower one.
+        EXPECT_LE(after.tmHeight, before.tmHeight - 2) << c.face << " " << c.height;
+        EXPECT_GE(after.tmHeight, before.tmHeight - 3) << c.face << " " << c.height;
+    }
+    CFont none;
+    EXPECT_FALSE(CMiniQuoteSearchWnd::MakeMarkFont(nullptr, none));
+}
+
 // The font guard: what each sequence leaves selected in the DC, and that a
 // guard without a DC, or whose DC has gone, selects nothing.
 TEST(MiniTradeTables, FontGuardPutsTheFontBeforeItBack) {

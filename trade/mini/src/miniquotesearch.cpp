@@ -126,6 +126,32 @@ int CMiniQuoteSearchWnd::GetFieldText(int field, CString& text) {
     }
 }
 
+BOOL CMiniQuoteSearchWnd::MakeMarkFont(CDC* dc, CFont& font) {
+    if (!dc) return FALSE;
+    TEXTMETRIC tm{};
+    LOGFONT lf{};
+    CFont* cur = dc->GetCurrentFont();
+    if (!cur || !cur->GetLogFont(&lf) || !dc->GetTextMetrics(&tm)) return FALSE;
+    // A positive height asks for the cell: the mark's font stands 2 pixels
+    // lower than the current font's cell, whatever its leading; where the
+    // face rounds the cell up, one pixel less is asked for.
+    const int target = std::max<int>(tm.tmHeight - 2, 6);
+    for (int asked = target; asked >= std::max(target - 2, 1); --asked) {
+        CFont candidate;
+        lf.lfHeight = asked;
+        if (!candidate.CreateFontIndirect(&lf)) return FALSE;
+        TEXTMETRIC got{};
+        CFont* old = dc->SelectObject(&candidate);
+        dc->GetTextMetrics(&got);
+        dc->SelectObject(old);
+        if (got.tmHeight <= target || asked == std::max(target - 2, 1)) {
+            font.DeleteObject();
+            return font.CreateFontIndirect(&lf);
+        }
+    }
+    return FALSE;
+}
+
 int CMiniQuoteSearchWnd::DrawName(CDC* dc, int x) {
     CStockKey* key = Key();
     CColorSet* scheme = Scheme();
@@ -144,12 +170,8 @@ int CMiniQuoteSearchWnd::DrawName(CDC* dc, int x) {
         const int top = m_rcDraw.top + (m_rcDraw.Height() - fontHeight) / 2;
         CRect box(x + 4, top, x + 4 + fontHeight, top + fontHeight);
         if (box.right <= m_rcDraw.right) {
-            LOGFONT lf{};
             CFont small;
-            if (CFont* cur = dc->GetCurrentFont(); cur && cur->GetLogFont(&lf)) {
-                lf.lfHeight = -(std::max<int>(fontHeight - 2, 6));
-                small.CreateFontIndirect(&lf);
-            }
+            MakeMarkFont(dc, small);
             CSelectFont guard(dc, small.GetSafeHandle() ? &small : nullptr);
             CDrawFunc::DrawContinuousTradeICON(dc, box, mark, frame, fill);
             m_rcMark = box;
