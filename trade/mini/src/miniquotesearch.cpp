@@ -181,9 +181,15 @@ int CMiniQuoteSearchWnd::DrawName(CDC* dc, int x) {
     // A name that does not fit ends the row here (a mark already drawn stays).
     if (x + used + ext.cx > m_rcDraw.right) return -1;
     CRect rc(x + used, m_rcDraw.top, m_rcDraw.right, m_rcDraw.bottom);
-    if (status == '3') dc->FillSolidRect(CRect(rc.left, rc.top, rc.left + ext.cx, rc.bottom), Color(scheme, 471));
-    else if (status == '2') dc->FillSolidRect(CRect(rc.left, rc.top, rc.left + ext.cx, rc.bottom), Color(scheme, 468));
-    dc->SetTextColor(Color(scheme, 91));
+    COLORREF textColour = Color(scheme, 91);
+    if (status == '3' || status == '2') {
+        const COLORREF fill = Color(scheme, status == '3' ? 471 : 468);
+        dc->FillSolidRect(CRect(rc.left, rc.top, rc.left + ext.cx, rc.bottom), fill);
+        // The schemes give the box the name's own colour: on it the name
+        // stands in the background colour, so it stays readable.
+        if (fill == textColour) textColour = Color(scheme, 20);
+    }
+    dc->SetTextColor(textColour);
     dc->DrawText(text, &rc, kTextFlags);
     return used + ext.cx + (text.IsEmpty() ? 0 : kGap);
 }
