@@ -298,6 +298,37 @@ TEST(MiniTradeTables, AQuoteCellsPriceFallsBackToTheLastThenTheReferencePrice) {
     }
 }
 
+// The quote strip's status mark is drawn in a font 2 pixels lower than the
+// font of the name (or the face's next lower cell), for a Latin face (whose
+// cell is taller than its character height) as for a Chinese one; without a
+// font there is none.
+TEST(MiniTradeTables, QuoteStripMarkFontIsTwoPixelsLower) {
+    struct Case {
+        const char* face;
+        int height;
+    };
+    const Case cases[] = {{"Arial", -14}, {"Arial", -20}, {"細明體", -14}, {"細明體", -18}};
+    for (const Case& c : cases) {
+        CFont name;
+        ASSERT_TRUE(name.CreateFont(c.height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, c.face));
+        CDC dc;
+        ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+        CSelectFont guard(&dc, &name);
+        TEXTMETRIC before{};
+        ASSERT_TRUE(dc.GetTextMetrics(&before));
+        CFont mark;
+        ASSERT_TRUE(CMiniQuoteSearchWnd::MakeMarkFont(&dc, mark)) << c.face << " " << c.height;
+        guard.SetFont(&mark);
+        TEXTMETRIC after{};
+        ASSERT_TRUE(dc.GetTextMetrics(&after));
+        // A face whose cells step by more than a pixel takes the next lower one.
+        EXPECT_LE(after.tmHeight, before.tmHeight - 2) << c.face << " " << c.height;
+        EXPECT_GE(after.tmHeight, before.tmHeight - 3) << c.face << " " << c.height;
+    }
+    CFont none;
+    EXPECT_FALSE(CMiniQuoteSearchWnd::MakeMarkFont(nullptr, none));
+}
+
 // The font guard: what each sequence leaves selected in the DC, and that a
 // guard without a DC, or whose DC has gone, selects nothing.
 TEST(MiniTradeTables, FontGuardPutsTheFontBeforeItBack) {
@@ -1938,6 +1969,46 @@ TEST_F(MiniTrade, TheQuoteStripBoxesALimitPriceAndMarksEndOfDayData) {
     store->SetField(714, 0);
     EXPECT_EQ(pixels(546), 0);
     EXPECT_GT(pixels(474), starWithEod) << "the status's marker";
+}
+
+// A halted or suspended symbol's name stands on a box; the schemes give the
+// box the name's colour, so the name is written on it in the background
+// colour and can be read.
+TEST_F(MiniTrade, TheQuoteStripNameOnItsStatusBoxCanBeRead) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteWnd* quote = QuoteWnd();
+    ASSERT_TRUE(quote->SetSymbol("2330.TW"));
+    CMiniQuoteSearchWnd* strip = quote->GetStrip();
+    ASSERT_TRUE(strip && strip->GetSafeHwnd());
+    CColorSet* colours = quote->GetColorSet();
+    ASSERT_NE(colours, nullptr);
+    auto* store = const_cast<qv::SymbolData*>(quote->GetStockKey()->GetData());
+    ASSERT_NE(store, nullptr);
+    CRect rc;
+    strip->GetWindowRect(&rc);
+    strip->SetWindowPos(nullptr, 0, 0, 640, rc.Height(), SWP_NOMOVE | SWP_NOZORDER);
+    for (const auto& [status, entry] : {std::pair{'2', 468}, std::pair{'3', 471}}) {
+        store->SetField(5, status);
+        ASSERT_EQ(strip->SendMessage(0x605), 1);
+        CRect client;
+        strip->GetClientRect(&client);
+        CDC* mem = quote->GetMemDC(client.Width(), client.Height(), FALSE);
+        ASSERT_NE(mem, nullptr);
+        const COLORREF box = colours->GetColor(entry);
+        const int from = strip->GetStatusMarkRect().IsRectEmpty() ? 2 : strip->GetStatusMarkRect().right + 1;
+        // The box's columns: those whose top row inside the strip is the box.
+        int boxColumns = 0, textPixels = 0;
+        for (int x = from; x < client.Width() - 2; ++x) {
+            if (mem->GetPixel(x, 2) != box) continue;
+            ++boxColumns;
+            for (int y = 2; y < client.Height() - 2; ++y) textPixels += mem->GetPixel(x, y) != box ? 1 : 0;
+        }
+        EXPECT_GT(boxColumns, 10) << status;
+        EXPECT_GT(textPixels, 20) << status << ": the name on its box";
+    }
 }
 
 TEST_F(MiniTrade, AnOrderFromAMiniDialogIsConfirmedAndReachesTheBroker) {

@@ -126,6 +126,32 @@ int CMiniQuoteSearchWnd::GetFieldText(int field, CString& text) {
     }
 }
 
+BOOL CMiniQuoteSearchWnd::MakeMarkFont(CDC* dc, CFont& font) {
+    if (!dc) return FALSE;
+    TEXTMETRIC tm{};
+    LOGFONT lf{};
+    CFont* cur = dc->GetCurrentFont();
+    if (!cur || !cur->GetLogFont(&lf) || !dc->GetTextMetrics(&tm)) return FALSE;
+    // A positive height asks for the cell: the mark's font stands 2 pixels
+    // lower than the current font's cell, whatever its leading; where the
+    // face rounds the cell up, one pixel less is asked for.
+    const int target = std::max<int>(tm.tmHeight - 2, 6);
+    for (int asked = target; asked >= std::max(target - 2, 1); --asked) {
+        CFont candidate;
+        lf.lfHeight = asked;
+        if (!candidate.CreateFontIndirect(&lf)) return FALSE;
+        TEXTMETRIC got{};
+        CFont* old = dc->SelectObject(&candidate);
+        dc->GetTextMetrics(&got);
+        dc->SelectObject(old);
+        if (got.tmHeight <= target || asked == std::max(target - 2, 1)) {
+            font.DeleteObject();
+            return font.CreateFontIndirect(&lf);
+        }
+    }
+    return FALSE;
+}
+
 int CMiniQuoteSearchWnd::DrawName(CDC* dc, int x) {
     CStockKey* key = Key();
     CColorSet* scheme = Scheme();
@@ -144,12 +170,8 @@ int CMiniQuoteSearchWnd::DrawName(CDC* dc, int x) {
         const int top = m_rcDraw.top + (m_rcDraw.Height() - fontHeight) / 2;
         CRect box(x + 4, top, x + 4 + fontHeight, top + fontHeight);
         if (box.right <= m_rcDraw.right) {
-            LOGFONT lf{};
             CFont small;
-            if (CFont* cur = dc->GetCurrentFont(); cur && cur->GetLogFont(&lf)) {
-                lf.lfHeight = -(std::max<int>(fontHeight - 2, 6));
-                small.CreateFontIndirect(&lf);
-            }
+            MakeMarkFont(dc, small);
             CSelectFont guard(dc, small.GetSafeHandle() ? &small : nullptr);
             CDrawFunc::DrawContinuousTradeICON(dc, box, mark, frame, fill);
             m_rcMark = box;
@@ -159,9 +181,15 @@ int CMiniQuoteSearchWnd::DrawName(CDC* dc, int x) {
     // A name that does not fit ends the row here (a mark already drawn stays).
     if (x + used + ext.cx > m_rcDraw.right) return -1;
     CRect rc(x + used, m_rcDraw.top, m_rcDraw.right, m_rcDraw.bottom);
-    if (status == '3') dc->FillSolidRect(CRect(rc.left, rc.top, rc.left + ext.cx, rc.bottom), Color(scheme, 471));
-    else if (status == '2') dc->FillSolidRect(CRect(rc.left, rc.top, rc.left + ext.cx, rc.bottom), Color(scheme, 468));
-    dc->SetTextColor(Color(scheme, 91));
+    COLORREF textColour = Color(scheme, 91);
+    if (status == '3' || status == '2') {
+        const COLORREF fill = Color(scheme, status == '3' ? 471 : 468);
+        dc->FillSolidRect(CRect(rc.left, rc.top, rc.left + ext.cx, rc.bottom), fill);
+        // The schemes give the box the name's own colour: on it the name
+        // stands in the background colour, so it stays readable.
+        if (fill == textColour) textColour = Color(scheme, 20);
+    }
+    dc->SetTextColor(textColour);
     dc->DrawText(text, &rc, kTextFlags);
     return used + ext.cx + (text.IsEmpty() ? 0 : kGap);
 }

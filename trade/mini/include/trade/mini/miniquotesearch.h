@@ -39,6 +39,9 @@ public:
     // The status mark's tip: the symbol's status text (at most 80
     // characters), empty without a key.
     CString GetStatusTipText() const;
+    // The status mark's font: the device context's current font with a cell
+    // 2 pixels lower; FALSE without a current font.
+    static BOOL MakeMarkFont(CDC* dc, CFont& font);
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
