@@ -503,15 +503,7 @@ CTickChartWnd::StripRows CTickChartWnd::NewestBucketRows(CStockKey* key, const C
         }
     }
     if (yTop > yBottom) return rows;
-    rows.top = yTop;
-    rows.bottom = yBottom;
-    rows.upper = upper;
-    rows.lower = lower;
-    rows.high = top;
-    rows.low = bottom;
-    rows.ref = ref;
-    rows.chart = data->GetChart();
-    rows.lineWidth = data->GetLineWidth();
+    rows.Set(yTop, yBottom, upper, lower, top, bottom, ref, data->GetChart(), data->GetLineWidth());
     return rows;
 }
 
@@ -712,15 +704,7 @@ CTickChartWnd::StripRows CTickChartWnd::NewestStrokeRows(CStockKey* key, const C
     yTop = memo.top;
     yBottom = memo.bottom;
     for (int i = n - 1; i >= memo.end; --i) addRows(i, yTop, yBottom);
-    rows.top = yTop;
-    rows.bottom = yBottom;
-    rows.upper = upper;
-    rows.lower = lower;
-    rows.high = top;
-    rows.low = bottom;
-    rows.ref = ref;
-    rows.chart = data->GetChart();
-    rows.lineWidth = data->GetLineWidth();
+    rows.Set(yTop, yBottom, upper, lower, top, bottom, ref, data->GetChart(), data->GetLineWidth());
     return rows;
 }
 

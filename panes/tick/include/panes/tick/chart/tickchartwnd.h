@@ -355,6 +355,19 @@ public:
         int top = INT_MAX, bottom = INT_MIN;
         CRect upper, lower;
         int high = 0, low = 0, ref = 0, chart = 0, lineWidth = 0;
+        // The rows yTop..yBottom on the price scale they were worked out on.
+        void Set(int yTop, int yBottom, const CRect& up, const CRect& down, int hi, int lo, int reference,
+                 int chartKind, int width) {
+            top = yTop;
+            bottom = yBottom;
+            upper = up;
+            lower = down;
+            high = hi;
+            low = lo;
+            ref = reference;
+            chart = chartKind;
+            lineWidth = width;
+        }
         bool SameScale(const StripRows& o) const {
             return upper == o.upper && lower == o.lower && high == o.high && low == o.low && ref == o.ref &&
                    chart == o.chart && lineWidth == o.lineWidth;
