@@ -1637,6 +1637,37 @@ TEST_F(TradeGrid, AnOptionCombinationsCurrentPriceNeedsBothLegsLastTrades) {
     }
 }
 
+// An option combination whose second leg the pool has let go: the price
+// update holds the leg again and prices the row from both legs.
+TEST_F(TradeGrid, ACombinationsSecondLegIsHeldAgainWhenItsPriceIsUpdated) {
+    const std::vector<CSymbolInfoFutOpt> opt = FindTradeContracts(VT_DEAL_OPTION, "TXO");
+    ASSERT_GE(opt.size(), 2u);
+    COrder o = ContractOrder(VT_DEAL_OPTION_COMBO, opt[0], &opt[1]);
+    o.Leg1BS = VT_BS_BUY;
+    o.Leg2BS = VT_BS_SELL;
+    Put(o);
+    CViewTradeMFutOpt* v = OpenAs(new CViewTradeMFutOpt, CRect(0, 0, 1200, 200));
+    ASSERT_EQ(v->GetRowCount(), 1);
+    CStockMgr2* pool = StockMgr();
+    while (pool->GetPoolStockKey(opt[1].id))
+        ASSERT_TRUE(pool->DelPoolStockKey(opt[1].id));
+    CStockKey* leg1 = pool->GetPoolStockKey(opt[0].id);
+    ASSERT_NE(leg1, nullptr);
+    leg1->UpdateQuote();
+    v->UpdateLegPrice(opt[0].id, v->GetRow(0));
+    CStockKey* leg2 = pool->GetPoolStockKey(opt[1].id);
+    ASSERT_NE(leg2, nullptr) << "held again";
+    leg2->UpdateQuote();
+    ASSERT_TRUE(v->UpdateLegPrice(opt[0].id, v->GetRow(0)));
+    const double last1 = QuoteOf(leg1, {FID_PRICE}), last2 = QuoteOf(leg2, {FID_PRICE});
+    ASSERT_FALSE(std::isnan(last1) || std::isnan(last2)) << "both series have traded by 10:00";
+    EXPECT_NEAR(v->GetRow(0)->PriceNowItem()->GetValue(), last2 - last1, 1e-9);
+    // The row's hold is the one the update took: removing the row lets it go.
+    v->DestroyWindow();
+    host_.views.pop_back();
+    EXPECT_EQ(pool->GetPoolStockKey(opt[1].id), nullptr);
+}
+
 // Both legs of an option combination at one price: the grid logs it under
 // its own class name and still shows the price it computed (0).
 TEST_F(TradeGrid, EqualLegPricesOfACombinationAreLoggedUnderTheGridsName) {

@@ -290,6 +290,10 @@ BOOL TradeMFutOptRules::UpdateLegPrice(const CString& symbol, CTradeMRec* pRow,
             *out = VTPrice::FromDouble(FieldPrice(key, v));
             return true;
         };
+        // Leg 2's quote is held again when the pool has let it go (the row
+        // holds both legs while it lives).
+        if (CStockMgr2* pool = StockMgr(); pool && !order->Leg2StockID.IsEmpty() && !PoolKey(order->Leg2StockID))
+            pool->AddPoolStockKey(order->Leg2StockID, 0);
         VTPrice leg1, leg2;
         const bool has2 = lastTrade(order->Leg2StockID, &leg2);
         if (has2)
