@@ -692,6 +692,23 @@ TEST_F(MiniTrade, MinimiseAndCloseHideTheHostAndTheCommandShowsItAgain) {
     EXPECT_FALSE(dlg.GetSystemMenu(FALSE)->GetMenuState(16, MF_BYCOMMAND) & MF_CHECKED);
     EXPECT_FALSE(dlg.GetMenuRect().IsRectEmpty());
     EXPECT_LT(dlg.GetMenuRect().right, pin.left);
+    // The caption draws the menu button's picture into its rectangle, the
+    // pin's cell into its own, and nothing else.
+    CClientDC screen(&dlg);
+    CDC mem;
+    CBitmap bitmap;
+    ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, wr.Width(), wr.Height()));
+    CBitmap* old = mem.SelectObject(&bitmap);
+    const COLORREF white = RGB(255, 255, 255), face = RGB(0x00, 0x54, 0x99);
+    mem.FillSolidRect(0, 0, wr.Width(), wr.Height(), white);
+    dlg.DrawMenuButton(&mem);
+    const CRect menu = dlg.GetMenuRect();
+    EXPECT_EQ(mem.GetPixel(menu.left, menu.top), face);
+    EXPECT_EQ(mem.GetPixel(menu.right - 1, menu.top), face);
+    EXPECT_EQ(mem.GetPixel(menu.left - 1, menu.top), white);
+    EXPECT_EQ(mem.GetPixel(pin.left, pin.top), white) << "the pin is not the menu button's";
+    mem.SelectObject(old);
 }
 
 TEST_F(MiniTrade, OrderOfAKindWithoutATabChangesNothing) {
@@ -1367,7 +1384,7 @@ TEST_F(MiniTrade, TheQuoteOrderFollowsTheServiceAndASpreadTradesAsItsTwoMonths) 
 // options too).
 TEST_F(MiniTrade, TheEmbeddedFormFollowsTheLoginNoticeAndRoutesOptionSymbols) {
     auto report = std::make_unique<CMiniTradeDlgReport>(&target, VT_DEAL_STOCK);
-    ASSERT_TRUE(report->CreateReport(&target));
+    ASSERT_TRUE(report->Create(&target));
     win32ui::PumpPendingMessages();
     ASSERT_FALSE(report->GetTradeDialogs().empty());
     for (CMiniTradeBase* d : report->GetTradeDialogs()) EXPECT_TRUE(d->IsDealEnabled()) << d->GetDeal();

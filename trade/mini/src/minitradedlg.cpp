@@ -494,22 +494,30 @@ CRect CMiniTradeDlg::GetMenuRect() const {
     return CRect(right - kPinSize, pin.top, right, pin.bottom);
 }
 
+namespace {
+
+// Copies the cell at x `cell` of bitmap `id` into `rc`.
+void BlitCell(CDC* pDC, UINT id, const CRect& rc, int cell) {
+    if (!pDC || rc.IsRectEmpty()) return;
+    CBitmap bitmap;
+    if (!bitmap.LoadBitmap(id)) return;
+    CDC mem;
+    if (!mem.CreateCompatibleDC(pDC)) return;
+    CBitmap* old = mem.SelectObject(&bitmap);
+    pDC->BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &mem, cell, 0, SRCCOPY);
+    mem.SelectObject(old);
+}
+
+} // namespace
+
 void CMiniTradeDlg::DrawTitleBarDetail(CDC* pDC) {
     COwnerDrawCaptionDlg::DrawTitleBarDetail(pDC);
     if (!pDC) return;
-    auto blit = [pDC](UINT id, const CRect& rc, int cell) {
-        if (rc.IsRectEmpty()) return;
-        CBitmap bitmap;
-        if (!bitmap.LoadBitmap(id)) return;
-        CDC mem;
-        if (!mem.CreateCompatibleDC(pDC)) return;
-        CBitmap* old = mem.SelectObject(&bitmap);
-        pDC->BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &mem, cell, 0, SRCCOPY);
-        mem.SelectObject(old);
-    };
-    blit(kPinBitmap, GetPinRect(), m_bTopMost ? 32 : m_bPinHot ? 16 : 0);
-    blit(kMenuBitmap, GetMenuRect(), 0);
+    BlitCell(pDC, kPinBitmap, GetPinRect(), m_bTopMost ? 32 : m_bPinHot ? 16 : 0);
+    DrawMenuButton(pDC);
 }
+
+void CMiniTradeDlg::DrawMenuButton(CDC* pDC) { BlitCell(pDC, kMenuBitmap, GetMenuRect(), 0); }
 
 void CMiniTradeDlg::SetToolTips() {
     COwnerDrawCaptionDlg::SetToolTips();
@@ -712,9 +720,9 @@ CMiniTradeDlgReport::~CMiniTradeDlgReport() {
     for (CMiniTradeBase* dlg : m_tradeDlgs) delete dlg;
 }
 
-BOOL CMiniTradeDlgReport::CreateReport(CWnd* parent) {
+BOOL CMiniTradeDlgReport::Create(CWnd* parent) {
     EnsureTemplates();
-    return Create(kTemplateId, parent);
+    return CXTResizeDialog::Create(kTemplateId, parent);
 }
 
 void CMiniTradeDlgReport::SetTradeService(const char* tsid, BOOL loggedIn) {

@@ -147,7 +147,7 @@ CWnd* CQuickReportPaneWnd::RebuildViews() {
     } else if (type == kViewMiniTrade) {
         // The mini trade's order tabs connect to the active service themselves.
         auto mini = std::make_unique<CMiniTradeDlgReport>(this, settings->GetMiniTradeDealType());
-        if (!mini->CreateReport(this))
+        if (!mini->Create(this))
             return nullptr;
         mini->SendMessage(WM_COMMAND, WM_QUICKREPORT_RELAYOUT, 0);
         mini->ShowWindow(SW_SHOW);

@@ -104,6 +104,8 @@ public:
     int FrameWidth() const;
 
     void DrawTitleBarDetail(CDC* pDC) override;
+    // The caption's panel menu button (bitmap 25287) left of the pin.
+    void DrawMenuButton(CDC* pDC);
     void SetToolTips() override;
 
 protected:
@@ -141,7 +143,9 @@ public:
 
     CMiniTradeDlgReport(CWnd* parent, int firstDeal);
     ~CMiniTradeDlgReport() override;
-    BOOL CreateReport(CWnd* parent);
+    // Creates the form from its template as a child of `parent`.
+    BOOL Create(CWnd* parent);
+    using CXTResizeDialog::Create;
     // Routes a symbol to the mini dialog of its deal kind; FALSE when it is
     // not tradable here.
     BOOL OnSymbol(const CString& symbol);
