@@ -6,6 +6,9 @@
 
 #include "common/paint/colorset.h"
 #include "dizi/flatscrollbar.h"
+#include "pages/modes/matchreportmodedata.h"
+#include "zirevu/attrset.h"
+#include "zirevu/xmldoc.h"
 
 namespace {
 
@@ -602,6 +605,40 @@ TEST(FillBarPageUrl, TheAccountFillsTheConfiguredAddress) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(std::string(MatchReportPageUrl(c.pattern, kAccount).GetString()), c.address) << c.pattern;
+}
+
+// Under a login the pane's account filter is saved completed with the
+// login's branch; it reads back as the branch's own 7-character accounts,
+// and is answered only while the login is of the branch it was saved under.
+TEST_F(FillBar, ThePanesAccountFilterKeepsTheBranchItWasSavedUnder) {
+    CMatchReportModeData data;
+    CStringArray accounts;
+    for (const char* a : {"1234567", "12"})
+        accounts.Add(a);
+    ASSERT_TRUE(data.SetAccounts(&accounts));
+    CXmlDoc out;
+    ASSERT_TRUE(out.LoadString("<Mode/>"));
+    IAttrSetPtr writer(CXmlAttrSet::Create(out.GetRoot(), TRUE), false);
+    ASSERT_TRUE(data.Save(writer, 116));
+    const std::string xml = writer->GetXml().GetString();
+    EXPECT_NE(xml.find(std::string("BID=\"") + kBranch + "\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find(std::string(kBranch) + "1234567"), std::string::npos) << xml;
+
+    // Read back: the branch's accounts, shortened to their 7 characters.
+    CXmlDoc in;
+    ASSERT_TRUE(in.LoadString(xml.c_str()));
+    IAttrSetPtr reader(CXmlAttrSet::Create(in.GetRoot(), FALSE), false);
+    CMatchReportModeData again;
+    ASSERT_TRUE(again.Load(reader, 116));
+    EXPECT_EQ(again.GetOwnerBranch(), kBranch);
+    CStringArray back;
+    ASSERT_TRUE(again.GetAccounts(&back));
+    ASSERT_EQ(back.GetSize(), 1) << "\"12\" was written as it was and is not of the branch";
+    EXPECT_EQ(back[0], "1234567");
+
+    again.SetOwnerBranch("9A95");
+    EXPECT_FALSE(again.GetAccounts(&back)) << "another branch's filter";
+    EXPECT_EQ(back.GetSize(), 0);
 }
 
 } // namespace

@@ -236,6 +236,41 @@ TEST_F(StrategyCards, EveryReadyMadeRuleHasACardWithItsButtonsInAGrid) {
     Picture(frame_->GetSafeHwnd(), "strategy-cards.png");
 }
 
+// Page and arrow keys scroll the grid by pages and lines; an id past the
+// last card, or a card without a picture, does nothing harmful.
+TEST_F(StrategyCards, KeysScrollTheGridAndIdsPastTheCardsDoNothing) {
+    CRect client;
+    view_->GetClientRect(&client);
+    ASSERT_GT(view_->GetRowCount() * 243, client.Height()) << "the grid must be taller than the view";
+    auto press = [&](UINT key) {
+        MSG msg{};
+        msg.hwnd = view_->GetSafeHwnd();
+        msg.message = WM_KEYDOWN;
+        msg.wParam = key;
+        view_->PreTranslateMessage(&msg);
+        win32ui::PumpPendingMessages();
+        return view_->GetScrollPosition().y;
+    };
+    EXPECT_EQ(view_->GetScrollPosition().y, 0);
+    const int line = press(VK_DOWN);
+    EXPECT_GT(line, 0);
+    const int page = press(VK_NEXT);
+    EXPECT_GT(page - line, line) << "a page is more than a line";
+    EXPECT_EQ(press(VK_PRIOR), line);
+    EXPECT_EQ(press(VK_UP), 0);
+    EXPECT_EQ(press(VK_LEFT), 0) << "other keys leave the grid";
+
+    const UINT past = kStrategyCardFirstId + 2 * static_cast<UINT>(view_->GetCardCount());
+    EXPECT_FALSE(view_->RunCardCommand(past));
+    EXPECT_FALSE(view_->RunCardCommand(past + 1));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(deal_->GetLegCount(), 0);
+
+    view_->GetCard(0)->m_nIconIndex = -1;
+    view_->Invalidate();
+    view_->UpdateWindow();   // paints that card without a picture
+}
+
 TEST_F(StrategyCards, TheFirstButtonTakesTheRulesRecommendationToTheOrderEntry) {
     struct Case { const char* rule; size_t legs; };
     for (const Case& c : {Case{"CRule02", 2}, Case{"CRule24", 4}, Case{"CRule05", 3}}) {

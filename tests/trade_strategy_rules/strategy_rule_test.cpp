@@ -6,6 +6,7 @@
 #include "trade/strategy/strategyrule.h"
 #include "trade/strategy/strategyrules.h"
 #include "trade/strategy/strategybuilder.h"
+#include "trade/strategy/strategywizard.h"
 
 #include "quote/vdapi.h"
 #include "sim/exchange.h"
@@ -13,6 +14,7 @@
 #include "qvstock/stockkey.h"
 #include "qvtrade/order.h"
 #include "qvtrade/stockmgr.h"
+#include "win32/afxwin.h"
 #include "win32/cobject.h"
 #include "win32/wndtest.h"
 #include "sim/quotemarket.h"
@@ -272,6 +274,26 @@ TEST(StrategyRule, TheBaseBuildsNothingAndIsCreatableByName) {
     EXPECT_EQ(packs.GetSize(), 0);
     EXPECT_EQ(rule->GetPack().GetCount(), 0);
     EXPECT_EQ(RUNTIME_CLASS(CRuleBase)->m_wSchema, 0u);
+}
+
+// Without a receiving order entry (index -1) or without an owner the
+// setting rules show nothing, keep their finished flag and build nothing.
+TEST(StrategyRule, SettingRulesRefuseToRunWithoutAReceiver) {
+    ASSERT_NE(WizardStrategyRuleClasses(nullptr), nullptr);
+    for (const char* name : {"CRule33", "CRule34"}) {
+        std::unique_ptr<CObject> object(CRuntimeClass::CreateObject(name));
+        auto* rule = dynamic_cast<CRuleBase*>(object.get());
+        ASSERT_NE(rule, nullptr) << name;
+        CWnd owner;
+        EXPECT_FALSE(rule->RunWizard(nullptr, &owner, -1)) << name;
+        EXPECT_FALSE(rule->RunWizard(nullptr, nullptr, 0)) << name;
+        EXPECT_FALSE(rule->Build(0)) << name;
+        EXPECT_FALSE(rule->Build(1)) << name;
+        EXPECT_FALSE(rule->UsesStrikeDistance()) << name;
+        CPtrArray packs;
+        EXPECT_FALSE(rule->ListCandidates(50, &packs, 0)) << name;
+        EXPECT_EQ(packs.GetSize(), 0) << name;
+    }
 }
 
 TEST(StrategyPack, LegsAndSideMarksStayParallelAndCompareByContract) {
