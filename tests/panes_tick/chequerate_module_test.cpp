@@ -5,6 +5,8 @@
 #include "tick_pane_fixture.h"
 
 #include "panes/tick/chart/tickchartchequerate.h"
+#include "panes/tick/lists/ticktsmodule.h"
+#include "ridaravir/drawfunc.h"
 
 #include "app/doc/qvdoc.h"
 #include "chart/datawindowitem.h"
@@ -20,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 
 using namespace ticktest;
@@ -344,4 +347,39 @@ TEST_F(ChequeRateModule, TheViewHoldsItsNotifyPlaceWhileItLives) {
     view->DestroyWindow();
     view = nullptr;
     EXPECT_FALSE(g_pStockMgr->RemoveNotifyWnd(hwnd)) << "given back when the view went";
+}
+
+// The page is drawn for pictures through one off-screen picture shared by
+// every cheque-rate view: what it gives is the page as shown, over the
+// view's ground.
+TEST_F(ChequeRateModule, ThePanelIsDrawnThroughTheSharedPicture) {
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_TRUE(PageReady());
+    CTickChartChequeRateHtmlWnd& panel = view->GetPanel();
+    CDC* shared = panel.GetMemDC(40, 30, TRUE);
+    ASSERT_NE(shared, nullptr);
+    RAZChequeRateDetailHtmlWnd detail;
+    EXPECT_EQ(detail.GetMemDC(20, 10, TRUE), shared) << "one picture for every view";
+    EXPECT_EQ(panel.GetMemDC(0, 30, TRUE), nullptr) << "an empty size makes none";
+
+    CRect client;
+    panel.GetClientRect(&client);
+    ASSERT_FALSE(client.IsRectEmpty());
+    CMemDC target;
+    CDC* dc = target.GetDC(client.Size());
+    ASSERT_NE(dc, nullptr);
+    const COLORREF unset = RGB(255, 0, 255);
+    dc->FillSolidRect(&client, unset);
+    panel.DrawTo(dc, 1);
+    int untouched = 0;
+    std::set<COLORREF> colours;
+    for (int y = 0; y < client.Height(); y += 4)
+        for (int x = 0; x < client.Width(); x += 4) {
+            const COLORREF c = dc->GetPixel(x, y);
+            untouched += c == unset;
+            colours.insert(c);
+        }
+    EXPECT_EQ(untouched, 0) << "the whole client area is copied";
+    EXPECT_GT(colours.size(), 2u) << "the page itself, not only a ground";
+    panel.DrawTo(nullptr, 1);
 }

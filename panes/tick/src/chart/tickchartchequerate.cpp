@@ -10,6 +10,8 @@
 #include "chart/toolmgr.h"
 #include "chart/datawindowitem.h"
 #include "common/paint/colorset.h"
+#include "common/paint/dccopy.h"
+#include "ridaravir/drawfunc.h"
 #include "common/paint/quoteformat.h"
 #include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
@@ -941,9 +943,40 @@ void CTickChartChequeRateHtmlWnd::OnFontCmd(UINT id) {
 
 void CTickChartChequeRateHtmlWnd::OnUpdateFontCmd(CCmdUI* pCmdUI) { m_panelFonts.OnUpdateSizeCmd(pCmdUI); }
 
-void CTickChartChequeRateHtmlWnd::DrawTo(CDC* pDC, int scale) {
+CDC* CTickChartChequeRateHtmlWnd::GetMemDC(int width, int height, BOOL compatible) {
+    static CMemDC s_memory;
+    if (width <= 0 || height <= 0) return nullptr;
+    return s_memory.GetDC(width, height, compatible != FALSE);
+}
+
+void CTickChartChequeRateHtmlWnd::PrintPage(CDC* pDC, int scale) {
     if (!pDC || !m_pCtrl || !m_pCtrl->GetSafeHwnd()) return;
-    m_pCtrl->Printing(pDC, static_cast<double>(std::max(1, scale)));
+    CRect at;
+    m_pCtrl->GetWindowRect(&at);
+    ScreenToClient(&at);
+    const CPoint origin = pDC->GetViewportOrg();
+    pDC->SetViewportOrg(origin.x + scale * at.left, origin.y + scale * at.top);
+    m_pCtrl->Printing(pDC, static_cast<double>(scale));
+    pDC->SetViewportOrg(origin);
+}
+
+void CTickChartChequeRateHtmlWnd::DrawTo(CDC* pDC, int scale) {
+    if (!pDC || !GetSafeHwnd()) return;
+    const int printing = GetActiveViewPrintState(this);
+    CRect client;
+    GetClientRect(&client);
+    // A picture at a larger factor is drawn straight at that factor: the
+    // off-screen picture holds the page at its own size only.
+    CDC* memory = scale <= 1 ? GetMemDC(client.Width(), client.Height(), printing == 0) : nullptr;
+    if (memory) {
+        // The shared picture keeps what was drawn last: the view's ground first.
+        CColorSet* colors = GetColorSetOfWnd(this);
+        memory->FillSolidRect(&client, colors ? colors->GetColor(20) : RGB(0, 0, 0));
+        PrintPage(memory, 1);
+        CopyDCRegion(pDC, memory, client.left, client.top, client.right, client.bottom, printing == 0);
+        return;
+    }
+    PrintPage(pDC, std::max(1, scale));
 }
 
 // ---- the module view ----

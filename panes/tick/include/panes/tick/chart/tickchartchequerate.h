@@ -217,8 +217,14 @@ public:
     const CString& GetFirst() const { return m_strFirst; }
     const CString& GetSecond() const { return m_strSecond; }
     const CString& GetThird() const { return m_strThird; }
-    // Draws the page into a DC at a factor (printing).
+    // Draws the page into a DC at a factor (printing): through an off-screen
+    // picture of the client size, copied tile by tile while the active view
+    // prints; straight into the DC when no picture can be made.
     void DrawTo(CDC* pDC, int scale);
+    // A memory DC of that size from the one shared by every cheque-rate view
+    // (made on first use, kept to the end); `compatible` asks for a
+    // screen-like bitmap (FALSE while printing). Null for an empty size.
+    virtual CDC* GetMemDC(int width, int height, BOOL compatible);
     // The window the selection goes to (message 0x700): the parent.
     virtual CWnd* GetSelectionTarget() { return GetParent(); }
 
@@ -254,6 +260,8 @@ protected:
 
 private:
     void BuildCss();
+    // The control prints itself into the DC, moved to its place in the view.
+    void PrintPage(CDC* pDC, int scale);
 
     CString m_strCss;
     CFontSet m_panelFonts;
