@@ -335,3 +335,31 @@ TEST_F(Ladder, WithKeysOnTheClickThatActivatesTheWindowDoesNothing) {
     }
     other.DestroyWindow();
 }
+
+TEST_F(Ladder, ARightPressFocusesItsRowForTheKeyboardsContextPoint) {
+    Build(415, 231, 30);
+    CXTPReportRow* row = grid.GetScreenRow(3);
+    CPoint pt = grid.GetCellRect(row, grid.GetColumns()->GetAt(2)).CenterPoint();
+    win32ui::SimulateMouse(grid.m_hWnd, WM_RBUTTONDOWN, pt.x, pt.y, MK_RBUTTON);
+    win32ui::SimulateMouse(grid.m_hWnd, WM_RBUTTONUP, pt.x, pt.y, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(grid.GetFocusedRow(), row);
+    EXPECT_EQ(::GetFocus(), grid.m_hWnd);
+    // The context key then opens at that row's corner.
+    owner.codes.clear();
+    grid.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(-1, -1));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(std::count(owner.codes.begin(), owner.codes.end(), static_cast<UINT>(NM_RCLICK)), 1);
+}
+
+TEST_F(Ladder, PaintingKeepsTheHeaderOneRowHigh) {
+    Build(415, 231, 30);
+    grid.GetPaintManager()->SetHeaderHeight(35);
+    grid.AdjustLayout();
+    ASSERT_EQ(grid.GetReportRectangle().top, 35);
+    grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(grid.GetPaintManager()->GetHeaderHeight(), 22);
+    EXPECT_EQ(grid.GetReportRectangle().top, 22);
+    EXPECT_EQ(grid.GetScreenRowsCount(), 10);
+    EXPECT_EQ(grid.GetLastPaintedRow(), 9);
+}

@@ -215,6 +215,23 @@ int CQTDatReportCtrl3::RowsFitting(int nStart, BOOL bDown) {
     return bDown ? count - nStart : nStart + 1;
 }
 
+void CQTDatReportCtrl3::OnDraw(CDC* pDC) {
+    if (!pDC) return;
+    if (GetExStyle() & WS_EX_RTLREADING) pDC->SetTextAlign(pDC->GetTextAlign() | TA_RTLREADING);
+    CRect client;
+    GetClientRect(&client);
+    CRect footer = GetFooterRectangle();
+    if (IsFooterVisible() && !footer.IsRectEmpty() && footer.top < client.bottom)
+        client.bottom = std::max(client.top, footer.top);
+    pDC->FillSolidRect(&client, GetPaintManager()->GetControlBackColor(this));
+    // The header stays one row high.
+    if (GetPaintManager()->GetHeaderHeight() != m_nRowHeight) {
+        GetPaintManager()->SetHeaderHeight(m_nRowHeight);
+        AdjustLayout();
+    }
+    CDatReportCtrl::OnDraw(pDC);
+}
+
 void CQTDatReportCtrl3::DrawRows(CDC* pDC, CRect& rcRows) {
     int saved = pDC->SaveDC();
     pDC->IntersectClipRect(&rcRows);
@@ -516,6 +533,10 @@ void CQTDatReportCtrl3::OnLButtonDblClk(UINT nFlags, CPoint point) {
 }
 
 void CQTDatReportCtrl3::OnRButtonDown(UINT nFlags, CPoint point) {
+    // The kit's press: the focus, and the row under the mouse becomes the
+    // focused one (the keyboard's context point uses it).
+    CXTPReportControl::OnRButtonDown(nFlags, point);
+    if (!GetSafeHwnd()) return;
     if (::GetFocus() != m_hWnd) SetFocus();
     if (IsEditMode()) EndEditItem(TRUE);
     BOOL ignore = m_bKeyEnable && m_bActivatedByClick;
@@ -534,7 +555,10 @@ void CQTDatReportCtrl3::OnRButtonUp(UINT nFlags, CPoint point) {
     if (::GetCapture() == m_hWnd) ::ReleaseCapture();
     BOOL pressed = m_bRightPress;
     m_bRightPress = FALSE;
-    if (GetHeaderRectangle().PtInRect(point)) return;
+    // Nothing while the kit drags or sizes a column, nor in the header or
+    // the group-by area.
+    if (GetReportHeader() && GetReportHeader()->IsDragging()) return;
+    if (GetHeaderRectangle().PtInRect(point) || (IsGroupByVisible() && GetGroupByRectangle().PtInRect(point))) return;
     if (!GetReportRectangle().PtInRect(point)) {
         // Outside the rows only the keyboard's context point counts: the
         // focused row's corner (or the rows' corner without one).

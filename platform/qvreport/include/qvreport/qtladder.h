@@ -84,6 +84,9 @@ public:
     CEdit* GetPriceBox() const { return m_pPriceBox.get(); }
     CXTButton* GetFooterButton(UINT nID) const;
 
+    // Drawing: the back colour above the footer, the header kept one row
+    // high, then the header, the rows and the footer.
+    void OnDraw(CDC* pDC) override;
     void DrawRows(CDC* pDC, CRect& rcRows) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
