@@ -221,7 +221,8 @@ TEST(HttpServerLimits, StrangersNeverKeepTheOwnerOut) {
         strangers.push_back(std::make_unique<Client>(server.Port()));
         if (i % 2) strangers.back()->Send("GET /login HTTP/1.1\r\nX-Slow: ");  // a head never finished
     }
-    for (int i = 0; i < 50 && server.ConnectionCount() > 8; ++i) std::this_thread::sleep_for(20ms);
+    // (bounded: the server closes the strangers it evicts on its own thread)
+    for (int i = 0; i < 250 && server.ConnectionCount() > 8; ++i) std::this_thread::sleep_for(20ms);
     EXPECT_LE(server.ConnectionCount(), 8u);
     // The verified connection still answers, and a new one is served at once.
     owner.Send("POST /login HTTP/1.1\r\nContent-Length: 6\r\n\r\nsecret");

@@ -322,8 +322,11 @@ void HttpServer::Impl::Serve(Connection& c) {
     struct GiveBack {
         const std::size_t& held;
         ~GiveBack() {
-#if defined(__GLIBC__)
-            // A large body's memory goes back to the system with its connection.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+            // A large body's memory goes back to the system with its
+            // connection. (The address checker has its own allocator: glibc's
+            // trim would first set up glibc's arenas, unguarded, on several
+            // threads at once.)
             if (held >= 256 * 1024) ::malloc_trim(0);
 #endif
         }

@@ -257,7 +257,9 @@ struct FrameServer::Impl {
         c->deferred = nullptr;
         if (onClosed)
             onClosed(id);
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+        // (the address checker has its own allocator: glibc's trim would
+        // first set up glibc's arenas, unguarded, on several threads at once)
         if (c->held >= kTrimAfter)
             ::malloc_trim(0);
 #endif
