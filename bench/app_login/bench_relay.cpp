@@ -49,16 +49,9 @@ void BM_RelayToWindows(benchmark::State& state) {
     sim::ManualClock clock(sim::ExchangeMs(kDate, 9 * 3600));
     sim::SetQuoteExchange(1, kDate);
     VDSetClock(&clock);
-    VDInit(nullptr, "", "", "");
-    VDInitData("", "bench", "TW");
-    VDRTConnectInfo info;
-    VDRTConnect(&info);
-    void* recs = nullptr;
-    int count = 0;
-    VDGetGroupSymbol("TSE", "", &recs, &count, 1);
+    bench::ConnectQuoteService();
     std::string ids;
-    for (int i = 0; i < count && i < 60; ++i) ids += std::string(static_cast<const SymbolInfo*>(recs)[i].id) + ",";
-    VDFree(recs);
+    for (const std::string& id : bench::GroupSymbols("TSE", 60)) ids += id + ",";
     auto subscribed = std::make_unique<CStockkeyPoolMgr>();
     subscribed->AddQuoteListWithData(ids.c_str());
     VDPump();

@@ -89,16 +89,8 @@ struct Rig {
         sim::SetQuoteExchange(kSeed, kDate);
         VDSetClock(&clock);
         second.Attach();
-        VDInit(nullptr, "", "", "");
-        VDInitData("", "bench", "TW");
-        VDRTConnectInfo info;
-        VDRTConnect(&info);
-        void* recs = nullptr;
-        int count = 0;
-        VDGetGroupSymbol("TSE", "", &recs, &count, 1);
-        for (int i = 0; i < count && static_cast<int>(symbols.size()) < kPanes; ++i)
-            symbols.emplace_back(static_cast<const SymbolInfo*>(recs)[i].id);
-        VDFree(recs);
+        bench::ConnectQuoteService();
+        symbols = bench::GroupSymbols("TSE", kPanes);
 
         host.CreateEx(0, AfxRegisterWndClass(0), "bench", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(0, 0, 1600, 1200), nullptr, 0);
         WNDCLASS wc{};

@@ -190,16 +190,8 @@ struct Rig {
         sim::SetQuoteExchange(1, kDate);
         VDSetClock(&clock);
         VDSetNotifyCallback(&Rig::Sink, this);
-        VDInit(nullptr, "", "", "");
-        VDInitData("", "bench", "TW");
-        VDRTConnectInfo info;
-        VDRTConnect(&info);
-        void* recs = nullptr;
-        int count = 0;
-        VDGetGroupSymbol("TSE", "", &recs, &count, 1);
-        for (int i = 0; i < count && static_cast<int>(symbols.size()) < symbolCount; ++i)
-            symbols.emplace_back(static_cast<const SymbolInfo*>(recs)[i].id);
-        VDFree(recs);
+        bench::ConnectQuoteService();
+        symbols = bench::GroupSymbols("TSE", symbolCount);
         for (int i = 0; i < listenerCount; ++i) {
             auto l = std::make_unique<Listener>();
             std::string ids;

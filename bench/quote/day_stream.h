@@ -16,9 +16,31 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace bench {
+
+// The quote service connected on the clock set before (VDInit, VDInitData,
+// VDRTConnect), as the benchmarks start it.
+inline void ConnectQuoteService() {
+    VDInit(nullptr, "", "", "");
+    VDInitData("", "bench", "TW");
+    VDRTConnectInfo info;
+    VDRTConnect(&info);
+}
+
+// The ids of the first `n` symbols of a group of the quote service.
+inline std::vector<std::string> GroupSymbols(const char* group, int n) {
+    void* recs = nullptr;
+    int count = 0;
+    VDGetGroupSymbol(group, "", &recs, &count, 1);
+    std::vector<std::string> ids;
+    for (int i = 0; i < count && static_cast<int>(ids.size()) < n; ++i)
+        ids.emplace_back(static_cast<const SymbolInfo*>(recs)[i].id);
+    VDFree(recs);
+    return ids;
+}
 
 class DayStream {
 public:
