@@ -275,6 +275,72 @@ TEST_F(Bucket, DamagedFilesAndUnknownSymbols) {
     EXPECT_EQ(kept, std::vector<std::string>({junk[0], junk[1]})) << "kept aside, not overwritten";
 }
 
+// A file that gives one key to two tabs: the later tab keeps it and the
+// earlier gets one of its own, so a change meant for one never reaches the
+// other and both come back after a save.
+TEST_F(Bucket, AKeyGivenTwiceStaysWithTheLaterTab) {
+    const auto file = home_.path() / "OrderBucket.xml";
+    {
+        std::ofstream f(file, std::ios::binary);
+        f << "<BucketTabs><Tab Inst='X' Type='0' Name='early' Key='k1' >"
+             "<Order ID='2330' StockID='2330.TW' Vol='1000' Price='600' BS='66' Account='9800077' /></Tab>"
+             "<Tab Inst='X' Type='0' Name='late' Key='k1' ></Tab>"
+             "<Tab Inst='X' Type='0' Name='other' Key='k2' ></Tab></BucketTabs>";
+    }
+    CBucketOrderMgr store;
+    ASSERT_EQ(store.Load(home_.str().c_str()), 1);
+    std::vector<CBucketTab*> tabs;
+    store.GetTabs("X", 0, tabs);
+    ASSERT_EQ(tabs.size(), 3u);
+    EXPECT_EQ(std::string(tabs[1]->GetKey().GetString()), "k1");
+    EXPECT_EQ(std::string(tabs[2]->GetKey().GetString()), "k2");
+    const CString early = tabs[0]->GetKey();
+    EXPECT_FALSE(early.IsEmpty());
+    EXPECT_NE(std::string(early.GetString()), "k1");
+    EXPECT_EQ(store.FindTab(early), tabs[0]);
+    EXPECT_EQ(store.FindTab("k1"), tabs[1]);
+    store.RegisterWnd(wnd_);
+    ASSERT_TRUE(store.DeleteTab(wnd_, "k1"));
+    tabs.clear();
+    store.GetTabs("X", 0, tabs);
+    ASSERT_EQ(tabs.size(), 2u);
+    EXPECT_EQ(std::string(tabs[0]->GetName().GetString()), "early") << "the tab the key named went, not the other";
+    EXPECT_EQ(tabs[0]->GetOrders().size(), 1u);
+    ASSERT_EQ(store.Save(), 1);
+    CBucketOrderMgr back;
+    ASSERT_EQ(back.Load(home_.str().c_str()), 1);
+    ASSERT_NE(back.FindTab(early), nullptr);
+    EXPECT_EQ(back.FindTab(early)->GetOrders().size(), 1u);
+}
+
+// The account of an order read back is that of the order's market and its
+// account number: an order without an account number or of no market is not
+// given another account's texts.
+TEST_F(Bucket, AccountTextsComeOnlyFromTheOrdersOwnAccount) {
+    const auto file = home_.path() / "OrderBucket.xml";
+    {
+        std::ofstream f(file, std::ios::binary);
+        f << "<BucketTabs><Tab Inst='X' Type='0' Name='n' Key='k1' >"
+             "<Order Deal='0' ID='2330' StockID='2330.TW' Vol='1000' Price='600' BS='66' Account='9800077' />"
+             "<Order Deal='0' ID='2330' StockID='2330.TW' Vol='1000' Price='600' BS='66' Account='' />"
+             "<Order Deal='99' ID='2330' StockID='2330.TW' Vol='1000' Price='600' BS='66' Account='9800077' />"
+             "</Tab></BucketTabs>";
+    }
+    CBucketOrderMgr store;
+    ASSERT_EQ(store.Load(home_.str().c_str()), 1);
+    CBucketTab* t = store.FindTab("k1");
+    ASSERT_NE(t, nullptr);
+    auto orders = t->GetOrders();
+    ASSERT_EQ(orders.size(), 3u);
+    EXPECT_EQ(std::string(orders[0]->order.TSID.GetString()), "tshld");
+    EXPECT_FALSE(orders[0]->order.AccountText2.IsEmpty());
+    for (size_t i : {1u, 2u}) {
+        EXPECT_TRUE(orders[i]->order.TSID.IsEmpty()) << i;
+        EXPECT_TRUE(orders[i]->order.AccountText2.IsEmpty()) << i;
+        EXPECT_TRUE(orders[i]->order.UID.IsEmpty()) << i;
+    }
+}
+
 // What a grid puts into an order reads back from the tab's element: a
 // spread's contract code, an option combination's leg prices, an overseas
 // order's market and good-till terms. An element of an older file lacks them.

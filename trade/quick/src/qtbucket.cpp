@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include <sys/stat.h>
@@ -255,7 +256,7 @@ CBucketTab* CBucketOrderMgr::AddTab(HWND sender, const CString& inst, int type, 
 }
 
 CBucketTab* CBucketOrderMgr::FindTab(const CString& key) const {
-    // A key read twice from a file finds the later tab.
+    // The last tab with the key (Load leaves no key on two tabs).
     for (auto it = m_list.rbegin(); it != m_list.rend(); ++it)
         if ((*it)->GetKey() == key) return it->get();
     return nullptr;
@@ -403,10 +404,13 @@ std::unique_ptr<CBucketTab> CBucketOrderMgr::ReadTab(const void* node) const {
     return ReadTabElement(node, [&](COrder& o) {
         // The symbol must still be traded (both legs of a two-leg order).
         if (!IsKnownSymbol(o.StockID, o.ID) || (o.IsTwoLeg() && !IsKnownSymbol(o.Leg2StockID, o.Leg2ID))) return false;
-        // The account texts from the active service; an order whose account
-        // the service does not offer now is kept as it was.
-        if (ts && (o.TSID.IsEmpty() || o.AccountText2.IsEmpty())) {
-            if (const AccInfo* a = ts->FindAccount(DealToAccountKind(o.DealType), o.Account)) {
+        // The account texts from the active service: the account of the
+        // order's market with the order's account number (an order without
+        // either matches none). An order whose account the service does not
+        // offer now is kept as it was.
+        const int market = DealToAccountKind(o.DealType);
+        if (ts && (o.TSID.IsEmpty() || o.AccountText2.IsEmpty()) && market > 0 && !o.Account.IsEmpty()) {
+            if (const AccInfo* a = ts->FindAccount(market, o.Account)) {
                 o.TSID = tsid;
                 o.AccountText2 = a->text2;
                 o.AccountText3 = a->text3;
@@ -484,6 +488,28 @@ int CBucketOrderMgr::Load(LPCTSTR folder) {
     for (msxml::IXMLDOMNodePtr child = root->firstChild(); child != nullptr; child = child->nextSibling()) {
         if (child->nodeName() != "Tab") continue;
         if (auto tab = ReadTab(&child)) m_list.push_back(std::move(tab));
+    }
+    // A key is a tab's identity: the windows and the grids address a tab by
+    // it. A key that the file gives twice stays with the later tab; an
+    // earlier tab with it gets a key of its own, so that no change meant for
+    // one of them reaches the other.
+    std::set<std::string> keys;
+    for (auto it = m_list.rbegin(); it != m_list.rend(); ++it) {
+        CBucketTab& tab = **it;
+        if (keys.insert(tab.GetKey().GetString()).second) continue;
+        CString fresh;
+        for (int tries = 0; tries < 8 && fresh.IsEmpty(); ++tries) {
+            GUID guid {};
+            if (FAILED(CoCreateGuid(&guid))) break;
+            const CString made = FormatGuidText(guid);
+            if (keys.insert(made.GetString()).second) fresh = made;
+        }
+        if (fresh.IsEmpty()) continue;
+        CString t;
+        t.Format("CBucketOrderMgr::Load key %s given twice; the earlier tab %s is now %s", tab.GetKey().GetString(),
+                 tab.GetName().GetString(), fresh.GetString());
+        Log(t);
+        tab.SetKey(fresh);
     }
     reloaded();
     return 1;
