@@ -152,6 +152,54 @@ TEST_F(FillPane, NarrowGridsHideColumnsFromTheRight) {
     }
 }
 
+// Wherever the list has room for columns 0 to 2, the columns it shows hold
+// their texts whole: the
+// link, the titles and the row texts are never cut to "...", and a
+// hidden column draws nothing (its centred text once leaked into the row's left edge).
+TEST_F(FillPane, ShownColumnsHoldTheirTextsAndHiddenOnesDrawNothing) {
+    auto* data = new CMatchReportModeData;
+    data->Normalize();
+    auto* pane = MakePane<CMatchReportPaneWnd>(14, data, 900, 120, "fill-report pane");
+    ASSERT_NE(pane, nullptr);
+    CMatchReportPaneGridWnd* grid = pane->GetGrid();
+    grid->ApplyMessage(Records());
+    for (int width : {200, 260, 330, 420, 520, 640, 900}) {
+        pane->MoveWindow(0, 0, width, 120);
+        grid->RefreshLayout();
+        CRect client;
+        grid->GetClientRect(&client);
+        CUIntArray widths;
+        grid->GetColumnWidths(widths);
+        int shownWidth = 0;
+        for (int c = 0; c < CMatchReportGridWnd::kColumns; ++c)
+            if (grid->IsColumnShown(c)) shownWidth += static_cast<int>(widths[c]);
+        ASSERT_LE(shownWidth, client.Width()) << width << ": the shown columns fit";
+        CDC mem;
+        ASSERT_TRUE(mem.CreateCompatibleDC(nullptr));
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.CreateBitmap(client.Width(), client.Height(), 1, 32, nullptr));
+        CBitmap* old = mem.SelectObject(&bitmap);
+        std::vector<win32ui::DrawnText> drawn;
+        win32ui::SetTextRecorder([&](const win32ui::DrawnText& t) { drawn.push_back(t); });
+        grid->OnDraw(&mem);
+        win32ui::SetTextRecorder(nullptr);
+        CRect cell;
+        ASSERT_TRUE(grid->GetCellRect(0, 0, &cell));
+        const COLORREF row = grid->GetColorSet()->GetColor(58);
+        for (int y = cell.top; y < cell.bottom; ++y)
+            EXPECT_EQ(mem.GetPixel(0, y), row) << width << ": nothing left of the link, line " << y;
+        mem.SelectObject(old);
+        int links = 0;
+        for (const win32ui::DrawnText& t : drawn) {
+            EXPECT_FALSE(t.ellipsis) << width << ": \"" << t.text << "\" cut";
+            EXPECT_GT(t.cell.right, t.cell.left) << width << ": \"" << t.text << "\" drawn into no cell";
+            if (t.text == CStrUtil::LoadResourceString(50262).GetString()) ++links;
+        }
+        EXPECT_EQ(links, 2) << width << ": one link for each report";
+        if (width == 330) SavePicture(pane->m_hWnd, "fillbar-pane-narrow.png");
+    }
+}
+
 // A strip item's price: on colour 28 at the first reference price (limit
 // up), on 29 at the second, plain otherwise; " *" only beside a quantity;
 // the symbol name answers the tip with the symbol's id.
