@@ -152,6 +152,47 @@ TEST_F(FillPane, NarrowGridsHideColumnsFromTheRight) {
     }
 }
 
+// Ten pixels left over: with columns 0 to 2 shown each takes 3 and the last
+// pixel goes to nobody; with all nine shown each takes 1 and column 8 the
+// remaining one too.
+TEST_F(FillPane, TheLeftoverWidthIsSharedByTheShownColumns) {
+    auto* data = new CMatchReportModeData;
+    data->Normalize();
+    data->SetShowTitle(0);
+    auto* pane = MakePane<CMatchReportPaneWnd>(14, data, 900, 200, "fill-report pane");
+    ASSERT_NE(pane, nullptr);
+    CMatchReportPaneGridWnd* grid = pane->GetGrid();
+    CRect r;
+    grid->GetWindowRect(&r);
+    pane->ScreenToClient(&r);
+    // too narrow for any leftover: every column at its least width
+    grid->MoveWindow(r.left, r.top, 60, r.Height());
+    grid->RefreshLayout();
+    CUIntArray least;
+    grid->GetColumnWidths(least);
+    ASSERT_EQ(least.GetSize(), CMatchReportGridWnd::kColumns);
+    struct Case {
+        int shown;
+        int each;
+        int toLast;
+    };
+    for (const Case& k : {Case{3, 3, 0}, Case{9, 1, 1}}) {
+        int width = 10;
+        for (int c = 0; c < k.shown; ++c) width += static_cast<int>(least[c]);
+        grid->MoveWindow(r.left, r.top, width, r.Height());
+        grid->RefreshLayout();
+        ASSERT_FALSE(grid->HasMoreRowsThanFit());
+        CUIntArray widths;
+        grid->GetColumnWidths(widths);
+        for (int c = 0; c < CMatchReportGridWnd::kColumns; ++c) {
+            EXPECT_EQ(grid->IsColumnShown(c), c < k.shown) << k.shown << " " << c;
+            if (c >= k.shown) continue;
+            const int extra = k.each + (c == 8 ? k.toLast : 0);
+            EXPECT_EQ(static_cast<int>(widths[c]), static_cast<int>(least[c]) + extra) << k.shown << " " << c;
+        }
+    }
+}
+
 // Wherever the list has room for columns 0 to 2, the columns it shows hold
 // their texts whole: the
 // link, the titles and the row texts are never cut to "...", and a
