@@ -6,6 +6,7 @@
 #include "common/managers/msgsymbol.h"
 #include "common/paint/fontmgr.h"
 #include "pages/modes/matchreportmodedata.h"
+#include "resources/strings.h"
 #include "pane_fixtures.h"
 #include "simnotice/notice_server.h"
 #include "trade/fillbar/matchreportgridwnd.h"
@@ -194,9 +195,9 @@ TEST_F(FillPane, TheLeftoverWidthIsSharedByTheShownColumns) {
 }
 
 // Wherever the list has room for columns 0 to 2, the columns it shows hold
-// their texts whole: the
-// link, the titles and the row texts are never cut to "...", and a
-// hidden column draws nothing (its centred text once leaked into the row's left edge).
+// their texts whole in both editions: the link, the titles and the row texts
+// are never cut to "...", and a hidden column draws nothing (its centred text
+// once leaked into the row's left edge).
 TEST_F(FillPane, ShownColumnsHoldTheirTextsAndHiddenOnesDrawNothing) {
     auto* data = new CMatchReportModeData;
     data->Normalize();
@@ -204,41 +205,49 @@ TEST_F(FillPane, ShownColumnsHoldTheirTextsAndHiddenOnesDrawNothing) {
     ASSERT_NE(pane, nullptr);
     CMatchReportPaneGridWnd* grid = pane->GetGrid();
     grid->ApplyMessage(Records());
-    for (int width : {200, 260, 330, 420, 520, 640, 900}) {
-        pane->MoveWindow(0, 0, width, 120);
-        grid->RefreshLayout();
-        CRect client;
-        grid->GetClientRect(&client);
-        CUIntArray widths;
-        grid->GetColumnWidths(widths);
-        int shownWidth = 0;
-        for (int c = 0; c < CMatchReportGridWnd::kColumns; ++c)
-            if (grid->IsColumnShown(c)) shownWidth += static_cast<int>(widths[c]);
-        ASSERT_LE(shownWidth, client.Width()) << width << ": the shown columns fit";
-        CDC mem;
-        ASSERT_TRUE(mem.CreateCompatibleDC(nullptr));
-        CBitmap bitmap;
-        ASSERT_TRUE(bitmap.CreateBitmap(client.Width(), client.Height(), 1, 32, nullptr));
-        CBitmap* old = mem.SelectObject(&bitmap);
-        std::vector<win32ui::DrawnText> drawn;
-        win32ui::SetTextRecorder([&](const win32ui::DrawnText& t) { drawn.push_back(t); });
-        grid->OnDraw(&mem);
-        win32ui::SetTextRecorder(nullptr);
-        CRect cell;
-        ASSERT_TRUE(grid->GetCellRect(0, 0, &cell));
-        const COLORREF row = grid->GetColorSet()->GetColor(58);
-        for (int y = cell.top; y < cell.bottom; ++y)
-            EXPECT_EQ(mem.GetPixel(0, y), row) << width << ": nothing left of the link, line " << y;
-        mem.SelectObject(old);
-        int links = 0;
-        for (const win32ui::DrawnText& t : drawn) {
-            EXPECT_FALSE(t.ellipsis) << width << ": \"" << t.text << "\" cut";
-            EXPECT_GT(t.cell.right, t.cell.left) << width << ": \"" << t.text << "\" drawn into no cell";
-            if (t.text == CStrUtil::LoadResourceString(50262).GetString()) ++links;
+    for (const bool simplified : {false, true}) {
+        sorvik::res::SelectEdition(simplified ? sorvik::res::Edition::Simplified : sorvik::res::Edition::Traditional);
+        grid->Reset();
+        const CString link = CStrUtil::LoadResourceString(50262);
+        for (int width : {200, 260, 330, 420, 520, 640, 900}) {
+            const std::string at = std::to_string(width) + (simplified ? " simplified" : "");
+            pane->MoveWindow(0, 0, width, 120);
+            grid->RefreshLayout();
+            CRect client;
+            grid->GetClientRect(&client);
+            CUIntArray widths;
+            grid->GetColumnWidths(widths);
+            int shownWidth = 0;
+            for (int c = 0; c < CMatchReportGridWnd::kColumns; ++c)
+                if (grid->IsColumnShown(c)) shownWidth += static_cast<int>(widths[c]);
+            ASSERT_LE(shownWidth, client.Width()) << at << ": the shown columns fit";
+            CDC mem;
+            ASSERT_TRUE(mem.CreateCompatibleDC(nullptr));
+            CBitmap bitmap;
+            ASSERT_TRUE(bitmap.CreateBitmap(client.Width(), client.Height(), 1, 32, nullptr));
+            CBitmap* old = mem.SelectObject(&bitmap);
+            std::vector<win32ui::DrawnText> drawn;
+            win32ui::SetTextRecorder([&](const win32ui::DrawnText& t) { drawn.push_back(t); });
+            grid->OnDraw(&mem);
+            win32ui::SetTextRecorder(nullptr);
+            CRect cell;
+            ASSERT_TRUE(grid->GetCellRect(0, 0, &cell));
+            const COLORREF row = grid->GetColorSet()->GetColor(58);
+            for (int y = cell.top; y < cell.bottom; ++y)
+                EXPECT_EQ(mem.GetPixel(0, y), row) << at << ": nothing left of the link, line " << y;
+            mem.SelectObject(old);
+            int links = 0;
+            for (const win32ui::DrawnText& t : drawn) {
+                EXPECT_FALSE(t.ellipsis) << at << ": \"" << t.text << "\" cut";
+                EXPECT_GT(t.cell.right, t.cell.left) << at << ": \"" << t.text << "\" drawn into no cell";
+                if (t.text == link.GetString()) ++links;
+            }
+            EXPECT_EQ(links, 2) << at << ": one link for each report";
+            if (width == 330)
+                SavePicture(pane->m_hWnd, simplified ? "fillbar-pane-narrow-cn.png" : "fillbar-pane-narrow.png");
         }
-        EXPECT_EQ(links, 2) << width << ": one link for each report";
-        if (width == 330) SavePicture(pane->m_hWnd, "fillbar-pane-narrow.png");
     }
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
 }
 
 // A strip item's price: on colour 28 at the first reference price (limit
