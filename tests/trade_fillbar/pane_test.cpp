@@ -6,6 +6,7 @@
 #include "common/managers/msgsymbol.h"
 #include "common/paint/fontmgr.h"
 #include "pages/modes/matchreportmodedata.h"
+#include "resources/strings.h"
 #include "pane_fixtures.h"
 #include "simnotice/notice_server.h"
 #include "trade/fillbar/matchreportgridwnd.h"
@@ -150,6 +151,103 @@ TEST_F(FillPane, NarrowGridsHideColumnsFromTheRight) {
         if (width == 900) EXPECT_EQ(last, 8);
         if (width == 120) EXPECT_EQ(last, 2);
     }
+}
+
+// Ten pixels left over: with columns 0 to 2 shown each takes 3 and the last
+// pixel goes to nobody; with all nine shown each takes 1 and column 8 the
+// remaining one too.
+TEST_F(FillPane, TheLeftoverWidthIsSharedByTheShownColumns) {
+    auto* data = new CMatchReportModeData;
+    data->Normalize();
+    data->SetShowTitle(0);
+    auto* pane = MakePane<CMatchReportPaneWnd>(14, data, 900, 200, "fill-report pane");
+    ASSERT_NE(pane, nullptr);
+    CMatchReportPaneGridWnd* grid = pane->GetGrid();
+    CRect r;
+    grid->GetWindowRect(&r);
+    pane->ScreenToClient(&r);
+    // too narrow for any leftover: every column at its least width
+    grid->MoveWindow(r.left, r.top, 60, r.Height());
+    grid->RefreshLayout();
+    CUIntArray least;
+    grid->GetColumnWidths(least);
+    ASSERT_EQ(least.GetSize(), CMatchReportGridWnd::kColumns);
+    struct Case {
+        int shown;
+        int each;
+        int toLast;
+    };
+    for (const Case& k : {Case{3, 3, 0}, Case{9, 1, 1}}) {
+        int width = 10;
+        for (int c = 0; c < k.shown; ++c) width += static_cast<int>(least[c]);
+        grid->MoveWindow(r.left, r.top, width, r.Height());
+        grid->RefreshLayout();
+        ASSERT_FALSE(grid->HasMoreRowsThanFit());
+        CUIntArray widths;
+        grid->GetColumnWidths(widths);
+        for (int c = 0; c < CMatchReportGridWnd::kColumns; ++c) {
+            EXPECT_EQ(grid->IsColumnShown(c), c < k.shown) << k.shown << " " << c;
+            if (c >= k.shown) continue;
+            const int extra = k.each + (c == 8 ? k.toLast : 0);
+            EXPECT_EQ(static_cast<int>(widths[c]), static_cast<int>(least[c]) + extra) << k.shown << " " << c;
+        }
+    }
+}
+
+// Wherever the list has room for columns 0 to 2, the columns it shows hold
+// their texts whole in both editions: the link, the titles and the row texts
+// are never cut to "...", and a hidden column draws nothing (its centred text
+// once leaked into the row's left edge).
+TEST_F(FillPane, ShownColumnsHoldTheirTextsAndHiddenOnesDrawNothing) {
+    auto* data = new CMatchReportModeData;
+    data->Normalize();
+    auto* pane = MakePane<CMatchReportPaneWnd>(14, data, 900, 120, "fill-report pane");
+    ASSERT_NE(pane, nullptr);
+    CMatchReportPaneGridWnd* grid = pane->GetGrid();
+    grid->ApplyMessage(Records());
+    for (const bool simplified : {false, true}) {
+        sorvik::res::SelectEdition(simplified ? sorvik::res::Edition::Simplified : sorvik::res::Edition::Traditional);
+        grid->Reset();
+        const CString link = CStrUtil::LoadResourceString(50262);
+        for (int width : {200, 260, 330, 420, 520, 640, 900}) {
+            const std::string at = std::to_string(width) + (simplified ? " simplified" : "");
+            pane->MoveWindow(0, 0, width, 120);
+            grid->RefreshLayout();
+            CRect client;
+            grid->GetClientRect(&client);
+            CUIntArray widths;
+            grid->GetColumnWidths(widths);
+            int shownWidth = 0;
+            for (int c = 0; c < CMatchReportGridWnd::kColumns; ++c)
+                if (grid->IsColumnShown(c)) shownWidth += static_cast<int>(widths[c]);
+            ASSERT_LE(shownWidth, client.Width()) << at << ": the shown columns fit";
+            CDC mem;
+            ASSERT_TRUE(mem.CreateCompatibleDC(nullptr));
+            CBitmap bitmap;
+            ASSERT_TRUE(bitmap.CreateBitmap(client.Width(), client.Height(), 1, 32, nullptr));
+            CBitmap* old = mem.SelectObject(&bitmap);
+            std::vector<win32ui::DrawnText> drawn;
+            win32ui::SetTextRecorder([&](const win32ui::DrawnText& t) { drawn.push_back(t); });
+            grid->OnDraw(&mem);
+            win32ui::SetTextRecorder(nullptr);
+            CRect cell;
+            ASSERT_TRUE(grid->GetCellRect(0, 0, &cell));
+            const COLORREF row = grid->GetColorSet()->GetColor(58);
+            for (int y = cell.top; y < cell.bottom; ++y)
+                EXPECT_EQ(mem.GetPixel(0, y), row) << at << ": nothing left of the link, line " << y;
+            mem.SelectObject(old);
+            int links = 0;
+            for (const win32ui::DrawnText& t : drawn) {
+                EXPECT_FALSE(t.ellipsis) << at << ": \"" << t.text << "\" cut";
+                EXPECT_GT(t.cell.right, t.cell.left) << at << ": \"" << t.text << "\" drawn into no cell";
+                if (t.text == link.GetString()) ++links;
+            }
+            EXPECT_EQ(links, 2) << at << ": one link for each report";
+            if (width == 330)
+                SavePicture(pane->m_hWnd, simplified ? "fillbar-pane-narrow-cn.png" : "fillbar-pane-narrow.png");
+        }
+    }
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
 }
 
 // A strip item's price: on colour 28 at the first reference price (limit

@@ -53,6 +53,10 @@ UINT AlignOf(int c) {
 constexpr UINT kTextFlags = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
 // Space between a cell's edge and its text.
 constexpr int kTextPadding = 2;
+// What the painters take from a column's width before its text: the header
+// cell and the link cell are shrunk by 1 on each side, every text keeps its
+// padding. A column's least width holds its sample text after both.
+constexpr int kCellInsets = 2 * (1 + kTextPadding);
 
 int TextWidth(CDC* dc, CFontRef* font, const CString& text) {
     if (!font) return 0;
@@ -171,7 +175,7 @@ void CMatchReportGridWnd::LayoutColumns() {
         const int sample = TextWidth(nullptr, s.font ? digit : text, CString(s.text));
         const int title = TextWidth(nullptr, text, CStrUtil::LoadResourceString(s.widthTitle));
         m_columns[c].shown = TRUE;
-        m_columns[c].width = std::max(sample, title);
+        m_columns[c].width = text ? std::max(sample, title) + kCellInsets : 0;
         needed += m_columns[c].width;
         ++shown;
     }
@@ -190,6 +194,9 @@ void CMatchReportGridWnd::LayoutColumns() {
         if (m_nColumnCount > 8 && m_columns[8].shown) m_columns[8].width += rest;
     }
     CGridBaseWnd::LayoutColumns();
+    // A hidden column has no rectangle: it is neither painted nor hit.
+    for (int c = 0; c < kColumns && c < m_nColumnCount; ++c)
+        if (!m_columns[c].shown) m_columns[c].visible = m_columns[c].fullyVisible = FALSE;
 }
 
 CRect CMatchReportGridWnd::GetLinkTextRect(const RECT& cellRect) {
