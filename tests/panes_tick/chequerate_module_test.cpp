@@ -349,6 +349,26 @@ TEST_F(ChequeRateModule, TheViewHoldsItsNotifyPlaceWhileItLives) {
     EXPECT_FALSE(g_pStockMgr->RemoveNotifyWnd(hwnd)) << "given back when the view went";
 }
 
+// The page's address is the view's; of the page's host calls the panel
+// answers some by doing nothing, and the page's context is recorded as in
+// every page view.
+TEST_F(ChequeRateModule, TheAddressIsTheViewsAndTheHostCallsItLeavesAlone) {
+    ASSERT_NE(Open(), nullptr);
+    CTickChartChequeRateHtmlWnd& panel = view->GetPanel();
+    const std::string host = "127.0.0.1:" + std::to_string(site->Port());
+    EXPECT_EQ(S(panel.GetDocAddress()), "http://" + host + "/sorvikweb/qvv1.aspx?a=S&c=10");
+    RAZChequeRateDetailHtmlWnd detail;
+    EXPECT_EQ(S(detail.BuildUrl()), "http://" + host + "/sorvikweb/qvv1.aspx?a=S&c=12");
+    EXPECT_EQ(S(detail.GetDocAddress()), S(detail.BuildUrl()));
+
+    CString size = "asked";
+    panel.GetBrowserSize(size);
+    EXPECT_EQ(S(size), "asked") << "the view-size query leaves the page's text";
+    CString area = "TW", symbol = "SIRQ.TW", mode = "1";
+    panel.SetPageContext(area, symbol, mode);
+    EXPECT_EQ(S(panel.GetSymbolId()), "SIRQ.TW");
+}
+
 // The page is drawn for pictures through one off-screen picture shared by
 // every cheque-rate view: what it gives is the page as shown, over the
 // view's ground.

@@ -8,6 +8,7 @@
 #include "app/doc/qvdoc.h"
 #include "common/stock/stockmgr.h"
 #include "qvstock/stockkey.h"
+#include "qvstock/store.h"
 #include "resources/strings.h"
 #include "simweb/website.h"
 #include "web/qvhtmlctrl.h"
@@ -397,6 +398,25 @@ TEST_F(TSModule, ListsTheDealsOfTheFilterChosenOnTheDetailPage) {
     view->GetPane().UpdateDetailDate();
     EXPECT_EQ(S(view->GetPane().GetDetail().GetTradeDate()), "2024/06/05");
     EXPECT_EQ(S(Script("document.getElementById('date').textContent")), "2024/06/05");
+    // The date is the local day of the quote date, as the chart reads it:
+    // in Taipei a day begins at 16:00 UTC of the day before.
+    {
+        const std::string saved = std::getenv("TZ") ? std::getenv("TZ") : "";
+        const bool hadTz = std::getenv("TZ") != nullptr;
+        setenv("TZ", "Asia/Taipei", 1);
+        tzset();
+        CStockKey* key = view->GetPane().GetStockKey();
+        ASSERT_NE(key, nullptr);
+        auto* store = const_cast<qv::SymbolData*>(key->GetData());
+        ASSERT_NE(store, nullptr);
+        const int quoteDate = key->GetField(3);
+        store->SetField(3, 1717516800);   // 2024-06-05 00:00 in Taipei
+        EXPECT_EQ(S(view->GetPane().GetTradeDateText()), "2024/06/05");
+        store->SetField(3, quoteDate);
+        if (hadTz) setenv("TZ", saved.c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+    }
 }
 
 TEST_F(TSModule, PictureOfTheSimplifiedEdition) {

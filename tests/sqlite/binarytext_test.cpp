@@ -44,6 +44,22 @@ TEST(SqliteBinaryText, TextsHaveNoNulOrQuoteAndDecodeToTheBytes) {
     EXPECT_FALSE(sqlite::DecodeBinaryText(std::string("\x05" "ab\x01", 4), out));
 }
 
+// The offset is the first value (from 1, 39 skipped) that leaves the fewest
+// bytes to escape, the search ending at one that leaves none; texts written
+// by earlier runs decode the same way only when the choice is the same.
+TEST(SqliteBinaryText, TheOffsetIsTheFirstThatLeavesTheFewestEscapes) {
+    EXPECT_EQ(Encode({0x01}), std::string("\x02\xff"));
+    EXPECT_EQ(Encode({0x00, 0x01, 0x27}), std::string("\x02\xfe\xff\x25"));
+    // Every byte once: each offset leaves three escapes, so the first (1)
+    // is kept; 1, 2 and 40 come out as the escapes of 0, 1 and the quote.
+    std::vector<unsigned char> every;
+    for (int i = 0; i < 256; ++i) every.push_back(static_cast<unsigned char>(i));
+    const std::string text = Encode(every);
+    ASSERT_EQ(text.size(), 1u + 256u + 3u);
+    EXPECT_EQ(text.substr(0, 7), std::string("\x01\xff\x01\x01\x01\x02\x02"));
+    EXPECT_EQ(text.substr(1 + 40 + 2, 2), std::string("\x01\x03")) << "byte 40, after two escapes";
+}
+
 TEST(SqliteBinaryText, AClosedDatabaseFailsEveryCall) {
     sqlite::Database db;
     EXPECT_FALSE(db.IsOpen());

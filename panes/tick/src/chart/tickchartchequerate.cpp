@@ -816,11 +816,13 @@ BOOL CTickChartChequeRateHtmlWnd::PreTranslateMessage(MSG* pMsg) { return CWnd::
 
 void CTickChartChequeRateHtmlWnd::OnInitialUpdate() { Load(); }
 
-CString CTickChartChequeRateHtmlWnd::BuildUrl() const {
+CString CTickChartChequeRateHtmlWnd::BuildUrl() {
     CString address = m_strPageAddress;
     address.Replace("[SORVIK.HTMLSERVER]", g_pStockMgr ? g_pStockMgr->GetHtmlServer().GetString() : "");
+    StripAddressTag(address);
     // The simplified edition asks for the page's simplified texts.
     if (sorvik::res::CurrentEdition() == sorvik::res::Edition::Simplified) address += "&l=CN";
+    m_strDocAddress = address;
     return address;
 }
 

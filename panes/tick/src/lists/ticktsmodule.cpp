@@ -782,16 +782,10 @@ CString CTickPaneTSModuleWnd::GetPaneStateText() {
 }
 
 CString CTickPaneTSModuleWnd::GetTradeDateText() {
+    // The quote date is a moment of the local trading day, as the chart's
+    // date line reads it.
     CStockKey* key = GetStockKey();
-    if (!key) return "--/--/--";
-    const int v = key->GetField(3);
-    if (v == QV_MISSING || v <= 0) return "--/--/--";
-    const std::time_t t = static_cast<std::time_t>(v);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y/%m/%d", &tm);
-    return text;
+    return ratechart::FormatDataDate(key ? key->GetField(3) : QV_MISSING);
 }
 
 void CTickPaneTSModuleWnd::UpdateDetailDate() {

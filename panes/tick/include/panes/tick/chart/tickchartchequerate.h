@@ -206,8 +206,9 @@ public:
 
     // Loads the page with the last selection of the document's address.
     void Load();
-    // The address the page is loaded from.
-    CString BuildUrl() const;
+    // The address the page is loaded from (the HTML server put in, the tag
+    // taken out); it becomes the view's address.
+    CString BuildUrl();
     // The three texts from the current entry of the document's history
     // (the last part of its address), then sent to the parent as 0x700.
     void RestoreParams();
@@ -230,7 +231,7 @@ public:
 
     // ---- page host operations answered here ----
     void SetPageInfo(CString&, CString&) override {}
-    void SetPageContext(CString&, CString&, CString&) override {}
+    void GetBrowserSize(CString&) override {}
     void OnProgress(int, int) override {}
     void OnDocumentComplete(CString&) override {}
     void OnBeforeNavigate(CString&, int, CString&, CString&, CString&, BOOL*) override {}
