@@ -4,6 +4,7 @@
 #include "common/frame/framemgrservices.h"
 #include "common/frame/companionbridge.h"
 #include "info/installservices.h"
+#include "info/installedapps.h"
 #include "common/base/appwnd.h"
 #include "kit/xtbutton.h"
 #include "qvlog/qvlog.h"
@@ -110,11 +111,8 @@ void CCompanionSetupDlg::OnStart() {
     const CString address = CDownloadFileHeader::GetField(m_record.szPath, sizeof m_record.szPath);
     if (address.IsEmpty())
         return;
-    CString name = address.Mid(address.ReverseFind('/') + 1);
-    if (name.IsEmpty())
-        name = "TarvelUSSetup.exe";
     CString target;
-    if (!PrepareDownloadTarget(name, target)) {
+    if (!CInstalledApp::GetDownloadPath(m_record, target)) {
         CString text;
         text.Format("%s\n%s", Text(kStrNoFolder).GetString(), target.GetString());
         ShowMessageStr(this, text, MB_ICONSTOP);
@@ -168,7 +166,7 @@ LRESULT CCompanionSetupDlg::OnProgress(WPARAM wParam, LPARAM lParam) {
         m_downloader.CloseSession();
         if (CWnd* w = GetDlgItem(IDC_SETUP_STOP))
             w->EnableWindow(FALSE);
-        if (InstallDownloaded(&m_record, FALSE) == 0)
+        if (InstallDownloaded(m_downloader.GetHeaderRecord(), FALSE) == 0)
             m_downloader.SetHeaderRecord(nullptr);
         break;
     default:
