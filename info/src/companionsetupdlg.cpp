@@ -26,6 +26,7 @@ constexpr UINT kStrFailed = 37045;
 constexpr UINT kStrAskStop = 37263;
 constexpr UINT kStrSetupRunning = 37264;
 constexpr UINT kStrNoAddress = 37430;
+constexpr UINT kStrInstallerRefused = 37016;   // the installer differs from its published digest
 constexpr char kSection[] = "TarvelUS_Setup";
 
 CString Text(UINT id) {
@@ -184,6 +185,7 @@ int CCompanionSetupDlg::InstallDownloaded(CDownloadFileHeader* record, BOOL ask)
     IInstallServices* mgr = GetInstallServices();
     const int result = mgr ? mgr->RunCompanionInstaller(file, ask, this) : 0;
     if (result == 1) {
+        m_strHandedOver = file;
         WriteProgress("Setup");
         if (CWnd* w = GetDlgItem(IDC_SETUP_RUNNING))
             w->ShowWindow(SW_SHOW);
@@ -191,9 +193,19 @@ int CCompanionSetupDlg::InstallDownloaded(CDownloadFileHeader* record, BOOL ask)
     return result;
 }
 
-LRESULT CCompanionSetupDlg::OnSetupDone(WPARAM, LPARAM) {
+LRESULT CCompanionSetupDlg::OnSetupDone(WPARAM wParam, LPARAM) {
     if (!GetSafeHwnd())
         return 0;
+    if (wParam == 0) {
+        // The package failed its check: nothing was installed, so there is
+        // no page to open; the user is told and may download it again.
+        if (CWnd* w = GetDlgItem(IDC_SETUP_RUNNING))
+            w->ShowWindow(SW_HIDE);
+        CString text;
+        text.Format(Text(kStrInstallerRefused), m_strHandedOver.GetString());
+        ShowMessageStr(this, text, MB_ICONSTOP);
+        return 0;
+    }
     if (IFrameMgrServices* mgr = GetFrameMgrServices())
         if (ICompanionBridge* bridge = mgr->GetCompanion())
             bridge->OpenPage("01");

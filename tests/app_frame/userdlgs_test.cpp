@@ -490,17 +490,27 @@ TEST_F(UserCenter, TheCompanionsInstallerIsDownloadedThenHandedOver) {
     ASSERT_TRUE(mgr->ShowModelessDialog(setup, kCompanionSetupTemplate));
     EXPECT_STREQ(CCompanionSetupDlg::ReadProgress(), "NoFile");
     EXPECT_NE(setup->GetSafeHwnd(), nullptr);
+    asked.clear();
     clickStart();
-    CString percent;
-    for (int i = 0; i < 5000 && setup->GetSafeHwnd(); ++i) {
-        if (CWnd* w = setup->GetDlgItem(6653)) w->GetWindowText(percent);
+    for (int i = 0; i < 5000 && asked.empty(); ++i) {
         win32ui::PumpPendingMessages();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    ASSERT_NE(setup->GetSafeHwnd(), nullptr);
+    CString percent;
+    setup->GetDlgItemText(6653, percent);
     EXPECT_STREQ(percent, "100.00%");
-    EXPECT_EQ(setup->GetSafeHwnd(), nullptr) << "the bridge's end closes the dialog";
     EXPECT_STREQ(CCompanionSetupDlg::ReadProgress(), "End");
+    // These bytes are no package with a published digest: the user is told
+    // and the dialog stays for another try.
     const CString file = GetDownloadFolder() + "___TarvelUS.tgz";
+    ASSERT_EQ(asked.size(), 1u);
+    CString refused;
+    refused.Format(CStrUtil::LoadResourceString(37016), file.GetString());
+    EXPECT_EQ(asked[0].text, std::string(refused.GetString()));
+    EXPECT_FALSE(setup->GetDlgItem(6645)->IsWindowVisible());
+    DialogPicture(setup, "companionsetup-refused.png");
+    setup->DestroyWindow();
     ASSERT_TRUE(CQvcUtil::IsFile(file)) << file.GetString();
     std::string data, error;
     ASSERT_TRUE(win32::ReadWholeFile(win32::NativePath(file.GetString()), data, &error)) << error;
@@ -533,16 +543,23 @@ TEST_F(UserCenter, TheCompanionsPackageIsCheckedThenUnpackedAndRecorded) {
         std::ofstream(file, std::ios::binary) << packed;
         CCompanionSetupDlg::WriteProgress("Download");
         ASSERT_TRUE(mgr->ShowModelessDialog(setup, kCompanionSetupTemplate));
+        asked.clear();
         mgr->UpgradeTarvelUSInstall(file.string().c_str(), setup->GetSafeHwnd(), digestAt);
-        for (int i = 0; i < 5000 && setup->GetSafeHwnd(); ++i) {
+        for (int i = 0; i < 5000 && setup->GetSafeHwnd() && asked.empty(); ++i) {
             win32ui::PumpPendingMessages();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        EXPECT_EQ(setup->GetSafeHwnd(), nullptr) << "0x62B closes the set-up dialog";
         EXPECT_STREQ(CCompanionSetupDlg::ReadProgress(), "End");
         if (packed != good) {
+            EXPECT_NE(setup->GetSafeHwnd(), nullptr) << "a refused package leaves the dialog open";
+            ASSERT_EQ(asked.size(), 1u) << "and says so";
+            EXPECT_NE(asked[0].text.find("檢查碼不符"), std::string::npos) << asked[0].text;
             EXPECT_FALSE(fs::exists(installed)) << "nothing of a package that fails its check is written";
             EXPECT_EQ(fullPath(), "");
+            setup->DestroyWindow();
+        } else {
+            EXPECT_EQ(setup->GetSafeHwnd(), nullptr) << "0x62B of an installed companion closes the set-up dialog";
+            EXPECT_TRUE(asked.empty());
         }
     }
     EXPECT_EQ(fullPath(), (installed / "bin" / "sorvikus").string());
