@@ -100,7 +100,10 @@ void CCompanionSetupDlg::LoadRecord() {
 
 void CCompanionSetupDlg::OnStart() {
     const CString progress = ReadProgress();
-    if (progress.CompareNoCase("Download") == 0)
+    // A download runs: nothing more to start. "Download" left by one that no
+    // longer runs (it failed, its dialog was closed, or the program ended
+    // during it) would otherwise keep the companion from ever downloading.
+    if (progress.CompareNoCase("Download") == 0 && m_downloader.IsRunning())
         return;
     if (progress.CompareNoCase("Setup") == 0) {
         PostMessage(WM_COMMAND, IDCANCEL, 0);

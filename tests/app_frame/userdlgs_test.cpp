@@ -15,6 +15,7 @@
 #include "win32/registry.h"
 #include "zirevu/qvcutil.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -448,8 +449,12 @@ CString CompanionAddress() { return s_companionAddress; }
 // reported and leaves the state as it was.
 TEST_F(UserCenter, TheCompanionsInstallerIsDownloadedThenHandedOver) {
     const std::string bytes(30000, 'x');
+    std::atomic<bool> held{false};
+    std::atomic<int> fetches{0};
     sim::HttpServer server;
     server.Handle("/dl/TarvelUS.tgz", [&](const sim::HttpRequest&) {
+        ++fetches;
+        for (int i = 0; i < 2500 && held.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         sim::HttpResponse answer = sim::HttpResponse::Text(200, bytes, "application/octet-stream");
         answer.SetHeader("Last-Modified", "Tue, 05 Jan 2027 08:00:00 GMT");
         return answer;
@@ -480,9 +485,15 @@ TEST_F(UserCenter, TheCompanionsInstallerIsDownloadedThenHandedOver) {
     EXPECT_EQ(asked[0].text, std::string(CStrUtil::LoadResourceString(37045)));
     EXPECT_FALSE(stopEnabled());
     EXPECT_STREQ(CCompanionSetupDlg::ReadProgress(), "Download") << "a failed download leaves the state";
+    // "Download" left by a download that ended does not keep it from starting again.
     asked.clear();
     clickStart();
-    EXPECT_TRUE(asked.empty() && !setup->GetDownloader().IsRunning()) << "while \"Download\" the button does nothing";
+    for (int i = 0; i < 2500 && asked.empty(); ++i) {
+        win32ui::PumpPendingMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(asked.size(), 1u) << "a second try was made";
+    EXPECT_EQ(asked[0].text, std::string(CStrUtil::LoadResourceString(37045)));
     setup->DestroyWindow();
 
     s_companionAddress = (server.BaseUrl() + "/dl/TarvelUS.tgz").c_str();
@@ -491,7 +502,14 @@ TEST_F(UserCenter, TheCompanionsInstallerIsDownloadedThenHandedOver) {
     EXPECT_STREQ(CCompanionSetupDlg::ReadProgress(), "NoFile");
     EXPECT_NE(setup->GetSafeHwnd(), nullptr);
     asked.clear();
+    held = true;
     clickStart();
+    // While it runs: the stop button is on and the download button does nothing.
+    EXPECT_TRUE(setup->GetDownloader().IsRunning());
+    EXPECT_TRUE(stopEnabled());
+    EXPECT_STREQ(CCompanionSetupDlg::ReadProgress(), "Download");
+    clickStart();
+    held = false;
     for (int i = 0; i < 5000 && asked.empty(); ++i) {
         win32ui::PumpPendingMessages();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -500,6 +518,7 @@ TEST_F(UserCenter, TheCompanionsInstallerIsDownloadedThenHandedOver) {
     CString percent;
     setup->GetDlgItemText(6653, percent);
     EXPECT_STREQ(percent, "100.00%");
+    EXPECT_EQ(fetches.load(), 1) << "one download";
     EXPECT_STREQ(CCompanionSetupDlg::ReadProgress(), "End");
     // These bytes are no package with a published digest: the user is told
     // and the dialog stays for another try.
