@@ -4,6 +4,7 @@
 #include "common/frame/framemgrservices.h"
 #include "common/frame/companionbridge.h"
 #include "info/installservices.h"
+#include "info/installedapps.h"
 #include "common/base/appwnd.h"
 #include "kit/xtbutton.h"
 #include "qvlog/qvlog.h"
@@ -25,6 +26,7 @@ constexpr UINT kStrFailed = 37045;
 constexpr UINT kStrAskStop = 37263;
 constexpr UINT kStrSetupRunning = 37264;
 constexpr UINT kStrNoAddress = 37430;
+constexpr UINT kStrInstallerRefused = 37016;   // the installer differs from its published digest
 constexpr char kSection[] = "TarvelUS_Setup";
 
 CString Text(UINT id) {
@@ -98,7 +100,10 @@ void CCompanionSetupDlg::LoadRecord() {
 
 void CCompanionSetupDlg::OnStart() {
     const CString progress = ReadProgress();
-    if (progress.CompareNoCase("Download") == 0)
+    // A download runs: nothing more to start. "Download" left by one that no
+    // longer runs (it failed, its dialog was closed, or the program ended
+    // during it) would otherwise keep the companion from ever downloading.
+    if (progress.CompareNoCase("Download") == 0 && m_downloader.IsRunning())
         return;
     if (progress.CompareNoCase("Setup") == 0) {
         PostMessage(WM_COMMAND, IDCANCEL, 0);
@@ -110,11 +115,8 @@ void CCompanionSetupDlg::OnStart() {
     const CString address = CDownloadFileHeader::GetField(m_record.szPath, sizeof m_record.szPath);
     if (address.IsEmpty())
         return;
-    CString name = address.Mid(address.ReverseFind('/') + 1);
-    if (name.IsEmpty())
-        name = "TarvelUSSetup.exe";
     CString target;
-    if (!PrepareDownloadTarget(name, target)) {
+    if (!CInstalledApp::GetDownloadPath(m_record, target)) {
         CString text;
         text.Format("%s\n%s", Text(kStrNoFolder).GetString(), target.GetString());
         ShowMessageStr(this, text, MB_ICONSTOP);
@@ -168,7 +170,7 @@ LRESULT CCompanionSetupDlg::OnProgress(WPARAM wParam, LPARAM lParam) {
         m_downloader.CloseSession();
         if (CWnd* w = GetDlgItem(IDC_SETUP_STOP))
             w->EnableWindow(FALSE);
-        if (InstallDownloaded(&m_record, FALSE) == 0)
+        if (InstallDownloaded(m_downloader.GetHeaderRecord(), FALSE) == 0)
             m_downloader.SetHeaderRecord(nullptr);
         break;
     default:
@@ -186,6 +188,7 @@ int CCompanionSetupDlg::InstallDownloaded(CDownloadFileHeader* record, BOOL ask)
     IInstallServices* mgr = GetInstallServices();
     const int result = mgr ? mgr->RunCompanionInstaller(file, ask, this) : 0;
     if (result == 1) {
+        m_strHandedOver = file;
         WriteProgress("Setup");
         if (CWnd* w = GetDlgItem(IDC_SETUP_RUNNING))
             w->ShowWindow(SW_SHOW);
@@ -193,9 +196,19 @@ int CCompanionSetupDlg::InstallDownloaded(CDownloadFileHeader* record, BOOL ask)
     return result;
 }
 
-LRESULT CCompanionSetupDlg::OnSetupDone(WPARAM, LPARAM) {
+LRESULT CCompanionSetupDlg::OnSetupDone(WPARAM wParam, LPARAM) {
     if (!GetSafeHwnd())
         return 0;
+    if (wParam == 0) {
+        // The package failed its check: nothing was installed, so there is
+        // no page to open; the user is told and may download it again.
+        if (CWnd* w = GetDlgItem(IDC_SETUP_RUNNING))
+            w->ShowWindow(SW_HIDE);
+        CString text;
+        text.Format(Text(kStrInstallerRefused), m_strHandedOver.GetString());
+        ShowMessageStr(this, text, MB_ICONSTOP);
+        return 0;
+    }
     if (IFrameMgrServices* mgr = GetFrameMgrServices())
         if (ICompanionBridge* bridge = mgr->GetCompanion())
             bridge->OpenPage("01");

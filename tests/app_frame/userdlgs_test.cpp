@@ -6,13 +6,16 @@
 #include "app/managers/qvcmgr.h"
 #include "frame_fixture.h"
 #include "info/userdlgs.h"
+#include "keyboard.h"
 #include "kit/xttabctrl.h"
 #include "httpd/http_server.h"
 #include "package/package.h"
 #include "win32/commctrlex.h"
+#include "win32/files.h"
 #include "win32/registry.h"
 #include "zirevu/qvcutil.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -225,6 +228,47 @@ TEST_F(UserCenter, RightsDatesAndTicksStayAsTheRightsGiveThem) {
     EXPECT_EQ(rights->GetCategory(), 1) << "no entry chosen";
 }
 
+// With the mouse: a click on a tab shows its page, a click on an entry of the
+// rights page's category list lists that category; the version notes' list
+// neither follows the mouse nor takes a click.
+TEST_F(UserCenter, TheMouseChoosesTabsAndCategoriesButNotVersionNotes) {
+    ASSERT_TRUE(mgr->ShowModelessDialog(center, kUserCenterTemplate));
+    ASSERT_TRUE(center->SelectPage(0));
+    win32ui::PumpPendingMessages();
+    auto* rights = static_cast<CUserAuthDlg*>(center->GetPage(0));
+    CWnd* pager = rights->GetDlgItem(6682);
+    ASSERT_NE(pager, nullptr);
+    auto* categories = static_cast<CListBox*>(pager->GetDlgItem(6641));
+    ASSERT_NE(categories, nullptr);
+    CRect entry;
+    ASSERT_NE(categories->GetItemRect(1, &entry), LB_ERR);
+    ASSERT_TRUE(sorvik::test::ClickAt(categories->GetSafeHwnd(), entry.CenterPoint(), false));
+    EXPECT_EQ(rights->GetCategory(), 1) << "the news providers are listed";
+
+    auto* tabs = static_cast<CXTTabCtrl*>(center->GetDlgItem(6639));
+    ASSERT_NE(tabs, nullptr);
+    CRect tab;
+    ASSERT_TRUE(tabs->GetItemRect(1, &tab));
+    ASSERT_TRUE(sorvik::test::ClickAt(tabs->GetSafeHwnd(), tab.CenterPoint(), false));
+    EXPECT_EQ(center->GetCurrentPage(), 1);
+    CWnd* notes = center->GetPage(1);
+    ASSERT_TRUE(notes->IsWindowVisible());
+    CWnd* notesPager = notes->GetDlgItem(6540);
+    ASSERT_NE(notesPager, nullptr);
+    auto* modules = static_cast<CXTMenuListBox*>(CWnd::FromHandlePermanent(notesPager->GetDlgItem(6659)->GetSafeHwnd()));
+    ASSERT_NE(modules, nullptr);
+    ASSERT_EQ(modules->GetCount(), 2);
+    EXPECT_EQ(modules->GetItemData(0), reinterpret_cast<DWORD_PTR>(table->Find(1901))) << "each entry holds its record";
+    EXPECT_EQ(modules->GetItemData(1), reinterpret_cast<DWORD_PTR>(table->Find(1900)));
+    ASSERT_NE(modules->GetItemRect(0, &entry), LB_ERR);
+    const CPoint at = entry.CenterPoint();
+    modules->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    ASSERT_TRUE(sorvik::test::ClickAt(modules->GetSafeHwnd(), at, false));
+    EXPECT_EQ(modules->GetHotItem(), -1) << "no entry is lit under the mouse";
+    EXPECT_EQ(modules->GetCurSel(), LB_ERR) << "no entry is chosen by a click";
+    EXPECT_EQ(center->GetCurrentPage(), 1);
+}
+
 TEST_F(UserCenter, ColumnHeaderClicksSortUpThenDownAndUpAgainOnAnotherColumn) {
     ASSERT_TRUE(mgr->ShowModelessDialog(center, kUserCenterTemplate));
     CSizedListCtrl& list = center->GetVersionPage()->GetList();
@@ -397,6 +441,102 @@ TEST_F(UserCenter, CompanionSetupNeedsAnAddressAndStopsWhileItsInstallerRuns) {
     CCompanionSetupDlg::SetAddressSource(nullptr);
 }
 
+CString s_companionAddress;
+CString CompanionAddress() { return s_companionAddress; }
+
+// The download button fetches the companion's installer into the Download
+// folder, shows its progress and hands the file over; a failed download is
+// reported and leaves the state as it was.
+TEST_F(UserCenter, TheCompanionsInstallerIsDownloadedThenHandedOver) {
+    const std::string bytes(30000, 'x');
+    std::atomic<bool> held{false};
+    std::atomic<int> fetches{0};
+    sim::HttpServer server;
+    server.Handle("/dl/TarvelUS.tgz", [&](const sim::HttpRequest&) {
+        ++fetches;
+        for (int i = 0; i < 2500 && held.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        sim::HttpResponse answer = sim::HttpResponse::Text(200, bytes, "application/octet-stream");
+        answer.SetHeader("Last-Modified", "Tue, 05 Jan 2027 08:00:00 GMT");
+        return answer;
+    });
+    ASSERT_TRUE(server.Start());
+    CCompanionSetupDlg::SetAddressSource(&CompanionAddress);
+    CCompanionSetupDlg* setup = mgr->GetCompanionSetupDlg();
+    auto clickStart = [&] {
+        CWnd* start = setup->GetDlgItem(6657);
+        ASSERT_NE(start, nullptr);
+        CRect r;
+        start->GetClientRect(&r);
+        ASSERT_TRUE(sorvik::test::ClickAt(start->GetSafeHwnd(), r.CenterPoint(), false));
+    };
+    auto stopEnabled = [&] { return setup->GetDlgItem(6658)->IsWindowEnabled() != FALSE; };
+
+    s_companionAddress = (server.BaseUrl() + "/dl/missing.tgz").c_str();
+    CCompanionSetupDlg::WriteProgress("NoFile");
+    ASSERT_TRUE(mgr->ShowModelessDialog(setup, kCompanionSetupTemplate));
+    asked.clear();
+    clickStart();
+    EXPECT_STREQ(CCompanionSetupDlg::ReadProgress(), "Download");
+    for (int i = 0; i < 2500 && asked.empty(); ++i) {
+        win32ui::PumpPendingMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, std::string(CStrUtil::LoadResourceString(37045)));
+    EXPECT_FALSE(stopEnabled());
+    EXPECT_STREQ(CCompanionSetupDlg::ReadProgress(), "Download") << "a failed download leaves the state";
+    // "Download" left by a download that ended does not keep it from starting again.
+    asked.clear();
+    clickStart();
+    for (int i = 0; i < 2500 && asked.empty(); ++i) {
+        win32ui::PumpPendingMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(asked.size(), 1u) << "a second try was made";
+    EXPECT_EQ(asked[0].text, std::string(CStrUtil::LoadResourceString(37045)));
+    setup->DestroyWindow();
+
+    s_companionAddress = (server.BaseUrl() + "/dl/TarvelUS.tgz").c_str();
+    CCompanionSetupDlg::WriteProgress("NoFile");
+    ASSERT_TRUE(mgr->ShowModelessDialog(setup, kCompanionSetupTemplate));
+    EXPECT_STREQ(CCompanionSetupDlg::ReadProgress(), "NoFile");
+    EXPECT_NE(setup->GetSafeHwnd(), nullptr);
+    asked.clear();
+    held = true;
+    clickStart();
+    // While it runs: the stop button is on and the download button does nothing.
+    EXPECT_TRUE(setup->GetDownloader().IsRunning());
+    EXPECT_TRUE(stopEnabled());
+    EXPECT_STREQ(CCompanionSetupDlg::ReadProgress(), "Download");
+    clickStart();
+    held = false;
+    for (int i = 0; i < 5000 && asked.empty(); ++i) {
+        win32ui::PumpPendingMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_NE(setup->GetSafeHwnd(), nullptr);
+    CString percent;
+    setup->GetDlgItemText(6653, percent);
+    EXPECT_STREQ(percent, "100.00%");
+    EXPECT_EQ(fetches.load(), 1) << "one download";
+    EXPECT_STREQ(CCompanionSetupDlg::ReadProgress(), "End");
+    // These bytes are no package with a published digest: the user is told
+    // and the dialog stays for another try.
+    const CString file = GetDownloadFolder() + "___TarvelUS.tgz";
+    ASSERT_EQ(asked.size(), 1u);
+    CString refused;
+    refused.Format(CStrUtil::LoadResourceString(37016), file.GetString());
+    EXPECT_EQ(asked[0].text, std::string(refused.GetString()));
+    EXPECT_FALSE(setup->GetDlgItem(6645)->IsWindowVisible());
+    DialogPicture(setup, "companionsetup-refused.png");
+    setup->DestroyWindow();
+    ASSERT_TRUE(CQvcUtil::IsFile(file)) << file.GetString();
+    std::string data, error;
+    ASSERT_TRUE(win32::ReadWholeFile(win32::NativePath(file.GetString()), data, &error)) << error;
+    EXPECT_EQ(data, bytes);
+    CCompanionSetupDlg::SetAddressSource(nullptr);
+}
+
 // The companion's package is installed only when it matches the digest
 // published beside it; the set-up dialog is told when the run has ended.
 TEST_F(UserCenter, TheCompanionsPackageIsCheckedThenUnpackedAndRecorded) {
@@ -422,16 +562,23 @@ TEST_F(UserCenter, TheCompanionsPackageIsCheckedThenUnpackedAndRecorded) {
         std::ofstream(file, std::ios::binary) << packed;
         CCompanionSetupDlg::WriteProgress("Download");
         ASSERT_TRUE(mgr->ShowModelessDialog(setup, kCompanionSetupTemplate));
+        asked.clear();
         mgr->UpgradeTarvelUSInstall(file.string().c_str(), setup->GetSafeHwnd(), digestAt);
-        for (int i = 0; i < 5000 && setup->GetSafeHwnd(); ++i) {
+        for (int i = 0; i < 5000 && setup->GetSafeHwnd() && asked.empty(); ++i) {
             win32ui::PumpPendingMessages();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        EXPECT_EQ(setup->GetSafeHwnd(), nullptr) << "0x62B closes the set-up dialog";
         EXPECT_STREQ(CCompanionSetupDlg::ReadProgress(), "End");
         if (packed != good) {
+            EXPECT_NE(setup->GetSafeHwnd(), nullptr) << "a refused package leaves the dialog open";
+            ASSERT_EQ(asked.size(), 1u) << "and says so";
+            EXPECT_NE(asked[0].text.find("檢查碼不符"), std::string::npos) << asked[0].text;
             EXPECT_FALSE(fs::exists(installed)) << "nothing of a package that fails its check is written";
             EXPECT_EQ(fullPath(), "");
+            setup->DestroyWindow();
+        } else {
+            EXPECT_EQ(setup->GetSafeHwnd(), nullptr) << "0x62B of an installed companion closes the set-up dialog";
+            EXPECT_TRUE(asked.empty());
         }
     }
     EXPECT_EQ(fullPath(), (installed / "bin" / "sorvikus").string());

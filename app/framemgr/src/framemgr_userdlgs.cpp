@@ -255,14 +255,15 @@ void CFrameMgr::UpgradeTarvelUSInstall(const CString& path, HWND notify, const C
                 digest = CString(std::string(session.GetBody(), std::min<size_t>(session.GetBodyLength(), 64)).c_str());
             session.Close();
             CString why;
-            if (InstallCompanionPackage(path, digest, why))
+            const BOOL installed = InstallCompanionPackage(path, digest, why);
+            if (installed)
                 Log().Write(QVLOG_INFO, "the companion is installed from %s", path.GetString());
             else
                 Log().Write(QVLOG_ERROR, "the companion's package %s is not installed: %s", path.GetString(),
                             why.GetString());
             WritePrivateProfileString("TarvelUS_Setup", "Progress", "End", status);
             if (notify && ::IsWindow(notify))
-                ::PostMessage(notify, WM_COMPANION_SETUP_DONE, 0, 0);
+                ::PostMessage(notify, WM_COMPANION_SETUP_DONE, installed ? 1 : 0, 0);
         }).detach();
     } catch (...) {
         Log().Write(QVLOG_ERROR, "CFrameMgr::UpgradeTarvelUSInstall Thread init fail!!");

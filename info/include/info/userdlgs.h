@@ -27,7 +27,8 @@ inline constexpr UINT kUserVerTemplate = 377;
 inline constexpr UINT kUserUpTemplate = 378;
 inline constexpr UINT kLoginFailTemplate = 385;
 inline constexpr UINT kCompanionSetupTemplate = 518;
-// Posted by the companion bridge when the companion's installer has ended.
+// Posted by the companion bridge when the companion's installer has ended
+// (wParam 1 when the companion was installed, 0 when its package was refused).
 inline constexpr UINT WM_COMPANION_SETUP_DONE = 0x62B;
 // The login service's notice to the user centre (wParam 5: a version check
 // answered, lParam 1 when an update was offered).
@@ -272,5 +273,6 @@ private:
     std::unique_ptr<CXTButton> m_pStop;
     CAsyncHttpDownloader m_downloader;
     CDownloadFileHeader m_record;
+    CString m_strHandedOver;   // the installer last handed to the bridge
     unsigned m_nTotal = 0;
 };

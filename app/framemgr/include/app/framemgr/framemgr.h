@@ -659,7 +659,8 @@ public:
     // published at `digestAddress` (empty: the companion's download address
     // followed by ".sha256") and unpacked into CompanionFolder(), the
     // companion's program recorded as its "FullPath", "End", and 0x62B to
-    // `notify`. Nothing of a package that fails its check is written.
+    // `notify` (wParam 1 installed, 0 refused). Nothing of a package that
+    // fails its check is written.
     void UpgradeTarvelUSInstall(const CString& path, HWND notify, const CString& digestAddress = CString());
     // Where the companion is installed: the "TarvelUS" folder of the home
     // folder (native path).
