@@ -320,14 +320,38 @@ protected:
     BOOL CreateQuoteStrip() override { return FALSE; }
 };
 
-// Without its quote strip the pop-up is not made; with it, the strip is
-// child 1002 over the chart.
-TEST_F(FloatingSymbolWindow, NoQuoteStripNoPopup) {
+// Without its quote strip the chart is not kept: the pop-up shows an empty
+// client, and its caption, fading and close button work as usual. With the
+// strip, the strip is child 1002 over the chart.
+TEST_F(FloatingSymbolWindow, WithoutItsChartThePopupHasAnEmptyClient) {
     PopupWithoutStrip broken(mgr);
-    EXPECT_FALSE(broken.Create(mgr));
-    EXPECT_EQ(broken.GetSafeHwnd(), nullptr);
+    ASSERT_TRUE(broken.Create(mgr));
+    ASSERT_NE(broken.GetSafeHwnd(), nullptr);
     EXPECT_EQ(broken.GetChart(), nullptr);
     EXPECT_EQ(broken.GetStrip(), nullptr);
+    EXPECT_EQ(broken.GetDlgItem(CMiniChartPopupDlg::kChartId), nullptr) << "no chart window left behind";
+    broken.SetColorScheme(main->GetColorSet());
+    broken.SetSymbol("2330.TW");
+    const std::string caption = broken.GetCaption().GetString();
+    EXPECT_EQ(caption.substr(caption.size() - 6), "(2330)") << caption;
+    broken.SetWindowPos(&CWnd::wndTopMost, 100, 100, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    ASSERT_TRUE(broken.IsWindowVisible());
+    broken.SetFadeLimit(3);
+    CRect rect;
+    broken.GetWindowRect(&rect);
+    broken.RunFadeStep(CPoint(rect.right + 400, rect.bottom + 400));
+    EXPECT_EQ(broken.GetAlpha(), 229);
+    EXPECT_EQ(mini->GetTransparency(), 229);
+    broken.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const char* folder = std::getenv("SORVIK_FRAME_PICTURES");
+    const std::string picture =
+        (std::filesystem::path(folder ? folder : home.str()) / "mini-floating-symbol-empty.png").string();
+    EXPECT_TRUE(win32ui::RenderWindowToPng(broken.GetSafeHwnd(), picture.c_str()));
+    const CPoint close = broken.GetCloseRect().CenterPoint();
+    win32ui::SimulateMouse(broken.GetSafeHwnd(), WM_LBUTTONDOWN, close.x, close.y, MK_LBUTTON);
+    win32ui::PumpPendingMessages();
+    EXPECT_FALSE(broken.IsWindowVisible());
+    broken.DestroyWindow();
 
     CMiniChartPopupDlg whole(mgr);
     ASSERT_TRUE(whole.Create(mgr));

@@ -471,6 +471,23 @@ TEST_F(StrategyTrack, AnEditChangesTheRowAndTheHistoryRecord) {
     EXPECT_DOUBLE_EQ(edited.Price.ToDouble(), 10.0) << "no negative entry price";
     page.CommitCell(&rec, 1, 12.5);
     EXPECT_DOUBLE_EQ(edited.Price.ToDouble(), 12.5);
+    // What the copy cannot take, the cell does not keep: it shows the copy.
+    auto* priceCell = dynamic_cast<CXTPReportRecordItemText*>(rec.GetItem(1));
+    auto* volCell = dynamic_cast<CXTPReportRecordItemText*>(rec.GetItem(2));
+    ASSERT_TRUE(priceCell && volCell);
+    struct Typed {
+        int column;
+        double value;
+        const char *price, *vol;
+    } typed[] = {{1, std::nan(""), "12.50", "3"}, {2, std::nan(""), "12.50", "3"}, {1, -1, "12.50", "3"}};
+    for (const Typed& t : typed) {
+        (t.column == 1 ? priceCell : volCell)->SetValue("abc");
+        page.CommitCell(&rec, t.column, t.value);
+        EXPECT_STREQ(priceCell->GetValue().GetString(), t.price) << t.column;
+        EXPECT_STREQ(volCell->GetValue().GetString(), t.vol) << t.column;
+    }
+    EXPECT_DOUBLE_EQ(edited.Price.ToDouble(), 12.5);
+    EXPECT_EQ(edited.Vol, 3);
 
     edited.profitTarget = 2000;
     edited.lossLimit = 300;

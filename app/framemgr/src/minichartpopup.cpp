@@ -329,15 +329,7 @@ CMiniChartPopupDlg::~CMiniChartPopupDlg() {
     if (GetSafeHwnd()) DestroyWindow();
 }
 
-BOOL CMiniChartPopupDlg::Create(CWnd* parent) {
-    if (!CDialog::Create(kTemplateId, parent)) return FALSE;
-    if (m_pChart && m_pStrip) return TRUE;
-    // A pop-up without its chart or its quote strip is not kept.
-    DestroyWindow();
-    m_pStrip.reset();
-    m_pChart.reset();
-    return FALSE;
-}
+BOOL CMiniChartPopupDlg::Create(CWnd* parent) { return CDialog::Create(kTemplateId, parent); }
 
 BOOL CMiniChartPopupDlg::CreateQuoteStrip() {
     auto strip = std::make_unique<CMiniTarvelQuoteStrip>();
@@ -367,7 +359,14 @@ BOOL CMiniChartPopupDlg::OnInitDialog() {
                       this, kChartId)) {
         chart->SetColorScheme(m_pScheme);
         m_pChart = std::move(chart);
-        if (CreateQuoteStrip()) PlaceChart();
+        // The strip belongs to the chart: without it the chart is not kept
+        // either, and the pop-up goes on with an empty client.
+        if (CreateQuoteStrip()) {
+            PlaceChart();
+        } else {
+            m_pChart->DestroyWindow();
+            m_pChart.reset();
+        }
     }
     SetTimer(kFadeTimer, kFadeTimerMs, nullptr);
     if (g_pStockMgr) g_pStockMgr->AddNotifyWnd(m_hWnd);
@@ -610,6 +609,16 @@ void CMiniChartPopupDlg::DrawFrame(CDC* dc, const CRect& client) {
     dc->FillSolidRect(client.left, client.top, kFrame, client.Height(), border);
     dc->FillSolidRect(client.right - kFrame, client.top, kFrame, client.Height(), border);
     // The band under the chart's left and right edge keep the gradient.
+    if (!m_pChart) {
+        // No chart: an empty client inside the frame.
+        CRect inside(kFrame, kFrame + kCaption, client.right - kFrame, client.bottom - kFrame);
+        if (inside.right > inside.left && inside.bottom > inside.top) {
+            if (m_pScheme)
+                CDrawFunc::DrawGradientFill(dc, inside, m_pScheme->GetColor(435), m_pScheme->GetColor(436), 0);
+            else
+                dc->FillSolidRect(&inside, ::GetSysColor(COLOR_3DFACE));
+        }
+    }
     if (!m_pScheme) return;
     CRect band(kFrame, kFrame, client.right - kFrame, kFrame + kCaption);
     if (band.right < band.left) band.right = band.left;

@@ -162,20 +162,23 @@ BOOL CStrategyRecordEditSetting::OnSetActive() {
 
 void CStrategyRecordEditSetting::CommitCell(CStockTradeRec* pRow, int nColumn, double dValue) {
     COrder* leg = pRow ? pRow->GetOrder() : nullptr;
-    if (!leg || !std::isfinite(dValue))
+    if (!leg || (nColumn != 1 && nColumn != 2))
         return;
-    if (nColumn == 1) {
-        // Entry prices are not negative.
-        if (dValue >= 0)
-            leg->Price = VTPrice::FromDouble(dValue);
-    } else if (nColumn == 2) {
-        if (dValue > 0)
-            leg->BS = VT_BS_BUY;
-        else if (dValue < 0)
-            leg->BS = VT_BS_SELL;
-        leg->Vol = static_cast<std::int64_t>(std::min(std::fabs(std::trunc(dValue)), 1.0e9));
+    // A text that is no number changes nothing.
+    if (std::isfinite(dValue)) {
+        if (nColumn == 1) {
+            // Entry prices are not negative.
+            if (dValue >= 0)
+                leg->Price = VTPrice::FromDouble(dValue);
+        } else {
+            if (dValue > 0)
+                leg->BS = VT_BS_BUY;
+            else if (dValue < 0)
+                leg->BS = VT_BS_SELL;
+            leg->Vol = static_cast<std::int64_t>(std::min(std::fabs(std::trunc(dValue)), 1.0e9));
+        }
     }
-    // The cell shows what the copy holds.
+    // The cell shows what the copy holds (also after a refused text).
     if (auto* cell = dynamic_cast<CXTPReportRecordItemText*>(pRow->GetItem(nColumn))) {
         CString text;
         if (nColumn == 1)

@@ -150,7 +150,8 @@ public:
     ~CMiniChartPopupDlg() override;
 
     // Creates the window, hidden, owned by `parent` (the frame manager).
-    // FALSE, and no window, when its chart or its quote strip cannot be made.
+    // When its chart (with the quote strip over it) cannot be made, the
+    // pop-up has an empty client; caption and fading work as usual.
     BOOL Create(CWnd* parent);
 
     // The chart shows the symbol; the caption becomes "name(code)" with the
@@ -218,7 +219,8 @@ public:
     static constexpr int kTradeContextOrder = -11;
 
 protected:
-    // Makes the quote strip over the chart (id 1002).
+    // Makes the quote strip over the chart (id 1002); without it the chart
+    // is not kept.
     virtual BOOL CreateQuoteStrip();
     DECLARE_MESSAGE_MAP()
 
