@@ -2397,6 +2397,24 @@ TEST_F(MiniTrade, AGroupChosenInTheListTabFillsTheGrid) {
     for (const QuoteRowEntry& row : user->GetPane()->GetRows())
         if (!row.text.IsEmpty()) rows.emplace_back(row.text.GetString());
     EXPECT_EQ(rows, (std::vector<std::string>{"1101.TW", "2317.TW"}));
+    EXPECT_EQ(std::string(user->GetModeData()->GetActiveSymbolID().GetString()), "1101.TW")
+        << "the group's first symbol is the grid's";
+    // A group without symbols leaves the grid empty and sends it no symbol.
+    ASSERT_TRUE(lists->AddSymbolList("MTNONE", LISTTYPE_USER, "空白", "", 0));
+    strip->SendMessage(WM_COMMAND, MAKEWPARAM(CMiniTradeUDQuoteWnd::kGroupCombo, CBN_DROPDOWN), from);
+    const int empty = combo->FindStringExact(-1, "空白");
+    ASSERT_GE(empty, 0);
+    combo->SetCurSel(empty);
+    strip->SendMessage(WM_COMMAND, MAKEWPARAM(CMiniTradeUDQuoteWnd::kGroupCombo, CBN_SELENDOK), from);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(std::string(user->GetModeData()->GetListID(0)->GetID()), "MTNONE");
+    int symbols = 0;
+    for (const QuoteRowEntry& row : user->GetPane()->GetRows())
+        if (!row.text.IsEmpty()) ++symbols;
+    EXPECT_EQ(symbols, 0);
+    EXPECT_EQ(std::string(user->GetModeData()->GetActiveSymbolID().GetString()), "1101.TW")
+        << "no symbol sent: the last one stays";
+    EXPECT_TRUE(lists->RemoveSymbolList("MTNONE", LISTTYPE_USER));
     EXPECT_TRUE(lists->RemoveSymbolList("MTPICK", LISTTYPE_USER));
 }
 
