@@ -538,6 +538,108 @@ TEST_F(StrategyCards, TheWizardCardTakesAViewItsDetailAndSendsTheResultOnFinish)
 }
 
 
+// The detail page's inputs: defaults from the rule's quotes, and the checks
+// that keep the user on the page (low above high, a value outside 1-99999,
+// a price above the underlying's where it may not be) with their messages
+// and the focus in the box at fault; a price at the underlying's goes on.
+TEST_F(StrategyCards, TheWizardDetailPageChecksItsInputsBeforeGoingOn) {
+    const int card = CardOf("CRule33");
+    ASSERT_GE(card, 0);
+    CRuleBase* rule = view_->GetCard(card)->GetRule();
+    ASSERT_NE(rule, nullptr);
+    const double underlying = rule->GetUnderlyingPrice();
+    const double atm = rule->GetAtTheMoneyStrike(0);
+    ASSERT_NE(underlying, RULE_UNKNOWN_PRICE);
+    ASSERT_NE(atm, RULE_UNKNOWN_PRICE);
+    const int u = static_cast<int>(underlying);
+    auto text = [](UINT id) {
+        CString s;
+        s.LoadString(id);
+        return std::string(s.GetString());
+    };
+    CString above;
+    above.Format(text(63568).c_str(), u);
+    struct Case {
+        int item;
+        const char* values[3];   // null: the box keeps its default
+        std::string message;     // empty: goes on to the result page
+        UINT focus;
+    };
+    const std::string uText = std::to_string(u), uAbove = std::to_string(u + 1);
+    const Case cases[] = {
+        {1, {nullptr, "9500", "9400"}, text(63567), 1122},
+        {1, {"0", "9400", "9500"}, "*range*", 1121},
+        {4, {uAbove.c_str(), nullptr, nullptr}, above.GetString(), 1121},
+        {4, {uText.c_str(), nullptr, nullptr}, "", 0},
+    };
+    int checked = 0;
+    auto act = [&](const win32ui::DialogEvent& e) {
+        auto* sheet = dynamic_cast<C3VPropertySheet*>(e.dialog);
+        ASSERT_NE(sheet, nullptr);
+        win32ui::ClickDlgItem(e.hDlg, ID_WIZNEXT);
+        auto* detail = dynamic_cast<CTDetailPropertyPage*>(sheet->GetActivePage());
+        ASSERT_NE(detail, nullptr);
+        auto select = [&](int item) {
+            for (int i = 0; i < detail->GetList().GetItemCount(); ++i)
+                detail->GetList().SetItemState(i, 0, LVIS_SELECTED);
+            detail->GetList().SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        };
+        auto box = [&](int n) {
+            CString s;
+            detail->GetSpin(n).GetWindowText(s);
+            return std::string(s.GetString());
+        };
+        // Days and a range: 5 days, the at-the-money strike of the first month +-100.
+        select(1);
+        EXPECT_EQ(box(0), "5");
+        EXPECT_EQ(box(1), std::to_string(static_cast<int>(atm - 100)));
+        EXPECT_EQ(box(2), std::to_string(static_cast<int>(atm + 100)));
+        // A price at or below the underlying's starts at the underlying's price.
+        select(4);
+        EXPECT_EQ(box(0), uText);
+        for (const Case& c : cases) {
+            select(c.item);
+            for (int n = 0; n < 3; ++n)
+                if (c.values[n])
+                    detail->GetSpin(n).SetWindowText(c.values[n]);
+            boxTexts_.clear();
+            win32ui::ClickDlgItem(e.hDlg, ID_WIZNEXT);
+            if (c.message.empty()) {
+                EXPECT_TRUE(boxTexts_.empty());
+                EXPECT_NE(dynamic_cast<C3VResultPropertyPage*>(sheet->GetActivePage()), nullptr);
+                EXPECT_EQ(sheet->GetState().GetSubChoice(), c.item);
+                EXPECT_EQ(sheet->GetState().GetInputs().price, u);
+                ++checked;
+                break;
+            }
+            EXPECT_EQ(sheet->GetActivePage(), detail) << c.message;
+            ASSERT_EQ(boxTexts_.size(), 1u) << c.message;
+            if (c.message == "*range*")
+                EXPECT_NE(boxTexts_[0].find("99999"), std::string::npos) << boxTexts_[0];
+            else
+                EXPECT_EQ(boxTexts_[0], c.message);
+            EXPECT_EQ(::GetFocus(), detail->GetDlgItem(static_cast<int>(c.focus))->GetSafeHwnd()) << c.message;
+            // Low above high holds Back too.
+            if (c.focus == 1122) {
+                boxTexts_.clear();
+                win32ui::ClickDlgItem(e.hDlg, ID_WIZBACK);
+                EXPECT_EQ(sheet->GetActivePage(), detail);
+                EXPECT_EQ(boxTexts_.size(), 1u);
+            }
+            ++checked;
+        }
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    };
+    {
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, act);
+        view_->RunCardCommand(740 + 2 * static_cast<UINT>(card));
+        win32ui::PumpPendingMessages();
+    }
+    EXPECT_EQ(checked, 4);
+    EXPECT_EQ(deal_->GetLegCount(), 0) << "cancelled: nothing sent";
+}
+
+
 // The style the market table recommends is marked on exactly one style button
 // of the result page, in full (the mark fits beside the style's name), and
 // stays single however often the page marks it; quote notifications only

@@ -13,6 +13,7 @@
 #include "trade/strategy/strategyhistory.h"
 
 #include "kit/xtpreportcolumn.h"
+#include "kit/xtpreportpaintmanager.h"
 #include "kit/xtpreportrecorditem.h"
 #include "kit/xtpreportrow.h"
 #include "qvcommon/qvcommon.h"
@@ -390,6 +391,20 @@ TEST_F(StrategyTrack, ProfitAndLossColoursAndStatusFollowTheLimits) {
     }
     SetProfitLossColors(nullptr, 1, 1, 1);
     FormatLimitStatus(nullptr, 1, 1, 1);
+
+    // The status texts, with a four-digit limit, fit the tree's column in
+    // the report's own font.
+    CDatReportCtrl* tree = view_->GetReport();
+    ASSERT_TRUE(tree && tree->GetColumns() && tree->GetPaintManager());
+    CXTPReportColumn* column = tree->GetColumns()->Find(STRATEGYTRACK_COL_STATUS);
+    ASSERT_NE(column, nullptr);
+    CClientDC dc(tree);
+    CFont* old = dc.SelectObject(tree->GetPaintManager()->GetTextFont());
+    for (UINT id : {63692u, 63693u, 63694u}) {
+        const CString text = Str(id) + (id == 63692u ? "" : "5000");
+        EXPECT_LE(dc.GetTextExtent(text).cx + 8, column->GetWidth()) << text.GetString();
+    }
+    dc.SelectObject(old);
 }
 
 TEST_F(StrategyTrack, UntickedStrategiesLeaveTheAnalysisAndComeBack) {

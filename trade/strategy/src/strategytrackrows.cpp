@@ -105,7 +105,9 @@ const SorvikFieldReport kTrackColumns[STRATEGYTRACK_COL_COUNT] = {
     {RUNTIME_CLASS(CDatReportCol), STRATEGYTRACK_COL_DELETE, 63688, 38, -1, 0, kCentre, 0, 1, 0},
     {RUNTIME_CLASS(CDatReportCol), STRATEGYTRACK_COL_AGAIN, 63689, 38, -1, 0, kCentre, 0, 1, 0},
     {RUNTIME_CLASS(CDatReportCol), STRATEGYTRACK_COL_REVERSE, 63690, 38, -1, 0, kCentre, 0, 1, 0},
-    {RUNTIME_CLASS(CDatReportCol), STRATEGYTRACK_COL_STATUS, 63691, 70, -1, 0, kLeft, 0, 1, 0},
+    // Wide enough for the target or loss text with a four-digit limit in
+    // the report's font.
+    {RUNTIME_CLASS(CDatReportCol), STRATEGYTRACK_COL_STATUS, 63691, 100, -1, 0, kLeft, 0, 1, 0},
 };
 
 } // namespace

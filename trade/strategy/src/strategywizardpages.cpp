@@ -133,8 +133,13 @@ CTDetailPropertyPage::CTDetailPropertyPage(C3VWizardState* pState, CRuleBase* pR
 void CTDetailPropertyPage::DoDataExchange(CDataExchange* pDX) {
     CPropertyPage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_3V_LEGS, m_list);
-    for (int i = 0; i < 3; ++i)
-        DDX_Control(pDX, static_cast<int>(kSpinIds[i]), m_spin[i]);
+    for (int i = 0; i < 3; ++i) {
+        const int id = static_cast<int>(kSpinIds[i]);
+        // Bound first as a plain box, so that it keeps its look (no arrows).
+        DDX_Control(pDX, id, m_spin[i]);
+        DDX_SpinBox(pDX, id, m_spin[i], 1, 99999, 0, m_nValue[i]);
+        DDV_MinMaxSpinBox(pDX, id, m_spin[i], 1, 99999, 0, m_nValue[i]);
+    }
 }
 
 BOOL CTDetailPropertyPage::OnInitDialog() {
