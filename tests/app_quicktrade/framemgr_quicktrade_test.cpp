@@ -294,6 +294,13 @@ TEST_F(FrameQuickTrade, TheRecordsAreWrittenAtALogoutAndReadAtALogin) {
     mgr->GetQuickTradeRecord(4)->GetLastStock(symbol, deal);
     EXPECT_EQ(std::string(symbol.GetString()), "2330");
     EXPECT_EQ(deal, 0);
+
+    // The login of another service without a logout between reads the file
+    // again, after writing what was changed since the last read.
+    mgr->GetQuickTradeRecord(2)->SetFontSize(2);
+    mgr->ApplyLoginState(FRAMEMGR_LOGGED_IN, "S2");
+    EXPECT_EQ(mgr->GetQuickTradeRecord(2)->GetFontSize(), 2);
+    EXPECT_NE(ReadFile(file).find("<ColorSet FontSize='2' >"), std::string::npos);
 }
 
 TEST_F(FrameQuickTrade, TheFrameManagerGoingWritesTheOpenDialogsPlaces) {

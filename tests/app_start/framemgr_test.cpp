@@ -332,6 +332,55 @@ TEST_F(FrameMgrFrames, BasketDialogTogglesAndTheStoreIsReadAndSaved) {
     EXPECT_TRUE(mgr_->GetBucketOrderMgr()->IsTabNameUsed("收盤前", 0, "X"));
 }
 
+// The session's login names no trading service; the service's login that
+// follows reads the basket again (only then are its accounts there to
+// complete the orders), keeping what was changed in between. The same login
+// reported again, by another frame, reads nothing.
+int g_basketReloads = 0;
+
+LRESULT CALLBACK BasketReloadProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_BUCKET_SYNC) {
+        if (reinterpret_cast<const BucketSyncData*>(wp)->code == BUCKET_TABS_RELOADED)
+            ++g_basketReloads;
+        return 0;
+    }
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+TEST_F(FrameMgrFrames, ATradingServicesLoginAfterTheSessionsReadsTheBasketAgain) {
+    std::string folder = GetQvcPathMgr().GetUserDataDir().GetString();
+    ASSERT_FALSE(folder.empty());
+    for (char& c : folder)
+        if (c == '\\')
+            c = '/';
+    std::filesystem::create_directories(folder);
+    WNDCLASS wc {};
+    wc.lpfnWndProc = BasketReloadProc;
+    wc.lpszClassName = "BasketReloadCount";
+    RegisterClass(&wc);
+    HWND wnd = CreateWindowEx(0, "BasketReloadCount", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(wnd, nullptr);
+    CBucketOrderMgr* store = mgr_->GetBucketOrderMgr();
+    ASSERT_NE(store, nullptr);
+    store->RegisterWnd(wnd);
+    g_basketReloads = 0;
+    mgr_->ApplyLoginState(FRAMEMGR_LOGGED_IN, "");  // the session's login
+    EXPECT_EQ(g_basketReloads, 1);
+    ASSERT_NE(store->AddTab(nullptr, "X", 0, 0, "盤中"), nullptr);
+    mgr_->ApplyLoginState(FRAMEMGR_LOGGED_IN, "tshld");  // the trading service's
+    EXPECT_EQ(g_basketReloads, 2);
+    EXPECT_TRUE(store->IsTabNameUsed("盤中", 0, "X")) << "saved before it was read again";
+    mgr_->ApplyLoginState(FRAMEMGR_LOGGED_IN, "tshld");
+    mgr_->ApplyLoginState(FRAMEMGR_LOGGED_IN, "");
+    EXPECT_EQ(g_basketReloads, 2) << "the same login, from another frame";
+    mgr_->ApplyLoginState(FRAMEMGR_LOGGED_OUT, "tshld");
+    mgr_->ApplyLoginState(FRAMEMGR_LOGGED_IN, "tshld");
+    EXPECT_EQ(g_basketReloads, 3);
+    EXPECT_TRUE(store->IsTabNameUsed("盤中", 0, "X")) << "saved at the logout";
+    store->UnregisterWnd(wnd);
+    DestroyWindow(wnd);
+}
+
 // A trading service's login with no companion bridge: there is nothing to
 // download, and the log says so.
 TEST_F(FrameMgrFrames, ATradeLoginWithoutTheCompanionBridgeLogsNoDownload) {

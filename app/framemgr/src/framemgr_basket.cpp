@@ -80,14 +80,25 @@ LRESULT CFrameMgr::OnToggleBasketMsg(WPARAM, LPARAM lParam) {
 void CFrameMgr::ApplyBasketLoginState(int state, LPCSTR service) {
     if (state != FRAMEMGR_LOGGED_OUT && state != FRAMEMGR_LOGGED_IN)
         return;
-    // Every main frame reports the same change: it acts once.
-    if (state == m_nBasketLogin)
+    const CString name = service ? service : "";
+    const BOOL loggedIn = state == FRAMEMGR_LOGGED_IN;
+    // Every main frame reports the same change: it acts once. A logged-in
+    // state that now names a trading service (the session's login came
+    // first and named none) is that service's login: the orders' accounts
+    // can be completed only now.
+    if (state == m_nBasketLogin && (!loggedIn || name.IsEmpty() || name == m_strBasketService))
         return;
     const BOOL wasLoggedIn = m_nBasketLogin == FRAMEMGR_LOGGED_IN;
     m_nBasketLogin = state;
-    const BOOL loggedIn = state == FRAMEMGR_LOGGED_IN;
+    if (!loggedIn)
+        m_strBasketService.Empty();
+    else if (!name.IsEmpty())
+        m_strBasketService = name;
     if (m_pBucketStore) {
         if (loggedIn) {
+            // Read anew, keeping what was changed since the last read.
+            if (wasLoggedIn)
+                m_pBucketStore->Save();
             const CString folder = GetQvcPathMgr().GetUserDataDir();
             if (!folder.IsEmpty())
                 m_pBucketStore->Load(folder);

@@ -185,6 +185,9 @@ void CFrameMgr::ApplyQuickTradeLoginState(int state, LPCSTR service) {
         dlg->SetConnectionState(nullptr, connected);
     }
     if (connected) {
+        // Another service's login without a logout between: what was
+        // changed since the last read is written before the file is read.
+        if (wasLoggedIn) SaveQuickTradeBars();
         LoadQuickTradeBars();
         return;
     }

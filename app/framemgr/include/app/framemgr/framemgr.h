@@ -492,7 +492,10 @@ public:
     // after showing it when `show` is set. Returns 1.
     LRESULT ForwardToBasketWindow(UINT message, WPARAM wParam, LPARAM lParam, CWnd* frame, BOOL show) override;
     // A trading-service login or logout: the store is read again (login) or
-    // saved (logout), and the dialog hides and follows the state.
+    // saved (logout), and the dialog hides and follows the state. The login
+    // of a trading service that follows the session's login (which names no
+    // service) reads the store once more, after saving it: only then does
+    // the service offer the accounts that complete the orders read.
     void ApplyBasketLoginState(int state, LPCSTR service);
     void DestroyBasket();
     LRESULT OnToggleBasketMsg(WPARAM wParam, LPARAM lParam);
@@ -1197,6 +1200,7 @@ protected:
     std::unique_ptr<CBucketOrderMgr> m_pBucketStore;
     CBucketHostDlg* m_pBasketDlg = nullptr;         // owned, made on first use
     int m_nBasketLogin = -1;                        // last trade login state acted on
+    CString m_strBasketService;                     // and the service read for
 
     DECLARE_MESSAGE_MAP()
 };
