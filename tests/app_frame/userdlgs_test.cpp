@@ -3,6 +3,7 @@
 // be ticked, the version pages on the installed-application table; the
 // login-failure and companion set-up dialogs.
 #include "info/installedapps.h"
+#include "app/managers/mgrqvs.h"
 #include "app/managers/qvcmgr.h"
 #include "frame_fixture.h"
 #include "info/userdlgs.h"
@@ -267,6 +268,34 @@ TEST_F(UserCenter, TheVersionListDownloadsStopsAndReportsItsEnd) {
     EXPECT_STREQ(text, "100.00%");
     EXPECT_EQ(us->m_header.nState, 2);
     DialogPicture(center, "usercenter-downloaded.png");
+}
+
+// The version check button asks the login service as the user's own
+// check; its answer is told on the shown page, once per check.
+TEST_F(UserCenter, TheVersionCheckButtonHearsItsAnswer) {
+    MgrQvs* qvs = GetMgrQvs();
+    ASSERT_NE(qvs, nullptr);
+    qvs->ClearVersionCheck();
+    ::SendMessage(mgrHwnd, WM_COMMAND, 1921, 0);
+    center->SelectPage(2);
+    win32ui::PumpPendingMessages();
+    CUserVerDlg* versions = center->GetVersionPage();
+    ASSERT_NE(versions, nullptr);
+    CWnd* check = versions->GetDlgItem(6645);
+    ASSERT_NE(check, nullptr);
+    CRect r;
+    check->GetClientRect(&r);
+    asked.clear();
+    ASSERT_TRUE(sorvik::test::ClickAt(check->GetSafeHwnd(), r.CenterPoint(), false));
+    EXPECT_TRUE(qvs->IsVersionCheckPending()) << "asked for by the user";
+    mgr->ApplyVersionData("");
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, std::string(CStrUtil::LoadResourceString(37033)));
+    EXPECT_FALSE(qvs->IsVersionCheckPending());
+    mgr->ApplyVersionData("");
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(asked.size(), 1u) << "an answer nobody asked for on this page is not told";
 }
 
 TEST_F(UserCenter, TheVersionListPageGetsItsPendingCommandOnce) {
