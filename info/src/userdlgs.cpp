@@ -630,6 +630,10 @@ int CUserVerDlg::InstallRecord(CInstalledApp* app, BOOL ask) {
 }
 
 void CUserVerDlg::OnDownload() {
+    // One download at a time: a command that reaches the page while one runs
+    // (a posted request, not the disabled button) leaves it alone.
+    if (m_downloader.IsRunning())
+        return;
     Enable(this, IDC_VER_DOWNLOAD, FALSE);
     CInstalledApp* app = SelectedApp();
     if (!app) {

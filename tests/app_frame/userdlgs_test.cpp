@@ -3,6 +3,7 @@
 // be ticked, the version pages on the installed-application table; the
 // login-failure and companion set-up dialogs.
 #include "info/installedapps.h"
+#include "app/managers/mgrqvs.h"
 #include "app/managers/qvcmgr.h"
 #include "frame_fixture.h"
 #include "info/userdlgs.h"
@@ -163,6 +164,138 @@ TEST_F(UserCenter, InstallingAfterTheDownloadAsksNoSecondQuestion) {
     ASSERT_EQ(asked.size(), 1u) << "no question, one notice";
     EXPECT_NE(asked[0].text.find("setup820.exe"), std::string::npos) << asked[0].text;
     EXPECT_EQ(app->m_header.nState, 0) << "the missing file resets the record";
+}
+
+// A download runs from the page's button: the list and the version check
+// wait and stop is offered. The user centre chosen again from its menu, or a
+// posted download request, leaves the running download alone; stop, a failure
+// and the end each give the list back.
+TEST_F(UserCenter, TheVersionListDownloadsStopsAndReportsItsEnd) {
+    const std::string bytes(20000, 'x');
+    std::atomic<bool> held{true};
+    std::atomic<int> fetches{0};
+    sim::HttpServer server;
+    server.Handle("/dl/us103.exe", [&](const sim::HttpRequest&) {
+        ++fetches;
+        for (int i = 0; i < 2500 && held.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        sim::HttpResponse answer = sim::HttpResponse::Text(200, bytes, "application/octet-stream");
+        answer.SetHeader("Last-Modified", "Tue, 05 Jan 2027 08:00:00 GMT");
+        return answer;
+    });
+    ASSERT_TRUE(server.Start());
+    CInstalledApp* us = table->Find(1901);
+    ASSERT_NE(us, nullptr);
+    const CString address = (server.BaseUrl() + "/dl/us103.exe").c_str();
+    us->SetDownloadTarget("1.03", "TW", address);
+    ::SendMessage(mgrHwnd, WM_COMMAND, 1921, 0);
+    win32ui::PumpPendingMessages();
+    ASSERT_NE(center->GetSafeHwnd(), nullptr);
+    center->SelectPage(2);
+    CUserVerDlg* versions = center->GetVersionPage();
+    ASSERT_NE(versions, nullptr);
+    ASSERT_STREQ(versions->GetList().GetItemText(0, 0), "Sorvik 美股");
+    auto enabled = [&](UINT id) { return versions->GetDlgItem(id)->IsWindowEnabled() != FALSE; };
+    auto click = [&](UINT id) {
+        CWnd* button = versions->GetDlgItem(id);
+        ASSERT_NE(button, nullptr);
+        CRect r;
+        button->GetClientRect(&r);
+        ASSERT_TRUE(sorvik::test::ClickAt(button->GetSafeHwnd(), r.CenterPoint(), false));
+    };
+    auto waitAsked = [&] {
+        for (int i = 0; i < 2500 && asked.empty(); ++i) {
+            win32ui::PumpPendingMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    };
+    auto listBack = [&](const char* when) {
+        EXPECT_FALSE(versions->GetDownloader().IsRunning()) << when;
+        for (UINT id : {6644u, 6645u, 6646u, 6657u})
+            EXPECT_TRUE(enabled(id)) << id << " " << when;
+        EXPECT_FALSE(enabled(6658)) << when;
+    };
+
+    click(6657);
+    ASSERT_TRUE(versions->GetDownloader().IsRunning());
+    for (UINT id : {6644u, 6645u, 6646u, 6657u})
+        EXPECT_FALSE(enabled(id)) << id << " waits while the download runs";
+    EXPECT_TRUE(enabled(6658));
+    ::SendMessage(mgrHwnd, WM_COMMAND, 1921, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(enabled(6658)) << "reopening the user centre keeps the way to stop";
+    EXPECT_FALSE(enabled(6657));
+    versions->SendMessage(WM_COMMAND, 6657, 0);
+    EXPECT_TRUE(enabled(6658)) << "a posted request starts no second download";
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        held = false;
+    });
+    click(6658);
+    release.join();
+    listBack("after stop");
+    EXPECT_EQ(fetches.load(), 1);
+
+    // A download that fails is reported and gives everything back.
+    us->m_header.Init();
+    us->SetDownloadTarget("1.03", "TW", (server.BaseUrl() + "/dl/missing.exe").c_str());
+    versions->FillList();
+    asked.clear();
+    click(6657);
+    waitAsked();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, std::string(CStrUtil::LoadResourceString(37045)));
+    listBack("after a failure");
+
+    // A download that ends asks whether to install now; declined, its
+    // button installs and its address is the downloaded file.
+    us->m_header.Init();
+    us->SetDownloadTarget("1.03", "TW", address);
+    versions->FillList();
+    answer = IDNO;
+    asked.clear();
+    click(6657);
+    waitAsked();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, std::string(CStrUtil::LoadResourceString(37035)));
+    EXPECT_EQ(asked[0].type & (MB_YESNO | MB_DEFBUTTON2), static_cast<UINT>(MB_YESNO | MB_DEFBUTTON2));
+    listBack("after the end");
+    CString text;
+    versions->GetDlgItemText(6657, text);
+    EXPECT_STREQ(text, CStrUtil::LoadResourceString(37042));
+    versions->GetDlgItemText(6648, text);
+    EXPECT_STREQ(text, versions->GetDownloader().GetTarget());
+    versions->GetDlgItemText(6653, text);
+    EXPECT_STREQ(text, "100.00%");
+    EXPECT_EQ(us->m_header.nState, 2);
+    DialogPicture(center, "usercenter-downloaded.png");
+}
+
+// The version check button asks the login service as the user's own
+// check; its answer is told on the shown page, once per check.
+TEST_F(UserCenter, TheVersionCheckButtonHearsItsAnswer) {
+    MgrQvs* qvs = GetMgrQvs();
+    ASSERT_NE(qvs, nullptr);
+    qvs->ClearVersionCheck();
+    ::SendMessage(mgrHwnd, WM_COMMAND, 1921, 0);
+    center->SelectPage(2);
+    win32ui::PumpPendingMessages();
+    CUserVerDlg* versions = center->GetVersionPage();
+    ASSERT_NE(versions, nullptr);
+    CWnd* check = versions->GetDlgItem(6645);
+    ASSERT_NE(check, nullptr);
+    CRect r;
+    check->GetClientRect(&r);
+    asked.clear();
+    ASSERT_TRUE(sorvik::test::ClickAt(check->GetSafeHwnd(), r.CenterPoint(), false));
+    EXPECT_TRUE(qvs->IsVersionCheckPending()) << "asked for by the user";
+    mgr->ApplyVersionData("");
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, std::string(CStrUtil::LoadResourceString(37033)));
+    EXPECT_FALSE(qvs->IsVersionCheckPending());
+    mgr->ApplyVersionData("");
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(asked.size(), 1u) << "an answer nobody asked for on this page is not told";
 }
 
 TEST_F(UserCenter, TheVersionListPageGetsItsPendingCommandOnce) {

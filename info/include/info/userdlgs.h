@@ -150,7 +150,12 @@ public:
     explicit CUserVerDlg(CWnd* pParent = nullptr);
     ~CUserVerDlg() override;
     BOOL OnInitDialog() override;
-    void Refresh() override { FillList(); }
+    // The list is read again, except while a download runs: the row and the
+    // buttons of that download stay as they are.
+    void Refresh() override {
+        if (!m_downloader.IsRunning())
+            FillList();
+    }
     void FillList();
     void EnableDetails(BOOL enable);
     void EnableListControls(BOOL enable);
