@@ -105,4 +105,55 @@ TEST_F(PageResolve, AQueryOfSeveralPartsSetsTheGroupCookie) {
     EXPECT_NE(cookieOf(two).find("NOSUCH"), std::string::npos);
 }
 
+// Every login the frame manager hears of loads the user's page map into its
+// redirect window (made then); the same address after a later login is not
+// navigated again, and a failed login asks for nothing.
+class PageMapLogin : public FrameTest {
+protected:
+    void SendLoginResult(int32_t result) {
+        ::SendMessage(mgrHwnd, WM_QVS_NOTIFY, QVS_NOTIFY_LOGIN, reinterpret_cast<LPARAM>(&result));
+        win32ui::PumpPendingMessages();
+    }
+};
+
+TEST_F(PageMapLogin, EveryLoginLoadsTheUsersPageMap) {
+    SendLoginResult(-1);
+    EXPECT_EQ(mgr->GetRedirectWnd(), nullptr) << "a failed login";
+
+    SendLoginResult(QVS_RESULT_OK);
+    CRedirectUrlWnd* wnd = mgr->GetRedirectWnd();
+    ASSERT_NE(wnd, nullptr);
+    const CString url = CFrameMgr::BuildPageMapUrl();
+    ASSERT_EQ(url.Find("http"), 0) << url.GetString();
+    EXPECT_EQ(wnd->GetUrl(), url);
+
+    SendLoginResult(QVS_RESULT_OK);
+    EXPECT_EQ(mgr->GetRedirectWnd(), wnd) << "one window for the run";
+    EXPECT_FALSE(wnd->SetUrl(url)) << "already the current page";
+}
+
+// The page map may ask for the program's version before anyone is logged in.
+TEST_F(PageMapLogin, ThePageGetsTheVersionWithNoUserLoggedIn) {
+    ASSERT_TRUE(app->ReadVersionInfo(""));
+    QVSSetConnState(0);
+    QVSSetUserInfo(0, "");
+    ASSERT_TRUE(mgr->CreateRedirectWnd());
+    CString key = "APPVERSION", parameter, a3, out;
+    mgr->GetRedirectWnd()->GetEnvValue(key, parameter, a3, out);
+    ASSERT_NE(GetAppServices(), nullptr);
+    EXPECT_FALSE(out.IsEmpty());
+    EXPECT_EQ(out, GetAppServices()->GetIdentity().strFullVersion);
+}
+
+// The window is made by name, as the frame manager's other windows are.
+TEST(RedirectUrlWnd, IsMadeByItsClassName) {
+    CRuntimeClass* cls = CRuntimeClass::FromName("CRedirectUrlWnd");
+    ASSERT_NE(cls, nullptr);
+    std::unique_ptr<CObject> made(cls->CreateObject());
+    auto* wnd = dynamic_cast<CRedirectUrlWnd*>(made.get());
+    ASSERT_NE(wnd, nullptr);
+    EXPECT_EQ(wnd->GetHtmlCtrl(), nullptr) << "the page control comes with the window";
+    EXPECT_TRUE(wnd->GetUrl().IsEmpty());
+}
+
 } // namespace

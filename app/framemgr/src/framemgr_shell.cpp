@@ -130,6 +130,9 @@ LRESULT CFrameMgr::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
             // The identity check button follows the program's initialised state.
             for (int i = 0; i < GetMainFrameCount(); ++i)
                 if (CMainFrame* frame = GetMainFrame(i)) frame->UpdateMultiAccountButton();
+            // Every login loads the maker's page map of this user (the
+            // redirect window navigates only when the address changed).
+            RequestPageMap();
             RunPendingShellCmd(this, FRAMEMGR_LOGGED_IN);
         }
     }

@@ -16,6 +16,8 @@ BOOL IsWebAddress(const CString& url) {
 
 } // namespace
 
+IMPLEMENT_DYNCREATE(CRedirectUrlWnd, CWnd)
+
 BEGIN_MESSAGE_MAP(CRedirectUrlWnd, CWnd)
     ON_WM_CREATE()
     ON_WM_DESTROY()

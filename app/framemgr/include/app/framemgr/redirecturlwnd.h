@@ -19,6 +19,7 @@
 class CQVHtmlCtrl;
 
 class CRedirectUrlWnd : public CWnd, public CNullHtmlExternal {
+    DECLARE_DYNCREATE(CRedirectUrlWnd)
 public:
     static constexpr UINT kId = 9470;
     static constexpr UINT kHtmlId = 9471;
