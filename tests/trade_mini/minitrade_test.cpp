@@ -2224,6 +2224,46 @@ TEST_F(MiniTrade, TheListStripFitsTheColumnsAndStopsAtTheLargestFont) {
     EXPECT_EQ(before, after);
 }
 
+// A click on a list strip's larger or smaller font button goes through the
+// tab control: the other list tab, the quote tab and the settings file all
+// take the new size.
+TEST_F(MiniTrade, TheListFontButtonsStepEveryPageAndTheFile) {
+    sorvik::test::TestColorScheme scheme;
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteTab& tab = dlg.GetRightTab();
+    auto* user = dynamic_cast<CMiniTradeUDQuoteWnd*>(tab.GetContentOfKind(2));
+    auto* service = dynamic_cast<CMiniTradeUDQuoteWnd*>(tab.GetContentOfKind(3));
+    ASSERT_NE(user, nullptr);
+    ASSERT_NE(service, nullptr);
+    ASSERT_NE(QuoteWnd(), nullptr);
+    tab.SetCurSel(tab.FindTabByKind(2));
+    win32ui::PumpPendingMessages();
+    const int start = tab.GetFontSize();
+    struct Step {
+        int slot;
+        UINT id;
+    };
+    for (const Step step : {Step{3, CMiniTradeUDQuoteWnd::kCmdFontUp}, Step{4, CMiniTradeUDQuoteWnd::kCmdFontDown}}) {
+        SCOPED_TRACE(step.id);
+        CQVIconButton* button = user->GetToolBar()->GetButton(step.slot);
+        ASSERT_NE(button, nullptr);
+        ASSERT_EQ(static_cast<UINT>(button->GetDlgCtrlID()), step.id);
+        const int was = tab.GetFontSize();
+        button->SendMessage(BM_CLICK, 0, 0);
+        win32ui::PumpPendingMessages();
+        const int size = user->GetModeData()->GetFontSize();
+        EXPECT_NE(size, was);
+        EXPECT_EQ(tab.GetFontSize(), size);
+        EXPECT_EQ(service->GetModeData()->GetFontSize(), size);
+        EXPECT_EQ(QuoteWnd()->GetModeData()->GetFontSize(), size);
+        EXPECT_NE(ReadFile(SettingsPath()).find("MiniTradeFontSize=\"" + std::to_string(size) + "\""), std::string::npos)
+            << ReadFile(SettingsPath());
+    }
+    EXPECT_EQ(tab.GetFontSize(), start) << "one step up and one down";
+}
+
 // Both list tabs' strips hold the group chooser and the icon buttons as
 // their own children: buttons in slots 0, 1, 3, 4 and 6 with their
 // commands, none in slots 2 and 5, left to right after the chooser; the
