@@ -7,6 +7,7 @@
 #include "common/paint/colorset.h"
 #include "dizi/flatscrollbar.h"
 #include "pages/modes/matchreportmodedata.h"
+#include "win32/afxdlgs.h"
 #include "zirevu/attrset.h"
 #include "zirevu/xmldoc.h"
 
@@ -300,6 +301,102 @@ TEST_F(FillBar, TheMenuOpensTheSettingsWhereAccountsAreVerified) {
     EXPECT_EQ(at, CPoint(r.left + 30, r.top + 5)) << "at the mouse, not at (-1, -1)";
 }
 
+// The settings dialog's keys as the keyboard gives them: Return in the
+// account field goes on to the password, Return in the password field and
+// Alt+A send the verification, Escape gives a pending request up and keeps
+// the dialog, Alt+D deletes the selected account, and Escape with nothing
+// pending is Cancel.
+TEST_F(FillBar, TheSettingsDialogKeysAsTheKeyboardGivesThem) {
+    Choose({});
+    constexpr UINT kAlt = 0x20;
+    auto press = [](CWnd* wnd, UINT vk, UINT mods = 0) {
+        ::SetFocus(wnd->m_hWnd);
+        win32ui::SimulateKey(wnd->m_hWnd, vk, true, mods);
+        win32ui::SimulateKey(wnd->m_hWnd, vk, false, mods);
+        win32ui::PumpPendingMessages();
+    };
+    CMatchReportBarDlg dialog;
+    dialog.GetSettings().Assign(*frame->GetMatchReportBarData());
+    bool ran = false;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        if (ev.dialog != &dialog) return;
+        ran = true;
+        CWnd* account = dialog.GetDlgItem(CMatchReportBarDlg::kAccountEdit);
+        CWnd* password = dialog.GetDlgItem(CMatchReportBarDlg::kPasswordEdit);
+        CWnd* add = dialog.GetDlgItem(CMatchReportBarDlg::kAddButton);
+        CWnd* del = dialog.GetDlgItem(CMatchReportBarDlg::kDeleteButton);
+        CListCtrl& list = dialog.GetAccountList();
+        auto typed = [&] {
+            CString t;
+            account->GetWindowText(t);
+            return std::string(t.GetString());
+        };
+        auto settle = [&] { return win32ui::PumpMessagesUntil([&] { return !dialog.IsVerifying(); }, 20000); };
+
+        // Return in the account field without a password: on to the password
+        account->SetWindowText("123");
+        press(account, VK_RETURN);
+        EXPECT_EQ(CWnd::GetFocus(), password);
+        EXPECT_EQ(typed(), "0000123");
+        EXPECT_FALSE(dialog.IsVerifying()) << "nothing sent";
+        EXPECT_TRUE(::IsWindowVisible(ev.hDlg)) << "Return was not OK";
+
+        // Return in the password field sends; the verified account is listed
+        account->SetWindowText(kAccount);
+        password->SetWindowText(kQueryPassword);
+        press(password, VK_RETURN);
+        EXPECT_TRUE(settle());
+        ASSERT_EQ(list.GetItemCount(), 1);
+        EXPECT_STREQ(list.GetItemText(0, 0).GetString(), kAccount);
+        EXPECT_EQ(CWnd::GetFocus(), account);
+        EXPECT_TRUE(typed().empty());
+
+        // Alt+A in the account field with a password sends and keeps the focus
+        shown.clear();
+        account->SetWindowText(kAccount);
+        password->SetWindowText(kQueryPassword);
+        press(account, 'A', kAlt);
+        EXPECT_TRUE(settle());
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], std::string(CStrUtil::LoadResourceString(50274).GetString())) << "already listed";
+        EXPECT_EQ(list.GetItemCount(), 1);
+        EXPECT_EQ(CWnd::GetFocus(), account);
+
+        // pending: Escape gives the request up and keeps the dialog
+        account->SetWindowText("7700001");
+        password->SetWindowText(kQueryPassword);
+        win32ui::ClickDlgItem(ev.hDlg, CMatchReportBarDlg::kAddButton);
+        ASSERT_TRUE(dialog.IsVerifying());
+        EXPECT_FALSE(add->IsWindowEnabled());
+        press(account, VK_ESCAPE);
+        EXPECT_FALSE(dialog.IsVerifying());
+        EXPECT_TRUE(add->IsWindowEnabled());
+        EXPECT_TRUE(::IsWindowVisible(ev.hDlg)) << "Escape went to the pending request";
+
+        // Alt+D deletes the selected account; the one-item list leaves nothing selected
+        list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        EXPECT_TRUE(del->IsWindowEnabled());
+        press(&list, 'D', kAlt);
+        EXPECT_EQ(list.GetItemCount(), 0);
+        EXPECT_FALSE(del->IsWindowEnabled());
+        EXPECT_TRUE(::IsWindowVisible(ev.hDlg));
+
+        // nothing pending: Escape is Cancel
+        press(account, VK_ESCAPE);
+        if (::IsWindow(ev.hDlg) && ::IsWindowVisible(ev.hDlg)) {
+            ADD_FAILURE() << "Escape did not end the dialog";
+            win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+        }
+    });
+    const INT_PTR result = qvDoModal(&dialog, 0, 1, 0);
+    win32ui::SetDialogResponder(nullptr);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(result, IDCANCEL);
+    CStringArray kept;
+    frame->GetMatchReportBarData()->GetAccounts(&kept);
+    EXPECT_EQ(kept.GetSize(), 0) << "Cancel leaves the frame's list";
+}
+
 // The bar grid with more reports than lines: the scroll bar, paging to the
 // last full page, the keys; the leftover width shared by the shown columns;
 // the link's hover and its double click.
@@ -530,6 +627,58 @@ TEST_F(FillBar, TheGridMarksReferencePricesAndGivesSecondLegsNoLink) {
 // A futures fill pushed by the message service: its price, in thousandths
 // in the text, comes to the contract's decimals, so a fill at the day's
 // upper limit is marked like a stock's.
+// A stream withdrawn (1) or dropped (4) takes only the rows of its own
+// id and account; 0 is taken without a change, other values and records
+// without a stream are not the bar's.
+TEST_F(FillBar, AWithdrawnStreamTakesOnlyItsOwnRows) {
+    Choose({kAccount, "9800002"});
+    const auto record = [](const char* account, const char* orderNo) {
+        std::string text(128, ' ');
+        const auto put = [&text](size_t at, const std::string& t) { text.replace(at, t.size(), t); };
+        put(0, "11F88");
+        put(5, account);
+        put(12, orderNo);
+        put(17, "B0R0TXFF4     B");
+        put(32, "0000180000");
+        put(63, "0002");
+        put(72, "20240603");
+        put(80, "100000");
+        put(86, "00000001");
+        auto symbol = std::make_unique<CMsgSymbol>("TS", account);
+        symbol->m_arrRows.Add(text.c_str());
+        symbol->m_nUpdateStart = 0;
+        symbol->m_nUpdateCount = 1;
+        return symbol;
+    };
+    CMatchReportGridWnd* grid = bar->GetGrid();
+    grid->Clear();
+    auto mine = record(kAccount, "F0001");
+    auto other = record("9800002", "F0002");
+    ASSERT_EQ(bar->SendMessage(WM_MSG_NOTIFY, 2, reinterpret_cast<LPARAM>(mine.get())), 1);
+    ASSERT_EQ(bar->SendMessage(WM_MSG_NOTIFY, 3, reinterpret_cast<LPARAM>(other.get())), 1);
+    ASSERT_EQ(grid->GetRows().GetCount(), 2);
+
+    struct Case {
+        WPARAM wParam;
+        bool withRecord;
+        LRESULT result;
+    } cases[] = {{0, true, 1}, {5, true, 0}, {1, false, 0}, {2, false, 0}, {4, false, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(bar->SendMessage(WM_MSG_NOTIFY, c.wParam, c.withRecord ? reinterpret_cast<LPARAM>(mine.get()) : 0),
+                  c.result)
+            << c.wParam;
+        EXPECT_EQ(grid->GetRows().GetCount(), 2) << c.wParam;
+    }
+    const CMsgSymbol elsewhere("TF", "9800002");
+    EXPECT_EQ(bar->SendMessage(WM_MSG_NOTIFY, 1, reinterpret_cast<LPARAM>(&elsewhere)), 1);
+    EXPECT_EQ(grid->GetRows().GetCount(), 2) << "another id keeps the account's rows";
+    EXPECT_EQ(bar->SendMessage(WM_MSG_NOTIFY, 4, reinterpret_cast<LPARAM>(other.get())), 1);
+    ASSERT_EQ(grid->GetRows().GetCount(), 1);
+    EXPECT_STREQ(grid->GetRows().RowAt(0)->accountText.GetString(), kAccount);
+    EXPECT_EQ(bar->SendMessage(WM_MSG_NOTIFY, 1, reinterpret_cast<LPARAM>(mine.get())), 1);
+    EXPECT_EQ(grid->GetRows().GetCount(), 0);
+}
+
 TEST_F(FillBar, AFuturesFillAtTheLimitIsMarked) {
     Choose({kAccount});
     IMatchReportSymbols* symbols = GetMatchReportSymbols();
