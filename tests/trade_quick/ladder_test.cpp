@@ -744,3 +744,58 @@ TEST_F(QuickTrade, ALadderRowIsAFixedFrameOfSevenCells) {
     EXPECT_EQ(dynamic_cast<CQuickTradeRec3*>(records->GetAt(2)), nullptr);
     EXPECT_NE(dynamic_cast<CQuickTradeRec3*>(records->GetAt(3)), nullptr);
 }
+
+TEST_F(QuickTrade, TheCellUnderTheMouseIsForgottenWhenTheRowsAreRemoved) {
+    QTModeData s;
+    Open(s);
+    const int row = ladder()->GetCurPriceRow();
+    const CPoint pt = CellPoint(row, 2);
+    Mouse(WM_MOUSEMOVE, pt);
+    auto* cell = static_cast<CQTReportItemText*>(grid()->GetRows()->GetAt(row)->GetRecord()->GetItem(2));
+    EXPECT_TRUE(cell->IsHover());
+    // A logout removes the rows; the next symbol builds new ones. Moving,
+    // leaving and losing the focus then touch only the new rows.
+    wnd_.SetConnectionState(nullptr, 0);
+    ASSERT_EQ(grid()->GetRecords()->GetCount(), 0);
+    wnd_.SetConnectionState(nullptr, 1);
+    ASSERT_EQ(wnd_.SetSymbol(kSymbol, 0, 0), 1);
+    Settle();
+    ASSERT_GT(grid()->GetRecords()->GetCount(), 0);
+    Mouse(WM_MOUSEMOVE, CellPoint(ladder()->GetCurPriceRow(), 4));
+    grid()->SendMessage(WM_MOUSELEAVE);
+    Mouse(WM_MOUSEMOVE, CellPoint(ladder()->GetCurPriceRow(), 2));
+    grid()->SendMessage(WM_MOUSEMOVE, 0, static_cast<LPARAM>(-1));
+    for (int r = 0; r < grid()->GetRows()->GetCount(); ++r)
+        for (int c = 1; c <= 5; ++c)
+            EXPECT_FALSE(static_cast<CQTReportItemText*>(grid()->GetRows()->GetAt(r)->GetRecord()->GetItem(c))->IsHover())
+                << r << "," << c;
+}
+
+TEST_F(QuickTrade, TheLimitRowsAreRedAndGreenBehindTheTextColourTheyHave) {
+    // Fourteen colour triples: the price column's slot (the third) gets a
+    // fill and a text colour of its own.
+    CString colours;
+    for (int i = 0; i < 14; ++i) colours.AppendFormat(i ? ",%d,%d,0" : "%d,%d,0", 100 + i, i == 2 ? 0x123456 : 7);
+    QTModeData s;
+    s.SetColourText(colours);
+    Open(s);
+    const int count = ladder()->GetRowCount();
+    ASSERT_GT(count, 3);
+    auto price = [&](int row) {
+        return static_cast<CQTReportItemText*>(grid()->GetRecords()->GetAt(row)->GetItem(3));
+    };
+    const COLORREF before0 = price(0)->GetTextColor(), beforeLow = price(count - 2)->GetTextColor();
+    grid()->SetTopRow(0);
+    ladder()->RefreshLadder();
+    grid()->SetTopRow(std::max(0, count - 12));
+    ladder()->RefreshLadder();
+    EXPECT_EQ(price(0)->GetFillColor(), RGB(255, 0, 0));
+    EXPECT_EQ(price(count - 2)->GetFillColor(), RGB(0, 255, 0));
+    EXPECT_EQ(price(0)->GetTextColor(), before0);
+    EXPECT_EQ(price(count - 2)->GetTextColor(), beforeLow);
+    EXPECT_NE(before0, static_cast<COLORREF>(0x123456));
+    // Every other price row takes the slot's colours.
+    const int other = count - 4;
+    EXPECT_EQ(price(other)->GetFillColor(), static_cast<COLORREF>(102));
+    EXPECT_EQ(price(other)->GetTextColor(), static_cast<COLORREF>(0x123456));
+}

@@ -387,6 +387,14 @@ void CQTDatReportCtrl3::ClearHover() {
     m_hover.clear();
 }
 
+void CQTDatReportCtrl3::ClearMarks() {
+    ClearPressed();
+    ClearHover();
+    for (CQTReportItemText* c : {m_pHoverPrev, m_pHoverCur})
+        if (c) c->OnMouseMove(QT_MOUSE_HOVER_OFF, CPoint(-1, -1));
+    m_pHoverPrev = m_pHoverCur = nullptr;
+}
+
 void CQTDatReportCtrl3::ClearPressed() {
     for (const Pressed& p : m_pressed) p.cell->SetPressed(FALSE);
     m_pressed.clear();

@@ -245,8 +245,7 @@ int CQTLadderWnd3::ClearSymbol(int flag) {
     m_nCount = 0;
     m_nCurRow = 0;
     if (m_pGrid->GetSafeHwnd()) {
-        m_pGrid->ClearPressed();
-        m_pGrid->ClearHover();
+        m_pGrid->ClearMarks();
         m_pGrid->ResetContent(FALSE);
         m_pGrid->Populate();
         CentreOnCurrentPrice();
@@ -374,8 +373,7 @@ void CQTLadderWnd3::RebuildRows() {
     if (!m_pGrid->GetSafeHwnd()) return;
     if (m_pGrid->GetRecords()->GetCount() == m_nCount) return;
     m_pGrid->BeginUpdate();
-    m_pGrid->ClearPressed();
-    m_pGrid->ClearHover();
+    m_pGrid->ClearMarks();
     m_pGrid->ResetContent(FALSE);
     for (int i = 0; i < m_nCount; ++i) {
         // A row that cannot be built (memory exhausted) leaves its level
@@ -470,7 +468,8 @@ void CQTLadderWnd3::RefreshRow(int row) {
             if (buyHere) m_nBuyCursorPrice = P;
             if (sellHere) m_nSellCursorPrice = P;
             if (row == 0 || row == m_nCount - 2) {
-                colour(cell, 57);
+                // The limit rows: red and green behind the text colour the
+                // cell already has.
                 cell->SetFillColor(row == 0 ? RGB(255, 0, 0) : RGB(0, 255, 0));
             } else if (buyHere && !sellHere) {
                 colour(cell, 65);

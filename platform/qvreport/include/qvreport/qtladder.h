@@ -64,6 +64,9 @@ public:
     BOOL IsLocked() const;
     void ClearPressed();
     void ClearHover();
+    // Before the rows are removed: every pressed and hover mark, with the
+    // previous and current hover cells, so that none points into them.
+    void ClearMarks();
     int GetPressedCount() const { return static_cast<int>(m_pressed.size()); }
     int GetHoverCount() const { return static_cast<int>(m_hover.size()); }
 
