@@ -12,6 +12,10 @@
 #include "trade/strategy/strategyrules.h"
 #include "trade/strategy/strategywizard.h"
 
+#include "kit/xtpimagemanager.h"
+#include "kit/xtptheme.h"
+#include "qvtrade/tradecolor.h"
+
 #include "qvcommon/qvcommon.h"
 #include "qvtrade/optchain.h"
 #include "qvstock/stockkey.h"
@@ -778,6 +782,61 @@ TEST(StrategyLookupRows, RecommendedRedOnYellowOthersAlternate) {
         CLookListCtrl::RowColors(c.recommended, c.row, &text, &back);
         EXPECT_EQ(text, c.text) << c.row;
         EXPECT_EQ(back, c.back) << c.row;
+    }
+}
+
+// A card painted alone: the picture frame with or without a picture, the
+// picture at its own size inside the frame; a card without buttons only
+// keeps its rectangle, and a missing rule class makes no rule.
+TEST(StrategyCardPainting, FrameAndPictureAtItsOwnSize) {
+    win32ui::EnsureTestApplication();
+    CStrategyPane card;
+    EXPECT_FALSE(card.CreateRule(nullptr, CViewStrategy::kTarget, CViewStrategy::kMonth0, CViewStrategy::kMonth1));
+    EXPECT_EQ(card.GetRule(), nullptr);
+    EXPECT_FALSE(card.Layout(0, 0, 232, 243)) << "no buttons: nothing moves";
+    EXPECT_EQ(card.GetRect(), CRect(0, 0, 232, 243));
+    card.m_strName = "買進買權買進買權買進買權買進買權買進買權買進買權";
+    card.m_strDescription = "看漲：買進價平附近的買權，損失有限，獲利無限，適合大漲行情";
+
+    // A 10 by 10 red picture.
+    const COLORREF red = RGB(255, 0, 0);
+    CXTPImageManagerIcon picture(1, 10, 10);
+    CXTPImageManagerIconHandle image;
+    image.cx = image.cy = 10;
+    image.pixels.assign(100, 0xFFFF0000u);
+    picture.SetImage(image);
+
+    CClientDC screen(nullptr);
+    struct Case { bool withPicture; };
+    for (const Case& c : {Case{false}, Case{true}}) {
+        CDC mem;
+        CBitmap bitmap;
+        ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+        ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 240, 250));
+        CBitmap* old = mem.SelectObject(&bitmap);
+        mem.FillSolidRect(0, 0, 240, 250, RGB(1, 2, 3));
+        card.Draw(&mem, c.withPicture ? &picture : nullptr, 0, 0);
+        // The card 2 in from its edges; the frame at 4, 44, 4 and 26 inside
+        // the text rectangle (8 in): (12, 52) to (220, 209).
+        EXPECT_EQ(mem.GetPixel(1, 100), RGB(1, 2, 3));
+        EXPECT_NE(mem.GetPixel(3, 100), RGB(1, 2, 3));
+        const COLORREF edge = XTPColorManager()->GetColor(54);
+        EXPECT_EQ(mem.GetPixel(12, 100), edge);
+        EXPECT_EQ(mem.GetPixel(219, 100), edge);
+        EXPECT_EQ(mem.GetPixel(100, 52), edge);
+        EXPECT_EQ(mem.GetPixel(100, 208), edge);
+        // The picture 2 inside the frame, 10 by 10 as it is.
+        EXPECT_EQ(mem.GetPixel(14, 54) == red, c.withPicture);
+        EXPECT_EQ(mem.GetPixel(23, 63) == red, c.withPicture);
+        EXPECT_NE(mem.GetPixel(24, 58), red);
+        EXPECT_NE(mem.GetPixel(18, 64), red);
+        // The long name and description stay on their lines, above the frame.
+        bool textBelow = false;
+        for (int y = 48; y < 52; ++y)
+            for (int x = 8; x < 224; ++x)
+                if (mem.GetPixel(x, y) == GetColor(VTC_CARD_TEXT)) textBelow = true;
+        EXPECT_FALSE(textBelow);
+        mem.SelectObject(old);
     }
 }
 

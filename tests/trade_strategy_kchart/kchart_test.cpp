@@ -240,6 +240,12 @@ TEST_F(StrategyKChartMarket, LoadsTheIndexAndKeepsTheNewestBarInView) {
     auto price = engine->GetPriceSeries();
     ASSERT_TRUE(price);
     EXPECT_EQ(price->GetBars()[price->GetVisibleEnd() - 1].tradeDate, kDate) << "today's bar is the newest shown";
+    // The record's chart style (candles) chooses the engine's bar drawing,
+    // at every reload.
+    EXPECT_EQ(engine->GetChartSettings().main.type, 1);
+    chart->GetModeData().m_nChartStyle = 2;
+    ASSERT_TRUE(chart->Reload());
+    EXPECT_EQ(engine->GetChartSettings().main.type, 2);
 }
 
 TEST_F(StrategyKChartMarket, TradeWithoutNewBarRepaintsOnlyTheNewestColumnAndLabels) {

@@ -181,7 +181,7 @@ void CStrategyPane::Draw(CDC* pDC, CXTPImageManagerIcon* pPicture, int dx, int d
     pDC->Draw3dRect(&frame, edge, edge);
     if (pPicture) {
         frame.DeflateRect(2, 2);
-        pPicture->Draw(pDC, frame.TopLeft(), CSize(kStrategyCardPictureWidth, kStrategyCardPictureHeight));
+        pPicture->Draw(pDC, frame.TopLeft(), pPicture->GetExtent());
     }
 
     pDC->SetTextColor(oldText);

@@ -1342,6 +1342,9 @@ void CViewStrategyDeal::OnGridClick(NMHDR* pNMHDR, LRESULT* pResult) {
     CStrategyDealRec* row = dynamic_cast<CStrategyDealRec*>(nm->pRow->GetRecord());
     if (row && row->GetOrder() && nm->pColumn->GetItemIndex() == STRATEGYDEAL_COL_COND)
         FillOrderTypeChoices(row->GetOrder()->PT);
+    // The index chart hears of the click in the list.
+    if (m_pKChart && m_pKChart->m_hWnd)
+        m_pKChart->OnListClick();
 }
 
 void CViewStrategyDeal::OnGridKeyDown(NMHDR* pNMHDR, LRESULT* pResult) {

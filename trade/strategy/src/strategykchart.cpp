@@ -307,6 +307,8 @@ BOOL CStrategyKChart::Reload() {
         e.ResetData(key, false);
         return FALSE;
     }
+    // The record's chart style chooses how the bars are drawn.
+    e.SetMainChartType(m_modeData.GetChartStyle());
     const int total = e.GetTotalBarCount();
     const bool atEnd = m_bars.last >= total - 1;
     StrategyKChartBars bars = CalcReloadBars(m_nCapacity, total, margin);

@@ -207,6 +207,9 @@ public:
         m_hasSettings = true;
     }
     const KChartSettings& GetChartSettings() const { return m_settings; }
+    // The bar drawing of the main chart in the settings in use (the type of
+    // KChartMainSettings), for a host whose own record chooses it.
+    void SetMainChartType(int type) { m_settings.main.type = type; }
     // The chart frequency when the host has no settings record (8 by default).
     void SetFrequency(int freq) { m_freq = freq; }
     // The system parameter ShowTSEKData: listed stocks chart the alternative
