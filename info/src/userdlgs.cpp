@@ -171,10 +171,18 @@ CString CUserAuthDlg::FormatRightDate(const char* text) {
     parts.tm_mday = static_cast<int>(date % 100);
     if (date <= 0 || parts.tm_mon < 0 || parts.tm_mon > 11 || parts.tm_mday < 1 || parts.tm_mday > 31)
         return CString();
+    // A day the month does not have (20260231) is no date either.
+    const int year = parts.tm_year + 1900;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    constexpr int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (parts.tm_mday > kMonthDays[parts.tm_mon] + (parts.tm_mon == 1 && leap ? 1 : 0))
+        return CString();
     if (len == 12) {
         const int hm = std::atoi(text + 8);
         parts.tm_hour = hm / 100;
         parts.tm_min = hm % 100;
+        if (hm < 0 || parts.tm_hour > 23 || parts.tm_min > 59)
+            return CString();
     }
     char out[32] = {};
     std::strftime(out, sizeof out, "%Y/%m/%d %H:%M", &parts);

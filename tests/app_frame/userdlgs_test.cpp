@@ -342,7 +342,9 @@ TEST_F(UserCenter, AVersionPageAskedForBeforeTheWindowWaitsForTheShowing) {
 
 TEST_F(UserCenter, RightsDatesAndTicksStayAsTheRightsGiveThem) {
     const struct { const char* text; const char* shown; } dates[] = {
-        {"20260301", "2026/03/01 00:00"}, {"202603011530", "2026/03/01 15:30"}, {"2026", ""}, {"", ""}};
+        {"20260301", "2026/03/01 00:00"}, {"202603011530", "2026/03/01 15:30"}, {"2026", ""}, {"", ""},
+        {"20280229", "2028/02/29 00:00"}, {"20260229", ""}, {"20260431", ""}, {"202603012460", ""},
+        {"202603011399", ""}, {"2026030115301", "2026/03/01 00:00"}};
     for (const auto& d : dates) EXPECT_STREQ(CUserAuthDlg::FormatRightDate(d.text), d.shown) << d.text;
     ASSERT_TRUE(mgr->ShowModelessDialog(center, kUserCenterTemplate));
     auto* rights = static_cast<CUserAuthDlg*>(center->GetPage(0));

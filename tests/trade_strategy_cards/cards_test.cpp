@@ -731,6 +731,80 @@ TEST_F(StrategyCards, TheWizardResultPageMarksTheRecommendedStyleOnce) {
     EXPECT_EQ(deal_->GetLegCount(), 0) << "cancelled: nothing sent";
 }
 
+// Without a recommended style and before the user picks one, the result page
+// shows the "no strategy" answer in full, without a picture, and offers no
+// Finish; the rule keeps the legs it had. A picked style then gives legs.
+TEST_F(StrategyCards, TheWizardResultPageWithoutAStyleOffersNoFinish) {
+    const int card = CardOf("CRule33");
+    ASSERT_GE(card, 0);
+    CRuleBase* rule = view_->GetCard(card)->GetRule();
+    ASSERT_NE(rule, nullptr);
+    auto* table = const_cast<CArray<CStringArray>*>(CStockKey::GetInfoArray(28));
+    CArray<CStringArray> kept;
+    if (table) {
+        kept.Copy(*table);
+        table->RemoveAll();
+    }
+    ASSERT_EQ(rule->GetStyleHint(), 2);
+    const INT_PTR legsBefore = rule->GetPack().GetCount();
+    bool checked = false;
+    auto act = [&](const win32ui::DialogEvent& e) {
+        auto* sheet = dynamic_cast<C3VPropertySheet*>(e.dialog);
+        ASSERT_NE(sheet, nullptr);
+        win32ui::ClickDlgItem(sheet->GetActivePage()->GetSafeHwnd(), IDC_3V_VIEW_FIRST + 2);
+        win32ui::ClickDlgItem(e.hDlg, ID_WIZNEXT);
+        auto* result = dynamic_cast<C3VResultPropertyPage*>(sheet->GetActivePage());
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->IsDlgButtonChecked(1180), BST_UNCHECKED);
+        EXPECT_EQ(result->IsDlgButtonChecked(1181), BST_UNCHECKED);
+        // No inputs are asked for by the sideways view.
+        CString inputs, range;
+        result->GetDlgItemText(1153, inputs);
+        result->GetDlgItemText(1154, range);
+        EXPECT_TRUE(inputs.IsEmpty() && range.IsEmpty());
+        for (UINT month : {1178u, 1179u}) {
+            win32ui::ClickDlgItem(result->GetSafeHwnd(), static_cast<int>(month));
+            SCOPED_TRACE(month);
+            EXPECT_FALSE(result->GetResult().HasLegs());
+            EXPECT_EQ(result->GetResult().nameId, 63571);
+            EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(e.hDlg, ID_WIZFINISH))) << "no Finish without legs";
+            EXPECT_EQ(::SendDlgItemMessage(result->GetSafeHwnd(), 1156, STM_GETIMAGE, IMAGE_BITMAP, 0), 0) << "no picture";
+            EXPECT_EQ(rule->GetPack().GetCount(), legsBefore) << "the rule keeps what it had";
+        }
+        // The answer is shown whole on its line.
+        CWnd* name = result->GetDlgItem(1155);
+        ASSERT_NE(name, nullptr);
+        CString text;
+        name->GetWindowText(text);
+        EXPECT_EQ(text, Str(63571));
+        {
+            CClientDC dc(name);
+            CFont* old = dc.SelectObject(name->GetFont());
+            const int need = dc.GetTextExtent(text).cx;
+            if (old)
+                dc.SelectObject(old);
+            CRect rect;
+            name->GetClientRect(&rect);
+            EXPECT_LE(need, rect.Width()) << "cut: " << text.GetString();
+        }
+        Picture(e.hDlg, "strategy-wizard-nostyle.png");
+        win32ui::ClickDlgItem(result->GetSafeHwnd(), 1181);
+        EXPECT_TRUE(result->GetResult().HasLegs());
+        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(e.hDlg, ID_WIZFINISH)));
+        checked = true;
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    };
+    {
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, act);
+        view_->RunCardCommand(740 + 2 * static_cast<UINT>(card));
+        win32ui::PumpPendingMessages();
+    }
+    if (table)
+        table->Append(kept);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(deal_->GetLegCount(), 0) << "cancelled: nothing sent";
+}
+
 TEST_F(StrategyCards, TheOrderEntrysStrategyButtonPicksACardOfTheCardView) {
     ASSERT_EQ(deal_->GetStrategyButtonCount(), 1);
     CWnd* button = deal_->GetDlgItem(static_cast<int>(kStrategyButtonFirstId));
