@@ -510,12 +510,16 @@ BOOL CUserVerDlg::OnInitDialog() {
     // bottom, the texts growing in width and the right-hand ones moving.
     SetResize(IDC_VER_LIST, 0.f, 0.f, 1.f, 1.f);
     SetResize(IDC_VER_CHECK, 1.f, 0.f, 1.f, 0.f);
-    for (UINT id : {6647u, 6649u, 6654u})
+    // Each value keeps beside its label: the version text takes the left
+    // half's growth, the file time (with its label) the right half's; the
+    // sizes row stays at the left under its labels.
+    for (UINT id : {6647u, 6649u, 6654u, 6655u})
         SetResize(id, 0.f, 1.f, 0.f, 1.f);
     for (UINT id : {IDC_VER_ADDRESS, IDC_VER_PROGRESS})
         SetResize(id, 0.f, 1.f, 1.f, 1.f);
-    for (UINT id : {6650u, 6652u, 6651u, 6655u})
-        SetResize(id, 0.5f, 1.f, 0.5f, 1.f);
+    SetResize(IDC_VER_TEXTS, 0.f, 1.f, 0.5f, 1.f);
+    SetResize(6652u, 0.5f, 1.f, 0.5f, 1.f);
+    SetResize(IDC_VER_TIME, 0.5f, 1.f, 1.f, 1.f);
     for (UINT id : {IDC_VER_PERCENT, IDC_VER_DOWNLOAD, IDC_VER_STOP})
         SetResize(id, 1.f, 1.f, 1.f, 1.f);
     for (CWnd* child = GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT))

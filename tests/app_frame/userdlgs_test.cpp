@@ -149,6 +149,36 @@ TEST_F(UserCenter, TheVersionPagesListTheApplicationsTakingPart) {
     EXPECT_EQ(versions->GetList().GetItemCount(), 1) << "its download address went with the reset";
 }
 
+// The page grown: every detail value keeps its place beside its label, the
+// version text still starting under the address and the time beside its own
+// label.
+TEST_F(UserCenter, TheVersionPagesValuesStayBesideTheirLabelsWhenItGrows) {
+    ASSERT_TRUE(mgr->ShowModelessDialog(center, kUserCenterTemplate));
+    center->SelectPage(2);
+    CUserVerDlg* versions = center->GetVersionPage();
+    ASSERT_NE(versions, nullptr);
+    auto left = [&](UINT id) {
+        CRect r;
+        versions->GetDlgItem(id)->GetWindowRect(&r);
+        versions->ScreenToClient(&r);
+        return r;
+    };
+    const CRect before[] = {left(6648), left(6650), left(6652), left(6651), left(6654), left(6655)};
+    CRect page;
+    versions->GetWindowRect(&page);
+    versions->SetWindowPos(nullptr, 0, 0, page.Width() + 300, page.Height() + 60, SWP_NOMOVE | SWP_NOZORDER);
+    win32ui::PumpPendingMessages();
+    const CRect after[] = {left(6648), left(6650), left(6652), left(6651), left(6654), left(6655)};
+    EXPECT_EQ(after[1].left - after[0].left, before[1].left - before[0].left) << "version text under the address";
+    EXPECT_GT(after[1].Width(), before[1].Width()) << "the version text takes room";
+    EXPECT_EQ(after[3].left - after[2].left, before[3].left - before[2].left) << "time beside its label";
+    EXPECT_GT(after[2].left, before[2].left) << "the time moves to the right half";
+    EXPECT_LE(after[1].right, after[2].left) << "the version text stops before the time label";
+    EXPECT_EQ(after[5].left - after[4].left, before[5].left - before[4].left) << "size beside the received bytes";
+    EXPECT_EQ(after[4].left, before[4].left);
+    DialogPicture(versions, "usercenter-versions-wide.png");
+}
+
 // After a finished download the page has already asked whether to install:
 // the install itself asks nothing more, and a missing file is named.
 TEST_F(UserCenter, InstallingAfterTheDownloadAsksNoSecondQuestion) {
