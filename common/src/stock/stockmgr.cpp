@@ -266,11 +266,19 @@ struct CStockMgr::PoolFilter final : CStockkeyPoolRelay {
     }
 };
 
-CStockMgr::CStockMgr() : m_pools(std::make_unique<PoolFilter>(*this)) { m_notifyList.reserve(64); }
+CStockMgr::CStockMgr() { m_notifyList.reserve(64); }
 
-BOOL CStockMgr::AddNotifyPool(HWND hWnd, CStockkeyPoolMgr* pool) { return m_pools->Add(hWnd, pool); }
+BOOL CStockMgr::AddNotifyPool(HWND hWnd, CStockkeyPoolMgr* pool) {
+    if (!pool) return FALSE;
+    if (!m_pools) {
+        // made with the first pool: a manager whose windows add none keeps none
+        m_pools = std::make_unique<PoolFilter>(*this);
+        m_pools->Rebuild();
+    }
+    return m_pools->Add(hWnd, pool);
+}
 
-BOOL CStockMgr::RemoveNotifyPool(CStockkeyPoolMgr* pool) { return m_pools->Remove(pool); }
+BOOL CStockMgr::RemoveNotifyPool(CStockkeyPoolMgr* pool) { return m_pools ? m_pools->Remove(pool) : FALSE; }
 
 CStockMgr::~CStockMgr() {
     Fini();
@@ -293,7 +301,7 @@ BOOL CStockMgr::AddNotifyWnd(HWND hWnd) {
     for (const NotifyEntry& e : m_notifyList)
         if (!e.removed && e.hWnd == hWnd) return FALSE;
     m_notifyList.push_back({hWnd, false});
-    m_pools->Registered(hWnd, m_notifyList.size() - 1);
+    if (m_pools) m_pools->Registered(hWnd, m_notifyList.size() - 1);
     return TRUE;
 }
 
@@ -307,7 +315,7 @@ BOOL CStockMgr::RemoveNotifyWnd(HWND hWnd) {
         m_listHasRemoved = true;
     } else {
         m_notifyList.erase(it);
-        m_pools->Rebuild();
+        if (m_pools) m_pools->Rebuild();
     }
     return TRUE;
 }
@@ -325,7 +333,8 @@ LRESULT CStockMgr::SendNotifyWndMsg(UINT message, WPARAM wParam, LPARAM lParam) 
     ++m_relayDepth;
     // Windows appended during the relay lie beyond `count` and get nothing;
     // windows removed during it are marked and skipped.
-    if (message == WM_QUOTE_NOTIFY && lParam && !m_pools->wnds.empty() && QVIsSymbolNotify(static_cast<int>(wParam))) {
+    if (m_pools && message == WM_QUOTE_NOTIFY && lParam && !m_pools->wnds.empty() &&
+        QVIsSymbolNotify(static_cast<int>(wParam))) {
         RelayToHolders(message, wParam, lParam, count);
     } else {
         for (size_t i = 0; i < count && i < m_notifyList.size(); ++i) {
@@ -337,7 +346,7 @@ LRESULT CStockMgr::SendNotifyWndMsg(UINT message, WPARAM wParam, LPARAM lParam) 
     if (--m_relayDepth == 0 && m_listHasRemoved) {
         std::erase_if(m_notifyList, [](const NotifyEntry& e) { return e.removed; });
         m_listHasRemoved = false;
-        m_pools->Rebuild();
+        if (m_pools) m_pools->Rebuild();
     }
     if (wParam == VDS_TRADE_INFO && lParam)
         g_log.Write(QVLOG_INFO, "$VDS_TradeInfoChange: ExchID = %d", ReadAt<int16_t>(lParam, 0));
@@ -598,7 +607,7 @@ void CStockMgr::Fini() {
     CStockAttr::FreeSpreadInfo();
     m_notifyList.clear();
     m_listHasRemoved = false;
-    m_pools->Reset();
+    if (m_pools) m_pools->Reset();
     delete m_pNewsCage;
     m_pNewsCage = nullptr;
     delete m_pSymbolListMgr;
