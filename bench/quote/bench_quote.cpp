@@ -233,9 +233,14 @@ struct Relay {
         mgr.CreateNotifyWnd(&frame);
         for (int i = 0; i < count; ++i) {
             HWND h = CreateWindowEx(0, cls, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-            if (listeners) SetWindowLongPtr(h, GWLP_USERDATA, reinterpret_cast<LONG_PTR>((*listeners)[static_cast<size_t>(i)].get()));
             windows.push_back(h);
             mgr.AddNotifyWnd(h);
+            if (listeners) {
+                // a pane's symbol notifications all go through its pool
+                Listener* l = (*listeners)[static_cast<size_t>(i)].get();
+                SetWindowLongPtr(h, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(l));
+                mgr.AddNotifyPool(h, &l->pool);
+            }
         }
     }
     ~Relay() {
@@ -254,7 +259,8 @@ double SecondsSince(const std::chrono::steady_clock::time_point& from) {
 }
 
 // Quote notifications relayed by the stock manager to 200 windows, each with a
-// pool of 20 keys among 60 subscribed stocks: the service's notifications of a
+// pool of 20 keys among 60 subscribed stocks, added to the manager for its
+// window (so a symbol's notification goes to the windows holding it): the service's notifications of a
 // simulated trading day, every kind in the order they came, one second of the
 // day an iteration from the open to the close. The same notifications relayed
 // to 200 bare windows, measured in the same run, give the floor (ratio).

@@ -6,6 +6,7 @@
 #include "common/stock/stockmgr.h"
 #include "common/managers/msgsymbol.h"
 #include "qvlog/qvlog.h"
+#include "qvstock/stockkey.h"
 #include "qvnotice/qvnotice.h"
 #include "qvquery/torapi.h"
 #include "qvtrade/servertime.h"
@@ -14,11 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -110,6 +113,132 @@ TEST_F(RelayKinds, HandlersThatChangeTheRegistrationsOfTheRelayTheyAreIn) {
     RelayToStockMgr(WM_QUOTE_NOTIFY, VDS_QUOTE, 0);
     EXPECT_EQ(reached(), (std::vector<HWND>{a, b, pane}));
     for (HWND h : {a, b, c}) DestroyWindow(h);
+}
+
+// ---- windows whose symbol notifications go through their pools -------------------------------
+
+// A symbol's notification record: the id at its start.
+struct SymbolRecord {
+    char bytes[256] = {};
+    explicit SymbolRecord(const char* id) { std::strncpy(bytes, id, 19); }
+    LPARAM Param() const { return reinterpret_cast<LPARAM>(bytes); }
+};
+
+std::vector<HWND> Reached() {
+    std::vector<HWND> out;
+    for (const Seen& s : g_seen) out.push_back(s.hWnd);
+    return out;
+}
+
+TEST_F(RelayKinds, AWindowWithAPoolGetsTheNotificationsOfTheSymbolsItHolds) {
+    HWND a = NewPane(), open = NewPane(), c = NewPane();
+    for (HWND h : {a, open, c}) mgr->AddNotifyWnd(h);
+    CStockkeyPoolMgr poolA, poolC, other;
+    ASSERT_TRUE(poolA.AddPoolStockKey("2330.TW"));
+    ASSERT_TRUE(poolC.AddPoolStockKey("2317.TW"));
+    EXPECT_TRUE(mgr->AddNotifyPool(a, &poolA));
+    EXPECT_TRUE(mgr->AddNotifyPool(a, &poolA)) << "added again: nothing changes";
+    EXPECT_TRUE(mgr->AddNotifyPool(c, &poolC));
+    EXPECT_FALSE(mgr->AddNotifyPool(open, &poolA)) << "a pool serves one window";
+    EXPECT_FALSE(mgr->AddNotifyPool(open, nullptr));
+
+    struct Case {
+        WPARAM kind;
+        const char* id;
+        std::vector<HWND> reached;
+    };
+    const Case cases[] = {
+        {VDS_QUOTE, "2330.TW", {pane, a, open}},
+        {VDS_QUOTE_TICK, "2330.tw", {pane, a, open}},     // ids compare without regard to case
+        {VDS_TICK, "2317.TW", {pane, open, c}},
+        {VDS_HIST_DAY, "1101.TW", {pane, open}},           // nobody's pool holds it
+        {VDS_QUOTE, "2330.TWX", {pane, open}},
+        {VDS_CONNECT_STATE, "", {pane, a, open, c}},       // not a symbol's: every window
+    };
+    for (const Case& k : cases) {
+        g_seen.clear();
+        SymbolRecord rec(k.id);
+        EXPECT_EQ(RelayToStockMgr(WM_QUOTE_NOTIFY, k.kind, rec.Param()), 1);
+        EXPECT_EQ(Reached(), k.reached) << k.kind << " " << k.id;
+    }
+    g_seen.clear();
+    EXPECT_EQ(RelayToStockMgr(WM_QUOTE_NOTIFY, VDS_QUOTE, 0), 1);
+    EXPECT_EQ(Reached(), (std::vector<HWND>{pane, a, open, c})) << "no record: every window";
+
+    // the pool takes in and lets go; a second pool of the window counts too
+    SymbolRecord rec("2317.TW");
+    ASSERT_TRUE(poolA.AddPoolStockKey("2317.tw"));
+    ASSERT_TRUE(other.AddPoolStockKey("1101.TW"));
+    EXPECT_TRUE(mgr->AddNotifyPool(c, &other));
+    EXPECT_TRUE(poolC.DelPoolStockKey("2317.TW"));
+    g_seen.clear();
+    RelayToStockMgr(WM_QUOTE_NOTIFY, VDS_QUOTE, rec.Param());
+    EXPECT_EQ(Reached(), (std::vector<HWND>{pane, a, open}));
+    SymbolRecord rec2("1101.TW");
+    g_seen.clear();
+    RelayToStockMgr(WM_QUOTE_NOTIFY, VDS_QUOTE, rec2.Param());
+    EXPECT_EQ(Reached(), (std::vector<HWND>{pane, open, c}));
+
+    // without an added pool the window takes every notification again
+    EXPECT_TRUE(mgr->RemoveNotifyPool(&poolC));
+    EXPECT_FALSE(mgr->RemoveNotifyPool(&poolC));
+    EXPECT_TRUE(mgr->RemoveNotifyPool(&other));
+    EXPECT_EQ(poolC.GetRelay(), nullptr);
+    g_seen.clear();
+    RelayToStockMgr(WM_QUOTE_NOTIFY, VDS_QUOTE, SymbolRecord("9999.TW").Param());
+    EXPECT_EQ(Reached(), (std::vector<HWND>{pane, open, c}));
+
+    // registered again, the window keeps its pool's filter at its new place
+    mgr->RemoveNotifyWnd(a);
+    mgr->RemoveNotifyWnd(open);
+    mgr->AddNotifyWnd(a);
+    g_seen.clear();
+    RelayToStockMgr(WM_QUOTE_NOTIFY, VDS_QUOTE, SymbolRecord("2330.TW").Param());
+    EXPECT_EQ(Reached(), (std::vector<HWND>{pane, c, a}));
+    g_seen.clear();
+    RelayToStockMgr(WM_QUOTE_NOTIFY, VDS_QUOTE, SymbolRecord("1101.TW").Param());
+    EXPECT_EQ(Reached(), (std::vector<HWND>{pane, c}));
+
+    // a manager that finishes lets its pools go: they end on their own after it
+    mgr->Fini();
+    EXPECT_EQ(poolA.GetRelay(), nullptr);
+    for (HWND h : {a, open, c}) DestroyWindow(h);
+}
+
+TEST_F(RelayKinds, PoolsThatChangeOrEndWhileASymbolIsRelayedAreAskedWhenTheirTurnComes) {
+    HWND first = NewPane(), gains = NewPane(), loses = NewPane(), dies = NewPane(), ends = NewPane(), last = NewPane();
+    for (HWND h : {first, gains, loses, dies, ends, last}) mgr->AddNotifyWnd(h);
+    CStockkeyPoolMgr poolFirst, poolGains, poolLoses, poolDies, poolLast;
+    auto poolEnds = std::make_unique<CStockkeyPoolMgr>();
+    for (CStockkeyPoolMgr* p : {&poolFirst, &poolLoses, &poolDies, poolEnds.get(), &poolLast}) ASSERT_TRUE(p->AddPoolStockKey("2330.TW"));
+    ASSERT_TRUE(poolGains.AddPoolStockKey("2317.TW"));
+    const std::pair<HWND, CStockkeyPoolMgr*> added[] = {{first, &poolFirst}, {gains, &poolGains}, {loses, &poolLoses},
+                                                        {dies, &poolDies},   {ends, poolEnds.get()}, {last, &poolLast}};
+    for (auto [h, p] : added) ASSERT_TRUE(mgr->AddNotifyPool(h, p));
+    HWND late = NewPane();
+    // the first window served changes the windows after it
+    bool done = false;
+    g_onQuote = [&](WPARAM, LPARAM) {
+        if (done) return;
+        done = true;
+        poolGains.AddPoolStockKey("2330.tw");
+        poolLoses.ClearPoolStockKey();
+        DestroyWindow(dies);
+        poolEnds.reset();
+        poolLast.DelPoolStockKey("2330.TW");
+        poolLast.AddPoolStockKey("2330.TW");
+        mgr->AddNotifyWnd(late);
+    };
+    g_seen.clear();
+    RelayToStockMgr(WM_QUOTE_NOTIFY, VDS_QUOTE, SymbolRecord("2330.TW").Param());
+    EXPECT_EQ(Reached(), (std::vector<HWND>{pane, first, gains, ends, last}))
+        << "not the window whose pool let the symbol go, nor the dead one, nor the newcomer; the window "
+           "whose pool ended has no pool left and takes every notification again";
+    g_onQuote = nullptr;
+    g_seen.clear();
+    RelayToStockMgr(WM_QUOTE_NOTIFY, VDS_QUOTE, SymbolRecord("2317.TW").Param());
+    EXPECT_EQ(Reached(), (std::vector<HWND>{pane, gains, ends, late}));
+    for (HWND h : {first, gains, loses, ends, last, late}) DestroyWindow(h);
 }
 
 // ---- kinds acted on before the relay -----------------------------------------------------

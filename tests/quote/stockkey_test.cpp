@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 using quotetest::kDate;
 using quotetest::QuoteFixture;
@@ -137,6 +139,59 @@ TEST_F(QuoteLayer, APoolGivesARecordToItsKeyWhateverTheCase) {
         std::strncpy(rec, c.id, 19);
         EXPECT_EQ(pool.DoVDSDataNotify(VDS_QUOTE, reinterpret_cast<LPARAM>(rec)), c.taken ? key : nullptr) << c.id;
     }
+}
+
+// A relay that keeps what a bound pool tells it.
+struct IdsRelay final : CStockkeyPoolRelay {
+    std::multiset<std::string> ids;
+    int ended = 0;
+    void OnPoolIdAdded(CStockkeyPoolMgr*, std::string_view id) override { ids.emplace(id); }
+    void OnPoolIdRemoved(CStockkeyPoolMgr*, std::string_view id) override {
+        auto it = ids.find(std::string(id));
+        ASSERT_NE(it, ids.end()) << id;
+        ids.erase(it);
+    }
+    void OnPoolEnded(CStockkeyPoolMgr*) override { ++ended; }
+};
+
+TEST_F(QuoteLayer, ABoundPoolTellsItsRelayEveryIdItTakesInAndLetsGo) {
+    auto pool = std::make_unique<CStockkeyPoolMgr>();
+    ASSERT_TRUE(pool->AddPoolStockKey("2330.TW"));
+    IdsRelay relay;
+    pool->BindRelay(&relay);
+    EXPECT_EQ(pool->GetRelay(), &relay);
+    auto held = [&] {
+        std::vector<std::string> ids = pool->GetPoolIds();
+        return std::multiset<std::string>(ids.begin(), ids.end());
+    };
+    EXPECT_EQ(relay.ids, held()) << "binding tells what is held";
+    const int list = pool->AddQuoteListWithData("2317.TW,2330.tw,1101.TW");
+    EXPECT_EQ(relay.ids, held());
+    EXPECT_EQ(relay.ids.size(), 3u);
+    ASSERT_TRUE(pool->UpdateQuoteListWithData(list, "1101.TW,TSE.TW"));
+    EXPECT_EQ(relay.ids, held());
+    EXPECT_TRUE(pool->AddPoolStockKey("2330.TW", true));   // replaced
+    EXPECT_NE(pool->AdoptPoolStockKey(std::make_unique<CStockKey>("TSE.TW")), nullptr);
+    EXPECT_NE(pool->AdoptPoolStockKey(std::make_unique<CStockKey>("2317.TW")), nullptr);
+    EXPECT_EQ(relay.ids, held());
+    EXPECT_TRUE(pool->DelPoolStockKey("2317.tw"));
+    EXPECT_TRUE(pool->DelPoolStockKey(pool->GetPoolStockKey("TSE.TW")));
+    EXPECT_TRUE(pool->RemoveQuoteListWithData(list));
+    EXPECT_EQ(relay.ids, held());
+    EXPECT_EQ(relay.ids, (std::multiset<std::string>{"2330.TW"}));
+    pool->ClearPoolStockKey();
+    EXPECT_TRUE(relay.ids.empty());
+    pool->AddPoolStockKey("2330.TW");
+    pool.reset();
+    EXPECT_EQ(relay.ended, 1) << "an ending pool says so once, with its ids";
+    EXPECT_EQ(relay.ids.size(), 1u);
+
+    // an unbound pool tells nothing
+    CStockkeyPoolMgr other;
+    other.BindRelay(&relay);
+    other.BindRelay(nullptr);
+    other.AddPoolStockKey("2317.TW");
+    EXPECT_EQ(relay.ids.size(), 1u);
 }
 
 TEST_F(QuoteLayer, FieldReadsAndTheirTexts) {

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -163,6 +165,85 @@ TEST(QuoteUpdater, ATradeStampsOnlyTheFieldsItChangesInOrder) {
     // a plain SetField goes on from the writer's last number
     data.SetField(FID_CHANGE, 1);
     EXPECT_EQ(data.FieldSeq(FID_CHANGE), first + std::size(changed) + 1);
+}
+
+// The updater writes the series the store holds at each trade: one made,
+// replaced or given its own columns after trades began takes the next trade,
+// and each trade row is whole (every column written or missing).
+TEST(QuoteUpdater, ASeriesMadeOrReplacedAfterTradesBeganTakesTheNextTrade) {
+    qv::SymbolStatic st;
+    st.id = "2330.TW";
+    qv::SymbolData data(st);
+    data.SetField(FID_REF, 60000);
+    qv::QuoteUpdater up;
+    up.Attach(&data);
+    up.StartDay(20240605);
+    up.ApplyTrade({9 * 3600, 60100, 5, 1, 60000, 60100});   // no series yet
+    EXPECT_EQ(data.Ticks(TICK_TRADE), nullptr);
+    qv::TickSeries* trades = data.EnsureTicks(TICK_TRADE);
+    up.ApplyTrade({9 * 3600 + 1, 59900, 3, 2, 59800, 59900});
+    ASSERT_EQ(trades->Count(), 1);
+    const int32_t row[] = {9 * 3600 + 1, 59900, 59800, 59900, 3, 8, '2', -100, -16, 20240605, QV_MISSING};
+    ASSERT_EQ(trades->Width(), static_cast<int>(std::size(row)));
+    for (int c = 0; c < trades->Width(); ++c) EXPECT_EQ(trades->Get(0, c), row[c]) << c;
+    // a replacement of other columns (one more) is the one written next
+    std::vector<int16_t> wider = qv::TickKindFields(TICK_TRADE);
+    wider.push_back(FID_CHANGE);
+    data.SetTicks(TICK_TRADE, std::make_unique<qv::TickSeries>(TICK_TRADE, wider));
+    up.ApplyTrade({9 * 3600 + 2, 60000, 1, 1, 60000, 60100});
+    const qv::TickSeries* now = data.Ticks(TICK_TRADE);
+    ASSERT_EQ(now->Count(), 1);
+    EXPECT_EQ(now->Get(0, 1), 60000);
+    EXPECT_EQ(now->Get(0, 8), 0) << "no change, no ratio";
+    EXPECT_EQ(now->Get(0, 11), QV_MISSING) << "a column the trade does not write stays missing";
+    // a copy of another store brings other series with it
+    qv::SymbolData other(st);
+    other.EnsureTicks(TICK_TRADE);
+    other.EnsureTicks(TICK_MINUTE_BARS);
+    data.CopyFrom(other);
+    up.ApplyTrade({9 * 3600 + 61, 60200, 2, 1, 60100, 60200});
+    EXPECT_EQ(data.Ticks(TICK_TRADE)->Count(), 1);
+    ASSERT_EQ(data.Ticks(TICK_MINUTE_BARS)->Count(), 1);
+    EXPECT_EQ(data.Ticks(TICK_MINUTE_BARS)->Get(0, 0), 9 * 3600 + 60);
+}
+
+// A row whose first columns the caller writes itself has the others
+// missing, in room that held older rows.
+TEST(TickSeries, ARowWhoseFirstColumnsTheCallerWritesHasTheRestMissing) {
+    qv::SymbolData data(qv::SymbolStatic{});
+    qv::TickSeries& s = *data.EnsureTicks(TICK_TRADE);
+    for (int i = 0; i < 20; ++i) std::fill_n(s.AppendRow(), s.Width(), 7);
+    s.Clear();
+    for (int written : {0, 3, s.Width(), s.Width() + 2}) {
+        int32_t* r = s.AppendRow(std::min(written, s.Width()));
+        for (int c = 0; c < std::min(written, s.Width()); ++c) r[c] = c;
+        for (int c = 0; c < s.Width(); ++c) EXPECT_EQ(r[c], c < written ? c : QV_MISSING) << written << " " << c;
+    }
+}
+
+// The change ratio of a trade row is the change in hundredths of a per cent,
+// truncated toward zero, for every reference price and change.
+TEST(QuoteUpdater, TheChangeRatioOfATradeIsTheTruncatedQuotient) {
+    const int32_t refs[] = {1, 7, 99, 1000, 60000, 123457, 2000000, 99999999};
+    const int32_t changes[] = {0, 1, -1, 13, -13, 999, 214748, -214748, 214749, -300000, 5000000};
+    for (int32_t ref : refs) {
+        qv::SymbolStatic st;
+        st.id = "2330.TW";
+        qv::SymbolData data(st);
+        data.EnsureTicks(TICK_TRADE);
+        data.SetField(FID_REF, ref);
+        qv::QuoteUpdater up;
+        up.Attach(&data);
+        up.StartDay(20240605);
+        for (int32_t change : changes) {
+            if (static_cast<int64_t>(ref) + change <= 0) continue;
+            up.ApplyTrade({9 * 3600, ref + change, 1, 1, QV_MISSING, QV_MISSING});
+            const qv::TickSeries* t = data.Ticks(TICK_TRADE);
+            EXPECT_EQ(t->Get(t->Count() - 1, 7), change);
+            EXPECT_EQ(t->Get(t->Count() - 1, 8), static_cast<int32_t>(static_cast<int64_t>(change) * 10000 / ref))
+                << ref << " " << change;
+        }
+    }
 }
 
 // A series keeps the room of its rows through a Clear: the rows appended

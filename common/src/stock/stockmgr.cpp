@@ -23,10 +23,15 @@
 #include "win32/timeutil.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 CStockMgr* g_pStockMgr = nullptr;
 
@@ -105,7 +110,175 @@ BEGIN_MESSAGE_MAP(CStockMgr, CWnd)
     ON_MESSAGE(WM_MSG_DIRECT_NOTIFY, OnMsgDirectNotify)
 END_MESSAGE_MAP()
 
+// ---- pools added for their windows -----------------------------------------------------
+
+namespace {
+// Symbol ids as the relay keeps them: ASCII letters in upper case (as the
+// pools compare ids).
+char FoldChar(char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return static_cast<char>(c - (static_cast<unsigned char>(c - 'a') < 26u ? 0x20 : 0));
+}
+std::string FoldId(std::string_view id) {
+    std::string out(id);
+    for (char& c : out) c = FoldChar(c);
+    return out;
+}
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+using Bits = std::vector<uint64_t>;
+void SetBit(Bits& bits, size_t i, bool on) {
+    if (i / 64 >= bits.size()) {
+        if (!on) return;
+        bits.resize(i / 64 + 1, 0);
+    }
+    if (on) bits[i / 64] |= 1ULL << (i % 64);
+    else bits[i / 64] &= ~(1ULL << (i % 64));
+}
+} // namespace
+
+// What the relay knows of the pools added for their windows: for each window
+// the ids its pools hold (with the number of its pools holding each), and,
+// by position in the notify list, the windows that take every notification
+// (`open`: those without a pool) and the windows holding each id.
+struct CStockMgr::PoolFilter final : CStockkeyPoolRelay {
+    explicit PoolFilter(CStockMgr& m) : mgr(m) {}
+    CStockMgr& mgr;
+    struct Wnd {
+        int pools = 0;
+        std::unordered_map<std::string, int> ids;
+    };
+    std::unordered_map<CStockkeyPoolMgr*, HWND> pools;
+    std::unordered_map<HWND, Wnd> wnds;
+    Bits open;
+    std::unordered_map<std::string, Bits, TextHash, std::equal_to<>> holders;
+    // Moves with every change of `open` and `holders`: a relay that holds an
+    // id's positions looks them up again when it moved.
+    uint32_t version = 0;
+
+    template <class F>
+    void ForPositionsOf(HWND hWnd, F f) const {
+        for (size_t i = 0; i < mgr.m_notifyList.size(); ++i)
+            if (!mgr.m_notifyList[i].removed && mgr.m_notifyList[i].hWnd == hWnd) f(i);
+    }
+    const Bits* Holders(std::string_view folded) const {
+        auto it = holders.find(folded);
+        return it == holders.end() ? nullptr : &it->second;
+    }
+    // The first position from `i` on that takes a notification of the id
+    // whose holders are `held`; SIZE_MAX when none.
+    size_t Next(size_t i, const Bits* held) const {
+        auto word = [&](size_t w) {
+            return (w < open.size() ? open[w] : 0) | (held && w < held->size() ? (*held)[w] : 0);
+        };
+        const size_t words = std::max(open.size(), held ? held->size() : 0);
+        size_t w = i / 64;
+        if (w >= words) return SIZE_MAX;
+        uint64_t bits = word(w) & (~0ULL << (i % 64));
+        while (!bits) {
+            if (++w >= words) return SIZE_MAX;
+            bits = word(w);
+        }
+        return w * 64 + static_cast<size_t>(std::countr_zero(bits));
+    }
+    // A window registered at position `at`.
+    void Registered(HWND hWnd, size_t at) {
+        if (auto it = wnds.find(hWnd); it != wnds.end()) {
+            for (const auto& [id, n] : it->second.ids) SetBit(holders[id], at, true);
+        } else {
+            SetBit(open, at, true);
+        }
+        ++version;
+    }
+    // The positions made again from the windows (after the list moved).
+    void Rebuild() {
+        open.assign((mgr.m_notifyList.size() + 63) / 64, 0);
+        holders.clear();
+        for (size_t i = 0; i < mgr.m_notifyList.size(); ++i) {
+            const NotifyEntry& e = mgr.m_notifyList[i];
+            if (e.removed) continue;
+            Registered(e.hWnd, i);
+        }
+        ++version;
+    }
+    void Reset() {
+        for (auto& [pool, hWnd] : pools) pool->BindRelay(nullptr);
+        pools.clear();
+        wnds.clear();
+        open.clear();
+        holders.clear();
+        ++version;
+    }
+    BOOL Add(HWND hWnd, CStockkeyPoolMgr* pool) {
+        if (!pool) return FALSE;
+        if (auto it = pools.find(pool); it != pools.end()) return it->second == hWnd;
+        if (pool->GetRelay()) return FALSE;
+        pools.emplace(pool, hWnd);
+        if (++wnds[hWnd].pools == 1) ForPositionsOf(hWnd, [&](size_t i) { SetBit(open, i, false); });
+        ++version;
+        pool->BindRelay(this);
+        return TRUE;
+    }
+    BOOL Remove(CStockkeyPoolMgr* pool) {
+        auto it = pools.find(pool);
+        if (it == pools.end()) return FALSE;
+        const HWND hWnd = it->second;
+        for (const std::string& id : pool->GetPoolIds()) OnPoolIdRemoved(pool, id);
+        pools.erase(it);
+        pool->BindRelay(nullptr);
+        auto w = wnds.find(hWnd);
+        if (w != wnds.end() && --w->second.pools <= 0) {
+            wnds.erase(w);
+            ForPositionsOf(hWnd, [&](size_t i) { SetBit(open, i, true); });
+        }
+        ++version;
+        return TRUE;
+    }
+
+    void OnPoolIdAdded(CStockkeyPoolMgr* pool, std::string_view id) override {
+        auto it = pools.find(pool);
+        if (it == pools.end()) return;
+        std::string folded = FoldId(id);
+        if (++wnds[it->second].ids[folded] != 1) return;
+        Bits& bits = holders[folded];
+        ForPositionsOf(it->second, [&](size_t i) { SetBit(bits, i, true); });
+        ++version;
+    }
+    void OnPoolIdRemoved(CStockkeyPoolMgr* pool, std::string_view id) override {
+        auto it = pools.find(pool);
+        if (it == pools.end()) return;
+        auto w = wnds.find(it->second);
+        if (w == wnds.end()) return;
+        const std::string folded = FoldId(id);
+        auto n = w->second.ids.find(folded);
+        if (n == w->second.ids.end() || --n->second > 0) return;
+        w->second.ids.erase(n);
+        // the id's entry stays (a running relay may hold it); its bits go
+        if (auto h = holders.find(folded); h != holders.end())
+            ForPositionsOf(it->second, [&](size_t i) { SetBit(h->second, i, false); });
+        ++version;
+    }
+    void OnPoolEnded(CStockkeyPoolMgr* pool) override {
+        if (!pools.count(pool)) return;
+        Remove(pool);
+    }
+};
+
 CStockMgr::CStockMgr() { m_notifyList.reserve(64); }
+
+BOOL CStockMgr::AddNotifyPool(HWND hWnd, CStockkeyPoolMgr* pool) {
+    if (!pool) return FALSE;
+    if (!m_pools) {
+        // made with the first pool: a manager whose windows add none keeps none
+        m_pools = std::make_unique<PoolFilter>(*this);
+        m_pools->Rebuild();
+    }
+    return m_pools->Add(hWnd, pool);
+}
+
+BOOL CStockMgr::RemoveNotifyPool(CStockkeyPoolMgr* pool) { return m_pools ? m_pools->Remove(pool) : FALSE; }
 
 CStockMgr::~CStockMgr() {
     Fini();
@@ -128,6 +301,7 @@ BOOL CStockMgr::AddNotifyWnd(HWND hWnd) {
     for (const NotifyEntry& e : m_notifyList)
         if (!e.removed && e.hWnd == hWnd) return FALSE;
     m_notifyList.push_back({hWnd, false});
+    if (m_pools) m_pools->Registered(hWnd, m_notifyList.size() - 1);
     return TRUE;
 }
 
@@ -141,6 +315,7 @@ BOOL CStockMgr::RemoveNotifyWnd(HWND hWnd) {
         m_listHasRemoved = true;
     } else {
         m_notifyList.erase(it);
+        if (m_pools) m_pools->Rebuild();
     }
     return TRUE;
 }
@@ -158,14 +333,20 @@ LRESULT CStockMgr::SendNotifyWndMsg(UINT message, WPARAM wParam, LPARAM lParam) 
     ++m_relayDepth;
     // Windows appended during the relay lie beyond `count` and get nothing;
     // windows removed during it are marked and skipped.
-    for (size_t i = 0; i < count && i < m_notifyList.size(); ++i) {
-        const NotifyEntry e = m_notifyList[i];
-        if (e.removed || !e.hWnd || !::IsWindow(e.hWnd)) continue;
-        ::SendMessage(e.hWnd, message, wParam, lParam);
+    if (m_pools && message == WM_QUOTE_NOTIFY && lParam && !m_pools->wnds.empty() &&
+        QVIsSymbolNotify(static_cast<int>(wParam))) {
+        RelayToHolders(message, wParam, lParam, count);
+    } else {
+        for (size_t i = 0; i < count && i < m_notifyList.size(); ++i) {
+            const NotifyEntry e = m_notifyList[i];
+            if (e.removed || !e.hWnd || !::IsWindow(e.hWnd)) continue;
+            ::SendMessage(e.hWnd, message, wParam, lParam);
+        }
     }
     if (--m_relayDepth == 0 && m_listHasRemoved) {
         std::erase_if(m_notifyList, [](const NotifyEntry& e) { return e.removed; });
         m_listHasRemoved = false;
+        if (m_pools) m_pools->Rebuild();
     }
     if (wParam == VDS_TRADE_INFO && lParam)
         g_log.Write(QVLOG_INFO, "$VDS_TradeInfoChange: ExchID = %d", ReadAt<int16_t>(lParam, 0));
@@ -179,6 +360,32 @@ LRESULT CStockMgr::SendNotifyWndMsg(UINT message, WPARAM wParam, LPARAM lParam) 
                     "CStockMgr::SendNotifyWndMsg over elapse error ! elapse = [%d]millisecs message=[%d:%d]",
                     static_cast<int>(elapsed), static_cast<int>(message), static_cast<int>(wParam));
     return 1;
+}
+
+// A notification of one symbol: the windows without an added pool and those
+// whose pools hold the symbol, in their order. Whether a window holds it is
+// asked when its turn comes, so a window served earlier may add the symbol
+// to a pool of a later one, or drop it.
+void CStockMgr::RelayToHolders(UINT message, WPARAM wParam, LPARAM lParam, size_t count) {
+    const char* rec = reinterpret_cast<const char*>(lParam);
+    std::array<char, 19> text;
+    const size_t length = strnlen(rec, text.size());
+    for (size_t i = 0; i < length && i < text.size(); ++i) text[i] = FoldChar(rec[i]);
+    const std::string_view id(text.data(), length);
+    const PoolFilter& f = *m_pools;
+    const Bits* held = f.Holders(id);
+    uint32_t version = f.version;
+    for (size_t i = 0; i < count && i < m_notifyList.size(); ++i) {
+        if (version != f.version) {
+            held = f.Holders(id);
+            version = f.version;
+        }
+        i = f.Next(i, held);
+        if (i >= count || i >= m_notifyList.size()) break;
+        const NotifyEntry e = m_notifyList[i];
+        if (e.removed || !e.hWnd || !::IsWindow(e.hWnd)) continue;
+        ::SendMessage(e.hWnd, message, wParam, lParam);
+    }
 }
 
 // ---- notification handlers -------------------------------------------------------------
@@ -400,6 +607,7 @@ void CStockMgr::Fini() {
     CStockAttr::FreeSpreadInfo();
     m_notifyList.clear();
     m_listHasRemoved = false;
+    if (m_pools) m_pools->Reset();
     delete m_pNewsCage;
     m_pNewsCage = nullptr;
     delete m_pSymbolListMgr;

@@ -175,7 +175,41 @@ void CStockkeyPoolMgr::RebuildFastIndex() {
     m_fastStale = false;
 }
 
-CStockkeyPoolMgr::~CStockkeyPoolMgr() { ClearPoolStockKey(); }
+CStockkeyPoolMgr::~CStockkeyPoolMgr() {
+    if (CStockkeyPoolRelay* relay = m_relay) {
+        m_relay = nullptr;
+        relay->OnPoolEnded(this);
+    }
+    ClearPoolStockKey();
+}
+
+CStockkeyPoolMgr::KeyMap::iterator CStockkeyPoolMgr::Insert(std::string id, Entry entry) {
+    auto it = m_keys.emplace(std::move(id), std::move(entry)).first;
+    m_fastStale = true;
+    if (m_relay) m_relay->OnPoolIdAdded(this, it->first);
+    return it;
+}
+
+void CStockkeyPoolMgr::Erase(KeyMap::iterator it) {
+    // the key goes first: what the relay is told is what the pool holds
+    const std::string id = it->first;
+    m_keys.erase(it);
+    m_fastStale = true;
+    if (m_relay) m_relay->OnPoolIdRemoved(this, id);
+}
+
+void CStockkeyPoolMgr::BindRelay(CStockkeyPoolRelay* relay) {
+    m_relay = relay;
+    if (relay)
+        for (const auto& e : m_keys) relay->OnPoolIdAdded(this, e.first);
+}
+
+std::vector<std::string> CStockkeyPoolMgr::GetPoolIds() const {
+    std::vector<std::string> out;
+    out.reserve(m_keys.size());
+    for (const auto& e : m_keys) out.push_back(e.first);
+    return out;
+}
 
 BOOL CStockkeyPoolMgr::Init(const char* name) {
     m_name = name ? name : "";
@@ -210,8 +244,7 @@ CStockKey* CStockkeyPoolMgr::Add(std::string_view id, bool fromList, bool* added
         auto key = std::make_unique<CStockKey>();
         if (!key->Setup(std::string(id).c_str())) return nullptr;
         std::string canonical = key->GetID().str();
-        it = m_keys.emplace(std::move(canonical), Entry{std::move(key), 0, false}).first;
-        m_fastStale = true;
+        it = Insert(std::move(canonical), Entry{std::move(key), 0, false});
         if (added) *added = true;
     }
     if (fromList) ++it->second.lists;
@@ -226,8 +259,7 @@ BOOL CStockkeyPoolMgr::AddPoolStockKey(const char* id, bool bReplace, bool bSubs
         auto it = m_keys.find(std::string_view(id));
         if (it != m_keys.end()) {
             int lists = it->second.lists;
-            m_keys.erase(it);
-            m_fastStale = true;
+            Erase(it);
             CStockKey* k = Add(id, false, nullptr);
             if (!k) return FALSE;
             m_keys.find(std::string_view(id))->second.lists = lists;
@@ -247,12 +279,10 @@ CStockKey* CStockkeyPoolMgr::AdoptPoolStockKey(std::unique_ptr<CStockKey> key) {
     int lists = 0;
     if (auto it = m_keys.find(std::string_view(id)); it != m_keys.end()) {
         lists = it->second.lists;
-        m_keys.erase(it);
-        m_fastStale = true;
+        Erase(it);
     }
     CStockKey* raw = key.get();
-    m_keys.emplace(std::move(id), Entry{std::move(key), lists, true});
-    m_fastStale = true;
+    Insert(std::move(id), Entry{std::move(key), lists, true});
     KeepFastIndex();
     return raw;
 }
@@ -270,8 +300,7 @@ BOOL CStockkeyPoolMgr::DelPoolStockKey(const char* id) {
     if (!id) return FALSE;
     auto it = m_keys.find(std::string_view(id));
     if (it == m_keys.end()) return FALSE;
-    m_keys.erase(it);
-    m_fastStale = true;
+    Erase(it);
     return TRUE;
 }
 
@@ -279,8 +308,7 @@ BOOL CStockkeyPoolMgr::DelPoolStockKey(CStockKey* key) {
     if (!key) return FALSE;
     for (auto it = m_keys.begin(); it != m_keys.end(); ++it) {
         if (it->second.key.get() == key) {
-            m_keys.erase(it);
-            m_fastStale = true;
+            Erase(it);
             return TRUE;
         }
     }
@@ -288,6 +316,8 @@ BOOL CStockkeyPoolMgr::DelPoolStockKey(CStockKey* key) {
 }
 
 void CStockkeyPoolMgr::ClearPoolStockKey() {
+    if (m_relay)
+        while (!m_keys.empty()) Erase(m_keys.begin());
     m_keys.clear();
     m_fastStale = true;
     m_lists.clear();
@@ -314,7 +344,7 @@ void CStockkeyPoolMgr::DropFromList(std::string_view id) {
     auto it = m_keys.find(id);
     if (it == m_keys.end()) return;
     if (it->second.lists > 0) --it->second.lists;
-    if (it->second.lists == 0 && !it->second.single) { m_keys.erase(it); m_fastStale = true; }
+    if (it->second.lists == 0 && !it->second.single) Erase(it);
 }
 
 BOOL CStockkeyPoolMgr::UpdateQuoteListWithData(int handle, const char* ids, bool bSubscribe, bool bWithTicks) {
@@ -354,9 +384,7 @@ BOOL CStockkeyPoolMgr::UpdateStocksData(int kind, const char* ids) {
 
 CStockKey* CStockkeyPoolMgr::DoVDSDataNotify(WPARAM kind, LPARAM data) {
     if (!data) return nullptr;
-    switch (static_cast<int>(kind)) {
-    case VDS_QUOTE: case VDS_QUOTE_TICK: case VDS_TICK: case VDS_TICK_RELOAD:
-    case VDS_DB_DATA: case VDS_BAR_DATA: case VDS_HIST_DAY: {
+    if (QVIsSymbolNotify(static_cast<int>(kind))) {
         const char* rec = reinterpret_cast<const char*>(data);
         const std::string_view id(rec, strnlen(rec, 19));
         CStockKey* key = FindForNotify(id);
@@ -367,6 +395,7 @@ CStockKey* CStockkeyPoolMgr::DoVDSDataNotify(WPARAM kind, LPARAM data) {
         if (const qv::SymbolData* own = key->GetData(); own && own->Id() == id) return key;
         return key->OnVDSDataNotify(kind, data) ? key : nullptr;
     }
+    switch (static_cast<int>(kind)) {
     case VDS_SYMBOL_TABLE:
     case VDS_EXCH_SYMBOL_CHANGE: {
         CStockKey* first = nullptr;

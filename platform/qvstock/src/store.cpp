@@ -207,6 +207,7 @@ TickSeries* SymbolData::EnsureTicks(int kind) {
         const auto& fields = TickKindFields(kind);
         if (fields.empty()) return nullptr;
         slot = std::make_unique<TickSeries>(kind, fields);
+        ++ticksVersion_;
     }
     return slot.get();
 }
@@ -214,6 +215,7 @@ TickSeries* SymbolData::EnsureTicks(int kind) {
 TickSeries* SymbolData::SetTicks(int kind, std::unique_ptr<TickSeries> series) {
     if (kind <= 0 || kind >= QV_TICK_KIND_COUNT) return nullptr;
     ticks_[static_cast<size_t>(kind)] = std::move(series);
+    ++ticksVersion_;
     return ticks_[static_cast<size_t>(kind)].get();
 }
 
@@ -231,6 +233,7 @@ void SymbolData::CopyFrom(const SymbolData& other) {
     NoteSetup();
     for (size_t k = 0; k < ticks_.size(); ++k)
         ticks_[k] = other.ticks_[k] ? std::make_unique<TickSeries>(*other.ticks_[k]) : nullptr;
+    ++ticksVersion_;
 }
 
 } // namespace qv

@@ -25,21 +25,18 @@ uint64_t Bit(int kind) { return 1ULL << static_cast<unsigned>(kind); }
 } // namespace
 
 void LevelRows::Insert(int64_t key, int row) {
-    if ((count_ + 1) * 2 > keys_.size()) {
+    if ((count_ + 1) * 2 > slots_.size()) {
         // grow to keep the table at most half full
-        std::vector<int64_t> oldKeys(std::max<size_t>(64, keys_.size() * 2), kEmpty);
-        std::vector<int> oldRows(oldKeys.size(), -1);
-        oldKeys.swap(keys_);
-        oldRows.swap(rows_);
+        std::vector<Slot> old(std::max<size_t>(64, slots_.size() * 2));
+        old.swap(slots_);
         count_ = 0;
-        for (size_t i = 0; i < oldKeys.size(); ++i)
-            if (oldKeys[i] != kEmpty) Insert(oldKeys[i], oldRows[i]);
+        for (const Slot& s : old)
+            if (s.key != kEmpty) Insert(s.key, s.row);
     }
-    size_t i = Slot(key);
-    while (keys_[i] != kEmpty && keys_[i] != key) i = (i + 1) & (keys_.size() - 1);
-    if (keys_[i] == kEmpty) ++count_;
-    keys_[i] = key;
-    rows_[i] = row;
+    size_t i = SlotOf(key);
+    while (slots_[i].key != kEmpty && slots_[i].key != key) i = (i + 1) & (slots_.size() - 1);
+    if (slots_[i].key == kEmpty) ++count_;
+    slots_[i] = {key, row};
 }
 
 void QuoteUpdater::StartDay(int tradeDate) {
@@ -67,9 +64,21 @@ void QuoteUpdater::StartDay(int tradeDate) {
     dirtyQuote = true;
 }
 
+void QuoteUpdater::LoadSeries() {
+    SymbolData& d = *data_;
+    series_.trade = d.Ticks(TICK_TRADE);
+    series_.levels = d.Ticks(TICK_PRICE_LEVELS);
+    series_.minuteBars = d.Ticks(TICK_MINUTE_BARS);
+    series_.minuteSeries = d.Ticks(TICK_MINUTE_SERIES);
+    series_.tickByTick = d.Ticks(TICK_HT_TRADES) || d.Ticks(TICK_HT_FILLS);
+    seriesVersion_ = d.TicksVersion();
+    seriesSet_ = true;
+}
+
 void QuoteUpdater::ApplyTrade(const TradeUpdate& t) {
     if (!data_) return;
     SymbolData& d = *data_;
+    if (!seriesSet_ || d.TicksVersion() != seriesVersion_) LoadSeries();
     const int td = tradeDate_;
     const int secs = SecsOfDay(t.secs);
     const int32_t prev = d.Field(FID_PRICE);
@@ -108,37 +117,37 @@ void QuoteUpdater::ApplyTrade(const TradeUpdate& t) {
     glyphs_[4] = g;
     glyphs_[5] = 0;
 
-    const int32_t ref = d.Field(FID_REF);
-    const int32_t change = ref == QV_MISSING ? QV_MISSING : t.price - ref;
-    // the change in hundredths of a per cent; a 32-bit division whenever the
-    // product fits (the same quotient, a far shorter division)
-    int32_t ratio = QV_MISSING;
-    if (ref != QV_MISSING && ref != 0) {
-        if (change >= -214748 && change <= 214748) ratio = (change * 10000) / ref;
-        else ratio = static_cast<int32_t>((static_cast<int64_t>(change) * 10000) / ref);
-    }
-
-    if (TickSeries* s = d.Ticks(TICK_TRADE)) {
-        int32_t* r = s->AppendRow();
+    uint64_t dirty = 0;
+    if (TickSeries* s = series_.trade) {
+        const int32_t ref = d.Field(FID_REF);
+        const int32_t change = ref == QV_MISSING ? QV_MISSING : t.price - ref;
+        // the change in hundredths of a per cent; a 32-bit division whenever the
+        // product fits (the same quotient, a far shorter division)
+        int32_t ratio = QV_MISSING;
+        if (ref != QV_MISSING && ref != 0) {
+            if (change >= -214748 && change <= 214748) ratio = (change * 10000) / ref;
+            else ratio = static_cast<int32_t>((static_cast<int64_t>(change) * 10000) / ref);
+        }
+        int32_t* r = s->AppendRow(11);
         r[0] = secs;
         r[1] = t.price;
         r[2] = t.bid;
         r[3] = t.ask;
         r[4] = t.volume;
-        r[5] = static_cast<int32_t>(std::min<int64_t>(volume_, INT32_MAX));
+        r[5] = totalVolume;
         r[6] = side;
         r[7] = change;
         r[8] = ratio;
         r[9] = td;
         r[10] = basis_;
-        dirtyKinds |= Bit(TICK_TRADE);
+        dirty |= Bit(TICK_TRADE);
     }
     if (t.side) {
-        if (TickSeries* s = d.Ticks(TICK_PRICE_LEVELS)) {
+        if (TickSeries* s = series_.levels) {
             int64_t key = static_cast<int64_t>(t.price) * 4 + t.side;
             const int row = levelRow_.Find(key);
             if (row < 0) {
-                int32_t* r = s->AppendRow();
+                int32_t* r = s->AppendRow(3);
                 r[0] = t.price;
                 r[1] = t.volume;
                 r[2] = t.side == 1 ? '0' : '1';
@@ -147,14 +156,18 @@ void QuoteUpdater::ApplyTrade(const TradeUpdate& t) {
                 s->RowData(row)[1] += t.volume;
                 s->Touch();
             }
-            dirtyKinds |= Bit(TICK_PRICE_LEVELS);
+            dirty |= Bit(TICK_PRICE_LEVELS);
         }
     }
-    ApplyTickByTickTrade(t, secs);
+    // tick by tick: trades of one second on one side share an order number
+    if (t.side == 0 || t.secs != orderSecs_ || t.side != orderSide_) ++orderSeq_;
+    orderSecs_ = t.secs;
+    orderSide_ = t.side;
+    if (series_.tickByTick) ApplyTickByTickTrade(t, secs);
     // minute rows
     const int32_t minute = static_cast<int32_t>((t.secs >= 0 ? t.secs / 60 : -((-t.secs + 59) / 60)) * 60);
     const int32_t minuteOfDay = SecsOfDay(minute);
-    if (TickSeries* s = d.Ticks(TICK_MINUTE_BARS)) {
+    if (TickSeries* s = series_.minuteBars) {
         int n = s->Count();
         if (n == 0 || s->Get(n - 1, 0) != minuteOfDay) {
             if (minuteClose_ != QV_MISSING) {
@@ -162,27 +175,27 @@ void QuoteUpdater::ApplyTrade(const TradeUpdate& t) {
                 std::memmove(minuteGlyphs_, minuteGlyphs_ + 1, 4);
                 minuteGlyphs_[4] = mg;
             }
-            int32_t* r = s->AppendRow();
+            int32_t* r = s->AppendRow(7);
             r[0] = minuteOfDay;
             r[1] = r[2] = r[3] = r[4] = t.price;
             r[5] = t.volume;
-            r[6] = static_cast<int32_t>(std::min<int64_t>(volume_, INT32_MAX));
+            r[6] = totalVolume;
         } else {
             int32_t* r = s->RowData(n - 1);
             r[2] = std::max(r[2], t.price);
             r[3] = std::min(r[3], t.price);
             r[4] = t.price;
             r[5] += t.volume;
-            r[6] = static_cast<int32_t>(std::min<int64_t>(volume_, INT32_MAX));
+            r[6] = totalVolume;
             s->Touch();
         }
         minuteClose_ = t.price;
-        dirtyKinds |= Bit(TICK_MINUTE_BARS);
+        dirty |= Bit(TICK_MINUTE_BARS);
     }
-    if (TickSeries* s = d.Ticks(TICK_MINUTE_SERIES)) {
+    if (TickSeries* s = series_.minuteSeries) {
         int n = s->Count();
         if (n == 0 || s->Get(n - 1, 0) != minuteOfDay) {
-            int32_t* r = s->AppendRow();
+            int32_t* r = s->AppendRow(9);
             r[0] = minuteOfDay;
             r[1] = t.price;
             r[2] = t.volume;
@@ -200,8 +213,9 @@ void QuoteUpdater::ApplyTrade(const TradeUpdate& t) {
             if (t.price < r[8]) r[8] = t.price;
             s->Touch();
         }
-        dirtyKinds |= Bit(TICK_MINUTE_SERIES);
+        dirty |= Bit(TICK_MINUTE_SERIES);
     }
+    dirtyKinds |= dirty;
     dirtyQuote = true;
 }
 
@@ -412,16 +426,13 @@ void QuoteUpdater::ApplyOrderQueue(int side, const BookLevel& level, int secs) {
 }
 
 // One trade tick by tick. Trades of one second on one side come from one
-// incoming order and share its number; an order that trades beyond the best
+// incoming order and share its number (counted by ApplyTrade); an order that trades beyond the best
 // price it met is at the market and its trades carry the mark. The trade
 // fills the resting orders of the best level it met, oldest first, each the
 // share the order queue gives it.
 void QuoteUpdater::ApplyTickByTickTrade(const TradeUpdate& t, int secs) {
     SymbolData& d = *data_;
     const SymbolStatic& st = d.Static();
-    if (t.side == 0 || t.secs != orderSecs_ || t.side != orderSide_) ++orderSeq_;
-    orderSecs_ = t.secs;
-    orderSide_ = t.side;
     const BookLevel& met = t.side == 1 ? bestBid_ : bestAsk_;
     const bool atMarket = met.price != QV_MISSING && (t.side == 1 ? t.price < met.price : t.side == 2 && t.price > met.price);
     const char* mark = atMarket ? QV_MARKET_ORDER_MARK : "";

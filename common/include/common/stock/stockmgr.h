@@ -19,9 +19,11 @@
 #include "win32/afxwin.h"
 #include "win32/cstring.h"
 
+#include <memory>
 #include <vector>
 
 class CAutoPlayListStore;
+class CStockkeyPoolMgr;
 class CListID;
 class CQuoteTitleRef;
 class CQVSymbolListMgr;
@@ -263,6 +265,21 @@ public:
     // Registered windows in order (diagnostics and tests).
     int GetNotifyWndCount() const;
 
+    // A window whose symbol notifications (the quote kinds that carry a
+    // symbol id, QVIsSymbolNotify) all go through its key pools: once a pool
+    // of a window is added here, the relay hands such a notification to the
+    // window only while one of its added pools holds the symbol (ids compare
+    // without regard to case), and every other notification as before. The
+    // pool tells the manager of the keys it takes in and lets go, as it
+    // does, so a pool changed by a window served earlier in the same relay
+    // is asked as it stands when its window's turn comes; a pool that ends
+    // takes its ids with it. FALSE for a null pool or one already added for
+    // another window or to another relay; TRUE when it is already there.
+    BOOL AddNotifyPool(HWND hWnd, CStockkeyPoolMgr* pool);
+    // The pool's window takes the symbol notifications of other symbols
+    // again once it has no added pool left. FALSE when it was not added.
+    BOOL RemoveNotifyPool(CStockkeyPoolMgr* pool);
+
     // The date (yyyymmdd) and time (hhmmss) of a moment in local time.
     static void SplitLocalTime(long long seconds, int* date, int* time);
     // The server date and time last passed on by quote kind 38 (0 before).
@@ -320,6 +337,11 @@ private:
     std::vector<NotifyEntry> m_notifyList;
     int m_relayDepth = 0;
     bool m_listHasRemoved = false;
+    // The ids of the added pools by window, and for each id the positions
+    // in m_notifyList of the windows that hold it (stockmgr.cpp).
+    struct PoolFilter;
+    std::unique_ptr<PoolFilter> m_pools;
+    void RelayToHolders(UINT message, WPARAM wParam, LPARAM lParam, size_t count);
 
     CQVSymbolListMgr* m_pSymbolListMgr = nullptr;
     CNewsCage* m_pNewsCage = nullptr;

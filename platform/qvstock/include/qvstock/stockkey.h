@@ -485,6 +485,36 @@ public:
 
 // ---- CStockkeyPoolMgr ------------------------------------------------------------------
 
+class CStockkeyPoolMgr;
+
+// Quote notifications of one symbol, whose record opens with the symbol's id
+// (up to 19 bytes): a pool gives them to its key of that id only. Other kinds
+// concern every key or none.
+inline bool QVIsSymbolNotify(int kind) {
+    switch (kind) {
+    case VDS_QUOTE: case VDS_QUOTE_TICK: case VDS_TICK: case VDS_TICK_RELOAD:
+    case VDS_DB_DATA: case VDS_BAR_DATA: case VDS_HIST_DAY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// What a relay keeps of the ids of the pools bound to it
+// (CStockkeyPoolMgr::BindRelay): a bound pool tells it of every id it takes in
+// and lets go, as the pool changes, and that it ends. The ids are the pool's
+// own (its keys' symbol ids).
+class CStockkeyPoolRelay {
+public:
+    virtual void OnPoolIdAdded(CStockkeyPoolMgr* pool, std::string_view id) = 0;
+    virtual void OnPoolIdRemoved(CStockkeyPoolMgr* pool, std::string_view id) = 0;
+    // The pool ends: all its ids go.
+    virtual void OnPoolEnded(CStockkeyPoolMgr* pool) = 0;
+
+protected:
+    ~CStockkeyPoolRelay() = default;
+};
+
 // The keys of one window, by symbol id (ids compare without regard to case).
 class CStockkeyPoolMgr {
 public:
@@ -522,6 +552,14 @@ public:
     // notification's symbol (null when none of the pool's keys is concerned).
     CStockKey* DoVDSDataNotify(WPARAM kind, LPARAM data);
 
+    // The relay the pool tells of its ids (null: none). The relay calls it
+    // (CStockMgr::AddNotifyPool): binding tells it every id held, and it is
+    // told nothing when it unbinds the pool itself.
+    void BindRelay(CStockkeyPoolRelay* relay);
+    CStockkeyPoolRelay* GetRelay() const { return m_relay; }
+    // The ids the pool holds, in no order (its keys' symbol ids).
+    std::vector<std::string> GetPoolIds() const;
+
 private:
     struct IdHash {
         using is_transparent = void;
@@ -558,8 +596,14 @@ private:
     uint64_t m_idBits[4] = {};
     bool m_fastStale = true;
 
+    // Every change of the keys goes through these two, which tell the relay.
+    using KeyMap = std::unordered_map<std::string, Entry, IdHash, IdEqual>;
+    KeyMap::iterator Insert(std::string id, Entry entry);
+    void Erase(KeyMap::iterator it);
+
     CString m_name;
-    std::unordered_map<std::string, Entry, IdHash, IdEqual> m_keys;
+    CStockkeyPoolRelay* m_relay = nullptr;
+    KeyMap m_keys;
     std::map<int, std::vector<std::string>> m_lists;
     int m_nextHandle = 1;
 };

@@ -87,11 +87,19 @@ public:
     // Appends a row (values in column order; missing columns get QV_MISSING).
     // The rows live in one buffer that only grows: a Clear keeps its room,
     // so a day after the first appends without allocating.
-    int32_t* AppendRow() {
+    int32_t* AppendRow() { return AppendRow(0); }
+    // The same for a caller that writes the first `written` columns itself:
+    // only the columns after them get QV_MISSING.
+    int32_t* AppendRow(int written) {
         const size_t at = static_cast<size_t>(count_) * static_cast<size_t>(width_);
         if (at + static_cast<size_t>(width_) > data_.size()) Grow();
         int32_t* row = data_.data() + at;
-        std::fill_n(row, width_, QV_MISSING);
+        // The room a few rows on is asked for now: a symbol's rows are
+        // appended by turns with those of many others, which the processor's
+        // own look-ahead does not follow, and a row written into memory not
+        // held waits for its line.
+        if (at + kAheadInts < data_.size()) __builtin_prefetch(row + kAheadInts, 1);
+        if (width_ > written) std::fill_n(row + written, width_ - written, QV_MISSING);
         ++count_;
         ++version_;
         return row;
@@ -111,6 +119,7 @@ public:
     bool subscribed = false;
 
 private:
+    static constexpr size_t kAheadInts = 64;
     void Grow();
     int kind_;
     int width_;
@@ -190,6 +199,9 @@ public:
         return kind > 0 && kind < QV_TICK_KIND_COUNT ? ticks_[static_cast<size_t>(kind)].get() : nullptr;
     }
     TickSeries* EnsureTicks(int kind);   // creates the series with its columns
+    // Moves whenever a kind's series is made, replaced or dropped (what
+    // Ticks gives may have changed); the same series' rows change it not.
+    uint32_t TicksVersion() const { return ticksVersion_; }
     // Gives a kind its own columns (ranking rows of tick kind 1).
     TickSeries* SetTicks(int kind, std::unique_ptr<TickSeries> series);
     // A full copy of another store (quote, texts, ticks, attributes).
@@ -212,6 +224,7 @@ private:
     std::array<int32_t, QV_FIELD_COUNT> fields_;
     std::array<uint64_t, QV_FIELD_COUNT> fieldSeq_;
     uint64_t seq_ = 0;
+    uint32_t ticksVersion_ = 0;
     std::vector<std::pair<int, std::string>> texts_;
     std::array<std::unique_ptr<TickSeries>, QV_TICK_KIND_COUNT> ticks_;
 };

@@ -32,36 +32,43 @@ struct BookUpdate {
 };
 
 // The row of each traded price and side of the day (tick kind 31): an
-// open-addressed table, the keys side by side, since every trade looks one up.
+// open-addressed table, each key beside its row (one line read a look-up),
+// since every trade looks one up.
 class LevelRows {
 public:
     // The row of a key, -1 when it has none.
     int Find(int64_t key) const {
-        if (keys_.empty()) return -1;
-        for (size_t i = Slot(key);; i = (i + 1) & (keys_.size() - 1)) {
-            if (keys_[i] == key) return rows_[i];
-            if (keys_[i] == kEmpty) return -1;
+        if (slots_.empty()) return -1;
+        for (size_t i = SlotOf(key);; i = (i + 1) & (slots_.size() - 1)) {
+            if (slots_[i].key == key) return slots_[i].row;
+            if (slots_[i].key == kEmpty) return -1;
         }
     }
     void Insert(int64_t key, int row);
     void clear() {
-        keys_.assign(keys_.size(), kEmpty);
+        for (Slot& s : slots_) s = Slot{};
         count_ = 0;
     }
 
 private:
     static constexpr int64_t kEmpty = INT64_MIN;
-    size_t Slot(int64_t key) const {
-        return static_cast<size_t>((static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ULL) >> 32) & (keys_.size() - 1);
+    struct Slot {
+        int64_t key = kEmpty;
+        int32_t row = -1;
+    };
+    size_t SlotOf(int64_t key) const {
+        return static_cast<size_t>((static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ULL) >> 32) & (slots_.size() - 1);
     }
-    std::vector<int64_t> keys_;
-    std::vector<int> rows_;
+    std::vector<Slot> slots_;
     size_t count_ = 0;
 };
 
 class QuoteUpdater {
 public:
-    void Attach(SymbolData* data) { data_ = data; }
+    void Attach(SymbolData* data) {
+        data_ = data;
+        seriesSet_ = false;
+    }
     SymbolData* Data() const { return data_; }
 
     // Starts a trade date: the running totals and row maps start empty.
@@ -97,11 +104,22 @@ public:
 
 private:
     SymbolData* data_ = nullptr;
+    // The series a trade writes, as the store had them at its tick version
+    // `seriesVersion_` (looked up again when it moved).
+    struct TradeSeries {
+        TickSeries* trade = nullptr;
+        TickSeries* levels = nullptr;
+        TickSeries* minuteBars = nullptr;
+        TickSeries* minuteSeries = nullptr;
+        bool tickByTick = false;   // trades or fills tick by tick
+    };
+    TradeSeries series_;
+    uint32_t seriesVersion_ = 0;
+    bool seriesSet_ = false;
+    void LoadSeries();
     int tradeDate_ = 0;
     int64_t volume_ = 0, side1_ = 0, side2_ = 0, priced_ = 0;
     int32_t trades_ = 0;
-    int64_t avgVolume5_ = 0;
-    int32_t periodClose_[3] = {QV_MISSING, QV_MISSING, QV_MISSING};
     int32_t basis_ = QV_MISSING;
     LevelRows levelRow_;
     char glyphs_[6] = {0};
@@ -115,6 +133,8 @@ private:
     BookLevel bestBid_, bestAsk_;
     BookLevel lastBid_[5], lastAsk_[5];
     int64_t orderStats_[4] = {};
+    int64_t avgVolume5_ = 0;
+    int32_t periodClose_[3] = {QV_MISSING, QV_MISSING, QV_MISSING};
     void ApplyTickByTickTrade(const TradeUpdate& t, int secs);
     void ApplyTickByTickBook(const BookUpdate& b);
     // the order queue at each side's best price (0 bid, 1 ask), oldest first
