@@ -430,6 +430,78 @@ TEST_F(StrategyTrack, UntickedStrategiesLeaveTheAnalysisAndComeBack) {
     EXPECT_EQ(AnalysisLegs(), 3);
 }
 
+// The tree as the user reaches it: real presses on the check column's
+// header, on a strategy's box and on its row buttons.
+TEST_F(StrategyTrack, TheTreesHeaderBoxesAndButtonsAnswerTheMouse) {
+    CDatReportCtrl& tree = view_->GetTree();
+    tree.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    auto click = [&tree](CPoint pt) {
+        tree.ClientToScreen(&pt);
+        win32ui::SimulateScreenMouse(WM_LBUTTONDOWN, pt.x, pt.y, MK_LBUTTON);
+        win32ui::PumpPendingMessages();
+        win32ui::SimulateScreenMouse(WM_LBUTTONUP, pt.x, pt.y);
+        win32ui::PumpPendingMessages();
+    };
+    auto cell = [&tree](int row, int column) {
+        CXTPReportRow* r = tree.GetRows()->GetAt(row);
+        return r ? r->GetItemRect(r->GetRecord()->GetItem(column)) : CRect();
+    };
+    ASSERT_EQ(AnalysisLegs(), 3);
+    CXTPReportColumn* check = tree.GetColumns()->Find(STRATEGYTRACK_COL_CHECK);
+    ASSERT_NE(check, nullptr);
+    click(check->GetRect().CenterPoint());
+    EXPECT_FALSE(Row(0)->IsRowChecked());
+    EXPECT_FALSE(Row(1)->IsRowChecked());
+    EXPECT_EQ(AnalysisLegs(), 0);
+    // With nothing ticked, the title's send and delete buttons only say so.
+    for (int button : {1, 2, 3}) {
+        boxTexts_.clear();
+        CButton& b = view_->GetDetailWnd()->GetButton(button);
+        ASSERT_TRUE(b.IsWindowVisible());
+        CRect r;
+        b.GetWindowRect(&r);
+        win32ui::SimulateScreenMouse(WM_LBUTTONDOWN, r.CenterPoint().x, r.CenterPoint().y, MK_LBUTTON);
+        win32ui::PumpPendingMessages();
+        win32ui::SimulateScreenMouse(WM_LBUTTONUP, r.CenterPoint().x, r.CenterPoint().y);
+        win32ui::PumpPendingMessages();
+        ASSERT_EQ(boxTexts_.size(), 1u) << button;
+        EXPECT_EQ(boxTexts_[0], Str(37462).GetString());
+    }
+    EXPECT_EQ(view_->GetStrategyCount(), 2);
+    click(check->GetRect().CenterPoint());
+    EXPECT_TRUE(Row(0)->IsRowChecked());
+    EXPECT_EQ(AnalysisLegs(), 3);
+
+    // The futures strategy's own box (its row is the third: the spread's leg
+    // row comes between).
+    ASSERT_EQ(tree.GetRows()->GetAt(2)->GetRecord(), Row(1));
+    const CRect box = cell(2, STRATEGYTRACK_COL_CHECK);
+    ASSERT_FALSE(box.IsRectEmpty());
+    click(box.CenterPoint());
+    EXPECT_FALSE(Row(1)->IsRowChecked());
+    EXPECT_EQ(AnalysisLegs(), 2) << "the futures leg left the analysis";
+
+    // The spread's reverse button sends its legs, sides swapped.
+    click(cell(0, STRATEGYTRACK_COL_REVERSE).CenterPoint());
+    auto* deal = dynamic_cast<CViewStrategyDeal*>(page_->GetView(0));
+    ASSERT_NE(deal, nullptr);
+    ASSERT_EQ(deal->GetLegCount(), 2);
+    EXPECT_EQ(deal->GetLeg(0)->GetOrder()->BS, VT_BS_SELL);
+
+    // The delete button asks, and the strategy goes after the click.
+    answer_ = IDYES;
+    boxTexts_.clear();
+    page_->GetTab().SetCurSel(1);
+    page_->OnActivateTab();
+    win32ui::PumpPendingMessages();
+    tree.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    click(cell(2, STRATEGYTRACK_COL_DELETE).CenterPoint());
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_EQ(boxTexts_[0], Str(63678).GetString());
+    EXPECT_EQ(view_->GetStrategyCount(), 1);
+    EXPECT_EQ(history_.FindByKey(futuresKey_), nullptr);
+}
+
 TEST_F(StrategyTrack, DeletingAsksAndTakesTheStrategyOutOfTheHistory) {
     answer_ = IDNO;
     EXPECT_FALSE(view_->DeleteStrategy(Row(1)));
@@ -745,3 +817,99 @@ TEST_F(StrategyTrack, HeldPositionsMeetTheStrategiesOfTheirSymbolAndSide) {
 }
 
 } // namespace
+
+// The account box follows the trade connection: only futures and options
+// accounts, emptied with the total when the connection goes, the remembered
+// account chosen again when it comes back; a choice queries again.
+TEST_F(StrategyTrack, TheAccountBoxFollowsTheConnection) {
+    CComboBox* box = dynamic_cast<CComboBox*>(view_->GetTotalWnd()->GetDlgItem(kTradeViewAccountId));
+    if (!box)
+        box = dynamic_cast<CComboBox*>(view_->GetDlgItem(kTradeViewAccountId));
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->GetCount(), 1) << "the stock account 9800052 is not offered";
+    view_->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_STRATEGYTRACK_QUERY, BN_CLICKED), 0);
+    Settle();
+    CDatReportCtrl* total = view_->GetTotalWnd()->GetReport();
+    ASSERT_NE(total, nullptr);
+    ASSERT_GT(total->GetRecords()->GetCount(), 0);
+
+    view_->EnableDeal(kService, FALSE);
+    EXPECT_EQ(box->GetCount(), 0);
+    EXPECT_EQ(box->GetCurSel(), -1);
+    EXPECT_EQ(total->GetRecords()->GetCount(), 0) << "the total's rows went with the connection";
+
+    CDealMgr::strAccLastTradeIDFutOpt = kFutAccount;
+    view_->EnableDeal(kService, TRUE);
+    ASSERT_EQ(box->GetCount(), 1);
+    ASSERT_NE(view_->GetSelectedAccount(), nullptr);
+    EXPECT_EQ(view_->GetSelectedAccount()->account, kFutAccount);
+
+    // Choosing the account remembers it and queries the open interest again.
+    CDealMgr::strAccLastTradeIDFutOpt = "";
+    box->SetCurSel(0);
+    view_->SendMessage(WM_COMMAND, MAKEWPARAM(kTradeViewAccountId, CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(box->GetSafeHwnd()));
+    EXPECT_EQ(CDealMgr::strAccLastTradeIDFutOpt, kFutAccount);
+    EXPECT_EQ(total->GetRecords()->GetCount(), 0) << "not answered yet";
+    win32ui::PumpPendingMessages();
+    Settle();
+    EXPECT_GT(total->GetRecords()->GetCount(), 0) << "queried again";
+}
+
+// The row's edit button as the user goes through it: the page opens on a
+// copy, every volume set to 0 and Finish; No keeps the strategy at zero,
+// Yes to the same question takes it out of the tree and the history.
+TEST_F(StrategyTrack, TheEditButtonAsksWhetherAZeroStrategyGoes) {
+    CDatReportCtrl& tree = view_->GetTree();
+    auto press = [&]() {
+        DAT_NM_REPORTACTION nm{};
+        nm.item.hdr.hwndFrom = tree.GetSafeHwnd();
+        nm.item.hdr.idFrom = kTitleReportGridId;
+        nm.item.hdr.code = DAT_NM_ACTIONCLICK;
+        nm.item.pRow = tree.GetRows()->GetAt(0);
+        nm.item.pColumn = tree.GetColumns()->Find(STRATEGYTRACK_COL_EDIT);
+        nm.nActionID = STRATEGYTRACK_ACTION_EDIT;
+        return view_->SendMessage(WM_NOTIFY, kTitleReportGridId, reinterpret_cast<LPARAM>(&nm));
+    };
+    int opened = 0;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        auto* sheet = dynamic_cast<CPropertySheet*>(ev.dialog);
+        auto* page = sheet ? dynamic_cast<CStrategyRecordEditSetting*>(sheet->GetActivePage()) : nullptr;
+        if (!page || !page->GetReport()) {
+            win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+            return;
+        }
+        ++opened;
+        CXTPReportRows* rows = page->GetReport()->GetRows();
+        for (int i = 0; i < rows->GetCount(); ++i)
+            if (auto* rec = dynamic_cast<CStockTradeRec*>(rows->GetAt(i)->GetRecord()))
+                page->CommitCell(rec, 2, 0);
+        win32ui::ClickDlgItem(ev.hDlg, ID_WIZFINISH);
+    });
+    answer_ = IDNO;
+    boxTexts_.clear();
+    EXPECT_EQ(press(), 1);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(opened, 1);
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_EQ(boxTexts_[0], Str(63679).GetString());
+    ASSERT_EQ(view_->GetStrategyCount(), 2) << "kept";
+    EXPECT_TRUE(CViewStrategyTrack::IsAllZero(Row(0)));
+    EXPECT_EQ(Number(Row(0), STRATEGYTRACK_COL_PL), 0);
+    CStrategyRecord* record = history_.FindByKey(spreadKey_);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->GetUnit(0)->m_volume, 0);
+    EXPECT_EQ(record->GetUnit(1)->m_volume, 0);
+
+    answer_ = IDYES;
+    boxTexts_.clear();
+    EXPECT_EQ(press(), 1);
+    win32ui::PumpPendingMessages();
+    win32ui::SetDialogResponder(nullptr);
+    EXPECT_EQ(opened, 2);
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_EQ(view_->GetStrategyCount(), 1);
+    EXPECT_EQ(history_.FindByKey(spreadKey_), nullptr);
+    EXPECT_NE(history_.FindByKey(futuresKey_), nullptr);
+    EXPECT_EQ(AnalysisLegs(), 1) << "the futures strategy alone";
+}
