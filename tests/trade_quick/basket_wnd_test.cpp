@@ -13,6 +13,9 @@
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/orderutil.h"
 #include "qvtrade/tradebar.h"
+#include "qvtrade/tradebarlayout.h"
+#include "common/menu/menuconfig.h"
+#include "common/menu/tradeviewsets.h"
 #include "qvtrade/tradecontext.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
@@ -236,6 +239,7 @@ TEST_F(Basket, OrdersHandedToTheBasketAreCheckedAndReachEveryGridOfTheTab) {
         ASSERT_EQ(boxes.size(), answerNow == IDNO ? 1u : 2u);
         EXPECT_NE(boxes[0].find(COrderUtil::OrderCheckErrorString(VT_CHECK_OFF_TICK).GetString()), std::string::npos)
             << boxes[0];
+        EXPECT_NE(boxes[0].find("[2330]"), std::string::npos) << "the check names the stock: " << boxes[0];
         EXPECT_NE(boxes[0].find(BasketText(37464)), std::string::npos);
     }
     EXPECT_EQ(StoredOrders(a, 0), 3) << "No added nothing, Yes both";
@@ -298,6 +302,30 @@ TEST_F(Basket, TheTradeBarsBasketItemAddsTheOrderEnteredToTheSelectedTab) {
     CString status;
     bar->GetDlgItemText(IDC_VTBAR_STATUS, status);
     EXPECT_EQ(std::string(status.GetString()), BasketText(57826));
+}
+
+// The order-entry bar takes its layout and market from the kind's entry of
+// the trade view set.
+TEST_F(Basket, TheTradeBarTakesItsLayoutFromTheKindsEntry) {
+    CMenuConfig* config = GetMenuConfig();
+    ASSERT_NE(config, nullptr);
+    CTradeViewSetTable& sets = config->GetTradeViewSets();
+    CDatBucketWnd* plain = Open("X");
+    ASSERT_NE(plain->GetTradeBar(), nullptr);
+    EXPECT_EQ(dynamic_cast<CKBTradeBarLayout*>(plain->GetTradeBar()->GetLayoutHandler()), nullptr);
+    CTradeViewSet* stock = sets.FindSet(BUCKET_SET_STOCK);
+    ASSERT_NE(stock, nullptr);
+    const CString saved = stock->m_tradeBarLayout;
+    stock->m_tradeBarLayout = "CKBTradeBarLayout";
+    CDatBucketWnd* keyboard = Open("X");
+    stock->m_tradeBarLayout = saved;
+    ASSERT_NE(keyboard->GetTradeBar(), nullptr);
+    EXPECT_NE(dynamic_cast<CKBTradeBarLayout*>(keyboard->GetTradeBar()->GetLayoutHandler()), nullptr);
+    EXPECT_EQ(keyboard->GetTradeBar()->GetHostMode(), 5);
+    // A kind switched to keeps the bar and shows the entry's market.
+    keyboard->SendMessage(WM_COMMAND, IDC_BUCKET_KIND_OVERSEAS, 0);
+    ASSERT_EQ(keyboard->GetCurrentKind(), BUCKET_SET_OVERSEAS);
+    EXPECT_EQ(keyboard->GetTradeBar()->GetTrade(), VT_DEAL_OVERSEAS);
 }
 
 TEST_F(Basket, CompactWindowsShowNoKindButtonsAndNarrowOnesNoToggle) {

@@ -31,7 +31,6 @@
 #include "trade/connection/itradepage.h"
 #include "trade/connection/tradepanes.h"
 #include "trade/connection/tradesvcconfig.h"
-#include "trade/views/hosttradebar.h"
 #include "trade/views/tradegroupdoc.h"
 #include "trade/views/tradeviewmsgs.h"
 #include "trade/views/viewtabcontainer.h"
@@ -466,7 +465,11 @@ void CDatBucketWnd::SwitchKind(int setId) {
             } else {
                 DestroyTradeBar();
                 m_pTradeBar = new CTradeBar;
-                if (InitHostTradeBar(ActiveTSID(), m_pTradeBar, this, 5, FALSE) || m_pTradeBar->m_hWnd)
+                // The kind's entry names the bar's layout and market.
+                m_pTradeBar->SetHostMode(5);
+                if (CTradeUtility::SetupTradeBar(ActiveTSID(), m_pTradeBar, this, 5, FALSE, set->m_tradeBarLayout,
+                                                 type) ||
+                    m_pTradeBar->m_hWnd)
                     m_pTradeBar->ChangeTrade(deal, 1);
                 else
                     DestroyTradeBar();
@@ -920,19 +923,20 @@ BOOL CDatBucketWnd::ValidateOrder(COrder* pOrder) {
         if (HasPoolKey(first))
             result = pOrder->IsValid();
         break;
-    case VT_DEAL_FUTURE_COMBO:
-        // The combined contract is checked when the pool knows it; the order
-        // is taken whatever the check says.
-        if (HasPoolKey(first))
+    case VT_DEAL_FUTURE_COMBO: {
+        // The combined contract of the two legs is checked when the pool
+        // knows it; the order is taken whatever the check says.
+        CString combined;
+        if (COrderUtil::MakeFutureMProdID(first, second, combined) && HasPoolKey(combined))
             pOrder->IsValid();
         return TRUE;
+    }
     default: return FALSE;
     }
     if (result == VT_CHECK_OK)
         return TRUE;
-    CString words = COrderUtil::OrderCheckErrorString(result);
-    if (!symbol.IsEmpty())
-        words = symbol + " " + words;
+    // The trade library's text of the check, naming the symbol of a stock order.
+    const CString words = COrderUtil::OrderCheckErrorString(result, symbol);
     CString text;
     text.Format("%s\n\n%s", words.GetString(), Text(IDS_BUCKET_KEEP_ORDER).GetString());
     return ShowMessageStr(this, text, MB_YESNO | MB_ICONQUESTION) == IDYES;
