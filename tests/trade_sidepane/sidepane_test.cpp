@@ -328,6 +328,45 @@ TEST_F(SidePane, HelpPageBuildsTheMenuAndOpensEntries) {
     EXPECT_FALSE(dialog.SetHelpData(0, "<Menu><MenuItem"));
 }
 
+TEST_F(SidePane, HelpFoldersShowTheirStateAndTheSameMenuKeepsTheTree) {
+    ASSERT_TRUE(dialog.SelectPage(CTarvelPaneDlg::kPageHelp));
+    const CString menu = "<Menu><PopupMenu Text=\"Rules\"><PopupMenu Text=\"Margins\">"
+                         "<MenuItem Text=\"Index\" Url=\"http://h/i\" Code=\"3\"/></PopupMenu></PopupMenu></Menu>  ";
+    ASSERT_TRUE(dialog.SetHelpData(0, menu));
+    HTREEITEM outer = Tree().GetRootItem();
+    ASSERT_NE(outer, nullptr);
+    HTREEITEM inner = Tree().GetChildItem(outer);
+    ASSERT_NE(inner, nullptr);
+    HTREEITEM entry = Tree().GetChildItem(inner);
+    auto image = [&](HTREEITEM item) {
+        int normal = -1, selected = -1;
+        Tree().GetItemImage(item, normal, selected);
+        return normal;
+    };
+    EXPECT_EQ(image(outer), 1);
+    EXPECT_EQ(image(entry), 2);
+    // Selecting by code opens every folder above the entry.
+    EXPECT_TRUE(dialog.SetHelpData(1, "3"));
+    EXPECT_EQ(Tree().GetSelectedItem(), entry);
+    EXPECT_EQ(image(outer), 0);
+    EXPECT_EQ(image(inner), 0);
+    ASSERT_TRUE(Tree().ExpandWithNotify(inner, TVE_COLLAPSE));
+    EXPECT_EQ(image(inner), 1);
+    ASSERT_TRUE(Tree().ExpandWithNotify(inner, TVE_EXPAND));
+    EXPECT_EQ(image(inner), 0);
+    EXPECT_TRUE(owner.addresses.empty());
+
+    // The text as kept (blanks trimmed, one line feed) leaves the tree and
+    // its selection alone; the text as first sent differs and rebuilds it.
+    EXPECT_TRUE(dialog.SetHelpData(0, "<Menu><PopupMenu Text=\"Rules\"><PopupMenu Text=\"Margins\">"
+                                      "<MenuItem Text=\"Index\" Url=\"http://h/i\" Code=\"3\"/></PopupMenu></PopupMenu></Menu>\n"));
+    EXPECT_EQ(Tree().GetSelectedItem(), entry);
+    EXPECT_TRUE(dialog.SetHelpData(0, menu));
+    EXPECT_EQ(Tree().GetSelectedItem(), nullptr) << "rebuilt";
+    ASSERT_NE(Tree().GetRootItem(), nullptr);
+    EXPECT_EQ(image(Tree().GetRootItem()), 1);
+}
+
 TEST_F(SidePane, HelpCodeBeforeAnyMenuIsDropped) {
     ASSERT_TRUE(dialog.SelectPage(CTarvelPaneDlg::kPageHelp));
     EXPECT_FALSE(dialog.SetHelpData(1, "5"));

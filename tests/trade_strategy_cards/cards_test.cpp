@@ -323,6 +323,10 @@ TEST_F(StrategyCards, TheLookupListsEveryCandidateAndSendsTheChosenOnes) {
         ASSERT_EQ(list.GetItemCount(), candidates.GetSize());
         EXPECT_EQ(dlg->GetDistance(), 100);
         EXPECT_EQ(dlg->GetMonth(), 0);
+        // The program's icon in the caption and the task switcher.
+        const auto big = ::SendMessage(e.hDlg, WM_GETICON, ICON_BIG, 0);
+        EXPECT_NE(big, 0);
+        EXPECT_EQ(::SendMessage(e.hDlg, WM_GETICON, ICON_SMALL, 0), big);
         // The recommended row (row 0 when there is none) is selected; the
         // rows carry the statistics.
         int selected = -1, recommended = -1, filled = 0;

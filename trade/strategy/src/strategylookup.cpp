@@ -117,6 +117,10 @@ void CStrategyLookupDlg::DoDataExchange(CDataExchange* pDX) {
 BOOL CStrategyLookupDlg::OnInitDialog() {
     CXTResizeDialog::OnInitDialog();
     BeginWaitCursor();
+    if (HICON icon = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(kStrategyLookupIcon))) {
+        SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    }
     SetResize(IDC_STRATEGYLOOKUP_LIST, SZ_TOP_LEFT, SZ_BOTTOM_RIGHT);
     for (UINT id : {static_cast<UINT>(IDC_STRATEGYLOOKUP_RECALC), static_cast<UINT>(IDC_STRATEGYLOOKUP_OK),
                     static_cast<UINT>(IDC_STRATEGYLOOKUP_AUTO), static_cast<UINT>(IDCANCEL)})

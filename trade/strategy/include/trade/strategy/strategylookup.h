@@ -18,6 +18,7 @@ class CStrategyPackVector;
 class CStrategyPane;
 
 inline constexpr UINT kStrategyLookupTemplate = 413;
+inline constexpr UINT kStrategyLookupIcon = 2;   // the program's icon, large and small
 enum : UINT {
     IDC_STRATEGYLOOKUP_LIST = 1225,
     IDC_STRATEGYLOOKUP_RECALC = 740,
