@@ -462,6 +462,27 @@ TEST_F(QuickTrade, TheLockButtonCentresTheCurrentPriceAndScrollingUnlocks) {
     ASSERT_GT(shown, 4);
     EXPECT_EQ(grid()->GetScreenRow(0)->GetIndex(), 0) << "the upper limit in the top place";
     EXPECT_EQ(grid()->GetScreenRow(shown - 2)->GetIndex(), n - 2) << "the lowest price above the cut row";
+    EXPECT_EQ(ladder()->GetTotalsRow(), grid()->GetTopRowIndex() + shown - 1) << "the totals in the last place";
+    // A double click in the lowest price's place buys at that price, and a
+    // right press on the highest price's place moves nothing either.
+    CXTPReportRow* lowest = grid()->GetScreenRow(shown - 2);
+    const CPoint pt = lowest->GetItemRect(lowest->GetRecord()->GetItem(2)).CenterPoint();
+    const int top = grid()->GetTopRowIndex();
+    Mouse(WM_LBUTTONDOWN, pt);
+    EXPECT_EQ(grid()->GetTopRowIndex(), top) << "the press leaves the page where it is";
+    Mouse(WM_LBUTTONUP, pt);
+    Mouse(WM_LBUTTONDBLCLK, pt);
+    Mouse(WM_LBUTTONUP, pt);
+    Settle();
+    const auto books = NewBooks();
+    ASSERT_EQ(books.size(), 1u);
+    EXPECT_EQ(books[0].side, "B");
+    EXPECT_EQ(books[0].price, static_cast<std::int64_t>(ladder()->GetRowPrice(n - 2)) * 100);
+    CXTPReportRow* highest = grid()->GetScreenRow(0);
+    Mouse(WM_RBUTTONDOWN, highest->GetItemRect(highest->GetRecord()->GetItem(2)).CenterPoint());
+    Mouse(WM_RBUTTONUP, highest->GetItemRect(highest->GetRecord()->GetItem(2)).CenterPoint());
+    Settle();
+    EXPECT_EQ(grid()->GetTopRowIndex(), top);
     // Scrolling asks the window to unlock: the setting follows.
     grid()->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
     Settle();
