@@ -426,6 +426,97 @@ TEST_F(QuickTrade, KeysMoveTheCursorsAndTrade) {
     EXPECT_EQ(host_.closes, 1);
 }
 
+// The footer's lock button: the dialog's setting and the ladder lock
+// together, the current price sits in the middle of the page, the limit
+// prices stay in view, red above and green below; scrolling unlocks again.
+TEST_F(QuickTrade, TheLockButtonCentresTheCurrentPriceAndScrollingUnlocks) {
+    QTModeData s;
+    s.SetFiveCenter(0);
+    Open(s);
+    ASSERT_FALSE(ladder()->IsLocked());
+    const int n = ladder()->GetRowCount();
+    ASSERT_GT(n, 30) << "the full list from the upper to the lower limit";
+    grid()->SetTopRow(0);
+    grid()->SendMessage(WM_COMMAND, 25109, 0);  // the footer's lock button
+    Settle();
+    ASSERT_TRUE(ladder()->IsLocked());
+    EXPECT_TRUE(grid()->IsLocked());
+    EXPECT_EQ(wnd_.GetSettings()->GetFiveCenter(), 1);
+    EXPECT_EQ(ladder()->GetRowCount(), n) << "the list itself stays the plain full list";
+    const int cur = ladder()->GetCurPriceRow();
+    const int page = grid()->RowsFitting(0, TRUE);
+    ASSERT_GT(page, 4);
+    EXPECT_EQ(grid()->GetTopRowIndex(), std::clamp(cur - page / 2 + 1, 0, n - page));
+    auto priceCell = [&](int record) {
+        auto* rec = dynamic_cast<CQuickTradeRec3*>(grid()->GetRecords()->GetAt(record));
+        return rec ? rec->Text(3) : nullptr;
+    };
+    ASSERT_NE(priceCell(0), nullptr);
+    EXPECT_EQ(priceCell(0)->GetPriceValue(), ladder()->GetRowPrice(0));
+    EXPECT_EQ(priceCell(0)->GetFillColor(), RGB(255, 0, 0));
+    EXPECT_EQ(priceCell(n - 2)->GetPriceValue(), ladder()->GetRowPrice(n - 2));
+    EXPECT_EQ(priceCell(n - 2)->GetFillColor(), RGB(0, 255, 0));
+    EXPECT_TRUE(priceCell(cur)->IsCurPriceMark()) << "a locked ladder marks the current price";
+    grid()->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const int shown = grid()->GetScreenRowsCount();
+    ASSERT_GT(shown, 4);
+    EXPECT_EQ(grid()->GetScreenRow(0)->GetIndex(), 0) << "the upper limit in the top place";
+    EXPECT_EQ(grid()->GetScreenRow(shown - 2)->GetIndex(), n - 2) << "the lowest price above the cut row";
+    EXPECT_EQ(ladder()->GetTotalsRow(), grid()->GetTopRowIndex() + shown - 1) << "the totals in the last place";
+    // A double click in the lowest price's place buys at that price, and a
+    // right press on the highest price's place moves nothing either.
+    CXTPReportRow* lowest = grid()->GetScreenRow(shown - 2);
+    const CPoint pt = lowest->GetItemRect(lowest->GetRecord()->GetItem(2)).CenterPoint();
+    const int top = grid()->GetTopRowIndex();
+    Mouse(WM_LBUTTONDOWN, pt);
+    EXPECT_EQ(grid()->GetTopRowIndex(), top) << "the press leaves the page where it is";
+    Mouse(WM_LBUTTONUP, pt);
+    Mouse(WM_LBUTTONDBLCLK, pt);
+    Mouse(WM_LBUTTONUP, pt);
+    Settle();
+    const auto books = NewBooks();
+    ASSERT_EQ(books.size(), 1u);
+    EXPECT_EQ(books[0].side, "B");
+    EXPECT_EQ(books[0].price, static_cast<std::int64_t>(ladder()->GetRowPrice(n - 2)) * 100);
+    CXTPReportRow* highest = grid()->GetScreenRow(0);
+    Mouse(WM_RBUTTONDOWN, highest->GetItemRect(highest->GetRecord()->GetItem(2)).CenterPoint());
+    Mouse(WM_RBUTTONUP, highest->GetItemRect(highest->GetRecord()->GetItem(2)).CenterPoint());
+    Settle();
+    EXPECT_EQ(grid()->GetTopRowIndex(), top);
+    // Scrolling asks the window to unlock: the setting follows.
+    grid()->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+    Settle();
+    EXPECT_FALSE(ladder()->IsLocked());
+    EXPECT_FALSE(grid()->IsLocked());
+    EXPECT_EQ(wnd_.GetSettings()->GetFiveCenter(), 0);
+    EXPECT_FALSE(priceCell(cur)->IsCurPriceMark());
+}
+
+// The last wholly visible row shows the totals over the price it covers: a
+// double click on its bid or ask cell places nothing.
+TEST_F(QuickTrade, ADoubleClickOnTheTotalsRowPlacesNothing) {
+    QTModeData s;
+    Open(s);
+    grid()->SetTopRow(std::max(0, ladder()->GetCurPriceRow() - 5));
+    Settle();
+    grid()->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const int totals = ladder()->GetTotalsRow();
+    ASSERT_GT(totals, 0);
+    ASSERT_NE(ladder()->GetRowPrice(totals), 0) << "a price row lies under the totals";
+    CXTPReportRow* row = grid()->GetRows()->GetAt(totals);
+    ASSERT_NE(row, nullptr);
+    for (int column : {2, 4}) {
+        const CPoint pt = row->GetItemRect(row->GetRecord()->GetItem(column)).CenterPoint();
+        Mouse(WM_LBUTTONDOWN, pt);
+        Mouse(WM_LBUTTONUP, pt);
+        Mouse(WM_LBUTTONDBLCLK, pt);
+        Mouse(WM_LBUTTONUP, pt);
+        Settle();
+    }
+    EXPECT_EQ(ladder()->GetTotalsRow(), totals);
+    EXPECT_TRUE(NewBooks().empty());
+}
+
 TEST_F(QuickTrade, LeftWithoutACursorPriceSendsNothing) {
     QTModeData s;
     s.SetKeyEnable(1);

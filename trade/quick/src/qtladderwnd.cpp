@@ -10,6 +10,7 @@
 #include "kit/xtpreportrecord.h"
 #include "qvreport/customheader.h"
 #include "qvreport/datreportcol.h"
+#include "qvreport/datreportctrl.h"
 #include "qvlog/qvlogmgr.h"
 #include "qvstock/stockkey.h"
 #include "qvtrade/order.h"
@@ -22,6 +23,8 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -152,6 +155,52 @@ public:
         key->GetPriceString(v, strText);
         strText.Trim();
         return !strText.IsEmpty();
+    }
+
+    // The rows on screen as a locked ladder paints them (the highest price in
+    // the first place, the lowest two places above the cut row, the rows
+    // stretched to fill the area), also between a layout and the next paint:
+    // a click comes before the paint and must find the row it was shown.
+    void AdjustLayout() override {
+        CQTDatReportCtrl3::AdjustLayout();
+        if (!GetSafeHwnd() || !m_owner->IsLocked()) return;
+        CXTPReportRows* rows = GetRows();
+        const int n = rows->GetCount();
+        const CRect area = GetReportRectangle();
+        if (n < 2 || area.IsRectEmpty()) return;
+        std::vector<std::pair<CXTPReportRow*, int>> drawn;
+        const int top = GetTopRowIndex();
+        int y = area.top;
+        for (int i = top; i < n; ++i) {
+            const int h = rows->GetAt(i)->GetHeight(nullptr, area.Width());
+            if (y + h > area.bottom) break;
+            drawn.push_back({rows->GetAt(i), h});
+            y += h;
+        }
+        if (drawn.empty()) return;
+        drawn[0].first = rows->GetAt(0);
+        const int slot = static_cast<int>(drawn.size()) - 2;
+        if (top + static_cast<int>(drawn.size()) < n && slot > 0) drawn[static_cast<size_t>(slot)].first = rows->GetAt(n - 2);
+        const int extra = (area.bottom - y) / static_cast<int>(drawn.size());
+        m_arrScreenRows.clear();
+        y = area.top;
+        for (size_t k = 0; k < drawn.size(); ++k) {
+            CRect rc(area.left, y, area.right, y + drawn[k].second + extra);
+            if (k + 1 == drawn.size()) rc.bottom = area.bottom;
+            if (auto* row = dynamic_cast<CDatReportRow*>(drawn[k].first)) row->SetRect(rc);
+            m_arrScreenRows.push_back(drawn[k].first);
+            y = rc.bottom;
+        }
+    }
+
+protected:
+    // A locked ladder shows its highest and lowest prices in pinned places.
+    // The kit would scroll a pressed row into view as it takes the focus:
+    // the page would move under the mouse and the click land on another
+    // price. While locked no row takes the focus.
+    BOOL OnFocusChanging(CXTPReportRow* pNewRow, CXTPReportColumn* pNewColumn) override {
+        if (m_owner->IsLocked()) return FALSE;
+        return CQTDatReportCtrl3::OnFocusChanging(pNewRow, pNewColumn);
     }
 
 private:
@@ -656,6 +705,7 @@ int CQTLadderWnd3::ApplySettings(const QTModeData* s) {
     if ((s->GetFiveCenter() != 0) != (m_bLock != 0)) {
         m_bLock = s->GetFiveCenter() != 0;
         m_pGrid->m_bScrollEnabled = !m_bLock;
+        if (m_bLock && m_pGrid->GetSafeHwnd()) m_pGrid->SetFocusedRow(nullptr);
         m_prices.clear();
         RefreshLadder();
         CentreOnCurrentPrice();
@@ -762,6 +812,7 @@ void CQTLadderWnd3::OnFooterCommand(UINT id) {
             m_bLock = !m_bLock;
         }
         m_pGrid->m_bScrollEnabled = !m_bLock;
+        if (m_bLock) m_pGrid->SetFocusedRow(nullptr);  // a focused row would be scrolled back to on a press
         CentreOnCurrentPrice();
         RefreshLadder();
         if (s) ApplySettings(s);
