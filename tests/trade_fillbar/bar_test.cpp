@@ -5,11 +5,17 @@
 #include "fillbar_fixture.h"
 
 #include "common/paint/colorset.h"
+#include "common/stock/featurecheck.h"
 #include "dizi/flatscrollbar.h"
 #include "pages/modes/matchreportmodedata.h"
 #include "win32/afxdlgs.h"
+#include "win32/files.h"
 #include "zirevu/attrset.h"
+#include "zirevu/regconfig.h"
 #include "zirevu/xmldoc.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -788,6 +794,136 @@ TEST_F(FillBar, ThePanesAccountFilterKeepsTheBranchItWasSavedUnder) {
     again.SetOwnerBranch("9A95");
     EXPECT_FALSE(again.GetAccounts(&back)) << "another branch's filter";
     EXPECT_EQ(back.GetSize(), 0);
+}
+
+
+// Under a login the bar's own settings are stored completed with the login's
+// branch in all three stores, and read back as the branch's accounts; the
+// attribute set alone keeps a bare 7-character entry, and a record saved
+// under another branch offers no accounts.
+TEST_F(FillBar, TheBarsSettingsKeepTheLoginsBranchInEveryStore) {
+    const auto texts = [](const CStringArray& a) {
+        std::vector<std::string> out;
+        for (INT_PTR i = 0; i < a.GetSize(); ++i) out.push_back(a[i].GetString());
+        return out;
+    };
+    CMatchReportBarData data;
+    CStringArray accounts;
+    accounts.Add("1234567");
+    data.SetAccounts(accounts);
+    data.SetMatchRows(5);
+
+    // the attribute set: the branch and the completed list; no kinds stay none
+    CXmlDoc out;
+    ASSERT_TRUE(out.LoadString("<Mode/>"));
+    IAttrSetPtr writer(CXmlAttrSet::Create(out.GetRoot(), TRUE), false);
+    ASSERT_TRUE(data.Save(writer, 1));
+    const std::string xml = writer->GetXml().GetString();
+    EXPECT_NE(xml.find(std::string("BID=\"") + kBranch + "\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find(std::string(kBranch) + "1234567"), std::string::npos) << xml;
+    EXPECT_EQ(data.GetStoredDisType().GetSize(), 0) << "saving kept the empty kind list";
+    {
+        CXmlDoc in;
+        ASSERT_TRUE(in.LoadString("<Mode/>"));
+        IAttrSetPtr set(CXmlAttrSet::Create(in.GetRoot(), TRUE), false);
+        CAttrSetHelper h(set);
+        CStringArray stored;
+        for (const char* a : {"98001111111", "2222222", "97003333333"}) stored.Add(a);
+        h.SetAttr("Accounts", stored);
+        h.SetAttr("MatchRows", 4);
+        CMatchReportBarData again;
+        ASSERT_TRUE(again.Load(set, 1));
+        EXPECT_EQ(texts(again.GetStoredAccounts()), (std::vector<std::string>{"1111111", "2222222"}))
+            << "the bare entry stays, another branch's goes";
+        EXPECT_STREQ(again.GetBranch().GetString(), kBranch) << "no BID stored: the login's branch";
+        EXPECT_EQ(again.GetMatchRows(), 4);
+        CUIntArray kinds;
+        ASSERT_TRUE(again.GetDisType(&kinds));
+        EXPECT_EQ(kinds.GetSize(), 2);
+    }
+
+    // the registry section: the completed list as a binary value
+    CRegConfig reg;
+    ASSERT_TRUE(reg.Init("Software\\Velmora\\FillBarTest\\Frame9"));
+    ASSERT_TRUE(data.SaveToConfig(&reg));
+    EXPECT_STREQ(data.GetBranch().GetString(), kBranch);
+    std::vector<BYTE> bytes;
+    ASSERT_TRUE(reg.Load("Setting", "Accounts", bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), std::string(kBranch) + "1234567");
+    EXPECT_STREQ(reg.LoadString("Setting", "BID", "").GetString(), kBranch);
+    EXPECT_STREQ(reg.LoadString("Setting", "DisType", "?").GetString(), "");
+    CMatchReportBarData fromReg;
+    ASSERT_TRUE(fromReg.LoadFromConfig(&reg));
+    EXPECT_EQ(texts(fromReg.GetStoredAccounts()), (std::vector<std::string>{"1234567"}));
+    EXPECT_EQ(fromReg.GetMatchRows(), 5);
+
+    // the accounts file
+    const std::string path = home.str() + "/Accounts0.xml";
+    ASSERT_TRUE(data.WriteAccountsXml(path.c_str()));
+    std::string file;
+    ASSERT_TRUE(win32::ReadWholeFile(path, file));
+    EXPECT_NE(file.find(std::string("<Info Accounts='") + kBranch + "1234567'/>"), std::string::npos) << file;
+    CXmlDoc doc;
+    ASSERT_TRUE(doc.LoadFile(path.c_str()));
+    CMatchReportBarData fromFile;
+    EXPECT_EQ(fromFile.ReadAccountsXml(doc), 1);
+    EXPECT_EQ(texts(fromFile.GetStoredAccounts()), (std::vector<std::string>{"1234567"}));
+
+    // a record of another branch offers none, of the login's branch its own
+    CStringArray offered;
+    fromFile.SetBranch("9A95");
+    EXPECT_FALSE(fromFile.GetAccounts(&offered));
+    EXPECT_EQ(offered.GetSize(), 0);
+    fromFile.SetBranch(kBranch);
+    ASSERT_TRUE(fromFile.GetAccounts(&offered));
+    EXPECT_EQ(texts(offered), (std::vector<std::string>{"1234567"}));
+}
+
+// A session login whose account query is of the kind that carries no fill
+// reports: its login event subscribes nothing (the logout event still
+// releases every account), and the settings dialog adds no account but
+// tells why.
+TEST_F(FillBar, WithoutTheFillReportFeatureALoginSubscribesNothing) {
+    Choose({kAccount});
+    ASSERT_EQ(msg->GetMsgRefCount("TS", kAccount), 1);
+    const std::string out = SessionEvent("0 tshld");
+    EXPECT_EQ(bar->SendMessage(WM_SESSION_NOTIFY, 3, reinterpret_cast<LPARAM>(out.data())), 1);
+    ASSERT_EQ(msg->GetMsgRefCount("TS", kAccount), 0);
+
+    // logged in again, now with an account query of type 1
+    QVSLogout(nullptr);
+    ASSERT_TRUE(sessionServer->GetStore().SetQueryInfo(kLogin, kBranch, kLogin, 1, kAccount));
+    g_loginResult = -1;
+    ASSERT_TRUE(QVSLogin(session, kLogin, kSessionPassword, sessionServer->Address().c_str(), "qvssvr", "", ""));
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return g_loginResult != -1; }, 8000));
+    ASSERT_EQ(g_loginResult, QVS_RESULT_OK) << QVSLastError().GetString();
+    const int32_t loggedIn = 0;
+    stockMgr->SendMessage(WM_SESSION_NOTIFY, QVS_NOTIFY_LOGIN, reinterpret_cast<LPARAM>(&loggedIn));
+    ASSERT_FALSE(IsFeatureAllowed(14));
+
+    const std::string in = SessionEvent("2 tshld");
+    EXPECT_EQ(bar->SendMessage(WM_SESSION_NOTIFY, 3, reinterpret_cast<LPARAM>(in.data())), 1);
+    EXPECT_EQ(msg->GetMsgRefCount("TS", kAccount), 0);
+    EXPECT_EQ(bar->GetMessageIds().GetSize(), 0);
+
+    CMatchReportBarDlg dialog;
+    dialog.GetSettings().Assign(*frame->GetMatchReportBarData());
+    bool ran = false;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        if (ev.dialog != &dialog) return;
+        ran = true;
+        shown.clear();
+        dialog.SetDlgItemText(CMatchReportBarDlg::kAccountEdit, "7700001");
+        dialog.SetDlgItemText(CMatchReportBarDlg::kPasswordEdit, kQueryPassword);
+        win32ui::ClickDlgItem(ev.hDlg, CMatchReportBarDlg::kAddButton);
+        EXPECT_FALSE(dialog.IsVerifying()) << "nothing sent";
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], std::string(CStrUtil::LoadResourceString(57603).GetString()));
+        win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+    });
+    qvDoModal(&dialog, 0, 1, 0);
+    win32ui::SetDialogResponder(nullptr);
+    EXPECT_TRUE(ran);
 }
 
 } // namespace
