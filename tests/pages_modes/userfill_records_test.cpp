@@ -149,6 +149,34 @@ TEST_F(ModesTest, FillReportDefaultsKindsAndAccountLimit)
     EXPECT_EQ(kept[999], "0000999");
 }
 
+// An attribute the set cannot read ends the load with FALSE: what was read
+// before it keeps its new value, what follows is not read.
+TEST_F(ModesTest, FillReportUnreadableAttributeEndsTheLoad)
+{
+    struct Row {
+        const char* xml;
+        int showType, showTitle, speed;
+    } rows[] = {
+        {"<Mode ShowType=\"1\" ShowTitle=\"x\" Speed=\"1\"/>", 1, 0, 3},
+        {"<Mode ShowType=\"1\" ShowTitle=\"1\" Speed=\"1\" DisType=\"1,a\"/>", 1, 1, 1},
+    };
+    for (const Row& r : rows) {
+        auto in = modes_test::Read(r.xml);
+        ASSERT_TRUE(in);
+        CMatchReportModeData data;
+        data.SetShowTitle(0);
+        data.SetSpeed(3);
+        EXPECT_FALSE(data.Load(in->set, 116)) << r.xml;
+        EXPECT_EQ(data.GetShowType(), r.showType) << r.xml;
+        EXPECT_EQ(data.GetShowTitle(), r.showTitle) << r.xml;
+        EXPECT_EQ(data.GetSpeed(), r.speed) << r.xml;
+    }
+
+    CMatchReportModeData data;
+    EXPECT_FALSE(data.Save(nullptr, 116)) << "no set to write to";
+    EXPECT_FALSE(data.Load(nullptr, 116)) << "no set to read from";
+}
+
 TEST_F(ModesTest, FillReportAccountsKeepOnlyTheSavedBranch)
 {
     struct Row {
