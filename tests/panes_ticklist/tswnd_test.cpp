@@ -302,6 +302,43 @@ TEST_F(TickTS, CellsMeasuredOnTheKeptDCAreAsWideAsOnTheWindowsDC) {
     }
 }
 
+// A new row's cells are measured from the font's kept character advances:
+// for the list's fonts and fonts of other faces and sizes, every text of the
+// table is as wide as the measuring call makes it (texts with other
+// characters, such as the mark, are measured by the call).
+TEST_F(TickTS, WidthsFromTheAdvancesAreThoseOfTheMeasuringCall) {
+    CTickTSWnd* ts = MakeList("2330.TW", 4);
+    ASSERT_TRUE(ts);
+    Run(30);
+    CTickModeData* data = pane->GetTickModeData(1);
+    ASSERT_NE(data, nullptr);
+    CDC memory;
+    ASSERT_TRUE(memory.CreateCompatibleDC(nullptr));
+    std::vector<CFontRef*> fonts = {data->GetSmallerFont(0), data->GetSmallerFont(1), data->GetLargerFont(1)};
+    for (const char* face : {"DejaVu Sans", "Liberation Serif", "DejaVu Sans Mono", "Noto Sans CJK TC"})
+        for (const int height : {-11, -13, -16, -23})
+            for (const int weight : {FW_NORMAL, FW_BOLD})
+                fonts.push_back(CFontRef::Acquire(face, height, weight));
+    const char* texts[] = {"09:00:01", "13:30:00", "1,234,567", "7", "-0.50", "+12.35", "1005.00", "99999999",
+                           "0.05%", "1/2", " ", "11111111111111111111", "-", "+1,000.05 %",
+                           "588.00 \xe5\x9c\x8b", "\xe5\x9c\x8b", "ABC 12", "12.5x"};
+    int tabled = 0;
+    for (size_t f = 0; f < fonts.size(); ++f) {
+        CFontRef* font = fonts[f];
+        ASSERT_NE(font, nullptr) << f;
+        CTickTextAdvances advances;
+        if (advances.UsesTable(&memory, font)) ++tabled;
+        for (const char* t : texts) {
+            const int length = static_cast<int>(std::strlen(t));
+            EXPECT_EQ(advances.Width(&memory, font, t, length), font->CalcTextSize(&memory, t, length).cx)
+                << "font " << f << " \"" << t << "\"";
+        }
+    }
+    for (size_t f = 3; f < fonts.size(); ++f) fonts[f]->Release();
+    // The table is what measures: most fonts take it.
+    EXPECT_GE(tabled, static_cast<int>(fonts.size()) / 2);
+}
+
 // New trades lay the list out again only when they change whether its rows
 // fit; after trades, a resize and a font change the title, the body and the
 // scroll bar stand where a fresh layout puts them.

@@ -22,6 +22,39 @@
 class CFlatScrollbar;
 class CFontRef;
 
+// The widths of number texts (digits, signs and separators) from their
+// characters' advances, kept per font: a font's text measures as the sum of
+// its characters' advances rounded to the pixel. A font's table is checked
+// against the measuring call when it is made (every character alone and in
+// long runs, every pair, a mixed text); a font that fails it, and a text with
+// any other character, are measured by the call.
+class CTickTextAdvances {
+public:
+    static constexpr char kChars[] = "0123456789.,:+-%/ ";
+    static constexpr int kCharCount = static_cast<int>(sizeof(kChars) - 1);
+
+    // The width of `text` in `font` as CFontRef::CalcTextSize gives it.
+    int Width(CDC* dc, CFontRef* font, const char* text, int length);
+    // Forgets the tables (the fonts may be others).
+    void Reset();
+    // Whether the font's table could be used (made when first asked).
+    bool UsesTable(CDC* dc, CFontRef* font);
+
+private:
+    struct Table {
+        CFontRef* font = nullptr;
+        void* handle = nullptr;
+        bool usable = false;
+        // Each character's advance in 64ths of a pixel.
+        std::array<int, kCharCount> advance64{};
+    };
+    static constexpr int kTables = 2;
+    std::array<Table, kTables> m_tables{};
+    int m_nextTable = 0;
+    Table& TableOf(CDC* dc, CFontRef* font);
+    static bool MakeTable(CDC* dc, CFontRef* font, Table& table);
+};
+
 class CTickListWnd : public CTickChildWnd {
     DECLARE_DYNCREATE(CTickListWnd)
 public:
@@ -158,6 +191,8 @@ private:
     // the font alone, and a trade's new row is measured without making a
     // DC of the window each time.
     std::unique_ptr<CDC> m_measureDC;
+    // The cell fonts' advances for measuring new rows.
+    CTickTextAdvances m_advances;
     // The last measuring that kept its rows: the same rows measured again
     // with the widths as it left them change nothing.
     struct LastMeasure {
