@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <cstring>
+#include <set>
 #include <string>
 
 using namespace ticktest;
@@ -337,6 +338,56 @@ TEST_F(TickTS, WidthsFromTheAdvancesAreThoseOfTheMeasuringCall) {
     for (size_t f = 3; f < fonts.size(); ++f) fonts[f]->Release();
     // The table is what measures: most fonts take it.
     EXPECT_GE(tabled, static_cast<int>(fonts.size()) / 2);
+}
+
+// A row's time and prices are made in place for measuring: for symbols of
+// several kinds and decimals, every trade's cells read as the key writes
+// them, and prices of a table of values (signs, zero, the largest) as the
+// key's own price texts.
+TEST_F(TickTS, CellsMadeInPlaceReadAsTheKeyWritesThem) {
+    int checked = 0;
+    std::set<int> decimalsSeen;
+    for (const char* symbol : {"2330.TW", "TX00.TF", "TSE.TW", "0005.HK", "0700.HK"}) {
+        ASSERT_TRUE(MakePane(symbol, 4, false, 900, 560)) << symbol;
+        Run(120);
+        CStockKey* key = pane->GetStockKey();
+        ASSERT_NE(key, nullptr) << symbol;
+        decimalsSeen.insert(key->GetDecimalPt());
+        const int trades = key->GetTickCurrentIndex(1);
+        EXPECT_GT(trades, 0) << symbol;
+        char cell[kTickCellRoom];
+        for (int i = 0; i < trades; ++i)
+            for (const int field : {47, 48, 49, 50}) {
+                const int length = FormatTickCell(*key, 1, i, field, cell);
+                CString text;
+                const int value = key->GetTickFieldString(1, i, field, text, 0);
+                if (value == QV_MISSING) {
+                    EXPECT_EQ(length, 0) << symbol << " " << i << " " << field;
+                    continue;
+                }
+                if (field == 47 && (value < 0 || value > 86400)) continue;
+                ASSERT_GT(length, 0) << symbol << " " << i << " " << field;
+                EXPECT_EQ(std::string(cell, static_cast<size_t>(length)), std::string(text.GetString()))
+                    << symbol << " " << i << " " << field;
+                ++checked;
+            }
+        for (const int value : {0, 1, -1, 5, -5, 99, 100, 101, 12345, -12345, 1000000, 2147483647, -2147483647}) {
+            CString text;
+            key->GetPriceString(value, text, 0);
+            const int length = FormatTickPrice(value, key->GetDecimalPt(), cell);
+            EXPECT_EQ(std::string(cell, static_cast<size_t>(length)), std::string(text.GetString()))
+                << symbol << " " << value;
+        }
+        TearDownPane();
+    }
+    EXPECT_GT(checked, 1000);
+    EXPECT_GE(decimalsSeen.size(), 2u) << "symbols of more than one number of decimals";
+    // Fields it leaves to the key.
+    char cell[kTickCellRoom];
+    ASSERT_TRUE(MakePane("2330.TW", 4, false, 900, 560));
+    Run(30);
+    EXPECT_EQ(FormatTickCell(*pane->GetStockKey(), 1, 0, 51, cell), 0);
+    EXPECT_EQ(FormatTickCell(*pane->GetStockKey(), 1, pane->GetStockKey()->GetTickCurrentIndex(1), 48, cell), 0);
 }
 
 // New trades lay the list out again only when they change whether its rows

@@ -224,6 +224,44 @@ int PixelsOf64ths(long long sum) { return static_cast<int>(std::lround(static_ca
 
 } // namespace
 
+int FormatTickPrice(int value, int decimals, char* out) {
+    if (decimals > 9) decimals = 9;
+    const long long v = value;
+    unsigned long long a = static_cast<unsigned long long>(v < 0 ? -v : v);
+    // Digits from the right: the decimals, then the whole part (at least one).
+    char digits[24];
+    int n = 0;
+    for (int i = 0; i < std::max(decimals, 0); ++i, a /= 10) digits[n++] = static_cast<char>('0' + a % 10);
+    do {
+        digits[n++] = static_cast<char>('0' + a % 10);
+        a /= 10;
+    } while (a > 0);
+    int length = 0;
+    if (v < 0) out[length++] = '-';
+    for (int i = n - 1; i >= 0; --i) {
+        out[length++] = digits[i];
+        if (i == decimals && decimals > 0) out[length++] = '.';
+    }
+    return length;
+}
+
+int FormatTickCell(const CStockKey& key, int kind, int index, int field, char* out) {
+    if (field < 47 || field > 50) return 0;
+    const int value = key.GetTickField(kind, index, field);
+    if (value == QV_MISSING) return 0;
+    if (field != 47) return FormatTickPrice(value, key.GetDecimalPt(), out);
+    if (value < 0 || value > 86400) return 0;
+    const int parts[] = {value / 3600, value / 60 % 60, value % 60};
+    int length = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (k > 0) out[length++] = ':';
+        // Two digits at least (24:00:00 is the largest).
+        out[length++] = static_cast<char>('0' + parts[k] / 10);
+        out[length++] = static_cast<char>('0' + parts[k] % 10);
+    }
+    return length;
+}
+
 void CTickTextAdvances::Reset() {
     m_tables = {};
     m_nextTable = 0;
@@ -322,9 +360,26 @@ void CTickListWnd::MeasureRowCells(CDC* pDC, int row, const CString& markRoom, s
     CFontRef* fonts[2] = {nullptr, nullptr};
     bool fontAsked[2] = {false, false};
     CString text;
+    CStockKey* key = GetStockKey();
+    const int entry = m_rows.GetEntry(row);
+    // A trade's time and prices are made in place; a price that may take a
+    // mark or a format of its own (events) is made by GetDealPriceText.
+    const bool plainPrice = markRoom.IsEmpty() && key && !(key->GetSubType() == 2 && CTickListRows::IsEvent(entry));
     for (int i = 0; i < count; ++i) {
         const int code = GetColumnCode(i);
         int fontKind = 1;
+        if (data && key && (code == 47 || code == 49 || code == 50 || (code == 48 && plainPrice))) {
+            char cell[kTickCellRoom];
+            if (const int length = FormatTickCell(*key, m_rows.KindOf(entry), CTickListRows::IndexOf(entry), code, cell);
+                length > 0) {
+                if (!fontAsked[1]) {
+                    fonts[1] = data->GetSmallerFont(1);
+                    fontAsked[1] = true;
+                }
+                widths[static_cast<size_t>(i)] = fonts[1] ? m_advances.Width(pDC, fonts[1], cell, length) : 0;
+                continue;
+            }
+        }
         if (code == 48) {
             int value = 0;
             CString mark;

@@ -21,6 +21,7 @@
 
 class CFlatScrollbar;
 class CFontRef;
+class CStockKey;
 
 // The widths of number texts (digits, signs and separators) from their
 // characters' advances, kept per font: a font's text measures as the sum of
@@ -54,6 +55,16 @@ private:
     Table& TableOf(CDC* dc, CFontRef* font);
     static bool MakeTable(CDC* dc, CFontRef* font, Table& table);
 };
+
+// A trade row's time (field 47) or price (48, 49, 50) as the key's
+// GetTickFieldString writes it with no flag, made into `out` (room for
+// kTickCellRoom characters) without a string or a formatting call. Returns
+// the length, or 0 where it leaves the text to GetTickFieldString: another
+// field, a value missing or kept as text.
+constexpr int kTickCellRoom = 32;
+int FormatTickCell(const CStockKey& key, int kind, int index, int field, char* out);
+// A price of `decimals` decimals (at most 9), unsigned, as the key writes it.
+int FormatTickPrice(int value, int decimals, char* out);
 
 class CTickListWnd : public CTickChildWnd {
     DECLARE_DYNCREATE(CTickListWnd)
