@@ -879,6 +879,11 @@ private:
     int m_nVolScanned = 0;   // trades whose volume m_nVolMax covers (tick-by-tick mode)
     int m_nMinuteVolScanned = 0;   // minutes whose volume m_nVolMax covers (minute modes)
     int m_nVolLabelW = 0;
+    // A memory DC kept for measuring the volume labels outside a paint (a
+    // label's width depends on its font alone; a trade that steps the scale
+    // up measures without making a DC).
+    std::unique_ptr<CDC> m_labelDC;
+    CDC* LabelMeasuringDC();
     int m_nMinPriceIdx, m_nMinPrice, m_nMaxPriceIdx, m_nMaxPrice;
     int m_nMaxMinVolX = 0, m_nMaxMinVolY = 0, m_nMaxMinVol = 0, m_nMaxMinVolShown = 0;
     BOOL m_bMaxMinVolSet = FALSE;
