@@ -5,6 +5,7 @@
 #include "tick_pane_fixture.h"
 #include "client_picture.h"
 
+#include "common/paint/quoteformat.h"
 #include "dizi/flatscrollbar.h"
 #include "dizi/fontref.h"
 #include "dizi/qvtwostatebtn.h"
@@ -388,6 +389,36 @@ TEST_F(TickTS, CellsMadeInPlaceReadAsTheKeyWritesThem) {
     Run(30);
     EXPECT_EQ(FormatTickCell(*pane->GetStockKey(), 1, 0, 51, cell), 0);
     EXPECT_EQ(FormatTickCell(*pane->GetStockKey(), 1, pane->GetStockKey()->GetTickCurrentIndex(1), 48, cell), 0);
+}
+
+// A row's volumes are made in place for the symbol types whose volumes are
+// plain whole numbers: as FormatQuoteValue writes them for every value and
+// multiplier of the table; the other types are left to it.
+TEST(TickCellText, VolumesMadeInPlaceReadAsTheQuoteFormatWritesThem) {
+    const int values[] = {0, 1, -1, 7, 999, 1000, 123456789, 2147483647, -2147483647};
+    const int multipliers[] = {1, 1000, 0, -1, 3, 2147483647, QV_MISSING};
+    int made = 0;
+    for (const int type : {1, 6, 9, 13, 18, 27, 2, 3, 4, 12, 15, 16, 17, 31, 32}) {
+        const bool own = type == 2 || type == 3 || type == 4 || type == 12 || type == 15 || type == 16 ||
+                         type == 17 || type == 31 || type == 32;
+        char cell[kTickCellRoom];
+        EXPECT_EQ(FormatTickVolume(type, QV_MISSING, 1, cell), 0) << type;
+        for (const int value : values)
+            for (const int multiplier : multipliers) {
+                const int length = FormatTickVolume(type, value, multiplier, cell);
+                if (own) {
+                    EXPECT_EQ(length, 0) << type;
+                    continue;
+                }
+                CString text;
+                FormatQuoteValue("2330.TW", type, 0, &text, value, 51, 0, multiplier, nullptr, 0);
+                ASSERT_GT(length, 0) << type << " " << value << " " << multiplier;
+                EXPECT_EQ(std::string(cell, static_cast<size_t>(length)), std::string(text.GetString()))
+                    << type << " " << value << " x " << multiplier;
+                ++made;
+            }
+    }
+    EXPECT_GT(made, 300);
 }
 
 // New trades lay the list out again only when they change whether its rows

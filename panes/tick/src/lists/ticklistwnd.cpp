@@ -245,6 +245,34 @@ int FormatTickPrice(int value, int decimals, char* out) {
     return length;
 }
 
+int FormatTickVolume(int symbolType, int value, int multiplier, char* out) {
+    switch (symbolType) {
+    case 2: case 3: case 4: case 12: case 15: case 16: case 17: case 31: case 32:
+        return 0;
+    default:
+        break;
+    }
+    if (value == QV_MISSING) return 0;
+    // The whole number of the product, worked out as FormatQuoteValue works
+    // it out (in doubles).
+    double shown = value;
+    shown *= static_cast<double>(multiplier);
+    const double whole = std::trunc(shown);
+    if (!(std::fabs(whole) < 9.0e18)) return 0;
+    const long long v = static_cast<long long>(whole);
+    unsigned long long a = v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + a % 10);
+        a /= 10;
+    } while (a > 0);
+    int length = 0;
+    if (v < 0) out[length++] = '-';
+    while (n > 0) out[length++] = digits[--n];
+    return length;
+}
+
 int FormatTickCell(const CStockKey& key, int kind, int index, int field, char* out) {
     if (field < 47 || field > 50) return 0;
     const int value = key.GetTickField(kind, index, field);
@@ -377,6 +405,21 @@ void CTickListWnd::MeasureRowCells(CDC* pDC, int row, const CString& markRoom, s
                     fontAsked[1] = true;
                 }
                 widths[static_cast<size_t>(i)] = fonts[1] ? m_advances.Width(pDC, fonts[1], cell, length) : 0;
+                continue;
+            }
+        }
+        if ((code == 51 || code == 52) && data && key && key->GetSymbolType() != 12) {
+            char cell[kTickCellRoom];
+            const int value = GetTickFieldValue(entry, code);
+            const int length =
+                value == QV_MISSING ? 0 : FormatTickVolume(key->GetSymbolType(), value, GetVolumeScale(code, key, row), cell);
+            if (value == QV_MISSING || length > 0) {
+                if (!fontAsked[1]) {
+                    fonts[1] = data->GetSmallerFont(1);
+                    fontAsked[1] = true;
+                }
+                // A missing volume shows nothing.
+                widths[static_cast<size_t>(i)] = fonts[1] && length > 0 ? m_advances.Width(pDC, fonts[1], cell, length) : 0;
                 continue;
             }
         }

@@ -65,6 +65,10 @@ constexpr int kTickCellRoom = 32;
 int FormatTickCell(const CStockKey& key, int kind, int index, int field, char* out);
 // A price of `decimals` decimals (at most 9), unsigned, as the key writes it.
 int FormatTickPrice(int value, int decimals, char* out);
+// A volume `value` (not missing) shown at `multiplier` times, as
+// FormatQuoteValue writes it for symbols of `symbolType`: the length, or 0
+// for the types it writes by rules of their own.
+int FormatTickVolume(int symbolType, int value, int multiplier, char* out);
 
 class CTickListWnd : public CTickChildWnd {
     DECLARE_DYNCREATE(CTickListWnd)
