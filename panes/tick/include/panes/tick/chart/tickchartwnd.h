@@ -1024,9 +1024,11 @@ private:
     FontStamp m_priceScaleFonts;
     bool m_bPriceScaleValid = false;
     PriceScale m_priceScaleKept;
-    // Rectangles invalidated since the last paint (the first few).
+    // Rectangles invalidated since the last paint (the newest few; one that
+    // continues another of the same columns or rows is kept as their union).
     std::array<CRect, 4> m_pendingRects{};
     int m_nPendingRects = 0;
+    void KeepPendingRect(const CRect& r);
     // The window's pending bounds as read once for the strips of one
     // notification (`known` false until read, and again after an
     // invalidation grows them).
