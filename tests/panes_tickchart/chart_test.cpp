@@ -717,6 +717,39 @@ INSTANTIATE_TEST_SUITE_P(Pens, TickChartBucketRows,
                                            BucketRowsCase{"thin_every_third_second", 1, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Minute mode with several seconds of trades between paints: a strip inside
+// the ones still waiting for their paint is not invalidated again, and after
+// every paint the picture equals a full paint of the same data.
+class TickChartTradesBetweenPaints : public TickChartAtOpen, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TickChartTradesBetweenPaints, AfterEveryPaintThePictureEqualsAFullPaint) {
+    CTickChartWnd* chart = MakeChart("2330.TW", 1);
+    ASSERT_NE(chart, nullptr);
+    ASSERT_FALSE(chart->IsSecsMode());
+    chart->InvalidateRect(nullptr, TRUE);
+    Picture(chart);
+    int strips = 0, paints = 0;
+    for (int second = 0; second < 240; ++second) {
+        clock.Advance(1000);
+        relayed.clear();
+        VDPump();
+        for (auto& [code, bytes] : relayed) {
+            pane->SendMessage(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(bytes.data()));
+            if (!chart->GetPriceStrip().IsRectEmpty()) ++strips;
+        }
+        if ((second + 1) % GetParam() != 0) continue;
+        const std::string incremental = Picture(chart);
+        chart->InvalidateRect(nullptr, TRUE);
+        const std::string full = Picture(chart);
+        ASSERT_FALSE(full.empty());
+        ASSERT_TRUE(incremental == full) << "after second " << second << " the picture differs from a full paint";
+        ++paints;
+    }
+    EXPECT_GT(strips, paints) << "few trades between paints";
+}
+
+INSTANTIATE_TEST_SUITE_P(SecondsPerPaint, TickChartTradesBetweenPaints, ::testing::Values(2, 7, 30));
+
 // From the first seconds of trading, the day's first minute alone.
 class TickChartFromTheOpen : public TickChart {
 protected:

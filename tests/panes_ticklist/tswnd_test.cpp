@@ -5,6 +5,7 @@
 #include "tick_pane_fixture.h"
 #include "client_picture.h"
 
+#include "common/paint/quoteformat.h"
 #include "dizi/flatscrollbar.h"
 #include "dizi/fontref.h"
 #include "dizi/qvtwostatebtn.h"
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <cstring>
+#include <set>
 #include <string>
 
 using namespace ticktest;
@@ -300,6 +302,123 @@ TEST_F(TickTS, CellsMeasuredOnTheKeptDCAreAsWideAsOnTheWindowsDC) {
                 << kind << " " << t;
         }
     }
+}
+
+// A new row's cells are measured from the font's kept character advances:
+// for the list's fonts and fonts of other faces and sizes, every text of the
+// table is as wide as the measuring call makes it (texts with other
+// characters, such as the mark, are measured by the call).
+TEST_F(TickTS, WidthsFromTheAdvancesAreThoseOfTheMeasuringCall) {
+    CTickTSWnd* ts = MakeList("2330.TW", 4);
+    ASSERT_TRUE(ts);
+    Run(30);
+    CTickModeData* data = pane->GetTickModeData(1);
+    ASSERT_NE(data, nullptr);
+    CDC memory;
+    ASSERT_TRUE(memory.CreateCompatibleDC(nullptr));
+    std::vector<CFontRef*> fonts = {data->GetSmallerFont(0), data->GetSmallerFont(1), data->GetLargerFont(1)};
+    for (const char* face : {"DejaVu Sans", "Liberation Serif", "DejaVu Sans Mono", "Noto Sans CJK TC"})
+        for (const int height : {-11, -13, -16, -23})
+            for (const int weight : {FW_NORMAL, FW_BOLD})
+                fonts.push_back(CFontRef::Acquire(face, height, weight));
+    const char* texts[] = {"09:00:01", "13:30:00", "1,234,567", "7", "-0.50", "+12.35", "1005.00", "99999999",
+                           "0.05%", "1/2", " ", "11111111111111111111", "-", "+1,000.05 %",
+                           "588.00 \xe5\x9c\x8b", "\xe5\x9c\x8b", "ABC 12", "12.5x"};
+    int tabled = 0;
+    for (size_t f = 0; f < fonts.size(); ++f) {
+        CFontRef* font = fonts[f];
+        ASSERT_NE(font, nullptr) << f;
+        CTickTextAdvances advances;
+        if (advances.UsesTable(&memory, font)) ++tabled;
+        for (const char* t : texts) {
+            const int length = static_cast<int>(std::strlen(t));
+            EXPECT_EQ(advances.Width(&memory, font, t, length), font->CalcTextSize(&memory, t, length).cx)
+                << "font " << f << " \"" << t << "\"";
+        }
+    }
+    for (size_t f = 3; f < fonts.size(); ++f) fonts[f]->Release();
+    // The table is what measures: most fonts take it.
+    EXPECT_GE(tabled, static_cast<int>(fonts.size()) / 2);
+}
+
+// A row's time and prices are made in place for measuring: for symbols of
+// several kinds and decimals, every trade's cells read as the key writes
+// them, and prices of a table of values (signs, zero, the largest) as the
+// key's own price texts.
+TEST_F(TickTS, CellsMadeInPlaceReadAsTheKeyWritesThem) {
+    int checked = 0;
+    std::set<int> decimalsSeen;
+    for (const char* symbol : {"2330.TW", "TX00.TF", "TSE.TW", "0005.HK", "0700.HK"}) {
+        ASSERT_TRUE(MakePane(symbol, 4, false, 900, 560)) << symbol;
+        Run(120);
+        CStockKey* key = pane->GetStockKey();
+        ASSERT_NE(key, nullptr) << symbol;
+        decimalsSeen.insert(key->GetDecimalPt());
+        const int trades = key->GetTickCurrentIndex(1);
+        EXPECT_GT(trades, 0) << symbol;
+        char cell[kTickCellRoom];
+        for (int i = 0; i < trades; ++i)
+            for (const int field : {47, 48, 49, 50}) {
+                const int length = FormatTickCell(*key, 1, i, field, cell);
+                CString text;
+                const int value = key->GetTickFieldString(1, i, field, text, 0);
+                if (value == QV_MISSING) {
+                    EXPECT_EQ(length, 0) << symbol << " " << i << " " << field;
+                    continue;
+                }
+                if (field == 47 && (value < 0 || value > 86400)) continue;
+                ASSERT_GT(length, 0) << symbol << " " << i << " " << field;
+                EXPECT_EQ(std::string(cell, static_cast<size_t>(length)), std::string(text.GetString()))
+                    << symbol << " " << i << " " << field;
+                ++checked;
+            }
+        for (const int value : {0, 1, -1, 5, -5, 99, 100, 101, 12345, -12345, 1000000, 2147483647, -2147483647}) {
+            CString text;
+            key->GetPriceString(value, text, 0);
+            const int length = FormatTickPrice(value, key->GetDecimalPt(), cell);
+            EXPECT_EQ(std::string(cell, static_cast<size_t>(length)), std::string(text.GetString()))
+                << symbol << " " << value;
+        }
+        TearDownPane();
+    }
+    EXPECT_GT(checked, 1000);
+    EXPECT_GE(decimalsSeen.size(), 2u) << "symbols of more than one number of decimals";
+    // Fields it leaves to the key.
+    char cell[kTickCellRoom];
+    ASSERT_TRUE(MakePane("2330.TW", 4, false, 900, 560));
+    Run(30);
+    EXPECT_EQ(FormatTickCell(*pane->GetStockKey(), 1, 0, 51, cell), 0);
+    EXPECT_EQ(FormatTickCell(*pane->GetStockKey(), 1, pane->GetStockKey()->GetTickCurrentIndex(1), 48, cell), 0);
+}
+
+// A row's volumes are made in place for the symbol types whose volumes are
+// plain whole numbers: as FormatQuoteValue writes them for every value and
+// multiplier of the table; the other types are left to it.
+TEST(TickCellText, VolumesMadeInPlaceReadAsTheQuoteFormatWritesThem) {
+    const int values[] = {0, 1, -1, 7, 999, 1000, 123456789, 2147483647, -2147483647};
+    const int multipliers[] = {1, 1000, 0, -1, 3, 2147483647, QV_MISSING};
+    int made = 0;
+    for (const int type : {1, 6, 9, 13, 18, 27, 2, 3, 4, 12, 15, 16, 17, 31, 32}) {
+        const bool own = type == 2 || type == 3 || type == 4 || type == 12 || type == 15 || type == 16 ||
+                         type == 17 || type == 31 || type == 32;
+        char cell[kTickCellRoom];
+        EXPECT_EQ(FormatTickVolume(type, QV_MISSING, 1, cell), 0) << type;
+        for (const int value : values)
+            for (const int multiplier : multipliers) {
+                const int length = FormatTickVolume(type, value, multiplier, cell);
+                if (own) {
+                    EXPECT_EQ(length, 0) << type;
+                    continue;
+                }
+                CString text;
+                FormatQuoteValue("2330.TW", type, 0, &text, value, 51, 0, multiplier, nullptr, 0);
+                ASSERT_GT(length, 0) << type << " " << value << " " << multiplier;
+                EXPECT_EQ(std::string(cell, static_cast<size_t>(length)), std::string(text.GetString()))
+                    << type << " " << value << " x " << multiplier;
+                ++made;
+            }
+    }
+    EXPECT_GT(made, 300);
 }
 
 // New trades lay the list out again only when they change whether its rows

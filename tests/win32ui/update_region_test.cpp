@@ -85,6 +85,10 @@ TEST_F(UpdateRegion, InvalidateAndValidateLeaveTheRegionTheNextPaintGets) {
         {"validated beside", {{false, {5, 5, 15, 15}}, {true, {30, 30, 40, 40}}}, {5, 5, 15, 15}, {{5, 5, 15, 15}}},
         {"whole, then all validated", {{false, whole}, {true, whole}}, {0, 0, 0, 0}, {}},
         {"whole", {{false, {10, 10, 20, 20}}, {false, whole}}, {0, 0, 200, 100}, {{0, 0, 200, 100}}},
+        {"two apart, then whole", {{false, {150, 5, 162, 40}}, {false, {150, 70, 162, 95}}, {false, whole}},
+         {0, 0, 200, 100}, {{0, 0, 200, 100}}},
+        {"whole, then a hole validated", {{false, whole}, {true, {10, 10, 190, 90}}}, {0, 0, 200, 100},
+         {{0, 0, 200, 10}, {0, 90, 200, 100}, {0, 10, 10, 90}, {190, 10, 200, 90}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -871,7 +871,28 @@ void CTickChartWnd::InvalidatePart(CRect r, int lineWidth, PendingBounds& pendin
     if (IsInvalidationPending(r, pending)) return;
     InvalidateRect(&r, TRUE);
     pending.known = false;   // the bounds grew
-    if (m_nPendingRects < static_cast<int>(m_pendingRects.size())) m_pendingRects[static_cast<size_t>(m_nPendingRects++)] = r;
+    KeepPendingRect(r);
+}
+
+void CTickChartWnd::KeepPendingRect(const CRect& r) {
+    // Both are in the update region; with the same columns and rows that
+    // overlap or touch (or the same rows and such columns) their union is
+    // one rectangle of it. A trade's strip mostly continues the one before.
+    for (int i = 0; i < m_nPendingRects; ++i) {
+        CRect& k = m_pendingRects[static_cast<size_t>(i)];
+        const bool columns = k.left == r.left && k.right == r.right && r.top <= k.bottom && r.bottom >= k.top;
+        const bool rows = k.top == r.top && k.bottom == r.bottom && r.left <= k.right && r.right >= k.left;
+        if (columns || rows) {
+            k.UnionRect(&k, &r);
+            return;
+        }
+    }
+    // Else the newest take the place of the oldest.
+    if (m_nPendingRects == static_cast<int>(m_pendingRects.size())) {
+        std::move(m_pendingRects.begin() + 1, m_pendingRects.end(), m_pendingRects.begin());
+        --m_nPendingRects;
+    }
+    m_pendingRects[static_cast<size_t>(m_nPendingRects++)] = r;
 }
 
 BOOL CTickChartWnd::IsInvalidationPending(const CRect& r, PendingBounds& pending) {

@@ -825,6 +825,15 @@ BOOL CTickChartWnd::CalcVolumeLabels(CDC* pDC) {
     return TRUE;
 }
 
+CDC* CTickChartWnd::LabelMeasuringDC() {
+    if (!m_labelDC) {
+        auto made = std::make_unique<CDC>();
+        if (!made->CreateCompatibleDC(nullptr)) return nullptr;
+        m_labelDC = std::move(made);
+    }
+    return m_labelDC.get();
+}
+
 int CTickChartWnd::CalcVolumeLabelWidth(CDC* pDC) {
     m_nVolLabelW = 0;
     CStockKey* key = GetStockKey();
@@ -848,7 +857,11 @@ int CTickChartWnd::CalcVolumeLabelWidth(CDC* pDC) {
             m_aVolLabels[k] = number != m_aVolLabels[k - 1] ? number : first;
             if (number == first) continue;
         }
-        m_nVolLabelW = std::max(m_nVolLabelW, static_cast<int>(font->CalcTextSizeCached(pDC, text).cx));
+        // Outside a paint the labels are measured on the kept DC, past the
+        // font's text cache (a scale that steps up shows new texts).
+        CDC* measuring = pDC ? nullptr : LabelMeasuringDC();
+        const int width = measuring ? font->CalcTextSize(measuring, text).cx : font->CalcTextSizeCached(pDC, text).cx;
+        m_nVolLabelW = std::max(m_nVolLabelW, width);
     }
     return m_nVolLabelW;
 }

@@ -11,6 +11,7 @@
 #include "resources/strings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -201,6 +202,166 @@ CString CTickListWnd::GetDealPriceText(int row, int& value, CString& mark) {
     return text;
 }
 
+// ---- number texts' widths from their characters ----
+
+namespace {
+
+constexpr int kNoChar = -1;
+
+// The place of each character of CTickTextAdvances::kChars, by code.
+constexpr std::array<signed char, 128> MakeCharIndex() {
+    std::array<signed char, 128> index{};
+    for (auto& i : index) i = kNoChar;
+    for (int k = 0; k < CTickTextAdvances::kCharCount; ++k)
+        index[static_cast<size_t>(CTickTextAdvances::kChars[k])] = static_cast<signed char>(k);
+    return index;
+}
+constexpr std::array<signed char, 128> kCharIndex = MakeCharIndex();
+
+// 64ths of a pixel rounded to the pixel, halves away from zero (as the
+// measuring call rounds the advances' sum).
+int PixelsOf64ths(long long sum) { return static_cast<int>(std::lround(static_cast<double>(sum) / 64.0)); }
+
+} // namespace
+
+int FormatTickPrice(int value, int decimals, char* out) {
+    if (decimals > 9) decimals = 9;
+    const long long v = value;
+    unsigned long long a = static_cast<unsigned long long>(v < 0 ? -v : v);
+    // Digits from the right: the decimals, then the whole part (at least one).
+    char digits[24];
+    int n = 0;
+    for (int i = 0; i < std::max(decimals, 0); ++i, a /= 10) digits[n++] = static_cast<char>('0' + a % 10);
+    do {
+        digits[n++] = static_cast<char>('0' + a % 10);
+        a /= 10;
+    } while (a > 0);
+    int length = 0;
+    if (v < 0) out[length++] = '-';
+    for (int i = n - 1; i >= 0; --i) {
+        out[length++] = digits[i];
+        if (i == decimals && decimals > 0) out[length++] = '.';
+    }
+    return length;
+}
+
+int FormatTickVolume(int symbolType, int value, int multiplier, char* out) {
+    switch (symbolType) {
+    case 2: case 3: case 4: case 12: case 15: case 16: case 17: case 31: case 32:
+        return 0;
+    default:
+        break;
+    }
+    if (value == QV_MISSING) return 0;
+    // The whole number of the product, worked out as FormatQuoteValue works
+    // it out (in doubles).
+    double shown = value;
+    shown *= static_cast<double>(multiplier);
+    const double whole = std::trunc(shown);
+    if (!(std::fabs(whole) < 9.0e18)) return 0;
+    const long long v = static_cast<long long>(whole);
+    unsigned long long a = v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + a % 10);
+        a /= 10;
+    } while (a > 0);
+    int length = 0;
+    if (v < 0) out[length++] = '-';
+    while (n > 0) out[length++] = digits[--n];
+    return length;
+}
+
+int FormatTickCell(const CStockKey& key, int kind, int index, int field, char* out) {
+    if (field < 47 || field > 50) return 0;
+    const int value = key.GetTickField(kind, index, field);
+    if (value == QV_MISSING) return 0;
+    if (field != 47) return FormatTickPrice(value, key.GetDecimalPt(), out);
+    if (value < 0 || value > 86400) return 0;
+    const int parts[] = {value / 3600, value / 60 % 60, value % 60};
+    int length = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (k > 0) out[length++] = ':';
+        // Two digits at least (24:00:00 is the largest).
+        out[length++] = static_cast<char>('0' + parts[k] / 10);
+        out[length++] = static_cast<char>('0' + parts[k] % 10);
+    }
+    return length;
+}
+
+void CTickTextAdvances::Reset() {
+    m_tables = {};
+    m_nextTable = 0;
+}
+
+bool CTickTextAdvances::MakeTable(CDC* dc, CFontRef* font, Table& table) {
+    // The texts are made in place (making a table does not allocate).
+    constexpr int kLongRun = 1024;
+    std::array<char, kLongRun> text{};
+    const auto measure = [&](int length) { return font->CalcTextSize(dc, text.data(), length).cx; };
+    // Each advance from a run of 64 (a whole number of pixels when the
+    // advance is one of 64ths), confirmed alone and by runs of 128 and 1024.
+    for (int k = 0; k < kCharCount; ++k) {
+        text.fill(kChars[k]);
+        const int run64 = measure(64);
+        if (run64 <= 0 || measure(128) != 2 * run64 || measure(kLongRun) != 16 * run64 ||
+            measure(1) != PixelsOf64ths(run64))
+            return false;
+        table.advance64[static_cast<size_t>(k)] = run64;
+    }
+    // Every pair, and a long text of them all, measure as their sums.
+    for (int a = 0; a < kCharCount; ++a)
+        for (int b = 0; b < kCharCount; ++b) {
+            text[0] = kChars[a];
+            text[1] = kChars[b];
+            if (measure(2) != PixelsOf64ths(static_cast<long long>(table.advance64[static_cast<size_t>(a)]) +
+                                            table.advance64[static_cast<size_t>(b)]))
+                return false;
+        }
+    int length = 0;
+    long long sum = 0;
+    for (int round = 0; round < 3; ++round)
+        for (int k = 0; k < kCharCount; ++k) {
+            const int at = (k * 7 + round * 5) % kCharCount;
+            text[static_cast<size_t>(length++)] = kChars[at];
+            sum += table.advance64[static_cast<size_t>(at)];
+        }
+    return measure(length) == PixelsOf64ths(sum);
+}
+
+CTickTextAdvances::Table& CTickTextAdvances::TableOf(CDC* dc, CFontRef* font) {
+    void* handle = font->GetSafeHandle();
+    for (Table& t : m_tables)
+        if (t.font == font && t.handle == handle) return t;
+    Table& t = m_tables[static_cast<size_t>(m_nextTable)];
+    m_nextTable = (m_nextTable + 1) % kTables;
+    t = Table{};
+    t.font = font;
+    t.handle = handle;
+    t.usable = handle && MakeTable(dc, font, t);
+    return t;
+}
+
+bool CTickTextAdvances::UsesTable(CDC* dc, CFontRef* font) { return font && TableOf(dc, font).usable; }
+
+int CTickTextAdvances::Width(CDC* dc, CFontRef* font, const char* text, int length) {
+    if (!font || !text || length <= 0) return 0;
+    const Table& table = TableOf(dc, font);
+    if (table.usable) {
+        long long sum = 0;
+        int i = 0;
+        for (; i < length; ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            const int k = c < kCharIndex.size() ? kCharIndex[c] : kNoChar;
+            if (k == kNoChar) break;
+            sum += table.advance64[static_cast<size_t>(k)];
+        }
+        if (i == length) return PixelsOf64ths(sum);
+    }
+    return font->CalcTextSize(dc, text, length).cx;
+}
+
 // ---- widths and placement ----
 
 void CTickListWnd::GrowRowWidths() {
@@ -212,6 +373,7 @@ void CTickListWnd::GrowRowWidths() {
 }
 
 void CTickListWnd::ForgetMeasuredWidths() {
+    m_advances.Reset();
     m_lastMeasure.valid = false;
     m_titleWidthsMeasured = false;
     m_rowWidths.clear();
@@ -221,10 +383,46 @@ void CTickListWnd::ForgetMeasuredWidths() {
 void CTickListWnd::MeasureRowCells(CDC* pDC, int row, const CString& markRoom, std::array<int, kMaxColumns>& widths) {
     const int count = GetColumnCount();
     widths.fill(0);
+    // The two cell fonts, asked of the settings once for the row.
+    CTickModeData* data = GetHostModeData();
+    CFontRef* fonts[2] = {nullptr, nullptr};
+    bool fontAsked[2] = {false, false};
     CString text;
+    CStockKey* key = GetStockKey();
+    const int entry = m_rows.GetEntry(row);
+    // A trade's time and prices are made in place; a price that may take a
+    // mark or a format of its own (events) is made by GetDealPriceText.
+    const bool plainPrice = markRoom.IsEmpty() && key && !(key->GetSubType() == 2 && CTickListRows::IsEvent(entry));
     for (int i = 0; i < count; ++i) {
         const int code = GetColumnCode(i);
         int fontKind = 1;
+        if (data && key && (code == 47 || code == 49 || code == 50 || (code == 48 && plainPrice))) {
+            char cell[kTickCellRoom];
+            if (const int length = FormatTickCell(*key, m_rows.KindOf(entry), CTickListRows::IndexOf(entry), code, cell);
+                length > 0) {
+                if (!fontAsked[1]) {
+                    fonts[1] = data->GetSmallerFont(1);
+                    fontAsked[1] = true;
+                }
+                widths[static_cast<size_t>(i)] = fonts[1] ? m_advances.Width(pDC, fonts[1], cell, length) : 0;
+                continue;
+            }
+        }
+        if ((code == 51 || code == 52) && data && key && key->GetSymbolType() != 12) {
+            char cell[kTickCellRoom];
+            const int value = GetTickFieldValue(entry, code);
+            const int length =
+                value == QV_MISSING ? 0 : FormatTickVolume(key->GetSymbolType(), value, GetVolumeScale(code, key, row), cell);
+            if (value == QV_MISSING || length > 0) {
+                if (!fontAsked[1]) {
+                    fonts[1] = data->GetSmallerFont(1);
+                    fontAsked[1] = true;
+                }
+                // A missing volume shows nothing.
+                widths[static_cast<size_t>(i)] = fonts[1] && length > 0 ? m_advances.Width(pDC, fonts[1], cell, length) : 0;
+                continue;
+            }
+        }
         if (code == 48) {
             int value = 0;
             CString mark;
@@ -238,8 +436,19 @@ void CTickListWnd::MeasureRowCells(CDC* pDC, int row, const CString& markRoom, s
         }
         // Each row is measured once (its widths are kept), and its texts
         // are mostly new (the time, the running total): measured without
-        // filling the font's text cache with texts it will not see again.
-        widths[static_cast<size_t>(i)] = GetTextWidthUncached(pDC, fontKind, text);
+        // filling the font's text cache with texts it will not see again,
+        // from the font's kept advances where they tell the width.
+        int& width = widths[static_cast<size_t>(i)];
+        if (!data) {
+            width = 10;
+            continue;
+        }
+        if (!fontAsked[fontKind]) {
+            fonts[fontKind] = data->GetSmallerFont(fontKind);
+            fontAsked[fontKind] = true;
+        }
+        CFontRef* font = fonts[fontKind];
+        width = font && !text.IsEmpty() ? m_advances.Width(pDC, font, text.GetString(), text.GetLength()) : 0;
     }
 }
 

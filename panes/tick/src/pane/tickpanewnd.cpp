@@ -61,6 +61,7 @@
 
 #include "qvlog/qvlog.h"
 
+#include <typeinfo>
 #include <algorithm>
 #include <chrono>
 
@@ -176,11 +177,22 @@ void CTickPaneWnd::DestroyChildObjects(ChildTable& table) {
     }
 }
 
+namespace {
+
+// The record's settings as the tick pane's: a record made as one (nearly
+// all) is told by its type alone, without the cast's walk of the classes.
+CTickModeData* AsTickModeData(CModeData* data) {
+    if (data && typeid(*data) == typeid(CTickModeData)) return static_cast<CTickModeData*>(data);
+    return dynamic_cast<CTickModeData*>(data);
+}
+
+} // namespace
+
 CTickModeData* CTickPaneWnd::GetTickModeData(int index) {
     if (index != 1) return nullptr;
-    if (m_notifyDepth == 0) return dynamic_cast<CTickModeData*>(GetModeData(1));
+    if (m_notifyDepth == 0) return AsTickModeData(GetModeData(1));
     if (!m_notifyDataKnown) {
-        m_notifyData = dynamic_cast<CTickModeData*>(GetModeData(1));
+        m_notifyData = AsTickModeData(GetModeData(1));
         m_notifyDataKnown = true;
     }
     return m_notifyData;

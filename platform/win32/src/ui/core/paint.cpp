@@ -337,12 +337,22 @@ void InvalidateInternal(HWND h, const QRegion& region, bool erase, bool children
         std::lock_guard lk(TreeLock());
         WindowRec* r = Lookup(h);
         if (!r) return;
-        QRegion add = region.isEmpty() ? QRegion(ClientBounds(r)) : region.intersected(ClientBounds(r));
-        if (region.isEmpty()) r->ncInvalid = true;
-        if (!add.isEmpty()) {
-            r->invalid.add(add);
+        // The whole client (an empty region) is one rectangle: added as it
+        // is, without making a region of it.
+        const bool whole = region.isEmpty();
+        const QRect all = whole ? ClientBounds(r) : QRect();
+        const QRegion add = whole ? QRegion() : region.intersected(ClientBounds(r));
+        if (whole) r->ncInvalid = true;
+        if (whole ? !all.isEmpty() : !add.isEmpty()) {
+            if (whole)
+                r->invalid.add(all);
+            else
+                r->invalid.add(add);
             if (erase) r->eraseNeeded = true;
-            SchedulePeerUpdate(r, add);
+            if (whole)
+                SchedulePeerUpdate(r, all);
+            else
+                SchedulePeerUpdate(r, add);
             AddPaintPending(r);
         } else if (r->ncInvalid && r->peer && t_paintingPeer != h && r->threadId == CurrentThreadId()) {
             UpdatePeer(r, nullptr);

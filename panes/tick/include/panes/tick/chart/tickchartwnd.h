@@ -879,6 +879,11 @@ private:
     int m_nVolScanned = 0;   // trades whose volume m_nVolMax covers (tick-by-tick mode)
     int m_nMinuteVolScanned = 0;   // minutes whose volume m_nVolMax covers (minute modes)
     int m_nVolLabelW = 0;
+    // A memory DC kept for measuring the volume labels outside a paint (a
+    // label's width depends on its font alone; a trade that steps the scale
+    // up measures without making a DC).
+    std::unique_ptr<CDC> m_labelDC;
+    CDC* LabelMeasuringDC();
     int m_nMinPriceIdx, m_nMinPrice, m_nMaxPriceIdx, m_nMaxPrice;
     int m_nMaxMinVolX = 0, m_nMaxMinVolY = 0, m_nMaxMinVol = 0, m_nMaxMinVolShown = 0;
     BOOL m_bMaxMinVolSet = FALSE;
@@ -1019,9 +1024,11 @@ private:
     FontStamp m_priceScaleFonts;
     bool m_bPriceScaleValid = false;
     PriceScale m_priceScaleKept;
-    // Rectangles invalidated since the last paint (the first few).
+    // Rectangles invalidated since the last paint (the newest few; one that
+    // continues another of the same columns or rows is kept as their union).
     std::array<CRect, 4> m_pendingRects{};
     int m_nPendingRects = 0;
+    void KeepPendingRect(const CRect& r);
     // The window's pending bounds as read once for the strips of one
     // notification (`known` false until read, and again after an
     // invalidation grows them).

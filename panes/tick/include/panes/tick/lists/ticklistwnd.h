@@ -21,6 +21,54 @@
 
 class CFlatScrollbar;
 class CFontRef;
+class CStockKey;
+
+// The widths of number texts (digits, signs and separators) from their
+// characters' advances, kept per font: a font's text measures as the sum of
+// its characters' advances rounded to the pixel. A font's table is checked
+// against the measuring call when it is made (every character alone and in
+// long runs, every pair, a mixed text); a font that fails it, and a text with
+// any other character, are measured by the call.
+class CTickTextAdvances {
+public:
+    static constexpr char kChars[] = "0123456789.,:+-%/ ";
+    static constexpr int kCharCount = static_cast<int>(sizeof(kChars) - 1);
+
+    // The width of `text` in `font` as CFontRef::CalcTextSize gives it.
+    int Width(CDC* dc, CFontRef* font, const char* text, int length);
+    // Forgets the tables (the fonts may be others).
+    void Reset();
+    // Whether the font's table could be used (made when first asked).
+    bool UsesTable(CDC* dc, CFontRef* font);
+
+private:
+    struct Table {
+        CFontRef* font = nullptr;
+        void* handle = nullptr;
+        bool usable = false;
+        // Each character's advance in 64ths of a pixel.
+        std::array<int, kCharCount> advance64{};
+    };
+    static constexpr int kTables = 2;
+    std::array<Table, kTables> m_tables{};
+    int m_nextTable = 0;
+    Table& TableOf(CDC* dc, CFontRef* font);
+    static bool MakeTable(CDC* dc, CFontRef* font, Table& table);
+};
+
+// A trade row's time (field 47) or price (48, 49, 50) as the key's
+// GetTickFieldString writes it with no flag, made into `out` (room for
+// kTickCellRoom characters) without a string or a formatting call. Returns
+// the length, or 0 where it leaves the text to GetTickFieldString: another
+// field, a value missing or kept as text.
+constexpr int kTickCellRoom = 32;
+int FormatTickCell(const CStockKey& key, int kind, int index, int field, char* out);
+// A price of `decimals` decimals (at most 9), unsigned, as the key writes it.
+int FormatTickPrice(int value, int decimals, char* out);
+// A volume `value` (not missing) shown at `multiplier` times, as
+// FormatQuoteValue writes it for symbols of `symbolType`: the length, or 0
+// for the types it writes by rules of their own.
+int FormatTickVolume(int symbolType, int value, int multiplier, char* out);
 
 class CTickListWnd : public CTickChildWnd {
     DECLARE_DYNCREATE(CTickListWnd)
@@ -158,6 +206,8 @@ private:
     // the font alone, and a trade's new row is measured without making a
     // DC of the window each time.
     std::unique_ptr<CDC> m_measureDC;
+    // The cell fonts' advances for measuring new rows.
+    CTickTextAdvances m_advances;
     // The last measuring that kept its rows: the same rows measured again
     // with the widths as it left them change nothing.
     struct LastMeasure {
