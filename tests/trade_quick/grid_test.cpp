@@ -14,6 +14,7 @@
 #include "qvlog/qvlog.h"
 #include "qvlog/qvlogfile.h"
 #include "qvlog/qvlogmgr.h"
+#include "qvreport/qvreport.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 #include "qvtrade/dealmgr.h"
@@ -29,11 +30,13 @@
 #include "simbroker/broker.h"
 #include "stock/stock_books.h"
 #include "futures/futures_books.h"
+#include "trade/connection/tradesvcconfig.h"
 #include "trade/reports/tradereportdlg.h"
 #include "trade/reports/quickreportmodedata.h"
 #include "trade/reports/reportcontroller.h"
 #include "resources/ui.h"
 #include "trade/views/viewtitlebase.h"
+#include "app/framemgr/framemgr.h"
 #include "app/managers/qvcmgr.h"
 #include "test_home.h"
 #include "win32/afxdlgs.h"
@@ -1037,6 +1040,41 @@ TEST_F(TradeGrid, TheHongKongGridLoadsATabsOrdersWithoutBindingAccounts) {
     EXPECT_TRUE(v->GetRow(1)->GetOrder()->Account.IsEmpty());
     EXPECT_TRUE(v->GetRow(1)->CheckItem()->IsChecked());
     EXPECT_EQ(v->GetRow(1)->GetOrder()->Vol, 800);
+}
+
+// A grid reads the active service's configuration as it shows the service's
+// orders; an overseas order read back from a file takes its market from that
+// configuration, also before any report window was given it.
+TEST_F(TradeGrid, AGridReadsTheServicesConfigurationAndAnImportedOverseasOrderItsMarket) {
+    CWinApp app("TradeGridConfigTest");
+    CFrameMgr mgr;
+    app.m_pMainWnd = &mgr;
+    IActReportConfig* reports = QVGetReportConfigUtil();
+    QVSetReportConfigUtil(nullptr);
+    ASSERT_EQ(mgr.GetTradeSvcConfigCache()->GetCount(), 0);
+    Put(OverseasOrder(kOverseasAccount, 400));
+    CViewTradeMHK* v = OpenAs(new CViewTradeMHK);
+    ASSERT_EQ(v->GetRowCount(), 1);
+    EXPECT_EQ(mgr.GetTradeSvcConfigCache()->GetCount(), 1) << "read as the row was shown";
+    CTradeSvcConfig* config = GetTradeSvcConfig(DealMgr()->GetActServiceTSID());
+    ASSERT_NE(config, nullptr);
+    COrder want = v->GetRow(0)->GetOrder()[0];
+    ASSERT_TRUE(config->ResolveMarketInfo(&want, TRUE));
+    ASSERT_FALSE(want.MarketName.IsEmpty());
+    const std::string path = std::string(std::getenv("HOME")) + "/overseas-orders.xml";
+    ASSERT_TRUE(v->ExportOrdersFile(path.c_str()));
+    UINT message = 1;
+    EXPECT_TRUE(v->ImportOrdersFile(path.c_str(), &message));
+    EXPECT_EQ(message, 0u);
+    ASSERT_EQ(v->GetRowCount(), 1);
+    const COrder* read = v->GetRow(0)->GetOrder();
+    EXPECT_EQ(read->MarketName, want.MarketName);
+    EXPECT_EQ(read->MarketNo, want.MarketNo);
+    EXPECT_EQ(read->TT, want.TT);
+    v->DestroyWindow();
+    host_.views.clear();
+    QVSetReportConfigUtil(reports);
+    app.m_pMainWnd = nullptr;
 }
 
 // The Hong Kong grid: order type 10 carries no price (the price cell off and

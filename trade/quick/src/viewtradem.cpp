@@ -24,6 +24,7 @@
 #include "quote/vdapi.h"
 #include "win32/afxdlgs.h"
 #include "zirevu/qvcutil.h"
+#include "trade/connection/tradesvcconfig.h"
 #include "trade/views/viewtitlebase.h"
 #include "win32/afxwin.h"
 #include "win32/msgbox.h"
@@ -892,9 +893,14 @@ BOOL CViewTradeM::FitsGrid(COrder& order) const {
     order.AccountText3 = account->text3;
     order.AccountText4 = account->text4;
     order.UID = account->uid;
-    if (order.DealType == VT_DEAL_OVERSEAS)
-        if (IActReportConfig* config = QVGetReportConfigUtil())
+    // The market of an overseas order as the service's configuration names it.
+    if (order.DealType == VT_DEAL_OVERSEAS) {
+        IActReportConfig* config = GetTradeSvcConfig(order.TSID);
+        if (!config)
+            config = QVGetReportConfigUtil();
+        if (config)
             config->ResolveMarketInfo(&order, TRUE);
+    }
     if (order.IsTwoLeg() && order.Leg2BS != VT_BS_NONE)
         order.BS = order.Leg2BS;
     return TRUE;
@@ -1195,9 +1201,10 @@ BOOL CViewTradeM::AddOrders(const std::vector<CBucketOrder*>& orders) {
 BOOL CViewTradeM::AddOrder(std::unique_ptr<COrder> order, BOOL bChecked, const CString& basketKey) {
     if (!order)
         return FALSE;
-    CDealMgr* mgr = DealMgr();
-    if (mgr)
-        (void)mgr->GetConfigObject(mgr->GetActServiceTSID());
+    // The active service's configuration is read (once, on its first
+    // request) before the service's orders are shown.
+    if (CDealMgr* mgr = DealMgr(); mgr && !mgr->GetActServiceTSID().IsEmpty())
+        (void)GetTradeSvcConfig(mgr->GetActServiceTSID());
     CStockMgr2* pool = StockMgr();
     if (!pool)
         return FALSE;
