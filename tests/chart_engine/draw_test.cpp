@@ -423,6 +423,59 @@ TEST_F(ChartOnMarket, AClippedPaintMatchesTheFullPaintInsideTheClip) {
     }
 }
 
+// Without its own date row the main chart's plot reaches the bottom of its
+// rectangle (the bars keep their columns) and the dates are written where
+// the host asks, in its colour; nothing is written there by the main chart.
+TEST_F(ChartOnMarket, WithoutItsDateRowTheDatesGoInTheHostsStrip) {
+    Load(90);
+    const RECT main{0, 0, 900, 400}, strip{0, 400, 900, 420};
+    CMemDC mem;
+    CDC* dc = mem.GetDC(900, 440);
+    obj.DrawMainChart(dc, &key, main);
+    const RECT withRow = obj.GetMainRect();
+    EXPECT_EQ(withRow.bottom, main.bottom - CTAObj::kAxisHeight) << "the default keeps its date row";
+    TAChartFrame before;
+    ASSERT_TRUE(obj.GetFrame(0, withRow, &before));
+    const COLORREF back = RGB(1, 2, 3), ink = RGB(250, 0, 250);
+    auto inked = [&](const RECT& r, COLORREF c) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) n += dc->GetPixel(x, y) == c;
+        return n;
+    };
+    // Drawing the strip of a chart with the row changes nothing there.
+    obj.SetMainTimeAxisShown(false);
+    const RECT all{0, 0, 900, 440};
+    dc->FillSolidRect(&all, back);
+    obj.DrawMainChart(dc, &key, main);
+    const RECT plot = obj.GetMainRect();
+    EXPECT_EQ(plot.bottom, main.bottom);
+    const RECT reaching{withRow.left, withRow.top, withRow.right, main.bottom};
+    EXPECT_TRUE(EqualRect(&plot, &reaching));
+    const RECT p0 = obj.GetPlotRect(0, main);
+    EXPECT_TRUE(EqualRect(&p0, &plot)) << "the tools map over the same plot";
+    TAChartFrame after;
+    ASSERT_TRUE(obj.GetFrame(0, plot, &after));
+    const int newest = obj.GetPriceSeries()->GetVisibleEnd() - 1;
+    EXPECT_EQ(after.BarX(newest), before.BarX(newest)) << "the bars keep their columns";
+    EXPECT_EQ(inked(strip, back), 900 * 20) << "the main chart writes nothing under its rectangle";
+    // A paint that misses the strip writes no date; one that reaches it does,
+    // in the host's colour, the first date kept within the strip's left edge.
+    CRgn clip;
+    clip.CreateRectRgn(0, 0, 900, 400);
+    dc->SelectClipRgn(&clip);
+    obj.DrawMainTimeAxis(dc, &key, strip, ink, nullptr);
+    dc->SelectClipRgn(nullptr);
+    EXPECT_EQ(inked(strip, ink), 0);
+    obj.DrawMainTimeAxis(dc, &key, strip, ink, nullptr);
+    EXPECT_GT(inked(strip, ink), 50);
+    EXPECT_EQ(inked(RECT{0, 420, 900, 440}, back), 900 * 20) << "nothing below the strip";
+    EXPECT_EQ(inked(plot, ink), 0) << "nothing over the plot";
+    EXPECT_FALSE(obj.GetTimeLabels().empty());
+    obj.SetMainTimeAxisShown(true);
+    EXPECT_EQ(obj.GetPlotRect(0, main).bottom, main.bottom - CTAObj::kAxisHeight);
+}
+
 } // namespace
 
 // Four oscillator sub charts on the simulated market: each has a value at the

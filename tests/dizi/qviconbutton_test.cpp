@@ -161,6 +161,25 @@ TEST_F(IconButtonTest, PrintingDrawsIntoTheGivenRectangle) {
     mem.SelectObject(old);
 }
 
+// A picture as large as the button stands whole in it, from its left edge.
+TEST_F(IconButtonTest, APictureAsWideAsTheButtonIsNotCut) {
+    ASSERT_TRUE(button.SetBitmap(MakeStrip(), 16, 16, 0, kSilver));
+    button.SetDisplayStyle(2, FALSE);
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(nullptr));
+    CBitmap bmp;
+    HDC screen = ::GetDC(nullptr);
+    ASSERT_TRUE(bmp.Attach(::CreateCompatibleBitmap(screen, 16, 16)));
+    ::ReleaseDC(nullptr, screen);
+    CBitmap* old = mem.SelectObject(&bmp);
+    button.Printing(&mem, 0, 0, 16, 16);
+    // The red square of the cell is pixels 3-12 in both directions.
+    EXPECT_EQ(mem.GetPixel(3, 8), RGB(255, 0, 0));
+    EXPECT_EQ(mem.GetPixel(12, 8), RGB(255, 0, 0));
+    EXPECT_NE(mem.GetPixel(13, 8), RGB(255, 0, 0));
+    mem.SelectObject(old);
+}
+
 TEST_F(IconButtonTest, ClickReachesTheParent) {
     win32ui::SimulateMouse(button.m_hWnd, WM_LBUTTONDOWN, 20, 10, MK_LBUTTON);
     win32ui::SimulateMouse(button.m_hWnd, WM_LBUTTONUP, 20, 10, 0);

@@ -31,6 +31,7 @@
 #include "qvtradeproxy/tradeproxy.h"
 #include "quote/vdapi.h"
 #include "resources/strings.h"
+#include "resources/ui.h"
 #include "broker_env.h"
 #include "scoped_responder.h"
 #include "simbroker/broker.h"
@@ -76,6 +77,8 @@ public:
           }) {}
     void SetUp() override {
         AfxSetDialogTemplateLoader(&sorvik_dialog_template);
+        // The program's bitmaps (the K chart's frequency button).
+        sorvik::res::InstallResourceLoaders();
         BrokerEnv::SetUp();
         // A run under a simplified-Chinese locale takes that edition.
         if (const char* lang = std::getenv("LANG"); lang && std::string(lang).rfind("zh_CN", 0) == 0)

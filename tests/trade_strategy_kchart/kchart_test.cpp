@@ -7,6 +7,9 @@
 #include "chart/tadataseries.h"
 #include "chart/taobj.h"
 #include "chart/toolyvaluewnd.h"
+#include "common/base/appwnd.h"
+#include "common/controls/iconbuttonpictures.h"
+#include "common/paint/colorset.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"
@@ -14,9 +17,11 @@
 #include "qvstock/stockkey.h"
 #include "qvtrade/stockmgr.h"
 #include "quote/vdapi.h"
+#include "ridaravir/drawfunc.h"
 #include "resources/ui.h"
 #include "sim/exchange.h"
 #include "test_home.h"
+#include "win32/gdi.h"
 #include "win32/wndtest.h"
 #include "sim/quotemarket.h"
 
@@ -114,6 +119,18 @@ TEST(StrategyKChartLayout, AreasAndButton) {
     EXPECT_EQ(l.volume.bottom, l.chart.bottom);
     EXPECT_EQ(l.button.left, l.chart.left + 2);
     EXPECT_EQ(l.button.right - l.button.left, 16);
+    // A low chart keeps a volume area the bars fit in, up to half the chart.
+    struct Low {
+        int clientHeight, volumeHeight;
+    };
+    for (const Low& c : {Low{160, CStrategyKChart::kVolumeMinHeight}, Low{100, (100 - 4 - 6 - 20) / 2},
+                         Low{400, (400 - 4 - 6 - 20) / 4}}) {
+        SCOPED_TRACE(c.clientHeight);
+        const StrategyKChartLayout low = CStrategyKChart::CalcLayout(RECT{0, 0, 400, c.clientHeight}, 60, 12);
+        EXPECT_EQ(low.volume.bottom - low.volume.top, c.volumeHeight);
+        EXPECT_EQ(low.price.bottom, low.volume.top);
+        EXPECT_EQ(low.volume.bottom, low.timeScale.top);
+    }
     // Too narrow for the button; an empty client lays out nothing.
     const StrategyKChartLayout narrow = CStrategyKChart::CalcLayout(RECT{0, 0, 78, 300}, 60, 12);
     EXPECT_TRUE(IsRectEmpty(&narrow.button));
@@ -362,6 +379,75 @@ TEST_F(StrategyKChartMarket, TheFrequencyButtonShowsTheArrow) {
     EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_ARROW));
 }
 
+// The button's pictures are the first images of bitmaps 9564 (normal) and
+// 9565 (under the mouse), the grey mask left out: the button draws the
+// normal picture's pixels.
+TEST_F(StrategyKChartMarket, TheFrequencyButtonShowsItsTwoBitmaps) {
+    Open(8);
+    const CIconButtonPictures& pictures = chart->GetFreqButtonPictures();
+    ASSERT_TRUE(pictures.IsLoaded());
+    EXPECT_NE(pictures.GetIcon(0), pictures.GetIcon(1));
+    CBitmap normal;
+    ASSERT_TRUE(normal.LoadBitmap(CStrategyKChart::kButtonBitmap));
+    CDC source;
+    source.CreateCompatibleDC(nullptr);
+    CBitmap* old = source.SelectObject(&normal);
+    CMemDC printed;
+    CDC* dc = printed.GetDC(CStrategyKChart::kButtonSize, CStrategyKChart::kButtonSize);
+    ASSERT_NE(dc, nullptr);
+    chart->GetFreqButton().Printing(dc, 0, 0, CStrategyKChart::kButtonSize, CStrategyKChart::kButtonSize);
+    int drawn = 0, same = 0;
+    for (int y = 0; y < CStrategyKChart::kButtonSize; ++y)
+        for (int x = 0; x < CStrategyKChart::kButtonSize; ++x) {
+            const COLORREF c = source.GetPixel(x, y);
+            if (c == CIconButtonPictures::kMask) continue;
+            ++drawn;
+            same += dc->GetPixel(x, y) == c;
+        }
+    source.SelectObject(old);
+    ASSERT_GT(drawn, 0);
+    EXPECT_GT(same, drawn / 2) << same << " of " << drawn;
+    // A picture that cannot be read fails, keeping nothing.
+    CIconButtonPictures missing;
+    EXPECT_FALSE(missing.Load(CStrategyKChart::kButtonBitmap, 1));
+    EXPECT_FALSE(missing.IsLoaded());
+}
+
+// The dates are written in the time-scale strip under the volume area, in
+// the time-axis colour; the price area's plot reaches down to the volume
+// area, which ends at the strip.
+TEST_F(StrategyKChartMarket, TheDatesSitInTheStripUnderTheVolume) {
+    Open(8);
+    const StrategyKChartLayout& l = chart->GetLayout();
+    EXPECT_EQ(chart->GetEngine()->GetMainRect().bottom, l.price.bottom);
+    CRect client;
+    chart->GetClientRect(&client);
+    CMemDC mem;
+    CDC* dc = mem.GetDC(client.Width(), client.Height());
+    ASSERT_NE(dc, nullptr);
+    chart->Draw(dc, client);
+    CColorSet* colors = GetColorSetOfWnd(chart.get());
+    if (!colors) {
+        static CColorSet fallback;
+        CColorSet::LoadPresets(kColorSetResourceId);
+        fallback.SelectPreset(0);
+        colors = &fallback;
+    }
+    const COLORREF date = colors->GetColor(74);
+    auto count = [&](const RECT& r) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) n += dc->GetPixel(x, y) == date;
+        return n;
+    };
+    EXPECT_GT(count(l.timeScale), 20) << "the dates in the strip";
+    // The leftmost date starts at the chart's left edge, nothing over it.
+    const RECT first{l.timeScale.left, l.timeScale.top, l.timeScale.left + 12, l.timeScale.bottom};
+    EXPECT_GT(count(first), 0);
+    const RECT volumeRows{l.volume.left, l.volume.bottom - 4, l.volume.right, l.volume.bottom};
+    EXPECT_EQ(count(volumeRows), 0) << "no date over the volume bars";
+}
+
 // A click on the frequency button opens the frequency list with the shown
 // frequency checked; the item picked there becomes the chart's frequency.
 TEST_F(StrategyKChartMarket, TheFrequencyButtonOpensTheFrequencyList) {
@@ -419,6 +505,7 @@ TEST_F(StrategyKChartMarket, ValueReadoutsFollowTheHandedPoint) {
     time->GetWindowRect(&at);
     chart->ScreenToClient(&at);
     EXPECT_LE(at.right, scale.right) << "within the price scale's right edge";
+    EXPECT_GE(at.top, chart->GetLayout().timeScale.top) << "on the time-scale strip, under the volume area";
     const char* folder = std::getenv("SORVIK_PICS");
     const std::string path = (folder ? std::string(folder) : home.str()) + "/strategy-kchart-readout.png";
     parent.ShowWindow(SW_SHOW);
@@ -498,6 +585,11 @@ TEST_F(StrategyKChartMarket, Picture) {
     const char* folder = std::getenv("SORVIK_PICS");
     const std::string path = (folder ? std::string(folder) : home.str()) + "/strategy-kchart.png";
     EXPECT_TRUE(win32ui::RenderWindowToPng(parent.GetSafeHwnd(), path.c_str()));
+    // As low as in the strategy order view at its usual size.
+    chart->MoveWindow(0, 0, 550, 200);
+    chart->UpdateWindow();
+    const std::string low = (folder ? std::string(folder) : home.str()) + "/strategy-kchart-low.png";
+    EXPECT_TRUE(win32ui::RenderWindowToPng(parent.GetSafeHwnd(), low.c_str()));
 }
 
 } // namespace

@@ -346,27 +346,57 @@ void CTAObj::MapOverlayBandsToY(CStockKey* key, const RECT& chart, bool logScale
         out->push_back(YOfValue(bins[static_cast<size_t>(j)].low, chart.top, chart.bottom, max, min, logScale));
 }
 
-void CTAObj::DrawTimeAxis(CDC* dc, const RECT& plot, const RECT& axis) {
+void CTAObj::DrawTimeAxis(CDC* dc, const RECT& plot, const RECT& axis, bool grid, const COLORREF* colour,
+                          bool dropOverlaps) {
     TAChartFrame frame;
     if (!GetFrame(0, plot, &frame)) return;
     const RECT clip = ClipOf(dc);
     // The grid lines in the clip's columns, the labels whose boxes meet it.
-    const bool gridShown = Meets(RECT{plot.left, plot.top + 1, plot.right, plot.bottom - 1}, clip);
-    const bool axisShown = Meets(axis, clip);
+    const bool gridShown = grid && Meets(RECT{plot.left, plot.top + 1, plot.right, plot.bottom - 1}, clip);
+    const bool axisShown = !IsRectEmpty(&axis) && Meets(axis, clip);
     if (!gridShown && !axisShown) return;
+    // With dropOverlaps a label is left out when its box (the first one
+    // moved right to the axis's left edge) would meet the one written
+    // before it; that is decided over every label, whatever the clip.
+    int writtenRight = 0;
+    bool written = false;
     for (const TATimeLabel& l : m_timeLabels) {
         int x = frame.BarX(l.bar);
-        if (x < clip.left - 60 || x > clip.right + 60) continue;
+        if (!dropOverlaps && (x < clip.left - 60 || x > clip.right + 60)) continue;
         if (gridShown && m_settings.showGrid && x >= clip.left && x < clip.right)
             CDrawFunc::DrawArtLine(dc, x, plot.top + 1, x, plot.bottom - 1, 170, GetColor(73), GetColor(20));
         if (!axisShown) continue;
-        dc->SetTextColor(GetColor(m_timeEntry >= 0 ? m_timeEntry : l.major ? 24 : 21));
         CSize sz = dc->GetTextExtent(l.text);
         RECT r{x - static_cast<int>(sz.cx) / 2, axis.top + 1, x + static_cast<int>(sz.cx) / 2 + 1, axis.bottom};
         if (r.left < axis.left) OffsetRect(&r, axis.left - r.left, 0);
+        if (dropOverlaps) {
+            if (written && r.left < writtenRight + 4) continue;
+            writtenRight = r.right;
+            written = true;
+        }
         if (!Meets(RECT{r.left - 2, r.top - 2, r.right + 2, r.bottom + 2}, clip)) continue;
+        dc->SetTextColor(colour ? *colour : GetColor(m_timeEntry >= 0 ? m_timeEntry : l.major ? 24 : 21));
         dc->DrawText(l.text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
     }
+}
+
+void CTAObj::DrawMainTimeAxis(CDC* dc, CStockKey* key, const RECT& strip, COLORREF colour, CFont* font) {
+    auto price = GetPriceSeries();
+    if (!dc || !key || !price || m_histCache.empty() || IsRectEmpty(&strip) || IsRectEmpty(&m_rcMain) ||
+        (IsNoPriceSymbol(key) && IsWeekOrMonth(key)) || !Meets(strip, ClipOf(dc)))
+        return;
+    CFont* oldFont = dc->SelectObject(font ? font : m_axisFont ? m_axisFont : &LabelFont());
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    if (m_timeLabels.empty()) {
+        TEXTMETRIC tm{};
+        dc->GetTextMetrics(&tm);
+        CalcTimeAxis(key, m_rcMain.right - m_rcMain.left, 9 * std::max(static_cast<int>(tm.tmAveCharWidth), 5));
+    }
+    // The labels under the plot's columns, kept within the strip's left edge.
+    const RECT axis{std::max(strip.left, m_rcMain.left), strip.top, strip.right, strip.bottom};
+    DrawTimeAxis(dc, m_rcMain, axis, false, &colour, true);
+    dc->SetBkMode(oldMode);
+    dc->SelectObject(oldFont);
 }
 
 void CTAObj::DrawCandles(CDC* dc, CStockKey* key, const TAChartFrame& frame, int first, int last, const RECT& clip) {
@@ -633,9 +663,10 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc) {
     auto price = GetPriceSeries();
     if (!dc || !price || m_histCache.empty()) return;
     const int decimals = key ? std::max(key->GetDecimalPt(), 0) : 0;
-    RECT plot{rc.left, rc.top + kTitleHeight, rc.right - m_scaleWidth, rc.bottom - kAxisHeight};
+    RECT plot = GetPlotRect(0, rc);
     RECT scale{plot.right, plot.top, rc.right, plot.bottom};
-    RECT axis{plot.left, plot.bottom, plot.right, rc.bottom};
+    // Without the date row the host writes the dates elsewhere.
+    RECT axis = m_mainAxisShown ? RECT{plot.left, plot.bottom, plot.right, rc.bottom} : RECT{};
     RECT title{rc.left, rc.top, plot.right, plot.top};
     m_rcMain = plot;
     m_rcTitle[0] = title;
@@ -677,7 +708,10 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc) {
     }
     // The time axis is laid out again only when the paint reaches it (a
     // tick's repaint of the newest bars does not).
-    const bool axisPainted = Meets(axis, clip);
+    // Without the date row: when the paint spans the plot's width.
+    const bool axisPainted = m_mainAxisShown ? Meets(axis, clip)
+                                             : clip.left <= plot.left && clip.right >= plot.right &&
+                                                   Meets(plot, clip);
     if (axisPainted || m_timeLabels.empty())
         CalcTimeAxis(key, plot.right - plot.left, 9 * std::max(static_cast<int>(tm.tmAveCharWidth), 5));
     // With the price-volume histogram on, the price scale labels its band

@@ -22,7 +22,9 @@ CString Fmt(const char* fmt, int a, int b = 0, int c = 0, int d = 0, int e = 0) 
 } // namespace
 
 RECT CTAObj::GetPlotRect(int area, const RECT& rc) const {
-    if (area == 0) return RECT{rc.left, rc.top + kTitleHeight, rc.right - m_scaleWidth, rc.bottom - kAxisHeight};
+    if (area == 0)
+        return RECT{rc.left, rc.top + kTitleHeight, rc.right - m_scaleWidth,
+                    rc.bottom - (m_mainAxisShown ? kAxisHeight : 0)};
     return RECT{rc.left, rc.top + kTitleHeight, rc.right - m_scaleWidth, rc.bottom};
 }
 

@@ -133,7 +133,10 @@ void CQVIconButton::Draw(HDC dc, const CRect& rect) {
     }
     const int gap = pic.cx && text.cx ? 4 : 0;
     const int total = pic.cx + gap + text.cx;
-    int x = rect.left + std::max(2, (rect.Width() - total) / 2) + off;
+    // A picture alone is centred, so that one as wide as the button is not
+    // pushed past its right edge; a caption keeps 2 pixels from the left.
+    const int room = rect.Width() - total;
+    int x = rect.left + (text.cx ? std::max(2, room / 2) : std::max(0, room / 2)) + off;
     if (pic.cx) {
         DrawPicture(dc, x, rect.top + (rect.Height() - pic.cy) / 2 + off, enabled);
         x += pic.cx + gap;

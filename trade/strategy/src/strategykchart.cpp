@@ -86,26 +86,6 @@ CColorSet* FallbackColors() {
     return colors;
 }
 
-// The frequency button's picture: two small candles, a rising red one and a
-// falling green one, on the mask colour.
-HBITMAP MakeButtonPicture() {
-    CClientDC screen(nullptr);
-    CDC dc;
-    dc.CreateCompatibleDC(&screen);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&screen, CStrategyKChart::kButtonSize, CStrategyKChart::kButtonSize);
-    CBitmap* old = dc.SelectObject(&bitmap);
-    RECT all{0, 0, CStrategyKChart::kButtonSize, CStrategyKChart::kButtonSize};
-    dc.FillSolidRect(&all, RGB(127, 127, 127));
-    const RECT wick1{4, 2, 5, 13}, body1{2, 4, 7, 11}, wick2{11, 4, 12, 15}, body2{9, 6, 14, 12};
-    dc.FillSolidRect(&wick1, RGB(230, 0, 0));
-    dc.FillSolidRect(&body1, RGB(230, 0, 0));
-    dc.FillSolidRect(&wick2, RGB(0, 160, 0));
-    dc.FillSolidRect(&body2, RGB(0, 160, 0));
-    dc.SelectObject(old);
-    return static_cast<HBITMAP>(bitmap.Detach());
-}
-
 } // namespace
 
 StrategyKChartLayout CStrategyKChart::CalcLayout(const RECT& client, int w, int h) {
@@ -122,7 +102,11 @@ StrategyKChartLayout CStrategyKChart::CalcLayout(const RECT& client, int w, int 
     if (l.chart.right - l.chart.left > kButtonSize)
         l.button = RECT{l.chart.left + 2, l.chart.top + 2, l.chart.left + 2 + kButtonSize,
                         l.chart.top + 2 + kButtonSize};
-    const int split = l.chart.bottom - (l.chart.bottom - l.chart.top) / 4;
+    // The volume area is the lower quarter, but no less than the engine's
+    // volume bars need (its title band and 30 rows) while the price area
+    // keeps at least half the chart area.
+    const int height = l.chart.bottom - l.chart.top;
+    const int split = l.chart.bottom - std::min(std::max(height / 4, kVolumeMinHeight), height / 2);
     l.price = RECT{l.chart.left, l.chart.top, l.chart.right, split};
     l.volume = RECT{l.chart.left, split, l.chart.right, l.chart.bottom};
     return l;
@@ -188,6 +172,7 @@ StrategyKChartBars CStrategyKChart::FollowQuote(const StrategyKChartBars& in, in
 CStrategyKChart::CStrategyKChart()
     : m_pEngine(std::make_unique<CTAObj>()), m_pKey(std::make_unique<CTAStockKey>()), m_strSymbol(kSymbol) {
     RegisterTAIndicators();
+    m_pEngine->SetMainTimeAxisShown(false);
 }
 
 CStrategyKChart::~CStrategyKChart() {
@@ -267,8 +252,8 @@ void CStrategyKChart::LayoutClient() {
 }
 
 // The engine's rectangles: each area takes its title band above it and the
-// price-scale strip at its right; the main chart's time axis is the time-scale
-// strip, so the volume area is drawn as a sub chart between them.
+// price-scale strip at its right. The main chart is drawn without its own
+// date row: the dates go in the time-scale strip under the volume area.
 RECT CStrategyKChart::MainEngineRect() const {
     const StrategyKChartLayout& l = m_layout;
     if (Empty(l.price)) return RECT{};
@@ -278,7 +263,7 @@ RECT CStrategyKChart::MainEngineRect() const {
 RECT CStrategyKChart::SubEngineRect() const {
     const StrategyKChartLayout& l = m_layout;
     if (Empty(l.volume)) return RECT{};
-    return RECT{l.volume.left, l.volume.top, l.priceScale.right, l.timeScale.bottom};
+    return RECT{l.volume.left, l.volume.top, l.priceScale.right, l.volume.bottom};
 }
 
 RECT CStrategyKChart::EngineRect(int area) const {
@@ -755,10 +740,9 @@ void CStrategyKChart::UpdateReadouts() {
     const RECT scale{plot.right, plot.top, rect.right, plot.bottom};
     CString value, time;
     POINT vp{}, tp{};
-    // The dates are written under the price area's plot.
-    const RECT main = MainEngineRect();
-    const RECT mainPlot = m_pEngine->GetPlotRect(0, main);
-    const RECT axis{mainPlot.left, mainPlot.bottom, main.right, main.bottom};
+    // The dates are written in the time-scale strip.
+    const RECT mainPlot = m_pEngine->GetPlotRect(0, MainEngineRect());
+    const RECT axis{mainPlot.left, m_layout.timeScale.top, m_layout.priceScale.right, m_layout.timeScale.bottom};
     m_pEngine->CalcCrosshairReadout(key, m_toolValue.point, area, plot, scale, axis, &value, &time, &vp, &tp, 0,
                                     m_toolValue.extra);
     if (!value.IsEmpty()) PlaceReadout(m_pPriceReadout, value, vp, false);
@@ -783,9 +767,11 @@ int CStrategyKChart::OnCreateChart() {
     if (!m_btnFreq.Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER, CRect(0, 0, kButtonSize, kButtonSize),
                           this, kFreqButtonId))
         return -1;
+    // The button's picture, and another while the mouse is over it.
+    if (!m_freqPictures.Load(kButtonBitmap, kButtonActiveBitmap)) return -1;
+    m_freqPictures.Apply(m_btnFreq);
     m_btnFreq.SetDisplayStyle(2, FALSE);
     m_btnFreq.SetNoFocus(TRUE);
-    m_btnFreq.SetBitmap(MakeButtonPicture(), kButtonSize, kButtonSize, 0, RGB(127, 127, 127));
     CStockMgr2* mgr = StockMgr();
     if (!mgr || !mgr->AddNotifyWnd(m_hWnd)) return -1;
     m_bRegistered = true;
@@ -857,6 +843,8 @@ void CStrategyKChart::Draw(CDC* dc, const RECT& clip) {
         }
         if (Meets(main, clip)) m_pEngine->DrawMainChart(dc, key, main);
         if (subShown && Meets(sub, clip)) m_pEngine->DrawSubChart(dc, key, 1, sub);
+        // The dates in the time-scale strip, under the volume area.
+        if (Meets(l.timeScale, clip)) m_pEngine->DrawMainTimeAxis(dc, key, l.timeScale, colors->GetColor(74), DigitFont());
     } else {
         frame(l.price);
         frame(l.volume);

@@ -274,6 +274,18 @@ public:
     // hides the scale: no ticks and no labels, the plot takes its room).
     void SetScaleWidth(int width) { m_scaleWidth = width > 0 ? width : 0; }
     int GetScaleWidth() const { return m_scaleWidth; }
+    // Whether the main chart writes its own date row under its plot (the
+    // default). A host that writes the dates elsewhere (DrawMainTimeAxis)
+    // turns it off: the plot then reaches the bottom of the main chart's
+    // rectangle, which keeps the vertical grid at the dates.
+    void SetMainTimeAxisShown(bool shown) { m_mainAxisShown = shown; }
+    bool IsMainTimeAxisShown() const { return m_mainAxisShown; }
+    // The main chart's dates, as its last drawing laid them out, written in
+    // `strip` (under the bars of that drawing's plot) in `colour` and `font`
+    // (the engine's label font when null): for a main chart drawn without
+    // its own date row. A date that would run into the one before it (the
+    // first date is kept within the strip's left edge) is left out.
+    void DrawMainTimeAxis(CDC* dc, CStockKey* key, const RECT& strip, COLORREF colour, CFont* font);
     RECT GetMainRect() const { return m_rcMain; }
     RECT GetTitleRect(int i) const;
     // The box of the title texts of chart `chartIndex` (0 the main chart,
@@ -1065,7 +1077,12 @@ private:
     // The main chart's range and price marks for its paint (reset when the
     // bars shown or the plot changed).
     void CalcMainChartScale(CStockKey* key, const RECT& plot, int textHeight, double barsMax, double barsMin);
-    void DrawTimeAxis(CDC* dc, const RECT& plot, const RECT& axis);
+    // The vertical grid over `plot` (with `grid`) and the date labels in
+    // `axis`, in `colour` (null: the settings' time colour, or the major and
+    // minor label colours); with `dropOverlaps` a label that would meet the
+    // one before it is left out.
+    void DrawTimeAxis(CDC* dc, const RECT& plot, const RECT& axis, bool grid = true,
+                      const COLORREF* colour = nullptr, bool dropOverlaps = false);
     void DrawCandles(CDC* dc, CStockKey* key, const struct TAChartFrame& frame, int first, int last, const RECT& clip);
     void DrawHighLowLabels(CDC* dc, CStockKey* key, const struct TAChartFrame& frame, int decimals);
     int DrawTitles(CDC* dc, const std::vector<std::shared_ptr<CTAIndicator>>& list, const RECT& band, int bar,
@@ -1132,6 +1149,7 @@ private:
     CModeData* m_pModeData = nullptr;
     std::function<void(CDC*, int)> m_behindBars;
     int m_scaleWidth = kScaleWidth;
+    bool m_mainAxisShown = true;
     int m_timeAxisMode = -1;
     int m_hasVolume = 1;
     std::vector<std::pair<double, CString>> m_priceLabels;

@@ -138,10 +138,7 @@ int CTickKWnd::GetChartFreq(CStockKey* key, CTickModeData* settings) {
 
 CTickKWnd::CTickKWnd() = default;
 
-CTickKWnd::~CTickKWnd() {
-    for (HICON& icon : m_freqIcons)
-        if (icon) ::DestroyIcon(icon);
-}
+CTickKWnd::~CTickKWnd() = default;
 
 BOOL CTickKWnd::PreCreateWindow(CREATESTRUCT& cs) {
     cs.style |= WS_CLIPCHILDREN;
@@ -162,18 +159,9 @@ int CTickKWnd::OnCreate(LPCREATESTRUCT lpcs) {
     if (!m_btnFreq.Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER, CRect(0, 0, 0, 0), this, kButtonId))
         return -1;
     // The button's picture, and another while the mouse is over it.
-    for (int i = 0; i < 2; ++i) {
-        CBitmap bitmap;
-        if (!m_imgFreq[i].Create(16, 16, ILC_COLOR24 | ILC_MASK, 1, 1) || !bitmap.LoadBitmap(kButtonBitmap + i) ||
-            m_imgFreq[i].Add(&bitmap, RGB(127, 127, 127)) < 0)
-            return -1;
-        m_freqIcons[i] = ImageList_GetIcon(m_imgFreq[i], 0, 0);
-    }
-    const CSize iconSize(16, 16);
-    m_btnFreq.SetActiveIcon(iconSize, m_freqIcons[0], iconSize, m_freqIcons[1]);
-    m_btnFreq.SetIcon2(iconSize, m_freqIcons[0]);
+    if (!m_freqPictures.Load(kButtonBitmap, kButtonActiveBitmap)) return -1;
+    m_freqPictures.Apply(m_btnFreq);
     m_btnFreq.SetDisplayStyle(2, TRUE);
-    m_btnFreq.SetUseActiveIcon(TRUE);
     m_btnFreq.SetNoFocus(TRUE);
     RegisterTAIndicators();
     m_pTAObj = std::make_unique<CTAObj>();
@@ -545,10 +533,8 @@ void CTickKWnd::PrepareFreqMenu(CMenu* popup, int chartFreq, bool hasAdjustedDat
 }
 
 void CTickKWnd::ResetFreqButtonIcons() {
-    if (!m_btnFreq.GetSafeHwnd() || !m_freqIcons[0]) return;
-    const CSize iconSize(16, 16);
-    m_btnFreq.SetActiveIcon(iconSize, m_freqIcons[0], iconSize, m_freqIcons[1]);
-    m_btnFreq.SetIcon2(iconSize, m_freqIcons[0]);
+    if (!m_btnFreq.GetSafeHwnd() || !m_freqPictures.IsLoaded()) return;
+    m_freqPictures.Apply(m_btnFreq);
 }
 
 void CTickKWnd::OnFreqButton() {

@@ -12,6 +12,7 @@
 //
 // The window derives from the drawing-tool host but takes no drawing tool.
 #include "chart/toolpanebase.h"
+#include "common/controls/iconbuttonpictures.h"
 #include "dizi/qviconbutton.h"
 #include "pages/modes/modedata.h"
 #include "win32/afxwin.h"
@@ -49,7 +50,7 @@ public:
 struct StrategyKChartLayout {
     RECT chart{};       // price and volume areas together
     RECT price{};       // the price area (upper part)
-    RECT volume{};      // the volume area (the lower quarter)
+    RECT volume{};      // the volume area (the lower quarter, at least kVolumeMinHeight)
     RECT priceScale{};  // the strip right of the chart area
     RECT timeScale{};   // the strip below the chart area
     RECT button{};      // the frequency button, empty when the area is too narrow
@@ -74,9 +75,15 @@ public:
     static constexpr UINT kFirstFreqCmd = 8582;
     static constexpr UINT kLastFreqCmd = 8603;
     static constexpr UINT kFreqMenu = 8580;
+    // The frequency button's picture, and the one while the mouse is over it.
+    static constexpr UINT kButtonBitmap = 9564;
+    static constexpr UINT kButtonActiveBitmap = 9565;
     static constexpr int kBarPixels = 8;
     static constexpr int kButtonSize = 16;
     static constexpr int kNoClientCapacity = 200;
+    // The least volume area the engine draws bars in: its 16-pixel title
+    // band over 30 rows.
+    static constexpr int kVolumeMinHeight = 16 + 30;
     static constexpr const char* kSymbol = "TSE.TW";
 
     CStrategyKChart();
@@ -156,6 +163,8 @@ public:
     void ShowValueCaption(double value, int area, const ToolPoint& pt, COLORREF colour, BOOL flag) override;
     CToolYValueWnd* GetPriceReadout() const { return m_pPriceReadout; }
     CToolYValueWnd* GetTimeReadout() const { return m_pTimeReadout; }
+    CQVIconButton& GetFreqButton() { return m_btnFreq; }
+    const CIconButtonPictures& GetFreqButtonPictures() const { return m_freqPictures; }
 
     // ---- state ----
     CTAObj* GetEngine() const { return m_pEngine.get(); }
@@ -209,6 +218,7 @@ private:
     std::unique_ptr<CTAObj> m_pEngine;
     std::unique_ptr<CTAStockKey> m_pKey;
     CQVIconButton m_btnFreq;
+    CIconButtonPictures m_freqPictures;
     StrategyKChartBars m_bars;
     int m_nBarXOffset = 0;
     int m_nCapacity = 0;

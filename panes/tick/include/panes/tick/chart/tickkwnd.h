@@ -13,6 +13,7 @@
 // only changes the newest bar within the ranges shown repaints that bar's
 // column and the two title lines.
 #include "pages/records/tatoolpoint.h"
+#include "common/controls/iconbuttonpictures.h"
 #include "dizi/qviconbutton.h"
 #include "panes/tick/pane/tickchildwnd.h"
 #include "panes/tick/chart/tickkfreq.h"
@@ -276,10 +277,8 @@ private:
     std::unique_ptr<CTAObj> m_pTAObj;
     std::unique_ptr<CTAStockKey> m_chartKey;
     CQVIconButton m_btnFreq;
-    // The button's 16 x 16 pictures (bitmaps 9564 and 9565) and the icons
-    // made of them for the button.
-    CImageList m_imgFreq[2];
-    HICON m_freqIcons[2]{};
+    // The button's 16 x 16 pictures (bitmaps 9564 and 9565).
+    CIconButtonPictures m_freqPictures;
     int m_nFirstBar = 0;
     int m_nLastBar = 0;
     int m_nFirstBarX = 0;
