@@ -221,8 +221,14 @@ TEST(HttpServerLimits, StrangersNeverKeepTheOwnerOut) {
         strangers.push_back(std::make_unique<Client>(server.Port()));
         if (i % 2) strangers.back()->Send("GET /login HTTP/1.1\r\nX-Slow: ");  // a head never finished
     }
-    // (bounded: the server closes the strangers it evicts on its own thread)
-    for (int i = 0; i < 250 && server.ConnectionCount() > 8; ++i) std::this_thread::sleep_for(20ms);
+    // (bounded: the server closes the strangers it evicts on its own thread,
+    // and may still be taking the last strangers from its queue, each
+    // counted until the one it evicts for it has closed: wait until the
+    // count has stayed within the limit for a quarter of a second)
+    for (int i = 0, within = 0; i < 250 && within < 12; ++i) {
+        within = server.ConnectionCount() <= 8 ? within + 1 : 0;
+        std::this_thread::sleep_for(20ms);
+    }
     EXPECT_LE(server.ConnectionCount(), 8u);
     // The verified connection still answers, and a new one is served at once.
     owner.Send("POST /login HTTP/1.1\r\nContent-Length: 6\r\n\r\nsecret");
