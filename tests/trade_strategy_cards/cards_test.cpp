@@ -457,6 +457,121 @@ TEST_F(StrategyCards, TheQuickPickCardBuildsItsStrategyOnOnePageAndSendsItOnFini
 }
 
 
+// The one-page setting with a recommended style: that style is checked and
+// marked once, in full, beside its name; a quote notification only refreshes
+// the quotes, while the recompute button builds again from what the rule now
+// knows (here a first month without its days left: no strategy, whatever the
+// buttons say, and the rule keeps the legs it had).
+TEST_F(StrategyCards, TheQuickPickMarksTheRecommendedStyleAndRebuildsOnlyWhenAsked) {
+    const int card = CardOf("CRule34");
+    ASSERT_GE(card, 0);
+    CRuleBase* rule = view_->GetCard(card)->GetRule();
+    ASSERT_NE(rule, nullptr);
+    auto* table = const_cast<CArray<CStringArray>*>(CStockKey::GetInfoArray(28));
+    if (!table) {
+        CStockKey::RemoveInfoData(28);
+        table = const_cast<CArray<CStringArray>*>(CStockKey::GetInfoArray(28));
+    }
+    ASSERT_NE(table, nullptr);
+    CArray<CStringArray> kept;
+    kept.Copy(*table);
+    table->RemoveAll();
+    CStringArray row;
+    for (const char* t : {"TXO", "0", "1"})
+        row.Add(t);
+    table->Add(row);
+    ASSERT_EQ(rule->GetStyleHint(), 1);
+    const CString hint = Str(IDS_3V_HINT);
+    const CString target = rule->GetTarget(), month0 = rule->GetMonthSymbol(0), month1 = rule->GetMonthSymbol(1);
+    bool checked = false;
+    auto act = [&](const win32ui::DialogEvent& e) {
+        auto* sheet = dynamic_cast<C3VPropertySheet*>(e.dialog);
+        ASSERT_NE(sheet, nullptr);
+        auto* page = dynamic_cast<C3VStrategySetting*>(sheet->GetActivePage());
+        ASSERT_NE(page, nullptr);
+        const HWND finish = ::GetDlgItem(e.hDlg, ID_WIZFINISH);
+        EXPECT_EQ(page->GetStyle(), 1) << "the recommended style is checked";
+        EXPECT_EQ(page->GetView(), 5);
+        win32ui::ClickDlgItem(page->GetSafeHwnd(), IDC_3V_RECALC);
+        win32ui::ClickDlgItem(page->GetSafeHwnd(), IDC_3V_RECALC);
+        CString first, second;
+        page->GetDlgItemText(IDC_3V_STYLE_FIRST, first);
+        page->GetDlgItemText(IDC_3V_STYLE_FIRST + 1, second);
+        EXPECT_EQ(first.Find(hint), -1) << first.GetString();
+        const int at = second.Find(hint);
+        EXPECT_GE(at, 0) << second.GetString();
+        EXPECT_EQ(second.Find(hint, at + 1), -1) << "marked once: " << second.GetString();
+        for (UINT id : {static_cast<UINT>(IDC_3V_STYLE_FIRST), static_cast<UINT>(IDC_3V_STYLE_FIRST + 1)}) {
+            CWnd* button = page->GetDlgItem(static_cast<int>(id));
+            ASSERT_NE(button, nullptr);
+            CString text;
+            button->GetWindowText(text);
+            CClientDC dc(button);
+            CFont* old = dc.SelectObject(button->GetFont());
+            const int need = dc.GetTextExtent(text).cx + ::GetSystemMetrics(SM_CXMENUCHECK) + 4;
+            if (old)
+                dc.SelectObject(old);
+            CRect rect;
+            button->GetWindowRect(&rect);
+            EXPECT_LE(need, rect.Width()) << id << " cut: " << text.GetString();
+        }
+        // Each view button holds its picture and its whole name with room
+        // to spare on both sides.
+        for (int i = 0; i < 5; ++i) {
+            CWnd* button = page->GetDlgItem(static_cast<int>(IDC_3V_VIEW_FIRST + i));
+            ASSERT_NE(button, nullptr);
+            CString text;
+            button->GetWindowText(text);
+            CClientDC dc(button);
+            CFont* old = dc.SelectObject(button->GetFont());
+            const int need = 48 + dc.GetTextExtent(text).cx + 4 + 2 * 4;
+            if (old)
+                dc.SelectObject(old);
+            CRect rect;
+            button->GetClientRect(&rect);
+            EXPECT_LE(need, rect.Width()) << "view " << i << " cut: " << text.GetString() << " " << need << " " << rect.Width();
+        }
+        // One view click is enough: the style is already chosen.
+        win32ui::ClickDlgItem(page->GetSafeHwnd(), IDC_3V_VIEW_FIRST + 3);
+        ASSERT_TRUE(page->GetResult().HasLegs());
+        EXPECT_TRUE(::IsWindowEnabled(finish));
+        const std::vector<std::string> built = PackLegs(*page->GetResult().pack);
+        Picture(e.hDlg, "strategy-quickpick-hint.png");
+        // The first month loses its quote: a notification changes nothing shown.
+        rule->SetSymbols(target, "NOPE.TF", month1);
+        for (WPARAM kind : {0, 1, 3, 10})
+            EXPECT_EQ(page->SendMessage(1124, kind, 0), 1);
+        EXPECT_TRUE(page->GetResult().HasLegs());
+        EXPECT_TRUE(::IsWindowVisible(page->GetLegList().GetSafeHwnd()));
+        EXPECT_TRUE(::IsWindowEnabled(finish));
+        // The recompute button: days left unknown, so no strategy.
+        win32ui::ClickDlgItem(page->GetSafeHwnd(), IDC_3V_RECALC);
+        EXPECT_FALSE(page->GetResult().HasLegs());
+        EXPECT_EQ(page->GetResult().nameId, kStrategyNoName);
+        EXPECT_FALSE(::IsWindowEnabled(finish));
+        EXPECT_FALSE(::IsWindowVisible(page->GetLegList().GetSafeHwnd()));
+        EXPECT_FALSE(::IsWindowVisible(page->GetDlgItem(IDC_3V_PICTURE)->GetSafeHwnd()));
+        EXPECT_TRUE(::IsWindowVisible(page->GetDlgItem(IDC_3V_NONE)->GetSafeHwnd()));
+        CString none;
+        page->GetDlgItemText(IDC_3V_NONE, none);
+        EXPECT_EQ(none, Str(kStrategyNoName));
+        EXPECT_EQ(PackLegs(rule->GetPack()), built) << "the rule keeps the legs it had";
+        checked = true;
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    };
+    {
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, act);
+        view_->RunCardCommand(740 + 2 * static_cast<UINT>(card));
+        win32ui::PumpPendingMessages();
+    }
+    rule->SetSymbols(target, month0, month1);
+    table->RemoveAll();
+    table->Append(kept);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(deal_->GetLegCount(), 0) << "cancelled: nothing sent";
+}
+
+
 TEST_F(StrategyCards, TheWizardCardTakesAViewItsDetailAndSendsTheResultOnFinish) {
     const int card = CardOf("CRule33");
     ASSERT_GE(card, 0);

@@ -901,6 +901,58 @@ TEST_F(RulesOnTheSim, TheBuilderResolvesEachTemplateAroundTheAtTheMoneyStrike) {
     EXPECT_FALSE(Build3VStrategy(nullptr, 0, 0, 0, 0).HasLegs()) << "no rule";
 }
 
+// The builders' searches on a month that lists only some strikes around the
+// at-the-money one: single legs walk away from the missing strike, spreads
+// walk both legs and stop past their bound, fixed sets need every leg, and
+// no search tries more often than the month lists options.
+TEST_F(RulesOnTheSim, TheBuildersSearchOnlyTheStrikesTheMonthLists) {
+    CRuleBase rule;
+    rule.SetSymbols("TSE.TW", "TX00.TF", "TX01.TF");
+    const double atm = rule.GetAtTheMoneyStrike(0);
+    ASSERT_NE(atm, RULE_UNKNOWN_PRICE);
+    struct Case { std::vector<int> listed; int view, style; const char* legs; };   // "" : no strategy
+    const Case cases[] = {
+        {{-1, 0, 1, 2}, 0, 0, "BC2"},        // +4 and +3 missing: the next lower call
+        {{0}, 0, 0, ""},                     // two options listed: +4 and +3 tried, no more
+        {{-2, 0}, 4, 0, "BP-2"},             // -4 and -3 missing: the next higher put
+        {{0, 1, 2}, 1, 0, "BC1 SC2"},        // a spread one step lower
+        {{-4, -3, 0, 1}, 1, 1, ""},          // the bought put would go below -2 steps
+        {{-2, -1, 0}, 3, 0, "BP-1 SP-2"},    // a spread one step higher
+        {{0, 1, 3, 4}, 3, 1, ""},            // the sold call would go above +2 steps
+        {{-2, -1, 0, 1}, 2, 1, ""},          // one of four legs missing
+        {{-2, -1, 0, 1, 2}, 2, 1, "SP-1 BP-2 SC1 BC2"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> strikes;
+        for (int n : c.listed)
+            strikes.push_back(std::to_string(static_cast<long long>(CRuleBase::StepStrike(atm, n))));
+        CStockMgr2::arrOption.RemoveAll();
+        auto made = std::make_unique<CStrikeMonth>();
+        made->product = "ZZO";
+        made->aliases.push_back("TSE.TW");
+        made->AddMonthList(MonthList(strikes, 2027, 1));
+        CStockMgr2::arrOption.Add(std::move(made));
+        ASSERT_DOUBLE_EQ(rule.GetAtTheMoneyStrike(0), atm);
+        const StrategyResult r = Build3VStrategy(&rule, 0, c.view, c.style, 0);
+        std::string out;
+        for (INT_PTR i = 0; r.pack && i < r.pack->GetCount(); ++i) {
+            const CSymbolInfoFutOpt* leg = r.pack->GetLeg(i);
+            int steps = 99;
+            for (int n = -8; n <= 8; ++n)
+                if (CRuleBase::StepStrike(atm, n) == std::atof(leg->strike))
+                    steps = n;
+            out += std::string(out.empty() ? "" : " ") + static_cast<char>(r.pack->GetSide(i)) + (leg->call ? "C" : "P") +
+                   std::to_string(steps);
+        }
+        SCOPED_TRACE(std::to_string(c.view) + "/" + std::to_string(c.style));
+        EXPECT_EQ(out, c.legs);
+        if (!*c.legs) {
+            EXPECT_EQ(r.nameId, kStrategyNoName);
+            EXPECT_EQ(r.pictureId, 0);
+        }
+    }
+}
+
 TEST(StrategyBuilder, AnOptionIsFoundOnlyAtExactlyItsStrike) {
     // FindMonthOption wants the strike text to read as exactly the price.
     auto list = MonthList({"3000", "3050", "3100"});
