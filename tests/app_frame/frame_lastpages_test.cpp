@@ -93,6 +93,23 @@ TEST_P(LastPagesTest, CancelAndTheCloseBoxReopenNothing) {
     EXPECT_TRUE(frame->IsWindowEnabled());
 }
 
+// Remembered addresses without a title: the dialog comes up with an empty
+// list, and OK reopens nothing.
+TEST_P(LastPagesTest, PagesWithoutATitleLeaveAnEmptyList) {
+    Remember(0, "", "module://4");
+    Remember(1, "", "module://5?100");
+    frame->SetStartPagePending(FALSE);
+    const std::string before = ActiveUrl();
+    CLastPagesDlg* dlg = Offer();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->GetList().GetCount(), 0);
+    ::SendMessage(dlg->m_hWnd, WM_COMMAND, IDOK, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(frame->GetLastPagesDlg(), nullptr);
+    EXPECT_TRUE(frame->IsWindowEnabled());
+    EXPECT_EQ(ActiveUrl(), before);
+}
+
 TEST_P(LastPagesTest, TheStartOffersThePagesOnlyWhenTheUserAskedForIt) {
     Remember(0, "Quotes", "module://4");
     // After the first login the pages are offered once a run.

@@ -289,6 +289,28 @@ TEST_F(StrategyKChartMarket, TradeWithoutNewBarRepaintsOnlyTheNewestColumnAndLab
     chart->UpdateWindow();
 }
 
+// A trade is on screen when its notification has been handled, whether it
+// repainted the newest column or the whole chart (a new minute bar).
+TEST_F(StrategyKChartMarket, TradesArePaintedAtOnce) {
+    Open(2);   // one-minute bars: both kinds of repaint within two minutes
+    chart->UpdateWindow();
+    int checked = 0;
+    for (int i = 0; i < 130; ++i) {
+        const int trades = kinds[VDS_QUOTE_TICK] + kinds[VDS_TICK];
+        const int others = kinds[VDS_QUOTE] + kinds[VDS_DB_DATA] + kinds[VDS_TICK_RELOAD] + kinds[VDS_BAR_DATA];
+        Run(1);
+        if (kinds[VDS_QUOTE_TICK] + kinds[VDS_TICK] == trades) continue;
+        // A reload notification in the same second repaints at the next idle paint.
+        if (kinds[VDS_QUOTE] + kinds[VDS_DB_DATA] + kinds[VDS_TICK_RELOAD] + kinds[VDS_BAR_DATA] != others) {
+            chart->UpdateWindow();
+            continue;
+        }
+        EXPECT_FALSE(chart->GetUpdateRect(nullptr)) << "second " << i << (chart->WasLastUpdateFull() ? " (full)" : "");
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << "the index traded";
+}
+
 // What a trade's partial repaint leaves on screen is what a full repaint
 // draws, trade after trade.
 TEST_F(StrategyKChartMarket, PartialRepaintsShowWhatAFullRepaintDraws) {

@@ -438,7 +438,7 @@ LRESULT CStrategyKChart::OnQuoteNotify(WPARAM wParam, LPARAM lParam, const char*
         if (!price) {
             Reload();
             m_bLastUpdateFull = TRUE;
-            RepaintAll(FALSE);
+            RepaintAll(TRUE);
             break;
         }
         const double oldMax = m_pEngine->GetChartMax(0), oldMin = m_pEngine->GetChartMin(0);
@@ -470,7 +470,7 @@ LRESULT CStrategyKChart::OnQuoteNotify(WPARAM wParam, LPARAM lParam, const char*
                            m_pEngine->GetChartMax(1) > oldVolMax || m_pEngine->GetChartMin(1) < oldVolMin;
         if (moved || added != 0 || m_paintedSize.cx == 0) {
             m_bLastUpdateFull = TRUE;
-            RepaintAll(FALSE);
+            RepaintAll(TRUE);
             break;
         }
         // The newest bar's column, and each area's title labels that read
@@ -479,7 +479,7 @@ LRESULT CStrategyKChart::OnQuoteNotify(WPARAM wParam, LPARAM lParam, const char*
         const RECT column = GetLastBarRect();
         if (Empty(column)) {
             m_bLastUpdateFull = TRUE;
-            RepaintAll(FALSE);
+            RepaintAll(TRUE);
             break;
         }
         // The column in each area's plot: the price area above the time
@@ -503,7 +503,9 @@ LRESULT CStrategyKChart::OnQuoteNotify(WPARAM wParam, LPARAM lParam, const char*
                 m_titleRects[chart] = title;
             }
         }
+        // The trade shows at once, not at the next idle paint.
         InvalidateParts(m_lastUpdateRects);
+        if (m_hWnd) UpdateWindow();
         break;
     }
     case VDS_TICK_RELOAD:
