@@ -7,6 +7,7 @@
 #include "win32/dlg.h"
 #include "trade/quick/datbucketwnd.h"
 
+#include "dizi/dadizazoraveriv.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarscontrols.h"
 #include "qvcommon/qvcommon.h"
@@ -353,6 +354,37 @@ TEST_F(Basket, CompactWindowsShowNoKindButtonsAndNarrowOnesNoToggle) {
         EXPECT_EQ(strip.top, c.compact ? 0 : top + 24);
         EXPECT_EQ(c.compact, w->GetTradeBar() == nullptr) << "only the full window has a trade bar";
     }
+}
+
+// The kind buttons, the toggle and the strip's tabs take the program's
+// button faces (at rest, pushed, under the mouse, checked); the buttons'
+// pictures do not move when pressed.
+TEST_F(Basket, TheButtonsAndTabsTakeTheProgramsButtonFaces) {
+    CDatBucketWnd* w = Open("X");
+    std::vector<CXTButton*> buttons{&w->GetToggleButton()};
+    for (int i = 0; i < 4; ++i)
+        buttons.push_back(&w->GetKindButton(i));
+    for (CXTButton* button : buttons) {
+        SCOPED_TRACE(button->GetDlgCtrlID());
+        CXTButtonTheme* theme = button->GetTheme();
+        ASSERT_NE(theme, nullptr);
+        ASSERT_NE(theme, CXTButtonTheme::GetDefaultTheme()) << "the button has its own look";
+        EXPECT_EQ(static_cast<COLORREF>(theme->m_crBack), DAdiZazoraVeriv::clrBack2);
+        EXPECT_EQ(static_cast<COLORREF>(theme->m_crBackPushed), DAdiZazoraVeriv::clrBackPushed2);
+        EXPECT_EQ(static_cast<COLORREF>(theme->m_crBackHot), DAdiZazoraVeriv::clrBackHilite2);
+        EXPECT_EQ(static_cast<COLORREF>(theme->m_crBackChecked), DAdiZazoraVeriv::clrChecked2);
+        EXPECT_FALSE(theme->IsIconAnimationEnabled());
+    }
+    CXTPTabPaintManager* paint = w->GetTab().GetPaintManager();
+    ASSERT_NE(paint, nullptr);
+    EXPECT_EQ(static_cast<int>(paint->GetColor()), 32);
+    CXTPTabPaintManagerColorSet* colors = paint->GetColorSet();
+    ASSERT_NE(colors, nullptr);
+    EXPECT_EQ(colors->m_clrButtonNormal.GetValue(), DAdiZazoraVeriv::clrBack2);
+    EXPECT_EQ(colors->m_clrButtonPressed.GetValue(), DAdiZazoraVeriv::clrBackPushed2);
+    EXPECT_EQ(colors->m_clrButtonHighlighted.GetValue(), DAdiZazoraVeriv::clrBackHilite2);
+    EXPECT_EQ(colors->m_clrButtonSelected.GetValue(), DAdiZazoraVeriv::clrChecked2);
+    EXPECT_TRUE(paint->m_bHotTracking);
 }
 
 TEST_F(Basket, TheStripsMenuButtonOpensTheMenuAndSelectsNoTab) {

@@ -14,6 +14,7 @@
 #include "common/base/appwnd.h"
 #include "common/base/qvcpathmgr.h"
 #include "common/stock/stockmgr.h"
+#include "dizi/dadizazoraveriv.h"
 #include "kit/xtpbufferdc.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtppropexchange.h"
@@ -117,6 +118,19 @@ bool HasPoolKey(const CString& id) {
 }
 
 CString QuoteIdOf(const CString& stockId, const CString& id) { return stockId.IsEmpty() ? id : stockId; }
+
+// The program's button look for the kind and toggle buttons: the theme's
+// faces at rest, pushed, under the mouse and checked, with no icon
+// animation (a pressed button's picture stays put).
+CXTButtonTheme* NewBasketButtonTheme() {
+    auto* theme = new CXTButtonTheme;
+    theme->m_crBack.SetCustomValue(DAdiZazoraVeriv::clrBack2);
+    theme->m_crBackPushed.SetCustomValue(DAdiZazoraVeriv::clrBackPushed2);
+    theme->m_crBackHot.SetCustomValue(DAdiZazoraVeriv::clrBackHilite2);
+    theme->m_crBackChecked.SetCustomValue(DAdiZazoraVeriv::clrChecked2);
+    theme->EnableIconAnimation(FALSE);
+    return theme;
+}
 
 } // namespace
 
@@ -388,6 +402,7 @@ int CDatBucketWnd::OnCreate(LPCREATESTRUCT) {
                                  CRect(0, 0, 0, 0), this, IDC_BUCKET_KIND_STOCK + i))
             return -1;
         m_btnKind[i].SetXButtonStyle(0x1010);
+        m_btnKind[i].SetTheme(NewBasketButtonTheme());
         const BOOL shown = (m_nProductBits & kKindBits[i]) != 0;
         m_btnKind[i].EnableWindow(shown);
         m_btnKind[i].ShowWindow(shown ? SW_SHOW : SW_HIDE);
@@ -395,6 +410,7 @@ int CDatBucketWnd::OnCreate(LPCREATESTRUCT) {
     if (!m_btnToggle.Create("", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 0, 0), this, IDC_BUCKET_TOGGLE_BAR))
         return -1;
     m_btnToggle.SetXButtonStyle(0x1000);
+    m_btnToggle.SetTheme(NewBasketButtonTheme());
     {
         CBitmap bitmap;
         if (bitmap.LoadBitmap(IDB_BUCKET_TOGGLE))
@@ -410,6 +426,13 @@ int CDatBucketWnd::OnCreate(LPCREATESTRUCT) {
     paint->SetAppearance(static_cast<XTPTabAppearanceStyle>(3));
     paint->SetLayout(static_cast<XTPTabLayoutStyle>(0));
     paint->SetColor(static_cast<XTPTabColorStyle>(32));
+    if (CXTPTabPaintManagerColorSet* colors = paint->GetColorSet()) {
+        // The tabs' faces at rest, pushed, under the mouse and selected.
+        colors->m_clrButtonNormal.SetCustomValue(DAdiZazoraVeriv::clrBack2);
+        colors->m_clrButtonPressed.SetCustomValue(DAdiZazoraVeriv::clrBackPushed2);
+        colors->m_clrButtonHighlighted.SetCustomValue(DAdiZazoraVeriv::clrBackHilite2);
+        colors->m_clrButtonSelected.SetCustomValue(DAdiZazoraVeriv::clrChecked2);
+    }
     paint->SetPosition(xtpTabPositionTop);
     paint->m_bHotTracking = TRUE;
     paint->DisableLunaColors(FALSE);
