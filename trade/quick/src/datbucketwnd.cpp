@@ -631,7 +631,11 @@ CViewBase* CDatBucketWnd::CreateView(int position, const CString& definition, co
         }
         if (auto* container = dynamic_cast<CViewTabContainer*>(view))
             container->SetNoFrameActivation(TRUE);
-        view->SetActiveConfigFace(QVGetReportConfigUtil());
+        // The configuration of the trade library's active service (the one
+        // the report library holds when that service has none).
+        const CString tsid = ActiveTSID();
+        IActReportConfig* config = tsid.IsEmpty() ? nullptr : GetTradeSvcConfig(tsid);
+        view->SetActiveConfigFace(config ? config : QVGetReportConfigUtil());
         view->SetTradeServiceInterface(QVGetTradeServiceUtil());
         // The grid knows its tab before it reads its settings: the tab, not
         // the settings, holds its orders.
