@@ -374,6 +374,7 @@ TEST_F(Basket, TheButtonsAndTabsTakeTheProgramsButtonFaces) {
         EXPECT_EQ(static_cast<COLORREF>(theme->m_crBackHot), DAdiZazoraVeriv::clrBackHilite2);
         EXPECT_EQ(static_cast<COLORREF>(theme->m_crBackChecked), DAdiZazoraVeriv::clrChecked2);
         EXPECT_FALSE(theme->IsIconAnimationEnabled());
+        EXPECT_EQ(button->GetStyle() & (BS_CENTER | BS_VCENTER), static_cast<DWORD>(BS_CENTER | BS_VCENTER));
     }
     CXTPTabPaintManager* paint = w->GetTab().GetPaintManager();
     ASSERT_NE(paint, nullptr);

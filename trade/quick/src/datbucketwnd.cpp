@@ -398,7 +398,8 @@ BOOL CDatBucketWnd::Create(CWnd* pParent, UINT nID, DWORD dwStyle, const RECT& r
 int CDatBucketWnd::OnCreate(LPCREATESTRUCT) {
     m_nProductBits = ProductBits();
     for (int i = 0; i < 4; ++i) {
-        if (!m_btnKind[i].Create(Text(IDS_BUCKET_KIND_FIRST + i), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
+        if (!m_btnKind[i].Create(Text(IDS_BUCKET_KIND_FIRST + i),
+                                 WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER,
                                  CRect(0, 0, 0, 0), this, IDC_BUCKET_KIND_STOCK + i))
             return -1;
         m_btnKind[i].SetXButtonStyle(0x1010);
@@ -407,7 +408,8 @@ int CDatBucketWnd::OnCreate(LPCREATESTRUCT) {
         m_btnKind[i].EnableWindow(shown);
         m_btnKind[i].ShowWindow(shown ? SW_SHOW : SW_HIDE);
     }
-    if (!m_btnToggle.Create("", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 0, 0), this, IDC_BUCKET_TOGGLE_BAR))
+    if (!m_btnToggle.Create("", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER, CRect(0, 0, 0, 0),
+                           this, IDC_BUCKET_TOGGLE_BAR))
         return -1;
     m_btnToggle.SetXButtonStyle(0x1000);
     m_btnToggle.SetTheme(NewBasketButtonTheme());
