@@ -305,6 +305,29 @@ TEST_F(Basket, TheTradeBarsBasketItemAddsTheOrderEnteredToTheSelectedTab) {
     EXPECT_EQ(std::string(status.GetString()), BasketText(57826));
 }
 
+// A kind whose entry has no view group shows no pages and leaves the store
+// alone; the pages come back with a kind that has one.
+TEST_F(Basket, AKindWithoutAViewGroupShowsNoPages) {
+    CMenuConfig* config = GetMenuConfig();
+    ASSERT_NE(config, nullptr);
+    CDatBucketWnd* w = Open("X");
+    ASSERT_EQ(w->GetPageCount(), 3);
+    CTradeViewSet* overseas = config->GetTradeViewSets().FindSet(BUCKET_SET_OVERSEAS);
+    ASSERT_NE(overseas, nullptr);
+    ASSERT_TRUE(overseas->m_hasGroup) << "the service's entries carry their groups";
+    overseas->m_hasGroup = FALSE;
+    w->SendMessage(WM_COMMAND, IDC_BUCKET_KIND_OVERSEAS, 0);
+    overseas->m_hasGroup = TRUE;
+    EXPECT_EQ(w->GetCurrentKind(), BUCKET_SET_OVERSEAS);
+    EXPECT_EQ(w->GetPageCount(), 0);
+    std::vector<CBucketTab*> tabs;
+    store.GetTabs("X", BucketTypeOfSet(BUCKET_SET_OVERSEAS), tabs);
+    EXPECT_TRUE(tabs.empty()) << "no default tabs are made for it";
+    EXPECT_EQ(w->GetActiveViewWnd(), nullptr);
+    w->SendMessage(WM_COMMAND, IDC_BUCKET_KIND_STOCK, 0);
+    EXPECT_EQ(w->GetPageCount(), 3);
+}
+
 // The order-entry bar takes its layout and market from the kind's entry of
 // the trade view set.
 TEST_F(Basket, TheTradeBarTakesItsLayoutFromTheKindsEntry) {

@@ -45,6 +45,9 @@
 
 namespace {
 
+// The view group of a kind's entry; none when the entry has none.
+CTradeViewGroup* GroupOf(CTradeViewSet* set) { return set && set->m_hasGroup ? &set->m_group : nullptr; }
+
 enum : UINT {
     IDS_BUCKET_KEEP_ORDER = 37464,
     IDS_BUCKET_TOO_MANY_TABS = 38861,
@@ -539,9 +542,10 @@ void CDatBucketWnd::ClearPages() {
 int CDatBucketWnd::RebuildTabs(CTradeViewSet* pSet) {
     m_tab.DeleteAllItems();
     m_keys.clear();
-    if (!pSet)
+    CTradeViewGroup* pGroup = GroupOf(pSet);
+    if (!pGroup)
         return -1;
-    CTradeViewGroup& group = pSet->m_group;
+    CTradeViewGroup& group = *pGroup;
     m_targets[0] = {group.m_orderView.x, group.m_orderView.y};
     m_targets[1] = {group.m_trackView.x, group.m_trackView.y};
     m_targets[2] = {group.m_queryView.x, group.m_queryView.y};
@@ -574,8 +578,8 @@ int CDatBucketWnd::RebuildTabs(CTradeViewSet* pSet) {
 }
 
 void CDatBucketWnd::InsertTabPage(CBucketTab* pTab, int position) {
-    CTradeViewSet* set = FindSet(m_nKind);
-    if (!set || !pTab)
+    CTradeViewGroup* group = GroupOf(FindSet(m_nKind));
+    if (!group || !pTab)
         return;
     const int index = m_tab.InsertView(position, pTab->GetName(), nullptr, -1);
     CXTPTabManagerItem* item = m_tab.GetItem(index);
@@ -583,7 +587,7 @@ void CDatBucketWnd::InsertTabPage(CBucketTab* pTab, int position) {
         return;
     item->SetData(reinterpret_cast<DWORD_PTR>(pTab));
     m_keys[std::string(pTab->GetKey().GetString())] = item;
-    if (CViewBase* view = CreateView(index, set->m_group.GetViewXml(0), pTab->GetKey()))
+    if (CViewBase* view = CreateView(index, group->GetViewXml(0), pTab->GetKey()))
         FillView(view, pTab);
 }
 
@@ -689,11 +693,11 @@ LRESULT CDatBucketWnd::OnActivatePage() {
         return 1;
     HWND hWnd = item->GetHandle();
     if (!hWnd) {
-        CTradeViewSet* set = FindSet(m_nKind);
+        CTradeViewGroup* group = GroupOf(FindSet(m_nKind));
         CBucketTab* tab = TabOfItem(item);
-        if (!set || !tab)
+        if (!group || !tab)
             return 1;
-        CViewBase* view = CreateView(sel, set->m_group.GetViewXml(0), tab->GetKey());
+        CViewBase* view = CreateView(sel, group->GetViewXml(0), tab->GetKey());
         if (!view)
             return 1;
         FillView(view, tab);
@@ -864,7 +868,7 @@ LRESULT CDatBucketWnd::OnSyncData(const BucketSyncData* pData) {
         return 1;
     switch (pData->code) {
     case BUCKET_TAB_ADDED:
-        if (FindSet(m_nKind) && pData->tab) {
+        if (GroupOf(FindSet(m_nKind)) && pData->tab) {
             CQvLogMgr::WriteLog("CDatBucketWnd", "OnSyncData", "add new tab");
             InsertTabPage(pData->tab, pData->position);
         }
