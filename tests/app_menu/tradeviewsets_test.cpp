@@ -73,7 +73,7 @@ TEST(TradeViewSets, LoadedOnceByTheirIds) {
     const char text[] =
         "<VexoConfig><TradeViewSet ID='3' TradeBar='2' TradeBarType='1' TradeBarLayout='a;b'>"
         "<GroupDoc ID='9' ViewCount='1'><View-0 Description='籃子'/></GroupDoc></TradeViewSet>"
-        "<TradeViewSet><GroupDoc/></TradeViewSet></VexoConfig>";
+        "<TradeViewSet><GroupDoc/></TradeViewSet><TradeViewSet ID='5' TradeBar='1'/></VexoConfig>";
     ASSERT_TRUE(sets.LoadOnce(text));
     EXPECT_TRUE(sets.IsLoaded());
     const CTradeViewSet* set = sets.FindSet(3);
@@ -83,10 +83,16 @@ TEST(TradeViewSets, LoadedOnceByTheirIds) {
     EXPECT_EQ(set->m_tradeBarLayout, "a;b");
     EXPECT_EQ(set->m_group.m_id, 9);
     EXPECT_EQ(set->m_group.GetViewDescription(0), "籃子");
+    EXPECT_TRUE(set->m_hasGroup);
     const CTradeViewSet* plain = sets.FindSet(-1);
     ASSERT_NE(plain, nullptr);
     EXPECT_FALSE(plain->m_tradeBar);
     EXPECT_TRUE(plain->m_tradeBarLayout.IsEmpty());
+    EXPECT_TRUE(plain->m_hasGroup) << "an empty group is still a group";
+    const CTradeViewSet* bare = sets.FindSet(5);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_FALSE(bare->m_hasGroup);
+    EXPECT_EQ(bare->m_group.m_viewCount, 0);
     // A second load changes nothing.
     EXPECT_FALSE(sets.LoadOnce("<VexoConfig><TradeViewSet ID='4'/></VexoConfig>"));
     EXPECT_EQ(sets.FindSet(4), nullptr);

@@ -7,6 +7,7 @@
 #include "win32/dlg.h"
 #include "trade/quick/datbucketwnd.h"
 
+#include "dizi/dadizazoraveriv.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarscontrols.h"
 #include "qvcommon/qvcommon.h"
@@ -304,6 +305,29 @@ TEST_F(Basket, TheTradeBarsBasketItemAddsTheOrderEnteredToTheSelectedTab) {
     EXPECT_EQ(std::string(status.GetString()), BasketText(57826));
 }
 
+// A kind whose entry has no view group shows no pages and leaves the store
+// alone; the pages come back with a kind that has one.
+TEST_F(Basket, AKindWithoutAViewGroupShowsNoPages) {
+    CMenuConfig* config = GetMenuConfig();
+    ASSERT_NE(config, nullptr);
+    CDatBucketWnd* w = Open("X");
+    ASSERT_EQ(w->GetPageCount(), 3);
+    CTradeViewSet* overseas = config->GetTradeViewSets().FindSet(BUCKET_SET_OVERSEAS);
+    ASSERT_NE(overseas, nullptr);
+    ASSERT_TRUE(overseas->m_hasGroup) << "the service's entries carry their groups";
+    overseas->m_hasGroup = FALSE;
+    w->SendMessage(WM_COMMAND, IDC_BUCKET_KIND_OVERSEAS, 0);
+    overseas->m_hasGroup = TRUE;
+    EXPECT_EQ(w->GetCurrentKind(), BUCKET_SET_OVERSEAS);
+    EXPECT_EQ(w->GetPageCount(), 0);
+    std::vector<CBucketTab*> tabs;
+    store.GetTabs("X", BucketTypeOfSet(BUCKET_SET_OVERSEAS), tabs);
+    EXPECT_TRUE(tabs.empty()) << "no default tabs are made for it";
+    EXPECT_EQ(w->GetActiveViewWnd(), nullptr);
+    w->SendMessage(WM_COMMAND, IDC_BUCKET_KIND_STOCK, 0);
+    EXPECT_EQ(w->GetPageCount(), 3);
+}
+
 // The order-entry bar takes its layout and market from the kind's entry of
 // the trade view set.
 TEST_F(Basket, TheTradeBarTakesItsLayoutFromTheKindsEntry) {
@@ -353,6 +377,38 @@ TEST_F(Basket, CompactWindowsShowNoKindButtonsAndNarrowOnesNoToggle) {
         EXPECT_EQ(strip.top, c.compact ? 0 : top + 24);
         EXPECT_EQ(c.compact, w->GetTradeBar() == nullptr) << "only the full window has a trade bar";
     }
+}
+
+// The kind buttons, the toggle and the strip's tabs take the program's
+// button faces (at rest, pushed, under the mouse, checked); the buttons'
+// pictures do not move when pressed.
+TEST_F(Basket, TheButtonsAndTabsTakeTheProgramsButtonFaces) {
+    CDatBucketWnd* w = Open("X");
+    std::vector<CXTButton*> buttons{&w->GetToggleButton()};
+    for (int i = 0; i < 4; ++i)
+        buttons.push_back(&w->GetKindButton(i));
+    for (CXTButton* button : buttons) {
+        SCOPED_TRACE(button->GetDlgCtrlID());
+        CXTButtonTheme* theme = button->GetTheme();
+        ASSERT_NE(theme, nullptr);
+        ASSERT_NE(theme, CXTButtonTheme::GetDefaultTheme()) << "the button has its own look";
+        EXPECT_EQ(static_cast<COLORREF>(theme->m_crBack), DAdiZazoraVeriv::clrBack2);
+        EXPECT_EQ(static_cast<COLORREF>(theme->m_crBackPushed), DAdiZazoraVeriv::clrBackPushed2);
+        EXPECT_EQ(static_cast<COLORREF>(theme->m_crBackHot), DAdiZazoraVeriv::clrBackHilite2);
+        EXPECT_EQ(static_cast<COLORREF>(theme->m_crBackChecked), DAdiZazoraVeriv::clrChecked2);
+        EXPECT_FALSE(theme->IsIconAnimationEnabled());
+        EXPECT_EQ(button->GetStyle() & (BS_CENTER | BS_VCENTER), static_cast<DWORD>(BS_CENTER | BS_VCENTER));
+    }
+    CXTPTabPaintManager* paint = w->GetTab().GetPaintManager();
+    ASSERT_NE(paint, nullptr);
+    EXPECT_EQ(static_cast<int>(paint->GetColor()), 32);
+    CXTPTabPaintManagerColorSet* colors = paint->GetColorSet();
+    ASSERT_NE(colors, nullptr);
+    EXPECT_EQ(colors->m_clrButtonNormal.GetValue(), DAdiZazoraVeriv::clrBack2);
+    EXPECT_EQ(colors->m_clrButtonPressed.GetValue(), DAdiZazoraVeriv::clrBackPushed2);
+    EXPECT_EQ(colors->m_clrButtonHighlighted.GetValue(), DAdiZazoraVeriv::clrBackHilite2);
+    EXPECT_EQ(colors->m_clrButtonSelected.GetValue(), DAdiZazoraVeriv::clrChecked2);
+    EXPECT_TRUE(paint->m_bHotTracking);
 }
 
 TEST_F(Basket, TheStripsMenuButtonOpensTheMenuAndSelectsNoTab) {

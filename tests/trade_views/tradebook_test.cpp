@@ -16,6 +16,9 @@
 #include "app/framemgr/framemgr.h"
 #include "app/framemgr/tradebookbar.h"
 #include "qvtrade/dealmgr.h"
+#include "qvreport/qvreport.h"
+#include "qvtradeview/viewbase.h"
+#include "trade/connection/tradesvcconfig.h"
 #include "resources/ui.h"
 #include "win32/app.h"
 #include "win32/monitor.h"
@@ -240,6 +243,37 @@ TEST(TradeBook, TheHostsNameAnOrderSourceFromTheServicesConfiguration) {
     set->DestroyWindow();
     delete set;
     book.DestroyWindow();
+    parent->DestroyWindow();
+    app.m_pMainWnd = nullptr;
+    mgr->DestroyWindow();
+}
+
+// A basket page's view works with the configuration of the trade library's
+// active service, not whatever configuration the report library last held.
+TEST(TradeBook, BasketPagesTakeTheActiveServicesConfiguration) {
+    ActiveService();
+    CWinApp app("TradeBookTest");
+    CFrameMgr* mgr = MakeFrameMgr(app);
+    ASSERT_NE(mgr, nullptr);
+    CTradeSvcConfig* config = GetTradeSvcConfig(DealMgr()->GetActServiceTSID());
+    ASSERT_NE(config, nullptr);
+    CFrameWnd* parent = new CFrameWnd;
+    ASSERT_TRUE(parent->Create(nullptr, "basket", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 400)));
+    IActReportConfig* held = QVGetReportConfigUtil();
+    QVSetReportConfigUtil(nullptr);
+    CBucketOrderMgr store;
+    CDatBucketWnd basket;
+    basket.SetStore(&store);
+    ASSERT_TRUE(basket.Create(parent, 9912));
+    basket.SetInst("X");
+    basket.MoveWindow(0, 0, 900, 400);
+    basket.SwitchKind(BUCKET_SET_STOCK);
+    QVSetReportConfigUtil(held);
+    ASSERT_GE(basket.GetPageCount(), 1);
+    CViewBase* view = basket.GetView(0);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetActiveConfigFace(), static_cast<IActReportConfig*>(config));
+    basket.DestroyWindow();
     parent->DestroyWindow();
     app.m_pMainWnd = nullptr;
     mgr->DestroyWindow();

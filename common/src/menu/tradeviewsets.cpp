@@ -132,6 +132,7 @@ BOOL CTradeViewSetTable::LoadOnce(const CString& text)
         set->m_tradeBar = flag != 0;
         PX_Int(&section, "TradeBarType", set->m_tradeBarType, 0);
         PX_String(&section, "TradeBarLayout", set->m_tradeBarLayout, "");
+        set->m_hasGroup = section->IsSectionExists(kGroupDoc);
         {
             CXTPPropExchangeSection group(&section, kGroupDoc);
             Compact(&group);

@@ -14,6 +14,7 @@
 #include "common/base/appwnd.h"
 #include "common/base/qvcpathmgr.h"
 #include "common/stock/stockmgr.h"
+#include "dizi/dadizazoraveriv.h"
 #include "kit/xtpbufferdc.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtppropexchange.h"
@@ -43,6 +44,9 @@
 // ---- kinds ----------------------------------------------------------------------
 
 namespace {
+
+// The view group of a kind's entry; none when the entry has none.
+CTradeViewGroup* GroupOf(CTradeViewSet* set) { return set && set->m_hasGroup ? &set->m_group : nullptr; }
 
 enum : UINT {
     IDS_BUCKET_KEEP_ORDER = 37464,
@@ -117,6 +121,19 @@ bool HasPoolKey(const CString& id) {
 }
 
 CString QuoteIdOf(const CString& stockId, const CString& id) { return stockId.IsEmpty() ? id : stockId; }
+
+// The program's button look for the kind and toggle buttons: the theme's
+// faces at rest, pushed, under the mouse and checked, with no icon
+// animation (a pressed button's picture stays put).
+CXTButtonTheme* NewBasketButtonTheme() {
+    auto* theme = new CXTButtonTheme;
+    theme->m_crBack.SetCustomValue(DAdiZazoraVeriv::clrBack2);
+    theme->m_crBackPushed.SetCustomValue(DAdiZazoraVeriv::clrBackPushed2);
+    theme->m_crBackHot.SetCustomValue(DAdiZazoraVeriv::clrBackHilite2);
+    theme->m_crBackChecked.SetCustomValue(DAdiZazoraVeriv::clrChecked2);
+    theme->EnableIconAnimation(FALSE);
+    return theme;
+}
 
 } // namespace
 
@@ -384,17 +401,21 @@ BOOL CDatBucketWnd::Create(CWnd* pParent, UINT nID, DWORD dwStyle, const RECT& r
 int CDatBucketWnd::OnCreate(LPCREATESTRUCT) {
     m_nProductBits = ProductBits();
     for (int i = 0; i < 4; ++i) {
-        if (!m_btnKind[i].Create(Text(IDS_BUCKET_KIND_FIRST + i), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
+        if (!m_btnKind[i].Create(Text(IDS_BUCKET_KIND_FIRST + i),
+                                 WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER,
                                  CRect(0, 0, 0, 0), this, IDC_BUCKET_KIND_STOCK + i))
             return -1;
         m_btnKind[i].SetXButtonStyle(0x1010);
+        m_btnKind[i].SetTheme(NewBasketButtonTheme());
         const BOOL shown = (m_nProductBits & kKindBits[i]) != 0;
         m_btnKind[i].EnableWindow(shown);
         m_btnKind[i].ShowWindow(shown ? SW_SHOW : SW_HIDE);
     }
-    if (!m_btnToggle.Create("", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 0, 0), this, IDC_BUCKET_TOGGLE_BAR))
+    if (!m_btnToggle.Create("", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER, CRect(0, 0, 0, 0),
+                           this, IDC_BUCKET_TOGGLE_BAR))
         return -1;
     m_btnToggle.SetXButtonStyle(0x1000);
+    m_btnToggle.SetTheme(NewBasketButtonTheme());
     {
         CBitmap bitmap;
         if (bitmap.LoadBitmap(IDB_BUCKET_TOGGLE))
@@ -410,6 +431,13 @@ int CDatBucketWnd::OnCreate(LPCREATESTRUCT) {
     paint->SetAppearance(static_cast<XTPTabAppearanceStyle>(3));
     paint->SetLayout(static_cast<XTPTabLayoutStyle>(0));
     paint->SetColor(static_cast<XTPTabColorStyle>(32));
+    if (CXTPTabPaintManagerColorSet* colors = paint->GetColorSet()) {
+        // The tabs' faces at rest, pushed, under the mouse and selected.
+        colors->m_clrButtonNormal.SetCustomValue(DAdiZazoraVeriv::clrBack2);
+        colors->m_clrButtonPressed.SetCustomValue(DAdiZazoraVeriv::clrBackPushed2);
+        colors->m_clrButtonHighlighted.SetCustomValue(DAdiZazoraVeriv::clrBackHilite2);
+        colors->m_clrButtonSelected.SetCustomValue(DAdiZazoraVeriv::clrChecked2);
+    }
     paint->SetPosition(xtpTabPositionTop);
     paint->m_bHotTracking = TRUE;
     paint->DisableLunaColors(FALSE);
@@ -514,9 +542,10 @@ void CDatBucketWnd::ClearPages() {
 int CDatBucketWnd::RebuildTabs(CTradeViewSet* pSet) {
     m_tab.DeleteAllItems();
     m_keys.clear();
-    if (!pSet)
+    CTradeViewGroup* pGroup = GroupOf(pSet);
+    if (!pGroup)
         return -1;
-    CTradeViewGroup& group = pSet->m_group;
+    CTradeViewGroup& group = *pGroup;
     m_targets[0] = {group.m_orderView.x, group.m_orderView.y};
     m_targets[1] = {group.m_trackView.x, group.m_trackView.y};
     m_targets[2] = {group.m_queryView.x, group.m_queryView.y};
@@ -549,8 +578,8 @@ int CDatBucketWnd::RebuildTabs(CTradeViewSet* pSet) {
 }
 
 void CDatBucketWnd::InsertTabPage(CBucketTab* pTab, int position) {
-    CTradeViewSet* set = FindSet(m_nKind);
-    if (!set || !pTab)
+    CTradeViewGroup* group = GroupOf(FindSet(m_nKind));
+    if (!group || !pTab)
         return;
     const int index = m_tab.InsertView(position, pTab->GetName(), nullptr, -1);
     CXTPTabManagerItem* item = m_tab.GetItem(index);
@@ -558,7 +587,7 @@ void CDatBucketWnd::InsertTabPage(CBucketTab* pTab, int position) {
         return;
     item->SetData(reinterpret_cast<DWORD_PTR>(pTab));
     m_keys[std::string(pTab->GetKey().GetString())] = item;
-    if (CViewBase* view = CreateView(index, set->m_group.GetViewXml(0), pTab->GetKey()))
+    if (CViewBase* view = CreateView(index, group->GetViewXml(0), pTab->GetKey()))
         FillView(view, pTab);
 }
 
@@ -608,7 +637,11 @@ CViewBase* CDatBucketWnd::CreateView(int position, const CString& definition, co
         }
         if (auto* container = dynamic_cast<CViewTabContainer*>(view))
             container->SetNoFrameActivation(TRUE);
-        view->SetActiveConfigFace(QVGetReportConfigUtil());
+        // The configuration of the trade library's active service (the one
+        // the report library holds when that service has none).
+        const CString tsid = ActiveTSID();
+        IActReportConfig* config = tsid.IsEmpty() ? nullptr : GetTradeSvcConfig(tsid);
+        view->SetActiveConfigFace(config ? config : QVGetReportConfigUtil());
         view->SetTradeServiceInterface(QVGetTradeServiceUtil());
         // The grid knows its tab before it reads its settings: the tab, not
         // the settings, holds its orders.
@@ -660,11 +693,11 @@ LRESULT CDatBucketWnd::OnActivatePage() {
         return 1;
     HWND hWnd = item->GetHandle();
     if (!hWnd) {
-        CTradeViewSet* set = FindSet(m_nKind);
+        CTradeViewGroup* group = GroupOf(FindSet(m_nKind));
         CBucketTab* tab = TabOfItem(item);
-        if (!set || !tab)
+        if (!group || !tab)
             return 1;
-        CViewBase* view = CreateView(sel, set->m_group.GetViewXml(0), tab->GetKey());
+        CViewBase* view = CreateView(sel, group->GetViewXml(0), tab->GetKey());
         if (!view)
             return 1;
         FillView(view, tab);
@@ -835,7 +868,7 @@ LRESULT CDatBucketWnd::OnSyncData(const BucketSyncData* pData) {
         return 1;
     switch (pData->code) {
     case BUCKET_TAB_ADDED:
-        if (FindSet(m_nKind) && pData->tab) {
+        if (GroupOf(FindSet(m_nKind)) && pData->tab) {
             CQvLogMgr::WriteLog("CDatBucketWnd", "OnSyncData", "add new tab");
             InsertTabPage(pData->tab, pData->position);
         }

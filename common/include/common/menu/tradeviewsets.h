@@ -69,6 +69,8 @@ public:
     int m_tradeBarType = 0;
     CString m_tradeBarLayout;
     CTradeViewGroup m_group;
+    // Whether the entry has its "GroupDoc" section (m_group is empty without).
+    BOOL m_hasGroup = FALSE;
 };
 
 // View sets by id, read once per run.
