@@ -4,6 +4,7 @@
 // the minute records; the period rules; a special list chosen for the pane
 // gives its members (the day's gainers), steps through them and follows
 // their pseudo-symbol as the market moves.
+#include "chart/duelchartwnd.h"
 #include "chart/kchartmodedata.h"
 #include "chart/tachartwnd.h"
 #include "chart/taobj.h"
@@ -27,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <strings.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -371,3 +374,157 @@ TEST_F(KChartBars, TheSettingsSheetsListChooserOffersTheSpecialLists) {
 }
 
 } // namespace
+
+namespace {
+
+// What reached a window through the stock manager: the kinds and the symbol
+// ids of the quote notifications (empty for a record of no symbol).
+struct ReachedNotice {
+    WPARAM kind;
+    std::string id;
+};
+std::vector<ReachedNotice>* g_paneNotices = nullptr;
+WNDPROC g_paneProc = nullptr;
+
+ReachedNotice NoticeOf(WPARAM kind, LPARAM record) {
+    ReachedNotice n{kind, {}};
+    if (record && QVIsSymbolNotify(static_cast<int>(kind))) {
+        const char* rec = reinterpret_cast<const char*>(record);
+        n.id.assign(rec, strnlen(rec, 19));
+    }
+    return n;
+}
+
+LRESULT CALLBACK RecordPaneNotice(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_QUOTE_NOTIFY && g_paneNotices) g_paneNotices->push_back(NoticeOf(wp, lp));
+    return ::CallWindowProc(g_paneProc, h, msg, wp, lp);
+}
+
+std::vector<ReachedNotice>* g_bareNotices = nullptr;
+LRESULT CALLBACK RecordBareNotice(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_QUOTE_NOTIFY && g_bareNotices) g_bareNotices->push_back(NoticeOf(wp, lp));
+    return ::DefWindowProc(h, msg, wp, lp);
+}
+
+} // namespace
+
+// The pane's pool is added to the stock manager for its window while all
+// the pane acts on comes through its key: with a K-line, bar or line chart
+// and a plain watch list. The two-symbol chart (its second key) and a
+// special watch list (its pseudo-symbol) take every notification again;
+// a K-line chart brings the pool back.
+TEST_F(KChartBars, ThePoolFiltersTheRelayWhileThePaneFollowsItsKeyAlone) {
+    CKChartPaneWnd* pane = MakeChart("2330.TW", 8);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(pane->IsNotifyPoolBound());
+    EXPECT_NE(pane->GetQuotePool().GetRelay(), nullptr);
+
+    pane->SendMessage(WM_COMMAND, 8609, 0);   // the two-symbol comparison
+    ASSERT_NE(pane->GetChartWnd(), nullptr);
+    ASSERT_TRUE(pane->GetChartWnd()->IsKindOf(RUNTIME_CLASS(CDuelChartWnd)));
+    EXPECT_FALSE(pane->IsNotifyPoolBound());
+    EXPECT_EQ(pane->GetQuotePool().GetRelay(), nullptr);
+    pane->SendMessage(WM_COMMAND, 8607, 0);   // bars: a K-line window again
+    ASSERT_TRUE(pane->GetChartWnd()->IsKindOf(RUNTIME_CLASS(CTAChartWnd)));
+    EXPECT_TRUE(pane->IsNotifyPoolBound());
+    EXPECT_NE(pane->GetQuotePool().GetRelay(), nullptr);
+
+    CListID special(LISTTYPE_SPECIAL, "SPC01");
+    EXPECT_EQ(pane->SendMessage(kMsgPaneSymbolList, reinterpret_cast<WPARAM>(&special), 0), 1);
+    ASSERT_NE(dynamic_cast<CSpecialList*>(pane->GetWatchList()), nullptr);
+    EXPECT_FALSE(pane->IsNotifyPoolBound());
+    EXPECT_EQ(pane->GetQuotePool().GetRelay(), nullptr);
+
+    // Gone with its window: the relay goes on without it.
+    pane->SendMessage(WM_COMMAND, 6205, 0);
+    frame->DestroyWindow();
+    frame = nullptr;
+    Run(30, 5);
+}
+
+// Opted in, the pane still takes every notification of its symbol and every
+// one of no symbol, as a window without a pool does; another symbol's
+// quotes and ticks pass it by. What it shows is what a fresh key of its
+// symbol reads after the same minutes (the trade time and price), and its
+// newest bars are those its key gives at that time, on day and minute charts.
+TEST_F(KChartBars, AnOptedInPaneTakesEveryNotificationOfItsSymbolAndShowsTheSame) {
+    CKChartPaneWnd* pane = MakeChart("2330.TW", 8);
+    ASSERT_NE(pane, nullptr);
+    CStockKey other;   // another symbol the service sends all the while
+    ASSERT_TRUE(other.Setup("2317.TW"));
+    other.UpdateTick(1, 0, 0);
+    for (const int freq : {8, 3}) {
+        SCOPED_TRACE(freq);
+        if (pane->GetChartFreq() != freq) {
+            CKChartModeData edited(*pane->GetChartModeData());
+            edited.SetFreq(freq);
+            pane->ApplyModeData(&edited);
+            ASSERT_EQ(pane->GetChartFreq(), freq);
+        }
+        ASSERT_TRUE(pane->IsNotifyPoolBound());
+
+        static bool registered = [] {
+            WNDCLASS wc{};
+            wc.lpfnWndProc = RecordBareNotice;
+            wc.lpszClassName = "KChartBarsOpenWindow";
+            return RegisterClass(&wc) != 0;
+        }();
+        ASSERT_TRUE(registered);
+        HWND open = CreateWindowEx(0, "KChartBarsOpenWindow", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
+                                   nullptr);
+        ASSERT_TRUE(open);
+        mgr->AddNotifyWnd(open);
+        std::vector<ReachedNotice> paneGot, openGot;
+        g_paneNotices = &paneGot;
+        g_bareNotices = &openGot;
+        g_paneProc = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtr(pane->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordPaneNotice)));
+
+        Run(600, 5);
+
+        ::SetWindowLongPtr(pane->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_paneProc));
+        g_paneNotices = g_bareNotices = nullptr;
+        mgr->RemoveNotifyWnd(open);
+        ::DestroyWindow(open);
+
+        auto isSymbol = [](const ReachedNotice& n) { return !n.id.empty(); };
+        auto named = [](const std::vector<ReachedNotice>& v, const char* id) {
+            std::vector<WPARAM> kinds;
+            for (const ReachedNotice& n : v)
+                if (strcasecmp(n.id.c_str(), id) == 0) kinds.push_back(n.kind);
+            return kinds;
+        };
+        auto others = [&](const std::vector<ReachedNotice>& v) {
+            std::vector<WPARAM> kinds;
+            for (const ReachedNotice& n : v)
+                if (!isSymbol(n)) kinds.push_back(n.kind);
+            return kinds;
+        };
+        ASSERT_FALSE(named(openGot, "2330.TW").empty());
+        ASSERT_FALSE(named(openGot, "2317.TW").empty()) << "the other symbol was relayed";
+        EXPECT_EQ(named(paneGot, "2330.TW"), named(openGot, "2330.TW")) << "every notification of its symbol";
+        EXPECT_EQ(others(paneGot), others(openGot)) << "every notification of no symbol";
+        EXPECT_TRUE(named(paneGot, "2317.TW").empty()) << "none of the other symbol";
+
+        CStockKey fresh;
+        ASSERT_TRUE(fresh.Setup("2330.TW"));
+        fresh.UpdateQuote();
+        CStockKey* key = pane->GetStockKey();
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(key->GetField(FID_TIME), fresh.GetField(FID_TIME));
+        EXPECT_EQ(key->GetField(FID_PRICE), fresh.GetField(FID_PRICE));
+        QVHistData expected[CKChartPaneWnd::kQuoteBarCount]{};
+        // the bars the pane's key gives now: the pane is not behind them
+        ASSERT_EQ(pane->AddKChartQuoteData(key, expected, -1), 1);
+        const QVHistData* bars = pane->GetQuoteBars();
+        ASSERT_NE(bars, nullptr);
+        for (int i = 0; i < CKChartPaneWnd::kQuoteBarCount; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(bars[i].date, expected[i].date);
+            EXPECT_EQ(bars[i].time, expected[i].time);
+            EXPECT_EQ(bars[i].high, expected[i].high);
+            EXPECT_EQ(bars[i].low, expected[i].low);
+            EXPECT_EQ(bars[i].close, expected[i].close);
+        }
+    }
+}

@@ -201,6 +201,7 @@ BOOL CKChartPaneWnd::CreateChartWnd(int type) {
     }
     if (m_chart && m_chart->GetSafeHwnd()) m_chart->DestroyWindow();
     m_chart = made;
+    BindNotifyPool();
     if (!m_chart) return FALSE;
     // The inspect panel follows the data inspector's bar.
     if (auto* ta = dynamic_cast<CTAChartWnd*>(m_chart)) ta->SetInspectListener([this](POINT pt) { return InspectAt(pt); });
@@ -283,6 +284,9 @@ int CKChartPaneWnd::OnCreate(LPCREATESTRUCT lpcs) {
 }
 
 void CKChartPaneWnd::OnDestroy() {
+    // The pool's window goes: the stock manager forgets the pool first.
+    if (m_poolNotify && g_pStockMgr) g_pStockMgr->RemoveNotifyPool(&m_pool);
+    m_poolNotify = FALSE;
     if (m_chart && m_chart->GetSafeHwnd()) m_chart->DestroyWindow();
     m_chart = nullptr;
     CPaneWnd::OnDestroy();

@@ -2,6 +2,7 @@
 // it applies.
 #include "panes/kchart/kchartpanewnd.h"
 
+#include "chart/duelchartwnd.h"
 #include "chart/kchartmodedata.h"
 #include "chart/tachartwnd.h"
 #include "chart/toolpanebase.h"
@@ -62,6 +63,18 @@ void CKChartPaneWnd::AdoptWatchList(CStockList* list) {
     if (m_watchList && m_watchList != list) m_watchList->Release();
     m_watchList = list;
     BuildSpecialListTable();
+    BindNotifyPool();
+}
+
+void CKChartPaneWnd::BindNotifyPool() {
+    const BOOL wanted = g_pStockMgr && GetSafeHwnd() && !dynamic_cast<CDuelChartWnd*>(m_chart) &&
+                        !dynamic_cast<CSpecialList*>(m_watchList);
+    if (wanted == m_poolNotify) return;
+    if (wanted) m_poolNotify = g_pStockMgr->AddNotifyPool(m_hWnd, &m_pool);
+    else {
+        if (g_pStockMgr) g_pStockMgr->RemoveNotifyPool(&m_pool);
+        m_poolNotify = FALSE;
+    }
 }
 
 void CKChartPaneWnd::BuildSpecialListTable() {

@@ -160,6 +160,15 @@ public:
     // The pane takes `list` (its reference) as its watch list object in
     // place of the one it held, and builds the special-list table.
     void AdoptWatchList(CStockList* list);
+    // The pane's pool added to the stock manager for the window
+    // (CStockMgr::AddNotifyPool), so that the relay hands it the symbol
+    // notifications of its own symbol only, while everything the pane acts
+    // on comes through its key: not with a two-symbol chart (its second key
+    // follows another symbol) nor with a special watch list (its
+    // pseudo-symbol's rows rebuild the members); removed otherwise. Called
+    // whenever the chart window or the watch list changes.
+    void BindNotifyPool();
+    BOOL IsNotifyPoolBound() const { return m_poolNotify; }
     // ---- the newest bars (kchartpanewnd_bars.cpp) ----
     // The three newest bars of the chart frequency (oldest first), the last
     // completed or made from the live quote; the chart window reads them.
@@ -526,6 +535,8 @@ private:
     // The pane's own subscription pool and its one key (owned by the pool):
     // a chart key, so that minute charts read the live minute bars.
     CStockkeyPoolMgr m_pool;
+    // Whether m_pool is added to the stock manager (BindNotifyPool).
+    BOOL m_poolNotify = FALSE;
     CTAStockKey* m_key = nullptr;
     CString m_keySymbol;
     // The three newest bars (null when it could not be allocated).
