@@ -224,10 +224,11 @@ int PixelsOf64ths(long long sum) { return static_cast<int>(std::lround(static_ca
 
 } // namespace
 
-int FormatTickPrice(int value, int decimals, char* out) {
-    if (decimals > 9) decimals = 9;
-    const long long v = value;
-    unsigned long long a = static_cast<unsigned long long>(v < 0 ? -v : v);
+namespace {
+// A whole number of tenths-to-the-decimals written as text: the sign, the
+// whole part (at least one digit), then the decimals after a point.
+int WriteFixedPoint(long long v, int decimals, char* out) {
+    unsigned long long a = v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
     // Digits from the right: the decimals, then the whole part (at least one).
     char digits[24];
     int n = 0;
@@ -244,6 +245,11 @@ int FormatTickPrice(int value, int decimals, char* out) {
     }
     return length;
 }
+} // namespace
+
+int FormatTickPrice(int value, int decimals, char* out) {
+    return WriteFixedPoint(value, decimals > 9 ? 9 : decimals, out);
+}
 
 int FormatTickVolume(int symbolType, int value, int multiplier, char* out) {
     switch (symbolType) {
@@ -259,18 +265,7 @@ int FormatTickVolume(int symbolType, int value, int multiplier, char* out) {
     shown *= static_cast<double>(multiplier);
     const double whole = std::trunc(shown);
     if (!(std::fabs(whole) < 9.0e18)) return 0;
-    const long long v = static_cast<long long>(whole);
-    unsigned long long a = v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-    char digits[24];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + a % 10);
-        a /= 10;
-    } while (a > 0);
-    int length = 0;
-    if (v < 0) out[length++] = '-';
-    while (n > 0) out[length++] = digits[--n];
-    return length;
+    return WriteFixedPoint(static_cast<long long>(whole), 0, out);
 }
 
 int FormatTickCell(const CStockKey& key, int kind, int index, int field, char* out) {
