@@ -223,6 +223,8 @@ TEST_F(FillBar, TheMenuOpensTheSettingsWhereAccountsAreVerified) {
             } else {
                 ASSERT_EQ(shown.size(), 1u) << c.account;
                 EXPECT_EQ(shown[0], text(c.message)) << c.account;
+                // a verified account already listed still clears the field; a refused one keeps it to mend
+                EXPECT_EQ(typed(account).empty(), c.message == 50274) << c.account;
             }
             EXPECT_TRUE(add->IsWindowEnabled());
             EXPECT_EQ(CWnd::GetFocus(), account);

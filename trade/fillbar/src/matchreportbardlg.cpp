@@ -277,13 +277,13 @@ LRESULT CMatchReportBarDlg::OnQueryNotify(WPARAM wParam, LPARAM lParam) {
             m_account.GetWindowText(account);
             BOOL listed = FALSE;
             for (int i = 0; i < m_list.GetItemCount() && !listed; ++i) listed = m_list.GetItemText(i, 0) == account;
-            if (listed) {
+            if (listed)
                 ShowMessageId(this, IDS_ALREADY_LISTED);
-            } else {
+            else
                 m_list.InsertItem(m_list.GetItemCount(), account);
-                m_account.SetWindowText("");
-                m_password.SetWindowText("");
-            }
+            // verified: the fields are cleared for the next account either way
+            m_account.SetWindowText("");
+            m_password.SetWindowText("");
             break;
         }
         case TOR_STATUS_UNKNOWN_ID: ShowMessageId(this, IDS_STATUS_7); break;
