@@ -106,6 +106,38 @@ size_t FutBooks() {
     return books.Orders(kFutAccount, "", "").size();
 }
 
+// Sets the style-hint table (info table 28) to the given rows for one test
+// and puts the table's own rows back when it ends, also after a failure.
+class StyleHintRows {
+public:
+    explicit StyleHintRows(std::initializer_list<std::initializer_list<const char*>> rows) {
+        m_table = const_cast<CArray<CStringArray>*>(CStockKey::GetInfoArray(28));
+        if (!m_table && rows.size()) {
+            CStockKey::RemoveInfoData(28);
+            m_table = const_cast<CArray<CStringArray>*>(CStockKey::GetInfoArray(28));
+        }
+        if (!m_table) return;
+        m_kept.Copy(*m_table);
+        m_table->RemoveAll();
+        for (const auto& texts : rows) {
+            CStringArray row;
+            for (const char* t : texts)
+                row.Add(t);
+            m_table->Add(row);
+        }
+    }
+    ~StyleHintRows() {
+        if (!m_table) return;
+        m_table->RemoveAll();
+        m_table->Append(m_kept);
+    }
+    bool Held(bool needed) const { return m_table || !needed; }
+
+private:
+    CArray<CStringArray>* m_table = nullptr;
+    CArray<CStringArray> m_kept;
+};
+
 class StrategyCards : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -467,19 +499,8 @@ TEST_F(StrategyCards, TheQuickPickMarksTheRecommendedStyleAndRebuildsOnlyWhenAsk
     ASSERT_GE(card, 0);
     CRuleBase* rule = view_->GetCard(card)->GetRule();
     ASSERT_NE(rule, nullptr);
-    auto* table = const_cast<CArray<CStringArray>*>(CStockKey::GetInfoArray(28));
-    if (!table) {
-        CStockKey::RemoveInfoData(28);
-        table = const_cast<CArray<CStringArray>*>(CStockKey::GetInfoArray(28));
-    }
-    ASSERT_NE(table, nullptr);
-    CArray<CStringArray> kept;
-    kept.Copy(*table);
-    table->RemoveAll();
-    CStringArray row;
-    for (const char* t : {"TXO", "0", "1"})
-        row.Add(t);
-    table->Add(row);
+    StyleHintRows hints({{"TXO", "0", "1"}});
+    ASSERT_TRUE(hints.Held(true));
     ASSERT_EQ(rule->GetStyleHint(), 1);
     const CString hint = Str(IDS_3V_HINT);
     const CString target = rule->GetTarget(), month0 = rule->GetMonthSymbol(0), month1 = rule->GetMonthSymbol(1);
@@ -565,8 +586,6 @@ TEST_F(StrategyCards, TheQuickPickMarksTheRecommendedStyleAndRebuildsOnlyWhenAsk
         win32ui::PumpPendingMessages();
     }
     rule->SetSymbols(target, month0, month1);
-    table->RemoveAll();
-    table->Append(kept);
     EXPECT_TRUE(checked);
     EXPECT_EQ(deal_->GetLegCount(), 0) << "cancelled: nothing sent";
 }
@@ -770,19 +789,8 @@ TEST_F(StrategyCards, TheWizardDetailPageChecksItsInputsBeforeGoingOn) {
 TEST_F(StrategyCards, TheWizardResultPageMarksTheRecommendedStyleOnce) {
     const int card = CardOf("CRule33");
     ASSERT_GE(card, 0);
-    auto* table = const_cast<CArray<CStringArray>*>(CStockKey::GetInfoArray(28));
-    if (!table) {
-        CStockKey::RemoveInfoData(28);
-        table = const_cast<CArray<CStringArray>*>(CStockKey::GetInfoArray(28));
-    }
-    ASSERT_NE(table, nullptr);
-    CArray<CStringArray> kept;
-    kept.Copy(*table);
-    table->RemoveAll();
-    CStringArray row;
-    for (const char* t : {"TXO", "0", "1"})
-        row.Add(t);
-    table->Add(row);
+    StyleHintRows hints({{"TXO", "0", "1"}});
+    ASSERT_TRUE(hints.Held(true));
     const CString hint = Str(IDS_3V_HINT);
     ASSERT_FALSE(hint.IsEmpty());
     bool checked = false;
@@ -844,8 +852,6 @@ TEST_F(StrategyCards, TheWizardResultPageMarksTheRecommendedStyleOnce) {
         view_->RunCardCommand(740 + 2 * static_cast<UINT>(card));
         win32ui::PumpPendingMessages();
     }
-    table->RemoveAll();
-    table->Append(kept);
     EXPECT_TRUE(checked);
     EXPECT_EQ(deal_->GetLegCount(), 0) << "cancelled: nothing sent";
 }
@@ -858,12 +864,7 @@ TEST_F(StrategyCards, TheWizardResultPageWithoutAStyleOffersNoFinish) {
     ASSERT_GE(card, 0);
     CRuleBase* rule = view_->GetCard(card)->GetRule();
     ASSERT_NE(rule, nullptr);
-    auto* table = const_cast<CArray<CStringArray>*>(CStockKey::GetInfoArray(28));
-    CArray<CStringArray> kept;
-    if (table) {
-        kept.Copy(*table);
-        table->RemoveAll();
-    }
+    StyleHintRows hints({});
     ASSERT_EQ(rule->GetStyleHint(), 2);
     const INT_PTR legsBefore = rule->GetPack().GetCount();
     bool checked = false;
@@ -918,8 +919,6 @@ TEST_F(StrategyCards, TheWizardResultPageWithoutAStyleOffersNoFinish) {
         view_->RunCardCommand(740 + 2 * static_cast<UINT>(card));
         win32ui::PumpPendingMessages();
     }
-    if (table)
-        table->Append(kept);
     EXPECT_TRUE(checked);
     EXPECT_EQ(deal_->GetLegCount(), 0) << "cancelled: nothing sent";
 }
