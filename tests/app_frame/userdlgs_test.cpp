@@ -196,22 +196,31 @@ TEST_F(UserCenter, InstallingAfterTheDownloadAsksNoSecondQuestion) {
     EXPECT_EQ(app->m_header.nState, 0) << "the missing file resets the record";
 }
 
+// Serves one file of the given size; while `held` is set, an answer waits
+// (at most five seconds), so a test can look at a download that runs.
+struct HeldFileServer {
+    HeldFileServer(const char* path, std::size_t size, bool holdFirst) : bytes(size, 'x'), held(holdFirst) {
+        server.Handle(path, [this](const sim::HttpRequest&) {
+            ++fetches;
+            for (int i = 0; i < 2500 && held.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            sim::HttpResponse answer = sim::HttpResponse::Text(200, bytes, "application/octet-stream");
+            answer.SetHeader("Last-Modified", "Tue, 05 Jan 2027 08:00:00 GMT");
+            return answer;
+        });
+    }
+    const std::string bytes;
+    std::atomic<bool> held;
+    std::atomic<int> fetches{0};
+    sim::HttpServer server;
+};
+
 // A download runs from the page's button: the list and the version check
 // wait and stop is offered. The user centre chosen again from its menu, or a
 // posted download request, leaves the running download alone; stop, a failure
 // and the end each give the list back.
 TEST_F(UserCenter, TheVersionListDownloadsStopsAndReportsItsEnd) {
-    const std::string bytes(20000, 'x');
-    std::atomic<bool> held{true};
-    std::atomic<int> fetches{0};
-    sim::HttpServer server;
-    server.Handle("/dl/us103.exe", [&](const sim::HttpRequest&) {
-        ++fetches;
-        for (int i = 0; i < 2500 && held.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        sim::HttpResponse answer = sim::HttpResponse::Text(200, bytes, "application/octet-stream");
-        answer.SetHeader("Last-Modified", "Tue, 05 Jan 2027 08:00:00 GMT");
-        return answer;
-    });
+    HeldFileServer files("/dl/us103.exe", 20000, true);
+    auto& [bytes, held, fetches, server] = files;
     ASSERT_TRUE(server.Start());
     CInstalledApp* us = table->Find(1901);
     ASSERT_NE(us, nullptr);
@@ -613,17 +622,8 @@ CString CompanionAddress() { return s_companionAddress; }
 // folder, shows its progress and hands the file over; a failed download is
 // reported and leaves the state as it was.
 TEST_F(UserCenter, TheCompanionsInstallerIsDownloadedThenHandedOver) {
-    const std::string bytes(30000, 'x');
-    std::atomic<bool> held{false};
-    std::atomic<int> fetches{0};
-    sim::HttpServer server;
-    server.Handle("/dl/TarvelUS.tgz", [&](const sim::HttpRequest&) {
-        ++fetches;
-        for (int i = 0; i < 2500 && held.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        sim::HttpResponse answer = sim::HttpResponse::Text(200, bytes, "application/octet-stream");
-        answer.SetHeader("Last-Modified", "Tue, 05 Jan 2027 08:00:00 GMT");
-        return answer;
-    });
+    HeldFileServer files("/dl/TarvelUS.tgz", 30000, false);
+    auto& [bytes, held, fetches, server] = files;
     ASSERT_TRUE(server.Start());
     CCompanionSetupDlg::SetAddressSource(&CompanionAddress);
     CCompanionSetupDlg* setup = mgr->GetCompanionSetupDlg();
