@@ -309,6 +309,48 @@ TEST_F(UserCenter, TheVersionListDownloadsStopsAndReportsItsEnd) {
     DialogPicture(center, "usercenter-downloaded.png");
 }
 
+// A download folder that cannot be made is named with the file it was to
+// hold; nothing starts and the button is offered again. The answers of a
+// version check tell whether a new version is there.
+TEST_F(UserCenter, TheVersionListNamesAFolderItCannotMakeAndTellsTheCheck) {
+    ASSERT_TRUE(mgr->ShowModelessDialog(center, kUserCenterTemplate));
+    center->SelectPage(2);
+    win32ui::PumpPendingMessages();
+    CUserVerDlg* versions = center->GetVersionPage();
+    ASSERT_NE(versions, nullptr);
+    ASSERT_STREQ(versions->GetList().GetItemText(0, 0), "Sorvik 美股");
+    CString folder = GetDownloadFolder();
+    folder.TrimRight("\\");
+    const std::string blocker = win32::NativePath(folder.GetString());
+    std::error_code ec;
+    fs::remove_all(blocker, ec);
+    std::ofstream(blocker) << "not a folder";
+    asked.clear();
+    versions->SendMessage(WM_COMMAND, 6657, 0);
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(asked.size(), 1u);
+    const std::string expected = std::string(CStrUtil::LoadResourceString(37038)) + "\n" +
+                                 GetDownloadFolder().GetString() +
+                                 CInstalledApp::DownloadFileName(table->Find(1901)->m_header).GetString();
+    EXPECT_EQ(asked[0].text, expected);
+    EXPECT_FALSE(versions->GetDownloader().IsRunning());
+    for (UINT id : {6644u, 6645u, 6646u, 6657u})
+        EXPECT_TRUE(versions->GetDlgItem(id)->IsWindowEnabled()) << id;
+    EXPECT_FALSE(versions->GetDlgItem(6658)->IsWindowEnabled());
+    fs::remove(blocker, ec);
+
+    const struct {
+        LPARAM flag;
+        UINT text;
+    } answers[] = {{0, 37034}, {1, 37033}, {5, 37033}};
+    for (const auto& a : answers) {
+        asked.clear();
+        versions->OnVersionCheckResult(a.flag);
+        ASSERT_EQ(asked.size(), 1u) << a.flag;
+        EXPECT_EQ(asked[0].text, std::string(CStrUtil::LoadResourceString(a.text))) << a.flag;
+    }
+}
+
 // The version check button asks the login service as the user's own
 // check; its answer is told on the shown page, once per check.
 TEST_F(UserCenter, TheVersionCheckButtonHearsItsAnswer) {

@@ -139,6 +139,9 @@ TEST(TSModuleFilter, StateTextsSizesAndTheFooterClock) {
     RAZChequeRateDetailHtmlWnd detail;
     EXPECT_EQ(S(detail.GetParamText()), "10,1,180-1,2,3,4,5-1,2,1");
     EXPECT_EQ(detail.GetRowCount(), 8);
+    // The pane sizes the page by the page's own line count.
+    EXPECT_EQ(CTickPaneTSModuleWnd::DetailHeight(16, detail.GetRowCount()), 140);
+    EXPECT_EQ(CTickPaneTSModuleWnd::DetailHeight(16, 4), 76);
 }
 
 // Records the messages a selector strip posts.
@@ -311,6 +314,7 @@ TEST_F(TSModule, ListsTheDealsOfTheFilterChosenOnTheDetailPage) {
     view->GetPane().GetSelector().GetWindowRect(&band);
     list->GetWindowRect(&rows);
     EXPECT_GT(page.Height(), 100);
+    EXPECT_EQ((page.Height() - 12) % view->GetPane().GetDetail().GetRowCount(), 0) << "whole lines of the page";
     EXPECT_EQ(band.top, page.bottom);
     EXPECT_GT(band.Height(), 12);
     EXPECT_EQ(rows.top, band.bottom);

@@ -839,7 +839,7 @@ void CTickPaneTSModuleWnd::ArrangeChildren(CDC* pDC, int) {
     const int h = GetTitleHeight(pDC);
     if (m_modeData.GetShowTitle()) rest.top += 2 * h + 6;
     if (m_wndDetail.GetSafeHwnd()) {
-        const int height = DetailHeight(h);
+        const int height = DetailHeight(h, m_wndDetail.GetRowCount());
         m_wndDetail.MoveWindow(rest.left, rest.top, rest.Width(), std::min(height, rest.Height()), TRUE);
         rest.top = std::min(rest.bottom, rest.top + height);
     }

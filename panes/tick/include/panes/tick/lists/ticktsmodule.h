@@ -187,7 +187,8 @@ public:
     void OnTradeDateChange(const CString& date);
     const CString& GetTradeDate() const { return m_strTradeDate; }
     // Lines the pane sizes the page for.
-    int GetRowCount() const { return 8; }
+    static constexpr int kRowCount = 8;
+    int GetRowCount() const { return kRowCount; }
 
     void SetDetailParamsFromPage(CString& first, CString& second, CString& third) override;
     void GetDetailParamsForPage(CString& first, CString& second, CString& third, CString& out) override;
@@ -238,8 +239,10 @@ public:
     // The selector strip between the detail page and the list; its choices
     // come to the pane, which applies them to the list.
     CTickChartTSSelectWnd& GetSelector() { return m_wndSelect; }
-    // The detail page's height for a title line height.
-    static int DetailHeight(int titleLineHeight) { return 8 * (titleLineHeight < 13 ? 12 : titleLineHeight) + 12; }
+    // The detail page's height for a title line height and its line count.
+    static int DetailHeight(int titleLineHeight, int rows = RAZChequeRateDetailHtmlWnd::kRowCount) {
+        return rows * (titleLineHeight < 13 ? 12 : titleLineHeight) + 12;
+    }
     // The title strip (ShowTitle): the page title and the trading date.
     void DrawModuleTitle(CDC* pDC, const CRect& strip);
 
