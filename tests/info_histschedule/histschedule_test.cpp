@@ -511,6 +511,69 @@ TEST_F(HistDownloads, TaskPanelClicksShowTheirKinds) {
     dlg.DestroyWindow();
 }
 
+// The batch dialog as the user works it from the window's 批次設定 button: a
+// range that ends where it starts is refused with the range message and the
+// dialog stays; a valid range goes to the ticked groups' windows, the ticks
+// become the policies, and the list shows the new windows.
+TEST_F(HistDownloads, TheBatchDialogRefusesAnEmptyRangeAndSetsTheTickedGroups) {
+    CHistScheduleDlg dlg;
+    ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
+    CHistScheduler& s = *dlg.GetScheduler();
+    s.Stop();
+    dlg.ShowWindow(SW_SHOW);
+    win32ui::PumpPendingMessages();
+    ASSERT_TRUE(dlg.GetCurrentKind());
+    ASSERT_EQ(dlg.GetCurrentKind()->m_nKind, 6);
+    CHistSchGroup& day = Group(s, 4, 6, 1);    // Default="1", 14:00-20:00
+    CHistSchGroup& night = Group(s, 4, 6, 2);  // 22:00-02:00
+    night.SetPolicy(1);
+    std::vector<std::string> messages;
+    qvSetMessageResponder([&](const QvMessageBox& box) {
+        messages.push_back(box.text);
+        return IDOK;
+    });
+    auto setTime = [](HWND dlgWnd, int id, int hour, int minute) {
+        SYSTEMTIME st{};
+        st.wYear = 2024;
+        st.wMonth = 6;
+        st.wDay = 7;
+        st.wHour = static_cast<WORD>(hour);
+        st.wMinute = static_cast<WORD>(minute);
+        ::SendMessage(::GetDlgItem(dlgWnd, id), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
+    };
+    int batches = 0;
+    bool stayedOpen = false;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        if (e.templateId != kHistBatchTemplate) return;
+        ++batches;
+        setTime(e.hDlg, 6668, 6, 0);
+        setTime(e.hDlg, 6669, 6, 0);
+        win32ui::ClickDlgItem(e.hDlg, IDOK);
+        stayedOpen = ::IsWindowVisible(e.hDlg) != FALSE;
+        setTime(e.hDlg, 6668, 15, 0);
+        setTime(e.hDlg, 6669, 18, 0);
+        win32ui::ClickDlgItem(e.hDlg, 6671);   // the default groups only
+        win32ui::ClickDlgItem(e.hDlg, IDOK);
+    });
+    win32ui::ClickDlgItem(dlg.GetSafeHwnd(), kCmdHistBatch);
+    win32ui::PumpPendingMessages();
+    win32ui::SetDialogResponder({});
+    qvSetMessageResponder(nullptr);
+    EXPECT_EQ(batches, 1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], Text(37121));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(day.m_policy.load(), 1);
+    EXPECT_EQ(night.m_policy.load(), 0);
+    CPrgListCtrl& list = dlg.GetList();
+    ASSERT_EQ(list.GetItemCount(), 2);
+    EXPECT_EQ(list.GetRowControlCount(), 2);
+    EXPECT_EQ(std::string(list.GetItemText(0, 1)), "15:00 - 18:00");
+    EXPECT_EQ(std::string(list.GetItemText(1, 1)), "  ");
+    EXPECT_EQ(day.m_length.load(), 3 * 3600);
+    dlg.DestroyWindow();
+}
+
 TEST_F(HistDownloads, ThePicturesOfTheWindowAndItsDialogs) {
     if (!std::getenv("SORVIK_HIST_PNG")) GTEST_SKIP() << "pictures only when asked for";
     // The shipped schedule, in both editions.
