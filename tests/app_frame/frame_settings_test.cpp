@@ -116,6 +116,27 @@ TEST_F(FrameTest, FillReportAccountsAreReadAndWrittenInTheUserDataFolder) {
     EXPECT_NE(text.find("<Info Accounts=''/>"), std::string::npos);
 }
 
+TEST_F(FrameTest, TheSecondFrameWritesItsFillReportAccountsToItsOwnFile) {
+    ASSERT_TRUE(mgr->CreateMainFrames(1, 0));
+    ASSERT_EQ(mgr->GetMainFrameCount(), 2);
+    CMainFrame* second = mgr->GetMainFrame(1);
+    const std::filesystem::path first = NativePath(frame->GetFillReportAccountsPath());
+    const std::filesystem::path other = NativePath(second->GetFillReportAccountsPath());
+    EXPECT_EQ(first.filename(), "Accounts0.xml");
+    EXPECT_EQ(other.filename(), "Accounts1.xml");
+    EXPECT_EQ(first.parent_path(), other.parent_path());
+    std::filesystem::remove(first);
+    std::filesystem::remove(other);
+
+    mgr->SetClosing(TRUE);
+    ::SendMessage(second->m_hWnd, WM_CLOSE, 0, 0);
+    win32ui::PumpPendingMessages();
+    mgr->SetClosing(FALSE);
+    ASSERT_EQ(mgr->GetMainFrameCount(), 1);
+    EXPECT_TRUE(std::filesystem::exists(other)) << "written as the second frame closed";
+    EXPECT_FALSE(std::filesystem::exists(first)) << "the first frame's file is its own";
+}
+
 } // namespace
 } // namespace frametest
 
