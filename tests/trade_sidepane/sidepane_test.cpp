@@ -416,6 +416,49 @@ TEST_F(SidePane, ArrowButtonPointsByTheCollapsedState) {
     EXPECT_EQ(pts[2].y, 30);
 }
 
+// A click on the blank part of a row (right of its label) is the tree's own:
+// it selects nothing. The right arrow on a leaf changes nothing but keeps
+// the focus in the tree.
+TEST_F(SidePane, BlankRowClickSelectsNothingAndRightArrowOnALeafKeepsIt) {
+    dialog.ShowWindow(SW_SHOWNA);
+    ASSERT_TRUE(dialog.SelectPage(CTarvelPaneDlg::kPageIndicator));
+    HTREEITEM category = Tree().GetRootItem();
+    ASSERT_NE(category, nullptr);
+    ASSERT_EQ(Tree().GetSelectedItem(), nullptr);
+    CRect label;
+    ASSERT_TRUE(Tree().GetItemRect(category, &label, TRUE));
+    CRect client;
+    Tree().GetClientRect(&client);
+    const int x = std::min<int>(label.right + 30, client.right - 4);
+    ASSERT_GT(x, label.right);
+    win32ui::SimulateMouse(Tree().m_hWnd, WM_LBUTTONDOWN, x, label.CenterPoint().y, MK_LBUTTON);
+    win32ui::SimulateMouse(Tree().m_hWnd, WM_LBUTTONUP, x, label.CenterPoint().y, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(Tree().GetSelectedItem(), nullptr) << "the blank part of a row selects nothing";
+    EXPECT_FALSE(Tree().GetItemState(category, TVIS_EXPANDED) & TVIS_EXPANDED);
+
+    // A click on the label opens the category; its first indicator is a leaf.
+    win32ui::SimulateMouse(Tree().m_hWnd, WM_LBUTTONDOWN, label.CenterPoint().x, label.CenterPoint().y, MK_LBUTTON);
+    win32ui::SimulateMouse(Tree().m_hWnd, WM_LBUTTONUP, label.CenterPoint().x, label.CenterPoint().y, 0);
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(Tree().GetSelectedItem(), category);
+    HTREEITEM leaf = Tree().GetChildItem(category);
+    ASSERT_NE(leaf, nullptr);
+    ASSERT_EQ(tarvelpane::ItemImage(&Tree(), leaf), 2);
+    Tree().SelectItem(leaf);
+    win32ui::PumpPendingMessages();
+    const UINT children = Tree().GetCount();
+    owner.commands.clear();
+    win32ui::SimulateKey(Tree().m_hWnd, VK_RIGHT, true);
+    win32ui::SimulateKey(Tree().m_hWnd, VK_RIGHT, false);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(Tree().GetSelectedItem(), leaf);
+    EXPECT_EQ(tarvelpane::ItemImage(&Tree(), leaf), 2);
+    EXPECT_EQ(Tree().GetCount(), children);
+    EXPECT_TRUE(owner.commands.empty());
+    EXPECT_EQ(::GetFocus(), Tree().m_hWnd);
+}
+
 // ---- the manager in a frame ----
 
 class SidePaneManager : public SidePane {
@@ -564,6 +607,63 @@ TEST_F(SidePaneManager, FloatingFrameIsThemedWithoutSizingBorder) {
     manager.FloatSidePane(CRect(100, 100, 300, 500));
     EXPECT_TRUE(pane->IsFloating());
     EXPECT_TRUE(manager.IsSidePaneShown());
+}
+
+// With the tab order 0, 4 shown, a click on a tab makes its page current
+// and records it as the current page of the active document kind.
+TEST_F(SidePaneManager, ClickedTabIsRecordedForTheDocumentKind) {
+    manager.OnDocumentChanged("http://host/page.aspx?a=1;TarvelHELP");
+    manager.ShowTabs(TRUE);
+    win32ui::PumpPendingMessages();
+    CTarvelPaneDlg& dlg = pane->GetDialog();
+    CTabCtrl& tabs = dlg.GetTabCtrl();
+    ASSERT_EQ(tabs.GetItemCount(), 2);
+    ASSERT_TRUE(tabs.IsWindowVisible());
+    auto click = [&](int position) {
+        CRect r;
+        ASSERT_TRUE(tabs.GetItemRect(position, &r));
+        win32ui::SimulateMouse(tabs.m_hWnd, WM_LBUTTONDOWN, r.CenterPoint().x, r.CenterPoint().y, MK_LBUTTON);
+        win32ui::SimulateMouse(tabs.m_hWnd, WM_LBUTTONUP, r.CenterPoint().x, r.CenterPoint().y, 0);
+        win32ui::PumpPendingMessages();
+    };
+    click(0);
+    EXPECT_EQ(dlg.GetCurrentPage(), CTarvelPaneDlg::kPageSymbol);
+    EXPECT_EQ(manager.GetCurrentPageOfKind(CTarvelDockingPaneManager::kKindWeb), CTarvelPaneDlg::kPageSymbol);
+    EXPECT_EQ(dlg.GetTree().GetPageId(), CTarvelPaneDlg::kPageSymbol);
+    click(1);
+    EXPECT_EQ(dlg.GetCurrentPage(), CTarvelPaneDlg::kPageHelp);
+    EXPECT_EQ(manager.GetCurrentPageOfKind(CTarvelDockingPaneManager::kKindWeb), CTarvelPaneDlg::kPageHelp);
+    EXPECT_EQ(dlg.GetTree().GetPageId(), CTarvelPaneDlg::kPageHelp);
+    EXPECT_EQ(manager.GetCurrentPageOfKind(CTarvelDockingPaneManager::kKindPage), -1) << "page documents keep theirs";
+}
+
+// RestoreWidth widens a docked pane narrower than its expanded width and
+// leaves a wider one as it is; an auto-hidden pane is not resized.
+TEST_F(SidePaneManager, RestoreWidthKeepsAWiderPaneAndAHiddenPaneIsNotResized) {
+    manager.DockSidePane();
+    win32ui::PumpPendingMessages();
+    manager.RecalcFrameLayout();
+    CXTPDockingPaneTabbedContainer* container = pane->GetTabbedContainer();
+    ASSERT_NE(container, nullptr);
+    const int extra = manager.GetStripThickness(container) - pane->GetDockedSize().cx;
+    manager.SetStripThickness(container, 320 + extra);
+    manager.RecalcFrameLayout();
+    manager.RestoreWidth();
+    manager.RecalcFrameLayout();
+    EXPECT_EQ(manager.GetStripThickness(pane->GetTabbedContainer()), 320 + extra) << "a wider pane keeps its width";
+    manager.SetStripThickness(pane->GetTabbedContainer(), 120 + extra);
+    manager.RecalcFrameLayout();
+    manager.RestoreWidth();
+    manager.RecalcFrameLayout();
+    EXPECT_EQ(manager.GetStripThickness(pane->GetTabbedContainer()), pane->m_expandedWidth + extra);
+    EXPECT_EQ(pane->GetDockedSize().cx, pane->m_expandedWidth);
+
+    manager.HidePane(pane);
+    ASSERT_TRUE(pane->IsHidden());
+    const CSize size = pane->GetDockedSize();
+    manager.ResizeSidePane(10, FALSE);
+    EXPECT_EQ(pane->GetDockedSize(), size);
+    EXPECT_EQ(pane->m_collapsedWidth, 10) << "unchanged from its start";
 }
 
 TEST_F(SidePaneManager, FloatingPaneIsNotResized) {

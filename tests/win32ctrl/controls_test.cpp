@@ -611,6 +611,37 @@ TEST_F(CtrlTest, TreeSelectionAndExpansion) {
     parent.DestroyWindow();
 }
 
+// The blank part of a row, right of the item's text, is not the item: a hit
+// test says TVHT_ONITEMRIGHT there and a click selects nothing; a tree that
+// selects whole rows counts the row as the label.
+TEST_F(CtrlTest, TreeRowRightOfTheTextIsNotTheItem) {
+    RecordingParent parent;
+    ASSERT_TRUE(parent.CreateTop());
+    for (DWORD fullRow : {0u, static_cast<DWORD>(TVS_FULLROWSELECT)}) {
+        CTreeCtrl tree;
+        ASSERT_TRUE(tree.Create(WS_VISIBLE | TVS_LINESATROOT | fullRow, CRect(0, 0, 300, 200), &parent, 8));
+        HTREEITEM item = tree.InsertItem("上市");
+        CRect text;
+        ASSERT_TRUE(tree.GetItemRect(item, &text, TRUE));
+        if (!fullRow) ASSERT_LT(text.right, 250) << "the text's rectangle ends with the text";
+        tree.SetFocus();
+        win32ui::PumpPendingMessages();
+        tree.SelectItem(nullptr);
+        UINT flags = 0;
+        EXPECT_EQ(tree.HitTest(CPoint(text.left + 3, text.CenterPoint().y), &flags), item);
+        EXPECT_TRUE(flags & TVHT_ONITEMLABEL);
+        const CPoint blank(280, text.CenterPoint().y);
+        EXPECT_EQ(tree.HitTest(blank, &flags), item);
+        EXPECT_EQ(flags, fullRow ? static_cast<UINT>(TVHT_ONITEMLABEL) : static_cast<UINT>(TVHT_ONITEMRIGHT));
+        win32ui::SimulateMouse(tree.m_hWnd, WM_LBUTTONDOWN, blank.x, blank.y, MK_LBUTTON);
+        win32ui::SimulateMouse(tree.m_hWnd, WM_LBUTTONUP, blank.x, blank.y, 0);
+        win32ui::PumpPendingMessages();
+        EXPECT_EQ(tree.GetSelectedItem(), fullRow ? item : nullptr);
+        tree.DestroyWindow();
+    }
+    parent.DestroyWindow();
+}
+
 TEST_F(CtrlTest, TabChangeCanBeVetoed) {
     RecordingParent parent;
     ASSERT_TRUE(parent.CreateTop());

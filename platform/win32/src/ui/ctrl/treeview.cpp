@@ -5,11 +5,14 @@
 #include "win32/wnddc.h"
 #include "win32/commctrlex.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <unordered_set>
@@ -209,8 +212,24 @@ void DeleteTreeItem(TreeState* st, HWND h, QTreeWidgetItem* it) {
     delete it;
 }
 
+// The right edge (viewport coordinates) of what an item draws: its icon and
+// its text. Right of it lies the blank part of the row, which is not the item
+// (TVHT_ONITEMRIGHT) unless the tree selects whole rows.
+int ItemContentRight(TreeState* st, QTreeWidgetItem* it, const QRect& vr) {
+    QTreeWidget* t = st->tree;
+    if (StyleOf(st->hwnd) & TVS_FULLROWSELECT) return vr.right();
+    const int margin = t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
+    int width = 0;
+    if (!it->icon(0).isNull()) width += t->iconSize().width() + 2 * margin;
+    const QVariant font = it->data(0, Qt::FontRole);
+    const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : t->font());
+    width += metrics.horizontalAdvance(it->text(0)) + 2 * margin;
+    return std::min(vr.right(), vr.left() + width);
+}
+
 RECT ItemRectOf(TreeState* st, QTreeWidgetItem* it, bool textOnly) {
     QRect r = st->tree->visualItemRect(it);
+    if (textOnly) r.setRight(ItemContentRight(st, it, r));
     QPoint o = st->tree->viewport()->mapTo(st->tree, QPoint(0, 0));
     r.translate(o);
     if (!textOnly) r = QRect(o.x(), r.top(), st->tree->viewport()->width(), r.height());
@@ -397,7 +416,9 @@ LRESULT TreeMessage(TreeState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool*
             hi->flags = TVHT_NOWHERE;
         } else {
             QRect vr = t->visualItemRect(it);
-            hi->flags = p.x() < vr.left() ? TVHT_ONITEMINDENT : TVHT_ONITEMLABEL;
+            hi->flags = p.x() < vr.left()                      ? TVHT_ONITEMINDENT
+                        : p.x() > ItemContentRight(st, it, vr) ? TVHT_ONITEMRIGHT
+                                                               : TVHT_ONITEMLABEL;
         }
         return reinterpret_cast<LRESULT>(hi->hItem);
     }
@@ -422,7 +443,21 @@ LRESULT TreeMessage(TreeState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool*
         return TRUE;
     }
     case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN: st->lastAction = TVC_BYMOUSE; MarkDefaultInput(); return 0;
+    case WM_RBUTTONDOWN: {
+        st->lastAction = TVC_BYMOUSE;
+        // A press on the blank part of a row takes the focus and selects
+        // nothing (as the tree does without full-row selection).
+        TVHITTESTINFO hit{};
+        hit.pt = {static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+        TreeMessage(st, h, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit), handled);
+        *handled = true;
+        if (hit.hItem && (hit.flags & TVHT_ONITEMRIGHT)) {
+            if (GetFocus() != h) SetFocus(h);
+            return 0;
+        }
+        MarkDefaultInput();
+        return 0;
+    }
     case WM_LBUTTONUP: MarkDefaultInput(); NotifyParentCode(h, NM_CLICK); return 0;
     case WM_RBUTTONUP: MarkDefaultInput(); NotifyParentCode(h, NM_RCLICK); return 0;
     case WM_LBUTTONDBLCLK: MarkDefaultInput(); NotifyParentCode(h, NM_DBLCLK); return 0;
