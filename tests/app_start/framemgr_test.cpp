@@ -424,7 +424,10 @@ TEST_F(FrameMgrFrames, ServerTimeShowsInEveryStatusBarClock) {
     const CString after = CTime::GetCurrentTime().Format(" %H:%M:%S ");
     ASSERT_NE(mgr_->GetServerClock(), nullptr);
     const CString shown = bar->GetPaneText(pane);
-    EXPECT_TRUE(shown == before || shown == after) << shown.GetString();
+    // (the texts are zero-padded, so within one day they order as times do;
+    // the start may take longer than a second on a loaded machine)
+    const std::string b = before.GetString(), a = after.GetString(), t = shown.GetString();
+    EXPECT_TRUE((b <= t && t <= a) || a < b) << t << " not within " << b << " - " << a;
     EXPECT_EQ(mgr_->GetServerClock()->GetServerNow(), 0) << "no server time: the local time stands in";
     EXPECT_NE(mgr_->GetServerTime(FALSE), 0);
     // A server-time message still shows the time it carries.
