@@ -828,6 +828,94 @@ TEST_F(QuickBar, MergedSettingsKeepTheOrderInputsAndTheSymbol) {
     EXPECT_FALSE(wnd_.IsQueryRunning()) << "the same symbol is not queried again";
 }
 
+// An emptied symbol box clears the window only while it trades stocks: for
+// the futures and options kinds the window keeps its symbol and orders.
+TEST_F(QuickBar, AnEmptySymbolClearsTheWindowOnlyForTheStockKind) {
+    const int price = RestingPrice(7);
+    ASSERT_GT(price, 0);
+    ASSERT_EQ(wnd_.SendOrder(VT_BS_BUY, QT_PRICE_LIMIT, price), 1);
+    Settle();
+    const int filed = wnd_.GetFiledTotal();  // the day's orders of the symbol, this one among them
+    ASSERT_GT(filed, 0);
+    for (int deal : {VT_DEAL_FUTURE, VT_DEAL_OPTION}) {
+        EXPECT_EQ(wnd_.SetSymbol("", deal, 1), 0) << deal;
+        EXPECT_EQ(wnd_.GetSymbol(), kStock) << deal;
+        EXPECT_EQ(wnd_.GetFiledTotal(), filed) << deal;
+        EXPECT_FALSE(wnd_.IsQueryRunning()) << deal;
+    }
+    EXPECT_EQ(wnd_.SetSymbol("", VT_DEAL_STOCK, 0), 0) << "without the clear flag nothing happens";
+    EXPECT_EQ(wnd_.GetSymbol(), kStock);
+    EXPECT_EQ(wnd_.SetSymbol("", VT_DEAL_STOCK, 1), 1);
+    EXPECT_TRUE(wnd_.GetSymbol().IsEmpty());
+    EXPECT_EQ(wnd_.GetDeal(), VT_DEAL_STOCK);
+    EXPECT_EQ(wnd_.GetFiledTotal(), 0);
+    EXPECT_EQ(wnd_.SetSymbol("", VT_DEAL_STOCK, 1), 1) << "an empty window stays empty";
+    Settle();
+    EXPECT_EQ(wnd_.GetFiledTotal(), 0) << "no symbol: the answer files nothing";
+}
+
+// A market order of futures or options leaves as IOC when the panel says
+// ROD (the exchange takes no ROD market order); a stock order keeps ROD.
+// The confirmation shows what would leave, and the answer No sends nothing.
+TEST_F(QuickBar, AFuturesMarketOrderLeavesAsIocAndAStockOneKeepsRod) {
+    CString rod, ioc;
+    CTradeFormatUtil::FormatGTCType(VT_PT_MARKET, VT_COND_ROD, rod);
+    CTradeFormatUtil::FormatGTCType(VT_PT_MARKET, VT_COND_IOC, ioc);
+    ASSERT_NE(rod, ioc);
+    struct Case {
+        const char* symbol;
+        int deal;
+        const CString& shown;
+        const CString& notShown;
+    } cases[] = {{kFuture, VT_DEAL_FUTURE, ioc, rod}, {kStock, VT_DEAL_STOCK, rod, ioc}};
+    wnd_.GetSettings()->SetShowCom(1);
+    for (const Case& c : cases) {
+        ASSERT_EQ(wnd_.SetSymbol(c.symbol, c.deal, 0), 1) << c.symbol;
+        Settle();
+        CQuickBarBase3* panel = bar()->GetCurrentBar();
+        ASSERT_NE(panel, nullptr);
+        panel->CondCombo().SetCurSel(0);  // ROD
+        panel->SetQuantity(1);
+        const size_t before = Books().size();
+        boxTexts_.clear();
+        wnd_.SendOrder(VT_BS_BUY, QT_PRICE_MARKET, 0);
+        ASSERT_FALSE(boxTexts_.empty()) << c.symbol << ": the confirmation";
+        const std::string text = boxTexts_.front();
+        EXPECT_NE(text.find(c.shown.GetString()), std::string::npos) << c.symbol << "\n" << text;
+        EXPECT_EQ(text.find(c.notShown.GetString()), std::string::npos) << c.symbol << "\n" << text;
+        Settle();
+        EXPECT_EQ(Books().size(), before) << "answered No: nothing sent";
+    }
+}
+
+// Cancelling one side takes only the levels of that side: the buys stay
+// when the sells are cancelled, and go when the buys are.
+TEST_F(QuickBar, CancellingOneSideLeavesTheOtherSide) {
+    const int a = RestingPrice(10), b = RestingPrice(11);
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    ASSERT_EQ(wnd_.SendOrders(VT_BS_BUY, QT_PRICE_LIMIT, {a, b}), 1);
+    Settle();
+    ASSERT_GE(wnd_.GetFiledCount(CQuickTradeWnd3::PriceSideKey(VTPrice::FromScaled(a, 2), 'B')), 1);
+    ASSERT_GE(wnd_.GetFiledCount(CQuickTradeWnd3::PriceSideKey(VTPrice::FromScaled(b, 2), 'B')), 1);
+    auto working = [] {
+        int n = 0;
+        for (const auto& o : Books()) n += o.qCurrent > o.qMatched ? 1 : 0;
+        return n;
+    };
+    const int before = working();
+    ASSERT_GE(before, 2);
+    EXPECT_EQ(wnd_.CancelSide(VT_BS_SELL), 0) << "no sell is filed: nothing goes";
+    Settle();
+    EXPECT_EQ(working(), before);
+    EXPECT_NE(wnd_.CancelSide(VT_BS_BUY), 0);
+    Settle();
+    EXPECT_EQ(working(), before - 2);
+    ladder()->RefreshLadder();
+    EXPECT_FALSE(ladder()->IsCancelShown(ladder()->FindRow(a), 0));
+    EXPECT_FALSE(ladder()->IsCancelShown(ladder()->FindRow(b), 0));
+}
+
 // The bar's menu hides the day's finished orders up to the oldest one still
 // working: orders after that one stay, finished or not; a later answer
 // keeps them out, and the user's refresh (Insert) brings them back.
