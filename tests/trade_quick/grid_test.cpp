@@ -2154,6 +2154,25 @@ TEST_F(TradeGrid, ATwoLegRowsShownPriceIsItsOrdersCurrentPrice) {
     EXPECT_DOUBLE_EQ(o->PriceNow.ToDouble(), 12.5);
 }
 
+// A current-price update takes the symbol's quote as it stands, so the pool
+// key has nothing left to report until the quote moves again; the grid is
+// created with the report library's style bits.
+TEST_F(TradeGrid, APriceUpdateTakesTheSymbolsQuote) {
+    Put(GridStockOrder("590", 1000));
+    CViewTradeM* v = Open();
+    ASSERT_EQ(v->GetRowCount(), 1);
+    EXPECT_EQ(v->GetGrid().GetStyle() & 0x115u, 0x115u);
+    CStockMgr2* pool = StockMgr();
+    ASSERT_NE(pool, nullptr);
+    CStockKey* key = pool->GetPoolStockKey("2330.TW");
+    ASSERT_NE(key, nullptr);
+    ASSERT_TRUE(std::isfinite(v->GetRow(0)->PriceNowItem()->GetValue())) << "the simulated market quotes 2330";
+    EXPECT_FALSE(key->IsQuoteUpdated()) << "the row's price took the quote";
+    char id[64] = "2330.TW";
+    v->SendMessage(WM_VT_QUOTE_NOTIFY, VDS_QUOTE, reinterpret_cast<LPARAM>(id));
+    EXPECT_FALSE(key->IsQuoteUpdated());
+}
+
 // The sub-brokerage grid's two-leg price: an option combination's from its
 // legs' prices and sides, a spread's own order price, none for other orders.
 TEST(TradeGridLegs, TheSubBrokerageComboPriceIsTheLegsOrTheSpreadsOwn) {

@@ -568,7 +568,8 @@ CBucketOrderMgr* CViewTradeM::Store() const {
 int CViewTradeM::OnCreate(LPCREATESTRUCT lpcs) {
     if (CViewTrade::OnCreate(lpcs) == -1)
         return -1;
-    const DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP;
+    // The report library's own style bits 0x115 go with the window's.
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | 0x115;
     if (!m_grid.Create(this, IDC_TRADEM_GRID, CRect(0, 0, 0, 0), 32, 16, 74, style))
         return -1;
     if (!CreateColumns())
@@ -1274,8 +1275,12 @@ void CViewTradeM::RemoveBucketOrder(CTradeMRec* pRow) {
 
 void CViewTradeM::UpdatePriceColumn(const CString& symbol) {
     CStockMgr2* pool = StockMgr();
-    if (symbol.IsEmpty() || !pool || !pool->GetPoolStockKey(symbol))
+    CStockKey* key =
+        !symbol.IsEmpty() && pool && Col(TRADEM_ROLE_PRICE_NOW) >= 0 ? pool->GetPoolStockKey(symbol) : nullptr;
+    if (!key)
         return;
+    // The grid takes the symbol's quote as it stands now.
+    key->UpdateQuote();
     VTPrice price;
     CString text;
     const BOOL known = pool->GetPriceNow(symbol, &price, &text);
