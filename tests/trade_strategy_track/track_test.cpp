@@ -544,6 +544,10 @@ TEST_F(StrategyTrack, AnEditChangesTheRowAndTheHistoryRecord) {
     CTrackedStrategy edited = *row->GetStrategy();
     CStrategyRecordEditRec rec(&edited);
     CStrategyRecordEditSetting page(kStrategyRecordEditTemplate, edited);
+    // Both are run-time classes, found by name like the program's other pages.
+    EXPECT_TRUE(page.IsKindOf(RUNTIME_CLASS(CPropertyPage)));
+    EXPECT_STREQ(page.GetRuntimeClass()->m_lpszClassName, "CStrategyRecordEditSetting");
+    EXPECT_TRUE(rec.IsKindOf(RUNTIME_CLASS(CStockTradeRec)));
     // Typed values: a negative volume sells, 0 keeps the side, a fraction is cut.
     page.CommitCell(&rec, 2, -2);
     EXPECT_EQ(edited.BS, VT_BS_SELL);

@@ -16,6 +16,7 @@
 #include <cstdlib>
 
 IMPLEMENT_DYNAMIC(CStrategyRecordEditRec, CStockTradeRec)
+IMPLEMENT_DYNAMIC(CStrategyRecordEditSetting, CPropertyPage)
 
 namespace {
 

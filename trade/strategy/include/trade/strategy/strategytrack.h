@@ -309,6 +309,7 @@ public:
 };
 
 class CStrategyRecordEditSetting : public CPropertyPage {
+    DECLARE_DYNAMIC(CStrategyRecordEditSetting)
 public:
     CStrategyRecordEditSetting(UINT nIDTemplate, const CTrackedStrategy& strategy);
     ~CStrategyRecordEditSetting() override;
