@@ -5,6 +5,7 @@
 // gives its members (the day's gainers), steps through them and follows
 // their pseudo-symbol as the market moves.
 #include "chart/duelchartwnd.h"
+#include "chart/kchartengine.h"
 #include "chart/kchartmodedata.h"
 #include "chart/tachartwnd.h"
 #include "chart/taobj.h"
@@ -525,6 +526,90 @@ TEST_F(KChartBars, AnOptedInPaneTakesEveryNotificationOfItsSymbolAndShowsTheSame
             EXPECT_EQ(bars[i].high, expected[i].high);
             EXPECT_EQ(bars[i].low, expected[i].low);
             EXPECT_EQ(bars[i].close, expected[i].close);
+        }
+    }
+}
+
+namespace {
+
+// The panel's groups as texts, one line an item.
+std::vector<std::string> PanelTexts(const CInspectWnd* panel) {
+    std::vector<std::string> out;
+    for (const InspectGroup& g : panel->GetGroups())
+        for (const InspectItem& item : g.Items)
+            out.push_back(std::to_string(g.Id) + "|" + item.Label.GetString() + "|" + item.Value.GetString() + "|" +
+                          std::to_string(item.Color) + "|" + item.Mark.GetString());
+    return out;
+}
+
+} // namespace
+
+// As the market moves, the panel beside the chart shows after every step
+// what building its values anew shows (the newest bar's prices, its
+// indicators), on day and minute charts; a bar inspected with the mouse
+// gives way to the newest bar at the next notification, as before.
+TEST_F(KChartBars, TheInspectPanelShowsWhatAFreshBuildShowsAsTheMarketMoves) {
+    auto* data = new CKChartModeData;
+    data->SetInit(1);
+    data->SetSymbol("2330.TW", TRUE, FALSE);
+    data->SetFreq(8);
+    data->SetFixedShowInspectWnd(1);
+    data->Normalize();
+    auto* pane = MakePane<CKChartPaneWnd>(10, data, 800, 480, "K-line pane");
+    ASSERT_NE(pane, nullptr);
+    for (const int freq : {8, 3}) {
+        SCOPED_TRACE(freq);
+        if (pane->GetChartFreq() != freq) {
+            CKChartModeData edited(*pane->GetChartModeData());
+            edited.SetFreq(freq);
+            pane->ApplyModeData(&edited);
+            ASSERT_EQ(pane->GetChartFreq(), freq);
+        }
+        CInspectWnd* panel = pane->GetInspectWnd();
+        ASSERT_TRUE(panel && (panel->GetStyle() & WS_VISIBLE));
+        auto* chart = dynamic_cast<CTAChartWnd*>(pane->GetChartWnd());
+        ASSERT_NE(chart, nullptr);
+        std::vector<std::vector<std::string>> seen;
+        for (int step = 0; step < 24; ++step) {
+            SCOPED_TRACE(step);
+            Run(20, 5);
+            const std::vector<std::string> shown = PanelTexts(panel);
+            ASSERT_FALSE(shown.empty());
+            pane->UpdateInspectPanel();   // built anew
+            EXPECT_EQ(shown, PanelTexts(panel));
+            if (seen.empty() || seen.back() != shown) seen.push_back(shown);
+        }
+        EXPECT_GT(seen.size(), 1u) << "the panel follows the market";
+
+        const std::vector<std::string> newest = PanelTexts(panel);
+        const RECT a = chart->GetAreaRect(0);
+        ASSERT_TRUE(pane->InspectAt(POINT{(a.left + a.right) / 2, (a.top + a.bottom) / 2}));
+        ASSERT_NE(PanelTexts(panel), newest) << "an older bar inspected";
+        Run(20, 5);
+        const std::vector<std::string> after = PanelTexts(panel);
+        pane->UpdateInspectPanel();
+        EXPECT_EQ(after, PanelTexts(panel)) << "the newest bar again";
+    }
+}
+
+// The pane's frequency is the one a chart model given its record answers,
+// for every frequency the record may hold, with and without the key.
+TEST_F(KChartBars, ThePanesFrequencyIsTheChartModelsForEveryFrequency) {
+    CKChartPaneWnd* pane = MakeChart("2330.TW", 8);
+    ASSERT_NE(pane, nullptr);
+    CStockKey* key = pane->GetStockKey();
+    ASSERT_NE(key, nullptr);
+    for (int freq = 0; freq <= 30; ++freq) {
+        SCOPED_TRACE(freq);
+        CKChartModeData* data = pane->GetChartModeData();
+        data->SetFreq(freq);
+        for (CStockKey* k : {key, static_cast<CStockKey*>(nullptr)}) {
+            CTAObj model;
+            model.SetModeData(data);
+            KChartSettings chart;
+            FillEngineChartSettings(*data, data->GetFreqType(), chart);
+            model.SetChartSettings(chart);
+            EXPECT_EQ(pane->GetFrequency(k), model.GetFrequency(k));
         }
     }
 }

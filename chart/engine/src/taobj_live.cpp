@@ -276,6 +276,12 @@ bool CTAObj::RefreshInstantSeries(CStockKey* key) {
     return true;
 }
 
+bool CTAObj::HasInstantSeries() const {
+    for (const auto& s : m_series)
+        if (s && s->GetType() != 0) return true;
+    return false;
+}
+
 void CTAObj::MarkServerSeriesStale() {
     for (const auto& s : m_series)
         if (s && s->GetType() != 0) {

@@ -60,6 +60,7 @@ void CTAChartWnd::OnVDDataNotify(int kind, const char* data, BOOL handled) {
     CStockKey* key = GetStockKey();
     KChartViewSettings* s = GetModeData();
     if (!handled || !key || !s || !GetKChartPane()) return;
+    if (kind != VDS_TICK && kind != VDS_QUOTE_TICK) ++m_dataRevision;
     const int freq = GetFreq();
     switch (kind) {
     case VDS_SYMBOL_TABLE:

@@ -240,6 +240,7 @@ BOOL CTAChartWnd::RequestAndCompute(CStockKey* key) {
 
 BOOL CTAChartWnd::LoadChart(CStockKey* key, int freq, BOOL keepExtra) {
     m_span = 0;
+    ++m_dataRevision;
     KChartViewSettings* s = GetModeData();
     CColorSet* colors = GetColorSet();
     m_engine->SetColorSet(colors);

@@ -78,10 +78,14 @@ void CInspectWnd::SetAreas(const std::vector<RECT>& areas) {
     if (GetSafeHwnd()) Invalidate(FALSE);
 }
 
-void CInspectWnd::SetGroups(const std::vector<InspectGroup>& groups) { m_groups = groups; }
+void CInspectWnd::SetGroups(const std::vector<InspectGroup>& groups) {
+    m_groups = groups;
+    ++m_groupsChanges;
+}
 
 void CInspectWnd::Clear() {
     m_groups.clear();
+    ++m_groupsChanges;
     if (!GetSafeHwnd()) return;
     Invalidate(FALSE);
     UpdateWindow();

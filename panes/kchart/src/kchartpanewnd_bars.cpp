@@ -108,6 +108,11 @@ int QuoteLast(CStockKey* key) {
 int CKChartPaneWnd::GetFrequency(CStockKey* key) {
     CKChartModeData* data = GetChartModeData();
     if (!data) return FREQ_DAY;
+    // A frequency of the record other than the tick (whose main chart type
+    // may chart the day bars) and the adjusted ones (which ask the quote
+    // source) is the answer as it stands, without building a model.
+    if (const int r = data->GetFreqType(); r >= 2 && r <= 29 && !(r >= FREQ_ADJ_DAY && r <= FREQ_ADJ_MONTH))
+        return r;
     // A chart model given the settings answers, so that the pane and the
     // chart agree on the frequency's adjustments.
     CTAObj model;

@@ -6,6 +6,7 @@
 #include "chart/kchartmodedata.h"
 #include "chart/tachartwnd.h"
 #include "chart/taindicator.h"
+#include "chart/tadataseries.h"
 #include "chart/taobj.h"
 #include "pages/records/tatoolpoint.h"
 #include "chart/toolmgr.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -236,7 +238,13 @@ void CKChartPaneWnd::SetChartInspectValues(const std::vector<InspectGroup>& grou
     m_inspect->UpdateWindow();
 }
 
-void CKChartPaneWnd::UpdateInspectPanel() {
+bool CKChartPaneWnd::InspectSource::operator==(const InspectSource& o) const {
+    return chart == o.chart && revision == o.revision && groupsChanges == o.groupsChanges && bars == o.bars &&
+           shownIndex == o.shownIndex && std::memcmp(&shown, &o.shown, sizeof shown) == 0 &&
+           std::memcmp(&newest, &o.newest, sizeof newest) == 0;
+}
+
+void CKChartPaneWnd::UpdateInspectPanel(bool onlyWhenChanged) {
     if (!m_inspect->GetSafeHwnd() || !(m_inspect->GetStyle() & WS_VISIBLE)) return;
     auto* chart = dynamic_cast<CTAChartWnd*>(m_chart);
     if (!chart || !chart->GetSafeHwnd()) return;
@@ -260,18 +268,42 @@ void CKChartPaneWnd::UpdateInspectPanel() {
         return;
     }
 
+    // What the values are read from: the same as last time (and nothing
+    // fed by the quote) reads the same values again.
+    CTAObj* engine = chart->GetEngine();
+    InspectSource source;
+    bool sourceKnown = false;
+    if (engine && !engine->HasInstantSeries()) {
+        const std::vector<QVHistData>& bars = engine->GetCachedBars();
+        source.chart = chart;
+        source.revision = chart->GetDataRevision();
+        source.bars = bars.size();
+        if (auto price = engine->GetPriceSeries()) source.shownIndex = price->GetLead() + price->GetShown() - 1;
+        if (source.shownIndex >= 0 && source.shownIndex < static_cast<int>(bars.size()))
+            source.shown = bars[static_cast<size_t>(source.shownIndex)];
+        if (!bars.empty()) source.newest = bars.back();
+        sourceKnown = true;
+    }
+    if (onlyWhenChanged && !areasChanged && sourceKnown && m_inspectSourceValid) {
+        source.groupsChanges = m_inspect->GetGroupsChangeCount();
+        if (source == m_inspectSource) return;
+    }
+
     // The newest shown bar.
     std::vector<InspectGroup> groups;
-    CTAObj* engine = chart->GetEngine();
     int close = 0, date = 0, timeKey = 0;
     ToolPoint pt;
     int hasRange = 0;
     if (m_key && engine && engine->GetLastBarInfo(m_key, &close, &date, &timeKey, true) &&
         engine->FindToolPoint(m_key, true, date, timeKey, close, &pt, &hasRange))
         BuildInspectGroups(chart, m_key, pt, &groups);
-    if (!areasChanged && SameGroups(groups, m_inspect->GetGroups())) return;
-    m_inspect->SetGroups(groups);
-    m_inspect->Invalidate(FALSE);
+    if (areasChanged || !SameGroups(groups, m_inspect->GetGroups())) {
+        m_inspect->SetGroups(groups);
+        m_inspect->Invalidate(FALSE);
+    }
+    source.groupsChanges = m_inspect->GetGroupsChangeCount();
+    m_inspectSource = source;
+    m_inspectSourceValid = sourceKnown;
 }
 
 BOOL CKChartPaneWnd::InspectAt(POINT chartPoint) {

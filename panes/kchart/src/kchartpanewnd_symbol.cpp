@@ -359,7 +359,7 @@ LRESULT CKChartPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
                                 GetFrequency(m_key), static_cast<int>(ms), kind);
         if (m_chart) m_chart->Invalidate(TRUE);
     }
-    if (handled) UpdateInspectPanel();
+    if (handled) UpdateInspectPanel(true);
     return result;
 }
 

@@ -1161,7 +1161,10 @@ std::vector<DailyBar> Exchange::Dailies(int index, const std::vector<int>& dates
     // Every day is a function of the seed and the date alone, so the days are
     // made in any order; a few of them are not worth a thread.
     constexpr size_t kMaxWorkers = 8, kDaysPerWorker = 4;
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    // (The cores are counted only when helpers could be worth it: counting
+    // them reads the system's files.)
+    const size_t cores =
+        missing.size() < 2 * kDaysPerWorker ? 1 : std::max(1u, std::thread::hardware_concurrency());
     const size_t workers = std::min({kMaxWorkers, cores, missing.size() / kDaysPerWorker});
     std::atomic<size_t> next{0};
     auto work = [&] {

@@ -318,6 +318,9 @@ public:
     RECT GetHighLabelRect() const { return m_rcHighLabel; }
     RECT GetLowLabelRect() const { return m_rcLowLabel; }
     const std::vector<QVHistData>& GetCachedBars() const { return m_histCache; }
+    // Whether a data series other than the bars feeds the indicators (those
+    // take the symbol's newest quote values).
+    bool HasInstantSeries() const;
     const std::vector<TAKData>& GetKData() const { return m_kData; }
     // The price columns of `bars` when they are this engine's bars as it
     // last wrote them (null otherwise: formulas then read the records).

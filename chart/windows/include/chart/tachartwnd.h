@@ -91,6 +91,11 @@ public:
     BOOL CalcChartInfo(BOOL reset, BOOL* changed) override;
     void GetChartAreaRect(int area, RECT* out) override;
     BOOL OnQuoteUpdated(CStockKey* key) override;
+    // Moves on at every load and at every notification the chart takes other
+    // than trades, which change the newest bars alone: a reader of the
+    // engine's bars and values that saw the same number and the same bars
+    // would read the same again.
+    unsigned GetDataRevision() const { return m_dataRevision; }
     BOOL ScrollBy(int bars) override;
     void ToggleAreaMaximized() override;
     void SelectNextArea(BOOL forward) override;
@@ -411,6 +416,7 @@ private:
     int m_capacity = 0;      // C: visible slots
     int m_plotCapacity = 0;  // slots the plot holds at the bar width (the engine's slot count)
     int m_span = 0;          // S
+    unsigned m_dataRevision = 0;
     int m_first = 0;
     int m_last = 0;
     int m_blank = 0;         // N

@@ -46,6 +46,8 @@ public:
     const std::vector<RECT>& GetAreaRects() const { return m_areas; }
     const RECT& GetFooterRect() const { return m_rcFooter; }
     const std::vector<InspectGroup>& GetGroups() const { return m_groups; }
+    // Moves on whenever the groups are set or cleared.
+    unsigned GetGroupsChangeCount() const { return m_groupsChanges; }
     bool IsShowMainValues() const { return m_bShowMainValues; }
 
     // A text the last Draw put on the DC, with its rectangle.
@@ -98,6 +100,7 @@ private:
     std::vector<RECT> m_areas;
     RECT m_rcFooter{};
     std::vector<InspectGroup> m_groups;
+    unsigned m_groupsChanges = 0;
     bool m_bShowMainValues = true;
     std::vector<DrawnText> m_drawn;
 };

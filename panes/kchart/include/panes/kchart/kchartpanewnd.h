@@ -238,8 +238,14 @@ public:
     static CRect ClampSplitterBar(const CRect& client, const CRect& bar, int x);
     BOOL IsDraggingSplitter() const { return m_splitDrag; }
     // The panel follows the chart: its areas and the newest shown bar's
-    // values (nothing while the panel is hidden).
-    void UpdateInspectPanel();
+    // values (nothing while the panel is hidden). With onlyWhenChanged the
+    // values are built again only when what they are read from may have
+    // changed since the panel last showed them: another load or non-trade
+    // notification of the chart, other bars in number or in the newest and
+    // the newest shown bar, a series fed by the quote, or groups set
+    // elsewhere (a new quote of a chart whose values come from its bars
+    // alone shows the same).
+    void UpdateInspectPanel(bool onlyWhenChanged = false);
     // The panel shows the bar under a point of the chart window (client
     // coordinates of the chart window); FALSE when no bar lies there.
     BOOL InspectAt(POINT chartPoint);
@@ -527,6 +533,19 @@ private:
     std::unique_ptr<CFlatScrollbar> m_hScroll;
     std::unique_ptr<CFlatScrollbar> m_vScroll;
     std::unique_ptr<CInspectWnd> m_inspect;
+    // What the panel's values were last built from.
+    struct InspectSource {
+        const void* chart = nullptr;
+        unsigned revision = 0;
+        unsigned groupsChanges = 0;
+        size_t bars = 0;
+        int shownIndex = -1;
+        QVHistData shown{};
+        QVHistData newest{};
+        bool operator==(const InspectSource& o) const;
+    };
+    InspectSource m_inspectSource;
+    bool m_inspectSourceValid = false;
     std::unique_ptr<CQVIconButton> m_buttons[kButtonCount];
     std::unique_ptr<CQVToolTip> m_toolTip;
     CRect m_splitter{0, 0, 0, 0};
