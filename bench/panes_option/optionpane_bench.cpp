@@ -24,6 +24,7 @@
 #include "win32/timeutil.h"
 #include "win32/wndtest.h"
 #include "sim/quotemarket.h"
+#include "../support/pane_scheme.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,12 +42,6 @@ constexpr uint64_t kSeed = 20240605;
 constexpr int kDate = 20240605;
 constexpr int kWidth = 1600;
 constexpr int kHeight = 2600;
-
-CColorSet* g_scheme = nullptr;
-int SchemeOfWindow(CWnd*, CColorSet** out) {
-    *out = g_scheme;
-    return g_scheme ? 1 : 0;
-}
 
 void Relay(void*, UINT msg, WPARAM kind, LPARAM handle) {
     void* rec = nullptr;
@@ -79,14 +74,7 @@ struct Rig {
         const char* made = mkdtemp(pattern);
         folder = made ? made : "";
         setenv("SORVIK_HOME", folder.c_str(), 1);
-        win32ui::EnsureTestApplication();
-        sorvik::res::InstallResourceLoaders();
-        CColorSet::LoadPresets(141);
-        g_scheme = new CColorSet;
-        g_scheme->SelectPreset(0);
-        CAppWndHooks hooks = GetAppWndHooks();
-        hooks.colorSetOfWindow = &SchemeOfWindow;
-        SetAppWndHooks(hooks);
+        bench::StartPaneApplication();
         win32::Clock::SetTestTime(clock.NowMs() * 1000);
         host = new CFrameMgr;
         host->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, kWidth + 20, kHeight + 20), nullptr, 0);

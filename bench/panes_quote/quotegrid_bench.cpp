@@ -15,6 +15,7 @@
 #include "common/paint/quotetablemodel.h"
 #include "qvtitle/qvtitle.h"
 #include "win32/wndtest.h"
+#include "../support/pane_scheme.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,12 +36,6 @@ constexpr int kRows = 200;
 // Twenty columns; the side volumes (14, 15) change in every burst and show
 // nowhere else.
 constexpr const char* kColumns = "1,2,48,78,79,52,49,50,8,9,6,7,10,11,51,77,13,14,15,82";
-
-CColorSet* g_scheme = nullptr;
-int SchemeOfWindow(CWnd*, CColorSet** out) {
-    *out = g_scheme;
-    return g_scheme ? 1 : 0;
-}
 
 class Owner : public CWnd, public CQuoteGridOwner {
 public:
@@ -76,10 +71,7 @@ public:
             std::fprintf(stderr, "market: %s\n", market->failure);
             return;
         }
-        g_scheme = &market->scheme;
-        CAppWndHooks hooks = GetAppWndHooks();
-        hooks.colorSetOfWindow = &SchemeOfWindow;
-        SetAppWndHooks(hooks);
+        bench::UsePaneScheme(&market->scheme);
 
         RODIvuviRer* titles = market->mgr->GetTitleMgr();
         titles->AddNewTitle("UB", "Bench", 5, kColumns);

@@ -39,6 +39,7 @@
 #include "win32/timeutil.h"
 #include "win32/wndtest.h"
 #include "sim/quotemarket.h"
+#include "../support/pane_scheme.h"
 
 #include <benchmark/benchmark.h>
 
@@ -72,12 +73,6 @@ constexpr double kRatioTarget = 1.3;
 constexpr int kRowsInView = 50;
 constexpr int kWidth = 1480;
 constexpr const char* kColumns = "1,2,48,78,79,52,49,50,8,9,6,7,10,11,51,77,13,14,15,82";
-
-CColorSet* g_scheme = nullptr;
-int SchemeOfWindow(CWnd*, CColorSet** out) {
-    *out = g_scheme;
-    return g_scheme ? 1 : 0;
-}
 
 using Burst = std::vector<std::pair<int, std::vector<unsigned char>>>;
 using BySymbol = std::map<std::string, std::pair<int, std::vector<unsigned char>>>;
@@ -174,14 +169,7 @@ struct Rig {
         const char* made = mkdtemp(pattern);
         folder = made ? made : "";
         setenv("SORVIK_HOME", folder.c_str(), 1);
-        win32ui::EnsureTestApplication();
-        sorvik::res::InstallResourceLoaders();
-        CColorSet::LoadPresets(141);
-        g_scheme = new CColorSet;
-        g_scheme->SelectPreset(0);
-        CAppWndHooks hooks = GetAppWndHooks();
-        hooks.colorSetOfWindow = &SchemeOfWindow;
-        SetAppWndHooks(hooks);
+        bench::StartPaneApplication();
         win32::Clock::SetTestTime(clock.NowMs() * 1000);
 
         host = new CFrameMgr;

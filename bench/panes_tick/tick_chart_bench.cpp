@@ -29,6 +29,7 @@
 #include "sim/exchange.h"
 #include "win32/wndtest.h"
 #include "sim/quotemarket.h"
+#include "../support/pane_scheme.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,12 +44,6 @@ namespace {
 constexpr uint64_t kSeed = 20240605;
 constexpr int kDate = 20240605;
 constexpr const char* kSymbol = "2330.TW";
-
-CColorSet* g_scheme = nullptr;
-int SchemeOfWindow(CWnd*, CColorSet** out) {
-    *out = g_scheme;
-    return g_scheme ? 1 : 0;
-}
 
 struct Rig {
     sim::ManualClock clock{sim::ExchangeMs(kDate, 9 * 3600)};
@@ -70,14 +65,7 @@ struct Rig {
     }
 
     Rig(int chartSetting, int minutes) {
-        win32ui::EnsureTestApplication();
-        sorvik::res::InstallResourceLoaders();
-        CColorSet::LoadPresets(141);
-        g_scheme = new CColorSet;
-        g_scheme->SelectPreset(0);
-        CAppWndHooks hooks = GetAppWndHooks();
-        hooks.colorSetOfWindow = &SchemeOfWindow;
-        SetAppWndHooks(hooks);
+        bench::StartPaneApplication();
         sim::SetQuoteExchange(kSeed, kDate);
         VDSetClock(&clock);
         VDSetNotifyCallback(&Rig::Collect, this);
@@ -132,8 +120,8 @@ struct Rig {
         VDFini();
         VDSetClock(nullptr);
         VDSetNotifyCallback(nullptr, nullptr);
-        g_scheme->Destroy();
-        g_scheme = nullptr;
+        bench::PaneScheme()->Destroy();
+        bench::PaneScheme() = nullptr;
     }
 
     // Moves the market into the next second, then on until the symbol

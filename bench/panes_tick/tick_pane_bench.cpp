@@ -37,6 +37,7 @@
 #include "../support/count_allocations.h"
 #include "sim/quotemarket.h"
 #include "../quote/day_stream.h"
+#include "../support/pane_scheme.h"
 
 namespace {
 
@@ -45,12 +46,6 @@ constexpr int kDate = 20240605;
 constexpr int kPanes = 16;
 // The panes should take at most this many times the bare windows' time.
 constexpr double kTargetRatio = 2.0;
-
-CColorSet* g_scheme = nullptr;
-int SchemeOfWindow(CWnd*, CColorSet** out) {
-    *out = g_scheme;
-    return g_scheme ? 1 : 0;
-}
 
 // A bare window: its pool takes every notification.
 struct BareWindow {
@@ -78,14 +73,7 @@ struct Rig {
     bench::DayStream second{clock};   // the notifications of the day's last second
 
     Rig() {
-        win32ui::EnsureTestApplication();
-        sorvik::res::InstallResourceLoaders();
-        CColorSet::LoadPresets(141);
-        g_scheme = new CColorSet;
-        g_scheme->SelectPreset(0);
-        CAppWndHooks hooks = GetAppWndHooks();
-        hooks.colorSetOfWindow = &SchemeOfWindow;
-        SetAppWndHooks(hooks);
+        bench::StartPaneApplication();
         sim::SetQuoteExchange(kSeed, kDate);
         VDSetClock(&clock);
         second.Attach();
@@ -148,8 +136,8 @@ struct Rig {
         VDFini();
         VDSetClock(nullptr);
         VDSetNotifyCallback(nullptr, nullptr);
-        g_scheme->Destroy();
-        g_scheme = nullptr;
+        bench::PaneScheme()->Destroy();
+        bench::PaneScheme() = nullptr;
     }
 
     // Kept out of line so that a profiler can count each relay on its own.

@@ -39,6 +39,7 @@
 #include "../support/count_allocations.h"
 #include "sim/quotemarket.h"
 #include "day_stream.h"
+#include "../support/pane_scheme.h"
 
 namespace {
 
@@ -46,12 +47,6 @@ constexpr uint64_t kSeed = 20240605;
 constexpr int kDate = 20240605;
 constexpr int kPanes = 200;
 constexpr int kSymbols = 60;
-
-CColorSet* g_scheme = nullptr;
-int SchemeOfWindow(CWnd*, CColorSet** out) {
-    *out = g_scheme;
-    return g_scheme ? 1 : 0;
-}
 
 LRESULT CALLBACK BareProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_QUOTE_NOTIFY) return 0;
@@ -77,14 +72,7 @@ struct PaneRig {
     std::vector<HWND> bare;
 
     explicit PaneRig(bool pools) {
-        win32ui::EnsureTestApplication();
-        sorvik::res::InstallResourceLoaders();
-        CColorSet::LoadPresets(141);
-        g_scheme = new CColorSet;
-        g_scheme->SelectPreset(0);
-        CAppWndHooks hooks = GetAppWndHooks();
-        hooks.colorSetOfWindow = &SchemeOfWindow;
-        SetAppWndHooks(hooks);
+        bench::StartPaneApplication();
         sim::SetQuoteExchange(kSeed, kDate);
         VDSetClock(&clock);
         stream.Attach();
@@ -150,8 +138,8 @@ struct PaneRig {
         VDFini();
         VDSetClock(nullptr);
         VDSetNotifyCallback(nullptr, nullptr);
-        g_scheme->Destroy();
-        g_scheme = nullptr;
+        bench::PaneScheme()->Destroy();
+        bench::PaneScheme() = nullptr;
     }
     int BoundPanes() const {
         int n = 0;
