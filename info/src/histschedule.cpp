@@ -371,6 +371,8 @@ void CHistWorker::Stop(DWORD waitMs) {
     PostToWindow(WM_HIST_DONE, 0, reinterpret_cast<LPARAM>(m_pGroup.get()));
 }
 
+bool CHistWorker::IsAborted() const { return m_abort.load() || IsStopRequested(); }
+
 void CHistWorker::Run() {
     CHistSchGroup& group = *m_pGroup;
     const LPARAM groupParam = reinterpret_cast<LPARAM>(&group);
@@ -401,14 +403,14 @@ void CHistWorker::Run() {
                 group.m_total.store(total);
                 PostToWindow(WM_HIST_PROGRESS, reinterpret_cast<WPARAM>(&group), 1);
             }
-            if (m_abort.load()) {
+            if (IsAborted()) {
                 release();
                 break;
             }
             std::vector<int> left(static_cast<size_t>(count));
             for (int i = 0; i < count; ++i) left[static_cast<size_t>(i)] = i;
-            for (int pass = 0; pass < kPasses && !left.empty() && !m_abort.load(); ++pass) {
-                for (auto it = left.begin(); it != left.end() && !m_abort.load();) {
+            for (int pass = 0; pass < kPasses && !left.empty() && !IsAborted(); ++pass) {
+                for (auto it = left.begin(); it != left.end() && !IsAborted();) {
                     if (VDBackHistExec(object, *it)) {
                         it = left.erase(it);
                         group.m_done.store(++done);
@@ -420,13 +422,13 @@ void CHistWorker::Run() {
             }
             release();
         }
-        if (m_abort.load()) return;
+        if (IsAborted()) return;
         const time_t now = histsched::Now();
         item->m_lastDuty.store(now);
         CQvcRegMgr reg(KEY_WRITE);
         reg.WriteProfileDword(kLastDutySection, item->RegistryName(), static_cast<DWORD>(now));
     }
-    if (!m_abort.load()) PostToWindow(WM_HIST_DONE, 1, groupParam);
+    if (!IsAborted()) PostToWindow(WM_HIST_DONE, 1, groupParam);
 }
 
 // ---- the scheduler ---------------------------------------------------------------------------
@@ -453,9 +455,15 @@ void CHistScheduler::PostRowRefresh(CHistSchGroup* group, int mode) const {
 
 void CHistScheduler::Clear() {
     m_queue.Clear();
+    // A download still running (one started by hand while the scheduler was
+    // stopped) is stopped before the tree it reads from goes.
     for (auto& [id, exch] : m_root)
         for (auto& [kind, symbol] : exch->m_symbols)
-            for (auto& [gid, group] : symbol->m_groups) group->DeleteWorker();
+            for (auto& [gid, group] : symbol->m_groups) {
+                if (std::shared_ptr<CHistWorker> worker = group->GetWorker(); worker && worker->IsRunning())
+                    worker->Stop();
+                group->DeleteWorker();
+            }
     m_root.clear();
 }
 

@@ -24,6 +24,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -407,6 +408,23 @@ TEST_F(HistDownloads, StoppingTheSchedulerStopsTheDownloadAndKeepsTheLastOne) {
     // Stopped at once, before any item ended: nothing was recorded.
     EXPECT_LT(g.GetLastDuty(), 0);
     dlg.DestroyWindow();
+}
+
+// A download started by hand after the connection went (the scheduler is
+// stopped) is stopped when the window goes, before its tree is freed.
+TEST_F(HistDownloads, ClosingTheWindowStopsADownloadStartedByHand) {
+    auto dlg = std::make_unique<CHistScheduleDlg>();
+    ASSERT_TRUE(dlg->StartScheduler(nullptr, ""));
+    dlg->StopScheduler();
+    CHistSchGroup& g = Group(*dlg->GetScheduler(), 1, 1, 1);
+    ASSERT_TRUE(g.StartWorker(dlg->GetSafeHwnd(), 1));
+    std::shared_ptr<CHistWorker> worker = g.GetWorker();
+    ASSERT_TRUE(worker && worker->IsManual());
+    ASSERT_TRUE(Pump([&] { return g.m_total.load() > 0; }));
+    dlg->DestroyWindow();
+    EXPECT_EQ(dlg->GetScheduler(), nullptr);
+    EXPECT_FALSE(worker->IsRunning());
+    dlg.reset();
 }
 
 // The close button and the frame manager's posted close (command 2) hide the

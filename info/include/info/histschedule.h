@@ -172,6 +172,8 @@ public:
 
 private:
     void PostToWindow(UINT message, WPARAM wParam, LPARAM lParam) const;
+    // The abort flag, or a stop asked for (a worker let go of by its group).
+    bool IsAborted() const;
 
     std::shared_ptr<CHistSchGroup> m_pGroup;
     std::atomic<int> m_manual;
