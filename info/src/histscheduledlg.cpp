@@ -62,9 +62,9 @@ int HourMinuteOf(const CDateTimeCtrl& picker) {
     return st.wHour * 100 + st.wMinute;
 }
 
-void SetPicker(CDateTimeCtrl& picker, int hour, int minute) {
+void SetPicker(CDateTimeCtrl& picker, int hour, int minute, int days = 0) {
     SYSTEMTIME st{};
-    const time_t now = histsched::Now();
+    const time_t now = histsched::AddDays(histsched::Now(), days);
     struct tm parts {};
     localtime_r(&now, &parts);
     st.wYear = static_cast<WORD>(parts.tm_year + 1900);
@@ -898,7 +898,7 @@ BOOL CHistBatchTimeDlg::OnInitDialog() {
     m_from.SetFormat("HH:mm");
     m_to.SetFormat("HH:mm");
     SetPicker(m_from, 23, 0);
-    SetPicker(m_to, 6, 0);
+    SetPicker(m_to, 6, 0, 1);  // tomorrow morning
     m_pList = std::make_unique<CXTCheckListBox>();
     if (!m_pList->SubclassDlgItem(IDC_BATCH_LIST, this)) return TRUE;
     for (CHistExch* exch : m_pScheduler->GetExchanges()) {
