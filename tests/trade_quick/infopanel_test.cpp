@@ -5,6 +5,9 @@
 #include "trade/quick/qtsettingdlg.h"
 #include "trade/quick/quicktradewnd.h"
 #include "dizi/mycolorpopup.h"
+#include "kit/xtpreportcolumn.h"
+#include "kit/xtpreportheader.h"
+#include "kit/xtpreportrecord.h"
 
 #include "broker_env.h"
 #include "common/base/qvcpathmgr.h"
@@ -388,6 +391,37 @@ TEST_F(InfoPanel, TheAlertButtonTakesTheRefreshButtonsPlaceUntilPressed) {
     EXPECT_FALSE(alert->IsWindowVisible());
     win32ui::ClickDlgItem(panel_.GetSafeHwnd(), CQuickTradeInfoWnd3::kRefreshId);
     EXPECT_EQ(owner_.resets, 2);
+}
+
+TEST_F(InfoPanel, ThePositionGridsColumnsFollowTheSummarysAtEveryWidth) {
+    // The average and profit grids keep the summary's label column and take
+    // its two side columns as one, however wide the panel is made.
+    auto& summary = panel_.GetSummaryGrid();
+    for (int width : {300, 220, 420}) {
+        panel_.MoveWindow(0, 0, width, 400);
+        CXTPReportColumns* cols = summary.GetColumns();
+        ASSERT_EQ(cols->GetCount(), 3);
+        for (UINT id : {CQuickTradeInfoWnd3::kAverageId, CQuickTradeInfoWnd3::kProfitId}) {
+            auto* grid = dynamic_cast<CXTPReportControl*>(panel_.GetDlgItem(id));
+            ASSERT_NE(grid, nullptr);
+            EXPECT_FALSE(grid->GetReportHeader()->IsAutoColumnSizing()) << id;
+            CXTPReportColumns* vc = grid->GetColumns();
+            ASSERT_EQ(vc->GetCount(), 2);
+            EXPECT_EQ(vc->GetAt(0)->GetWidth(), cols->GetAt(0)->GetWidth()) << id << " at " << width;
+            EXPECT_EQ(vc->GetAt(1)->GetWidth(), cols->GetAt(1)->GetWidth() + cols->GetAt(2)->GetWidth()) << id << " at " << width;
+        }
+    }
+}
+
+TEST_F(InfoPanel, ClosingThePanelEmptiesTheSummaryGrid) {
+    ASSERT_EQ(panel_.SetSymbol(kPanelFuture, VT_DEAL_FUTURE, 0), 1);
+    ASSERT_EQ(panel_.GetSummaryRowCount(), 6);
+    auto& summary = panel_.GetSummaryGrid();
+    panel_.DestroyWindow();
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(summary.GetRecords()->GetCount(), 0);
+    EXPECT_EQ(summary.GetColumns()->GetCount(), 0);
+    EXPECT_TRUE(panel_.GetCurrentSymbol().IsEmpty());
 }
 
 // ---- the window: the panel's place, the settings sheet ----

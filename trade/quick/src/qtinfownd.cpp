@@ -8,6 +8,7 @@
 
 #include "common/stock/stockmgr.h"
 #include "kit/xtpreportcolumn.h"
+#include "kit/xtpreportheader.h"
 #include "kit/xtpreportrecord.h"
 #include "kit/xtpreportrow.h"
 #include "kit/xtptheme.h"
@@ -270,6 +271,8 @@ void CQuickTradeInfoWnd3::CreateValueGrid(CXTPReportControl& grid, UINT id, UINT
     CXTPReportColumn* c1 = grid.AddColumn(new CXTPReportColumn(1, "", 100, FALSE, XTP_REPORT_NOICON, FALSE));
     c0->SetAlignment(DT_CENTER);
     c1->SetAlignment(DT_RIGHT);
+    // The columns follow the summary's, set by the layout, not the grid's width.
+    if (CXTPReportHeader* header = grid.GetReportHeader()) header->SetAutoColumnSizing(FALSE);
     CFont* regular = XTPPaintManager() ? XTPPaintManager()->GetRegularFont() : nullptr;
     auto* rec = new CXTPReportRecord;
     auto* l = new CCustomRecordItem3(Load(label));
@@ -792,6 +795,11 @@ LRESULT CQuickTradeInfoWnd3::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
         if (CStockMgr2* sm = StockMgr(); sm && !m_strSymbol.IsEmpty()) sm->DelPoolStockKey(m_strSymbol);
         m_strSymbol.Empty();
         m_kept.clear();
+        // The summary's rows and columns go before the grid does.
+        if (m_summary.GetSafeHwnd()) {
+            m_summary.ResetContent(FALSE);
+            if (CXTPReportColumns* cols = m_summary.GetColumns()) cols->Clear();
+        }
         break;
     case WM_SIZE:
         if (LOWORD(lParam) > 0 && HIWORD(lParam) > 0) Layout();
