@@ -306,9 +306,46 @@ TEST_F(FloatingSymbolWindow, F5RefreshesEveryWindowInsideAndEnterKeepsItOpen) {
     popup->SendMessage(0x605, 0, 0);
     EXPECT_EQ(inside.refreshes, 2);
     inside.DestroyWindow();
+    // The chart and the table are repainted before the refresh returns.
+    for (int slot : {0, 1}) {
+        CTickChildWnd* page = box->GetSlotWindow(slot);
+        ASSERT_TRUE(page && page->IsWindowVisible()) << slot;
+        page->Invalidate(FALSE);
+        popup->SendMessage(0x605, 0, 0);
+        EXPECT_FALSE(page->GetUpdateRect(nullptr)) << "slot " << slot << " waits to be painted";
+    }
 
     popup->SendMessage(WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(popup->IsWindowVisible()) << "Enter does not close it";
+}
+
+// The quote table paints nothing at all, not even its background, while its
+// pane has no symbol yet; once the pane is ready it paints its gradient.
+TEST_F(FloatingSymbolWindow, TheTablePaintsNothingBeforeItsPaneIsReady) {
+    CMiniChartPopupDlg popup(mgr);
+    ASSERT_TRUE(popup.Create(mgr));
+    ASSERT_TRUE(popup.GetChart());
+    popup.SetColorScheme(main->GetColorSet());
+    ASSERT_FALSE(popup.GetChart()->IsPaneReady());
+    CMiniTarvelQuoteWnd table;
+    ASSERT_TRUE(table.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 120, 60), popup.GetChart(), 4244));
+    CClientDC screen(&table);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 120, 60));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    const COLORREF before = RGB(1, 2, 3);
+    dc.FillSolidRect(0, 0, 120, 60, before);
+    table.OnDraw(&dc);
+    EXPECT_EQ(dc.GetPixel(60, 30), before) << "painted before the pane was ready";
+    popup.SetSymbol("2330.TW");
+    ASSERT_TRUE(popup.GetChart()->IsPaneReady());
+    table.OnDraw(&dc);
+    EXPECT_NE(dc.GetPixel(60, 30), before) << "nothing painted once ready";
+    dc.SelectObject(old);
+    table.DestroyWindow();
+    popup.DestroyWindow();
 }
 
 // A pop-up whose quote strip cannot be made.

@@ -266,7 +266,17 @@ TEST_F(SidePane, IndicatorPageListsTheCatalogueAndPostsCommands) {
     Open(first);
     EXPECT_EQ(static_cast<int>(ChildTexts(Tree(), first).size()), GetIndicatorCategory(1000).count);
     Open(second);
-    EXPECT_EQ(Tree().GetChildItem(first), nullptr) << "the category opened before is closed and emptied";
+    EXPECT_FALSE(Tree().GetItemState(first, TVIS_EXPANDED) & TVIS_EXPANDED) << "the category opened before is closed";
+    EXPECT_EQ(ChildTexts(Tree(), first), std::vector<std::string>{""}) << "its indicators are gone";
+    int image = -1, selected = -1;
+    Tree().GetItemImage(first, image, selected);
+    EXPECT_EQ(image, 1);
+    EXPECT_EQ(selected, 1);
+    // It keeps its expand button and opens again with its indicators.
+    Open(first);
+    EXPECT_EQ(static_cast<int>(ChildTexts(Tree(), first).size()), GetIndicatorCategory(1000).count);
+    EXPECT_EQ(ChildTexts(Tree(), second), std::vector<std::string>{""}) << "the other one closes in turn";
+    Open(second);
     HTREEITEM entry = Tree().GetChildItem(second);
     ASSERT_NE(entry, nullptr);
     Choose(entry);

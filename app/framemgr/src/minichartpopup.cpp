@@ -134,13 +134,36 @@ void CMiniTarvelTickChartWnd::DrawPriceLabel(CDC* pDC, CStockKey* key, CFontRef*
     DrawCellText(pDC, text, cell.left, cell.top, &column, font, SchemeColor(fg), SchemeColor(box ? box : 20), 0);
 }
 
+void CMiniTarvelTickChartWnd::OnDataReload() {
+    CMTTickChartWnd::OnDataReload();
+    if (!GetSafeHwnd()) return;
+    Invalidate(FALSE);
+    UpdateWindow();
+}
+
 // ---- the quote table ----
 
 BOOL CMiniTarvelQuoteWnd::GetDrawStyle(CStockKey* key, int& style) {
     style = 0;
     if (!key) return FALSE;
-    style = tickquote::HasQuoteTable(key->GetSymbolType()) ? 1 : 0;
+    if (!tickquote::HasQuoteTable(key->GetSymbolType())) return TRUE;
+    // The columns are measured afresh on every drawing: they follow the
+    // values shown now, not the widest ever shown.
+    ResetMeasures();
+    style = 1;
     return TRUE;
+}
+
+void CMiniTarvelQuoteWnd::OnDraw(CDC* pDC) {
+    if (!pDC || !IsParentReady()) return;
+    CMTTickQuoteWnd::OnDraw(pDC);
+}
+
+void CMiniTarvelQuoteWnd::OnDataReload() {
+    // The base reloads the values, invalidates and updates the window; the
+    // painting that follows empties the list of painted cells.
+    CMTTickQuoteWnd::OnDataReload();
+    if (GetSafeHwnd()) UpdateWindow();
 }
 
 int CMiniTarvelQuoteWnd::TableRows(int symbolType) {

@@ -45,6 +45,9 @@ BOOL CIndicatorTreePage::OnItemExpanding(CTarvelPageEvent& event) {
     if (m_lastExpanded && m_lastExpanded != item) {
         tree->SetItemImage(m_lastExpanded, 1, 1);
         tarvelpane::CollapseReset(tree, m_lastExpanded);
+        // Its indicators are gone; the placeholder keeps its expand button,
+        // so that the user can open it again.
+        tarvelpane::AddPlaceholder(tree, m_lastExpanded);
     }
     m_lastExpanded = item;
     if (tarvelpane::EventAction(event) != TVE_EXPAND) return TRUE;

@@ -41,6 +41,11 @@ public:
     int GetQuoteAreaHeight(CDC* pDC) override;
     int FitPairColumns(int width, int* widths) override;
     void FillTableBackground(CDC* pDC, const CRect& client, const CRect& clip) override;
+    // While the pane is not ready nothing is painted, not even the
+    // background; otherwise as the mini-trade table.
+    void OnDraw(CDC* pDC) override;
+    // A refresh reloads the values and repaints the table at once.
+    void OnDataReload() override;
 
     // Rows of the table of a symbol type: half the upper count of its row
     // of the layout table, 3 for a type outside 0-41.
@@ -64,6 +69,8 @@ public:
     // above the reference, 29 below it, 27 on it.
     static void PriceLabelColors(int price, int ref, bool upSet, const CString& up, bool downSet,
                                  const CString& down, CString& text, int& textEntry, int& boxEntry);
+    // A refresh reloads the series and repaints the chart at once.
+    void OnDataReload() override;
 
 protected:
     void FillChartBackground(CDC* pDC, const CRect& client, const CRect* plot) override;
