@@ -672,6 +672,7 @@ TEST_F(Basket, TheFloatingDialogPinsHidesAndHandsOrdersToItsBasket) {
     COrder o = BasketStockOrder("588");
     dlg.SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-2), reinterpret_cast<LPARAM>(&o));
     EXPECT_EQ(Grid(dlg.GetBasket(), 0)->GetRowCount(), 1);
+    win32ui::PumpPendingMessages();  // the basket lays itself out from the loop, before any painting
     const std::string folder = PictureFolder();
     EXPECT_TRUE(win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), (folder + "/order-basket.png").c_str()));
 
@@ -679,6 +680,69 @@ TEST_F(Basket, TheFloatingDialogPinsHidesAndHandsOrdersToItsBasket) {
     EXPECT_FALSE(dlg.IsWindowVisible());
     EXPECT_EQ(dlg.GetBasket()->GetPageCount(), 3) << "the basket keeps its pages";
     dlg.DestroyWindow();
+}
+
+// The basket, its order entry, its tab strip and the shown grid fill the
+// floating dialog's client area at the size the dialog is given, and again
+// after the customer resizes it, narrower and wider (pictures of both, in
+// both editions).
+TEST_F(Basket, TheBasketFillsTheFloatingDialogAlsoAfterTheCustomerResizesIt) {
+    const std::string folder = PictureFolder();
+    for (auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
+        sorvik::res::SelectEdition(edition);
+        const std::string tag = edition == sorvik::res::Edition::Simplified ? "-cn" : "";
+        CBucketOrderMgr pictured;
+        CBucketHostDlg dlg(nullptr, nullptr);
+        dlg.SetStore(&pictured);
+        ASSERT_TRUE(dlg.CreateHost(&host_));
+        dlg.SetWindowPos(nullptr, 0, 0, 1100, 420, SWP_NOZORDER | SWP_NOACTIVATE);
+        dlg.ShowWindow(SW_SHOW);
+        COrder o = BasketStockOrder("588");
+        dlg.SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-2), reinterpret_cast<LPARAM>(&o));
+        win32ui::PumpPendingMessages();
+        CDatBucketWnd* basket = dlg.GetBasket();
+        ASSERT_NE(basket, nullptr);
+        const auto expectFilled = [&](const char* when) {
+            SCOPED_TRACE(when);
+            CRect client;
+            dlg.GetClientRect(&client);
+            ASSERT_GT(client.Width(), 0);
+            const auto widthOf = [](CWnd* w) {
+                CRect rc;
+                w->GetWindowRect(&rc);
+                return rc.Width();
+            };
+            CRect rc;
+            basket->GetWindowRect(&rc);
+            dlg.ScreenToClient(&rc);
+            EXPECT_EQ(rc, client) << "the basket fills the client area";
+            ASSERT_NE(basket->GetTradeBar(), nullptr);
+            EXPECT_EQ(widthOf(basket->GetTradeBar()), client.Width()) << "the order entry";
+            EXPECT_EQ(widthOf(&basket->GetTab()), client.Width()) << "the tab strip";
+            CViewTradeM* grid = Grid(basket, 0);
+            ASSERT_NE(grid, nullptr);
+            CRect strip, shown;
+            basket->GetTab().GetWindowRect(&strip);
+            grid->GetWindowRect(&shown);
+            EXPECT_EQ(shown.right, strip.right) << "the grid reaches the right edge";
+            EXPECT_EQ(shown.bottom, strip.bottom) << "and the bottom";
+        };
+        expectFilled("as given");
+        EXPECT_TRUE(win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), (folder + "/order-basket-fill" + tag + ".png").c_str()));
+
+        // The customer's drag of the right edge (the window system sizes the
+        // dialog, which gets its WM_SIZE), narrower and then wider than given.
+        for (int width : {900, 1260}) {
+            SCOPED_TRACE(width);
+            dlg.SetWindowPos(nullptr, 0, 0, width, 420, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            win32ui::PumpPendingMessages();
+            expectFilled("after the resize");
+        }
+        EXPECT_TRUE(
+            win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), (folder + "/order-basket-resized" + tag + ".png").c_str()));
+        dlg.DestroyWindow();
+    }
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
 }
 
 // Pictures of the basket with orders and of its dialogs, in both editions.

@@ -492,6 +492,44 @@ TEST_F(QuickTrade, TheLockButtonCentresTheCurrentPriceAndScrollingUnlocks) {
     EXPECT_FALSE(priceCell(cur)->IsCurPriceMark());
 }
 
+// Home pressed with the keyboard in the ladder, as a trader presses it, with
+// hot keys on and off: each press turns the lock over (the dialog's setting
+// follows) and leaves the current price in the middle of the page, locking
+// from a page scrolled to the top as much as unlocking.
+TEST_F(QuickTrade, HomeInTheLadderTurnsTheLockOverAndCentresTheCurrentPrice) {
+    for (int hotKeys : {0, 1}) {
+        SCOPED_TRACE(hotKeys);
+        QTModeData s;
+        s.SetKeyEnable(hotKeys);
+        s.SetFiveCenter(0);
+        Open(s);
+        ASSERT_FALSE(ladder()->IsLocked());
+        grid()->SetFocus();
+        ASSERT_EQ(::GetFocus(), grid()->GetSafeHwnd());
+        const int n = ladder()->GetRowCount();
+        const int page = grid()->RowsFitting(0, TRUE);
+        ASSERT_GT(n, page + 4) << "a list longer than the page";
+        for (BOOL locks : {TRUE, FALSE, TRUE}) {
+            SCOPED_TRACE(locks);
+            grid()->SetTopRow(0);  // the page away from the current price
+            ASSERT_EQ(grid()->GetTopRowIndex(), 0);
+            ASSERT_TRUE(win32ui::SimulateKey(grid()->GetSafeHwnd(), VK_HOME, true));
+            ASSERT_TRUE(win32ui::SimulateKey(grid()->GetSafeHwnd(), VK_HOME, false));
+            Settle();
+            EXPECT_EQ(ladder()->IsLocked(), locks) << "one press, one turn";
+            EXPECT_EQ(grid()->IsLocked(), locks);
+            EXPECT_EQ(wnd_.GetSettings()->GetFiveCenter(), locks ? 1 : 0);
+            const int cur = ladder()->GetCurPriceRow();
+            EXPECT_EQ(grid()->GetTopRowIndex(), std::clamp(cur - page / 2 + 1, 0, n - page));
+            EXPECT_EQ(::GetFocus(), grid()->GetSafeHwnd()) << "the keyboard stays in the ladder";
+        }
+        // Back to unlocked for the next round.
+        grid()->SendMessage(WM_COMMAND, 25109, 0);
+        Settle();
+        ASSERT_FALSE(ladder()->IsLocked());
+    }
+}
+
 // The last wholly visible row shows the totals over the price it covers: a
 // double click on its bid or ask cell places nothing.
 TEST_F(QuickTrade, ADoubleClickOnTheTotalsRowPlacesNothing) {
