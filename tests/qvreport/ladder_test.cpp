@@ -352,6 +352,32 @@ TEST_F(Ladder, ARightPressFocusesItsRowForTheKeyboardsContextPoint) {
     EXPECT_EQ(std::count(owner.codes.begin(), owner.codes.end(), static_cast<UINT>(NM_RCLICK)), 1);
 }
 
+TEST_F(Ladder, TheContextKeyTellsTheWindowAtTheFocusedRow) {
+    Build(415, 231, 30);
+    CXTPReportRow* row = grid.GetScreenRow(2);
+    CPoint pt = grid.GetCellRect(row, grid.GetColumns()->GetAt(2)).CenterPoint();
+    win32ui::SimulateMouse(grid.m_hWnd, WM_RBUTTONDOWN, pt.x, pt.y, MK_RBUTTON);
+    win32ui::SimulateMouse(grid.m_hWnd, WM_RBUTTONUP, pt.x, pt.y, 0);
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(grid.GetFocusedRow(), row);
+    const auto rclicks = [&] { return std::count(owner.codes.begin(), owner.codes.end(), static_cast<UINT>(NM_RCLICK)); };
+    // The context key, as the keyboard sends it.
+    owner.codes.clear();
+    ASSERT_TRUE(win32ui::SimulateKey(grid.m_hWnd, VK_APPS, true));
+    ASSERT_TRUE(win32ui::SimulateKey(grid.m_hWnd, VK_APPS, false));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(rclicks(), 1);
+    // WM_CONTEXTMENU at (-1, -1) directly (Shift+F10 comes the same way); a
+    // context point of the mouse does not send it again.
+    owner.codes.clear();
+    grid.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(grid.m_hWnd), MAKELPARAM(-1, -1));
+    EXPECT_EQ(rclicks(), 1);
+    CPoint screen = pt;
+    grid.ClientToScreen(&screen);
+    grid.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(grid.m_hWnd), MAKELPARAM(screen.x, screen.y));
+    EXPECT_EQ(rclicks(), 1);
+}
+
 TEST_F(Ladder, PaintingKeepsTheHeaderOneRowHigh) {
     Build(415, 231, 30);
     grid.GetPaintManager()->SetHeaderHeight(35);

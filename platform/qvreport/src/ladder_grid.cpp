@@ -27,6 +27,7 @@ BEGIN_MESSAGE_MAP(CQTDatReportCtrl3, CDatReportCtrl)
     ON_WM_RBUTTONDOWN()
     ON_WM_RBUTTONUP()
     ON_WM_RBUTTONDBLCLK()
+    ON_WM_CONTEXTMENU()
     ON_WM_VSCROLL()
     ON_WM_MOUSEWHEEL()
     ON_WM_SETFOCUS()
@@ -570,16 +571,7 @@ void CQTDatReportCtrl3::OnRButtonUp(UINT nFlags, CPoint point) {
     if (!GetReportRectangle().PtInRect(point)) {
         // Outside the rows only the keyboard's context point counts: the
         // focused row's corner (or the rows' corner without one).
-        if (point.x != -1 || point.y != -1) return;
-        CXTPReportRow* focused = GetFocusedRow();
-        CRect area = GetReportRectangle();
-        CPoint corner = area.TopLeft();
-        if (focused) {
-            CRect rc = focused->GetRect();
-            if (!rc.IsRectEmpty()) corner = rc.TopLeft();
-        }
-        ClientToScreen(&corner);
-        SendMessageToParent(focused, nullptr, nullptr, NM_RCLICK, &corner);
+        if (point.x == -1 && point.y == -1) SendKeyboardContext();
         return;
     }
     CXTPReportHitTestInfo info;
@@ -592,6 +584,31 @@ void CQTDatReportCtrl3::OnRButtonUp(UINT nFlags, CPoint point) {
         ClientToScreen(&screen);
         SendMessageToParent(info.pRow, info.pItem, info.pColumn, NM_RCLICK, &screen);
     }
+}
+
+// The keyboard's context point: the focused row's corner (or the rows'
+// corner without one).
+void CQTDatReportCtrl3::SendKeyboardContext() {
+    CXTPReportRow* focused = GetFocusedRow();
+    CRect area = GetReportRectangle();
+    CPoint corner = area.TopLeft();
+    if (focused) {
+        CRect rc = focused->GetRect();
+        if (!rc.IsRectEmpty()) corner = rc.TopLeft();
+    }
+    ClientToScreen(&corner);
+    SendMessageToParent(focused, nullptr, nullptr, NM_RCLICK, &corner);
+}
+
+// The context key (or Shift+F10) comes as WM_CONTEXTMENU at (-1, -1): it
+// takes the right-button-up rule of that point. Other context points go on
+// as before.
+void CQTDatReportCtrl3::OnContextMenu(CWnd* pWnd, CPoint pos) {
+    if (pos.x != -1 || pos.y != -1) {
+        CDatReportCtrl::OnContextMenu(pWnd, pos);
+        return;
+    }
+    OnRButtonUp(0, pos);
 }
 
 void CQTDatReportCtrl3::OnRButtonDblClk(UINT nFlags, CPoint point) {

@@ -103,6 +103,7 @@ protected:
     void OnRButtonDown(UINT nFlags, CPoint point);
     void OnRButtonUp(UINT nFlags, CPoint point);
     void OnRButtonDblClk(UINT nFlags, CPoint point);
+    void OnContextMenu(CWnd* pWnd, CPoint pos);
     void OnSetFocus(CWnd* pOldWnd);
     void OnPaint();
     LRESULT OnSetFontMsg(WPARAM wParam, LPARAM lParam);
@@ -129,6 +130,7 @@ private:
     void ScrollTo(int nCode, int nTrackPos, int* pOvershoot);
     void PostPrice(int nSide, double dPrice);
     CQTReportItemText* HitCell(CPoint pt, int* pRow, int* pColumn);
+    void SendKeyboardContext();
 
     int m_nRowHeight = 22;
     int m_nLastPainted = -1;
