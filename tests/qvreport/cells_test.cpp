@@ -108,6 +108,12 @@ TEST_F(GridTest, PricePickerStepsByTheTickTable) {
     EXPECT_DOUBLE_EQ(picker.GetValue(11), 99.9);
     EXPECT_DOUBLE_EQ(picker.GetValue(20), 99.0);
     EXPECT_EQ(picker.GetText(9), "100.50");
+    // Emerging-market stocks step by the same table.
+    CDatPricePicker2 emerging(&grid, 7);
+    ASSERT_TRUE(emerging.Fill(nullptr, &cell));
+    ASSERT_EQ(emerging.GetCount(), 21);
+    EXPECT_DOUBLE_EQ(emerging.GetValue(9), 100.5);
+    EXPECT_DOUBLE_EQ(emerging.GetValue(11), 99.9);
     CDatVolPicker vol(&grid, 0, 1);
     ASSERT_TRUE(vol.Fill(nullptr, &cell));
     EXPECT_EQ(vol.GetCount(), 8);

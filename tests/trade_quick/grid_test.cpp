@@ -689,13 +689,15 @@ TEST_F(TradeGrid, EachMarketsGridHasItsOwnColumns) {
         int count;
         int priceNow;
         std::vector<UINT> captions;
+        int volPicker = -1;     // the pickers the grid starts with (-1: not checked)
+        int pricePicker = -1;
     } const cases[] = {
         {"futures", [] { return new CViewTradeMFutOpt; }, 12, 6,
-         {37500, 37508, 37502, 37504, 37515, 38124, 37519, 37512, 37520, 37513, 37514, 37518}},
+         {37500, 37508, 37502, 37504, 37515, 38124, 37519, 37512, 37520, 37513, 37514, 37518}, 2, 2},
         {"emerging", [] { return new CViewTradeMEmerge; }, 12, 7,
-         {37500, 37508, 37502, 37517, 37503, 37504, 37505, 37519, 59107, 37520, 51138, 37518}},
+         {37500, 37508, 37502, 37517, 37503, 37504, 37505, 37519, 59107, 37520, 51138, 37518}, 9, 7},
         {"hong kong", [] { return new CViewTradeMHK; }, 10, 6,
-         {37500, 37508, 37502, 37504, 37579, 37505, 37519, 37553, 37520, 37511}},
+         {37500, 37508, 37502, 37504, 37579, 37505, 37519, 37553, 37520, 37511}, 6, 6},
         {"overseas", [] { return new CViewBRVHKTradeM; }, 18, 8,
          {37500, 37508, 37528, 37502, 37503, 37504, 37510, 37505, 37519, 51194, 51139, 37511, 37522, 37523, 37524,
           37525, 37526, 37527}},
@@ -707,6 +709,14 @@ TEST_F(TradeGrid, EachMarketsGridHasItsOwnColumns) {
         CXTPReportColumns* columns = v->GetGrid().GetColumns();
         ASSERT_EQ(columns->GetCount(), c.count);
         EXPECT_EQ(v->Col(TRADEM_ROLE_PRICE_NOW), c.priceNow);
+        for (auto [role, wanted] : {std::pair{TRADEM_ROLE_VOL, c.volPicker}, std::pair{TRADEM_ROLE_PRICE, c.pricePicker}}) {
+            if (wanted < 0)
+                continue;
+            auto* col = dynamic_cast<CDatReportCol*>(columns->Find(v->Col(role)));
+            ASSERT_NE(col, nullptr) << role;
+            ASSERT_NE(col->GetPicker(), nullptr) << role;
+            EXPECT_EQ(col->GetPicker()->GetType(), wanted) << role;
+        }
         for (int i = 0; i < c.count; ++i) {
             const CString caption = columns->Find(i)->GetCaption();
             EXPECT_EQ(caption, GridText(c.captions[static_cast<size_t>(i)])) << i;
@@ -2667,6 +2677,11 @@ TEST_F(TradeGrid, TheQuantityAndPriceListsAlsoTakeTypedValues) {
             list = grid.GetInplaceList();
             ASSERT_NE(list, nullptr) << "the price cell opens its presets";
             EXPECT_EQ(textOf(list), priceShown);
+            if (dir) {
+                v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                EXPECT_TRUE(win32ui::RenderWindowToPng(
+                    host_.GetSafeHwnd(), (std::string(dir) + "/basket-price-list-" + c.name + "-" + ed + ".png").c_str()));
+            }
             list->ShowDropDown(FALSE);
             keys(list->m_hWnd, "abc");
             enter(list->m_hWnd);

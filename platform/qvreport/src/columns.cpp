@@ -72,6 +72,8 @@ bool RuleOfType(int nType, market::TickRule* rule, int* decimals) {
     case 1: *rule = market::TickRule::Future; *decimals = 0; return true;
     case 2: *rule = market::TickRule::Option; *decimals = 1; return true;
     case 6: *rule = market::TickRule::HongKong; *decimals = 3; return true;
+    // Emerging-market stocks step by the stock tick table.
+    case 7: *rule = market::TickRule::TwStock; *decimals = 2; return true;
     default: return false;
     }
 }

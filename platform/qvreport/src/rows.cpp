@@ -21,6 +21,7 @@ bool RuleOfPickerType(int nType, market::TickRule* rule) {
     case 1: *rule = market::TickRule::Future; return true;
     case 2: *rule = market::TickRule::Option; return true;
     case 6: *rule = market::TickRule::HongKong; return true;
+    case 7: *rule = market::TickRule::TwStock; return true;   // emerging-market stocks
     default: return false;
     }
 }

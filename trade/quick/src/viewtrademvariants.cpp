@@ -617,6 +617,17 @@ BOOL CViewTradeMEmerge::AddOrders(const std::vector<CBucketOrder*>& orders) {
     return all;
 }
 
+BOOL CViewTradeMEmerge::CreateColumns() {
+    if (!CViewTradeM::CreateColumns())
+        return FALSE;
+    CXTPReportColumns* columns = GetGrid().GetColumns();
+    if (auto* vol = dynamic_cast<CDatReportCol*>(columns->Find(Col(TRADEM_ROLE_VOL))))
+        vol->SetPicker(new CDatVolPicker(&GetGrid(), 9, 1), TRUE);
+    if (auto* price = dynamic_cast<CDatReportCol*>(columns->Find(Col(TRADEM_ROLE_PRICE))))
+        price->SetPicker(new CDatPricePicker2(&GetGrid(), 7), TRUE);
+    return TRUE;
+}
+
 void CViewTradeMEmerge::SetViewData(DWORD dwViewData) {
     CViewTrade::SetViewData(dwViewData);
     // Emerging-market orders take no market price: the button goes (before

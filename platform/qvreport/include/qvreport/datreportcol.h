@@ -62,7 +62,7 @@ protected:
 
 // Prices: ten valid prices above and below the cell's price, by the tick
 // table of the picker type (0 Taiwan stocks, 1 futures, 2 options, 6 Hong Kong
-// stocks).
+// stocks, 7 emerging-market stocks).
 class CDatPricePicker2 : public CDatPicker {
 public:
     CDatPricePicker2(CDatReportCtrl* pGrid, int nType, int nFlag = 0) : CDatPicker(pGrid, nType, nFlag) {}

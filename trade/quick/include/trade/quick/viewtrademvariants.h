@@ -118,6 +118,9 @@ public:
     const TradeMPlan& Plan() const override;
     BOOL AddOrders(const std::vector<CBucketOrder*>& orders) override;
     void SetViewData(DWORD dwViewData) override;
+    // The volume column offers emerging-market share counts (picker 9) and
+    // the price column emerging-market prices (picker 7) from the start.
+    BOOL CreateColumns() override;
 
 protected:
     BOOL CommitCell(CTradeMRec* pRow, int role, LRESULT* pResult) override;
