@@ -104,6 +104,13 @@ BOOL CUserForm::OnInitDialog() {
     return TRUE;
 }
 
+BOOL CUserForm::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg && m_hWnd && pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE) &&
+        (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd)))
+        return ::IsDialogMessage(m_hWnd, pMsg);
+    return CXTResizeDialog::PreTranslateMessage(pMsg);
+}
+
 // ------------------------------------------------------------ CSizedListCtrl
 
 IMPLEMENT_DYNAMIC(CSizedListCtrl, CXTListCtrl)

@@ -485,6 +485,32 @@ TEST_F(UserCenter, TheMouseChoosesTabsAndCategoriesButNotVersionNotes) {
     EXPECT_EQ(center->GetCurrentPage(), 1);
 }
 
+// Enter and Esc typed on a page's list, as the keyboard gives them, leave the
+// page and the user centre open; typed on the centre's own button, Esc hides it.
+TEST_F(UserCenter, EnterAndEscapeOnAPageKeepThePageAndTheCentreOpen) {
+    ASSERT_TRUE(mgr->ShowModelessDialog(center, kUserCenterTemplate));
+    CSizedListCtrl* lists[] = {&static_cast<CUserAuthDlg*>(center->GetPage(0))->GetList(),
+                               &center->GetVersionPage()->GetList()};
+    const int pages[] = {0, 2};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(center->SelectPage(pages[i]));
+        CSizedListCtrl* list = lists[i];
+        ASSERT_NE(list->GetSafeHwnd(), nullptr) << pages[i];
+        ::SetFocus(list->GetSafeHwnd());
+        for (UINT vk : {UINT(VK_RETURN), UINT(VK_ESCAPE)}) {
+            ASSERT_TRUE(sorvik::test::PressKey(vk)) << pages[i];
+            EXPECT_TRUE(center->IsWindowVisible()) << "page " << pages[i] << " key " << vk;
+            EXPECT_TRUE(center->GetPage(pages[i])->IsWindowVisible()) << "page " << pages[i] << " key " << vk;
+        }
+    }
+    // Outside the pages the keys stay the centre's: Esc on its close button hides it.
+    CWnd* close = center->GetDlgItem(IDOK);
+    ASSERT_NE(close, nullptr);
+    ::SetFocus(close->GetSafeHwnd());
+    ASSERT_TRUE(sorvik::test::PressKey(VK_ESCAPE));
+    EXPECT_FALSE(center->IsWindowVisible());
+}
+
 TEST_F(UserCenter, ColumnHeaderClicksSortUpThenDownAndUpAgainOnAnotherColumn) {
     ASSERT_TRUE(mgr->ShowModelessDialog(center, kUserCenterTemplate));
     CSizedListCtrl& list = center->GetVersionPage()->GetList();

@@ -46,6 +46,10 @@ public:
     void OnOK() override {}
     void OnCancel() override {}
     virtual void Refresh() {}
+    // Enter and Esc typed in the page are the page's own (its buttons, its
+    // OK and Cancel), never the hosting dialog's, though the page is a
+    // nested control of that dialog for the Tab key.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
     void DoDataExchange(CDataExchange*) override {}

@@ -4,8 +4,8 @@
 // of the trade library's chains, each marked buy ('B') or sell ('S').
 //
 // CRuleBase holds what every rule shares: the three symbols it watches (the
-// option target, e.g. "TXO", and the symbols of the first and second expiry
-// month, e.g. the index futures "TX00.TF" and "TX01.TF"), its own leg set,
+// option target, e.g. "TXO00.TF", and the symbols of the first and second
+// expiry month, e.g. the index futures "FITX*1.TF" and "FITX*2.TF"), its own leg set,
 // the frames of Build and ListCandidates, the search primitives the rules
 // pick contracts with and the quote operations the wizard pages use. Each
 // rule is a run-time class creatable by its name; the base builds nothing.
