@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -211,6 +212,68 @@ TEST_F(SidePane, ListPageShowsGroupsOfTheThirdKind) {
     ASSERT_TRUE(dialog.SelectPage(CTarvelPaneDlg::kPageSymbol));
     for (HTREEITEM at = Tree().GetRootItem(); at; at = Tree().GetNextSiblingItem(at))
         EXPECT_FALSE(Tree().GetItemData(at) & 0x80000000u);
+}
+
+// What the symbol library and the session announce: a refresh of one market
+// group by its code (an unknown code changes nothing), and the user lists
+// changing, after which the root opens again down to the list last opened.
+TEST_F(SidePane, SymbolPageFollowsGroupAndListNotices) {
+    ASSERT_TRUE(dialog.SelectPage(CTarvelPaneDlg::kPageSymbol));
+    auto* page = static_cast<CSymbolTreePage*>(dialog.GetPage(CTarvelPaneDlg::kPageSymbol));
+    HTREEITEM market = nullptr;
+    for (HTREEITEM at = Tree().GetRootItem(); at && !market; at = Tree().GetNextSiblingItem(at))
+        if (!page->IsRootItem(&Tree(), at)) market = at;
+    ASSERT_NE(market, nullptr);
+    ASSERT_FALSE(page->m_groups[0].empty());
+    const GroupInfo stored = page->m_groups[0][Tree().GetItemData(market)];
+    Open(market);
+    ASSERT_GT(ChildTexts(Tree(), market).size(), 1u);
+
+    struct Notice {
+        int16_t kind;
+        char code[30];
+    };
+    Notice unknown{1, "NO-SUCH-GROUP"};
+    dialog.SendMessage(CTarvelPaneDlg::kMsgQuoteNotify, 14, reinterpret_cast<LPARAM>(&unknown));
+    EXPECT_GT(ChildTexts(Tree(), market).size(), 1u) << "an unknown code touches no item";
+    Notice known{1, {}};
+    std::strncpy(known.code, stored.id, sizeof known.code - 1);
+    Tree().SetItemText(market, "stale");
+    dialog.SendMessage(CTarvelPaneDlg::kMsgQuoteNotify, 14, reinterpret_cast<LPARAM>(&known));
+    EXPECT_STREQ(Tree().GetItemText(market), stored.caption);
+    const std::vector<std::string> after = ChildTexts(Tree(), market);
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after.back().empty(), stored.hasSubGroups != 0) << "the first child gives way to an expand placeholder";
+    EXPECT_EQ(std::string(Tree().GetItemText(Tree().GetRootItem()).GetString()), Text(tarvelpane::kStrUserListRoot))
+        << "the list root is no group";
+
+    // The markets reloaded: the list roots stay in front of them.
+    const std::vector<std::string> before = ChildTexts(Tree(), nullptr);
+    dialog.SendMessage(CTarvelPaneDlg::kMsgQuoteNotify, 13, reinterpret_cast<LPARAM>(&known));
+    EXPECT_EQ(ChildTexts(Tree(), nullptr), before);
+
+    HTREEITEM root = Tree().GetRootItem();
+    Open(root);
+    Open(Find(Tree(), root, "Mine"));
+    std::vector<char> event(512, 0);
+    const int32_t listsChanged = 4;
+    std::memcpy(event.data(), &listsChanged, sizeof listsChanged);
+    dialog.SendMessage(CTarvelPaneDlg::kMsgSessionNotify, 3, reinterpret_cast<LPARAM>(event.data()));
+    root = Tree().GetRootItem();
+    ASSERT_EQ(std::string(Tree().GetItemText(root).GetString()), Text(tarvelpane::kStrUserListRoot));
+    HTREEITEM mine = Find(Tree(), root, "Mine");
+    ASSERT_NE(mine, nullptr) << "the root is open again";
+    EXPECT_EQ(ChildTexts(Tree(), mine).size(), 2u) << "and so is the list last opened";
+
+    // Logged in again: the tree is built anew.
+    const int32_t connState = 18;
+    std::memcpy(event.data(), &connState, sizeof connState);
+    std::strcpy(event.data() + 76, "2 TS");
+    dialog.SendMessage(CTarvelPaneDlg::kMsgSessionNotify, 3, reinterpret_cast<LPARAM>(event.data()));
+    root = Tree().GetRootItem();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(Tree().GetItemState(root, TVIS_EXPANDED) & TVIS_EXPANDED, 0u);
+    EXPECT_EQ(ChildTexts(Tree(), root).size(), 1u) << "only the placeholder";
 }
 
 // The rows are 5 pixels taller than the dialog's font (an even height, as

@@ -514,15 +514,24 @@ void CSymbolListPageBase::RebuildGroups(CTreeCtrl* tree, int kind) {
     if (!LoadGroups(kind)) return;
     tree->SetRedraw(FALSE);
     const DWORD_PTR bit = kind == 3 ? kKind3Bit : 0;
+    // The two list roots carry 0 like the first group: they stay, and the
+    // first kind's groups go back in after them.
+    HTREEITEM lastRoot = nullptr;
     HTREEITEM at = tree->GetRootItem();
     while (at) {
         HTREEITEM next = tree->GetNextSiblingItem(at);
-        if ((tree->GetItemData(at) & kKind3Bit) == bit) tree->DeleteItem(at);
+        if (IsRootItem(tree, at)) lastRoot = at;
+        else if ((tree->GetItemData(at) & kKind3Bit) == bit) tree->DeleteItem(at);
         at = next;
     }
-    HTREEITEM first = tree->GetRootItem();
-    const BOOL before = kind == 1 && first && (tree->GetItemData(first) & kKind3Bit);
-    InsertGroups(tree, kind, before ? TVI_FIRST : TVI_LAST);
+    HTREEITEM after = TVI_LAST;
+    if (kind == 1 && lastRoot) {
+        after = lastRoot;
+    } else {
+        HTREEITEM first = tree->GetRootItem();
+        if (kind == 1 && first && (tree->GetItemData(first) & kKind3Bit)) after = TVI_FIRST;
+    }
+    InsertGroups(tree, kind, after);
     tree->SetRedraw(TRUE);
     tree->Invalidate();
 }
@@ -533,6 +542,7 @@ void CSymbolListPageBase::RefreshGroup(CTreeCtrl* tree, int kind, const char* co
     const DWORD_PTR bit = kind == 3 ? kKind3Bit : 0;
     tree->SetRedraw(FALSE);
     for (HTREEITEM at = tree->GetRootItem(); at; at = tree->GetNextSiblingItem(at)) {
+        if (IsRootItem(tree, at)) continue;   // the list roots carry 0 like the first group
         const DWORD_PTR data = tree->GetItemData(at);
         const size_t index = static_cast<size_t>(data & ~kKind3Bit);
         if ((data & kKind3Bit) != bit || index >= groups.size() || std::strcmp(groups[index].id, code) != 0) continue;
