@@ -165,10 +165,14 @@ TEST_P(SidePanePicture, FrameWithThePaneDockedAndFloating) {
     frame->RecalcLayout();
     dialog.SelectPage(CTarvelPaneDlg::kPageSymbol);
     CTarvelPaneTreeCtrl& tree = dialog.GetTree();
+    // The markets reloaded by the quote service keep the list roots in front.
+    const int16_t marketKind = 1;
+    dialog.SendMessage(CTarvelPaneDlg::kMsgQuoteNotify, 13, reinterpret_cast<LPARAM>(&marketKind));
     HTREEITEM market = nullptr;
     CString userRoot, systemRoot;
     userRoot.LoadString(tarvelpane::kStrUserListRoot);
     systemRoot.LoadString(tarvelpane::kStrSystemListRoot);
+    EXPECT_EQ(tree.GetItemText(tree.GetRootItem()), userRoot);
     for (HTREEITEM at = tree.GetRootItem(); at && !market; at = tree.GetNextSiblingItem(at))
         if (tree.GetItemText(at) != userRoot && tree.GetItemText(at) != systemRoot) market = at;
     if (market) tree.ExpandWithNotify(market, TVE_EXPAND);
