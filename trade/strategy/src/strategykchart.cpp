@@ -772,7 +772,7 @@ int CStrategyKChart::OnCreateChart() {
     // The button's picture, and another while the mouse is over it.
     if (!m_freqPictures.Load(kButtonBitmap, kButtonActiveBitmap)) return -1;
     m_freqPictures.Apply(m_btnFreq);
-    m_btnFreq.SetDisplayStyle(2, FALSE);
+    m_btnFreq.SetDisplayStyle(2, TRUE);
     m_btnFreq.SetNoFocus(TRUE);
     CStockMgr2* mgr = StockMgr();
     if (!mgr || !mgr->AddNotifyWnd(m_hWnd)) return -1;
