@@ -27,6 +27,7 @@
 #include "../support/count_allocations.h"
 #include "../quote/day_stream.h"
 #include "sim/quotemarket.h"
+#include "../support/relay_counters.h"
 
 #include <chrono>
 #include <string>
@@ -49,10 +50,6 @@ LRESULT CALLBACK PaneProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 LRESULT CALLBACK BareProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_QUOTE_NOTIFY) return 0;
     return DefWindowProc(h, msg, wp, lp);
-}
-
-double SecondsSince(const std::chrono::steady_clock::time_point& from) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
 void BM_QuoteThroughStockMgr(benchmark::State& state) {
@@ -147,24 +144,18 @@ void BM_QuoteThroughStockMgr(benchmark::State& state) {
         const auto t0 = std::chrono::steady_clock::now();
         for (const bench::DayStream::Record& r : stream)
             benchmark::DoNotOptimize(RelayToStockMgr(WM_QUOTE_NOTIFY, static_cast<WPARAM>(r.code), reinterpret_cast<LPARAM>(r.bytes.data())));
-        relayTime += SecondsSince(t0);
+        relayTime += bench::SecondsSince(t0);
         allocs += g_allocs.load() - before;
         notifications += static_cast<long long>(stream.size());
         state.PauseTiming();
         const auto t1 = std::chrono::steady_clock::now();
         for (const bench::DayStream::Record& r : stream)
             bareMgr->SendNotifyWndMsg(WM_QUOTE_NOTIFY, static_cast<WPARAM>(r.code), reinterpret_cast<LPARAM>(r.bytes.data()));
-        bareTime += SecondsSince(t1);
+        bareTime += bench::SecondsSince(t1);
         state.ResumeTiming();
     }
-    const double n = static_cast<double>(std::max(1LL, notifications));
-    state.counters["notifications"] = static_cast<double>(notifications);
-    state.counters["us_per_notification"] = relayTime * 1e6 / n;
-    state.counters["bare_us_per_notification"] = bareTime * 1e6 / n;
-    state.counters["ratio"] = bareTime > 0 ? relayTime / bareTime : 0;
-    state.counters["target"] = 4.0;
-    state.counters["allocs_per_notification"] = static_cast<double>(allocs) / n;
-    state.counters["matches_per_notification"] = static_cast<double>(g_matched) / n;
+    bench::SetRelayCounters(state, relayTime, bareTime, allocs, notifications);
+    state.counters["matches_per_notification"] = static_cast<double>(g_matched) / static_cast<double>(std::max(1LL, notifications));
     VDSetNotifyCallback(nullptr, nullptr);
 
     for (HWND h : panes) {

@@ -24,6 +24,7 @@
 #include "../support/count_allocations.h"
 #include "sim/quotemarket.h"
 #include "day_stream.h"
+#include "../support/relay_counters.h"
 
 namespace {
 
@@ -254,10 +255,6 @@ struct Relay {
     }
 };
 
-double SecondsSince(const std::chrono::steady_clock::time_point& from) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-}
-
 // Quote notifications relayed by the stock manager to 200 windows, each with a
 // pool of 20 keys among 60 subscribed stocks, added to the manager for its
 // window (so a symbol's notification goes to the windows holding it): the service's notifications of a
@@ -293,22 +290,16 @@ void BM_NotifyFanOut200(benchmark::State& state) {
         const long long before = g_allocs.load();
         const auto t0 = std::chrono::steady_clock::now();
         panes.Send(stream);
-        paneTime += SecondsSince(t0);
+        paneTime += bench::SecondsSince(t0);
         allocs += g_allocs.load() - before;
         notifications += static_cast<long long>(stream.size());
         state.PauseTiming();
         const auto t1 = std::chrono::steady_clock::now();
         bare.Send(stream);
-        bareTime += SecondsSince(t1);
+        bareTime += bench::SecondsSince(t1);
         state.ResumeTiming();
     }
-    const double n = static_cast<double>(std::max(1LL, notifications));
-    state.counters["notifications"] = static_cast<double>(notifications);
-    state.counters["us_per_notification"] = paneTime * 1e6 / n;
-    state.counters["bare_us_per_notification"] = bareTime * 1e6 / n;
-    state.counters["ratio"] = bareTime > 0 ? paneTime / bareTime : 0;
-    state.counters["target"] = 4.0;
-    state.counters["allocs_per_notification"] = static_cast<double>(allocs) / n;
+    bench::SetRelayCounters(state, paneTime, bareTime, allocs, notifications);
     long long seen = 0;
     for (auto& l : rig.listeners) seen += l->seen;
     state.counters["prices_seen"] = static_cast<double>(seen);

@@ -40,6 +40,7 @@
 #include "sim/quotemarket.h"
 #include "day_stream.h"
 #include "../support/pane_scheme.h"
+#include "../support/relay_counters.h"
 
 namespace {
 
@@ -51,10 +52,6 @@ constexpr int kSymbols = 60;
 LRESULT CALLBACK BareProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_QUOTE_NOTIFY) return 0;
     return DefWindowProc(h, msg, wp, lp);
-}
-
-double SecondsSince(const std::chrono::steady_clock::time_point& from) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
 struct PaneRig {
@@ -166,24 +163,18 @@ void BM_NotifyFanOutKChartPanes(benchmark::State& state) {
         const long long before = g_allocs.load();
         const auto t0 = std::chrono::steady_clock::now();
         rig.Send(rig.panesMgr);
-        paneTime += SecondsSince(t0);
+        paneTime += bench::SecondsSince(t0);
         allocs += g_allocs.load() - before;
         notifications += static_cast<long long>(rig.stream.size());
         state.PauseTiming();
         const auto t1 = std::chrono::steady_clock::now();
         rig.Send(rig.bareMgr);
-        bareTime += SecondsSince(t1);
+        bareTime += bench::SecondsSince(t1);
         state.ResumeTiming();
     }
-    const double n = static_cast<double>(std::max(1LL, notifications));
     state.counters["panes"] = static_cast<double>(rig.panes.size());
     state.counters["panes_with_pool"] = static_cast<double>(rig.BoundPanes());
-    state.counters["notifications"] = static_cast<double>(notifications);
-    state.counters["us_per_notification"] = paneTime * 1e6 / n;
-    state.counters["bare_us_per_notification"] = bareTime * 1e6 / n;
-    state.counters["ratio"] = bareTime > 0 ? paneTime / bareTime : 0;
-    state.counters["target"] = 4.0;
-    state.counters["allocs_per_notification"] = static_cast<double>(allocs) / n;
+    bench::SetRelayCounters(state, paneTime, bareTime, allocs, notifications);
 }
 // The whole day: 09:00 to 13:30 (16,200 seconds, the open taken before).
 BENCHMARK(BM_NotifyFanOutKChartPanes)->ArgName("pools")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(16199);
