@@ -248,49 +248,50 @@ void CQTDatReportCtrl3::DrawRows(CDC* pDC, CRect& rcRows) {
         pDC->RestoreDC(saved);
         return;
     }
-    // Whole rows from the top row; the space left (or the visible part of
-    // the cut row) is shared among them so that they fill the area exactly.
-    std::vector<std::pair<CXTPReportRow*, int>> drawn;
-    int top = GetTopRowIndex();
-    int y = rcRows.top;
-    int leftover = -1;
-    for (int i = top; i < rows->GetCount(); ++i) {
-        CXTPReportRow* row = rows->GetAt(i);
-        int h = row->GetHeight(pDC, rcRows.Width());
-        if (y + h > rcRows.bottom) {
-            leftover = rcRows.bottom - y;
-            break;
-        }
-        drawn.push_back({row, h});
-        y += h;
-    }
-    if (leftover < 0) leftover = rcRows.bottom - y;
-    if (drawn.empty()) {
+    const auto placed = PlaceScreenRows(pDC, rcRows, IsLocked() != FALSE);
+    for (const auto& [row, rc] : placed) row->Draw(pDC, rc, GetHScrollPos());
+    if (placed.empty()) {
         pDC->RestoreDC(saved);
         return;
     }
-    // A locked ladder keeps the highest price (record 0) in the first place
-    // and the lowest (count - 2) two places above the cut row.
-    bool cut = top + static_cast<int>(drawn.size()) < rows->GetCount();
-    if (IsLocked() && rows->GetCount() >= 2) {
-        int h0 = drawn[0].second;
-        drawn[0] = {rows->GetAt(0), h0};
-        int slot = static_cast<int>(drawn.size()) - 2;
-        if (cut && slot > 0) drawn[static_cast<size_t>(slot)] = {rows->GetAt(rows->GetCount() - 2), drawn[static_cast<size_t>(slot)].second};
+    m_nLastPainted = GetTopRowIndex() + static_cast<int>(placed.size()) - 1;
+    pDC->RestoreDC(saved);
+}
+
+std::vector<std::pair<CXTPReportRow*, CRect>> CQTDatReportCtrl3::PlaceScreenRows(CDC* pDC, const CRect& area, bool locked) {
+    CXTPReportRows* rows = GetRows();
+    const int n = rows->GetCount();
+    std::vector<std::pair<CXTPReportRow*, int>> drawn;
+    const int top = GetTopRowIndex();
+    int y = area.top;
+    for (int i = top; i < n; ++i) {
+        CXTPReportRow* row = rows->GetAt(i);
+        const int h = row->GetHeight(pDC, area.Width());
+        if (y + h > area.bottom) break;
+        drawn.push_back({row, h});
+        y += h;
     }
-    int extra = leftover / static_cast<int>(drawn.size());
-    y = rcRows.top;
+    std::vector<std::pair<CXTPReportRow*, CRect>> placed;
+    if (drawn.empty()) return placed;
+    m_arrScreenRows.clear();
+    const int leftover = area.bottom - y;
+    const bool cut = top + static_cast<int>(drawn.size()) < n;
+    if (locked && n >= 2) {
+        drawn[0].first = rows->GetAt(0);
+        const int slot = static_cast<int>(drawn.size()) - 2;
+        if (cut && slot > 0) drawn[static_cast<size_t>(slot)].first = rows->GetAt(n - 2);
+    }
+    const int extra = leftover / static_cast<int>(drawn.size());
+    y = area.top;
     for (size_t k = 0; k < drawn.size(); ++k) {
-        CXTPReportRow* row = drawn[k].first;
-        CRect rc(rcRows.left, y, rcRows.right, y + drawn[k].second + extra);
-        if (k + 1 == drawn.size()) rc.bottom = rcRows.bottom;
-        if (auto* dr = dynamic_cast<CDatReportRow*>(row)) dr->SetRect(rc);
-        m_arrScreenRows.push_back(row);
-        row->Draw(pDC, rc, GetHScrollPos());
+        CRect rc(area.left, y, area.right, y + drawn[k].second + extra);
+        if (k + 1 == drawn.size()) rc.bottom = area.bottom;
+        if (auto* dr = dynamic_cast<CDatReportRow*>(drawn[k].first)) dr->SetRect(rc);
+        m_arrScreenRows.push_back(drawn[k].first);
+        placed.push_back({drawn[k].first, rc});
         y = rc.bottom;
     }
-    m_nLastPainted = top + static_cast<int>(drawn.size()) - 1;
-    pDC->RestoreDC(saved);
+    return placed;
 }
 
 // ---------------------------------------------------------------------------

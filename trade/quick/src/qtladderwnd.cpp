@@ -10,7 +10,6 @@
 #include "kit/xtpreportrecord.h"
 #include "qvreport/customheader.h"
 #include "qvreport/datreportcol.h"
-#include "qvreport/datreportctrl.h"
 #include "qvlog/qvlogmgr.h"
 #include "qvstock/stockkey.h"
 #include "qvtrade/order.h"
@@ -23,7 +22,6 @@
 #include <cmath>
 #include <memory>
 #include <new>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -164,33 +162,9 @@ public:
     void AdjustLayout() override {
         CQTDatReportCtrl3::AdjustLayout();
         if (!GetSafeHwnd() || !m_owner->IsLocked()) return;
-        CXTPReportRows* rows = GetRows();
-        const int n = rows->GetCount();
         const CRect area = GetReportRectangle();
-        if (n < 2 || area.IsRectEmpty()) return;
-        std::vector<std::pair<CXTPReportRow*, int>> drawn;
-        const int top = GetTopRowIndex();
-        int y = area.top;
-        for (int i = top; i < n; ++i) {
-            const int h = rows->GetAt(i)->GetHeight(nullptr, area.Width());
-            if (y + h > area.bottom) break;
-            drawn.push_back({rows->GetAt(i), h});
-            y += h;
-        }
-        if (drawn.empty()) return;
-        drawn[0].first = rows->GetAt(0);
-        const int slot = static_cast<int>(drawn.size()) - 2;
-        if (top + static_cast<int>(drawn.size()) < n && slot > 0) drawn[static_cast<size_t>(slot)].first = rows->GetAt(n - 2);
-        const int extra = (area.bottom - y) / static_cast<int>(drawn.size());
-        m_arrScreenRows.clear();
-        y = area.top;
-        for (size_t k = 0; k < drawn.size(); ++k) {
-            CRect rc(area.left, y, area.right, y + drawn[k].second + extra);
-            if (k + 1 == drawn.size()) rc.bottom = area.bottom;
-            if (auto* row = dynamic_cast<CDatReportRow*>(drawn[k].first)) row->SetRect(rc);
-            m_arrScreenRows.push_back(drawn[k].first);
-            y = rc.bottom;
-        }
+        if (GetRows()->GetCount() < 2 || area.IsRectEmpty()) return;
+        PlaceScreenRows(nullptr, area, true);
     }
 
 protected:

@@ -9,6 +9,7 @@
 #include "qvreport/paintmgr.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CXTButton;
@@ -94,6 +95,14 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
+    // Places the whole rows from the top row in `area` (the space left, or
+    // the visible part of the cut row, shared among them so that they fill
+    // it exactly), a locked ladder keeping the highest price (record 0) in
+    // the first place and the lowest (count - 2) two places above the cut
+    // row; sets each row's rectangle and the rows on screen, and returns
+    // them with their rectangles in their places (none without rows).
+    std::vector<std::pair<CXTPReportRow*, CRect>> PlaceScreenRows(CDC* pDC, const CRect& area, bool locked);
+
     void OnSize(UINT nType, int cx, int cy);
     void OnMouseMove(UINT nFlags, CPoint point);
     void OnMouseLeave();
