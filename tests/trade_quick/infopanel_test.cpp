@@ -655,6 +655,38 @@ TEST_F(QuickPanelWindow, HotKeysOffAgainBringBackTheSpreadOrderPageOneShows) {
     EXPECT_EQ(wnd_.GetSettings()->GetStoredSpreadOrder(), 1);
 }
 
+// The hot-key page's defaults with hot keys already off leave a spread order
+// ticked on page 1 (and not yet saved) as it is; with hot keys on they bring
+// back the value from before.
+TEST_F(QuickPanelWindow, HotKeyDefaultsKeepTheSpreadOrderPageOneShows) {
+    struct Case {
+        int keysAtStart;
+        int spreadAtStart;
+        BOOL tickOnPageOne;
+        int savedSpread;
+    };
+    for (const Case c : {Case{0, 0, TRUE, 1}, Case{1, 1, FALSE, 1}, Case{1, 0, FALSE, 0}}) {
+        SCOPED_TRACE(testing::Message() << "keys " << c.keysAtStart << " spread " << c.spreadAtStart);
+        QTModeData s = *wnd_.GetSettings();
+        s.SetSpreadOrder(c.spreadAtStart);
+        s.SetKeyEnable(c.keysAtStart);
+        wnd_.ApplySettings(&s, 0);
+        const int r = RunSheet([&](CQTSettingDlg& sheet, HWND dlg) {
+            HWND one = Page(sheet, 0);
+            if (c.tickOnPageOne) win32ui::ClickDlgItem(one, 1200);
+            HWND two = Page(sheet, 1);
+            win32ui::ClickDlgItem(two, 1101);   // defaults: hot keys off
+            EXPECT_EQ(::IsDlgButtonChecked(one, 1200), c.savedSpread ? BST_CHECKED : BST_UNCHECKED);
+            EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(one, 1200)));
+            EXPECT_EQ(::IsWindowEnabled(::GetDlgItem(one, 1275)) != FALSE, c.savedSpread != 0);
+            win32ui::ClickDlgItem(dlg, IDOK);
+        });
+        EXPECT_EQ(r, IDOK);
+        EXPECT_EQ(wnd_.GetSettings()->GetKeyEnable(), 0);
+        EXPECT_EQ(wnd_.GetSettings()->GetStoredSpreadOrder(), c.savedSpread);
+    }
+}
+
 TEST_F(QuickPanelWindow, CancellingTheConfirmationLeavesItOffAndDefaultsTouchOnlyThePage) {
     QTModeData s = *wnd_.GetSettings();
     s.SetLockFlag(0);

@@ -379,13 +379,16 @@ void CQTModePP_2::OnEnableCheck() {
 void CQTModePP_2::UncheckedPath() {
     QTModeData* s = Settings();
     auto* sheet = dynamic_cast<CQTSettingDlg*>(GetSheet());
+    // With hot keys already off (the defaults button) page 1's spread order
+    // was never put aside: the customer's choice there stands.
+    const BOOL wasOn = m_nKeyEnable != 0;
     m_nKeyEnable = 0;
     if (s) {
         s->SetKeyEnable(0);
         s->SetSpreadOrder(m_nRememberedSpread);
     }
     if (sheet) {
-        sheet->Page1().SetSpreadOrderField(m_nRememberedSpread);
+        if (wasOn) sheet->Page1().SetSpreadOrderField(m_nRememberedSpread);
         sheet->Page1().EnableSpreadControls(TRUE);
     }
 }
