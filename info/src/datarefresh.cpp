@@ -121,7 +121,17 @@ CDataRefreshPage::~CDataRefreshPage() {
         VDFree(m_pExchanges);
 }
 
-BOOL CDataRefreshPage::CreatePage(CWnd* pParent) { return CDialog::Create(kDataRefreshPageTemplate, pParent); }
+BOOL CDataRefreshPage::CreatePage(CWnd* pParent) {
+    if (!CDialog::Create(kDataRefreshPageTemplate, pParent))
+        return FALSE;
+    // A page that ended in its initialisation (its list could not be filled)
+    // is not made.
+    if (IsEnded()) {
+        DestroyWindow();
+        return FALSE;
+    }
+    return TRUE;
+}
 
 BOOL CDataRefreshPage::OnInitDialog() {
     CDialog::OnInitDialog();

@@ -299,6 +299,35 @@ TEST_F(DataRefresh, NothingTickedAsksForATickAndStartsNothing) {
     }
 }
 
+// Without the quote service's exchanges the exchange page cannot be filled:
+// the dialog does not open, and no page is left behind.
+TEST_F(DataRefresh, AnExchangePageThatCannotBeFilledKeepsTheDialogClosed) {
+    VDFini();
+    void* list = nullptr;
+    int count = 0;
+    ASSERT_FALSE(VDGetExch(&list, &count, 1)) << "no exchanges while the quote data are closed";
+    std::vector<UINT> shown;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        shown.push_back(e.templateId);
+        win32ui::ClickDlgItem(e.hDlg, IDOK);
+    });
+    CDataRefreshDlg dlg(nullptr);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(shown.empty());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(dlg.GetPage(i), nullptr) << i;
+    // The settings page alone is made as before.
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr));
+    CDataRefreshPage settings(CDataRefreshPage::kSettings), symbols(CDataRefreshPage::kSymbols);
+    EXPECT_TRUE(settings.CreatePage(&host));
+    EXPECT_FALSE(symbols.CreatePage(&host));
+    EXPECT_EQ(symbols.GetSafeHwnd(), nullptr);
+    settings.DestroyWindow();
+    host.DestroyWindow();
+    ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+    ASSERT_TRUE(VDInitData("", "test", "TW"));
+}
+
 TEST_F(DataRefresh, SelectAllTicksEveryItem) {
     CDataRefreshDlg dlg(nullptr);
     Seen seen;

@@ -50,6 +50,8 @@ public:
     explicit CDataRefreshPage(int kind);
     ~CDataRefreshPage() override;
 
+    // FALSE when the page could not be made or its list not filled (the
+    // exchange page without the quote service's exchanges).
     BOOL CreatePage(CWnd* pParent);
     BOOL OnInitDialog() override;
 
