@@ -917,3 +917,109 @@ TEST_F(StrategyTrack, TheEditButtonAsksWhetherAZeroStrategyGoes) {
     EXPECT_NE(history_.FindByKey(futuresKey_), nullptr);
     EXPECT_EQ(AnalysisLegs(), 1) << "the futures strategy alone";
 }
+
+// A detail window too low for its title band leaves the tree no room; grown
+// again, the tree takes the room between the title and the total bands.
+TEST_F(StrategyTrack, ADetailWindowTooLowForItsTitleLeavesTheTreeNoRoomUntilItGrows) {
+    CStrategyTrackDetail* detail = view_->GetDetailWnd();
+    CDatReportCtrl* tree = view_->GetReport();
+    ASSERT_TRUE(detail && detail->GetSafeHwnd() && tree && tree->GetSafeHwnd());
+    CRect was;
+    detail->GetWindowRect(&was);
+    view_->ScreenToClient(&was);
+    auto resize = [&](int cx, int cy) {
+        detail->SetWindowPos(nullptr, was.left, was.top, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
+        win32ui::PumpPendingMessages();
+    };
+    auto treeSize = [&] {
+        CRect rc;
+        tree->GetWindowRect(&rc);
+        return rc.Size();
+    };
+    resize(400, 8);
+    EXPECT_TRUE(detail->GetTreeRect().IsRectEmpty());
+    EXPECT_EQ(treeSize(), CSize(0, 0));
+
+    resize(400, 300);
+    const CRect room = detail->GetTreeRect();
+    EXPECT_FALSE(room.IsRectEmpty());
+    EXPECT_EQ(room.left, 5);
+    EXPECT_EQ(room.right, 395);
+    EXPECT_GT(room.top, 2) << "below the title band";
+    EXPECT_LT(room.bottom, 298) << "above the total band";
+    EXPECT_EQ(treeSize(), room.Size());
+    resize(was.Width(), was.Height());
+}
+
+// The total rows' quantity cells: signed by the side, coloured by which of
+// the strategies' volume and the open interest is larger; a price update
+// moves only the rows of its symbol, and one for a symbol no row shows
+// changes nothing.
+TEST_F(StrategyTrack, TotalRowsSignAndColourTheVolumesAndTakeOnlyTheirOwnPrices) {
+    CStrategyTrackTotal* total = view_->GetTotalWnd();
+    ASSERT_TRUE(total->ClearRows());
+    CString other;
+    for (COptSymbolList::Node* n = CStockMgr2::arrOption.LookupFromTargetID("TXO")->GetMonthList(0)->GetHead(); n;
+         n = n->next)
+        if (n->info->id != calls_.low && n->info->id != calls_.high) {
+            other = n->info->id;
+            break;
+        }
+    ASSERT_FALSE(other.IsEmpty());
+    StockMgr()->AddPoolStockKey(other);
+
+    struct Case { char side; std::int64_t held, open; COLORREF back; double heldCell, openCell; };
+    const Case cases[] = {
+        {'B', 2, 0, RGB(245, 251, 183), 2, 0},
+        {'S', 1, 3, RGB(182, 252, 184), -1, -3},
+        {'B', 2, 2, XTP_REPORT_COLOR_DEFAULT, 2, 2},
+    };
+    for (const Case& c : cases) {
+        CTrackedStrategy p;
+        p.StockID = calls_.low;
+        p.BS = c.side == 'S' ? VT_BS_SELL : VT_BS_BUY;
+        p.Vol = c.open;
+        p.strategyVol = c.held;
+        StockMgr()->AddPoolStockKey(p.StockID);
+        ASSERT_TRUE(total->AddRow(p, "12.5"));
+    }
+    total->Repopulate();
+    CXTPReportRecords* rows = total->GetReport()->GetRecords();
+    ASSERT_EQ(rows->GetCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const Case& c = cases[i];
+        CXTPReportRecord* row = rows->GetAt(i);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Number(row, 1), c.heldCell);
+        EXPECT_EQ(Number(row, 2), c.openCell);
+        EXPECT_EQ(row->GetItem(1)->GetBackgroundColor(), c.back);
+        EXPECT_EQ(row->GetItem(2)->GetBackgroundColor(), c.back);
+        EXPECT_EQ(row->GetItem(3)->GetCaption(nullptr), "12.5");
+    }
+
+    EXPECT_FALSE(total->UpdatePrices(other)) << "no row shows it";
+    EXPECT_FALSE(total->UpdatePrices(""));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(rows->GetAt(i)->GetItem(3)->GetCaption(nullptr), "12.5") << i;
+
+    CString text;
+    VTPrice now;
+    StockMgr()->GetPriceNow(calls_.low, &now, &text);
+    ASSERT_FALSE(text.IsEmpty());
+    EXPECT_TRUE(total->UpdatePrices(calls_.low));
+    for (int i = 0; i < 3; ++i) {
+        auto* row = dynamic_cast<CStockTradeRec*>(rows->GetAt(i));
+        ASSERT_TRUE(row && row->GetOrder());
+        EXPECT_EQ(row->GetItem(3)->GetCaption(nullptr), text) << i;
+        EXPECT_EQ(Number(row, 3), now.ToDouble()) << i;
+        EXPECT_EQ(row->GetOrder()->PriceNow.ToDouble(), now.ToDouble()) << i;
+    }
+    // Cleared, the report shows no rows and paints before it is filled again.
+    EXPECT_TRUE(total->ClearRows());
+    EXPECT_EQ(rows->GetCount(), 0);
+    EXPECT_EQ(total->GetReport()->GetRows()->GetCount(), 0);
+    total->GetReport()->RedrawControl();
+    total->GetReport()->UpdateWindow();
+    win32ui::PumpPendingMessages();
+    StockMgr()->DelPoolStockKey(other);
+}

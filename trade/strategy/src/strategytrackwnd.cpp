@@ -350,8 +350,10 @@ BOOL CStrategyTrackTotal::ClearRows() {
                 delete row->GetOrder();
                 row->SetOrder(nullptr);
             }
-        records->RemoveAll();
     }
+    // The shown rows go with their records: none may point at a freed one
+    // when the report paints before it is filled again.
+    report->ResetContent(FALSE);
     return TRUE;
 }
 
