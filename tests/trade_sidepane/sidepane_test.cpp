@@ -440,6 +440,28 @@ TEST_F(SidePane, HelpFoldersShowTheirStateAndTheSameMenuKeepsTheTree) {
     EXPECT_EQ(image(Tree().GetRootItem()), 1);
 }
 
+// A code that arrives after the menu while the tree is empty is kept: the
+// next activation rebuilds the menu and selects that entry, opening nothing.
+TEST_F(SidePane, HelpCodeWhileTheTreeIsEmptyWaitsForTheNextActivation) {
+    ASSERT_TRUE(dialog.SelectPage(CTarvelPaneDlg::kPageHelp));
+    ASSERT_TRUE(dialog.SetHelpData(0, "<Menu><PopupMenu Text=\"F\"><MenuItem Text=\"A\" Url=\"http://h/a\" Code=\"1\"/>"
+                                      "<MenuItem Text=\"B\" Url=\"http://h/b\" Code=\"2\"/></PopupMenu></Menu>"));
+    auto* page = static_cast<CHelpMenuPage*>(dialog.GetPage(CTarvelPaneDlg::kPageHelp));
+    Tree().SelectItem(nullptr);
+    Tree().DeleteAllItems();
+    EXPECT_FALSE(page->SetData(1, "2"));
+    EXPECT_STREQ(page->GetCurrentCode(), "2");
+    EXPECT_EQ(Tree().GetCount(), 0u);
+    EXPECT_TRUE(page->Populate(&Tree()));
+    HTREEITEM selected = Tree().GetSelectedItem();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_STREQ(Tree().GetItemText(selected), "B");
+    int normal = -1, chosen = -1;
+    Tree().GetItemImage(Tree().GetParentItem(selected), normal, chosen);
+    EXPECT_EQ(normal, 0) << "its folder is open";
+    EXPECT_TRUE(owner.addresses.empty()) << "the page's own selection opens nothing";
+}
+
 TEST_F(SidePane, HelpCodeBeforeAnyMenuIsDropped) {
     ASSERT_TRUE(dialog.SelectPage(CTarvelPaneDlg::kPageHelp));
     EXPECT_FALSE(dialog.SetHelpData(1, "5"));
