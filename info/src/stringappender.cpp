@@ -17,7 +17,11 @@ int CStringAppender::Append(const char* text) {
         return 0;  // the text would not fit in a string at all
     const int size = static_cast<int>(n);
     if (m_capacity < m_length + size + 1) {
-        const int length = m_length;
+        // The text written so far: the buffer's, or the target's own when no
+        // buffer is held (after a Release the next piece goes after it).
+        const int length = m_buffer ? m_length : static_cast<int>(std::strlen(m_target.GetString()));
+        if (n > static_cast<std::size_t>(INT_MAX - 1 - length - m_blockSize))
+            return 0;
         Release();
         // The smallest multiple of the block above what the text will hold.
         const int capacity = m_blockSize * ((length + m_blockSize + size) / m_blockSize);

@@ -208,11 +208,19 @@ TEST(CloudStrategyStore, OnlyASuccessfulAnswerChangesTheToken) {
         {"", false, "B", "http://h/o"},
     };
     CCloudStrategyStore store;
+    store.SetURLList("t;h;m;s");
+    store.SetStoreBase("http://h/store");
+    ASSERT_TRUE(store.ParseURLList());
     for (const Case& c : cases) {
         EXPECT_EQ(store.TakeLoginAnswer(c.answer), c.taken) << c.answer;
         EXPECT_EQ(store.GetToken(), c.token);
         EXPECT_EQ(store.GetLogoutURL(), c.logout);
     }
+    // A list of three templates makes every address empty, the logout too.
+    store.SetURLList("t;h;m");
+    ASSERT_TRUE(store.ParseURLList());
+    EXPECT_EQ(store.GetLogoutURL(), "");
+    EXPECT_EQ(store.GetHomeURL(), "");
 }
 
 class CloudStrategySite : public NewsEmbedSite {

@@ -36,6 +36,16 @@ TEST(TokenIterator, SplitsOnAnyDelimiterWithoutEmptyTokens) {
         EXPECT_EQ(Tokens(c.text, c.delimiters), c.tokens) << c.text;
 }
 
+TEST(TokenIterator, ATokenKeepsEveryByteOfItsRange) {
+    const char text[] = {'a', '\0', 'b', ',', 'c'};
+    TokenIterator it(text, text + sizeof text, ",");
+    ASSERT_FALSE(it.IsEnd());
+    EXPECT_EQ(it.GetToken().GetLength(), 3);
+    EXPECT_EQ(std::string(it.GetToken().GetString(), 3), std::string("a\0b", 3));
+    it.Advance();
+    EXPECT_STREQ(it.GetToken().GetString(), "c");
+}
+
 TEST(TokenIterator, EndMarkerAndSkip) {
     EXPECT_TRUE(TokenIterator().IsEnd());
     const char text[] = ",, x";
@@ -79,6 +89,29 @@ TEST(StringAppender, TargetHoldsExactlyTheTextAfterward) {
     out.Release();
     EXPECT_STREQ(again.GetString(), "2330:");
     EXPECT_EQ(out.GetLength(), 0);
+}
+
+TEST(StringAppender, APieceAfterAReleaseGoesAfterTheText) {
+    CString target;
+    CStringAppender out(target);
+    out.Append("2330:1,2;");
+    out.Release();
+    ASSERT_EQ(out.Append("2317:3,4;"), 1);
+    EXPECT_EQ(out.GetLength(), 18);
+    EXPECT_STREQ(out.GetText().GetString(), "2330:1,2;2317:3,4;");
+    out.Release();
+    EXPECT_STREQ(target.GetString(), "2330:1,2;2317:3,4;");
+
+    // The blocks still grow from the whole text: 1000 kept, 100 more.
+    CString kept(std::string(1000, 'k').c_str());
+    {
+        CStringAppender more(kept);
+        ASSERT_EQ(more.Append(std::string(100, 'm').c_str()), 1);
+        EXPECT_EQ(more.GetLength(), 1100);
+        EXPECT_EQ(more.GetCapacity(), 2048);
+    }
+    EXPECT_EQ(kept.GetLength(), 1100);
+    EXPECT_EQ(std::string(kept.GetString()).substr(995, 10), "kkkkkmmmmm");
 }
 
 } // namespace

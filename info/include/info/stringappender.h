@@ -22,7 +22,8 @@ public:
     // Appends a zero-terminated text: 1, or 0 when memory ran out (nothing
     // appended then).
     int Append(const char* text);
-    // Gives the buffer back to the target with its length.
+    // Gives the buffer back to the target with its length; a later Append
+    // goes on after the target's text.
     void Release();
     int GetLength() const { return m_length; }
     int GetCapacity() const { return m_capacity; }

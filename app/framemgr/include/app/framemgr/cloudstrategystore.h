@@ -31,7 +31,7 @@ public:
     void SetEnabled(int enabled) override { m_enabled = enabled; }
     std::string GetHomeURL() override;
     std::string GetMyURL() override;
-    std::string GetLogoutURL() override { return m_logout; }
+    std::string GetLogoutURL() override { return m_templates.size() < 4 ? std::string() : m_logout; }
     std::string GetStrategyURL() override;
     std::string GetStoreBase() override { return m_storeBase; }
     int GetEnabled() override { return m_enabled; }

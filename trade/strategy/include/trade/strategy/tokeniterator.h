@@ -19,7 +19,8 @@ public:
 
     // Reads the next token.
     void Advance();
-    CString GetToken() const { return CString(m_token.c_str()); }
+    // A copy of the current token, every byte of it.
+    CString GetToken() const { return CString(m_token.data(), static_cast<int>(m_token.size())); }
     // Exhausted: the range is read to its end and no token is left.
     bool IsEnd() const { return m_pos == m_end && m_token.empty(); }
 
