@@ -9,6 +9,7 @@
 #include "info/datarefresh.h"
 #include "info/usersettings.h"
 #include "qvcommon/qvcommon.h"
+#include "quote/vdapi.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "win32/afxdlgs.h"
@@ -16,6 +17,7 @@
 #include "win32/wndtest.h"
 
 #include "scoped_responder.h"
+#include "sim/quotemarket.h"
 #include "test_home.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +133,13 @@ TEST_F(FrameMgrClose, ClosingDuringAModalDialogCancelsItBeforeAnythingGoes) {
 // modal slot while it is open, so that the close and the tray find it.
 TEST_F(FrameMgrClose, TheDataRefreshHoldsTheModalSlotWhileOpen) {
     ASSERT_TRUE(mgr_->CreateMainFrames(0, 0));
+    // The dialog opens only with the exchanges its first page lists.
+    sim::SetQuoteExchange(20240605, 20240605);
+    ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+    ASSERT_TRUE(VDInitData("", "test", "TW"));
+    struct QuoteDataClose {
+        ~QuoteDataClose() { VDFini(); }
+    } quoteData;
     std::vector<UINT> shown;
     bool slotHeld = false;
     const auto previous = win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
