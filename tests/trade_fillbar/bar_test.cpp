@@ -687,6 +687,21 @@ TEST_F(FillBar, AWithdrawnStreamTakesOnlyItsOwnRows) {
     EXPECT_EQ(grid->GetRows().GetCount(), 0);
 }
 
+// A bar whose grid is gone shows nothing, so the login service's events
+// take no streams for it: ignored, with 0.
+TEST_F(FillBar, WithoutAGridTheSessionEventsAreIgnored) {
+    Choose({kAccount});
+    const std::string out = SessionEvent("0 tshld");
+    const std::string in = SessionEvent("2 tshld");
+    ASSERT_EQ(bar->SendMessage(WM_SESSION_NOTIFY, 3, reinterpret_cast<LPARAM>(out.data())), 1);
+    ASSERT_EQ(msg->GetMsgRefCount("TS", kAccount), 0);
+    ASSERT_TRUE(bar->GetGrid()->DestroyWindow());
+    EXPECT_EQ(bar->SendMessage(WM_SESSION_NOTIFY, 3, reinterpret_cast<LPARAM>(in.data())), 0);
+    EXPECT_EQ(msg->GetMsgRefCount("TS", kAccount), 0);
+    EXPECT_EQ(bar->GetMessageIds().GetSize(), 0);
+    EXPECT_EQ(bar->SendMessage(WM_SESSION_NOTIFY, 3, reinterpret_cast<LPARAM>(out.data())), 0);
+}
+
 TEST_F(FillBar, AFuturesFillAtTheLimitIsMarked) {
     Choose({kAccount});
     IMatchReportSymbols* symbols = GetMatchReportSymbols();

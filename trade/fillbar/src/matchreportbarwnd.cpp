@@ -248,7 +248,8 @@ LRESULT CMatchReportBarWnd::OnMsgNotify(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CMatchReportBarWnd::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
-    if (!m_hWnd || wParam != 3 || !lParam) return 0;
+    // Without a grid nothing could be shown: no streams are taken either.
+    if (!m_hWnd || !m_grid || !m_grid->m_hWnd || wParam != 3 || !lParam) return 0;
     const char* block = reinterpret_cast<const char*>(lParam);
     int32_t kind = 0;
     std::memcpy(&kind, block, sizeof kind);
