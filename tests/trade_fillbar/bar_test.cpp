@@ -161,6 +161,70 @@ TEST_F(FillBar, TheSettingsDialogShowsTheChosenAccounts) {
     simplified.DestroyWindow();
 }
 
+// The dialog's lines, fonts and kinds: the lines combo offers 3 to 10 with
+// the record's number chosen; each face combo lists the font faces and
+// shows the record's face, or the edition's default face when the record's
+// is empty or not installed; OK writes the choices back into the copy.
+TEST_F(FillBar, TheSettingsDialogTakesLinesFontsAndKindsBackOnOk) {
+    const CString textDefault = CStrUtil::LoadResourceString(36021);
+    const CString digitDefault = CStrUtil::LoadResourceString(36022);
+    struct Case {
+        const char* textFace;    // in the record
+        const char* digitFace;
+        CString shownText;       // what the combos show
+        CString shownDigit;
+    } cases[] = {
+        {"", "", textDefault, digitDefault},
+        {"No Such Face", "No Such Face Either", textDefault, digitDefault},
+        {"", digitDefault.GetString(), textDefault, digitDefault},
+    };
+    for (const Case& c : cases) {
+        CMatchReportBarDlg dialog;
+        CMatchReportBarData& settings = dialog.GetSettings();
+        settings.SetMatchRows(7);
+        settings.SetFontSize(0);
+        settings.SetTextFontFace(c.textFace);
+        settings.SetDigitFontFace(c.digitFace);
+        ASSERT_TRUE(dialog.Create(CMatchReportBarDlg::kTemplate, frame));
+        auto* rows = static_cast<CComboBox*>(dialog.GetDlgItem(CMatchReportBarDlg::kRowsCombo));
+        auto* size = static_cast<CComboBox*>(dialog.GetDlgItem(CMatchReportBarDlg::kFontSizeCombo));
+        auto* text = static_cast<CComboBox*>(dialog.GetDlgItem(CMatchReportBarDlg::kTextFaceCombo));
+        auto* digit = static_cast<CComboBox*>(dialog.GetDlgItem(CMatchReportBarDlg::kDigitFaceCombo));
+        ASSERT_EQ(rows->GetCount(), 8);
+        CString item;
+        rows->GetLBText(0, item);
+        EXPECT_STREQ(item.GetString(), "3");
+        rows->GetLBText(7, item);
+        EXPECT_STREQ(item.GetString(), "10");
+        EXPECT_EQ(rows->GetCurSel(), 4) << "7 lines";
+        EXPECT_EQ(text->GetCount(), digit->GetCount()) << "both list every face";
+        EXPECT_GT(text->GetCount(), 0);
+        ASSERT_GE(text->GetCurSel(), 0) << c.textFace;
+        ASSERT_GE(digit->GetCurSel(), 0) << c.digitFace;
+        text->GetLBText(text->GetCurSel(), item);
+        EXPECT_STREQ(item.GetString(), c.shownText.GetString()) << c.textFace;
+        digit->GetLBText(digit->GetCurSel(), item);
+        EXPECT_STREQ(item.GetString(), c.shownDigit.GetString()) << c.digitFace;
+        EXPECT_GT(GetFontSizeComboSel(size), 0) << "size 0 shows the default size";
+
+        // only kind 2, 9 lines, the last size, the digit face as text face
+        dialog.CheckDlgButton(CMatchReportBarDlg::kKind1Box, BST_UNCHECKED);
+        dialog.CheckDlgButton(CMatchReportBarDlg::kKind2Box, BST_CHECKED);
+        rows->SetCurSel(6);
+        size->SetCurSel(size->GetCount() - 1);
+        const int chosenSize = GetFontSizeComboSel(size);
+        text->SetCurSel(text->FindStringExact(-1, digitDefault));
+        dialog.SendMessage(WM_COMMAND, IDOK, 0);
+        EXPECT_EQ(settings.GetMatchRows(), 9);
+        ASSERT_EQ(settings.GetStoredDisType().GetSize(), 1);
+        EXPECT_EQ(settings.GetStoredDisType()[0], 2u);
+        EXPECT_EQ(settings.GetFontSize(), chosenSize);
+        EXPECT_STREQ(settings.GetTextFontFace().GetString(), digitDefault.GetString());
+        EXPECT_STREQ(settings.GetDigitFontFace().GetString(), c.shownDigit.GetString());
+        if (::IsWindow(dialog.m_hWnd)) dialog.DestroyWindow();
+    }
+}
+
 
 // The bar's right-click menu (on its grid, as the user meets it) opens the
 // settings dialog through the main frame. An account enters the list only
