@@ -244,6 +244,23 @@ TEST_F(Rows, TheStoreKeepsTimeOrderWithoutDuplicates) {
     EXPECT_EQ(store.GetCount(), 1);
 }
 
+TEST_F(Rows, AShortOrEmptyTextIsSkippedAndTheRecordGoesOn) {
+    // Texts that stop before the market character, before the serial, or
+    // are empty give no row; the reports after them still come, in the
+    // store and in the feed.
+    const std::vector<std::string> texts = {Stock("01", "0", "B", "090000", 1), "1001",
+                                            Stock("01", "0", "B", "090100", 2).substr(0, 60), "",
+                                            Stock("01", "0", "B", "090200", 3)};
+    CMatchReportRowStore store;
+    store.AddMessage(Message(texts), nullptr);
+    ASSERT_EQ(store.GetCount(), 2);
+    EXPECT_EQ(store.RowAt(0)->serial, 3);
+    EXPECT_EQ(store.RowAt(1)->serial, 1);
+    CMatchReportFillStore feed;
+    feed.AddMessage(Message(texts), nullptr);
+    EXPECT_EQ(feed.GetLatestCount(), 2);
+}
+
 TEST_F(Rows, TheStoreHoldsThreeHundredRows) {
     CMatchReportRowStore store;
     for (int i = 0; i < 300; ++i) {

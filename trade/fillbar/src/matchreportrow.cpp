@@ -424,6 +424,9 @@ BOOL ParseReportItem(const CString& text, int item, const CString& msgId, BOOL s
     if (text.IsEmpty()) return TRUE;
     const int kind = Number(text, 0, 2);
     if (kind == 10) {
+        // A text too short to hold its market character is a short text:
+        // skipped, the record's further items still count.
+        if (text.GetLength() <= 16) return TRUE;
         const char market = CharAt(text, 16);
         if (market == '0' || market == '1' || market == '2') {
             if (text.GetLength() > 76) {
