@@ -110,4 +110,57 @@ TEST_F(LinkLabel, TheUnderlineShowsWhileTheMouseIsOverALink)
     EXPECT_EQ(Count(RGB(0, 0, 0)), 200 * 30);
 }
 
+// A label whose mouse moves a subclass takes first.
+class CCountingLabel : public CLinkLabel {
+public:
+    int moves = 0;
+    void OnMouseMove(UINT flags, CPoint point) override
+    {
+        ++moves;
+        CLinkLabel::OnMouseMove(flags, point);
+    }
+};
+
+// The mouse crossing a link as a person moves it: the hand while over it, the
+// leave heard once it goes, and the underline again on the next visit. Outside
+// link mode the cursor is left alone. Moves go through the label's virtual
+// operation, so a subclass sees each of them.
+TEST_F(LinkLabel, TheMouseCrossingALinkIsHeardOnTheWayInAndOut)
+{
+    CCountingLabel counted;
+    ASSERT_TRUE(counted.Create("", WS_CHILD | WS_VISIBLE, CRect(10, 60, 210, 90), &parent, 0x474));
+    counted.SetText("Open the notice");
+    parent.UpdateWindow();
+    win32ui::PumpPendingMessages();
+    const auto screen = [&](CWnd& w, int x, int y) {
+        CPoint p(x, y);
+        w.ClientToScreen(&p);
+        return p;
+    };
+    const HCURSOR hand = ::LoadCursor(nullptr, IDC_HAND);
+    int moves = 0;
+    for (int visit = 0; visit < 2; ++visit) {
+        const CPoint in = screen(counted, 20, 10), further = screen(counted, 60, 12), out = screen(parent, 250, 110);
+        ASSERT_TRUE(win32ui::SimulateScreenMouse(WM_MOUSEMOVE, in.x, in.y));
+        ASSERT_TRUE(win32ui::SimulateScreenMouse(WM_MOUSEMOVE, further.x, further.y));
+        win32ui::PumpPendingMessages();
+        EXPECT_GE(counted.moves, moves + 2) << "each move reaches the subclass";
+        moves = counted.moves;
+        EXPECT_TRUE(counted.IsHovered()) << visit;
+        EXPECT_EQ(::GetCursor(), hand) << visit;
+        ASSERT_TRUE(win32ui::SimulateScreenMouse(WM_MOUSEMOVE, out.x, out.y));
+        EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return !counted.IsHovered(); }, 2000)) << "the leave is heard";
+    }
+    EXPECT_NE(::GetCursor(), hand) << "the arrow after leaving";
+
+    counted.SetLinkMode(FALSE);
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+    const CPoint in = screen(counted, 20, 10);
+    ASSERT_TRUE(win32ui::SimulateScreenMouse(WM_MOUSEMOVE, in.x, in.y));
+    win32ui::PumpPendingMessages();
+    EXPECT_FALSE(counted.IsHovered());
+    EXPECT_NE(::GetCursor(), hand);
+    counted.DestroyWindow();
+}
+
 } // namespace
