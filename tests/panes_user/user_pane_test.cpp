@@ -550,6 +550,63 @@ TEST_F(UserPane, WarrantPageLinksMakeTheBarsItems)
     EXPECT_EQ(std::string(out), "kept");
 }
 
+// A click on a link item of the bar keeps it as the chosen item and opens its
+// page; a right click only keeps the item under it; the colour change restyles
+// the page (its "OnSetCSS") only while the page asked for the scheme's style.
+TEST_F(UserPane, WarrantPageBarChoiceOpensItsLinkAndColourChangeRestyles)
+{
+    auto* data = new CUserPaneModeData;
+    CUserPaneWnd* pane = Open(data, "Warrant");
+    ASSERT_TRUE(pane);
+    auto* sink = dynamic_cast<CUserHtmlSinkEx*>(pane->GetSink());
+    ASSERT_TRUE(sink);
+    CUserPaneModeData* settings = pane->GetUserModeData();
+    ASSERT_TRUE(settings);
+    settings->SetActiveItem(CUserHtmlSinkEx::kItemLink0);
+    const std::string links = "0_" + Url("/user.html?h=[SORVIK.HTMLSERVER]") + ",1_" +
+                              Url("/lists.html?h=[SORVIK.HTMLSERVER]") + ",3_MyLists";
+    sink->SetShortcutLinks(links.c_str());
+    CXTPShortcutBar* bar = sink->GetShortcutBar();
+    ASSERT_TRUE(bar);
+    ASSERT_EQ(sink->GetItemIds(), (std::vector<UINT>{25220, 25224, 25221}));
+    pane->Navigate();
+    ASSERT_TRUE(WaitFor(pane, "/user.html"));
+
+    auto centre = [&](UINT id) {
+        CXTPShortcutBarItem* item = bar->FindItem(id);
+        return item ? item->GetItemRect().CenterPoint() : CPoint(-1, -1);
+    };
+    const CPoint second = centre(25224);
+    ASSERT_TRUE(bar->HitTest(second) && bar->HitTest(second)->GetID() == 25224u);
+    bar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(second.x, second.y));
+    bar->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(second.x, second.y));
+    EXPECT_EQ(settings->GetActiveItem(), 25224);
+    EXPECT_TRUE(WaitFor(pane, "/lists.html")) << "the chosen link opens";
+    EXPECT_EQ(std::string(sink->GetCurrentLink()), Url("/lists.html?h=[SORVIK.HTMLSERVER]"));
+
+    // A right click keeps the item under it and opens nothing.
+    const CPoint first = centre(25220);
+    bar->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(first.x, first.y));
+    EXPECT_EQ(settings->GetActiveItem(), 25220);
+    win32ui::PumpMessagesUntil([] { return false; }, 200);
+    EXPECT_GE(sink->GetHtmlCtrl()->GetLocationURL().Find("/lists.html"), 0);
+    // Other notices of the bar are not answered.
+    EXPECT_EQ(sink->SendMessage(XTPWM_SHORTCUTBAR_NOTIFY, XTP_SBN_SELECTION_CHANGING, 0), 0);
+
+    CQVHtmlCtrl* ctrl = sink->GetHtmlCtrl();
+    ASSERT_TRUE(ctrl->ExecScript("window.restyled = 0; window.OnSetCSS = function() { restyled++; }; 0"));
+    CString count;
+    EXPECT_EQ(sink->SendMessage(CHtmlViewWnd::kMsgColors, 0, 0), 0);
+    ASSERT_TRUE(ctrl->ExecScript("String(restyled)", &count));
+    EXPECT_EQ(std::string(count), "0") << "the page did not ask for the scheme's style";
+    CString off = "0", on = "1";
+    sink->SetStyleMode(off, on);
+    ASSERT_TRUE(sink->IsStyleMode());
+    EXPECT_EQ(sink->SendMessage(CHtmlViewWnd::kMsgColors, 0, 0), 0);
+    ASSERT_TRUE(ctrl->ExecScript("String(restyled)", &count));
+    EXPECT_EQ(std::string(count), "1");
+}
+
 // The collapse button folds the page to a strip and opens it again at the
 // width it had; its check follows the state.
 TEST_F(UserPane, WarrantPageCollapsesAndExpands)
