@@ -546,6 +546,36 @@ TEST_F(QuickTrade, ATypedPriceOffTheTickGridIsSentWhenTheAnswerIsYes) {
     EXPECT_TRUE(NewBooks().empty());
 }
 
+// The ladder's frame: four rings inside its edge, three of trade colour 4
+// and a grey one; a keyboard-mode ladder whose grid has the focus draws its
+// two inner rings in the focus colour.
+TEST_F(QuickTrade, TheFrameShowsTheFocusOfAKeyboardModeLadder) {
+    auto rings = [&]() {
+        ladder()->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        CClientDC dc(ladder());
+        CRect rc;
+        ladder()->GetClientRect(&rc);
+        std::vector<COLORREF> out;
+        for (int x = 0; x < 4; ++x) out.push_back(dc.GetPixel(x, rc.Height() / 2));
+        return out;
+    };
+    const COLORREF edge = GetColor(4), grey = RGB(0xC0, 0xC0, 0xC0), focus = 0x7066F1;
+    QTModeData s;
+    s.SetKeyEnable(1);
+    Open(s);
+    ladder()->FocusGrid();
+    Settle();
+    EXPECT_EQ(rings(), (std::vector<COLORREF>{edge, edge, focus, focus}));
+    wnd_.GetBar()->SetFocus();
+    Settle();
+    EXPECT_EQ(rings(), (std::vector<COLORREF>{edge, edge, edge, grey})) << "the grid lost the focus";
+    s.SetKeyEnable(0);
+    wnd_.ApplySettings(&s, 0);
+    ladder()->FocusGrid();
+    Settle();
+    EXPECT_EQ(rings(), (std::vector<COLORREF>{edge, edge, edge, grey})) << "no keyboard mode";
+}
+
 // Keys typed on the grid itself (through its window peer, as a person types
 // them) reach the ladder: the arrows move the cursors, Shift+Left buys at the
 // upper limit and '8' cancels the working sells.
