@@ -426,6 +426,196 @@ TEST_F(QuickTrade, KeysMoveTheCursorsAndTrade) {
     EXPECT_EQ(host_.closes, 1);
 }
 
+// Clicks through the grid's window peer, as a person's mouse gives them: in
+// single-click mode a double click still buys once, a right click cancels,
+// and a left click on the cancel cell of a resting order cancels it.
+TEST_F(QuickTrade, MouseClicksOnTheGridPlaceAndCancelOrders) {
+    QTModeData s;
+    s.SetDblClk(0);
+    s.SetRBtnDel(1);
+    Open(s);
+    const HWND g = grid()->GetSafeHwnd();
+    auto press = [&](int row, int column, std::initializer_list<UINT> messages) {
+        const CPoint pt = CellPoint(row, column);
+        for (UINT m : messages) {
+            const bool right = m == WM_RBUTTONDOWN || m == WM_RBUTTONUP;
+            const bool down = m == WM_LBUTTONDOWN || m == WM_LBUTTONDBLCLK || m == WM_RBUTTONDOWN;
+            ASSERT_TRUE(win32ui::SimulateMouse(g, m, pt.x, pt.y, down ? (right ? MK_RBUTTON : MK_LBUTTON) : 0));
+        }
+        Settle();
+    };
+    const int row = RestingBuyRow();
+    const int price = ladder()->GetRowPrice(row);
+    press(row, 2, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP});
+    ASSERT_EQ(NewBooks().size(), 1u) << "one buy for a double click";
+    Notify(1);
+    EXPECT_TRUE(ladder()->IsCancelShown(ladder()->FindRow(price), 0));
+    press(ladder()->FindRow(price), 1, {WM_RBUTTONDOWN, WM_RBUTTONUP});
+    Notify(1);
+    auto books = NewBooks();
+    ASSERT_EQ(books.size(), 1u);
+    EXPECT_EQ(books[0].qCurrent, 0) << "the right click cancelled it";
+    EXPECT_FALSE(ladder()->IsCancelShown(ladder()->FindRow(price), 0));
+    press(row, 1, {WM_LBUTTONDOWN, WM_LBUTTONUP});
+    ASSERT_EQ(NewBooks().size(), 2u) << "a single click buys";
+    Notify(1);
+    ASSERT_TRUE(ladder()->IsCancelShown(ladder()->FindRow(price), 0));
+    press(ladder()->FindRow(price), 0, {WM_LBUTTONDOWN, WM_LBUTTONUP});
+    Notify(1);
+    books = NewBooks();
+    ASSERT_EQ(books.size(), 2u) << "the cancel cell places nothing";
+    EXPECT_EQ(books[1].qCurrent, 0) << "the cancel cell cancelled it";
+}
+
+// The footer's buttons, clicked: limit-up buy and limit-down sell of a stock
+// at the limit prices, and the side-wide cancels of the working orders.
+TEST_F(QuickTrade, TheFooterButtonsBuyAndSellAtTheLimitsAndCancelASide) {
+    QTModeData s;
+    s.SetFiveCenter(0);
+    Open(s);
+    auto clickButton = [&](UINT id) {
+        CXTButton* b = grid()->GetFooterButton(id);
+        ASSERT_TRUE(b && b->GetSafeHwnd()) << id;
+        CRect rc;
+        b->GetClientRect(&rc);
+        const CPoint pt = rc.CenterPoint();
+        ASSERT_TRUE(win32ui::SimulateMouse(b->GetSafeHwnd(), WM_LBUTTONDOWN, pt.x, pt.y, MK_LBUTTON));
+        ASSERT_TRUE(win32ui::SimulateMouse(b->GetSafeHwnd(), WM_LBUTTONUP, pt.x, pt.y, 0));
+        Settle();
+        Notify(1);
+    };
+    const int upper = ladder()->GetRowPrice(0);
+    const int lower = ladder()->GetRowPrice(ladder()->GetRowCount() - 2);
+    clickButton(25101);
+    auto books = NewBooks();
+    ASSERT_EQ(books.size(), 1u);
+    EXPECT_EQ(books[0].side, "B");
+    EXPECT_EQ(books[0].price, static_cast<std::int64_t>(upper) * 100);
+    clickButton(25104);
+    books = NewBooks();
+    ASSERT_EQ(books.size(), 2u);
+    EXPECT_EQ(books[1].side, "S");
+    EXPECT_EQ(books[1].price, static_cast<std::int64_t>(lower) * 100);
+    // Working orders on both sides, then each side's cancel button.
+    DoubleClick(RestingBuyRow(), 2);
+    Notify(1);
+    const int above = ladder()->FindRow(upper) + 2;
+    DoubleClick(above, 4);
+    Notify(1);
+    books = NewBooks();
+    ASSERT_EQ(books.size(), 4u);
+    ASSERT_GT(books[2].qCurrent, books[2].qMatched);
+    ASSERT_GT(books[3].qCurrent, books[3].qMatched);
+    clickButton(25100);
+    books = NewBooks();
+    EXPECT_EQ(books[2].qCurrent, books[2].qMatched) << "the buy's rest is cancelled";
+    EXPECT_GT(books[3].qCurrent, books[3].qMatched) << "the sell still works";
+    clickButton(25105);
+    books = NewBooks();
+    EXPECT_EQ(books[3].qCurrent, books[3].qMatched) << "the sell's rest is cancelled";
+    EXPECT_EQ(books.size(), 4u);
+}
+
+// A typed price off the tick grid is asked about (60519); Yes hands it to the
+// trade library as typed, which refuses it with its own message.
+TEST_F(QuickTrade, ATypedPriceOffTheTickGridIsSentWhenTheAnswerIsYes) {
+    QTModeData s;
+    Open(s);
+    const int row = RestingBuyRow();
+    const int price = ladder()->GetRowPrice(row);
+    ASSERT_EQ(price % 100, 0) << "whole-yuan ticks at this price";
+    const std::string typed = VTPrice::FromScaled(price + 50, 2).Text(2);
+    boxTexts_.clear();
+    boxAnswer_ = IDYES;
+    std::vector<std::string> asked;
+    sorvik::test::ScopedResponder<QvMessageResponder> qvBoxes;
+    qvBoxes.Install(qvSetMessageResponder, [&](const QvMessageBox& box) {
+        asked.push_back(box.text);
+        return IDYES;
+    });
+    grid()->GetPriceBox()->SetWindowText(typed.c_str());
+    grid()->SendMessage(WM_COMMAND, 25106, 0);
+    Settle();
+    qvBoxes.Restore();
+    CString m;
+    m.LoadString(60519);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked[0], m.GetString());
+    ASSERT_EQ(boxTexts_.size(), 1u) << "the order reached the trade library";
+    EXPECT_NE(boxTexts_[0].find(COrderUtil::OrderCheckErrorString(VT_CHECK_OFF_TICK).GetString()), std::string::npos);
+    EXPECT_TRUE(NewBooks().empty());
+}
+
+// The ladder's frame: four rings inside its edge, three of trade colour 4
+// and a grey one; a keyboard-mode ladder whose grid has the focus draws its
+// two inner rings in the focus colour.
+TEST_F(QuickTrade, TheFrameShowsTheFocusOfAKeyboardModeLadder) {
+    auto rings = [&]() {
+        ladder()->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        CClientDC dc(ladder());
+        CRect rc;
+        ladder()->GetClientRect(&rc);
+        std::vector<COLORREF> out;
+        for (int x = 0; x < 4; ++x) out.push_back(dc.GetPixel(x, rc.Height() / 2));
+        return out;
+    };
+    const COLORREF edge = GetColor(4), grey = RGB(0xC0, 0xC0, 0xC0), focus = 0x7066F1;
+    QTModeData s;
+    s.SetKeyEnable(1);
+    Open(s);
+    ladder()->FocusGrid();
+    Settle();
+    EXPECT_EQ(rings(), (std::vector<COLORREF>{edge, edge, focus, focus}));
+    wnd_.GetBar()->SetFocus();
+    Settle();
+    EXPECT_EQ(rings(), (std::vector<COLORREF>{edge, edge, edge, grey})) << "the grid lost the focus";
+    s.SetKeyEnable(0);
+    wnd_.ApplySettings(&s, 0);
+    ladder()->FocusGrid();
+    Settle();
+    EXPECT_EQ(rings(), (std::vector<COLORREF>{edge, edge, edge, grey})) << "no keyboard mode";
+}
+
+// Keys typed on the grid itself (through its window peer, as a person types
+// them) reach the ladder: the arrows move the cursors, Shift+Left buys at the
+// upper limit and '8' cancels the working sells.
+TEST_F(QuickTrade, KeysTypedOnTheGridTradeFromTheKeyboard) {
+    QTModeData s;
+    s.SetKeyEnable(1);
+    s.SetFiveCenter(0);
+    Open(s);
+    ladder()->FocusGrid();
+    const HWND g = grid()->GetSafeHwnd();
+    auto type = [&](UINT vk, UINT mk = 0) {
+        ASSERT_TRUE(win32ui::SimulateKey(g, vk, true, mk));
+        ASSERT_TRUE(win32ui::SimulateKey(g, vk, false, mk));
+        Settle();
+    };
+    const int cur = ladder()->GetCurPriceRow();
+    type(VK_UP);
+    EXPECT_EQ(ladder()->GetBuyCursor(), cur - 1);
+    EXPECT_EQ(ladder()->GetSellCursor(), cur + 1);
+    type(VK_DOWN);
+    EXPECT_EQ(ladder()->GetBuyCursor(), cur);
+    EXPECT_EQ(ladder()->GetSellCursor(), cur);
+    type(VK_LEFT, MK_SHIFT);
+    auto books = NewBooks();
+    ASSERT_EQ(books.size(), 1u);
+    EXPECT_EQ(books[0].side, "B");
+    EXPECT_EQ(books[0].price, static_cast<std::int64_t>(ladder()->GetRowPrice(0)) * 100) << "at the upper limit";
+    type(VK_RIGHT);
+    books = NewBooks();
+    ASSERT_EQ(books.size(), 2u);
+    EXPECT_EQ(books[1].side, "S");
+    EXPECT_EQ(books[1].price, static_cast<std::int64_t>(ladder()->GetRowPrice(cur)) * 100);
+    Notify(1);
+    type('8');
+    Notify(1);
+    books = NewBooks();
+    ASSERT_EQ(books.size(), 2u);
+    EXPECT_EQ(books[1].qCurrent, books[1].qMatched) << "the sell's rest is cancelled";
+}
+
 // The footer's lock button: the dialog's setting and the ladder lock
 // together, the current price sits in the middle of the page, the limit
 // prices stay in view, red above and green below; scrolling unlocks again.
