@@ -1088,13 +1088,14 @@ TEST_F(StrategyDeal, TheSymbolButtonPicksAnotherContractForTheLeg) {
 
 } // namespace
 
-// The volume and price cells are edited in place as a customer does it: a
-// second click on the focused cell opens a list that also takes typing. The
-// volume list offers the usual lots and a typed volume is kept to 1..1000;
-// the price list offers the prices around the leg's price by its own tick
-// table (options by the option ticks, futures by whole points), and a chosen
-// or typed price becomes the leg's limit price.
-TEST_F(StrategyDeal, TheVolumeAndPriceCellsOpenListsThatAlsoTakeTyping) {
+// A leg's cells are edited in place as a customer does it: a second click on
+// the focused cell opens its list. The volume and price lists also take
+// typing: the volume list offers the usual lots and a typed volume is kept to
+// 1..1000; the price list offers the prices around the leg's price by its own
+// tick table (options by the option ticks, futures by whole points), and a
+// chosen or typed price becomes the leg's limit price. The side and order
+// type are picked from their lists, and a market leg is not offered ROD.
+TEST_F(StrategyDeal, TheLegCellsAreEditedInPlaceWithListsThatFitTheLeg) {
     SendSpread();
     // An option leg and a futures leg (the test host's grid shows two rows).
     view_->DeleteLeg(view_->GetLeg(1));
@@ -1143,8 +1144,6 @@ TEST_F(StrategyDeal, TheVolumeAndPriceCellsOpenListsThatAlsoTakeTyping) {
         return v;
     };
 
-    if (const char* dir = std::getenv("SORVIK_PICS"))
-        EXPECT_TRUE(win32ui::RenderWindowToPng(frame_->GetSafeHwnd(), (std::string(dir) + "/deal-legs.png").c_str()));
     // Volume: the lots, and typing.
     CComboBox* list = open(0, STRATEGYDEAL_COL_VOL);
     ASSERT_NE(list, nullptr) << "the volume cell opens its list";
@@ -1174,6 +1173,9 @@ TEST_F(StrategyDeal, TheVolumeAndPriceCellsOpenListsThatAlsoTakeTyping) {
         list = open(c.row, STRATEGYDEAL_COL_PRICE);
         ASSERT_NE(list, nullptr) << "the price cell opens its list";
         EXPECT_EQ(list->GetStyle() & 3u, static_cast<DWORD>(CBS_DROPDOWN));
+        if (const char* dir = std::getenv("SORVIK_PICS"))
+            EXPECT_TRUE(win32ui::RenderWindowToPng(
+                frame_->GetSafeHwnd(), (std::string(dir) + "/deal-price-list-" + std::to_string(c.row) + ".png").c_str()));
         const std::vector<double> v = choices(list);
         ASSERT_GE(v.size(), 11u);
         EXPECT_GT(v.front(), before);
@@ -1223,4 +1225,13 @@ TEST_F(StrategyDeal, TheVolumeAndPriceCellsOpenListsThatAlsoTakeTyping) {
     }
     EXPECT_EQ(Leg(0)->BS, VT_BS_SELL) << "the second side is sell";
     EXPECT_EQ(Leg(0)->Cond, VT_COND_IOC);
+
+    // A market leg is not offered ROD.
+    view_->SetAllPriceKind(TRUE);
+    win32ui::PumpPendingMessages();
+    list = open(0, STRATEGYDEAL_COL_COND);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetCount(), 2);
+    EXPECT_EQ(list->FindStringExact(-1, Str(37279)), CB_ERR);
+    grid.EndEditItem(FALSE);
 }
