@@ -1093,8 +1093,8 @@ TEST_F(StrategyDeal, TheSymbolButtonPicksAnotherContractForTheLeg) {
 // typing: the volume list offers the usual lots and a typed volume is kept to
 // 1..1000; the price list offers the prices around the leg's price by its own
 // tick table (options by the option ticks, futures by whole points), and a
-// chosen or typed price becomes the leg's limit price. The side and order
-// type are picked from their lists, and a market leg is not offered ROD.
+// chosen or typed price becomes the leg's limit price. The side, order type
+// and offset are picked from their lists, and a market leg is not offered ROD.
 TEST_F(StrategyDeal, TheLegCellsAreEditedInPlaceWithListsThatFitTheLeg) {
     SendSpread();
     // An option leg and a futures leg (the test host's grid shows two rows).
@@ -1210,11 +1210,13 @@ TEST_F(StrategyDeal, TheLegCellsAreEditedInPlaceWithListsThatFitTheLeg) {
         int column;
         UINT text;
     };
-    for (const Pick& p : {Pick{STRATEGYDEAL_COL_SIDE, 0}, Pick{STRATEGYDEAL_COL_COND, 37283}}) {
+    const CString open0 = CTradeFormatUtil::FormatFutOptTypeString(VT_OFFSET_OPEN);
+    for (const Pick& p : {Pick{STRATEGYDEAL_COL_SIDE, 0}, Pick{STRATEGYDEAL_COL_COND, 37283}, Pick{STRATEGYDEAL_COL_OFFSET, 0}}) {
         list = open(0, p.column);
         ASSERT_NE(list, nullptr) << p.column;
         EXPECT_EQ(list->GetStyle() & 3u, static_cast<DWORD>(CBS_DROPDOWNLIST)) << p.column;
-        const int at = p.text ? list->FindStringExact(-1, Str(p.text)) : 1;
+        const int at = p.text ? list->FindStringExact(-1, Str(p.text))
+                       : p.column == STRATEGYDEAL_COL_OFFSET ? list->FindStringExact(-1, open0) : 1;
         ASSERT_GE(at, 0) << p.column;
         if (p.column == STRATEGYDEAL_COL_COND)
             EXPECT_EQ(list->GetCount(), 3) << "a limit leg is offered ROD, IOC and FOK";
@@ -1225,6 +1227,7 @@ TEST_F(StrategyDeal, TheLegCellsAreEditedInPlaceWithListsThatFitTheLeg) {
     }
     EXPECT_EQ(Leg(0)->BS, VT_BS_SELL) << "the second side is sell";
     EXPECT_EQ(Leg(0)->Cond, VT_COND_IOC);
+    EXPECT_EQ(Leg(0)->Offset, VT_OFFSET_OPEN) << "the offset list";
 
     // A market leg is not offered ROD.
     view_->SetAllPriceKind(TRUE);
