@@ -1087,3 +1087,154 @@ TEST_F(StrategyDeal, TheSymbolButtonPicksAnotherContractForTheLeg) {
 }
 
 } // namespace
+
+// A leg's cells are edited in place as a customer does it: a second click on
+// the focused cell opens its list. The volume and price lists also take
+// typing: the volume list offers the usual lots and a typed volume is kept to
+// 1..1000; the price list offers the prices around the leg's price by its own
+// tick table (options by the option ticks, futures by whole points), and a
+// chosen or typed price becomes the leg's limit price. The side, order type
+// and offset are picked from their lists, and a market leg is not offered ROD.
+TEST_F(StrategyDeal, TheLegCellsAreEditedInPlaceWithListsThatFitTheLeg) {
+    SendSpread();
+    // An option leg and a futures leg (the test host's grid shows two rows).
+    view_->DeleteLeg(view_->GetLeg(1));
+    ASSERT_TRUE(view_->AddLeg("TX00.TF", "", VT_BS_BUY, FALSE, 1, ""));
+    view_->GetGrid().Populate();
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(view_->GetLegCount(), 2);
+    CDatReportCtrl& grid = view_->GetGrid();
+    auto click = [&](int row, int column) {
+        grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        CXTPReportRow* r = grid.GetRows()->GetAt(row);
+        ASSERT_NE(r, nullptr);
+        // The test host's grid shows about two rows.
+        grid.EnsureVisible(r);
+        grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        CRect cell = r->GetItemRect(r->GetRecord()->GetItem(column));
+        // Left of the price cell's price-kind button.
+        const CPoint pt(cell.left + cell.Width() / 4, cell.CenterPoint().y);
+        grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        win32ui::PumpPendingMessages();
+    };
+    auto open = [&](int row, int column) -> CComboBox* {
+        click(row, column);
+        click(row, column);
+        return grid.GetInplaceList();
+    };
+    auto type = [](HWND h, const std::string& text) {
+        for (const char k : text) {
+            const char t[2] = {k, 0};
+            const UINT vk = k == '.' ? VK_OEM_PERIOD : static_cast<UINT>(k);
+            win32ui::SimulateKey(h, vk, true, 0, t);
+            win32ui::SimulateKey(h, vk, false, 0, t);
+        }
+        win32ui::SimulateKey(h, VK_RETURN, true, 0, "\r");
+        win32ui::SimulateKey(h, VK_RETURN, false, 0, "\r");
+        win32ui::PumpPendingMessages();
+    };
+    auto choices = [](CComboBox* list) {
+        std::vector<double> v;
+        for (int i = 0; i < list->GetCount(); ++i) {
+            CString t;
+            list->GetLBText(i, t);
+            v.push_back(std::atof(t.GetString()));
+        }
+        return v;
+    };
+
+    // Volume: the lots, and typing.
+    CComboBox* list = open(0, STRATEGYDEAL_COL_VOL);
+    ASSERT_NE(list, nullptr) << "the volume cell opens its list";
+    EXPECT_EQ(list->GetStyle() & 3u, static_cast<DWORD>(CBS_DROPDOWN)) << "a list that takes typing";
+    EXPECT_GT(list->GetCount(), 1);
+    list->ShowDropDown(FALSE);
+    list->SetWindowText("");
+    type(list->m_hWnd, "5000");
+    EXPECT_FALSE(grid.IsEditMode());
+    EXPECT_EQ(Leg(0)->Vol, 1000) << "a typed volume stays at most 1000";
+    list = open(0, STRATEGYDEAL_COL_VOL);
+    ASSERT_NE(list, nullptr);
+    list->ShowDropDown(FALSE);
+    list->SetWindowText("");
+    type(list->m_hWnd, "7");
+    EXPECT_EQ(Leg(0)->Vol, 7);
+
+    // Price of an option leg: option ticks around its price.
+    struct Case {
+        int row;
+        bool option;
+    };
+    for (const Case& c : {Case{0, true}, Case{1, false}}) {
+        SCOPED_TRACE(c.option ? "option" : "futures");
+        const double before = Leg(c.row)->Price.ToDouble();
+        ASSERT_GT(before, 0);
+        list = open(c.row, STRATEGYDEAL_COL_PRICE);
+        ASSERT_NE(list, nullptr) << "the price cell opens its list";
+        EXPECT_EQ(list->GetStyle() & 3u, static_cast<DWORD>(CBS_DROPDOWN));
+        if (const char* dir = std::getenv("SORVIK_PICS"))
+            EXPECT_TRUE(win32ui::RenderWindowToPng(
+                frame_->GetSafeHwnd(), (std::string(dir) + "/deal-price-list-" + std::to_string(c.row) + ".png").c_str()));
+        const std::vector<double> v = choices(list);
+        ASSERT_GE(v.size(), 11u);
+        EXPECT_GT(v.front(), before);
+        EXPECT_LT(v.back(), before);
+        for (size_t i = 1; i < v.size(); ++i) {
+            const double step = v[i - 1] - v[i];
+            EXPECT_GT(step, 0) << i;
+            if (!c.option)
+                EXPECT_DOUBLE_EQ(step, 1.0) << "futures step by whole points";
+            else if (v[i] >= 50 && v[i - 1] <= 500)
+                EXPECT_DOUBLE_EQ(step, 1.0) << "options from 50 to 500 step by a point";
+        }
+        // The highest choice becomes the leg's limit price.
+        list->SetCurSel(0);
+        list->SetWindowText(CString(std::to_string(v.front()).c_str()));
+        grid.EndEditItem(TRUE);
+        win32ui::PumpPendingMessages();
+        EXPECT_DOUBLE_EQ(Leg(c.row)->Price.ToDouble(), v.front());
+        EXPECT_EQ(Leg(c.row)->PT, VT_PT_LIMIT);
+    }
+    // A typed price too.
+    const double typed = Leg(1)->Price.ToDouble() + 3;
+    list = open(1, STRATEGYDEAL_COL_PRICE);
+    ASSERT_NE(list, nullptr);
+    list->ShowDropDown(FALSE);
+    list->SetWindowText("");
+    type(list->m_hWnd, std::to_string(static_cast<long long>(typed)));
+    EXPECT_DOUBLE_EQ(Leg(1)->Price.ToDouble(), typed);
+
+    // The choice cells open pick-only lists: the side and the order type.
+    struct Pick {
+        int column;
+        UINT text;
+    };
+    const CString open0 = CTradeFormatUtil::FormatFutOptTypeString(VT_OFFSET_OPEN);
+    for (const Pick& p : {Pick{STRATEGYDEAL_COL_SIDE, 0}, Pick{STRATEGYDEAL_COL_COND, 37283}, Pick{STRATEGYDEAL_COL_OFFSET, 0}}) {
+        list = open(0, p.column);
+        ASSERT_NE(list, nullptr) << p.column;
+        EXPECT_EQ(list->GetStyle() & 3u, static_cast<DWORD>(CBS_DROPDOWNLIST)) << p.column;
+        const int at = p.text ? list->FindStringExact(-1, Str(p.text))
+                       : p.column == STRATEGYDEAL_COL_OFFSET ? list->FindStringExact(-1, open0) : 1;
+        ASSERT_GE(at, 0) << p.column;
+        if (p.column == STRATEGYDEAL_COL_COND)
+            EXPECT_EQ(list->GetCount(), 3) << "a limit leg is offered ROD, IOC and FOK";
+        list->SetCurSel(at);
+        grid.SendMessage(WM_COMMAND, MAKEWPARAM(list->GetDlgCtrlID(), CBN_SELENDOK), reinterpret_cast<LPARAM>(list->m_hWnd));
+        win32ui::PumpPendingMessages();
+        EXPECT_FALSE(grid.IsEditMode());
+    }
+    EXPECT_EQ(Leg(0)->BS, VT_BS_SELL) << "the second side is sell";
+    EXPECT_EQ(Leg(0)->Cond, VT_COND_IOC);
+    EXPECT_EQ(Leg(0)->Offset, VT_OFFSET_OPEN) << "the offset list";
+
+    // A market leg is not offered ROD.
+    view_->SetAllPriceKind(TRUE);
+    win32ui::PumpPendingMessages();
+    list = open(0, STRATEGYDEAL_COL_COND);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetCount(), 2);
+    EXPECT_EQ(list->FindStringExact(-1, Str(37279)), CB_ERR);
+    grid.EndEditItem(FALSE);
+}

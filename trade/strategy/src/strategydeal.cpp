@@ -183,7 +183,12 @@ bool IsIndexFuturesProduct(const CString& product) {
 // ---- the leg row ---------------------------------------------------------------------
 
 CStrategyDealRec::CStrategyDealRec(CActionArgs* pActions, COrder* pOrder)
-    : CStockTradeRec(TRUE, pActions, pOrder, nullptr) {}
+    : CStockTradeRec(TRUE, pActions, pOrder, nullptr) {
+    // The price list of the row: option ticks (prices with one decimal) or
+    // whole futures points.
+    const bool option = pOrder && pOrder->DealType == VT_DEAL_OPTION;
+    SetPriceTable(option ? 2 : 1, option ? 1 : 0);
+}
 
 void CStrategyDealRec::BuildItems(int nDecimals, const CString& name) {
     RemoveAll();
@@ -255,11 +260,22 @@ int CViewStrategyDeal::OnCreate(LPCREATESTRUCT lpcs) {
         button.SetXButtonStyle(kButtonStyle, FALSE);
     if (!CCustomReportHeader::InitHeader(m_pReport, kColumns, STRATEGYDEAL_COL_COUNT))
         return -1;
+    // The side, volume, price, offset and order type of a leg are edited in
+    // their cells: a click on the focused cell opens its list or edit box.
+    m_pReport->AllowEdit(TRUE);
+    m_pReport->EditOnClick(TRUE);
     CXTPReportColumns* columns = m_pReport->GetColumns();
-    if (auto* vol = dynamic_cast<CDatReportCol*>(columns->Find(STRATEGYDEAL_COL_VOL)))
+    // The volume and price lists also take a typed value (a volume in digits
+    // only); the price list steps by each leg's own tick table.
+    if (auto* vol = dynamic_cast<CDatReportCol*>(columns->Find(STRATEGYDEAL_COL_VOL))) {
         vol->SetPicker(new CDatVolPicker(m_pReport, 4, 1), TRUE);
-    if (auto* price = dynamic_cast<CDatReportCol*>(columns->Find(STRATEGYDEAL_COL_PRICE)))
+        vol->GetEditOptions()->m_bDigitsOnly = TRUE;
+        vol->GetEditOptions()->m_bTypeInList = TRUE;
+    }
+    if (auto* price = dynamic_cast<CDatReportCol*>(columns->Find(STRATEGYDEAL_COL_PRICE))) {
         price->SetPicker(new CDatPricePicker2(m_pReport, 4), TRUE);
+        price->GetEditOptions()->m_bTypeInList = TRUE;
+    }
     if (auto* offset = dynamic_cast<CDatReportCol*>(columns->Find(STRATEGYDEAL_COL_OFFSET))) {
         offset->ClearChoices();
         for (int value : {VT_OFFSET_OPEN, VT_OFFSET_CLOSE, VT_OFFSET_AUTO})
