@@ -424,6 +424,62 @@ TEST_F(InfoPanel, ClosingThePanelEmptiesTheSummaryGrid) {
     EXPECT_TRUE(panel_.GetCurrentSymbol().IsEmpty());
 }
 
+TEST_F(InfoPanel, AFontSentToThePanelReachesEveryCellOfItsThreeGrids) {
+    ASSERT_EQ(panel_.SetSymbol(kPanelFuture, VT_DEAL_FUTURE, 0), 1);
+    CFont font;
+    LOGFONT lf {};
+    lf.lfHeight = -17;
+    lf.lfWeight = FW_NORMAL;
+    std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", "Noto Sans CJK TC");
+    ASSERT_TRUE(font.CreateFontIndirect(&lf));
+    // Without a font nothing changes.
+    LOGFONT before {}, after {};
+    ASSERT_TRUE(panel_.GetSummaryGrid().GetPaintManager()->GetTextFont()->GetLogFont(&before));
+    ASSERT_NE(before.lfHeight, -17);
+    panel_.SendMessage(WM_SETFONT, 0, 0);
+    ASSERT_TRUE(panel_.GetSummaryGrid().GetPaintManager()->GetTextFont()->GetLogFont(&after));
+    EXPECT_EQ(after.lfHeight, before.lfHeight);
+    panel_.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font.GetSafeHandle()), TRUE);
+    for (UINT id : {CQuickTradeInfoWnd3::kSummaryId, CQuickTradeInfoWnd3::kAverageId, CQuickTradeInfoWnd3::kProfitId}) {
+        auto* grid = dynamic_cast<CXTPReportControl*>(panel_.GetDlgItem(id));
+        ASSERT_NE(grid, nullptr);
+        CXTPReportPaintManager* pm = grid->GetPaintManager();
+        LOGFONT text {}, caption {};
+        ASSERT_TRUE(pm->GetTextFont()->GetLogFont(&text));
+        ASSERT_TRUE(pm->GetCaptionFont()->GetLogFont(&caption));
+        EXPECT_EQ(text.lfHeight, -17) << id;
+        EXPECT_EQ(caption.lfHeight, -17) << id;
+        CXTPReportRecords* recs = grid->GetRecords();
+        ASSERT_EQ(recs->GetCount(), id == CQuickTradeInfoWnd3::kSummaryId ? 6 : 1) << id;
+        for (int r = 0; r < recs->GetCount(); ++r)
+            for (int c = 0; c < recs->GetAt(r)->GetItemCount(); ++c) {
+                auto* cell = dynamic_cast<CCustomRecordItem3*>(recs->GetAt(r)->GetItem(c));
+                ASSERT_NE(cell, nullptr);
+                EXPECT_EQ(cell->GetFont(), pm->GetTextFont()) << id << " " << r << "," << c;
+                // The headline rows of the summary: the ordered and the open volumes.
+                const int headline = id == CQuickTradeInfoWnd3::kSummaryId && (r == 0 || r == 5);
+                EXPECT_EQ(cell->IsEnlarged(), headline) << id << " " << r << "," << c;
+                EXPECT_EQ(cell->IsSideColoured(), headline) << id << " " << r << "," << c;
+            }
+    }
+    // A stock drops the position row; a futures symbol brings it back in the
+    // face of the ordered row's label.
+    ASSERT_EQ(panel_.SetSymbol(kPanelStock, VT_DEAL_STOCK, 0), 1);
+    ASSERT_EQ(panel_.GetSummaryRowCount(), 5);
+    ASSERT_EQ(panel_.SetSymbol(kPanelFuture, VT_DEAL_FUTURE, 0), 1);
+    ASSERT_EQ(panel_.GetSummaryRowCount(), 6);
+    CXTPReportRecords* recs = panel_.GetSummaryGrid().GetRecords();
+    CFont* labelFont = recs->GetAt(0)->GetItem(0)->GetFont();
+    for (int c = 0; c < 3; ++c) {
+        auto* cell = dynamic_cast<CCustomRecordItem3*>(recs->GetAt(5)->GetItem(c));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->GetFont(), labelFont) << c;
+        EXPECT_TRUE(cell->IsEnlarged() && cell->IsSideColoured()) << c;
+    }
+    EXPECT_EQ(Str(panel_.GetSummaryText(5, 0)), PanelText(59677));
+    EXPECT_EQ(Str(panel_.GetSummaryText(5, 1)), "--");
+}
+
 // ---- the window: the panel's place, the settings sheet ----
 
 class QuickPanelWindow : public ::testing::Test {
