@@ -252,6 +252,17 @@ TEST_F(InfoPanel, TheOrderSummaryCountsEachSideInLotsForStocks) {
     EXPECT_EQ(panel_.UpdateOrderSummary(nullptr), 0);
 }
 
+// A profit as the panel shows it: two decimals, the whole part grouped by
+// thousands ("-12,345.60").
+std::string Money(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    std::string s = text;
+    const std::size_t start = s[0] == '-' ? 1 : 0;
+    for (std::size_t at = s.find('.'); at > start + 3; at -= 3) s.insert(at - 3, ",");
+    return s;
+}
+
 TEST_F(InfoPanel, PositionsGiveVolumesAverageAndProfit) {
     ASSERT_EQ(panel_.SetSymbol(kPanelFuture, VT_DEAL_FUTURE, 0), 1);
     ASSERT_TRUE(StockMgr()->AddPoolStockKey(kPanelFuture, 0));
@@ -263,12 +274,10 @@ TEST_F(InfoPanel, PositionsGiveVolumesAverageAndProfit) {
         std::vector<COrder> positions;
         std::string longVol, shortVol, average, profit;
     };
-    char both[64];
-    std::snprintf(both, sizeof both, "%.2f", 2.5 * multiplier * 2);
+    const std::string both = Money(2.5 * multiplier * 2);
     char avg[64];
     std::snprintf(avg, sizeof avg, "%.2f", now - 2.5);
-    char threeLots[64];
-    std::snprintf(threeLots, sizeof threeLots, "%.2f", 2.5 * multiplier * 3);
+    const std::string threeLots = Money(2.5 * multiplier * 3);
     auto held = [](COrder p) {
         p.OrderFlags = VT_FLAG_POS_OWN_PRICE | VT_FLAG_POS_TWO_LEG;
         return p;
@@ -317,8 +326,7 @@ TEST_F(InfoPanel, AQuoteOfThePositionsSymbolUpdatesTheProfitAndOthersDoNot) {
     COrder p = Position('B', 1, now - 1);
     ASSERT_EQ(panel_.UpdatePositionSummary({&p}), 1);
     const std::string before = Str(panel_.GetProfitText());
-    char after[64];
-    std::snprintf(after, sizeof after, "%.2f", 3 * multiplier);
+    const std::string after = Money(3 * multiplier);
     p.Leg1Price = VTPrice::FromDouble(now - 3);
     auto notify = [this](WPARAM kind, const char* symbol) {
         VDSSymbolRecord rec {};

@@ -16,6 +16,7 @@
 #include "qvstock/stockkey.h"
 #include "qvsymbol/qvsymbol.h"
 #include "qvtrade/order.h"
+#include "qvtrade/orderutil.h"
 #include "qvtrade/stockmgr.h"
 #include "qvtrade/tradecolor.h"
 
@@ -746,7 +747,7 @@ void CQuickTradeInfoWnd3::UpdateProfitLoss(const CString& symbol) {
         if (static_cast<long long>(shortResult) == 0) shortResult = 0;
         CString t;
         t.Format("%.2f", longResult + shortResult);
-        SetCell(m_profit, 0, 1, t);
+        SetCell(m_profit, 0, 1, COrderUtil::ConvertNumber(t, -1));
         m_profit.RedrawControl();
     }
     sm->DelPoolStockKey(symbol);
