@@ -615,6 +615,15 @@ TEST_F(MiniTrade, QuotePanelTogglesWidthOnlyAndTheLastPanelStays) {
     EXPECT_FALSE(dlg.IsLeftShown());
     EXPECT_FALSE(dlg.GetLeftTab().IsWindowVisible());
     EXPECT_EQ(Window().Width(), dlg.GetRightWidth() + dlg.FrameWidth());
+    // The quote panel, now the only one shown, does not go on 0x57C either.
+    const CRect rightOnly = Window();
+    boxes.clear();
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    EXPECT_TRUE(dlg.IsRightShown());
+    EXPECT_TRUE(dlg.GetRightTab().IsWindowVisible());
+    EXPECT_EQ(Window(), rightOnly);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], refusal);
 }
 
 TEST_F(MiniTrade, HostIsSizedOnlySidewaysAndOnlyWithTheQuotePanel) {

@@ -372,6 +372,11 @@ void CMiniTradeDlg::RecalcPanels() {
 }
 
 void CMiniTradeDlg::OnToggleQuotePanel() {
+    // The quote panel does not go while it is the only one shown.
+    if (m_bRightShown && !m_bLeftShown) {
+        ShowMessageId(this, IDS_LAST_PANEL, 0x30);
+        return;
+    }
     m_bRightShown = !m_bRightShown;
     CRect wr;
     GetWindowRect(&wr);
