@@ -7,12 +7,19 @@
 #include "../common_grid/quote_market.h"
 
 #include "app/doc/qvdoc.h"
+#include "chart/kchartmodedata.h"
 #include "common/base/qvcpathmgr.h"
 #include "kit/xtpcommandbars.h"
+#include "pages/view/pageviewwnd.h"
+#include "pages/view/paneframe.h"
+#include "pages/view/qvview.h"
+#include "panes/kchart/kchartpanewnd.h"
+#include "qvrcfile/qvrcfile.h"
 #include "trade/sidepane/sidepanepages.h"
 #include "trade/sidepane/tarveldockmanager.h"
 #include "win32/files.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -142,6 +149,117 @@ TEST_F(SidePaneFrame, AFavouriteChosenInThePaneOpensItsPage) {
     tree.SelectItem(page);
     win32ui::PumpPendingMessages();
     EXPECT_EQ(activeUrl(), "module://4");
+}
+
+// A right click on a symbol of a market's industry in the docked pane: the
+// frame takes the symbol and its list as the menu's context and shows its
+// pop-up menu of the symbol.
+TEST_F(SidePaneFrame, ARightClickOnASymbolOpensTheFramesSymbolMenu) {
+    frame->UpdateSidePaneForUrl("page://quotes.qvp");
+    CTarvelPaneDlg& dialog = pane->GetDialog();
+    dialog.ShowTabs(TRUE);
+    ::SendMessage(hFrame, WM_COMMAND, 6256, 0);
+    frame->RecalcLayout();
+    ASSERT_TRUE(dialog.SelectPage(CTarvelPaneDlg::kPageSymbol));
+    auto* page = static_cast<CSymbolTreePage*>(dialog.GetPage(CTarvelPaneDlg::kPageSymbol));
+    CTarvelPaneTreeCtrl& tree = dialog.GetTree();
+    HTREEITEM market = nullptr;
+    for (HTREEITEM at = tree.GetRootItem(); at && !market; at = tree.GetNextSiblingItem(at))
+        if (!page->IsRootItem(&tree, at)) market = at;
+    ASSERT_NE(market, nullptr);
+    ASSERT_TRUE(tree.ExpandWithNotify(market, TVE_EXPAND));
+    HTREEITEM industry = tree.GetChildItem(market);
+    ASSERT_NE(industry, nullptr);
+    ASSERT_TRUE(tree.ExpandWithNotify(industry, TVE_EXPAND));
+    HTREEITEM symbol = tree.GetChildItem(industry);
+    ASSERT_NE(symbol, nullptr);
+    win32ui::PumpPendingMessages();
+    GroupInfo marketRecord{}, industryRecord{};
+    ASSERT_TRUE(page->ResolveGroup(&tree, market, marketRecord));
+    ASSERT_TRUE(page->ResolveGroup(&tree, industry, industryRecord));
+
+    std::vector<UINT> ids;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* bar) {
+        for (int i = 0; i < bar->GetControlCount(); ++i) ids.push_back(static_cast<UINT>(bar->GetControl(i)->GetID()));
+        return 0;
+    });
+    CRect row;
+    ASSERT_TRUE(tree.GetItemRect(symbol, &row, TRUE));
+    const LPARAM at = MAKELPARAM(row.left + 4, row.CenterPoint().y);
+    tree.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, at);
+    tree.SendMessage(WM_RBUTTONUP, 0, at);
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_EQ(tree.GetSelectedItem(), symbol) << "the clicked symbol is selected";
+
+    const std::string text = frame->GetCurrentSymbolText().GetString();
+    const std::string id = text.substr(0, text.find('|'));
+    EXPECT_NE(std::string(tree.GetItemText(symbol).GetString()).find("(" + id + ")"), std::string::npos) << text;
+    EXPECT_EQ(text, id + "|2," + marketRecord.id + "," + industryRecord.id);
+    EXPECT_TRUE(std::any_of(ids.begin(), ids.end(), [](UINT c) { return c >= 3501 && c <= 4000; }))
+        << "the frame's menu of the symbol";
+}
+
+// An indicator chosen in the pane goes to the sub chart the user picked on
+// the symbol page's K-line chart.
+TEST_F(SidePaneFrame, AnIndicatorChosenInThePaneGoesToTheActiveChart) {
+    ASSERT_TRUE(market->mgr->CreateNotifyWnd(mgr));
+    ASSERT_TRUE(GetQvcPathMgr().Init());
+    ASSERT_TRUE(qvRCSetPath(GetQvcPathMgr().GetUserDataDir()));
+    ASSERT_TRUE(qvRCFileInit("TW")) << qvRcGetLastError();
+    struct RcFiles {
+        ~RcFiles() { qvRCFileFini(); }
+    } rcFiles;
+    const CString url = app->ExpandUrlMacros(CString("page://[SORVIK.RCFILE]\\Quote\\Symbol.qvp"));
+    ASSERT_TRUE(frame->ExecuteUrl(url, 0)) << url.GetString();
+    frame->ShowWindow(SW_RESTORE);
+    frame->MoveWindow(0, 0, 1280, 760);
+    frame->RecalcLayout();
+    win32ui::PumpPendingMessages();
+    auto* view = dynamic_cast<CqvView*>(frame->GetActiveViewWnd());
+    auto* pageView = view ? dynamic_cast<CPageViewWnd*>(view->GetChildWnd()) : nullptr;
+    ASSERT_NE(pageView, nullptr);
+    CPaneFrame* chartFrame = pageView->GetFrame(1);
+    auto* kline = chartFrame ? dynamic_cast<CKChartPaneWnd*>(chartFrame->GetActivePaneWnd()) : nullptr;
+    ASSERT_NE(kline, nullptr);
+    ASSERT_TRUE(pageView->ActivatePaneFrame(kline));
+    CKChartModeData* data = kline->GetChartModeData();
+    ASSERT_NE(data, nullptr);
+    data->SetSelectedArea(1);   // the first sub chart, as a click on it picks it
+    const int index = CKChartPaneWnd::ShownSubChartIndex(data, 1);
+    ASSERT_GE(index, 0);
+    CKChartModeData::SubChart* sub = data->GetSubChart(data->GetFreqType(), index);
+    ASSERT_NE(sub, nullptr);
+
+    frame->UpdateSidePaneForUrl("page://quotes.qvp");
+    CTarvelPaneDlg& dialog = pane->GetDialog();
+    dialog.ShowTabs(TRUE);
+    ASSERT_TRUE(dialog.SelectPage(CTarvelPaneDlg::kPageIndicator));
+    CTarvelPaneTreeCtrl& tree = dialog.GetTree();
+    // The third category (0), and in it an indicator the sub chart does not
+    // show yet.
+    HTREEITEM category = tree.GetRootItem();
+    for (int i = 0; i < 2 && category; ++i) category = tree.GetNextSiblingItem(category);
+    ASSERT_NE(category, nullptr);
+    const int code = static_cast<int>(tree.GetItemData(category));
+    ASSERT_TRUE(tree.ExpandWithNotify(category, TVE_EXPAND));
+    EXPECT_EQ(code, 0);
+    HTREEITEM entry = tree.GetChildItem(category);
+    for (; entry; entry = tree.GetNextSiblingItem(entry)) {
+        int group = -1, id = -1;
+        CKChartPaneWnd::IndicatorOfCommand(static_cast<UINT>(tree.GetItemData(entry)), &group, &id);
+        if (id != -1 && id != sub->GetIndicatorID(1)) break;
+    }
+    ASSERT_NE(entry, nullptr);
+    int group = -1, id = -1;
+    ASSERT_TRUE(CKChartPaneWnd::IndicatorOfCommand(static_cast<UINT>(tree.GetItemData(entry)), &group, &id));
+    tree.SelectItem(entry);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(sub->GetIndicatorID(0), group);
+    EXPECT_EQ(sub->GetIndicatorID(1), id);
+    kline->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const char* wanted = std::getenv("SORVIK_FRAME_PICTURES");
+    const std::string picture = (std::filesystem::path(wanted ? wanted : home->str()) / "sidepane-indicator.png").string();
+    EXPECT_TRUE(win32ui::RenderWindowToPng(frame->m_hWnd, picture.c_str()));
 }
 
 class SidePanePicture : public SidePaneFrame, public ::testing::WithParamInterface<sorvik::res::Edition> {

@@ -668,6 +668,8 @@ TEST_F(Basket, TheFloatingDialogPinsHidesAndHandsOrdersToItsBasket) {
     dlg.SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(pin.x, pin.y));
     EXPECT_TRUE(dlg.IsPinned());
     EXPECT_TRUE(checked());
+    // The title gives way to the pin.
+    EXPECT_EQ(dlg.GetTitleRight(CCaptionRect(dlg)), dlg.GetPinRect().left - 4);
 
     COrder o = BasketStockOrder("588");
     dlg.SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-2), reinterpret_cast<LPARAM>(&o));

@@ -144,6 +144,13 @@ void CBucketHostDlg::DrawTitleBarDetail(CDC* pDC) {
     mem.SelectObject(old);
 }
 
+int CBucketHostDlg::GetTitleRight(const CRect& caption) const {
+    const CRect pin = GetPinRect();
+    if (!pin.IsRectEmpty())
+        return pin.left - 4;
+    return COwnerDrawCaptionDlg::GetTitleRight(caption);
+}
+
 void CBucketHostDlg::SetToolTips() {
     COwnerDrawCaptionDlg::SetToolTips();
     CQVToolTip* tip = GetCaptionToolTip();

@@ -53,6 +53,8 @@ public:
     BOOL OnInitDialog() override;
     void DrawTitleBarDetail(CDC* pDC) override;
     void SetToolTips() override;
+    // The title ends short of the pin.
+    int GetTitleRight(const CRect& caption) const override;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
