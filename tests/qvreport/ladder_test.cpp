@@ -86,6 +86,17 @@ TEST_F(Ladder, RowsFillTheGridAndTheLastWholeRowIsTheTotalsRow) {
     ASSERT_NE(grid.GetPriceBox(), nullptr);
     if (const char* pics = std::getenv("SORVIK_PICS"))
         win32ui::RenderWindowToPng(owner.m_hWnd, (std::string(pics) + "/qvreport-ladder.png").c_str());
+    // The price box takes the focus with its whole text selected, so a typed
+    // price replaces the one shown.
+    grid.GetPriceBox()->SetWindowText("618.0");
+    grid.SetFocus();
+    win32ui::PumpPendingMessages();
+    grid.GetPriceBox()->SetFocus();
+    win32ui::PumpPendingMessages();
+    int start = -1, end = -1;
+    grid.GetPriceBox()->GetSel(start, end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 5);
 }
 
 TEST_F(Ladder, APressedCellLooksPressedForHalfASecond) {

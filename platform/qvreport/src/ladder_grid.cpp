@@ -2,6 +2,7 @@
 #include "qvreport/qtladder.h"
 #include "qvreport/customheader.h"
 #include "qvreport/qtreport.h"
+#include "dizi/numedit.h"
 #include "kit/xtbutton.h"
 #include "kit/xtpimagemanager.h"
 #include "kit/xtptheme.h"
@@ -145,7 +146,8 @@ BOOL CQTDatReportCtrl3::Create(CWnd* pParentWnd, UINT nID) {
         SetRegularFont(btn.get());
         m_buttons.push_back(std::move(btn));
     }
-    m_pPriceBox = std::make_unique<CEdit>();
+    // A price typed over the one shown: the box selects its text on focus.
+    m_pPriceBox = std::make_unique<CFocusEdit>();
     if (!m_pPriceBox->Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 0, 0), this, kPriceBoxId)) return FALSE;
     SetRegularFont(m_pPriceBox.get());
     SetRowHeight(m_nRowHeight);
