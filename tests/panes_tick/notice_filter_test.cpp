@@ -108,6 +108,34 @@ TEST_F(NoticeFilter, AKeySetUpAgainIsLookedForUnderItsNewIds) {
     EXPECT_FALSE(filter.MayConcern(other));
 }
 
+// A refresh while nothing was set up again keeps every key's ids; one after
+// a key of several was set up again takes that key's new ids.
+TEST_F(NoticeFilter, ARefreshTakesAgainOnlyWhatWasSetUpAgain) {
+    CStockKey first("2330.TW"), second("2317.TW");
+    ASSERT_TRUE(first.IsBound() && second.IsBound());
+    CTickNoticeFilter filter;
+    filter.Add(&first);
+    filter.Add(&second);
+    const uint64_t a = CTickNoticeFilter::HeadOf(Record("2330.TW").data());
+    const uint64_t b = CTickNoticeFilter::HeadOf(Record("2317.TW").data());
+    const uint64_t c = CTickNoticeFilter::HeadOf(Record("1101.TW").data());
+    for (int round = 0; round < 2; ++round) {
+        filter.Refresh();
+        EXPECT_TRUE(filter.MayConcern(a)) << round;
+        EXPECT_TRUE(filter.MayConcern(b)) << round;
+        EXPECT_FALSE(filter.MayConcern(c)) << round;
+    }
+    ASSERT_TRUE(second.Setup("1101.TW"));
+    EXPECT_TRUE(filter.MayConcern(c)) << "until refreshed, the keys decide";
+    filter.Refresh();
+    EXPECT_TRUE(filter.MayConcern(a));
+    EXPECT_FALSE(filter.MayConcern(b));
+    EXPECT_TRUE(filter.MayConcern(c));
+    filter.Refresh();
+    EXPECT_FALSE(filter.MayConcern(b)) << "refreshed twice";
+    EXPECT_TRUE(filter.MayConcern(c)) << "refreshed twice";
+}
+
 // The quote service sets a symbol's data up again (a new trade date, a
 // continuous month read under another contract): the filter looks at its
 // keys again until refreshed.

@@ -14,10 +14,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -193,7 +195,8 @@ TEST_F(TickChart, NotificationsOfOtherSymbolsOrKindsRepaintNothing) {
 }
 
 // A trade's strip waiting for its paint is not invalidated again by further
-// notifications; once painted, the next notification invalidates it again.
+// notifications; once painted, a notification without new trades
+// invalidates nothing and the next trade invalidates its strip again.
 TEST_F(TickChart, ATradeStripWaitingForItsPaintIsNotInvalidatedAgain) {
     CTickChartWnd* chart = MakeChart("2330.TW", 1);
     ASSERT_NE(chart, nullptr);
@@ -206,6 +209,9 @@ TEST_F(TickChart, ATradeStripWaitingForItsPaintIsNotInvalidatedAgain) {
         chart->GetUpdateRect(&strip, FALSE);
     }
     ASSERT_FALSE(strip.IsRectEmpty()) << "no trade invalidated the chart";
+    // The same trades told again, worked out again (the chart's mark of
+    // them dropped) and not.
+    chart->ForgetTradesSeenForTest();
     chart->OnVDDataNotify(VDS_TICK, 0, TRUE);
     chart->OnVDDataNotify(VDS_TICK, 0, TRUE);
     ASSERT_TRUE(chart->GetUpdateRect(&pending, FALSE));
@@ -213,12 +219,24 @@ TEST_F(TickChart, ATradeStripWaitingForItsPaintIsNotInvalidatedAgain) {
     chart->UpdateWindow();
     ASSERT_FALSE(chart->GetUpdateRect(&pending, FALSE));
     chart->OnVDDataNotify(VDS_TICK, 0, TRUE);
-    EXPECT_TRUE(chart->GetUpdateRect(&pending, FALSE)) << "after the paint the strip is invalidated again";
+    EXPECT_FALSE(chart->GetUpdateRect(&pending, FALSE)) << "the painted trades are invalidated again";
+    chart->ForgetTradesSeenForTest();
+    chart->OnVDDataNotify(VDS_TICK, 0, TRUE);
+    EXPECT_TRUE(chart->GetUpdateRect(&pending, FALSE)) << "after the paint the strip is not invalidated again";
+    chart->UpdateWindow();
+    bool again = false;
+    for (int step = 0; step < 20 && !again; ++step) {
+        Run(7);
+        again = chart->GetUpdateRect(&pending, FALSE) != FALSE;
+    }
+    EXPECT_TRUE(again) << "after the paint a new trade's strip is not invalidated";
 }
 
 // A trade told while the pane holds its repaints (the page's split bar is
 // dragged) invalidates nothing: the chart keeps the rectangle the same trade
-// invalidates otherwise and the pane repaints once it lets go.
+// invalidates otherwise and the pane repaints once it lets go. (The same
+// trades are told again with the chart's mark of them dropped, so that it
+// works them out each time.)
 TEST_F(TickChart, ATradeToldWhileThePaneHoldsItsRepaintsIsKeptForTheRelease) {
     CTickChartWnd* chart = MakeChart("2330.TW", 1);
     ASSERT_NE(chart, nullptr);
@@ -230,6 +248,7 @@ TEST_F(TickChart, ATradeToldWhileThePaneHoldsItsRepaintsIsKeptForTheRelease) {
     }
     ASSERT_FALSE(strip.IsRectEmpty()) << "no trade invalidated the chart";
     chart->UpdateWindow();
+    chart->ForgetTradesSeenForTest();
     chart->OnVDDataNotify(VDS_TICK, 0, TRUE);
     const CRect told = chart->GetLastInvalidRect();
     CRect pending;
@@ -237,6 +256,7 @@ TEST_F(TickChart, ATradeToldWhileThePaneHoldsItsRepaintsIsKeptForTheRelease) {
     ASSERT_FALSE(told.IsRectEmpty());
     chart->UpdateWindow();
     pane->HoldRepaint(TRUE);
+    chart->ForgetTradesSeenForTest();
     chart->OnVDDataNotify(VDS_TICK, 0, TRUE);
     EXPECT_FALSE(chart->GetUpdateRect(&pending, FALSE)) << "invalidated while held";
     EXPECT_EQ(chart->GetLastInvalidRect(), told);
@@ -749,6 +769,77 @@ TEST_P(TickChartTradesBetweenPaints, AfterEveryPaintThePictureEqualsAFullPaint) 
 }
 
 INSTANTIATE_TEST_SUITE_P(SecondsPerPaint, TickChartTradesBetweenPaints, ::testing::Values(2, 7, 30));
+
+// Most notifications about the symbol change its book, not its trades. One
+// that finds the trades and minutes as the chart last worked them out makes
+// no strip and leaves the window's update region as it was; one after new
+// trades makes its strips again; after every paint the picture equals a full
+// paint (minute and seconds modes).
+class TickChartBookChanges : public TickChartAtOpen, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TickChartBookChanges, ANotificationWithoutNewTradesRepaintsNothing) {
+    CTickChartWnd* chart = MakeChart("2330.TW", GetParam());
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([chart] { return !chart->IsWorkerRunning(); }, 20000));
+    ASSERT_EQ(chart->IsSecsMode() != FALSE, GetParam() == 5);
+    const qv::SymbolData* data = pane->GetStockKey()->GetData();
+    ASSERT_NE(data, nullptr);
+    // The rows the chart reads, as versions: they change with every trade.
+    const auto rows = [data] {
+        const qv::TickSeries* trades = data->Ticks(1);
+        const qv::TickSeries* minutes = data->Ticks(50);
+        return std::pair<uint32_t, uint32_t>(trades ? trades->Version() : 0, minutes ? minutes->Version() : 0);
+    };
+    const auto send = [this](int code, const std::vector<unsigned char>& bytes) {
+        pane->SendMessage(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(bytes.data()));
+    };
+    chart->InvalidateRect(nullptr, TRUE);
+    Picture(chart);
+    int unchanged = 0, strips = 0, paints = 0;
+    std::pair<uint32_t, uint32_t> lastRows{~0u, ~0u};
+    for (int second = 0; second < 180; ++second) {
+        clock.Advance(1000);
+        relayed.clear();
+        VDPump();
+        for (auto& [code, bytes] : relayed) {
+            const bool own = code == VDS_QUOTE_TICK &&
+                             std::strcmp(reinterpret_cast<const char*>(bytes.data()), "2330.TW") == 0;
+            const auto now = rows();
+            // A change of the book is a record of the symbol while its rows
+            // stay: the same record again is one too.
+            for (int copy = 0; copy < (own ? 2 : 1); ++copy) {
+                CRect before, after;
+                const BOOL pendingBefore = chart->GetUpdateRect(&before, FALSE);
+                send(code, bytes);
+                if (!own) continue;
+                const bool strip = !chart->GetPriceStrip().IsRectEmpty();
+                if (now == lastRows) {
+                    ++unchanged;
+                    EXPECT_FALSE(strip) << "second " << second;
+                    const BOOL pendingAfter = chart->GetUpdateRect(&after, FALSE);
+                    EXPECT_EQ(pendingBefore, pendingAfter) << "second " << second;
+                    if (pendingBefore && pendingAfter) EXPECT_EQ(before, after) << "second " << second;
+                } else if (strip) {
+                    ++strips;
+                }
+                lastRows = now;
+            }
+        }
+        if ((second + 1) % 3 != 0) continue;
+        const std::string incremental = Picture(chart);
+        chart->InvalidateRect(nullptr, TRUE);
+        const std::string full = Picture(chart);
+        ASSERT_FALSE(full.empty());
+        ASSERT_TRUE(incremental == full) << "after second " << second << " the picture differs from a full paint";
+        ++paints;
+    }
+    EXPECT_GT(strips, 20) << "few trades made strips";
+    EXPECT_GT(unchanged, strips) << "few notifications without new trades";
+    EXPECT_GT(paints, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TickChartBookChanges, ::testing::Values(1, 5),
+                         [](const auto& info) { return info.param == 1 ? std::string("minutes") : std::string("seconds"); });
 
 // From the first seconds of trading, the day's first minute alone.
 class TickChartFromTheOpen : public TickChart {

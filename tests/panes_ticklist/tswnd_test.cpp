@@ -13,11 +13,13 @@
 #include "resources/strings.h"
 #include "zirevu/attrset.h"
 #include "zirevu/xmldoc.h"
+#include "win32/wndtest.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
 #include <cstring>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -469,6 +471,82 @@ TEST_F(TickTSAtTheOpen, NewTradesKeepThePlacesAFreshLayoutGives) {
     pane->ApplyModeData(&edited);
     Run(5);
     check("a larger font");
+}
+
+// Most notifications about the symbol change its book, not its trades. One
+// that finds the trades as the list last took them leaves its rows, widths,
+// scroll bar and update region as they were; after every paint the picture
+// equals a full paint.
+TEST_F(TickTSAtTheOpen, ANotificationWithoutNewTradesRepaintsNothing) {
+    CTickTSWnd* ts = MakeList("2330.TW", 4);
+    ASSERT_TRUE(ts);
+    const qv::SymbolData* data = pane->GetStockKey()->GetData();
+    ASSERT_NE(data, nullptr);
+    const auto tradesVersion = [data] {
+        const qv::TickSeries* trades = data->Ticks(1);
+        return trades ? trades->Version() : 0u;
+    };
+    const auto picture = [this](CWnd* wnd) {
+        const std::string path = home.str() + "/picture.png";
+        if (!win32ui::RenderWindowToPng(wnd->GetSafeHwnd(), path.c_str())) return std::string();
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto barState = [ts] {
+        SCROLLINFO info{};
+        info.cbSize = sizeof(info);
+        info.fMask = SIF_ALL;
+        ts->GetScrollBar()->GetScrollInfo(&info);
+        return std::vector<int>{info.nMin, info.nMax, static_cast<int>(info.nPage), info.nPos,
+                                (ts->GetScrollBar()->GetStyle() & WS_VISIBLE) != 0 ? 1 : 0};
+    };
+    picture(ts);
+    int unchanged = 0, changed = 0, paints = 0;
+    uint32_t last = ~0u;
+    for (int second = 0; second < 150; ++second) {
+        clock.Advance(1000);
+        relayed.clear();
+        VDPump();
+        for (auto& [code, bytes] : relayed) {
+            const bool own = code == VDS_QUOTE_TICK &&
+                             std::strcmp(reinterpret_cast<const char*>(bytes.data()), "2330.TW") == 0;
+            const uint32_t now = tradesVersion();
+            // A change of the book is a record of the symbol while its rows
+            // stay: the same record again is one too.
+            for (int copy = 0; copy < (own ? 2 : 1); ++copy) {
+                const int rows = ts->GetRows().GetRowCount();
+                const std::vector<int> widths = ts->GetColumnWidths();
+                const std::vector<int> bar = barState();
+                CRect before, after;
+                const BOOL pendingBefore = ts->GetUpdateRect(&before, FALSE);
+                pane->SendMessage(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(bytes.data()));
+                if (!own) continue;
+                if (now == last) {
+                    ++unchanged;
+                    EXPECT_EQ(rows, ts->GetRows().GetRowCount()) << "second " << second;
+                    EXPECT_EQ(widths, ts->GetColumnWidths()) << "second " << second;
+                    EXPECT_EQ(bar, barState()) << "second " << second;
+                    const BOOL pendingAfter = ts->GetUpdateRect(&after, FALSE);
+                    EXPECT_EQ(pendingBefore, pendingAfter) << "second " << second;
+                    if (pendingBefore && pendingAfter) EXPECT_EQ(before, after) << "second " << second;
+                } else {
+                    ++changed;
+                }
+                last = now;
+            }
+        }
+        if ((second + 1) % 3 != 0) continue;
+        const std::string incremental = picture(ts);
+        ts->InvalidateRect(nullptr, TRUE);
+        const std::string full = picture(ts);
+        ASSERT_FALSE(full.empty());
+        ASSERT_TRUE(incremental == full) << "after second " << second << " the picture differs from a full paint";
+        ++paints;
+    }
+    EXPECT_TRUE(ts->IsScrollable()) << "the trades outgrew the list";
+    EXPECT_GT(changed, 20) << "few notifications with new trades";
+    EXPECT_GT(unchanged, changed) << "few notifications without new trades";
+    EXPECT_GT(paints, 0);
 }
 
 TEST_F(TickTS, PriceAtTheLimitIsBoxed) {

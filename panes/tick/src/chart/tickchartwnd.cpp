@@ -21,6 +21,7 @@
 #include <chrono>
 #include <climits>
 #include <optional>
+#include <typeinfo>
 
 using namespace tickchart;
 
@@ -368,6 +369,7 @@ BOOL CTickChartWnd::IsSecsMode() {
 }
 
 void CTickChartWnd::ResetData(BOOL withPoints) {
+    m_tradesSeen.Forget();
     if (withPoints) ClearPriceDiff();
     m_nTickFirst = -1;
     m_arrTickTimes.clear();
@@ -828,6 +830,14 @@ void CTickChartWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol)
     }
 }
 
+bool CTickChartWnd::MarksTradesSeen(CStockKey* key) {
+    // The plain chart, drawn from its key's trades and minutes alone: no
+    // benchmark, indicator or price difference, which follow rows or keys
+    // of their own, nor a kind of chart that reads its data another way.
+    return typeid(*this) == typeid(CTickChartWnd) && ReadsKeyTicks() && m_arrBenchKeys[0].empty() &&
+           m_arrBenchKeys[1].empty() && !m_bShowInd && !HasPriceDiff(key);
+}
+
 void CTickChartWnd::FollowLatestTrade() {
     // A tool standing on the newest trade moves on with the trades.
     const int trades = GetTickCurrentIndex(GetStockKey(), m_nTradeTickKind);
@@ -928,12 +938,20 @@ CRect CTickChartWnd::OnQuoteNotify(WPARAM kind, LPARAM data, NotifyFacts* facts)
         facts->data = md;
     }
     if (!key || !md) return CRect();
-    const bool ticks = key->IsTickUpdated(m_nTradeTickKind) || key->IsTickUpdated(m_nMinuteTickKind);
+    // Trades the chart worked out already (the notification changed the
+    // book, not the trades) are not worked out again.
+    const bool markable = MarksTradesSeen(key);
+    const bool ticks = (key->IsTickUpdated(m_nTradeTickKind) || key->IsTickUpdated(m_nMinuteTickKind)) &&
+                       !(markable && m_tradesSeen.Holds(key, m_nTradeTickKind, m_nMinuteTickKind, client));
     const int up = GetField(key, kFieldLimitUp), down = GetField(key, kFieldLimitDown);
     const bool limits =
         kind == VDS_QUOTE_TICK && key->IsQuoteUpdated() && (up != m_nLastField10 || down != m_nLastField11);
     CRect r;
     if (ticks || limits) {
+        if (markable)
+            m_tradesSeen.Take(key, m_nTradeTickKind, m_nMinuteTickKind, client);
+        else
+            m_tradesSeen.Forget();
         m_nLastField10 = up;
         m_nLastField11 = down;
         const int firstBefore = m_nTickFirst;

@@ -14,6 +14,7 @@
 #include "resources/strings.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <cstring>
 
 IMPLEMENT_DYNCREATE(CTickTSWnd, CTickListWnd)
@@ -219,6 +220,7 @@ BOOL CTickTSWnd::RefreshInfoTicks(CStockKey* key, BOOL flag) {
 }
 
 void CTickTSWnd::RebuildRows(BOOL full) {
+    m_tradesSeen.Forget();
     CStockKey* key = GetStockKey();
     if (!key) {
         m_rows.Clear();
@@ -311,11 +313,18 @@ void CTickTSWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) {
         if (ref != m_refPrice) [[unlikely]]
             TakeReference(key, ref);
     }
-    if (IsTradeTickUpdated(m_tickKind) || infoChanged) {
+    // Trades the list took already (the notification changed the book, not
+    // the trades) are not taken again.
+    if (infoChanged || (IsTradeTickUpdated(m_tickKind) && !TradesSeen(key))) {
         const int oldLast = m_lastRow;
         const bool events = HasInfoTicks(key) != FALSE;
         m_rows.Rebuild(CStockKeyTickSource(key), FALSE, events ? TRUE : FALSE);
-        OnTicksAppended(oldLast, key, events);
+        // A list whose repaint waits for its pane measures when it paints:
+        // the next notification takes the trades again.
+        if (OnTicksAppended(oldLast, key, events) && MarksTradesSeen())
+            m_tradesSeen.Take(key, m_tickKind, events ? CTickListRows::kEventKind : 0, RECT{});
+        else
+            m_tradesSeen.Forget();
     }
     if (kind == 4) {
         const int up = key->GetField(kQuoteLimitUp);
@@ -373,8 +382,19 @@ void CTickTSWnd::OnRowsNotify(WPARAM kind, LPARAM data, CStockKey* key) {
     RepaintAll();
 }
 
-void CTickTSWnd::OnTicksAppended(int oldLastRow, CStockKey* key, bool events) {
-    if (!GetSafeHwnd()) return;
+bool CTickTSWnd::TradesSeen(CStockKey* key) {
+    return MarksTradesSeen() &&
+           m_tradesSeen.Holds(key, m_tickKind, HasInfoTicks(key) ? CTickListRows::kEventKind : 0, RECT{});
+}
+
+bool CTickTSWnd::MarksTradesSeen() const {
+    // The plain list; a kind of list with rows or a layout of its own takes
+    // every notification as it did.
+    return typeid(*this) == typeid(CTickTSWnd);
+}
+
+bool CTickTSWnd::OnTicksAppended(int oldLastRow, CStockKey* key, bool events) {
+    if (!GetSafeHwnd()) return false;
     // The bar's style read once, for whether it shows and for its update: a
     // bar without WS_VISIBLE is not visible whatever its parents are.
     const int barStyleShown =
@@ -393,19 +413,20 @@ void CTickTSWnd::OnTicksAppended(int oldLastRow, CStockKey* key, bool events) {
         scrollable = RelayoutForNewRows(UpdateScrollBar(3, barStyleShown), scrollable, client);
         if (IsPaneRepaintDeferred()) {
             SetPaneRepaintPending(TRUE);
-            return;
+            return false;
         }
         const BOOL widened = RecalcColumnWidthsOf(key, scrollable, events);
         if (widened || newestInView || empty) InvalidateUnlessPending(this, &client, FALSE);
-        return;
+        return true;
     }
     scrollable = RelayoutForNewRows(UpdateScrollBar(3, barStyleShown), scrollable, client);
     if (IsPaneRepaintDeferred()) {
         SetPaneRepaintPending(TRUE);
-        return;
+        return false;
     }
     RecalcColumnWidthsOf(key, scrollable, events);
     InvalidateUnlessPending(this, &client, FALSE);
+    return true;
 }
 
 // ---- scrolling ----

@@ -51,7 +51,10 @@ void CTickNoticeFilter::Add(const CStockKey* key) {
 
 void CTickNoticeFilter::Refresh() {
     if (m_count == 0) return;
+    // While the count stays where it was when the ids were taken, no key was
+    // bound again and no symbol set up again: none of them is stale.
     const uint32_t now = qv::SetupCount();
+    if (now == m_setupCount) return;
     if (IsStale(m_first)) m_first = MakeEntry(m_first.key);
     for (Entry& e : m_more)
         if (IsStale(e)) e = MakeEntry(e.key);

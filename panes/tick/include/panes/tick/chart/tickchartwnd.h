@@ -23,6 +23,7 @@
 #include "panes/tick/chart/tickchartind.h"
 #include "panes/tick/chart/tickchartrules.h"
 #include "panes/tick/pane/tickchildwnd.h"
+#include "panes/tick/pane/tickseriesmark.h"
 #include "qvtrade/order.h"
 
 #include <array>
@@ -402,6 +403,9 @@ public:
         m_closedStrokes = ClosedStrokeRows{};
         m_closedVolumeTops = ClosedVolumeTops{};
     }
+    // Drops the mark of the trades worked out last: the next notification
+    // works them out again, as one after new trades does.
+    void ForgetTradesSeenForTest() { m_tradesSeen.Forget(); }
 
     // ---- seconds buckets ----
     void InitChartDrawSecs();
@@ -892,6 +896,10 @@ private:
     int m_nMinuteTickKind = 50;
     int m_nLastField5 = -1, m_nLastField12 = -1;
     int m_nLastField10, m_nLastField11;
+    // The trades and minutes the last trade's strips were worked out from
+    // (MarksTradesSeen: the charts that keep it).
+    CTickSeriesMark m_tradesSeen;
+    bool MarksTradesSeen(CStockKey* key);
     TickChartDrawState m_drawState;
     CRect m_rcLastInvalid;
     // What the chart's fonts are chosen by: the settings record, its size

@@ -15,6 +15,7 @@
 // rows follows them. Kinds 1 to 3 and 6 rebuild the rows. Ticks whose time is
 // missing, 0 or beyond 86400 are skipped and logged.
 #include "panes/tick/lists/ticklistwnd.h"
+#include "panes/tick/pane/tickseriesmark.h"
 
 #include <memory>
 #include <string>
@@ -87,8 +88,13 @@ protected:
     bool UpdateScrollBar(int reason, int barStyleShown = -1);
     void RebuildRows(BOOL full);
     // New trades appended to the rows of `key` (the list's, not null);
-    // events: HasInfoTicks(key).
-    void OnTicksAppended(int oldLastRow, CStockKey* key, bool events);
+    // events: HasInfoTicks(key). False when the list has no window or its
+    // repaint waits for its pane (the widths were not measured).
+    bool OnTicksAppended(int oldLastRow, CStockKey* key, bool events);
+    // Whether the key's trades (and events) are those the list last took
+    // (MarksTradesSeen: the lists that keep the mark).
+    bool TradesSeen(CStockKey* key);
+    bool MarksTradesSeen() const;
     // Whether a trade notification's record lists the event tick kind.
     static bool HasEventKind(LPARAM data);
     // The kinds that build the rows anew (1 to 3 and 6), out of a trade's way.
@@ -126,6 +132,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     int m_lastRow = -1;
+    CTickSeriesMark m_tradesSeen;
     std::unique_ptr<CQVToolTip> m_toolTip;
     std::unique_ptr<CQVTwoStateBtn> m_orderButton;
     int m_refPrice = 0;
