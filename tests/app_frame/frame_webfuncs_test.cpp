@@ -25,10 +25,12 @@
 #include "web/websettings.h"
 #include "zirevu/procutil.h"
 #include "zirevu/xmldoc.h"
+#include "win32/sysinfo.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -688,6 +690,34 @@ TEST(EnvTestRows, MemoryNoteBySystem) {
                        {"Linux 6.8.0 x86_64", 47839},
                        {"", 47839}};
     for (const Case& c : cases) EXPECT_EQ(CEnvTestingDlg::MemoryNoteFor(c.os), c.note) << c.os;
+}
+
+// The probes the report does not show: the vendor text is the processor's
+// own (the system's "vendor_id" where it lists one), the clock estimate is
+// a frequency once the processor has a time-stamp counter, and the processor
+// type is the system information's.
+TEST(EnvTestRows, TheUnshownProbesReadTheProcessor) {
+    std::string listed;
+    std::ifstream info("/proc/cpuinfo");
+    for (std::string line; listed.empty() && std::getline(info, line);) {
+        if (line.rfind("vendor_id", 0) != 0) continue;
+        CString v(line.substr(line.find(':') + 1).c_str());
+        v.Trim();
+        listed = v.GetString();
+    }
+    const CString vendor = CEnvTestingDlg::GetCpuVendor();
+    if (!listed.empty()) EXPECT_EQ(std::string(vendor.GetString()), listed);
+#if defined(__x86_64__) || defined(__i386__)
+    EXPECT_FALSE(vendor.IsEmpty());
+    EXPECT_LE(vendor.GetLength(), 12);
+    EXPECT_GT(CEnvTestingDlg::GetCpuClockMHz(), 0u);
+#else
+    EXPECT_EQ(CEnvTestingDlg::GetCpuClockMHz(), 0u);
+#endif
+    SYSTEM_INFO system{};
+    GetSystemInfo(&system);
+    EXPECT_EQ(CEnvTestingDlg::GetProcessorType(), system.dwProcessorType);
+    EXPECT_NE(CEnvTestingDlg::GetProcessorType(), 0u);
 }
 
 } // namespace

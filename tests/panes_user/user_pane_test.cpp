@@ -779,6 +779,57 @@ TEST_F(UserPane, ZeroSizeLeavesTheControlAlone)
     EXPECT_EQ(after.Size(), CSize(150, 90));
 }
 
+// What the page view of the pane is sent as message 0x602: the list's kind
+// and name and the text.
+struct SentList {
+    int type;
+    std::string name;
+    std::string text;
+};
+std::vector<SentList>* g_sentLists = nullptr;
+WNDPROC g_pageViewProc = nullptr;
+LRESULT CALLBACK RecordPageViewList(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == 0x602 && g_sentLists) {
+        const auto* list = reinterpret_cast<const CListID*>(wParam);
+        g_sentLists->push_back({list ? list->GetType() : -1, list ? list->GetName().GetString() : "?",
+                                lParam ? reinterpret_cast<const char*>(lParam) : ""});
+        return 0;
+    }
+    return ::CallWindowProc(g_pageViewProc, hwnd, msg, wParam, lParam);
+}
+
+// The page's symbol-list request goes to the pane's page view only for the
+// no-conditions text (string 62902), as a nameless list of kind 5 with that
+// text; the page's symbols go there with their own text.
+TEST_F(UserPane, ThePagesListRequestReachesThePageView)
+{
+    auto* data = new CUserPaneModeData;
+    CUserPaneWnd* pane = Open(data);
+    ASSERT_TRUE(pane && pane->GetSink());
+    CPageViewWnd* pageView = pane->GetPageView();
+    ASSERT_TRUE(pageView && pageView->GetSafeHwnd());
+    std::vector<SentList> sent;
+    g_sentLists = &sent;
+    g_pageViewProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(
+        pageView->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordPageViewList)));
+    const CString request = CStrUtil::LoadResourceString(CUserHtmlSink::kStrListRequest);
+    ASSERT_FALSE(request.IsEmpty());
+    CString asked = request, other = "2330.TW,2317.TW";
+    pane->GetSink()->ShowSymbolList(other);
+    EXPECT_TRUE(sent.empty()) << "any other text is ignored";
+    pane->GetSink()->ShowSymbolList(asked);
+    pane->GetSink()->LinkSymbolList("2330.TW,2317.TW");
+    ::SetWindowLongPtr(pageView->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pageViewProc));
+    g_sentLists = nullptr;
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].type, 5);
+    EXPECT_EQ(sent[0].name, "");
+    EXPECT_EQ(sent[0].text, std::string(request));
+    EXPECT_EQ(sent[1].type, 5);
+    EXPECT_EQ(sent[1].text, "2330.TW,2317.TW");
+}
+
 // The view's print path prints the page scaled up by the whole factor that
 // fits, centred for print kinds 1 and 2, from the corner for the others.
 TEST_F(UserPane, PrintPathScalesAndPlacesThePage)

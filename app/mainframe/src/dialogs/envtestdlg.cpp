@@ -16,12 +16,15 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
+#include <x86intrin.h>
 #endif
 #include <sys/utsname.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -136,6 +139,54 @@ CString CEnvTestingDlg::GetCpuBrand()
     CString out(brand.c_str());
     out.Trim();
     return out;
+}
+
+CString CEnvTestingDlg::GetCpuVendor()
+{
+    std::string vendor;
+#if defined(__x86_64__) || defined(__i386__)
+    unsigned int r[4] = {};
+    if (__get_cpuid(0, &r[0], &r[1], &r[2], &r[3])) {
+        // The vendor text is in EBX, EDX, ECX, in this order.
+        char text[13] = {};
+        std::memcpy(text, &r[1], 4);
+        std::memcpy(text + 4, &r[3], 4);
+        std::memcpy(text + 8, &r[2], 4);
+        vendor = text;
+    }
+#endif
+    if (vendor.empty()) {
+        std::ifstream info("/proc/cpuinfo");
+        for (std::string line; vendor.empty() && std::getline(info, line);) {
+            if (line.rfind("vendor_id", 0) != 0)
+                continue;
+            const size_t colon = line.find(':');
+            if (colon != std::string::npos)
+                vendor = line.substr(colon + 1);
+        }
+    }
+    CString out(vendor.c_str());
+    out.Trim();
+    return out;
+}
+
+DWORD CEnvTestingDlg::GetCpuClockMHz()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    const unsigned long long start = __rdtsc();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const unsigned long long ticks = __rdtsc() - start;
+    return static_cast<DWORD>(ticks / 50000);
+#else
+    return 0;
+#endif
+}
+
+DWORD CEnvTestingDlg::GetProcessorType()
+{
+    SYSTEM_INFO system{};
+    GetSystemInfo(&system);
+    return system.dwProcessorType;
 }
 
 CString CEnvTestingDlg::GetPhysicalMemoryMB()
