@@ -21,6 +21,7 @@
 #include "qvs/qvsapi.h"
 #include "simsession/server.h"
 #include "simweb/website.h"
+#include "app/managers/mgrmsg.h"
 #include "app/managers/qvcmgr.h"
 #include "web/websettings.h"
 #include "zirevu/procutil.h"
@@ -690,6 +691,30 @@ TEST(EnvTestRows, MemoryNoteBySystem) {
                        {"Linux 6.8.0 x86_64", 47839},
                        {"", 47839}};
     for (const Case& c : cases) EXPECT_EQ(CEnvTestingDlg::MemoryNoteFor(c.os), c.note) << c.os;
+}
+
+// The message-server rows: "name[address:port]" of the manager's first three
+// channels in its order; fewer leave the last rows empty, more are cut.
+TEST(EnvTestRows, AtMostThreeMessageServers) {
+    CMsgConnection a, b, c, d;
+    a.m_strKey = "MSG1", a.m_strAddress = "10.0.0.1", a.m_nPort = 7001;
+    b.m_strKey = "MSG2", b.m_strAddress = "10.0.0.2", b.m_nPort = 7002;
+    c.m_strKey = "MSG3", c.m_strAddress = "msg3.example", c.m_nPort = 80;
+    d.m_strKey = "MSG4", d.m_strAddress = "10.0.0.4", d.m_nPort = 7004;
+    struct Case {
+        std::vector<const CMsgConnection*> list;
+        std::vector<std::string> rows;
+    } const cases[] = {
+        {{}, {"", "", ""}},
+        {{&a, &b}, {"MSG1[10.0.0.1:7001]", "MSG2[10.0.0.2:7002]", ""}},
+        {{&a, &b, &c, &d}, {"MSG1[10.0.0.1:7001]", "MSG2[10.0.0.2:7002]", "MSG3[msg3.example:80]"}},
+        {{nullptr, &d}, {"MSG4[10.0.0.4:7004]", "", ""}},
+    };
+    for (const Case& k : cases) {
+        std::vector<std::string> rows;
+        for (const CString& t : CEnvTestingDlg::MessageServerTexts(k.list)) rows.emplace_back(t.GetString());
+        EXPECT_EQ(rows, k.rows) << k.list.size();
+    }
 }
 
 // The probes the report does not show: the vendor text is the processor's

@@ -288,12 +288,15 @@ UINT CEnvTestingDlg::MemoryNoteFor(const CString& osText)
 
 std::vector<CString> CEnvTestingDlg::MessageServerTexts()
 {
-    std::vector<CString> out(3);
     MgrMsg* msg = GetMgrMsg();
-    if (!msg)
-        return out;
+    return MessageServerTexts(msg ? msg->GetConnections() : std::vector<const CMsgConnection*>());
+}
+
+std::vector<CString> CEnvTestingDlg::MessageServerTexts(const std::vector<const CMsgConnection*>& connections)
+{
+    std::vector<CString> out(3);
     size_t n = 0;
-    for (const CMsgConnection* c : msg->GetConnections()) {
+    for (const CMsgConnection* c : connections) {
         if (!c)
             continue;
         if (n == out.size())

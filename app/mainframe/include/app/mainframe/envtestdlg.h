@@ -11,6 +11,7 @@
 #include <vector>
 
 class CDatReportCtrl;
+struct CMsgConnection;
 
 inline constexpr UINT kEnvTestingDlgTemplate = 9763;
 
@@ -73,6 +74,8 @@ public:
     // The three message servers of the login ("name[address:port]"), at
     // most three, empty entries for the missing ones.
     static std::vector<CString> MessageServerTexts();
+    // The same texts from a list of the manager's channels, in its order.
+    static std::vector<CString> MessageServerTexts(const std::vector<const CMsgConnection*>& connections);
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
