@@ -536,6 +536,19 @@ TEST_P(EnvTestReport, TheRowsTheirColoursAndTheLink) {
             nm.hdr.code = XTP_NM_REPORT_HYPERLINK;
             nm.nHyperlink = 0;
             ::SendMessage(e.hDlg, WM_NOTIFY, CEnvTestingDlg::IDC_REPORT, reinterpret_cast<LPARAM>(&nm));
+            // The user's click on the painted link opens the page once more;
+            // a click on a plain value cell beside it opens nothing.
+            if (seen.rows > 6) {
+                CXTPReportRecordItem* link = records->GetAt(5)->GetItem(1);
+                ASSERT_GT(link->GetHyperlinksCount(), 0);
+                const CRect spot = link->GetHyperlinks()->GetAt(0)->m_rcHyperSpot;
+                ASSERT_FALSE(spot.IsRectEmpty());
+                const CPoint at = spot.CenterPoint();
+                for (const CPoint p : {at, CPoint(at.x, at.y + spot.Height() + 4)}) {
+                    ::SendMessage(report->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+                    ::SendMessage(report->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+                }
+            }
             win32ui::ClickDlgItem(e.hDlg, IDOK);
         });
     // The connection is down (the command gate would stop the menu's command
@@ -563,7 +576,7 @@ TEST_P(EnvTestReport, TheRowsTheirColoursAndTheLink) {
     EXPECT_EQ(seen.notes[0], text(47837));
     EXPECT_EQ(seen.notes[1], text(47839));
     EXPECT_TRUE(seen.linkOnlyOnSpeedTest);
-    EXPECT_EQ(browsed, std::vector<std::string>{text(47824)});
+    EXPECT_EQ(browsed, (std::vector<std::string>{text(47824), text(47824)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, EnvTestReport,
