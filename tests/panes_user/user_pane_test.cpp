@@ -732,6 +732,24 @@ TEST_F(UserPane, RightClickInThePageOpensThePanesMenu)
     EXPECT_TRUE(menu.settingsOffered);
 }
 
+// With a Ctrl key held the page keeps its right click: the pane's menu does
+// not open; once the key is up it opens again.
+TEST_F(UserPane, RightClickWithCtrlHeldIsThePagesOwn)
+{
+    auto* data = new CUserPaneModeData;
+    data->SetLinkAddr(Url("/user.html").c_str());
+    CUserPaneWnd* pane = Open(data);
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(WaitFor(pane, "/user.html"));
+    CQVHtmlCtrl* ctrl = pane->GetSink()->GetHtmlCtrl();
+    ASSERT_TRUE(ctrl);
+    ASSERT_TRUE(win32ui::SimulateKey(pane->m_hWnd, VK_CONTROL, true, MK_CONTROL));
+    ASSERT_TRUE(::GetKeyState(VK_CONTROL) & 0x8000);
+    EXPECT_EQ(RightClickInPage(ctrl, POINT{120, 60}, "user-pane-ctrl-menu.png").shown, 0);
+    win32ui::SimulateKey(pane->m_hWnd, VK_CONTROL, false);
+    EXPECT_EQ(RightClickInPage(ctrl, POINT{120, 60}, "user-pane-menu-again.png").shown, 1);
+}
+
 // On a warrant page the browser sits inside the shortcut bar: a right click
 // in its page opens the pane's menu all the same, once.
 TEST_F(UserPane, RightClickInTheWarrantPageOpensThePanesMenu)
