@@ -21,14 +21,17 @@
 #include "qvs/qvsapi.h"
 #include "simsession/server.h"
 #include "simweb/website.h"
+#include "app/managers/mgrmsg.h"
 #include "app/managers/qvcmgr.h"
 #include "web/websettings.h"
 #include "zirevu/procutil.h"
 #include "zirevu/xmldoc.h"
+#include "win32/sysinfo.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -533,6 +536,19 @@ TEST_P(EnvTestReport, TheRowsTheirColoursAndTheLink) {
             nm.hdr.code = XTP_NM_REPORT_HYPERLINK;
             nm.nHyperlink = 0;
             ::SendMessage(e.hDlg, WM_NOTIFY, CEnvTestingDlg::IDC_REPORT, reinterpret_cast<LPARAM>(&nm));
+            // The user's click on the painted link opens the page once more;
+            // a click on a plain value cell beside it opens nothing.
+            if (seen.rows > 6) {
+                CXTPReportRecordItem* link = records->GetAt(5)->GetItem(1);
+                ASSERT_GT(link->GetHyperlinksCount(), 0);
+                const CRect spot = link->GetHyperlinks()->GetAt(0)->m_rcHyperSpot;
+                ASSERT_FALSE(spot.IsRectEmpty());
+                const CPoint at = spot.CenterPoint();
+                for (const CPoint p : {at, CPoint(at.x, at.y + spot.Height() + 4)}) {
+                    ::SendMessage(report->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+                    ::SendMessage(report->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+                }
+            }
             win32ui::ClickDlgItem(e.hDlg, IDOK);
         });
     // The connection is down (the command gate would stop the menu's command
@@ -560,7 +576,7 @@ TEST_P(EnvTestReport, TheRowsTheirColoursAndTheLink) {
     EXPECT_EQ(seen.notes[0], text(47837));
     EXPECT_EQ(seen.notes[1], text(47839));
     EXPECT_TRUE(seen.linkOnlyOnSpeedTest);
-    EXPECT_EQ(browsed, std::vector<std::string>{text(47824)});
+    EXPECT_EQ(browsed, (std::vector<std::string>{text(47824), text(47824)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, EnvTestReport,
@@ -688,6 +704,58 @@ TEST(EnvTestRows, MemoryNoteBySystem) {
                        {"Linux 6.8.0 x86_64", 47839},
                        {"", 47839}};
     for (const Case& c : cases) EXPECT_EQ(CEnvTestingDlg::MemoryNoteFor(c.os), c.note) << c.os;
+}
+
+// The message-server rows: "name[address:port]" of the manager's first three
+// channels in its order; fewer leave the last rows empty, more are cut.
+TEST(EnvTestRows, AtMostThreeMessageServers) {
+    CMsgConnection a, b, c, d;
+    a.m_strKey = "MSG1", a.m_strAddress = "10.0.0.1", a.m_nPort = 7001;
+    b.m_strKey = "MSG2", b.m_strAddress = "10.0.0.2", b.m_nPort = 7002;
+    c.m_strKey = "MSG3", c.m_strAddress = "msg3.example", c.m_nPort = 80;
+    d.m_strKey = "MSG4", d.m_strAddress = "10.0.0.4", d.m_nPort = 7004;
+    struct Case {
+        std::vector<const CMsgConnection*> list;
+        std::vector<std::string> rows;
+    } const cases[] = {
+        {{}, {"", "", ""}},
+        {{&a, &b}, {"MSG1[10.0.0.1:7001]", "MSG2[10.0.0.2:7002]", ""}},
+        {{&a, &b, &c, &d}, {"MSG1[10.0.0.1:7001]", "MSG2[10.0.0.2:7002]", "MSG3[msg3.example:80]"}},
+        {{nullptr, &d}, {"MSG4[10.0.0.4:7004]", "", ""}},
+    };
+    for (const Case& k : cases) {
+        std::vector<std::string> rows;
+        for (const CString& t : CEnvTestingDlg::MessageServerTexts(k.list)) rows.emplace_back(t.GetString());
+        EXPECT_EQ(rows, k.rows) << k.list.size();
+    }
+}
+
+// The probes the report does not show: the vendor text is the processor's
+// own (the system's "vendor_id" where it lists one), the clock estimate is
+// a frequency once the processor has a time-stamp counter, and the processor
+// type is the system information's.
+TEST(EnvTestRows, TheUnshownProbesReadTheProcessor) {
+    std::string listed;
+    std::ifstream info("/proc/cpuinfo");
+    for (std::string line; listed.empty() && std::getline(info, line);) {
+        if (line.rfind("vendor_id", 0) != 0) continue;
+        CString v(line.substr(line.find(':') + 1).c_str());
+        v.Trim();
+        listed = v.GetString();
+    }
+    const CString vendor = CEnvTestingDlg::GetCpuVendor();
+    if (!listed.empty()) EXPECT_EQ(std::string(vendor.GetString()), listed);
+#if defined(__x86_64__) || defined(__i386__)
+    EXPECT_FALSE(vendor.IsEmpty());
+    EXPECT_LE(vendor.GetLength(), 12);
+    EXPECT_GT(CEnvTestingDlg::GetCpuClockMHz(), 0u);
+#else
+    EXPECT_EQ(CEnvTestingDlg::GetCpuClockMHz(), 0u);
+#endif
+    SYSTEM_INFO system{};
+    GetSystemInfo(&system);
+    EXPECT_EQ(CEnvTestingDlg::GetProcessorType(), system.dwProcessorType);
+    EXPECT_NE(CEnvTestingDlg::GetProcessorType(), 0u);
 }
 
 } // namespace

@@ -732,6 +732,24 @@ TEST_F(UserPane, RightClickInThePageOpensThePanesMenu)
     EXPECT_TRUE(menu.settingsOffered);
 }
 
+// With a Ctrl key held the page keeps its right click: the pane's menu does
+// not open; once the key is up it opens again.
+TEST_F(UserPane, RightClickWithCtrlHeldIsThePagesOwn)
+{
+    auto* data = new CUserPaneModeData;
+    data->SetLinkAddr(Url("/user.html").c_str());
+    CUserPaneWnd* pane = Open(data);
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(WaitFor(pane, "/user.html"));
+    CQVHtmlCtrl* ctrl = pane->GetSink()->GetHtmlCtrl();
+    ASSERT_TRUE(ctrl);
+    ASSERT_TRUE(win32ui::SimulateKey(pane->m_hWnd, VK_CONTROL, true, MK_CONTROL));
+    ASSERT_TRUE(::GetKeyState(VK_CONTROL) & 0x8000);
+    EXPECT_EQ(RightClickInPage(ctrl, POINT{120, 60}, "user-pane-ctrl-menu.png").shown, 0);
+    win32ui::SimulateKey(pane->m_hWnd, VK_CONTROL, false);
+    EXPECT_EQ(RightClickInPage(ctrl, POINT{120, 60}, "user-pane-menu-again.png").shown, 1);
+}
+
 // On a warrant page the browser sits inside the shortcut bar: a right click
 // in its page opens the pane's menu all the same, once.
 TEST_F(UserPane, RightClickInTheWarrantPageOpensThePanesMenu)
@@ -777,6 +795,57 @@ TEST_F(UserPane, ZeroSizeLeavesTheControlAlone)
     sink->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(150, 90));
     ctrl->GetClientRect(&after);
     EXPECT_EQ(after.Size(), CSize(150, 90));
+}
+
+// What the page view of the pane is sent as message 0x602: the list's kind
+// and name and the text.
+struct SentList {
+    int type;
+    std::string name;
+    std::string text;
+};
+std::vector<SentList>* g_sentLists = nullptr;
+WNDPROC g_pageViewProc = nullptr;
+LRESULT CALLBACK RecordPageViewList(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == 0x602 && g_sentLists) {
+        const auto* list = reinterpret_cast<const CListID*>(wParam);
+        g_sentLists->push_back({list ? list->GetType() : -1, list ? list->GetName().GetString() : "?",
+                                lParam ? reinterpret_cast<const char*>(lParam) : ""});
+        return 0;
+    }
+    return ::CallWindowProc(g_pageViewProc, hwnd, msg, wParam, lParam);
+}
+
+// The page's symbol-list request goes to the pane's page view only for the
+// no-conditions text (string 62902), as a nameless list of kind 5 with that
+// text; the page's symbols go there with their own text.
+TEST_F(UserPane, ThePagesListRequestReachesThePageView)
+{
+    auto* data = new CUserPaneModeData;
+    CUserPaneWnd* pane = Open(data);
+    ASSERT_TRUE(pane && pane->GetSink());
+    CPageViewWnd* pageView = pane->GetPageView();
+    ASSERT_TRUE(pageView && pageView->GetSafeHwnd());
+    std::vector<SentList> sent;
+    g_sentLists = &sent;
+    g_pageViewProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(
+        pageView->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordPageViewList)));
+    const CString request = CStrUtil::LoadResourceString(CUserHtmlSink::kStrListRequest);
+    ASSERT_FALSE(request.IsEmpty());
+    CString asked = request, other = "2330.TW,2317.TW";
+    pane->GetSink()->ShowSymbolList(other);
+    EXPECT_TRUE(sent.empty()) << "any other text is ignored";
+    pane->GetSink()->ShowSymbolList(asked);
+    pane->GetSink()->LinkSymbolList("2330.TW,2317.TW");
+    ::SetWindowLongPtr(pageView->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pageViewProc));
+    g_sentLists = nullptr;
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].type, 5);
+    EXPECT_EQ(sent[0].name, "");
+    EXPECT_EQ(sent[0].text, std::string(request));
+    EXPECT_EQ(sent[1].type, 5);
+    EXPECT_EQ(sent[1].text, "2330.TW,2317.TW");
 }
 
 // The view's print path prints the page scaled up by the whole factor that

@@ -307,6 +307,61 @@ TEST_F(StrategyCards, KeysScrollTheGridAndIdsPastTheCardsDoNothing) {
     view_->UpdateWindow();   // paints that card without a picture
 }
 
+// The buttons are children of the view: they move with the grid when it
+// scrolls, and a layout of the scrolled grid finds them in place.
+TEST_F(StrategyCards, TheButtonsFollowTheGridWhenItScrolls) {
+    CRect client;
+    view_->GetClientRect(&client);
+    view_->LayoutCards(client.Width());
+    MSG msg{};
+    msg.hwnd = view_->GetSafeHwnd();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = VK_NEXT;
+    view_->PreTranslateMessage(&msg);
+    win32ui::PumpPendingMessages();
+    const int scroll = view_->GetScrollPosition().y;
+    ASSERT_GT(scroll, 0);
+    const CRect wanted[2] = {CRect(232 - 8 - 46, 243 - 8 - 22, 232 - 8, 243 - 8),
+                             CRect(232 - 58 - 46, 243 - 8 - 22, 232 - 58, 243 - 8)};
+    CStrategyPane* card = view_->GetCard(0);
+    for (int round = 0; round < 2; ++round) {
+        for (int n = 0; n < 2; ++n) {
+            CRect now;
+            card->GetButton(n).GetWindowRect(&now);
+            view_->ScreenToClient(&now);
+            CRect expected = wanted[n];
+            expected.OffsetRect(0, -scroll);
+            EXPECT_EQ(now.TopLeft(), expected.TopLeft()) << "button " << n << (round ? " after a layout" : " after the scroll");
+            EXPECT_EQ(now.Size(), expected.Size());
+        }
+        if (round == 0)
+            EXPECT_FALSE(view_->LayoutCards(client.Width())) << "the scrolled buttons are in place";
+    }
+    view_->Invalidate();
+    view_->UpdateWindow();
+    Picture(frame_->GetSafeHwnd(), "strategy-cards-scrolled.png");
+    // The wheel back up, and a view tall enough for the whole grid, bring
+    // the grid and its buttons back to the top.
+    CPoint centre = client.CenterPoint();
+    view_->ClientToScreen(&centre);
+    view_->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(centre.x, centre.y));
+    const int wheeled = view_->GetScrollPosition().y;
+    EXPECT_LT(wheeled, scroll);
+    CRect afterWheel;
+    card->GetButton(0).GetWindowRect(&afterWheel);
+    view_->ScreenToClient(&afterWheel);
+    EXPECT_EQ(afterWheel.top, wanted[0].top - wheeled) << "the wheel moves the buttons too";
+    view_->SetWindowPos(nullptr, 0, 0, client.Width(), view_->GetRowCount() * 243 + 10, SWP_NOMOVE | SWP_NOZORDER);
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(view_->GetScrollPosition().y, 0);
+    for (int n = 0; n < 2; ++n) {
+        CRect now;
+        card->GetButton(n).GetWindowRect(&now);
+        view_->ScreenToClient(&now);
+        EXPECT_EQ(now.TopLeft(), wanted[n].TopLeft()) << "button " << n << " at the top again";
+    }
+}
+
 TEST_F(StrategyCards, TheFirstButtonTakesTheRulesRecommendationToTheOrderEntry) {
     struct Case { const char* rule; size_t legs; };
     for (const Case& c : {Case{"CRule02", 2}, Case{"CRule24", 4}, Case{"CRule05", 3}}) {

@@ -125,7 +125,9 @@ BOOL CStrategyPane::Layout(int left, int top, int right, int bottom) {
         int scroll = 0;
         if (parent) {
             parent->ScreenToClient(&now);
-            scroll = parent->GetScrollPos(SB_VERT);
+            // A scroll view keeps its own position (its bars need not show it).
+            auto* view = dynamic_cast<CScrollView*>(parent);
+            scroll = view ? view->GetScrollPosition().y : parent->GetScrollPos(SB_VERT);
         }
         // Compared in document coordinates; placed in client coordinates.
         CRect document = now;

@@ -16,12 +16,15 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
+#include <x86intrin.h>
 #endif
 #include <sys/utsname.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -138,6 +141,54 @@ CString CEnvTestingDlg::GetCpuBrand()
     return out;
 }
 
+CString CEnvTestingDlg::GetCpuVendor()
+{
+    std::string vendor;
+#if defined(__x86_64__) || defined(__i386__)
+    unsigned int r[4] = {};
+    if (__get_cpuid(0, &r[0], &r[1], &r[2], &r[3])) {
+        // The vendor text is in EBX, EDX, ECX, in this order.
+        char text[13] = {};
+        std::memcpy(text, &r[1], 4);
+        std::memcpy(text + 4, &r[3], 4);
+        std::memcpy(text + 8, &r[2], 4);
+        vendor = text;
+    }
+#endif
+    if (vendor.empty()) {
+        std::ifstream info("/proc/cpuinfo");
+        for (std::string line; vendor.empty() && std::getline(info, line);) {
+            if (line.rfind("vendor_id", 0) != 0)
+                continue;
+            const size_t colon = line.find(':');
+            if (colon != std::string::npos)
+                vendor = line.substr(colon + 1);
+        }
+    }
+    CString out(vendor.c_str());
+    out.Trim();
+    return out;
+}
+
+DWORD CEnvTestingDlg::GetCpuClockMHz()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    const unsigned long long start = __rdtsc();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const unsigned long long ticks = __rdtsc() - start;
+    return static_cast<DWORD>(ticks / 50000);
+#else
+    return 0;
+#endif
+}
+
+DWORD CEnvTestingDlg::GetProcessorType()
+{
+    SYSTEM_INFO system{};
+    GetSystemInfo(&system);
+    return system.dwProcessorType;
+}
+
 CString CEnvTestingDlg::GetPhysicalMemoryMB()
 {
     MEMORYSTATUSEX status{};
@@ -237,12 +288,15 @@ UINT CEnvTestingDlg::MemoryNoteFor(const CString& osText)
 
 std::vector<CString> CEnvTestingDlg::MessageServerTexts()
 {
-    std::vector<CString> out(3);
     MgrMsg* msg = GetMgrMsg();
-    if (!msg)
-        return out;
+    return MessageServerTexts(msg ? msg->GetConnections() : std::vector<const CMsgConnection*>());
+}
+
+std::vector<CString> CEnvTestingDlg::MessageServerTexts(const std::vector<const CMsgConnection*>& connections)
+{
+    std::vector<CString> out(3);
     size_t n = 0;
-    for (const CMsgConnection* c : msg->GetConnections()) {
+    for (const CMsgConnection* c : connections) {
         if (!c)
             continue;
         if (n == out.size())

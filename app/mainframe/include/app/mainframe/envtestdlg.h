@@ -11,6 +11,7 @@
 #include <vector>
 
 class CDatReportCtrl;
+struct CMsgConnection;
 
 inline constexpr UINT kEnvTestingDlgTemplate = 9763;
 
@@ -55,6 +56,13 @@ public:
     // The probes behind the values.
     static CString GetCpuBrand();
     static CString GetPhysicalMemoryMB();
+    // Probes the report does not show: the processor's vendor text (the 12
+    // characters of CPUID leaf 0), a clock estimate in MHz (the time-stamp
+    // counter's advance over a 50 ms sleep divided by 50000; 0 on a processor
+    // without the counter) and the processor type of the system information.
+    static CString GetCpuVendor();
+    static DWORD GetCpuClockMHz();
+    static DWORD GetProcessorType();
     // The operating system's name and edition by its version numbers,
     // platform id, suite mask, product type (1: a workstation) and processor
     // architecture (9: x64).
@@ -66,6 +74,8 @@ public:
     // The three message servers of the login ("name[address:port]"), at
     // most three, empty entries for the missing ones.
     static std::vector<CString> MessageServerTexts();
+    // The same texts from a list of the manager's channels, in its order.
+    static std::vector<CString> MessageServerTexts(const std::vector<const CMsgConnection*>& connections);
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
