@@ -544,6 +544,38 @@ TEST_F(StrategyCards, TheLookupHeaderMonthAndRefillWorkAsTheUserReachesThem) {
     EXPECT_EQ(deal_->GetLegCount(), 0);
 }
 
+// A candidate with a leg traded twice shows that leg twice in its row.
+TEST_F(StrategyCards, ALookupRowShowsALegTradedTwiceTwice) {
+    const int card = CardOf("CRule05");
+    ASSERT_GE(card, 0);
+    bool shown = false;
+    auto act = [&](const win32ui::DialogEvent& e) {
+        auto* dlg = dynamic_cast<CStrategyLookupDlg*>(e.dialog);
+        ASSERT_NE(dlg, nullptr);
+        shown = true;
+        CLookListCtrl& list = dlg->GetList();
+        ASSERT_GT(list.GetItemCount(), 0);
+        for (int r = 0; r < list.GetItemCount(); ++r) {
+            const CStrategyPack* pack = dlg->GetRowPack(r);
+            ASSERT_NE(pack, nullptr);
+            ASSERT_EQ(pack->GetCount(), 3);
+            const CString text = list.GetItemText(r, 0);
+            EXPECT_STREQ(text, dlg->PackText(*pack));
+            const int first = text.Find("／");
+            ASSERT_GT(first, 0) << text.GetString();
+            const CString leg = text.Left(first);
+            EXPECT_EQ(text.Find(leg + "／" + leg + "／"), 0) << text.GetString();
+            EXPECT_EQ(leg.Left(2), "B ");
+        }
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    };
+    {
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, act);
+        Press(741 + 2 * static_cast<UINT>(card));
+    }
+    ASSERT_TRUE(shown);
+}
+
 
 TEST_F(StrategyCards, TheQuickPickCardBuildsItsStrategyOnOnePageAndSendsItOnFinish) {
     const int card = CardOf("CRule34");
