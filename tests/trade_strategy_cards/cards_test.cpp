@@ -451,6 +451,22 @@ TEST_F(StrategyCards, TheLookupHeaderMonthAndRefillWorkAsTheUserReachesThem) {
         shown = true;
         CLookListCtrl& list = dlg->GetList();
         ASSERT_GT(list.GetItemCount(), 1);
+        // A second digit after the point is refused as it is typed.
+        const HWND step = ::GetDlgItem(e.hDlg, IDC_STRATEGYLOOKUP_STEP);
+        ::SetWindowText(step, "");
+        ::SetFocus(step);
+        for (char c : std::string("2.55")) {
+            const char text[2] = {c, 0};
+            const UINT vk = c == '.' ? VK_OEM_PERIOD : static_cast<UINT>(c);
+            win32ui::SimulateKey(step, vk, true, 0, text);
+            win32ui::SimulateKey(step, vk, false);
+            win32ui::PumpPendingMessages();
+        }
+        char typed[16] = {};
+        ::GetWindowText(step, typed, sizeof typed);
+        EXPECT_STREQ(typed, "2.5");
+        EXPECT_DOUBLE_EQ(dlg->GetStep(), 2.5);
+
         // A statistic that rounds to zero shows no minus sign (over the
         // range of 20% some candidates have a best value of 0).
         ::SetDlgItemText(e.hDlg, IDC_STRATEGYLOOKUP_STEP, "20");
