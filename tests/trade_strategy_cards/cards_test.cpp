@@ -493,6 +493,160 @@ TEST_F(StrategyCards, NothingSelectedKeepsTheLookupOpenAndCancelSendsNothing) {
     EXPECT_EQ(deal_->GetLegCount(), 0);
 }
 
+// The lookup as its user works it: the mouse on the list's header sorts and
+// sizes the columns (none below the least width), another month lists that
+// month's candidates, and the refill message lists them anew.
+TEST_F(StrategyCards, TheLookupHeaderMonthAndRefillWorkAsTheUserReachesThem) {
+    const int card = CardOf("CRule02");
+    ASSERT_GE(card, 0);
+    bool shown = false;
+    auto act = [&](const win32ui::DialogEvent& e) {
+        auto* dlg = dynamic_cast<CStrategyLookupDlg*>(e.dialog);
+        ASSERT_NE(dlg, nullptr);
+        shown = true;
+        CLookListCtrl& list = dlg->GetList();
+        ASSERT_GT(list.GetItemCount(), 1);
+        // A second digit after the point is refused as it is typed.
+        const HWND step = ::GetDlgItem(e.hDlg, IDC_STRATEGYLOOKUP_STEP);
+        ::SetWindowText(step, "");
+        ::SetFocus(step);
+        for (char c : std::string("2.55")) {
+            const char text[2] = {c, 0};
+            const UINT vk = c == '.' ? VK_OEM_PERIOD : static_cast<UINT>(c);
+            win32ui::SimulateKey(step, vk, true, 0, text);
+            win32ui::SimulateKey(step, vk, false);
+            win32ui::PumpPendingMessages();
+        }
+        char typed[16] = {};
+        ::GetWindowText(step, typed, sizeof typed);
+        EXPECT_STREQ(typed, "2.5");
+        EXPECT_DOUBLE_EQ(dlg->GetStep(), 2.5);
+
+        // A statistic that rounds to zero shows no minus sign (over the
+        // range of 20% some candidates have a best value of 0).
+        ::SetDlgItemText(e.hDlg, IDC_STRATEGYLOOKUP_STEP, "20");
+        win32ui::ClickDlgItem(e.hDlg, IDC_STRATEGYLOOKUP_RECALC);
+        int zeros = 0;
+        for (int r = 0; r < list.GetItemCount(); ++r)
+            for (int c = 1; c < 8; ++c) {
+                const CString cell = list.GetItemText(r, c);
+                if (cell.FindOneOf("123456789") < 0 && !cell.IsEmpty()) {
+                    ++zeros;
+                    EXPECT_NE(cell[0], '-') << "row " << r << " column " << c << ": " << cell.GetString();
+                }
+            }
+        EXPECT_GT(zeros, 0);
+        CHeaderCtrl* header = list.GetHeaderCtrl();
+        ASSERT_NE(header, nullptr);
+        const HWND h = header->GetSafeHwnd();
+        auto clickColumn = [&](int column) {
+            CRect item;
+            ASSERT_TRUE(header->GetItemRect(column, &item));
+            win32ui::SimulateMouse(h, WM_LBUTTONDOWN, item.CenterPoint().x, item.CenterPoint().y, MK_LBUTTON);
+            win32ui::SimulateMouse(h, WM_LBUTTONUP, item.CenterPoint().x, item.CenterPoint().y, 0);
+            win32ui::PumpPendingMessages();
+        };
+        // Clicks on the header of column 2: sorted by it, flipped, back to column 0.
+        clickColumn(2);
+        EXPECT_EQ(dlg->GetSortColumn(), 2);
+        const BOOL direction = dlg->IsSortAscending();
+        clickColumn(2);
+        EXPECT_EQ(dlg->GetSortColumn(), 2);
+        EXPECT_NE(dlg->IsSortAscending(), direction);
+        clickColumn(2);
+        EXPECT_EQ(dlg->GetSortColumn(), 0);
+        EXPECT_TRUE(dlg->IsSortAscending());
+
+        // A column dragged narrower than 10 pixels keeps 10; a wider drag is taken.
+        CRect item;
+        ASSERT_TRUE(header->GetItemRect(1, &item));
+        const int y = item.CenterPoint().y;
+        auto drag = [&](int to) {
+            ASSERT_TRUE(header->GetItemRect(1, &item));
+            win32ui::SimulateMouse(h, WM_LBUTTONDOWN, item.right, y, MK_LBUTTON);
+            win32ui::SimulateMouse(h, WM_MOUSEMOVE, to, y, MK_LBUTTON);
+            win32ui::SimulateMouse(h, WM_LBUTTONUP, to, y, 0);
+            win32ui::PumpPendingMessages();
+        };
+        drag(item.left + 3);
+        EXPECT_EQ(list.GetColumnWidth(1), 10);
+        ASSERT_TRUE(header->GetItemRect(1, &item));
+        EXPECT_EQ(item.Width(), 10);
+        Picture(e.hDlg, "strategy-lookup-narrow-column.png");
+        drag(item.left + 40);
+        EXPECT_EQ(list.GetColumnWidth(1), 40);
+
+        // The refill message: wParam -6 with lParam 5 lists anew; lParam 10
+        // only with a futures leg; other values change nothing.
+        const int rows = list.GetItemCount();
+        const CString firstRow = list.GetItemText(0, 0);
+        ASSERT_TRUE(list.SetItemText(0, 0, "stale"));
+        EXPECT_EQ(::SendMessage(e.hDlg, 0x537, static_cast<WPARAM>(-6), 10), 1);
+        EXPECT_STREQ(list.GetItemText(0, 0), dlg->HasFuturesLeg() ? firstRow.GetString() : "stale");
+        ASSERT_TRUE(list.SetItemText(0, 0, "stale"));
+        EXPECT_EQ(::SendMessage(e.hDlg, 0x537, static_cast<WPARAM>(-5), 5), 1);
+        EXPECT_STREQ(list.GetItemText(0, 0), "stale");
+        EXPECT_EQ(::SendMessage(e.hDlg, 0x537, static_cast<WPARAM>(-6), 5), 1);
+        EXPECT_STREQ(list.GetItemText(0, 0), firstRow.GetString());
+        EXPECT_EQ(list.GetItemCount(), rows);
+
+        // Month 1 chosen in its box: that month's candidates (or, when the rule
+        // has no such month, the dialog closes as cancelled).
+        CStrategyPackVector month1;
+        const BOOL hasMonth1 = view_->GetCard(card)->GetRule()->ListCandidates(dlg->GetDistance(), &month1, 1);
+        const int month1Count = static_cast<int>(month1.GetSize());
+        for (INT_PTR i = 0; i < month1.GetSize(); ++i)
+            delete month1.GetPack(i);
+        month1.RemoveAll();
+        ::SendDlgItemMessage(e.hDlg, IDC_STRATEGYLOOKUP_MONTH, CB_SETCURSEL, 1, 0);
+        ::SendMessage(e.hDlg, WM_COMMAND, MAKEWPARAM(IDC_STRATEGYLOOKUP_MONTH, CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(::GetDlgItem(e.hDlg, IDC_STRATEGYLOOKUP_MONTH)));
+        if (!hasMonth1)
+            return;
+        EXPECT_EQ(dlg->GetMonth(), 1);
+        EXPECT_EQ(list.GetItemCount(), month1Count);
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    };
+    {
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, act);
+        Press(741 + 2 * static_cast<UINT>(card));
+    }
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(deal_->GetLegCount(), 0);
+}
+
+// A candidate with a leg traded twice shows that leg twice in its row.
+TEST_F(StrategyCards, ALookupRowShowsALegTradedTwiceTwice) {
+    const int card = CardOf("CRule05");
+    ASSERT_GE(card, 0);
+    bool shown = false;
+    auto act = [&](const win32ui::DialogEvent& e) {
+        auto* dlg = dynamic_cast<CStrategyLookupDlg*>(e.dialog);
+        ASSERT_NE(dlg, nullptr);
+        shown = true;
+        CLookListCtrl& list = dlg->GetList();
+        ASSERT_GT(list.GetItemCount(), 0);
+        for (int r = 0; r < list.GetItemCount(); ++r) {
+            const CStrategyPack* pack = dlg->GetRowPack(r);
+            ASSERT_NE(pack, nullptr);
+            ASSERT_EQ(pack->GetCount(), 3);
+            const CString text = list.GetItemText(r, 0);
+            EXPECT_STREQ(text, dlg->PackText(*pack));
+            const int first = text.Find("／");
+            ASSERT_GT(first, 0) << text.GetString();
+            const CString leg = text.Left(first);
+            EXPECT_EQ(text.Find(leg + "／" + leg + "／"), 0) << text.GetString();
+            EXPECT_EQ(leg.Left(2), "B ");
+        }
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    };
+    {
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, act);
+        Press(741 + 2 * static_cast<UINT>(card));
+    }
+    ASSERT_TRUE(shown);
+}
+
 
 TEST_F(StrategyCards, TheQuickPickCardBuildsItsStrategyOnOnePageAndSendsItOnFinish) {
     const int card = CardOf("CRule34");

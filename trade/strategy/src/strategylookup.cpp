@@ -24,6 +24,8 @@
 namespace {
 
 constexpr int kColumns = 8;
+// The least width of a column of the list, in pixels.
+constexpr int kMinColumnWidth = 10;
 // Quote notification of the stock manager.
 constexpr UINT WM_STOCKMGR_NOTIFY = 1124;
 constexpr UINT WM_STRATEGYLOOKUP_REFILL = 0x537;
@@ -31,9 +33,13 @@ constexpr UINT WM_STRATEGYLOOKUP_REFILL = 0x537;
 // Clicks in a row on the header of one column, for the whole program.
 int s_nHeaderClicks = 0;
 
+// A value in the given format; a value that rounds to zero shows no minus
+// sign ("0.0000", not "-0.0000").
 CString Fmt(const char* format, double value) {
     CString s;
     s.Format(format, value);
+    if (!s.IsEmpty() && s[0] == '-' && s.FindOneOf("123456789") < 0)
+        s = s.Mid(1);
     return s;
 }
 
@@ -463,9 +469,21 @@ void CStrategyLookupDlg::SortByColumn(int nColumn, BOOL bAscending) {
 
 BOOL CStrategyLookupDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-    if (hdr && hdr->code == HDN_ITEMCLICK && m_list.m_hWnd &&
-        (hdr->hwndFrom == m_list.GetHeaderCtrl()->GetSafeHwnd())) {
+    const bool fromHeader = hdr && m_list.m_hWnd && m_list.GetHeaderCtrl() &&
+                            hdr->hwndFrom == m_list.GetHeaderCtrl()->GetSafeHwnd();
+    if (fromHeader && hdr->code == HDN_ITEMCLICK)
         OnHeaderClick(reinterpret_cast<const NMHEADER*>(lParam)->iItem);
+    if (fromHeader && hdr->code == HDN_ITEMCHANGING) {
+        // No column is made narrower than the least width: a narrower width
+        // is refused and the column set to the least width instead.
+        const auto* nh = reinterpret_cast<const NMHEADER*>(lParam);
+        if (nh->pitem && (nh->pitem->mask & HDI_WIDTH) && nh->pitem->cxy < kMinColumnWidth && nh->iItem >= 0) {
+            if (m_list.GetColumnWidth(nh->iItem) != kMinColumnWidth)
+                m_list.SetColumnWidth(nh->iItem, kMinColumnWidth);
+            if (pResult)
+                *pResult = TRUE;
+            return TRUE;
+        }
     }
     return CXTResizeDialog::OnNotify(wParam, lParam, pResult);
 }
