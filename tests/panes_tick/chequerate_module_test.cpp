@@ -473,3 +473,38 @@ TEST_F(ChequeRateModule, ThePagesParameterCallsAsEachViewTakesThem) {
     }
     listener.DestroyWindow();
 }
+
+// The font commands reach the page through the module view: its size
+// grows until it can grow no more (6105 then disabled), the default size
+// (6107, always enabled) brings it back, and it shrinks to its smallest
+// (6106 disabled).
+TEST_F(ChequeRateModule, TheFontCommandsReachThePage) {
+    ASSERT_NE(Open(), nullptr);
+    CTickChartChequeRateHtmlWnd& panel = view->GetPanel();
+    struct Probe : CCmdUI {
+        BOOL enabled = TRUE;
+        void Enable(BOOL on) override { enabled = on; }
+    };
+    const auto enabled = [&](UINT id) {
+        Probe probe;
+        probe.m_nID = id;
+        probe.enabled = -1;
+        EXPECT_TRUE(probe.DoUpdate(&panel, FALSE)) << id;
+        return probe.enabled == TRUE;
+    };
+    ASSERT_TRUE(enabled(6105));
+    ASSERT_TRUE(enabled(6106));
+    int steps = 0;
+    for (; enabled(6105) && steps < 50; ++steps) view->SendMessage(WM_COMMAND, 6105, 0);
+    EXPECT_GT(steps, 0);
+    EXPECT_LT(steps, 50) << "the size stops growing";
+    EXPECT_TRUE(enabled(6106));
+    EXPECT_TRUE(enabled(6107));
+    view->SendMessage(WM_COMMAND, 6107, 0);
+    EXPECT_TRUE(enabled(6105)) << "back to the default size";
+    for (steps = 0; enabled(6106) && steps < 50; ++steps) panel.SendMessage(WM_COMMAND, 6106, 0);
+    EXPECT_GT(steps, 0);
+    EXPECT_LT(steps, 50) << "the size stops shrinking";
+    EXPECT_TRUE(enabled(6105));
+    EXPECT_TRUE(enabled(6107));
+}
