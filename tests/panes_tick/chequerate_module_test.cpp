@@ -403,3 +403,108 @@ TEST_F(ChequeRateModule, ThePanelIsDrawnThroughTheSharedPicture) {
     EXPECT_GT(colours.size(), 2u) << "the page itself, not only a ground";
     panel.DrawTo(nullptr, 1);
 }
+
+namespace {
+
+// Keeps the selection texts (message 0x700) a detail page sends.
+class SelectionListener : public CWnd {
+public:
+    std::vector<std::string> got;
+    LRESULT OnSelection(WPARAM, LPARAM l) {
+        got.push_back(l ? reinterpret_cast<const CString*>(l)->GetString() : "");
+        return 1;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(SelectionListener, CWnd)
+    ON_MESSAGE(0x700, OnSelection)
+END_MESSAGE_MAP()
+
+} // namespace
+
+// The page's parameter calls: the chart view refuses bad texts and keeps its
+// own, the detail view keeps what the page gives and passes on only good
+// texts; the page's parameter query gets the texts only when all three are
+// there, else its own out text back.
+TEST_F(ChequeRateModule, ThePagesParameterCallsAsEachViewTakesThem) {
+    ASSERT_NE(Open(), nullptr);
+    CTickChartChequeRateHtmlWnd& panel = view->GetPanel();
+    SelectionListener listener;
+    ASSERT_TRUE(listener.CreateEx(0, AfxRegisterWndClass(0), "listener", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0));
+    RAZChequeRateDetailHtmlWnd detail;
+    detail.SetTarget(&listener);
+
+    const CString chartBefore = panel.GetParamText();
+    const Selection selectionBefore = view->GetSelection();
+    boxes.clear();
+    CString first = "10;1", second = "1", third = "1";
+    panel.SetParamsFromPage(first, second, third);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], S(CStrUtil::LoadResourceString(60311)));
+    EXPECT_EQ(S(panel.GetParamText()), S(chartBefore)) << "the chart view keeps its texts";
+    EXPECT_EQ(view->GetSelection(), selectionBefore);
+
+    detail.SetDetailParamsFromPage(first, second, third);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1], S(CStrUtil::LoadResourceString(60311)));
+    EXPECT_EQ(S(detail.GetParamText()), "10;1-1-1") << "the detail view stores them all the same";
+    EXPECT_TRUE(listener.got.empty()) << "but does not filter by them";
+    CString good1 = "10,1,60", good2 = "1,2", good3 = "1";
+    detail.SetDetailParamsFromPage(good1, good2, good3);
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(listener.got, std::vector<std::string>{"10,1,60-1,2-1"});
+
+    struct Query {
+        const char *first, *second, *third;
+        const char* out;
+    } queries[] = {{"10,1,30", "1,2", "1", "10,1,30-1,2-1"},
+                   {"10,1,30", "1,2", "", "the page's own"},
+                   {"", "1,2", "1", "the page's own"}};
+    for (const Query& q : queries) {
+        SCOPED_TRACE(q.out);
+        detail.SetParams(q.first, q.second, q.third);
+        CString a, b, c, out = "the page's own";
+        detail.GetDetailParamsForPage(a, b, c, out);
+        EXPECT_EQ(S(out), q.out);
+        panel.SetParams(q.first, q.second, q.third);
+        out = "the page's own";
+        panel.GetParamsForPage(a, b, c, out);
+        EXPECT_EQ(S(out), q.out);
+    }
+    listener.DestroyWindow();
+}
+
+// The font commands reach the page through the module view: its size
+// grows until it can grow no more (6105 then disabled), the default size
+// (6107, always enabled) brings it back, and it shrinks to its smallest
+// (6106 disabled).
+TEST_F(ChequeRateModule, TheFontCommandsReachThePage) {
+    ASSERT_NE(Open(), nullptr);
+    CTickChartChequeRateHtmlWnd& panel = view->GetPanel();
+    struct Probe : CCmdUI {
+        BOOL enabled = TRUE;
+        void Enable(BOOL on) override { enabled = on; }
+    };
+    const auto enabled = [&](UINT id) {
+        Probe probe;
+        probe.m_nID = id;
+        probe.enabled = -1;
+        EXPECT_TRUE(probe.DoUpdate(&panel, FALSE)) << id;
+        return probe.enabled == TRUE;
+    };
+    ASSERT_TRUE(enabled(6105));
+    ASSERT_TRUE(enabled(6106));
+    int steps = 0;
+    for (; enabled(6105) && steps < 50; ++steps) view->SendMessage(WM_COMMAND, 6105, 0);
+    EXPECT_GT(steps, 0);
+    EXPECT_LT(steps, 50) << "the size stops growing";
+    EXPECT_TRUE(enabled(6106));
+    EXPECT_TRUE(enabled(6107));
+    view->SendMessage(WM_COMMAND, 6107, 0);
+    EXPECT_TRUE(enabled(6105)) << "back to the default size";
+    for (steps = 0; enabled(6106) && steps < 50; ++steps) panel.SendMessage(WM_COMMAND, 6106, 0);
+    EXPECT_GT(steps, 0);
+    EXPECT_LT(steps, 50) << "the size stops shrinking";
+    EXPECT_TRUE(enabled(6105));
+    EXPECT_TRUE(enabled(6107));
+}

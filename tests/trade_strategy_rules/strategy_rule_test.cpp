@@ -998,4 +998,26 @@ TEST_F(RulesOnTheSim, RefinementAgainstTheUnderlyingsPrice) {
     for (const Case& c : cases)
         EXPECT_EQ(Refine3VView(&rule, 0, c.view, c.sub, c.price, 0, 0, 0), c.want) << c.view << " " << c.sub << " " << c.price;
 }
+
+// A row reads only the quotes it needs: with the underlying's price unknown
+// and the near month's days left known, the days rows of views 0 and 1 still
+// answer when the days reach the month's end, and view 3 answers at all;
+// with the month's days left unknown, view 3 gives no view.
+TEST_F(RulesOnTheSim, RefinementReadsOnlyTheQuotesItsRowNeeds) {
+    CRuleBase rule;
+    rule.SetSymbols("NOPE.TW", "TX00.TF", "NOPE.TF");
+    ASSERT_EQ(rule.GetUnderlyingPrice(), RULE_UNKNOWN_PRICE);
+    const int left = rule.GetDaysLeft(0);
+    ASSERT_NE(left, RULE_UNKNOWN_DAYS);
+    ASSERT_EQ(rule.GetDaysLeft(1), RULE_UNKNOWN_DAYS);
+    struct Case { int view, sub, month, days, want; };
+    const Case cases[] = {
+        {1, 1, 0, left, 2}, {0, 5, 0, left + 1, 2}, {1, 5, 0, left - 1, 5}, {0, 1, 0, left - 1, 5},
+        {3, 0, 0, left - 1, 1}, {3, 0, 0, left, 2}, {3, 1, 0, left - 1, 3}, {3, 0, 1, 5, 5}, {3, 1, 1, 5, 5},
+        {0, 0, 0, left, 5},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Refine3VView(&rule, c.month, c.view, c.sub, 9000, c.days, 8900, 9100), c.want)
+            << c.view << " " << c.sub << " month " << c.month << " days " << c.days;
+}
 } // namespace

@@ -758,7 +758,7 @@ BEGIN_MESSAGE_MAP(CTickChartChequeRateHtmlWnd, CHtmlViewWnd)
     ON_MESSAGE(CHtmlViewWnd::kMsgColors, OnColorsMsg)
     ON_MESSAGE(CHtmlViewWnd::kMsgRefresh, OnRefreshMsg)
     ON_COMMAND_RANGE(6105, 6107, OnFontCmd)
-    ON_UPDATE_COMMAND_UI_RANGE(6105, 6106, OnUpdateFontCmd)
+    ON_UPDATE_COMMAND_UI_RANGE(6105, 6107, OnUpdateFontCmd)
 END_MESSAGE_MAP()
 
 CTickChartChequeRateHtmlWnd::CTickChartChequeRateHtmlWnd() { m_panelFonts.ResetSize(); }
@@ -943,7 +943,15 @@ void CTickChartChequeRateHtmlWnd::OnFontCmd(UINT id) {
     m_pCtrl->PostMessage(kMsgLayout, 0, 0);
 }
 
-void CTickChartChequeRateHtmlWnd::OnUpdateFontCmd(CCmdUI* pCmdUI) { m_panelFonts.OnUpdateSizeCmd(pCmdUI); }
+// Larger and smaller while the size can still grow or shrink; the default
+// size always (the page view's own handler would disable it while the page
+// has set no style, and a disabled command is not carried out).
+void CTickChartChequeRateHtmlWnd::OnUpdateFontCmd(CCmdUI* pCmdUI) {
+    if (pCmdUI && pCmdUI->m_nID == 6107)
+        pCmdUI->Enable(TRUE);
+    else
+        m_panelFonts.OnUpdateSizeCmd(pCmdUI);
+}
 
 CDC* CTickChartChequeRateHtmlWnd::GetMemDC(int width, int height, BOOL compatible) {
     static CMemDC s_memory;
