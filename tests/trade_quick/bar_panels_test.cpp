@@ -978,6 +978,63 @@ TEST_F(QuickBar, TrimmingHidesTheFinishedOrdersBeforeTheOldestWorkingOne) {
     EXPECT_EQ(filed(first), 1) << "the refresh brings it back";
 }
 
+// A trim asked for while the symbol has no orders waits for the first
+// answer that holds some: the day's finished orders before the oldest
+// working one then stay off the ladder.
+TEST_F(QuickBar, ATrimAskedForWithoutOrdersWaitsForTheFirstAnswerWithOrders) {
+    const char* symbol = "2317.TW";
+    ASSERT_EQ(wnd_.SetSymbol(symbol, VT_DEAL_STOCK, 0), 1);
+    Settle();
+    ASSERT_EQ(wnd_.GetFiledTotal(), 0) << "no order of the symbol yet";
+    ASSERT_EQ(wnd_.TrimFinishedOrders(), 1);
+    Settle();
+    wnd_.RefreshOrders(1);
+    Settle();
+
+    // Two resting buys near the lower limit (below the market).
+    ladder()->RefreshLadder();
+    const int bottom = ladder()->GetRowCount() - 2;
+    ASSERT_GT(bottom, 4);
+    const int first = ladder()->GetRowPrice(bottom - 2), second = ladder()->GetRowPrice(bottom - 3);
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, first);
+    auto order = [&](int price) {
+        COrder o = StockOrder(price / 100);
+        o.ID = "2317";
+        o.StockID = symbol;
+        o.Price = VTPrice::FromScaled(price, 2);
+        return o;
+    };
+    auto cancel = [&](const sim::stock::Order& b, int price) {
+        COrder c = order(price);
+        c.OrderNo = b.orderNo.c_str();
+        c.OID = std::to_string(b.id).c_str();
+        c.TDate = std::atol(b.tradeDate.c_str());
+        Send(c, AUTH_CANCEL);
+        Settle();
+    };
+    COrder o1 = order(first);
+    Send(o1, AUTH_NEW);
+    Settle();
+    const sim::stock::Order placed = Books().back();
+    cancel(placed, first);
+    COrder o2 = order(second);
+    Send(o2, AUTH_NEW);
+    Settle();
+    const sim::stock::Order working = Books().back();
+    wnd_.RefreshOrders(1);
+    Settle();
+    auto filed = [&](int price) {
+        return wnd_.GetFiledCount(CQuickTradeWnd3::PriceSideKey(VTPrice::FromScaled(price, 2), VT_BS_BUY));
+    };
+    EXPECT_EQ(filed(first), 0) << "finished before the working order: trimmed by the waiting request";
+    EXPECT_EQ(filed(second), 1) << "still working";
+    wnd_.HandleKey(VK_INSERT);
+    Settle();
+    EXPECT_EQ(filed(first), 1) << "the refresh brings it back";
+    cancel(working, second);
+}
+
 TEST_F(QuickBar, Picture) {
     const char* dir = std::getenv("SORVIK_PICS");
     auto shot = [&](const char* name) {

@@ -11,6 +11,9 @@
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarscontrols.h"
 #include "qvcommon/qvcommon.h"
+#include "qvlog/qvlog.h"
+#include "qvlog/qvlogfile.h"
+#include "qvlog/qvlogmgr.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/orderutil.h"
 #include "qvtrade/tradebar.h"
@@ -188,6 +191,27 @@ TEST_F(Basket, TabChangesReachTheOtherWindowsOfTheGroupOnly) {
     EXPECT_EQ(Captions(b), (std::vector<std::string>{"證券下單匣3", "證券下單匣2", "證券下單匣1"}));
     EXPECT_EQ(b->FindPage(renamedKey), nullptr);
     EXPECT_EQ(other->GetPageCount(), 3);
+}
+
+// A tab another window added arrives as its own line of the log at the
+// information level; the window that added it writes none.
+TEST_F(Basket, ATabArrivingFromAnotherWindowIsLogged) {
+    CDatBucketWnd* a = Open("X");
+    CDatBucketWnd* b = Open("X");
+    CQVLog* previous = CQvLogMgr::GetLog();
+    CQVLog log;
+    ASSERT_TRUE(log.storage((home_.path() / "Log").c_str(), "Basket", "BK", FALSE, FALSE));
+    CQvLogMgr::Init(&log);
+    const bool added = a->AddNamedTab("權值股");
+    CQvLogMgr::Init(previous);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(b->GetPageCount(), 4);
+    std::string logged;
+    ASSERT_TRUE(qvlog::ReadAllText(log.GetFilePath(), logged)) << log.GetFilePath();
+    const std::string line = "\tinfo\tCDatBucketWnd::OnSyncData add new tab\n";
+    const size_t at = logged.find(line);
+    EXPECT_NE(at, std::string::npos) << logged;
+    EXPECT_EQ(logged.find(line, at == std::string::npos ? 0 : at + 1), std::string::npos) << "one window told: " << logged;
 }
 
 TEST_F(Basket, TheTabCommandsKeepTenTabsAtMostAndOneAtLeast) {

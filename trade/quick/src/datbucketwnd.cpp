@@ -20,6 +20,7 @@
 #include "kit/xtppropexchange.h"
 #include "kit/xtptheme.h"
 #include "qvtradeview/tradeservice.h"
+#include "qvlog/qvlog.h"
 #include "qvlog/qvlogmgr.h"
 #include "qvreport/qvreport.h"
 #include "qvtrade/dealmgr.h"
@@ -121,6 +122,14 @@ bool HasPoolKey(const CString& id) {
 }
 
 CString QuoteIdOf(const CString& stockId, const CString& id) { return stockId.IsEmpty() ? id : stockId; }
+
+// A store event of this window as its own line of the process log, at the
+// information level.
+void WriteStoreEvent(const char* text) {
+    static CQVLog own("CDatBucketWnd");
+    CQVLog* log = CQvLogMgr::GetLog();
+    (log ? *log : own).WriteText(QVLOG_INFO, text);
+}
 
 // The program's button look for the kind and toggle buttons: the theme's
 // faces at rest, pushed, under the mouse and checked, with no icon
@@ -869,7 +878,7 @@ LRESULT CDatBucketWnd::OnSyncData(const BucketSyncData* pData) {
     switch (pData->code) {
     case BUCKET_TAB_ADDED:
         if (GroupOf(FindSet(m_nKind)) && pData->tab) {
-            CQvLogMgr::WriteLog("CDatBucketWnd", "OnSyncData", "add new tab");
+            WriteStoreEvent("CDatBucketWnd::OnSyncData add new tab");
             InsertTabPage(pData->tab, pData->position);
         }
         break;
