@@ -241,9 +241,15 @@ TEST_F(FillBar, TheMenuOpensTheSettingsWhereAccountsAreVerified) {
         win32ui::PumpPendingMessages();
     };
     std::vector<UINT> offered;
+    // the bar's own update handlers: both enabled, "show" checked (the bar is up)
+    bool showChecked = false, bothEnabled = false;
     xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
         for (UINT id : {ID_MATCHREPORTBAR_SHOW, ID_MATCHREPORTBAR_SETTING})
             if (popup->FindControl(id)) offered.push_back(id);
+        CXTPControl* show = popup->FindControl(ID_MATCHREPORTBAR_SHOW);
+        CXTPControl* setting = popup->FindControl(ID_MATCHREPORTBAR_SETTING);
+        showChecked = show && show->GetChecked();
+        bothEnabled = show && setting && show->GetEnabled() && setting->GetEnabled();
         return static_cast<int>(ID_MATCHREPORTBAR_SETTING);
     });
     bool ran = false;
@@ -344,6 +350,8 @@ TEST_F(FillBar, TheMenuOpensTheSettingsWhereAccountsAreVerified) {
     bar->GetGrid()->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(20, 10));
     xtpkit::SetPopupBarResponder(nullptr);
     EXPECT_EQ(offered, (std::vector<UINT>{ID_MATCHREPORTBAR_SHOW, ID_MATCHREPORTBAR_SETTING}));
+    EXPECT_TRUE(showChecked);
+    EXPECT_TRUE(bothEnabled);
     // the command goes on to the frame, which runs the dialog
     win32ui::PumpMessagesUntil([&] { return ran; }, 5000);
     win32ui::PumpPendingMessages();
