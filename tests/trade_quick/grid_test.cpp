@@ -864,6 +864,25 @@ TEST_F(TradeGrid, TheAccountColumnShowsOnlyWithTwoAccountsOfTheGridsMarket) {
     }
 }
 
+// Without the trading service's connection the grid shows no rows and its
+// orders file cannot be read or written; the basket tab keeps the orders,
+// and the file buttons work again once the service is back.
+TEST_F(TradeGrid, ADisconnectedServiceEmptiesTheGridButNotTheTab) {
+    Put(GridStockOrder("590", 1000));
+    Put(GridStockOrder("588.5", 3000, VT_BS_SELL));
+    CViewTradeM* v = Open();
+    ASSERT_EQ(v->GetRowCount(), 2);
+    const CString tsid = DealMgr()->GetActServiceTSID();
+    v->EnableDeal(tsid, FALSE);
+    EXPECT_EQ(v->GetRowCount(), 0);
+    EXPECT_EQ(tab_->GetOrders().size(), 2u);
+    for (const UINT id : {IDC_TRADEM_IMPORT, IDC_TRADEM_EXPORT})
+        EXPECT_FALSE(v->GetDlgItem(id)->IsWindowEnabled()) << id;
+    v->EnableDeal(tsid, TRUE);
+    for (const UINT id : {IDC_TRADEM_IMPORT, IDC_TRADEM_EXPORT})
+        EXPECT_TRUE(v->GetDlgItem(id)->IsWindowEnabled()) << id;
+}
+
 // Volumes are kept as typed in these grids (contracts or shares, no lots): a
 // fraction is refused with the cell back at the order's volume, a volume
 // beyond what one order carries likewise, each in a message box over every
