@@ -835,6 +835,54 @@ TEST_F(TradeGrid, EachMarketsGridLoadsTheTabsOrdersByItsOwnRules) {
     EXPECT_EQ(Caption(e, 0, e->Col(TRADEM_ROLE_VOL)), "1500") << "shares as stored";
 }
 
+// The account column shows only when the service holds two or more accounts
+// the grid's market takes: the service here has two stock accounts, one
+// futures and one Hong Kong account.
+TEST_F(TradeGrid, TheAccountColumnShowsOnlyWithTwoAccountsOfTheGridsMarket) {
+    struct Case {
+        const char* name;
+        std::function<CViewTradeM*()> make;
+        bool shown;
+    } const cases[] = {
+        {"stock", [] { return new CViewTradeM; }, true},
+        {"futures", [] { return new CViewTradeMFutOpt; }, false},
+        {"hong kong", [] { return new CViewTradeMHK; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CViewTradeM* v = OpenAs(c.make());
+        ASSERT_NE(v, nullptr);
+        ASSERT_GE(v->Col(TRADEM_ROLE_ACCOUNT), 0);
+        CXTPReportColumn* account = v->GetGrid().GetColumns()->Find(v->Col(TRADEM_ROLE_ACCOUNT));
+        EXPECT_EQ(account->IsVisible() != FALSE, c.shown);
+        // The service's connection coming back counts the accounts again.
+        account->SetVisible(!c.shown);
+        v->EnableDeal(DealMgr()->GetActServiceTSID(), TRUE);
+        EXPECT_EQ(account->IsVisible() != FALSE, c.shown);
+        v->DestroyWindow();
+        host_.views.clear();
+    }
+}
+
+// Without the trading service's connection the grid shows no rows and its
+// orders file cannot be read or written; the basket tab keeps the orders,
+// and the file buttons work again once the service is back.
+TEST_F(TradeGrid, ADisconnectedServiceEmptiesTheGridButNotTheTab) {
+    Put(GridStockOrder("590", 1000));
+    Put(GridStockOrder("588.5", 3000, VT_BS_SELL));
+    CViewTradeM* v = Open();
+    ASSERT_EQ(v->GetRowCount(), 2);
+    const CString tsid = DealMgr()->GetActServiceTSID();
+    v->EnableDeal(tsid, FALSE);
+    EXPECT_EQ(v->GetRowCount(), 0);
+    EXPECT_EQ(tab_->GetOrders().size(), 2u);
+    for (const UINT id : {IDC_TRADEM_IMPORT, IDC_TRADEM_EXPORT})
+        EXPECT_FALSE(v->GetDlgItem(id)->IsWindowEnabled()) << id;
+    v->EnableDeal(tsid, TRUE);
+    for (const UINT id : {IDC_TRADEM_IMPORT, IDC_TRADEM_EXPORT})
+        EXPECT_TRUE(v->GetDlgItem(id)->IsWindowEnabled()) << id;
+}
+
 // Volumes are kept as typed in these grids (contracts or shares, no lots): a
 // fraction is refused with the cell back at the order's volume, a volume
 // beyond what one order carries likewise, each in a message box over every
@@ -1037,6 +1085,37 @@ TEST_F(TradeGrid, TheOverseasMarketPriceButtonClearsThePricesAndWritesEveryRowBa
     v->GetRow(1)->GetOrder()->Vol = 700;
     Notify(v, 1, v->Col(TRADEM_ROLE_GTC_DATE), XTP_NM_REPORT_VALUECHANGED);
     EXPECT_EQ(Stored(1).Vol, 700);
+}
+
+// 全部市價 on the stock grid: every row but the after-hours ones goes to the
+// market price (its price cell says so), and every row is written back into
+// the tab, so a second grid on the tab shows the same.
+TEST_F(TradeGrid, TheMarketPriceButtonTakesEveryStockRowButTheAfterHoursOnesToTheMarket) {
+    COrder after = GridStockOrder("590", 2000);
+    after.TT = 2;
+    after.Price = VTPrice();
+    Put(GridStockOrder("590", 1000));
+    Put(GridStockOrder("588.5", 3000, VT_BS_SELL));
+    Put(after);
+    CViewTradeM* v = Open();
+    CViewTradeM* other = Open();
+    ASSERT_EQ(v->GetRowCount(), 3);
+    v->GetRow(2)->GetOrder()->Vol = 4000;  // not yet in the tab
+    win32ui::ClickDlgItem(v->GetSafeHwnd(), IDC_TRADEM_MARKET_ALL);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const COrder* o = v->GetRow(i)->GetOrder();
+        EXPECT_EQ(o->PT, VT_PT_MARKET);
+        EXPECT_TRUE(o->Price.IsZero());
+        EXPECT_EQ(v->GetRow(i)->PriceItem()->GetValue(), 0);
+        EXPECT_EQ(Caption(v, i, TRADEM_COL_PRICE), GridText(41502).GetString()) << "the cell says 市價";
+        EXPECT_EQ(Caption(other, i, TRADEM_COL_PRICE), GridText(41502).GetString());
+        EXPECT_EQ(Stored(static_cast<size_t>(i)).PT, VT_PT_MARKET);
+        EXPECT_EQ(other->GetRow(i)->GetOrder()->PT, VT_PT_MARKET);
+    }
+    EXPECT_EQ(v->GetRow(2)->GetOrder()->PT, VT_PT_LIMIT) << "the after-hours row needs no price";
+    EXPECT_EQ(Stored(2).Vol, 4000) << "written back all the same";
+    EXPECT_EQ(other->GetRow(2)->GetOrder()->Vol, 4000);
 }
 
 // The Hong Kong grid shows a tab's orders as they are: one without an
