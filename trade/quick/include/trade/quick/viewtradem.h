@@ -365,7 +365,6 @@ protected:
     void OnRowAction(NMHDR* pNMHDR, LRESULT* pResult);
     void OnItemChecked(NMHDR* pNMHDR, LRESULT* pResult);
     void OnGridClick(NMHDR* pNMHDR, LRESULT* pResult);
-    void OnGridKeyDown(NMHDR* pNMHDR, LRESULT* pResult);
     void OnValueChanged(NMHDR* pNMHDR, LRESULT* pResult);
     LRESULT OnTradeContextM(WPARAM wParam, LPARAM lParam);
     LRESULT OnQuoteNotify(WPARAM wParam, LPARAM lParam);
