@@ -916,6 +916,79 @@ TEST_F(QuickBar, CancellingOneSideLeavesTheOtherSide) {
     EXPECT_FALSE(ladder()->IsCancelShown(ladder()->FindRow(b), 0));
 }
 
+// A cancel at one price takes only the orders there that can still be
+// cancelled: a level whose order is finished, or a price with none filed,
+// sends nothing.
+TEST_F(QuickBar, ACancelAtAPriceSendsOnlyWhatIsStillWorkingThere) {
+    const int done = RestingPrice(20), open = RestingPrice(21), empty = RestingPrice(22);
+    ASSERT_GT(empty, 0);
+    COrder d = StockOrder(done / 100);
+    d.Price = VTPrice::FromScaled(done, 2);
+    Send(d, AUTH_NEW);
+    Settle();
+    const auto placed = Books().back();
+    d.OrderNo = placed.orderNo.c_str();
+    d.OID = std::to_string(placed.id).c_str();
+    d.TDate = std::atol(placed.tradeDate.c_str());
+    Send(d, AUTH_CANCEL);
+    COrder w = StockOrder(open / 100);
+    w.Price = VTPrice::FromScaled(open, 2);
+    Send(w, AUTH_NEW);
+    Settle();
+    wnd_.RefreshOrders(1);
+    Settle();
+    auto filed = [&](int price) {
+        return wnd_.GetFiledCount(CQuickTradeWnd3::PriceSideKey(VTPrice::FromScaled(price, 2), VT_BS_BUY));
+    };
+    ASSERT_GE(filed(done), 1) << "a cancelled order stays filed";
+    ASSERT_GE(filed(open), 1);
+    ASSERT_EQ(filed(empty), 0);
+    const std::size_t n0 = Broker().RequestCount();
+    EXPECT_EQ(wnd_.CancelAtPrice(done, VT_BS_BUY), 0) << "nothing left to cancel there";
+    EXPECT_EQ(wnd_.CancelAtPrice(empty, VT_BS_BUY), 0) << "no order filed there";
+    EXPECT_EQ(wnd_.CancelAtPrice(open, VT_BS_SELL), 0) << "the other side of a level";
+    Settle();
+    EXPECT_EQ(Broker().RequestCount(), n0) << "nothing went to the broker";
+    EXPECT_NE(wnd_.CancelAtPrice(open, VT_BS_BUY), 0);
+    Settle();
+    EXPECT_EQ(Books().back().qCurrent, 0) << "the working order was cancelled";
+}
+
+// An odd-lot order of the window's symbol is not on the ladder: the day's
+// answer holds it, but only the whole-lot order is filed.
+TEST_F(QuickBar, AnOddLotOrderOfTheSymbolStaysOffTheLadder) {
+    const int whole = RestingPrice(4), odd = RestingPrice(5);
+    ASSERT_GT(whole, 0);
+    ASSERT_GT(odd, 0);
+    COrder w = StockOrder(whole / 100);
+    w.Price = VTPrice::FromScaled(whole, 2);
+    Send(w, AUTH_NEW);
+    COrder o = StockOrder(odd / 100);
+    o.Price = VTPrice::FromScaled(odd, 2);
+    o.TT = VT_TT_ODDLOT;
+    o.Vol = 25;
+    Send(o, AUTH_NEW);
+    Settle();
+    const auto books = Books();
+    ASSERT_TRUE(std::any_of(books.begin(), books.end(), [](const auto& b) { return b.qOriginal == 25 && b.qCurrent == 25; }))
+        << (boxTexts_.empty() ? std::string("no message") : boxTexts_.back());
+    wnd_.RefreshOrders(1);
+    Settle();
+    auto filed = [&](int price) {
+        return wnd_.GetFiledCount(CQuickTradeWnd3::PriceSideKey(VTPrice::FromScaled(price, 2), VT_BS_BUY));
+    };
+    EXPECT_EQ(filed(whole), 1);
+    EXPECT_EQ(filed(odd), 0) << "odd lots are not on the ladder";
+    for (const auto& b : Books()) {
+        if (b.qOriginal != 25 || b.qCurrent <= b.qMatched) continue;
+        COrder c = o;
+        c.OrderNo = b.orderNo.c_str();
+        c.OID = std::to_string(b.id).c_str();
+        c.TDate = std::atol(b.tradeDate.c_str());
+        Send(c, AUTH_CANCEL);
+    }
+}
+
 // The bar's menu hides the day's finished orders up to the oldest one still
 // working: orders after that one stay, finished or not; a later answer
 // keeps them out, and the user's refresh (Insert) brings them back.
