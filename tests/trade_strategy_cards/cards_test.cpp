@@ -690,8 +690,10 @@ TEST_F(StrategyCards, TheQuickPickTakesTheSecondMonthWhenTheFirstIsAboutToExpire
             // A view click builds on the chosen month.
             win32ui::ClickDlgItem(page->GetSafeHwnd(), static_cast<int>(IDC_3V_VIEW_FIRST + 1));
             ASSERT_EQ(page->GetResult().HasLegs(), c.legs);
-            if (!c.legs)
+            if (!c.legs) {
+                Picture(e.hDlg, "strategy-quickpick-none.png");
                 continue;
+            }
             const CStrategyPack& pack = *page->GetResult().pack;
             for (INT_PTR i = 0; i < pack.GetCount(); ++i) {
                 const CSymbolInfoFutOpt* leg = pack.GetLeg(i);
