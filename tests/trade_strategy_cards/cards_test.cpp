@@ -694,6 +694,13 @@ TEST_F(StrategyCards, TheQuickPickTakesTheSecondMonthWhenTheFirstIsAboutToExpire
                 Picture(e.hDlg, "strategy-quickpick-none.png");
                 continue;
             }
+            // The picture names the strategy, as its text and as its tip.
+            const CString name = Str(static_cast<UINT>(page->GetResult().nameId));
+            CString text, tip;
+            page->GetDlgItemText(IDC_3V_PICTURE, text);
+            page->GetTips().GetText(tip, page->GetDlgItem(IDC_3V_PICTURE));
+            EXPECT_EQ(text, name);
+            EXPECT_EQ(tip, name);
             const CStrategyPack& pack = *page->GetResult().pack;
             for (INT_PTR i = 0; i < pack.GetCount(); ++i) {
                 const CSymbolInfoFutOpt* leg = pack.GetLeg(i);
