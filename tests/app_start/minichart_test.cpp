@@ -271,6 +271,16 @@ TEST_F(FloatingSymbolWindow, MiniRowOpensTheSymbolBesideTheMiniWindow) {
     ::SetFocus(popup->GetSafeHwnd());
     ASSERT_NE(::GetFocus(), mini->GetHwnd());
     const CPoint close = popup->GetCloseRect().CenterPoint();
+    // The button is hot only while the cursor is over it, also when the
+    // cursor leaves the window straight from it.
+    win32ui::SimulateMouse(popup->GetSafeHwnd(), WM_MOUSEMOVE, close.x, close.y);
+    EXPECT_TRUE(popup->IsCloseHot());
+    win32ui::SimulateMouse(popup->GetSafeHwnd(), WM_MOUSEMOVE, close.x - 30, close.y);
+    EXPECT_FALSE(popup->IsCloseHot());
+    win32ui::SimulateMouse(popup->GetSafeHwnd(), WM_MOUSEMOVE, close.x, close.y);
+    ASSERT_TRUE(popup->IsCloseHot());
+    popup->SendMessage(WM_MOUSELEAVE);
+    EXPECT_FALSE(popup->IsCloseHot());
     win32ui::SimulateMouse(popup->GetSafeHwnd(), WM_LBUTTONDOWN, close.x, close.y, MK_LBUTTON);
     win32ui::PumpPendingMessages();
     EXPECT_FALSE(popup->IsWindowVisible());
