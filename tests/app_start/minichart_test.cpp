@@ -266,12 +266,26 @@ TEST_F(FloatingSymbolWindow, MiniRowOpensTheSymbolBesideTheMiniWindow) {
                                  reinterpret_cast<LPARAM>(&order)), 1);
     EXPECT_NE(mgr->GetMiniTradeDlg(), nullptr);
 
-    // The close button hides it; the mini window keeps standing in.
+    // The close button hides it and gives the focus back to the mini
+    // window, which keeps standing in.
+    ::SetFocus(popup->GetSafeHwnd());
+    ASSERT_NE(::GetFocus(), mini->GetHwnd());
     const CPoint close = popup->GetCloseRect().CenterPoint();
+    // The button is hot only while the cursor is over it, also when the
+    // cursor leaves the window straight from it.
+    win32ui::SimulateMouse(popup->GetSafeHwnd(), WM_MOUSEMOVE, close.x, close.y);
+    EXPECT_TRUE(popup->IsCloseHot());
+    win32ui::SimulateMouse(popup->GetSafeHwnd(), WM_MOUSEMOVE, close.x - 30, close.y);
+    EXPECT_FALSE(popup->IsCloseHot());
+    win32ui::SimulateMouse(popup->GetSafeHwnd(), WM_MOUSEMOVE, close.x, close.y);
+    ASSERT_TRUE(popup->IsCloseHot());
+    popup->SendMessage(WM_MOUSELEAVE);
+    EXPECT_FALSE(popup->IsCloseHot());
     win32ui::SimulateMouse(popup->GetSafeHwnd(), WM_LBUTTONDOWN, close.x, close.y, MK_LBUTTON);
     win32ui::PumpPendingMessages();
     EXPECT_FALSE(popup->IsWindowVisible());
     EXPECT_TRUE(mini->IsShown());
+    EXPECT_EQ(::GetFocus(), mini->GetHwnd()) << "the focus goes back to the mini window";
 }
 
 // A window inside the pop-up that counts the refresh message (0x605).

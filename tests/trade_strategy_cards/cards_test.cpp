@@ -800,6 +800,83 @@ TEST_F(StrategyCards, TheQuickPickMarksTheRecommendedStyleAndRebuildsOnlyWhenAsk
 }
 
 
+// The one-page setting picks its month by the first month's days left:
+// fewer than the roll days (7) move to the second month with that month's
+// bucket, exactly 7 keep the first month (bucket 2), unknown days give the
+// first month with bucket 3 and no strategy.
+TEST_F(StrategyCards, TheQuickPickTakesTheSecondMonthWhenTheFirstIsAboutToExpire) {
+    const int card = CardOf("CRule34");
+    ASSERT_GE(card, 0);
+    CRuleBase* rule = view_->GetCard(card)->GetRule();
+    ASSERT_NE(rule, nullptr);
+    CStockKey* first = rule->GetMonthKey(0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(rule->GetDaysLeft(1), RULE_UNKNOWN_DAYS) << "the second month's days left come from its quote";
+    auto* store = const_cast<qv::SymbolData*>(first->GetData());
+    ASSERT_NE(store, nullptr);
+    const int keptDays = store->Field(FID_DAYS_LEFT);
+    COptSymbolList* lists[2] = {nullptr, nullptr};
+    ASSERT_TRUE(rule->GetMonthOptionList(0, &lists[0]));
+    ASSERT_TRUE(rule->GetMonthOptionList(1, &lists[1]));
+    ASSERT_NE(lists[0]->GetMonth() + 100 * lists[0]->GetYear(), lists[1]->GetMonth() + 100 * lists[1]->GetYear());
+
+    struct Case { int days, month, bucket; bool legs; };
+    const Case cases[] = {
+        {6, 1, rule->GetDaysBucket(1), true},
+        {7, 0, 2, true},
+        {8, 0, 1, true},
+        {QV_MISSING, 0, 3, false},
+    };
+    bool checked = false;
+    auto act = [&](const win32ui::DialogEvent& e) {
+        auto* sheet = dynamic_cast<C3VPropertySheet*>(e.dialog);
+        ASSERT_NE(sheet, nullptr);
+        auto* page = dynamic_cast<C3VStrategySetting*>(sheet->GetActivePage());
+        ASSERT_NE(page, nullptr);
+        win32ui::ClickDlgItem(page->GetSafeHwnd(), static_cast<int>(IDC_3V_STYLE_FIRST));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.days);
+            store->SetField(FID_DAYS_LEFT, c.days);
+            int month = -1, bucket = -1;
+            page->ChooseMonthAndBucket(&month, &bucket);
+            EXPECT_EQ(month, c.month);
+            EXPECT_EQ(bucket, c.bucket);
+            // A view click builds on the chosen month.
+            win32ui::ClickDlgItem(page->GetSafeHwnd(), static_cast<int>(IDC_3V_VIEW_FIRST + 1));
+            ASSERT_EQ(page->GetResult().HasLegs(), c.legs);
+            if (!c.legs) {
+                Picture(e.hDlg, "strategy-quickpick-none.png");
+                continue;
+            }
+            // The picture names the strategy, as its text and as its tip.
+            const CString name = Str(static_cast<UINT>(page->GetResult().nameId));
+            CString text, tip;
+            page->GetDlgItemText(IDC_3V_PICTURE, text);
+            page->GetTips().GetText(tip, page->GetDlgItem(IDC_3V_PICTURE));
+            EXPECT_EQ(text, name);
+            EXPECT_EQ(tip, name);
+            const CStrategyPack& pack = *page->GetResult().pack;
+            for (INT_PTR i = 0; i < pack.GetCount(); ++i) {
+                const CSymbolInfoFutOpt* leg = pack.GetLeg(i);
+                ASSERT_NE(leg, nullptr);
+                EXPECT_EQ(leg->year, lists[c.month]->GetYear()) << leg->id.GetString();
+                EXPECT_EQ(leg->month, lists[c.month]->GetMonth()) << leg->id.GetString();
+            }
+        }
+        checked = true;
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    };
+    {
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, act);
+        view_->RunCardCommand(740 + 2 * static_cast<UINT>(card));
+        win32ui::PumpPendingMessages();
+    }
+    store->SetField(FID_DAYS_LEFT, keptDays);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(deal_->GetLegCount(), 0) << "cancelled: nothing sent";
+}
+
+
 TEST_F(StrategyCards, TheWizardCardTakesAViewItsDetailAndSendsTheResultOnFinish) {
     const int card = CardOf("CRule33");
     ASSERT_GE(card, 0);

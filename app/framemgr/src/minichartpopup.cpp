@@ -341,6 +341,7 @@ BEGIN_MESSAGE_MAP(CMiniChartPopupDlg, CDialog)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
     ON_WM_MOUSEMOVE()
+    ON_WM_MOUSELEAVE()
     ON_MESSAGE(WM_QUOTE_NOTIFY, OnQuoteNotify)
     ON_MESSAGE(kMsgPaneReloadQuote, OnReloadAll)
     ON_MESSAGE(kMsgTradeContext, OnTradeContext)
@@ -745,8 +746,19 @@ void CMiniChartPopupDlg::OnMouseMove(UINT flags, CPoint point) {
     if (hot != m_bCloseHot) {
         m_bCloseHot = hot;
         InvalidateCaption();
+        if (hot) {
+            // The cursor may leave the window straight from the button.
+            TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 0};
+            ::TrackMouseEvent(&track);
+        }
     }
     CDialog::OnMouseMove(flags, point);
+}
+
+void CMiniChartPopupDlg::OnMouseLeave() {
+    if (!m_bCloseHot) return;
+    m_bCloseHot = FALSE;
+    InvalidateCaption();
 }
 
 void CMiniChartPopupDlg::OnLButtonUp(UINT flags, CPoint point) {

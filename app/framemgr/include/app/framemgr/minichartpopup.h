@@ -216,6 +216,9 @@ public:
     void OnLButtonDown(UINT flags, CPoint point);
     void OnLButtonUp(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
+    // The close button is drawn hot only while the cursor is over it.
+    void OnMouseLeave();
+    BOOL IsCloseHot() const { return m_bCloseHot; }
     LRESULT OnQuoteNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnReloadAll(WPARAM wParam, LPARAM lParam);
     // 0x537 with wParam -11: an order started in the pop-up (lParam a

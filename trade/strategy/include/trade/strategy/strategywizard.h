@@ -63,6 +63,7 @@ public:
     BOOL RebuildStrategy();
     const StrategyResult& GetResult() const { return m_result; }
     CListCtrl& GetLegList() { return m_list; }
+    CToolTipCtrl& GetTips() { return m_tips; }
 
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
