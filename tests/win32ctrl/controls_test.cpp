@@ -561,6 +561,25 @@ TEST_F(CtrlTest, SubclassedControlPaintsItself) {
     parent.DestroyWindow();
 }
 
+// A bordered static shows a thin black line around its text, whatever the
+// text's colour; a static without the style shows none.
+TEST_F(CtrlTest, ABorderedStaticDrawsItsLine) {
+    RecordingParent parent;
+    ASSERT_TRUE(parent.CreateTop(200, 100));
+    MakeControl(parent, WC_STATIC, SS_CENTER | WS_BORDER, 56, 10, 10, 80, 30, "無適合的策略");
+    MakeControl(parent, WC_STATIC, SS_CENTER, 57, 100, 10, 80, 30, "無適合的策略");
+    const std::string pngPath = Png("win32ctrl-static-border.png");
+    ASSERT_TRUE(win32ui::RenderWindowToPng(parent.GetSafeHwnd(), pngPath.c_str()));
+    QImage img(pngPath.c_str());
+    if (const char* pics = std::getenv("SORVIK_PICS")) img.save((std::string(pics) + "/win32ctrl-static-border.png").c_str());
+    for (QPoint p : {QPoint(10, 25), QPoint(89, 25), QPoint(50, 10), QPoint(50, 39)})
+        EXPECT_EQ(img.pixelColor(p), QColor(Qt::black)) << p.x() << "," << p.y();
+    EXPECT_NE(img.pixelColor(11, 25), QColor(Qt::black));
+    for (QPoint p : {QPoint(100, 25), QPoint(179, 25), QPoint(140, 10), QPoint(140, 39)})
+        EXPECT_NE(img.pixelColor(p), QColor(Qt::black)) << p.x() << "," << p.y();
+    parent.DestroyWindow();
+}
+
 TEST_F(CtrlTest, TreeSelectionAndExpansion) {
     RecordingParent parent;
     ASSERT_TRUE(parent.CreateTop());

@@ -416,7 +416,13 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         l->setWordWrap(s->type == SS_LEFT || s->type == SS_CENTER || s->type == SS_RIGHT);
         l->setTextFormat(Qt::PlainText);
         l->setFocusPolicy(Qt::NoFocus);
-        if ((cs->dwExStyle & WS_EX_STATICEDGE) || (cs->style & SS_SUNKEN)) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if ((cs->dwExStyle & WS_EX_STATICEDGE) || (cs->style & SS_SUNKEN)) {
+            l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        } else if (cs->style & WS_BORDER) {
+            // The thin black line of a bordered static, inside its rectangle.
+            l->setFrameStyle(QFrame::Box | QFrame::Plain);
+            l->setLineWidth(1);
+        }
         SetState(h, std::move(state));
         AdoptWidget(h, s, l);
         ApplyStaticText(s, h, cs->lpszName);
