@@ -1048,9 +1048,14 @@ TEST_F(StrategyDeal, TheOpenInterestBecomesLegsOfItsTotalVolume) {
     view_->ClearLegs();
     SendSpread();   // legs in the grid give way to the open interest
     const size_t before = FutBooks().size();
+    CDealMgr::strAccLastTradeIDFutOpt = "";
     Press(IDC_STRATEGYDEAL_QUERY_OI);
     ASSERT_TRUE(win32ui::PumpMessagesUntil([this] { return view_->GetPendingCount() == 0; }, 20000));
     win32ui::PumpPendingMessages();
+    // The answer is taken as the chosen account's, which the trade library
+    // remembers as the last futures account.
+    ASSERT_NE(view_->GetSelectedAccount(), nullptr);
+    EXPECT_EQ(CDealMgr::strAccLastTradeIDFutOpt, view_->GetSelectedAccount()->account);
     // One leg per symbol and side, of the positions' total volume.
     std::set<std::string> seen;
     int spreadLegs = 0;

@@ -295,8 +295,10 @@ BOOL CViewStrategyDeal::MakeQueryRequests() {
 }
 
 int CViewStrategyDeal::OnQueryResult(ITSResult* pResult) {
+    // The answer is taken for the account the combo shows now.
     const AccInfo* account = GetSelectedAccount();
-    if (!pResult || !account || !IsAccountListed(account->account, account->kind))
+    if (!pResult || !account || !IsAccountListed(account->account, account->kind) ||
+        !OnAccountSelected(m_cbAccount.m_hWnd ? m_cbAccount.GetCurSel() : -1, TRUE))
         return 0;
     ITSResultTFXQueryOI* list = nullptr;
     if (!VTPResult_TFXQueryOI(pResult, &list, nullptr) || !list)
