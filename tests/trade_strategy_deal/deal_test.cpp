@@ -950,6 +950,9 @@ TEST_F(StrategyDeal, OrderFilesKeepTheLegsAndLeaveOtherOrdersOut) {
         EXPECT_EQ(Leg(i + 1)->BS, VT_BS_SELL);
         EXPECT_EQ(Leg(i + 1)->Vol, 3);
         EXPECT_EQ(Leg(i + 1)->Cond, VT_COND_IOC);
+        // The two legs are still one strategy.
+        EXPECT_FALSE(view_->GetLeg(i)->m_strGroupKey.IsEmpty());
+        EXPECT_EQ(view_->GetLeg(i)->m_strGroupKey, view_->GetLeg(i + 1)->m_strGroupKey);
     }
 
     // A stock order and an order that is no leg of this view stay out; the
@@ -988,6 +991,38 @@ TEST_F(StrategyDeal, OrderFilesKeepTheLegsAndLeaveOtherOrdersOut) {
     EXPECT_EQ(view_->GetLegCount(), 7);
 }
 
+TEST_F(StrategyDeal, TheViewSettingsKeepTheKeepSwitchAndTheLegsOfEachStrategy) {
+    SendSpread();
+    ASSERT_EQ(view_->GetLegCount(), 2);
+    Leg(1)->Vol = 4;
+    const CString group = view_->GetLeg(0)->m_strGroupKey;
+    const CString firstKey = view_->GetLeg(0)->m_strUniqueKey;
+    ASSERT_FALSE(group.IsEmpty());
+    view_->SetKeepLegs(TRUE);
+    CXTPPropExchangeXMLNode out(FALSE, nullptr, "View-0");
+    view_->DoPropExchange(&out);
+    const CString saved = out.GetXML();
+    EXPECT_NE(std::string(saved.GetString()).find("<KeepOrder>1</KeepOrder>"), std::string::npos) << saved.GetString();
+
+    view_->ClearLegs();
+    view_->SetKeepLegs(FALSE);
+    CXTPPropExchangeXMLNode in(TRUE, nullptr, "View-0");
+    ASSERT_TRUE(in.LoadFromString(saved));
+    boxTexts_.clear();
+    view_->DoPropExchange(&in);
+    EXPECT_TRUE(boxTexts_.empty());
+    EXPECT_TRUE(view_->IsKeepLegs());
+    EXPECT_EQ(view_->GetKeepCheck().GetCheck(), BST_CHECKED);
+    ASSERT_EQ(view_->GetLegCount(), 2);
+    EXPECT_EQ(Leg(0)->StockID, calls_.low->id);
+    EXPECT_EQ(Leg(1)->BS, VT_BS_SELL);
+    EXPECT_EQ(Leg(1)->Vol, 4);
+    // Both legs come back as the one strategy they were, under new order keys.
+    EXPECT_EQ(view_->GetLeg(0)->m_strGroupKey, group);
+    EXPECT_EQ(view_->GetLeg(1)->m_strGroupKey, group);
+    EXPECT_NE(view_->GetLeg(0)->m_strUniqueKey, firstKey);
+}
+
 TEST_F(StrategyDeal, TheOpenInterestBecomesLegsOfItsTotalVolume) {
     ListContract(*calls_.low);
     ListContract(*calls_.high);
@@ -1013,9 +1048,14 @@ TEST_F(StrategyDeal, TheOpenInterestBecomesLegsOfItsTotalVolume) {
     view_->ClearLegs();
     SendSpread();   // legs in the grid give way to the open interest
     const size_t before = FutBooks().size();
+    CDealMgr::strAccLastTradeIDFutOpt = "";
     Press(IDC_STRATEGYDEAL_QUERY_OI);
     ASSERT_TRUE(win32ui::PumpMessagesUntil([this] { return view_->GetPendingCount() == 0; }, 20000));
     win32ui::PumpPendingMessages();
+    // The answer is taken as the chosen account's, which the trade library
+    // remembers as the last futures account.
+    ASSERT_NE(view_->GetSelectedAccount(), nullptr);
+    EXPECT_EQ(CDealMgr::strAccLastTradeIDFutOpt, view_->GetSelectedAccount()->account);
     // One leg per symbol and side, of the positions' total volume.
     std::set<std::string> seen;
     int spreadLegs = 0;

@@ -123,14 +123,14 @@ BOOL CViewStrategyDeal::ChangeLegContract(CStrategyDealRec* pRow) {
 
 // ---- legs kept as orders ----------------------------------------------------------
 
-BOOL CViewStrategyDeal::AddLegOrder(const COrder& order) {
+BOOL CViewStrategyDeal::AddLegOrder(const COrder& order, const CString& groupKey) {
     if ((order.DealType != VT_DEAL_FUTURE && order.DealType != VT_DEAL_OPTION) || !(order.OrderFlags & VT_FLAG_STRATEGY))
         return FALSE;
     const CString symbol = order.StockID.IsEmpty() ? order.ID : order.StockID;
     if (!IsStrategySymbol(symbol))
         return FALSE;
     const int before = GetLegCount();
-    if (!AddLeg(symbol, CString(), order.BS, order.DealType == VT_DEAL_OPTION, order.Vol, CString()) ||
+    if (!AddLeg(symbol, CString(), order.BS, order.DealType == VT_DEAL_OPTION, order.Vol, groupKey) ||
         GetLegCount() != before + 1)
         return FALSE;
     // The leg keeps the file's own order values.
@@ -166,8 +166,12 @@ int CViewStrategyDeal::ExchangeOrders(CXTPPropExchange* pPX) {
         POSITION pos = entries->GetPosition(static_cast<DWORD>(rows), FALSE);
         for (int i = 0; i < rows && pos; ++i) {
             CXTPPropExchangeSection entry(entries->GetNext(pos));
-            if (CStrategyDealRec* row = GetLeg(i); row && row->GetOrder() && entry.operator->())
+            if (CStrategyDealRec* row = GetLeg(i); row && row->GetOrder() && entry.operator->()) {
                 row->GetOrder()->DoPropExchange(entry);
+                // Which legs make one strategy, beside the order's own values.
+                CString group = row->m_strGroupKey;
+                PX_String(entry, kStrategyGroupKeyEntry, group, "");
+            }
         }
         return 0;
     }
@@ -180,7 +184,9 @@ int CViewStrategyDeal::ExchangeOrders(CXTPPropExchange* pPX) {
             continue;
         COrder order;
         order.DoPropExchange(entry);
-        if (!AddLegOrder(order))
+        CString group;
+        PX_String(entry, kStrategyGroupKeyEntry, group, "");
+        if (!AddLegOrder(order, group))
             ++skipped;
     }
     RefreshGrid();
@@ -289,8 +295,10 @@ BOOL CViewStrategyDeal::MakeQueryRequests() {
 }
 
 int CViewStrategyDeal::OnQueryResult(ITSResult* pResult) {
+    // The answer is taken for the account the combo shows now.
     const AccInfo* account = GetSelectedAccount();
-    if (!pResult || !account || !IsAccountListed(account->account, account->kind))
+    if (!pResult || !account || !IsAccountListed(account->account, account->kind) ||
+        !OnAccountSelected(m_cbAccount.m_hWnd ? m_cbAccount.GetCurSel() : -1, TRUE))
         return 0;
     ITSResultTFXQueryOI* list = nullptr;
     if (!VTPResult_TFXQueryOI(pResult, &list, nullptr) || !list)

@@ -85,6 +85,8 @@ inline constexpr int kStrategyDealPickAction = 6952;
 // an XML document whose root section holds the section "Orders".
 inline constexpr const char* kStrategyOrdersFolder = "User\\Strategy\\";
 inline constexpr const char* kStrategyOrdersFileRoot = "KstOrdersFile";
+// The strategy a kept leg belongs to, stored with its order in "Order".
+inline constexpr const char* kStrategyGroupKeyEntry = "GroupKey";
 // Messages: a picked contract that cannot be a leg; an order file that does
 // not read or whose orders were partly skipped.
 inline constexpr UINT IDS_STRATEGYDEAL_NOT_A_LEG = 53208;
@@ -167,8 +169,8 @@ public:
     // ---- legs kept as orders (order files and the view settings)
     // A kept order as a leg: an index option or index futures order of this
     // view (its leg flag set), with its own side, volume, price and order
-    // type. FALSE for any other order.
-    BOOL AddLegOrder(const COrder& order);
+    // type, in the strategy of `groupKey`. FALSE for any other order.
+    BOOL AddLegOrder(const COrder& order, const CString& groupKey = CString());
     // The "Orders" section: loading adds the orders that can be legs and
     // answers how many were skipped; storing writes every leg.
     int ExchangeOrders(CXTPPropExchange* pPX);
