@@ -1263,6 +1263,32 @@ TEST(StrategyLookupRows, RecommendedRedOnYellowOthersAlternate) {
     }
 }
 
+// The setting pictures: each bitmap is cut at its own picture size, the
+// same picture comes back from the cache, and an id outside the table or an
+// index past the strip gives none.
+TEST(StrategySettingPictures, CutAtTheirSizeAndKeptByTheCache) {
+    win32ui::EnsureTestApplication();
+    struct Case { UINT id; int cx, cy; } const cases[] = {
+        {64, 204, 153}, {67, 204, 153}, {26020, 96, 75}, {26021, 32, 32},
+        {26025, 32, 32}, {26026, 24, 24}, {26027, 48, 48},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        HBITMAP picture = Get3VIcon(c.id, 0);
+        ASSERT_NE(picture, nullptr);
+        BITMAP info{};
+        ASSERT_NE(::GetObject(picture, sizeof(info), &info), 0);
+        EXPECT_EQ(info.bmWidth, c.cx);
+        EXPECT_EQ(info.bmHeight, c.cy);
+        EXPECT_EQ(Get3VIcon(c.id, 0), picture) << "the cache keeps it";
+        EXPECT_EQ(Get3VIcon(c.id, -1), nullptr);
+        EXPECT_EQ(Get3VIcon(c.id, 1000), nullptr) << "past the strip";
+    }
+    EXPECT_NE(Get3VIcon(26020, 4), Get3VIcon(26020, 0)) << "one picture per view";
+    for (UINT outside : {0u, 63u, 68u, 26019u, 26028u})
+        EXPECT_EQ(Get3VIcon(outside, 0), nullptr) << outside;
+}
+
 // A card painted alone: the picture frame with or without a picture, the
 // picture at its own size inside the frame; a card without buttons only
 // keeps its rectangle, and a missing rule class makes no rule.
