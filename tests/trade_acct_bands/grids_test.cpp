@@ -10,6 +10,7 @@
 #include "trade/acct/acctbands.h"
 #include "trade/acct/acctformat.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,94 @@ TEST_F(BandsTest, SummaryLabelIdZeroLeavesEveryLabelEmpty) {
     grid.SetTexts(&first, nullptr, nullptr);
     grid.Draw(CRect(0, 0, 600, 60), &dc, nullptr, nullptr, 0);
     for (const auto& e : grid.GetEntries()) EXPECT_EQ(e.Label, "");
+}
+
+// What one Draw paints: the texts in drawing order with their cells.
+std::vector<win32ui::DrawnText> PaintedTexts(CSummaryGrid& grid, CDC& dc, const CRect& panel, CReportFontSet& fonts,
+                                             UINT firstLabelId) {
+    std::vector<win32ui::DrawnText> drawn;
+    win32ui::SetTextRecorder([&](const win32ui::DrawnText& d) { drawn.push_back(d); });
+    grid.Draw(panel, &dc, fonts.GetFont(0), fonts.GetFont(1), firstLabelId);
+    win32ui::SetTextRecorder({});
+    return drawn;
+}
+
+TEST_F(BandsTest, SummaryWithoutLabelsPaintsNoSeparators) {
+    CreateCanvas(600, 100);
+    CClientDC dc(&canvas);
+    CReportFontSet fonts;
+    CSummaryGrid grid;
+    grid.SetLayout(3, 6, 1);
+    const std::vector<CString> first(6, CString("5"));
+    grid.SetTexts(&first, nullptr, nullptr);
+    for (const auto& d : PaintedTexts(grid, dc, CRect(0, 0, 600, 60), fonts, 0)) EXPECT_EQ(d.text, "5");
+    const auto labelled = PaintedTexts(grid, dc, CRect(0, 0, 600, 60), fonts, IDS_ACCT_TOTAL_BUY);
+    EXPECT_EQ(std::count_if(labelled.begin(), labelled.end(), [](const auto& d) { return d.text == ":"; }), 6);
+}
+
+// The last column's value, as the panel narrows a pixel at a time: the value
+// (whole or cut behind an ellipsis), then "..", then ".", then nothing, and
+// never back. The marks stand right-aligned in their cells.
+TEST_F(BandsTest, SummaryNarrowedStepByStepShowsValueThenDotsThenNothing) {
+    CreateCanvas(600, 100);
+    CClientDC dc(&canvas);
+    CReportFontSet fonts;
+    CSummaryGrid grid;
+    grid.SetLayout(3, 3, 1);
+    const CString wide("123,456,789");
+    const std::vector<CString> first(3, wide);
+    grid.SetTexts(&first, nullptr, nullptr);
+    std::vector<std::string> stages;
+    for (int width = 600; width > 0; --width) {
+        const auto drawn = PaintedTexts(grid, dc, CRect(0, 0, width, 20), fonts, IDS_ACCT_TOTAL_BUY);
+        const CRect cell = grid.GetEntries()[2].FirstRect;
+        std::string shown = "nothing";
+        for (const auto& d : drawn) {
+            if (d.cell.left != cell.left || d.cell.top != cell.top) continue;
+            if (d.ellipsis || (!d.text.empty() && d.text[0] == '1')) {
+                shown = "value";
+            } else if (d.text == "." || d.text == "..") {
+                shown = d.text;
+                EXPECT_EQ(d.extent.right, std::min<LONG>(cell.right, width)) << "marks stand right-aligned";
+            } else {
+                shown = "other: " + d.text;
+            }
+        }
+        if (stages.empty() || stages.back() != shown) stages.push_back(shown);
+    }
+    EXPECT_EQ(stages, (std::vector<std::string>{"value", "..", ".", "nothing"}));
+}
+
+// A second value behind a first one: "(value)", then a right-aligned ".",
+// then nothing.
+TEST_F(BandsTest, SummarySecondValueNarrowsToADotThenNothing) {
+    CreateCanvas(600, 100);
+    CClientDC dc(&canvas);
+    CReportFontSet fonts;
+    CSummaryGrid grid;
+    grid.SetLayout(3, 3, 2);
+    const std::vector<CString> first(3, CString("12")), second(3, CString("345,678"));
+    grid.SetTexts(&first, &second, nullptr);
+    std::vector<std::string> stages;
+    for (int width = 600; width > 0; --width) {
+        const auto drawn = PaintedTexts(grid, dc, CRect(0, 0, width, 20), fonts, IDS_ACCT_TOTAL_BUY);
+        // The first column's: its room only shrinks as the panel does.
+        const CRect cell = grid.GetEntries()[0].SecondRect;
+        std::string shown = "nothing";
+        for (const auto& d : drawn) {
+            if (d.cell.left != cell.left || d.cell.top != cell.top) continue;
+            if (d.ellipsis || d.text == "(345,678)") {
+                shown = "value";
+            } else if (d.text == ".") {
+                shown = d.text;
+                EXPECT_EQ(d.extent.right, std::min<LONG>(cell.right, width)) << "the mark stands right-aligned";
+            } else {
+                shown = "other: " + d.text;
+            }
+        }
+        if (stages.empty() || stages.back() != shown) stages.push_back(shown);
+    }
+    EXPECT_EQ(stages, (std::vector<std::string>{"value", ".", "nothing"}));
 }
 
 struct FitCase {
