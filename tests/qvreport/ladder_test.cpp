@@ -400,3 +400,36 @@ TEST_F(Ladder, PaintingKeepsTheHeaderOneRowHigh) {
     EXPECT_EQ(grid.GetScreenRowsCount(), 10);
     EXPECT_EQ(grid.GetLastPaintedRow(), 9);
 }
+
+namespace {
+
+// The mouse leaving the grid takes its hover marks with it: the hovered cell,
+// and with spread orders on, the whole run of cells the order would use.
+TEST_F(Ladder, HoverMarksGoWhenTheMouseLeavesTheGrid) {
+    Build(415, 231, 30);
+    grid.m_nSpreadCount = 3;
+    grid.m_nSpreadStep = 1;
+    auto cellOf = [&](int row, int col) {
+        return static_cast<CQTReportItemText*>(grid.GetRows()->GetAt(row)->GetRecord()->GetItem(col));
+    };
+    for (BOOL spread : {TRUE, FALSE}) {
+        SCOPED_TRACE(spread ? "spread on" : "spread off");
+        grid.m_bSpreadOn = spread;
+        const CRect rc = grid.GetCellRect(grid.GetRows()->GetAt(3), grid.GetColumns()->GetAt(1));
+        CPoint over = rc.CenterPoint();
+        grid.ClientToScreen(&over);
+        ASSERT_TRUE(win32ui::SimulateScreenMouse(WM_MOUSEMOVE, over.x, over.y));
+        win32ui::PumpPendingMessages();
+        EXPECT_TRUE(cellOf(3, 1)->IsHover());
+        EXPECT_EQ(grid.GetHoverCount(), spread ? 3 : 0);
+        if (spread) EXPECT_TRUE(cellOf(5, 1)->IsHover());
+        CRect wr;
+        grid.GetWindowRect(&wr);
+        ASSERT_TRUE(win32ui::SimulateScreenMouse(WM_MOUSEMOVE, wr.right + 10, over.y));
+        win32ui::PumpPendingMessages();
+        EXPECT_EQ(grid.GetHoverCount(), 0);
+        for (int row : {3, 4, 5}) EXPECT_FALSE(cellOf(row, 1)->IsHover()) << "row " << row;
+    }
+}
+
+} // namespace

@@ -978,3 +978,31 @@ TEST_F(Basket, AReloadedStoreRebuildsThePagesOfEveryBasketWindow) {
     for (int i = 0; i < folder->GetPageCount(); ++i)
         EXPECT_EQ(folder->GetPageTab(i), fresh[static_cast<size_t>(i)]) << i;
 }
+
+// A whole right click (press and release, as the mouse gives it) on the menu
+// button opens no menu and selects no tab; on a tab it selects the tab and
+// the basket window's menu comes up, as it does for the context key.
+TEST_F(Basket, ARightClickOnTheMenuButtonOpensNothing) {
+    CDatBucketWnd* w = Open("X");
+    int menus = 0;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar*) {
+        ++menus;
+        return 0;
+    });
+    CBucketTabCtrl& strip = w->GetTab();
+    strip.SetCurSel(1);
+    auto rightClick = [&](CPoint p) {
+        ASSERT_TRUE(win32ui::SimulateMouse(strip.GetSafeHwnd(), WM_RBUTTONDOWN, p.x, p.y, MK_RBUTTON));
+        ASSERT_TRUE(win32ui::SimulateMouse(strip.GetSafeHwnd(), WM_RBUTTONUP, p.x, p.y, 0));
+        win32ui::PumpPendingMessages();
+    };
+    rightClick(strip.GetMenuButtonRect().CenterPoint());
+    EXPECT_EQ(menus, 0) << "a right click on the menu button opens nothing";
+    EXPECT_EQ(strip.GetCurSel(), 1);
+    rightClick(strip.GetItem(0)->GetRect().CenterPoint());
+    EXPECT_EQ(menus, 1) << "on a tab the basket's menu comes up";
+    EXPECT_EQ(strip.GetCurSel(), 0);
+    strip.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(strip.GetSafeHwnd()), MAKELPARAM(-1, -1));
+    EXPECT_EQ(menus, 2) << "the context key still opens it";
+    xtpkit::SetPopupBarResponder(nullptr);
+}

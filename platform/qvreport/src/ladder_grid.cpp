@@ -485,6 +485,9 @@ void CQTDatReportCtrl3::OnMouseMove(UINT nFlags, CPoint point) {
 }
 
 void CQTDatReportCtrl3::OnMouseLeave() {
+    // Hover marks last only while the mouse is over the rows: the cells of a
+    // spread run go with the hover cells.
+    ClearHover();
     for (CQTReportItemText* c : {m_pHoverPrev, m_pHoverCur})
         if (c) c->OnMouseMove(QT_MOUSE_HOVER_OFF, CPoint(-1, -1));
     m_pHoverPrev = m_pHoverCur = nullptr;

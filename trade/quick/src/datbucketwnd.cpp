@@ -188,6 +188,7 @@ BEGIN_MESSAGE_MAP(CBucketTabCtrl, CDatMainTab)
     ON_WM_RBUTTONDOWN()
     ON_WM_MOUSEMOVE()
     ON_WM_MOUSELEAVE()
+    ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 CBucketTabCtrl::CBucketTabCtrl() = default;
@@ -365,6 +366,19 @@ void CBucketTabCtrl::OnRButtonDown(UINT, CPoint point) {
     CXTPTabManagerItem* item = ItemAt(point);
     FocusOnSelected(item);
     ClickItem(item);
+}
+
+// A right click on the menu button opens nothing: the context menu that the
+// release would bring up from the basket window stays shut there. Elsewhere
+// (and for the keyboard's context key) the basket window shows its menu.
+void CBucketTabCtrl::OnContextMenu(CWnd* pWnd, CPoint pos) {
+    if (m_bMenuButton && (pos.x != -1 || pos.y != -1)) {
+        CPoint client = pos;
+        ScreenToClient(&client);
+        if (GetMenuButtonRect().PtInRect(client))
+            return;
+    }
+    CDatMainTab::OnContextMenu(pWnd, pos);
 }
 
 void CBucketTabCtrl::OnMouseMove(UINT, CPoint point) {
