@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -286,6 +287,40 @@ TEST_F(FloatingSymbolWindow, MiniRowOpensTheSymbolBesideTheMiniWindow) {
     EXPECT_FALSE(popup->IsWindowVisible());
     EXPECT_TRUE(mini->IsShown());
     EXPECT_EQ(::GetFocus(), mini->GetHwnd()) << "the focus goes back to the mini window";
+}
+
+// The stock manager relays every symbol's quote notices: only those about
+// the pop-up's own symbol repaint its caption (status and limits).
+TEST_F(FloatingSymbolWindow, OnlyNoticesOfItsOwnSymbolRepaintTheCaption) {
+    ClickMiniRow(0);
+    CMiniChartPopupDlg* popup = mgr->GetFloatingSymbolWindow();
+    ASSERT_TRUE(popup && popup->IsWindowVisible() && popup->GetChart() && popup->GetChart()->GetKey());
+    const CString own = popup->GetChart()->GetKey()->GetID();
+    // A quote record starts with the symbol id, 20 characters.
+    auto record = [](const char* id) {
+        std::vector<char> bytes(64, '\0');
+        std::snprintf(bytes.data(), 20, "%s", id);
+        return bytes;
+    };
+    auto captionWaits = [&] {
+        CRect update;
+        return popup->GetUpdateRect(&update) != FALSE && update.top < CMiniChartPopupDlg::kFrame + CMiniChartPopupDlg::kCaption;
+    };
+    std::vector<char> other = record("OTC.TW"), mine = record(own.GetString());
+    ASSERT_STRNE(own.GetString(), "OTC.TW");
+    for (WPARAM kind : {WPARAM{4}, WPARAM{5}}) {
+        // A new symbol forgets the last status, so its first notice counts.
+        popup->SetSymbol(own);
+        popup->UpdateWindow();
+        ASSERT_FALSE(captionWaits()) << kind;
+        popup->SendMessage(WM_QUOTE_NOTIFY, kind, reinterpret_cast<LPARAM>(other.data()));
+        EXPECT_FALSE(captionWaits()) << "another symbol's notice, kind " << kind;
+        popup->SendMessage(WM_QUOTE_NOTIFY, kind, reinterpret_cast<LPARAM>(mine.data()));
+        EXPECT_TRUE(captionWaits()) << "its own symbol's notice, kind " << kind;
+        popup->UpdateWindow();
+        popup->SendMessage(WM_QUOTE_NOTIFY, kind, reinterpret_cast<LPARAM>(mine.data()));
+        EXPECT_FALSE(captionWaits()) << "nothing changed, kind " << kind;
+    }
 }
 
 // A window inside the pop-up that counts the refresh message (0x605).

@@ -1068,6 +1068,81 @@ TEST_F(StrategyCards, TheWizardDetailPageChecksItsInputsBeforeGoingOn) {
 }
 
 
+// The detail page's other checks: a price that may not lie below the
+// underlying's (view 1, sub-choice 4) holds Next with its message and the
+// focus in 1121; an emptied upper range box holds Next with the focus in
+// 1123, and choosing another sub-choice puts the stored value back in it.
+TEST_F(StrategyCards, TheWizardDetailPageHoldsAPriceBelowTheUnderlyingsAndRefillsAnEmptiedBox) {
+    const int card = CardOf("CRule33");
+    ASSERT_GE(card, 0);
+    CRuleBase* rule = view_->GetCard(card)->GetRule();
+    ASSERT_NE(rule, nullptr);
+    ASSERT_NE(rule->GetUnderlyingPrice(), RULE_UNKNOWN_PRICE);
+    const int u = static_cast<int>(rule->GetUnderlyingPrice());
+    CString below, format;
+    format.LoadString(63663);
+    below.Format(format, u);
+    int steps = 0;
+    auto act = [&](const win32ui::DialogEvent& e) {
+        auto* sheet = dynamic_cast<C3VPropertySheet*>(e.dialog);
+        ASSERT_NE(sheet, nullptr);
+        auto detailOf = [&](int view) {
+            win32ui::ClickDlgItem(sheet->GetActivePage()->GetSafeHwnd(), IDC_3V_VIEW_FIRST + view);
+            win32ui::ClickDlgItem(e.hDlg, ID_WIZNEXT);
+            return dynamic_cast<CTDetailPropertyPage*>(sheet->GetActivePage());
+        };
+        auto select = [](CTDetailPropertyPage* page, int item) {
+            for (int i = 0; i < page->GetList().GetItemCount(); ++i)
+                page->GetList().SetItemState(i, 0, LVIS_SELECTED);
+            page->GetList().SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        };
+        auto box = [](CTDetailPropertyPage* page, int n) {
+            CString s;
+            page->GetSpin(n).GetWindowText(s);
+            return std::string(s.GetString());
+        };
+        CTDetailPropertyPage* detail = detailOf(1);
+        ASSERT_NE(detail, nullptr);
+        EXPECT_EQ(sheet->GetState().GetView(), 1);
+        select(detail, 4);
+        EXPECT_EQ(box(detail, 0), std::to_string(u));
+        detail->GetSpin(0).SetWindowText(std::to_string(u - 1).c_str());
+        boxTexts_.clear();
+        win32ui::ClickDlgItem(e.hDlg, ID_WIZNEXT);
+        EXPECT_EQ(sheet->GetActivePage(), detail);
+        ASSERT_EQ(boxTexts_.size(), 1u);
+        EXPECT_EQ(boxTexts_[0], below.GetString());
+        EXPECT_EQ(::GetFocus(), detail->GetDlgItem(1121)->GetSafeHwnd());
+        // The same price on Back is no input error: Back goes.
+        boxTexts_.clear();
+        win32ui::ClickDlgItem(e.hDlg, ID_WIZBACK);
+        EXPECT_TRUE(boxTexts_.empty());
+        ASSERT_NE(dynamic_cast<CTrendPropertyPage*>(sheet->GetActivePage()), nullptr);
+
+        detail = detailOf(0);
+        ASSERT_NE(detail, nullptr);
+        select(detail, 1);
+        detail->GetSpin(2).SetWindowText("");
+        boxTexts_.clear();
+        win32ui::ClickDlgItem(e.hDlg, ID_WIZNEXT);
+        EXPECT_EQ(sheet->GetActivePage(), detail);
+        EXPECT_EQ(boxTexts_.size(), 1u);
+        EXPECT_EQ(::GetFocus(), detail->GetDlgItem(1123)->GetSafeHwnd()) << "the emptied box";
+        select(detail, 0);
+        EXPECT_EQ(box(detail, 2), std::to_string(detail->GetValue(2))) << "refilled with its stored value";
+        EXPECT_FALSE(box(detail, 2).empty());
+        ++steps;
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    };
+    {
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, act);
+        view_->RunCardCommand(740 + 2 * static_cast<UINT>(card));
+        win32ui::PumpPendingMessages();
+    }
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(deal_->GetLegCount(), 0) << "cancelled: nothing sent";
+}
+
 // The style the market table recommends is marked on exactly one style button
 // of the result page, in full (the mark fits beside the style's name), and
 // stays single however often the page marks it; quote notifications only

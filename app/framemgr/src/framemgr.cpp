@@ -507,6 +507,9 @@ BOOL CFrameMgr::RemoveMainFrame(CMainFrame* frame) {
     m_mainFrames.erase(it);
     // The stock manager never keeps the scheme of a frame that is gone.
     if (g_pStockMgr) g_pStockMgr->SetColorSet(m_mainFrames.empty() ? nullptr : m_mainFrames.front()->GetColorSet());
+    // Nor does the floating symbol window, which paints in the first frame's.
+    if (m_pFloatingSymbol && m_pFloatingSymbol->GetColorScheme() == frame->GetColorSet())
+        m_pFloatingSymbol->SetColorScheme(m_mainFrames.empty() ? nullptr : m_mainFrames.front()->GetColorSet());
     if (m_mainFrames.empty()) {
         // The last main window is gone: the program closes.
         m_nFramesLocked = 1;

@@ -588,9 +588,12 @@ LRESULT CMiniChartPopupDlg::OnTradeContext(WPARAM wParam, LPARAM lParam) {
 LRESULT CMiniChartPopupDlg::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     CStockKey* key = m_pChart ? m_pChart->GetKey() : nullptr;
     if (!key) return 0;
+    // Only a notice about the pop-up's own symbol counts: the stock manager
+    // relays every symbol's quotes.
+    const BOOL mine = key->OnVDSDataNotify(wParam, lParam) ? TRUE : FALSE;
     if (m_pStrip && m_pStrip->GetSafeHwnd() && wParam >= 3 && wParam <= 5)
-        m_pStrip->OnQuoteNotify(wParam, lParam, TRUE);
-    if (wParam != 4 && wParam != 5) return 0;
+        m_pStrip->OnQuoteNotify(wParam, lParam, mine);
+    if ((wParam != 4 && wParam != 5) || !mine) return 0;
     bool changed = false;
     if (wParam == 4) {
         const int up = key->GetField(10), down = key->GetField(11);

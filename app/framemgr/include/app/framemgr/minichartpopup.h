@@ -172,6 +172,7 @@ public:
     // the current fade level.
     void SetAlpha(int alpha, BOOL silent);
     void SetColorScheme(CColorSet* scheme);
+    CColorSet* GetColorScheme() const { return m_pScheme; }
     void SetOwnerValue(LPARAM value) { m_ownerValue = value; }
     LPARAM GetOwnerValue() const { return m_ownerValue; }
     // Shows the window at `alpha` (silently) with the two display values:
