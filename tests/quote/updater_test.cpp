@@ -285,3 +285,96 @@ TEST(TickSeries, RowsAfterAClearStartEmptyAndCopiesHoldTheRowsInUse) {
 }
 
 } // namespace
+
+// Every field keeps its own value and sequence number, whichever place the
+// store gives it: a table of changes made one by one (SetField), by a
+// writer (several fields at once) and to texts, checked after each against
+// a plain model of the rules (a change takes the next number, an equal value
+// or an id out of range takes none), over every field id; then a full copy
+// holds the same, and the count of series changes is the store's own.
+TEST(SymbolData, EveryFieldKeepsItsValueAndSequenceNumberWhereverItIsKept) {
+    qv::SymbolStatic st;
+    st.id = "2330.TW";
+    qv::SymbolData data(st);
+    std::vector<int32_t> value(QV_FIELD_COUNT, QV_MISSING);
+    std::vector<uint64_t> stamp(QV_FIELD_COUNT, 0);
+    uint64_t seq = 0;
+    auto model = [&](int fid, int32_t v) {
+        if (fid < 0 || fid >= QV_FIELD_COUNT || value[static_cast<size_t>(fid)] == v) return;
+        value[static_cast<size_t>(fid)] = v;
+        stamp[static_cast<size_t>(fid)] = ++seq;
+    };
+    auto same = [&](const qv::SymbolData& d, int step) {
+        ASSERT_EQ(d.QuoteSeq(), seq) << "step " << step;
+        for (int fid = 0; fid < QV_FIELD_COUNT; ++fid) {
+            ASSERT_EQ(d.Field(fid), value[static_cast<size_t>(fid)]) << "step " << step << " field " << fid;
+            ASSERT_EQ(d.FieldSeq(fid), stamp[static_cast<size_t>(fid)]) << "step " << step << " field " << fid;
+        }
+        EXPECT_EQ(d.Field(-1), QV_MISSING);
+        EXPECT_EQ(d.Field(QV_FIELD_COUNT), QV_MISSING);
+        EXPECT_EQ(d.FieldSeq(-1), 0u);
+        EXPECT_EQ(d.FieldSeq(QV_FIELD_COUNT), 0u);
+    };
+    data.EnsureTicks(TICK_TRADE);
+    data.EnsureTicks(TICK_MINUTE_BARS);
+    same(data, 0);   // the series made count nowhere among the fields
+    struct Change {
+        int fid;
+        int32_t v;
+        int how;   // 0 SetField, 1 the writer (with the next rows of the same how), 2 a text
+    };
+    const Change changes[] = {
+        {FID_REF, 60000, 0},           {FID_TIME, 32400, 1},        {FID_PRICE, 60100, 1},
+        {FID_VOLUME, 3, 1},            {FID_VOLUME, 3, 1},          {FID_TOTAL_VOLUME, 3, 1},
+        {FID_TRADE_COUNT, 1, 1},       {FID_ASK, 60100, 1},         {0, 7, 0},
+        {QV_FIELD_COUNT - 1, 9, 0},    {-1, 5, 0},                  {QV_FIELD_COUNT, 5, 0},
+        {FID_TIME - 1, 11, 0},         {FID_SIDE + 1, 12, 0},       {FID_PREV_PRICE - 1, 13, 0},
+        {FID_PREV_PRICE + 1, 14, 0},   {FID_TRADE_COUNT - 1, 15, 0}, {FID_TRADE_COUNT + 1, 16, 0},
+        {FID_LOW + 1, 17, 0},          {FID_SIDE2_VOLUME + 1, 18, 0}, {FID_OPEN, 60100, 1},
+        {FID_HIGH, 60100, 1},          {FID_LOW, 60100, 1},         {FID_SIDE1_VOLUME, 3, 1},
+        {FID_SIDE2_VOLUME, 0, 1},      {FID_SIDE, '2', 1},          {FID_PREV_PRICE, 60000, 1},
+        {FID_BID, 60000, 1},           {FID_REF, 60000, 0},         {FID_REF, 59900, 1},
+        {FID_PRICE, 60100, 0},         {FID_PRICE, 60200, 0},       {FID_NAME, 0, 2},
+        {FID_TIME_TEXT, 0, 2},         {FID_NAME, 1, 2},            {FID_NAME, 1, 2},
+        {FID_BID1, 60000, 0},          {FID_CHANGE, 100, 0},        {FID_TIME, 32401, 1},
+        {FID_TIME, 32402, 1},          {-1, 1, 1},                  {QV_FIELD_COUNT, 1, 1},
+    };
+    const char* texts[] = {"TSMC", "NEW"};
+    for (size_t i = 0; i < std::size(changes);) {
+        const Change& c = changes[i];
+        if (c.how == 1) {
+            qv::SymbolData::FieldWriter w(data);
+            for (; i < std::size(changes) && changes[i].how == 1; ++i) {
+                w.Set(changes[i].fid, changes[i].v);
+                model(changes[i].fid, changes[i].v);
+            }
+        } else if (c.how == 2) {
+            // a text is stamped when it is new or differs; its value stays
+            const bool had = data.HasText(c.fid);
+            const bool differs = !had || data.Text(c.fid) != texts[c.v];
+            data.SetText(c.fid, texts[c.v]);
+            if (differs) stamp[static_cast<size_t>(c.fid)] = ++seq;
+            ++i;
+        } else {
+            data.SetField(c.fid, c.v);
+            model(c.fid, c.v);
+            ++i;
+        }
+        same(data, static_cast<int>(i));
+    }
+    // a copy holds the same values and numbers; the series count of each
+    // store is its own and moves with every change of its series
+    qv::SymbolData copy(st);
+    const uint32_t before = copy.TicksVersion();
+    copy.CopyFrom(data);
+    same(copy, -1);
+    EXPECT_NE(copy.TicksVersion(), before);
+    const uint32_t copied = copy.TicksVersion();
+    copy.SetField(FID_PRICE, 1);
+    copy.SetField(FID_TIME, 1);
+    EXPECT_EQ(copy.TicksVersion(), copied);
+    copy.EnsureTicks(TICK_PRICE_LEVELS);
+    EXPECT_EQ(copy.TicksVersion(), copied + 1);
+    EXPECT_EQ(data.Text(FID_NAME), "NEW");
+    same(data, -2);
+}
