@@ -378,3 +378,46 @@ TEST(SymbolData, EveryFieldKeepsItsValueAndSequenceNumberWhereverItIsKept) {
     EXPECT_EQ(data.Text(FID_NAME), "NEW");
     same(data, -2);
 }
+
+// What a trade's side and price move give, over a table of trades at the
+// bid, at the ask and at neither, up, down and level: the side field and
+// the trade row's side, each side's volume, the direction glyphs of the
+// last five trades and the order numbers tick by tick (trades of one
+// second on one side share one).
+TEST(QuoteUpdater, EachTradesSideAndMoveGiveItsSideVolumesGlyphsAndOrderNumber) {
+    qv::SymbolStatic st;
+    st.id = "2330.TW";
+    qv::SymbolData data(st);
+    data.EnsureTicks(TICK_TRADE);
+    qv::TickSeries* fills = data.EnsureTicks(TICK_HT_FILLS);
+    ASSERT_NE(fills, nullptr);
+    qv::QuoteUpdater up;
+    up.Attach(&data);
+    up.StartDay(20240605);
+    struct Trade {
+        int secs, price, volume, side;
+        const char* glyphs;   // after the trade (none until five trades)
+        int order;
+    };
+    const Trade trades[] = {
+        {32400, 60000, 2, 1, "", 1},      {32400, 60100, 3, 1, "", 1},     {32400, 60000, 1, 2, "", 2},
+        {32401, 60000, 4, 2, "", 3},      {32401, 59900, 5, 0, "EUDED", 4}, {32401, 59900, 1, 0, "UDEDE", 5},
+        {32402, 61000, 7, 2, "DEDEU", 6}, {32402, 60900, 1, 2, "EDEUD", 6}, {32403, 60900, 2, 3, "DEUDE", 7},
+    };
+    int64_t bid = 0, ask = 0;
+    for (size_t i = 0; i < std::size(trades); ++i) {
+        const Trade& t = trades[i];
+        up.ApplyTrade({t.secs, t.price, t.volume, t.side, QV_MISSING, QV_MISSING});
+        bid += t.side == 1 ? t.volume : 0;
+        ask += t.side == 2 ? t.volume : 0;
+        const int side = t.side == 1 ? '1' : t.side == 2 ? '2' : QV_MISSING;
+        EXPECT_EQ(data.Field(FID_SIDE), side) << i;
+        const qv::TickSeries* rows = data.Ticks(TICK_TRADE);
+        EXPECT_EQ(rows->Get(rows->Count() - 1, rows->Column(FID_SIDE)), side) << i;
+        EXPECT_EQ(up.Side1(), bid) << i;
+        EXPECT_EQ(up.Side2(), ask) << i;
+        up.Derive(0, 0);
+        EXPECT_EQ(data.Text(FID_TRADE_GLYPHS), t.glyphs) << i;
+        EXPECT_EQ(fills->Get(fills->Count() - 1, fills->Column(FID_ORDER_SEQ)), t.order) << i;
+    }
+}
