@@ -204,20 +204,22 @@ public:
             if (fid < 0 || fid >= QV_FIELD_COUNT) return;
             const size_t at = SlotOf(fid);
             int32_t& slot = d_.fields_[at];
-            uint64_t& stamp = d_.fieldSeq_[at];
-            // the stamp is chosen by a mask, not a jump: whether a value
-            // changed is known only once its old line is in, too late for
-            // a jump that was guessed wrong
-            const uint64_t changed = slot != v;
-            const uint64_t take = 0 - changed;
+            // the new number goes to the field's stamp when its value
+            // changed and to a scratch word when not: the address is chosen
+            // without a jump (whether a value changed is known only once its
+            // line is in, too late for a jump that was guessed wrong) and the
+            // old stamp is never read
+            const bool changed = slot != v;
             slot = v;
             seq_ += changed;
-            stamp = (seq_ & take) | (stamp & ~take);
+            uint64_t* const stamp = changed ? &d_.fieldSeq_[at] : &scratch_;
+            *stamp = seq_;
         }
 
     private:
         SymbolData& d_;
         uint64_t seq_;
+        uint64_t scratch_ = 0;
     };
 
     // Text of a text field ("" when none).
