@@ -285,3 +285,139 @@ TEST(TickSeries, RowsAfterAClearStartEmptyAndCopiesHoldTheRowsInUse) {
 }
 
 } // namespace
+
+// Every field keeps its own value and sequence number, whichever place the
+// store gives it: a table of changes made one by one (SetField), by a
+// writer (several fields at once) and to texts, checked after each against
+// a plain model of the rules (a change takes the next number, an equal value
+// or an id out of range takes none), over every field id; then a full copy
+// holds the same, and the count of series changes is the store's own.
+TEST(SymbolData, EveryFieldKeepsItsValueAndSequenceNumberWhereverItIsKept) {
+    qv::SymbolStatic st;
+    st.id = "2330.TW";
+    qv::SymbolData data(st);
+    std::vector<int32_t> value(QV_FIELD_COUNT, QV_MISSING);
+    std::vector<uint64_t> stamp(QV_FIELD_COUNT, 0);
+    uint64_t seq = 0;
+    auto model = [&](int fid, int32_t v) {
+        if (fid < 0 || fid >= QV_FIELD_COUNT || value[static_cast<size_t>(fid)] == v) return;
+        value[static_cast<size_t>(fid)] = v;
+        stamp[static_cast<size_t>(fid)] = ++seq;
+    };
+    auto same = [&](const qv::SymbolData& d, int step) {
+        ASSERT_EQ(d.QuoteSeq(), seq) << "step " << step;
+        for (int fid = 0; fid < QV_FIELD_COUNT; ++fid) {
+            ASSERT_EQ(d.Field(fid), value[static_cast<size_t>(fid)]) << "step " << step << " field " << fid;
+            ASSERT_EQ(d.FieldSeq(fid), stamp[static_cast<size_t>(fid)]) << "step " << step << " field " << fid;
+        }
+        EXPECT_EQ(d.Field(-1), QV_MISSING);
+        EXPECT_EQ(d.Field(QV_FIELD_COUNT), QV_MISSING);
+        EXPECT_EQ(d.FieldSeq(-1), 0u);
+        EXPECT_EQ(d.FieldSeq(QV_FIELD_COUNT), 0u);
+    };
+    data.EnsureTicks(TICK_TRADE);
+    data.EnsureTicks(TICK_MINUTE_BARS);
+    same(data, 0);   // the series made count nowhere among the fields
+    struct Change {
+        int fid;
+        int32_t v;
+        int how;   // 0 SetField, 1 the writer (with the next rows of the same how), 2 a text
+    };
+    const Change changes[] = {
+        {FID_REF, 60000, 0},           {FID_TIME, 32400, 1},        {FID_PRICE, 60100, 1},
+        {FID_VOLUME, 3, 1},            {FID_VOLUME, 3, 1},          {FID_TOTAL_VOLUME, 3, 1},
+        {FID_TRADE_COUNT, 1, 1},       {FID_ASK, 60100, 1},         {0, 7, 0},
+        {QV_FIELD_COUNT - 1, 9, 0},    {-1, 5, 0},                  {QV_FIELD_COUNT, 5, 0},
+        {FID_TIME - 1, 11, 0},         {FID_SIDE + 1, 12, 0},       {FID_PREV_PRICE - 1, 13, 0},
+        {FID_PREV_PRICE + 1, 14, 0},   {FID_TRADE_COUNT - 1, 15, 0}, {FID_TRADE_COUNT + 1, 16, 0},
+        {FID_LOW + 1, 17, 0},          {FID_SIDE2_VOLUME + 1, 18, 0}, {FID_OPEN, 60100, 1},
+        {FID_HIGH, 60100, 1},          {FID_LOW, 60100, 1},         {FID_SIDE1_VOLUME, 3, 1},
+        {FID_SIDE2_VOLUME, 0, 1},      {FID_SIDE, '2', 1},          {FID_PREV_PRICE, 60000, 1},
+        {FID_BID, 60000, 1},           {FID_REF, 60000, 0},         {FID_REF, 59900, 1},
+        {FID_PRICE, 60100, 0},         {FID_PRICE, 60200, 0},       {FID_NAME, 0, 2},
+        {FID_TIME_TEXT, 0, 2},         {FID_NAME, 1, 2},            {FID_NAME, 1, 2},
+        {FID_BID1, 60000, 0},          {FID_CHANGE, 100, 0},        {FID_TIME, 32401, 1},
+        {FID_TIME, 32402, 1},          {-1, 1, 1},                  {QV_FIELD_COUNT, 1, 1},
+    };
+    const char* texts[] = {"TSMC", "NEW"};
+    for (size_t i = 0; i < std::size(changes);) {
+        const Change& c = changes[i];
+        if (c.how == 1) {
+            qv::SymbolData::FieldWriter w(data);
+            for (; i < std::size(changes) && changes[i].how == 1; ++i) {
+                w.Set(changes[i].fid, changes[i].v);
+                model(changes[i].fid, changes[i].v);
+            }
+        } else if (c.how == 2) {
+            // a text is stamped when it is new or differs; its value stays
+            const bool had = data.HasText(c.fid);
+            const bool differs = !had || data.Text(c.fid) != texts[c.v];
+            data.SetText(c.fid, texts[c.v]);
+            if (differs) stamp[static_cast<size_t>(c.fid)] = ++seq;
+            ++i;
+        } else {
+            data.SetField(c.fid, c.v);
+            model(c.fid, c.v);
+            ++i;
+        }
+        same(data, static_cast<int>(i));
+    }
+    // a copy holds the same values and numbers; the series count of each
+    // store is its own and moves with every change of its series
+    qv::SymbolData copy(st);
+    const uint32_t before = copy.TicksVersion();
+    copy.CopyFrom(data);
+    same(copy, -1);
+    EXPECT_NE(copy.TicksVersion(), before);
+    const uint32_t copied = copy.TicksVersion();
+    copy.SetField(FID_PRICE, 1);
+    copy.SetField(FID_TIME, 1);
+    EXPECT_EQ(copy.TicksVersion(), copied);
+    copy.EnsureTicks(TICK_PRICE_LEVELS);
+    EXPECT_EQ(copy.TicksVersion(), copied + 1);
+    EXPECT_EQ(data.Text(FID_NAME), "NEW");
+    same(data, -2);
+}
+
+// What a trade's side and price move give, over a table of trades at the
+// bid, at the ask and at neither, up, down and level: the side field and
+// the trade row's side, each side's volume, the direction glyphs of the
+// last five trades and the order numbers tick by tick (trades of one
+// second on one side share one).
+TEST(QuoteUpdater, EachTradesSideAndMoveGiveItsSideVolumesGlyphsAndOrderNumber) {
+    qv::SymbolStatic st;
+    st.id = "2330.TW";
+    qv::SymbolData data(st);
+    data.EnsureTicks(TICK_TRADE);
+    qv::TickSeries* fills = data.EnsureTicks(TICK_HT_FILLS);
+    ASSERT_NE(fills, nullptr);
+    qv::QuoteUpdater up;
+    up.Attach(&data);
+    up.StartDay(20240605);
+    struct Trade {
+        int secs, price, volume, side;
+        const char* glyphs;   // after the trade (none until five trades)
+        int order;
+    };
+    const Trade trades[] = {
+        {32400, 60000, 2, 1, "", 1},      {32400, 60100, 3, 1, "", 1},     {32400, 60000, 1, 2, "", 2},
+        {32401, 60000, 4, 2, "", 3},      {32401, 59900, 5, 0, "EUDED", 4}, {32401, 59900, 1, 0, "UDEDE", 5},
+        {32402, 61000, 7, 2, "DEDEU", 6}, {32402, 60900, 1, 2, "EDEUD", 6}, {32403, 60900, 2, 3, "DEUDE", 7},
+    };
+    int64_t bid = 0, ask = 0;
+    for (size_t i = 0; i < std::size(trades); ++i) {
+        const Trade& t = trades[i];
+        up.ApplyTrade({t.secs, t.price, t.volume, t.side, QV_MISSING, QV_MISSING});
+        bid += t.side == 1 ? t.volume : 0;
+        ask += t.side == 2 ? t.volume : 0;
+        const int side = t.side == 1 ? '1' : t.side == 2 ? '2' : QV_MISSING;
+        EXPECT_EQ(data.Field(FID_SIDE), side) << i;
+        const qv::TickSeries* rows = data.Ticks(TICK_TRADE);
+        EXPECT_EQ(rows->Get(rows->Count() - 1, rows->Column(FID_SIDE)), side) << i;
+        EXPECT_EQ(up.Side1(), bid) << i;
+        EXPECT_EQ(up.Side2(), ask) << i;
+        up.Derive(0, 0);
+        EXPECT_EQ(data.Text(FID_TRADE_GLYPHS), t.glyphs) << i;
+        EXPECT_EQ(fills->Get(fills->Count() - 1, fills->Column(FID_ORDER_SEQ)), t.order) << i;
+    }
+}

@@ -6,6 +6,9 @@
 #include "qvcommon/qvcommon.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QFontMetrics>
 #include <QImage>
 #include <QWidget>
@@ -648,6 +651,29 @@ TEST_F(CtrlTest, FileDialogAnsweredByResponder) {
     CFileDialog none(TRUE);
     EXPECT_EQ(none.DoModal(), IDCANCEL);
     EXPECT_EQ(win32ui::TakeModalLog().size(), 1u);
+}
+
+// The real dialog: a name typed without an extension takes the default
+// one, also when it is given as a pattern ("*.xml").
+TEST_F(CtrlTest, ASavedNameWithoutExtensionTakesTheDefaultOne) {
+    win32ui::SetFileDialogResponder(nullptr);
+    const bool shown = win32ui::ShowModalWindowsOffscreen(true);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = dir.path().toStdString();
+    for (const char* ext : {"*.xml", ".xml", "xml"}) {
+        QTimer::singleShot(0, [] {
+            if (auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                dlg->selectFile(QStringLiteral("orders"));
+                static_cast<QDialog*>(dlg)->accept();   // QFileDialog::accept, as the Save button
+            }
+        });
+        CFileDialog save(FALSE, ext, nullptr, OFN_OVERWRITEPROMPT, "Orders Data(*.xml)|*.xml||");
+        save.m_ofn.lpstrInitialDir = folder.c_str();
+        ASSERT_EQ(save.DoModal(), IDOK) << ext;
+        EXPECT_EQ(std::string(save.GetPathName().GetString()), folder + "/orders.xml") << ext;
+    }
+    win32ui::ShowModalWindowsOffscreen(shown);
 }
 
 TEST_F(CtrlTest, QvDoModalRunsTheDialog) {

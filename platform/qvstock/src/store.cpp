@@ -110,7 +110,7 @@ const std::vector<int16_t>& TickKindFields(int kind) {
 }
 
 TickSeries::TickSeries(int kind, std::vector<int16_t> fields, std::vector<bool> textColumns)
-    : kind_(kind), width_(static_cast<int>(fields.size())) {
+    : width_(static_cast<int>(fields.size())), kind_(kind) {
     column_.fill(-1);
     text_.assign(fields.size(), false);
     for (size_t i = 0; i < fields.size(); ++i) {
@@ -128,10 +128,10 @@ const std::string& TickSeries::Text(int row, int column) const {
 }
 
 TickSeries::TickSeries(const TickSeries& other)
-    : subscribed(other.subscribed), kind_(other.kind_), width_(other.width_), count_(other.count_),
-      version_(other.version_), reloads_(other.reloads_),
-      data_(other.data_.begin(), other.data_.begin() + static_cast<std::ptrdiff_t>(other.count_) * other.width_),
-      text_(other.text_), column_(other.column_), texts_(other.texts_) {}
+    : data_(other.data_.begin(), other.data_.begin() + static_cast<std::ptrdiff_t>(other.count_) * other.width_),
+      count_(other.count_), width_(other.width_), version_(other.version_), reloads_(other.reloads_),
+      kind_(other.kind_), subscribed(other.subscribed), text_(other.text_), column_(other.column_),
+      texts_(other.texts_) {}
 
 TickSeries& TickSeries::operator=(const TickSeries& other) {
     if (this != &other) {
@@ -172,6 +172,7 @@ void TickSeries::Reserve(int rows) {
 
 SymbolData::SymbolData(SymbolStatic st) : static_(std::move(st)) {
     fields_.fill(QV_MISSING);
+    fields_[detail::kQuoteSeqSlot] = 0;   // the series' count of changes
     fieldSeq_.fill(0);
 }
 
@@ -192,12 +193,12 @@ void SymbolData::SetText(int fid, std::string_view text) {
         if (t.first == fid) {
             if (t.second == text) return;
             t.second.assign(text);
-            if (fid >= 0 && fid < QV_FIELD_COUNT) fieldSeq_[static_cast<size_t>(fid)] = ++seq_;
+            if (fid >= 0 && fid < QV_FIELD_COUNT) fieldSeq_[SlotOf(fid)] = ++Seq();
             return;
         }
     }
     texts_.emplace_back(fid, std::string(text));
-    if (fid >= 0 && fid < QV_FIELD_COUNT) fieldSeq_[static_cast<size_t>(fid)] = ++seq_;
+    if (fid >= 0 && fid < QV_FIELD_COUNT) fieldSeq_[SlotOf(fid)] = ++Seq();
 }
 
 TickSeries* SymbolData::EnsureTicks(int kind) {
@@ -207,7 +208,7 @@ TickSeries* SymbolData::EnsureTicks(int kind) {
         const auto& fields = TickKindFields(kind);
         if (fields.empty()) return nullptr;
         slot = std::make_unique<TickSeries>(kind, fields);
-        ++ticksVersion_;
+        NoteTicksChanged();
     }
     return slot.get();
 }
@@ -215,16 +216,17 @@ TickSeries* SymbolData::EnsureTicks(int kind) {
 TickSeries* SymbolData::SetTicks(int kind, std::unique_ptr<TickSeries> series) {
     if (kind <= 0 || kind >= QV_TICK_KIND_COUNT) return nullptr;
     ticks_[static_cast<size_t>(kind)] = std::move(series);
-    ++ticksVersion_;
+    NoteTicksChanged();
     return ticks_[static_cast<size_t>(kind)].get();
 }
 
 void SymbolData::CopyFrom(const SymbolData& other) {
     if (&other == this) return;
     static_ = other.static_;
+    const int32_t ticksVersion = fields_[detail::kQuoteSeqSlot];   // this store's own count goes on
     fields_ = other.fields_;
+    fields_[detail::kQuoteSeqSlot] = ticksVersion;
     fieldSeq_ = other.fieldSeq_;
-    seq_ = other.seq_;
     texts_ = other.texts_;
     extAttrs = other.extAttrs;
     quoteValid = other.quoteValid;
@@ -233,7 +235,7 @@ void SymbolData::CopyFrom(const SymbolData& other) {
     NoteSetup();
     for (size_t k = 0; k < ticks_.size(); ++k)
         ticks_[k] = other.ticks_[k] ? std::make_unique<TickSeries>(*other.ticks_[k]) : nullptr;
-    ++ticksVersion_;
+    NoteTicksChanged();
 }
 
 } // namespace qv

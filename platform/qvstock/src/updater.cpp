@@ -85,9 +85,13 @@ void QuoteUpdater::ApplyTrade(const TradeUpdate& t) {
     volume_ += t.volume;
     priced_ += static_cast<int64_t>(t.price) * t.volume;
     ++trades_;
-    if (t.side == 1) side1_ += t.volume;
-    else if (t.side == 2) side2_ += t.volume;
-    const int side = t.side == 1 ? '1' : (t.side == 2 ? '2' : QV_MISSING);
+    // The side of a trade follows no pattern a jump could guess, so what
+    // depends on it is chosen by masks.
+    const bool atBid = t.side == 1, atAsk = t.side == 2;
+    side1_ += t.volume & -static_cast<int64_t>(atBid);
+    side2_ += t.volume & -static_cast<int64_t>(atAsk);
+    const int32_t sided = -static_cast<int32_t>(atBid | atAsk);
+    const int side = (('0' + t.side) & sided) | (QV_MISSING & ~sided);   // '1', '2' or missing
     const int32_t totalVolume = static_cast<int32_t>(std::min<int64_t>(volume_, INT32_MAX));
     {
         SymbolData::FieldWriter w(d);
@@ -112,7 +116,9 @@ void QuoteUpdater::ApplyTrade(const TradeUpdate& t) {
         }
     }
     // direction glyphs of the last five trades
-    char g = prev == QV_MISSING || t.price == prev ? 'E' : (t.price > prev ? 'U' : 'D');
+    // 'E' (the same or no price before), 'U' or 'D'
+    const int moved = (prev != QV_MISSING) * ((t.price > prev) * 16 - (t.price < prev));
+    const char g = static_cast<char>('E' + moved);
     std::memmove(glyphs_, glyphs_ + 1, 4);
     glyphs_[4] = g;
     glyphs_[5] = 0;
@@ -160,7 +166,7 @@ void QuoteUpdater::ApplyTrade(const TradeUpdate& t) {
         }
     }
     // tick by tick: trades of one second on one side share an order number
-    if (t.side == 0 || t.secs != orderSecs_ || t.side != orderSide_) ++orderSeq_;
+    orderSeq_ += (t.side == 0) | (t.secs != orderSecs_) | (t.side != orderSide_);
     orderSecs_ = t.secs;
     orderSide_ = t.side;
     if (series_.tickByTick) ApplyTickByTickTrade(t, secs);

@@ -60,8 +60,17 @@ struct SymbolStatic {
 };
 
 // The rows of one tick kind. Each row has a fixed set of fields (its columns);
-// text columns hold an index into the series' text pool.
-class TickSeries {
+// text columns hold an index into the series' text pool. What an append or a
+// change of the last row reads and writes (the rows' buffer, count, width and
+// version) comes first, in one cache line of its own.
+class alignas(64) TickSeries {
+    std::vector<int32_t> data_;   // room for the rows: the first count_ rows are in use
+    int count_ = 0;
+    int width_;
+    uint32_t version_ = 0;
+    uint32_t reloads_ = 0;
+    int kind_;
+
 public:
     TickSeries(int kind, std::vector<int16_t> fields, std::vector<bool> textColumns = {});
     // A copy holds the rows in use only, not the room kept for more.
@@ -121,16 +130,38 @@ public:
 private:
     static constexpr size_t kAheadInts = 64;
     void Grow();
-    int kind_;
-    int width_;
-    int count_ = 0;
-    uint32_t version_ = 0;
-    uint32_t reloads_ = 0;
-    std::vector<int32_t> data_;   // room for the rows: the first count_ rows are in use
     std::vector<bool> text_;
     std::array<int8_t, QV_FIELD_COUNT> column_;
     std::vector<std::string> texts_;
 };
+
+// Where a field's value and its sequence number sit in a store. The fields a
+// trade writes (and the reference price it reads) come first, in the order
+// of `kTradeFields`, so that a trade's values share one cache line and their
+// sequence numbers two. Slot `kQuoteSeqSlot` belongs to no field: its
+// sequence number is the quote's newest, and its value the count of changes
+// of the store's series (both read or written by every trade). Every other
+// field follows in the order of its id.
+namespace detail {
+inline constexpr int16_t kTradeFields[] = {FID_TIME,         FID_PRICE,        FID_VOLUME,   FID_TOTAL_VOLUME,
+                                           FID_SIDE,         FID_TRADE_COUNT,  FID_PREV_PRICE, FID_OPEN,
+                                           FID_HIGH,         FID_LOW,          FID_SIDE1_VOLUME, FID_SIDE2_VOLUME,
+                                           FID_BID,          FID_ASK,          FID_REF};
+inline constexpr int kQuoteSeqSlot = 15;
+inline constexpr int kFieldSlots = QV_FIELD_COUNT + 1;
+inline constexpr std::array<int16_t, QV_FIELD_COUNT> kFieldSlot = [] {
+    std::array<int16_t, QV_FIELD_COUNT> slot{};
+    slot.fill(-1);
+    int16_t next = 0;
+    for (int16_t fid : kTradeFields) slot[static_cast<size_t>(fid)] = next++;
+    next = kQuoteSeqSlot + 1;
+    for (int fid = 0; fid < QV_FIELD_COUNT; ++fid)
+        if (slot[static_cast<size_t>(fid)] < 0) slot[static_cast<size_t>(fid)] = next++;
+    return slot;
+}();
+static_assert(std::size(kTradeFields) == kQuoteSeqSlot);
+static_assert(kFieldSlot[QV_FIELD_COUNT - 1] == kFieldSlots - 1);
+} // namespace detail
 
 // The store of one symbol.
 class SymbolData {
@@ -148,15 +179,16 @@ public:
     void SetNextLinked(std::string_view id) { static_.nextLinked.assign(id); }
 
     int32_t Field(int fid) const {
-        return fid >= 0 && fid < QV_FIELD_COUNT ? fields_[static_cast<size_t>(fid)] : QV_MISSING;
+        return fid >= 0 && fid < QV_FIELD_COUNT ? fields_[SlotOf(fid)] : QV_MISSING;
     }
     // Sets a value; a change stamps the field with a new sequence number.
     void SetField(int fid, int32_t v) {
         if (fid < 0 || fid >= QV_FIELD_COUNT) return;
-        int32_t& slot = fields_[static_cast<size_t>(fid)];
+        const size_t at = SlotOf(fid);
+        int32_t& slot = fields_[at];
         if (slot == v) return;
         slot = v;
-        fieldSeq_[static_cast<size_t>(fid)] = ++seq_;
+        fieldSeq_[at] = ++Seq();
     }
     // Sets fields one after the other as SetField does (the same values and
     // sequence numbers), with the newest sequence number held in a register
@@ -164,23 +196,30 @@ public:
     // the many fields of one update.
     class FieldWriter {
     public:
-        explicit FieldWriter(SymbolData& d) : d_(d), seq_(d.seq_) {}
-        ~FieldWriter() { d_.seq_ = seq_; }
+        explicit FieldWriter(SymbolData& d) : d_(d), seq_(d.Seq()) {}
+        ~FieldWriter() { d_.Seq() = seq_; }
         FieldWriter(const FieldWriter&) = delete;
         FieldWriter& operator=(const FieldWriter&) = delete;
         void Set(int fid, int32_t v) {
             if (fid < 0 || fid >= QV_FIELD_COUNT) return;
-            int32_t& slot = d_.fields_[static_cast<size_t>(fid)];
-            uint64_t& stamp = d_.fieldSeq_[static_cast<size_t>(fid)];
+            const size_t at = SlotOf(fid);
+            int32_t& slot = d_.fields_[at];
+            // the new number goes to the field's stamp when its value
+            // changed and to a scratch word when not: the address is chosen
+            // without a jump (whether a value changed is known only once its
+            // line is in, too late for a jump that was guessed wrong) and the
+            // old stamp is never read
             const bool changed = slot != v;
             slot = v;
             seq_ += changed;
-            stamp = changed ? seq_ : stamp;
+            uint64_t* const stamp = changed ? &d_.fieldSeq_[at] : &scratch_;
+            *stamp = seq_;
         }
 
     private:
         SymbolData& d_;
         uint64_t seq_;
+        uint64_t scratch_ = 0;
     };
 
     // Text of a text field ("" when none).
@@ -189,9 +228,9 @@ public:
     void SetText(int fid, std::string_view text);
 
     // Sequence number of the newest change of the quote, and of one field.
-    uint64_t QuoteSeq() const { return seq_; }
+    uint64_t QuoteSeq() const { return fieldSeq_[detail::kQuoteSeqSlot]; }
     uint64_t FieldSeq(int fid) const {
-        return fid >= 0 && fid < QV_FIELD_COUNT ? fieldSeq_[static_cast<size_t>(fid)] : 0;
+        return fid >= 0 && fid < QV_FIELD_COUNT ? fieldSeq_[SlotOf(fid)] : 0;
     }
 
     TickSeries* Ticks(int kind) { return kind > 0 && kind < QV_TICK_KIND_COUNT ? ticks_[static_cast<size_t>(kind)].get() : nullptr; }
@@ -201,7 +240,7 @@ public:
     TickSeries* EnsureTicks(int kind);   // creates the series with its columns
     // Moves whenever a kind's series is made, replaced or dropped (what
     // Ticks gives may have changed); the same series' rows change it not.
-    uint32_t TicksVersion() const { return ticksVersion_; }
+    uint32_t TicksVersion() const { return static_cast<uint32_t>(fields_[detail::kQuoteSeqSlot]); }
     // Gives a kind its own columns (ranking rows of tick kind 1).
     TickSeries* SetTicks(int kind, std::unique_ptr<TickSeries> series);
     // A full copy of another store (quote, texts, ticks, attributes).
@@ -220,11 +259,16 @@ public:
 
 
 private:
+    static size_t SlotOf(int fid) { return static_cast<size_t>(detail::kFieldSlot[static_cast<size_t>(fid)]); }
+    uint64_t& Seq() { return fieldSeq_[detail::kQuoteSeqSlot]; }
+    void NoteTicksChanged() {
+        int32_t& v = fields_[detail::kQuoteSeqSlot];
+        v = static_cast<int32_t>(static_cast<uint32_t>(v) + 1u);
+    }
     SymbolStatic static_;
-    std::array<int32_t, QV_FIELD_COUNT> fields_;
-    std::array<uint64_t, QV_FIELD_COUNT> fieldSeq_;
-    uint64_t seq_ = 0;
-    uint32_t ticksVersion_ = 0;
+    // values and sequence numbers by slot (detail::kFieldSlot)
+    alignas(64) std::array<int32_t, detail::kFieldSlots> fields_;
+    alignas(64) std::array<uint64_t, detail::kFieldSlots> fieldSeq_;
     std::vector<std::pair<int, std::string>> texts_;
     std::array<std::unique_ptr<TickSeries>, QV_TICK_KIND_COUNT> ticks_;
 };

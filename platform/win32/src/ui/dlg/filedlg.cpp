@@ -153,7 +153,14 @@ int RunFileDialog(bool open, OPENFILENAME* ofn, std::vector<std::string>& files,
         dlg.setOption(QFileDialog::ShowDirsOnly, true);
     }
     if (!ev.initialDir.empty()) dlg.setDirectory(QString::fromUtf8(ev.initialDir.c_str()));
-    if (!ev.defaultExt.empty()) dlg.setDefaultSuffix(QString::fromUtf8(ev.defaultExt.c_str()));
+    // A default extension may be given as a pattern ("*.xml") or with its
+    // dot: a name typed without an extension takes just "xml".
+    if (!ev.defaultExt.empty()) {
+        std::string suffix = ev.defaultExt;
+        suffix.erase(0, suffix.find_first_not_of("*."));
+        if (!suffix.empty() && suffix.find_first_of("*?") == std::string::npos)
+            dlg.setDefaultSuffix(QString::fromUtf8(suffix.c_str()));
+    }
     QStringList filters;
     for (auto& [text, pat] : ev.filters) {
         QString p = QString::fromUtf8(pat.c_str());
