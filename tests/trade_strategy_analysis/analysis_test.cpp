@@ -646,10 +646,6 @@ TEST_F(StrategyAnalysis, PictureOfThePayoffChart) {
     dlg.SetStatDlg(nullptr);
 }
 
-} // namespace
-
-namespace {
-
 // A model with one leg whose total runs straight from -M to +M over `points`
 // prices one apart from 17000.
 void FillLine(CStrategyLegModel& m, COrder& order, int points) {
@@ -667,8 +663,6 @@ void FillLine(CStrategyLegModel& m, COrder& order, int points) {
     m.m_dMinPL = -(points / 2) * 10.0;
     m.m_dMaxPL = (points / 2) * 10.0;
 }
-
-} // namespace
 
 // A plot many text lines high still gets at most 21 value steps: about ten
 // grid lines above and ten below the mid line, not one per text line.
@@ -720,7 +714,9 @@ TEST_F(StrategyAnalysis, ANarrowChartWidensThePriceLabelInterval) {
         if (interval < 5100) {
             EXPECT_GE(interval * perPoint, label) << width;
         }
-        if (interval > 100 && interval < 5100) EXPECT_LT((interval - 100) * perPoint, label) << width;
+        if (interval > 100 && interval < 5100) {
+            EXPECT_LT((interval - 100) * perPoint, label) << width;
+        }
         last = interval;
     }
     EXPECT_EQ(chart.PriceLabelInterval(&dc, 1), 5100) << "no interval is wide enough";
@@ -766,3 +762,42 @@ TEST_F(StrategyAnalysis, TheTipFollowsTheMouseAndGoesWhenItLeaves) {
     EXPECT_EQ(chart->GetCursor(), CPoint(-1, -1));
     dlg.SetStatDlg(nullptr);
 }
+
+// After a click on the value list, the arrow, page, Home and End keys move
+// its selection, keep the row's price and keep the row in view.
+TEST_F(StrategyAnalysis, TheKeysMoveTheValueListSelection) {
+    CStrategyAnalysisDlg dlg(&parent);
+    ASSERT_TRUE(dlg.Create(&parent, CRect(0, 0, 620, 300)));
+    ASSERT_EQ(dlg.AddLeg(Leg(true, K, 'B', 120, 1)), 1);
+    parent.ShowWindow(SW_SHOW);
+    dlg.SelectTab(1);
+    CStrategyValueList* list = dlg.GetValueList();
+    const int count = list->GetItemCount(), visible = dlg.VisibleValueRows();
+    ASSERT_GT(count, 3 * visible);
+    int y = dlg.GetTabHeight();
+    while (y < 300 && dlg.ValueRowAt(CPoint(50, y)) < 0) ++y;
+    const int first = dlg.ValueRowAt(CPoint(50, y));
+    ASSERT_GE(first, 0);
+    dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, y));
+    EXPECT_EQ(CWnd::GetFocus(), &dlg) << "the list takes the keys after a click";
+    EXPECT_EQ(dlg.SendMessage(WM_GETDLGCODE, 0, 0), static_cast<LRESULT>(DLGC_WANTARROWS));
+    const int page = std::max(1, visible - 1);
+    struct {
+        UINT key;
+        int row;
+    } steps[] = {{VK_DOWN, first + 1}, {VK_UP, first},          {VK_UP, std::max(0, first - 1)},
+                 {VK_HOME, 0},         {VK_UP, 0},              {VK_NEXT, page},
+                 {VK_PRIOR, 0},        {VK_END, count - 1},     {VK_DOWN, count - 1}};
+    for (const auto& s : steps) {
+        dlg.SendMessage(WM_KEYDOWN, s.key, 0);
+        EXPECT_EQ(list->GetSelected(), s.row) << s.key;
+        EXPECT_EQ(list->GetSelectedPrice(), std::atoi(list->GetItemText(s.row, 0).str().c_str())) << s.key;
+        EXPECT_GE(s.row, dlg.GetFirstRow()) << s.key;
+        EXPECT_LT(s.row, dlg.GetFirstRow() + visible) << s.key;
+    }
+    // On the chart tab the keys are not the list's.
+    dlg.SelectTab(0);
+    EXPECT_EQ(dlg.SendMessage(WM_GETDLGCODE, 0, 0), 0);
+}
+
+} // namespace
