@@ -646,4 +646,158 @@ TEST_F(StrategyAnalysis, PictureOfThePayoffChart) {
     dlg.SetStatDlg(nullptr);
 }
 
+// A model with one leg whose total runs straight from -M to +M over `points`
+// prices one apart from 17000.
+void FillLine(CStrategyLegModel& m, COrder& order, int points) {
+    m.AddLeg(&order, CStrategyLegModel::Item{});
+    for (CStrategySeries* s : {&m.m_total, m.GetLeg(0).series.get()})
+        for (int i = 0; i < points; ++i) {
+            auto p = std::make_unique<CStrategyPoint>();
+            p->index = i;
+            p->price = 17000 + i;
+            p->value = (i - points / 2) * 10.0;
+            s->m_points.push_back(std::move(p));
+        }
+    m.m_dFirstPrice = 17000;
+    m.m_dLastPrice = 17000 + points - 1;
+    m.m_dMinPL = -(points / 2) * 10.0;
+    m.m_dMaxPL = (points / 2) * 10.0;
+}
+
+// A plot many text lines high still gets at most 21 value steps: about ten
+// grid lines above and ten below the mid line, not one per text line.
+TEST_F(StrategyAnalysis, ATallPlotGetsAtMost21ValueSteps) {
+    CStrategyLegModel m;
+    COrder order;
+    FillLine(m, order, 400);
+    CStrategyPLChart chart;
+    ASSERT_TRUE(chart.Create(&parent, CRect(0, 0, 600, 1200)));
+    chart.SetModel(&m);
+    CClientDC screen(&chart);
+    CDC mem;
+    CBitmap bitmap;
+    ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 600, 1200));
+    CBitmap* old = mem.SelectObject(&bitmap);
+    chart.Draw(&mem, CRect(0, 0, 600, 1200));
+    const CRect plot = chart.GetPlotRect();
+    ASSERT_GT(plot.Height(), 21 * 40) << "more than 21 text lines";
+    int gridRows = 0;
+    for (int y = plot.top + 1; y < plot.bottom - 1; ++y) {
+        int grid = 0;
+        for (int x = plot.left + 1; x < plot.right - 1; ++x)
+            if (mem.GetPixel(x, y) == RGB(0xC2, 0xC2, 0xC2)) ++grid;
+        if (grid > plot.Width() / 4) ++gridRows;
+    }
+    mem.SelectObject(old);
+    EXPECT_GE(gridRows, 18);
+    EXPECT_LE(gridRows, 20);
+}
+
+// A narrow chart widens the price-label interval in steps of 100, up to 5100.
+TEST_F(StrategyAnalysis, ANarrowChartWidensThePriceLabelInterval) {
+    CStrategyLegModel m;
+    COrder order;
+    FillLine(m, order, 2000);
+    m.m_nPriceStep = 1;
+    CStrategyPLChart chart;
+    ASSERT_TRUE(chart.Create(&parent, CRect(0, 0, 600, 300)));
+    chart.SetModel(&m);
+    CClientDC dc(&chart);
+    const int label = dc.GetTextExtent("99999").cx;
+    int last = 100;
+    for (int width : {4000, 2000, 800, 400, 100, 30, 10, 1}) {
+        const int interval = chart.PriceLabelInterval(&dc, width);
+        const double perPoint = static_cast<double>(width) / 2000;
+        EXPECT_EQ(interval % 100, 0) << width;
+        EXPECT_GE(interval, last) << width;
+        if (interval < 5100) {
+            EXPECT_GE(interval * perPoint, label) << width;
+        }
+        if (interval > 100 && interval < 5100) {
+            EXPECT_LT((interval - 100) * perPoint, label) << width;
+        }
+        last = interval;
+    }
+    EXPECT_EQ(chart.PriceLabelInterval(&dc, 1), 5100) << "no interval is wide enough";
+    EXPECT_EQ(chart.PriceLabelInterval(&dc, 40000), 100);
+}
+
+// The tip follows mouse moves without buttons, modifier keys or not, and
+// goes within a tick of the hover timer once the mouse has left the chart
+// for another window, with no further mouse message.
+TEST_F(StrategyAnalysis, TheTipFollowsTheMouseAndGoesWhenItLeaves) {
+    CStrategyStatDlg stat(&parent);
+    ASSERT_TRUE(stat.Create(&parent, CRect(620, 0, 900, 300)));
+    CStrategyAnalysisDlg dlg(&parent);
+    ASSERT_TRUE(dlg.Create(&parent, CRect(0, 0, 620, 300)));
+    dlg.SetStatDlg(&stat);
+    ASSERT_EQ(dlg.AddLeg(Leg(true, K, 'B', 120, 1)), 1);
+    parent.ShowWindow(SW_SHOW);
+    win32ui::PumpMessagesUntil([] { return false; }, 50);
+    CStrategyPLChart* chart = dlg.GetChart();
+    const CRect plot = chart->GetPlotRect();
+    ASSERT_FALSE(plot.IsRectEmpty());
+    const CPoint inside = plot.CenterPoint();
+    CPoint screen = inside;
+    chart->ClientToScreen(&screen);
+    ::SetCursorPos(screen.x, screen.y);
+
+    // A button held: the move is a drag, not a hover.
+    chart->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(inside.x, inside.y));
+    EXPECT_EQ(chart->GetCursor(), CPoint(-1, -1));
+    EXPECT_FALSE(chart->GetTip().IsWindowVisible());
+    for (WPARAM keys : {static_cast<WPARAM>(0), static_cast<WPARAM>(MK_SHIFT), static_cast<WPARAM>(MK_CONTROL)}) {
+        chart->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(0, 0));
+        chart->SendMessage(WM_MOUSEMOVE, keys, MAKELPARAM(inside.x, inside.y));
+        EXPECT_EQ(chart->GetCursor(), inside) << keys;
+        EXPECT_TRUE(chart->GetTip().IsWindowVisible()) << keys;
+    }
+
+    // The mouse goes over the statistics pane.
+    CPoint away(700, 100);
+    parent.ClientToScreen(&away);
+    ::SetCursorPos(away.x, away.y);
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return !chart->GetTip().IsWindowVisible(); }, 500));
+    EXPECT_EQ(chart->GetCursor(), CPoint(-1, -1));
+    dlg.SetStatDlg(nullptr);
+}
+
+// After a click on the value list, the arrow, page, Home and End keys move
+// its selection, keep the row's price and keep the row in view.
+TEST_F(StrategyAnalysis, TheKeysMoveTheValueListSelection) {
+    CStrategyAnalysisDlg dlg(&parent);
+    ASSERT_TRUE(dlg.Create(&parent, CRect(0, 0, 620, 300)));
+    ASSERT_EQ(dlg.AddLeg(Leg(true, K, 'B', 120, 1)), 1);
+    parent.ShowWindow(SW_SHOW);
+    dlg.SelectTab(1);
+    CStrategyValueList* list = dlg.GetValueList();
+    const int count = list->GetItemCount(), visible = dlg.VisibleValueRows();
+    ASSERT_GT(count, 3 * visible);
+    int y = dlg.GetTabHeight();
+    while (y < 300 && dlg.ValueRowAt(CPoint(50, y)) < 0) ++y;
+    const int first = dlg.ValueRowAt(CPoint(50, y));
+    ASSERT_GE(first, 0);
+    dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, y));
+    EXPECT_EQ(CWnd::GetFocus(), &dlg) << "the list takes the keys after a click";
+    EXPECT_EQ(dlg.SendMessage(WM_GETDLGCODE, 0, 0), static_cast<LRESULT>(DLGC_WANTARROWS));
+    const int page = std::max(1, visible - 1);
+    struct {
+        UINT key;
+        int row;
+    } steps[] = {{VK_DOWN, first + 1}, {VK_UP, first},          {VK_UP, std::max(0, first - 1)},
+                 {VK_HOME, 0},         {VK_UP, 0},              {VK_NEXT, page},
+                 {VK_PRIOR, 0},        {VK_END, count - 1},     {VK_DOWN, count - 1}};
+    for (const auto& s : steps) {
+        dlg.SendMessage(WM_KEYDOWN, s.key, 0);
+        EXPECT_EQ(list->GetSelected(), s.row) << s.key;
+        EXPECT_EQ(list->GetSelectedPrice(), std::atoi(list->GetItemText(s.row, 0).str().c_str())) << s.key;
+        EXPECT_GE(s.row, dlg.GetFirstRow()) << s.key;
+        EXPECT_LT(s.row, dlg.GetFirstRow() + visible) << s.key;
+    }
+    // On the chart tab the keys are not the list's.
+    dlg.SelectTab(0);
+    EXPECT_EQ(dlg.SendMessage(WM_GETDLGCODE, 0, 0), 0);
+}
+
 } // namespace

@@ -671,6 +671,27 @@ void CStrategyAnalysisDlg::ShowSelectedRow() {
     else if (visible > 0 && sel >= m_nFirstRow + visible) m_nFirstRow = sel - visible + 1;
 }
 
+BOOL CStrategyAnalysisDlg::MoveValueSelection(UINT key) {
+    const int count = m_pList->GetItemCount();
+    if (count <= 0) return FALSE;
+    const int sel = m_pList->GetSelected() >= 0 ? m_pList->GetSelected() : m_nFirstRow;
+    const int page = std::max(1, VisibleValueRows() - 1);
+    int row = sel;
+    switch (key) {
+    case VK_UP: row = m_pList->GetSelected() >= 0 ? sel - 1 : sel; break;
+    case VK_DOWN: row = m_pList->GetSelected() >= 0 ? sel + 1 : sel; break;
+    case VK_PRIOR: row = sel - page; break;
+    case VK_NEXT: row = sel + page; break;
+    case VK_HOME: row = 0; break;
+    case VK_END: row = count - 1; break;
+    default: return FALSE;
+    }
+    m_pList->Select(std::clamp(row, 0, count - 1));
+    ShowSelectedRow();
+    if (m_hWnd) Invalidate();
+    return TRUE;
+}
+
 int CStrategyAnalysisDlg::ValueRowAt(CPoint point) {
     if (m_nTab != 1 || !m_hWnd) return -1;
     MakePaneFont(m_font);
@@ -773,13 +794,17 @@ LRESULT CStrategyAnalysisDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
             else if (at.x >= 2 + w0) SelectTab(1);
             return 0;
         }
-        // A click on a row of the value list selects it (its price is kept).
+        // A click on a row of the value list selects it (its price is kept);
+        // the list then takes the keys.
         if (const int row = ValueRowAt(at); row >= 0) {
             m_pList->Select(row);
+            SetFocus();
             Invalidate();
             return 0;
         }
     }
+    if (message == WM_GETDLGCODE && m_nTab == 1) return DLGC_WANTARROWS;
+    if (message == WM_KEYDOWN && m_nTab == 1 && MoveValueSelection(static_cast<UINT>(wParam))) return 0;
     if (message == WM_COMMAND) {
         OnBarCommand(LOWORD(wParam), HIWORD(wParam));
         return 0;

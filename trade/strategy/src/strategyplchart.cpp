@@ -448,7 +448,9 @@ LRESULT CStrategyPLChart::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_MOUSEMOVE:
-        if (wParam == 0 && m_bHover) HoverAt(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        // A move with no mouse button down (Shift or Ctrl may be held).
+        if ((wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0 && m_bHover)
+            HoverAt(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
         break;
     case WM_TIMER:
         if (wParam == kHoverTimer) {

@@ -238,6 +238,9 @@ public:
     void ScrollList(int rows);
     // The value-list row under a client point of the list tab, or -1.
     int ValueRowAt(CPoint point);
+    // The arrow, page, Home and End keys move the value list's selection
+    // (its price is kept) and keep it in view; FALSE for any other key.
+    BOOL MoveValueSelection(UINT key);
     int GetFirstRow() const { return m_nFirstRow; }
     // How many value-list rows the list tab shows at the pane's size.
     int VisibleValueRows();
