@@ -403,6 +403,55 @@ TEST_F(Basket, CompactWindowsShowNoKindButtonsAndNarrowOnesNoToggle) {
     }
 }
 
+// The toggle button hides the order-entry bar and shows it again; the
+// basket's host keeps its bottom edge, shrinking from the top and growing
+// back upwards by the bar's height, and the strip follows the bar.
+TEST_F(Basket, TheToggleHidesTheTradeBarAndTheHostKeepsItsBottomEdge) {
+    CDatBucketWnd* w = Open("X");
+    CTradeBar* bar = w->GetTradeBar();
+    ASSERT_NE(bar, nullptr);
+    CRect rcBar;
+    bar->GetWindowRect(&rcBar);
+    const int height = rcBar.Height();
+    ASSERT_GT(height, 0);
+    CRect before;
+    host_.GetWindowRect(&before);
+    auto stripTop = [w] {
+        CRect strip;
+        w->GetTab().GetWindowRect(&strip);
+        w->ScreenToClient(&strip);
+        return strip.top;
+    };
+    EXPECT_EQ(stripTop(), height + 24);
+
+    w->SendMessage(WM_COMMAND, IDC_BUCKET_TOGGLE_BAR, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_FALSE(bar->IsWindowVisible());
+    EXPECT_FALSE(bar->IsWindowEnabled());
+    CRect hidden;
+    host_.GetWindowRect(&hidden);
+    EXPECT_EQ(hidden.bottom, before.bottom);
+    EXPECT_EQ(hidden.top, before.top + height);
+    EXPECT_EQ(hidden.Width(), before.Width());
+    EXPECT_EQ(stripTop(), 24) << "the strip moves up into the bar's room";
+
+    w->SendMessage(WM_COMMAND, IDC_BUCKET_TOGGLE_BAR, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(bar->IsWindowVisible());
+    EXPECT_TRUE(bar->IsWindowEnabled());
+    CRect shown;
+    host_.GetWindowRect(&shown);
+    EXPECT_EQ(shown, before);
+    EXPECT_EQ(stripTop(), height + 24);
+
+    // A compact window has no bar: the command changes nothing.
+    CDatBucketWnd* compact = Open("1", TRUE);
+    compact->SendMessage(WM_COMMAND, IDC_BUCKET_TOGGLE_BAR, 0);
+    CRect after;
+    host_.GetWindowRect(&after);
+    EXPECT_EQ(after, before);
+}
+
 // The kind buttons, the toggle and the strip's tabs take the program's
 // button faces (at rest, pushed, under the mouse, checked); the buttons'
 // pictures do not move when pressed.
