@@ -339,6 +339,33 @@ public:
 };
 } // namespace
 
+// A trade view lays its children out to fit: smaller than its form it shows
+// no bar, and neither the wheel nor a scroll message moves its strip.
+TEST_F(Page, AFooterViewSmallerThanItsFormDoesNotScroll) {
+    MakePage();
+    auto* view = new FooterProbe;
+    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), frame_, 0xE950, nullptr));
+    view->SendMessage(WM_INITIALUPDATE);
+    ASSERT_TRUE(view->LoadFooter(1821));
+    ASSERT_NE(view->GetFooterWnd(), nullptr);
+    EXPECT_EQ(view->GetStyle() & (WS_VSCROLL | WS_HSCROLL), 0u);
+    EXPECT_EQ(view->GetTotalSize(), CSize(0, 0));
+    CRect client;
+    view->GetClientRect(&client);
+    EXPECT_EQ(client, CRect(0, 0, 300, 200));
+    CPoint centre(150, 100);
+    view->ClientToScreen(&centre);
+    view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), MAKELPARAM(centre.x, centre.y));
+    view->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+    view->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+    EXPECT_EQ(view->GetScrollPosition(), CPoint(0, 0));
+    CRect at;
+    view->GetFooterWnd()->GetWindowRect(&at);
+    view->ScreenToClient(&at);
+    EXPECT_EQ(at, CRect(0, 176, 300, 200));
+    view->DestroyWindow();
+}
+
 TEST_F(Page, TheFooterLayerPlacesItsStripListsAndWindows) {
     MakePage();
     CObject* made = RUNTIME_CLASS(CViewStrategyBaseFooter)->CreateObject();

@@ -23,8 +23,6 @@ BEGIN_MESSAGE_MAP(CViewStrategy, CViewStrategyBaseFooter)
     ON_WM_CREATE()
     ON_WM_DESTROY()
     ON_WM_SIZE()
-    ON_WM_VSCROLL()
-    ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
 
 CViewStrategy::CViewStrategy() : CViewStrategyBaseFooter(kStrategyCardViewTemplate) {}
@@ -140,34 +138,12 @@ void CViewStrategy::OnDestroy() {
 }
 
 void CViewStrategy::OnSize(UINT nType, int cx, int cy) {
-    const int before = GetScrollPosition().y;
     if (LayoutCards(cx))
         Invalidate();
     CViewStrategyBaseFooter::OnSize(nType, cx, cy);
+    // The grid's height sets the scrolling; a taller view pulls the grid and
+    // its buttons back towards the top.
     SetScrollSizes(MM_TEXT, CSize(0, m_nRows * kStrategyCardHeight));
-    // A taller view may have pulled the grid back towards its top.
-    FollowScroll(before);
-}
-
-void CViewStrategy::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
-    const int before = GetScrollPosition().y;
-    CViewStrategyBaseFooter::OnVScroll(nSBCode, nPos, pScrollBar);
-    FollowScroll(before);
-}
-
-BOOL CViewStrategy::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
-    const int before = GetScrollPosition().y;
-    const BOOL done = CViewStrategyBaseFooter::OnMouseWheel(nFlags, zDelta, pt);
-    FollowScroll(before);
-    return done;
-}
-
-void CViewStrategy::FollowScroll(int before) {
-    if (GetScrollPosition().y == before)
-        return;
-    CRect client;
-    GetClientRect(&client);
-    LayoutCards(client.Width());
 }
 
 LRESULT CViewStrategy::OnPaintView() {

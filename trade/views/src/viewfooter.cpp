@@ -108,6 +108,14 @@ void CViewStrategyBaseFooter::ExcludeFooter(CRect& rect) const {
         rect.bottom -= height;
 }
 
+BOOL CViewStrategyBaseFooter::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                                     CWnd* pParentWnd, UINT nID, CCreateContext* pContext) {
+    if (!CViewBase::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID, pContext))
+        return FALSE;
+    SetScrollSizes(MM_TEXT, CSize(0, 0));
+    return TRUE;
+}
+
 int CViewStrategyBaseFooter::OnCreate(LPCREATESTRUCT lpcs) {
     if (CViewBase::OnCreate(lpcs) == -1)
         return -1;

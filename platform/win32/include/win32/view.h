@@ -57,9 +57,13 @@ class CScrollView : public CView {
 public:
     CScrollView();
     // Sets the scrollable area (device units, MM_TEXT) and the page and line
-    // steps; the view scrolls its drawing by the current position.
+    // steps; the view shows a bar in each direction whose total is larger
+    // than its client (range 0..total-1, page the client) and hides it
+    // otherwise. A total of 0 leaves that direction's bar to the view.
     void SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE& sizePage = CSize(0, 0), const SIZE& sizeLine = CSize(0, 0));
     CPoint GetScrollPosition() const { return m_pos; }
+    // Scrolls the drawing and moves the child windows by the same amount;
+    // the bars follow.
     void ScrollToPosition(POINT pt);
     CSize GetTotalSize() const { return m_totalDev; }
     void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
@@ -70,12 +74,21 @@ public:
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
 
 protected:
+    // Shows, hides and sets the bars for the total and the client, and
+    // brings the position back inside what can be scrolled.
+    void UpdateBars();
     void ClampPosition();
     void ScrollBy(int dx, int dy);
+    // The position a thumb message asks for: the bar's 32-bit track
+    // position when it is the one the message carries.
+    int ThumbPosition(int nBar, UINT nPos);
     int m_nMapMode = 1;
     CSize m_totalDev;
     CSize m_pageDev;
     CSize m_lineDev;
     CPoint m_pos;
+    bool m_bInsideUpdate = false;
+    bool m_bBarsStale = false;  // a size or total changed while the bars were set
+    bool m_bBarShown[2] = {false, false};  // SB_HORZ, SB_VERT shown by this view
     DECLARE_MESSAGE_MAP()
 };

@@ -128,11 +128,14 @@ void Connect(QScrollBar* w, HWND h, int nBar) {
     QObject::connect(w, &QAbstractSlider::sliderReleased, w, [=] {
         Bar* b = FindBar(h, nBar, false);
         if (!b || !b->widget) return;
-        b->tracking = false;
         int pos = b->widget->sliderPosition();
         b->si.nTrackPos = pos;
         auto [to, ctl] = target();
+        // The track position stays readable (SIF_TRACKPOS) while the window
+        // takes the final position.
+        b->tracking = true;
         SendScroll(to, vertical, SB_THUMBPOSITION, pos, ctl);
+        if (Bar* x = FindBar(h, nBar, false)) x->tracking = false;
         SendScroll(to, vertical, SB_ENDSCROLL, 0, ctl);
         if (Bar* x = FindBar(h, nBar, false)) SyncWidget(*x);
     });

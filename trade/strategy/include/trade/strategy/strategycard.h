@@ -133,10 +133,6 @@ protected:
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnDestroy();
     void OnSize(UINT nType, int cx, int cy);
-    // The grid scrolls: the card buttons go with their cards.
-    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
-    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
-    void FollowScroll(int before);
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     DECLARE_MESSAGE_MAP()
 

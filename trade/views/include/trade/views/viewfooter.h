@@ -18,6 +18,11 @@ public:
     explicit CViewStrategyBaseFooter(UINT nIDTemplate);
     ~CViewStrategyBaseFooter() override;
 
+    // The view lays its children out to fit its client (the footer at the
+    // bottom, lists to the bottom): it does not scroll like a form. A view
+    // that scrolls sets its own sizes.
+    BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID,
+                CCreateContext* pContext = nullptr) override;
     void OnInitialUpdate() override;
 
     // The footer of a number (the view's own without one). Always TRUE.
