@@ -24,6 +24,7 @@
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "broker_env.h"
+#include "keyboard.h"
 #include "scoped_responder.h"
 #include "simbroker/broker.h"
 #include "futures/futures_books.h"
@@ -35,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -697,6 +699,55 @@ TEST_F(StrategyCards, TheQuickPickCardBuildsItsStrategyOnOnePageAndSendsItOnFini
     EXPECT_EQ(FutBooks(), booksBefore_);
 }
 
+// As the user gives them: a mouse click on the picture of a setting's card
+// opens its setting (cancelled, nothing is sent), a click on a card with
+// buttons opens nothing, and after a click on the grid the arrow keys scroll it.
+TEST_F(StrategyCards, AClickOnASettingsCardOpensItAndTheKeysThenScrollTheGrid) {
+    const int card = CardOf("CRule34");
+    ASSERT_GE(card, 0);
+    ASSERT_EQ(view_->GetCard(card)->m_nType, 1);
+    CRect client;
+    view_->GetClientRect(&client);
+    const int perRow = std::max(1, client.Width() / 232);
+    int sheets = 0;
+    auto act = [&](const win32ui::DialogEvent& e) {
+        if (dynamic_cast<C3VPropertySheet*>(e.dialog))
+            ++sheets;
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    };
+    sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, act);
+    // A card with buttons: a click on its picture opens nothing.
+    ASSERT_TRUE(sorvik::test::ClickAt(view_->GetSafeHwnd(), CPoint(100, 60), false));
+    EXPECT_EQ(sheets, 0);
+    EXPECT_EQ(::GetFocus(), view_->GetSafeHwnd()) << "the click gives the grid the keyboard";
+    EXPECT_EQ(view_->GetScrollPosition().y, 0);
+    ASSERT_TRUE(sorvik::test::PressKey(VK_DOWN));
+    const int line = view_->GetScrollPosition().y;
+    EXPECT_GT(line, 0) << "the down arrow scrolls a line";
+    ASSERT_TRUE(sorvik::test::PressKey(VK_UP));
+    EXPECT_EQ(view_->GetScrollPosition().y, 0);
+    // The mouse resting on a card's button shows that button's tip.
+    CWnd& lookup = view_->GetCard(0)->GetButton(1);
+    ASSERT_NE(lookup.m_hWnd, nullptr);
+    EXPECT_FALSE(view_->GetTips().IsWindowVisible());
+    lookup.PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+    for (int i = 0; i < 20 && !view_->GetTips().IsWindowVisible(); ++i) {
+        ::Sleep(5);
+        win32ui::PumpPendingMessages();
+    }
+    EXPECT_TRUE(view_->GetTips().IsWindowVisible()) << "the tip shows at once";
+    // The setting's card, scrolled into sight.
+    view_->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
+    win32ui::PumpPendingMessages();
+    const int scroll = view_->GetScrollPosition().y;
+    const CPoint at((card % perRow) * 232 + 116, (card / perRow) * 243 + 100 - scroll);
+    ASSERT_GT(at.y, 0);
+    ASSERT_LT(at.y, client.Height());
+    ASSERT_EQ(view_->HitTestCard(at), card);
+    ASSERT_TRUE(sorvik::test::ClickAt(view_->GetSafeHwnd(), at, false));
+    EXPECT_EQ(sheets, 1) << "the setting opens";
+    EXPECT_TRUE(Legs().empty()) << "cancelled: nothing sent";
+}
 
 // The one-page setting with a recommended style: that style is checked and
 // marked once, in full, beside its name; a quote notification only refreshes
