@@ -435,6 +435,29 @@ TEST_F(TradeGrid, SpaceTicksOrClearsTheFocusedRow) {
     EXPECT_EQ(ticked[0], v->GetRow(0)->GetOrder());
 }
 
+// Space reaching the grid from the message loop ticks the focused row even
+// when the focus stands on another check box of the row (the price-type 5
+// box keeps its state), and the tick goes back into the basket tab.
+TEST_F(TradeGrid, SpaceFromTheLoopTicksTheRowNotTheFocusedBox) {
+    Put(GridStockOrder("590", 1000));
+    CViewTradeM* v = Open();
+    ASSERT_EQ(v->GetRowCount(), 1);
+    CDatReportCtrl& grid = v->GetGrid();
+    grid.SetFocusedRow(grid.GetRows()->GetAt(0));
+    grid.SetFocusedColumn(grid.GetColumns()->Find(TRADEM_COL_PT5));
+    ASSERT_NE(v->GetRow(0)->PT5Item(), nullptr);
+    const BOOL pt5 = v->GetRow(0)->PT5Item()->IsChecked();
+    for (const BOOL want : {FALSE, TRUE}) {
+        MSG key {grid.GetSafeHwnd(), WM_KEYDOWN, VK_SPACE, 0, 0, {}};
+        EXPECT_TRUE(v->PreTranslateMessage(&key));
+        EXPECT_EQ(v->GetRow(0)->CheckItem()->IsChecked(), want);
+        EXPECT_EQ(v->GetRow(0)->IsChecked(), want);
+        EXPECT_EQ(v->GetRow(0)->PT5Item()->IsChecked(), pt5) << "the focused box is not the tick";
+        ASSERT_EQ(tab_->GetOrders().size(), 1u);
+        EXPECT_EQ(tab_->GetOrders()[0]->selected, want ? 1 : 0);
+    }
+}
+
 // A basket change sent to a grid answers 1 when it was not for the grid to
 // show (no record, the grid's own change, a removal without key) and 0 when
 // the grid took it; a change of an order the grid does not show only

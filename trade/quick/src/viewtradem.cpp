@@ -1845,6 +1845,19 @@ LRESULT CViewTradeM::OnRemoveRow(WPARAM, LPARAM lParam) {
 }
 
 BOOL CViewTradeM::PreTranslateMessage(MSG* pMsg) {
+    // Space ticks or clears the focused row, whichever cell has the focus
+    // (a check box of another column keeps its state); the tick goes back
+    // into the basket tab.
+    if (pMsg && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_SPACE && m_grid.m_hWnd &&
+        pMsg->hwnd == m_grid.m_hWnd && Col(TRADEM_ROLE_CHECK) >= 0 && ::GetKeyState(VK_CONTROL) >= 0) {
+        if (CXTPReportRow* focused = m_grid.GetFocusedRow())
+            if (auto* row = dynamic_cast<CTradeMRec*>(focused->GetRecord()); row && row->CheckItem()) {
+                m_grid.ToggleCheckItem(row, Col(TRADEM_ROLE_CHECK));
+                UpdateBucketOrder(row);
+                RefreshGrid();
+                return TRUE;
+            }
+    }
     // Delete takes the focused row out of the grid (not out of the tab).
     if (pMsg && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_DELETE && m_grid.m_hWnd &&
         pMsg->hwnd == m_grid.m_hWnd) {
