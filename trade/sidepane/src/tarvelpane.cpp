@@ -213,7 +213,8 @@ void CTarvelPaneTreeCtrl::OnKeyDown(UINT nChar, UINT, UINT) {
         if (IsOpenIcon(image)) {
             SetItemImage(item, ClosedOf(image), ClosedOf(image));
             ExpandWithNotify(item, TVE_COLLAPSE);
-            tarvelpane::DeleteChildren(this, item);
+            // As with a click: the help menu cannot build its entries again.
+            if (m_pageId != CTarvelPaneDlg::kPageHelp) tarvelpane::DeleteChildren(this, item);
         }
         break;
     case VK_RIGHT:
