@@ -535,6 +535,14 @@ TEST_F(SidePane, StateTextRoundTripsThroughTheRegistry) {
     ASSERT_TRUE(dialog.LoadState(&reg));
     EXPECT_EQ(dialog.GetTabOrder(), (std::vector<unsigned>{0, 4}));
     EXPECT_EQ(Tree().GetPageId(), 0);
+
+    // Empty parts of the order are skipped; "1" in any case shows the tabs.
+    reg.Save("Setting", "szTarvelHelpState", "1::,2,,3,:3");
+    ASSERT_TRUE(dialog.LoadState(&reg));
+    EXPECT_TRUE(dialog.IsTabsVisible());
+    EXPECT_EQ(dialog.GetTabOrder(), (std::vector<unsigned>{2, 3}));
+    EXPECT_EQ(dialog.GetCurrentPage(), 3);
+    EXPECT_EQ(Tree().GetPageId(), 3);
     reg.Delete("Setting", "szTarvelHelpMode");
     reg.Delete("Setting", "szTarvelHelpState");
 }
