@@ -302,6 +302,50 @@ TEST_F(SidePane, TreeRowsFollowTheFontAndTheTabsAreFlatButtons) {
 
 // With the tabs shown, an item code reaches the help page only while it is
 // current: a code sent while another page fills the tree is dropped.
+// Closing a help folder from the keyboard keeps its entries, as a click does:
+// the help page has no way to build them again, so opening the folder with
+// the right arrow shows them once more.
+TEST_F(SidePane, HelpFolderClosedByTheLeftArrowKeepsItsEntries) {
+    dialog.ShowWindow(SW_SHOWNA);
+    ASSERT_TRUE(dialog.SelectPage(CTarvelPaneDlg::kPageHelp));
+    ASSERT_TRUE(dialog.SetHelpData(0, "<Menu><PopupMenu Text=\"F\"><MenuItem Text=\"A\" Url=\"http://h/a\" Code=\"1\"/>"
+                                      "<MenuItem Text=\"B\" Url=\"http://h/b\" Code=\"2\"/></PopupMenu></Menu>"));
+    HTREEITEM folder = Tree().GetRootItem();
+    ASSERT_NE(folder, nullptr);
+    auto press = [&](UINT key) {
+        win32ui::SimulateKey(Tree().m_hWnd, key, true);
+        win32ui::SimulateKey(Tree().m_hWnd, key, false);
+        win32ui::PumpPendingMessages();
+    };
+    Tree().SelectItem(folder);
+    win32ui::PumpPendingMessages();
+    press(VK_RIGHT);
+    EXPECT_EQ(tarvelpane::ItemImage(&Tree(), folder), 0);
+    EXPECT_TRUE(Tree().GetItemState(folder, TVIS_EXPANDED) & TVIS_EXPANDED);
+    press(VK_LEFT);
+    EXPECT_EQ(tarvelpane::ItemImage(&Tree(), folder), 1);
+    EXPECT_FALSE(Tree().GetItemState(folder, TVIS_EXPANDED) & TVIS_EXPANDED);
+    EXPECT_EQ(ChildTexts(Tree(), folder), (std::vector<std::string>{"A", "B"}));
+    press(VK_RIGHT);
+    EXPECT_TRUE(Tree().GetItemState(folder, TVIS_EXPANDED) & TVIS_EXPANDED);
+    EXPECT_EQ(ChildTexts(Tree(), folder), (std::vector<std::string>{"A", "B"}));
+    press(VK_DOWN);
+    ASSERT_NE(Tree().GetSelectedItem(), nullptr);
+    EXPECT_STREQ(Tree().GetItemText(Tree().GetSelectedItem()), "A");
+    EXPECT_EQ(owner.addresses, (std::vector<std::string>{"http://h/a"}));
+
+    // The other pages still build a closed folder's children again.
+    ASSERT_TRUE(dialog.SelectPage(CTarvelPaneDlg::kPageIndicator));
+    HTREEITEM category = Tree().GetRootItem();
+    ASSERT_NE(category, nullptr);
+    Tree().SelectItem(category);
+    win32ui::PumpPendingMessages();
+    press(VK_RIGHT);
+    ASSERT_NE(Tree().GetChildItem(category), nullptr);
+    press(VK_LEFT);
+    EXPECT_EQ(Tree().GetChildItem(category), nullptr);
+}
+
 TEST_F(SidePane, HelpCodeWhileAnotherPageIsCurrentIsDropped) {
     ASSERT_FALSE(dialog.SetTabOrder({0, 4}));
     dialog.SelectPage(CTarvelPaneDlg::kPageHelp);
@@ -491,6 +535,14 @@ TEST_F(SidePane, StateTextRoundTripsThroughTheRegistry) {
     ASSERT_TRUE(dialog.LoadState(&reg));
     EXPECT_EQ(dialog.GetTabOrder(), (std::vector<unsigned>{0, 4}));
     EXPECT_EQ(Tree().GetPageId(), 0);
+
+    // Empty parts of the order are skipped; "1" in any case shows the tabs.
+    reg.Save("Setting", "szTarvelHelpState", "1::,2,,3,:3");
+    ASSERT_TRUE(dialog.LoadState(&reg));
+    EXPECT_TRUE(dialog.IsTabsVisible());
+    EXPECT_EQ(dialog.GetTabOrder(), (std::vector<unsigned>{2, 3}));
+    EXPECT_EQ(dialog.GetCurrentPage(), 3);
+    EXPECT_EQ(Tree().GetPageId(), 3);
     reg.Delete("Setting", "szTarvelHelpMode");
     reg.Delete("Setting", "szTarvelHelpState");
 }

@@ -213,7 +213,8 @@ void CTarvelPaneTreeCtrl::OnKeyDown(UINT nChar, UINT, UINT) {
         if (IsOpenIcon(image)) {
             SetItemImage(item, ClosedOf(image), ClosedOf(image));
             ExpandWithNotify(item, TVE_COLLAPSE);
-            tarvelpane::DeleteChildren(this, item);
+            // As with a click: the help menu cannot build its entries again.
+            if (m_pageId != CTarvelPaneDlg::kPageHelp) tarvelpane::DeleteChildren(this, item);
         }
         break;
     case VK_RIGHT:
@@ -626,10 +627,10 @@ BOOL CTarvelPaneDlg::LoadState(CRegConfig* config) {
     SplitString(state, fields, ':', TRUE);
     if (fields.GetSize() >= 1) m_tabsVisible = fields[0].CompareNoCase("1") == 0 ? TRUE : FALSE;
     if (fields.GetSize() >= 2) {
-        CStringArray ids;
-        SplitString(fields[1], ids, ',', TRUE);
+        CUIntArray ids;
+        SplitToUIntArray(fields[1], ids, ',', TRUE);
         std::vector<unsigned> order;
-        for (int i = 0; i < ids.GetSize(); ++i) order.push_back(static_cast<unsigned>(std::strtoul(ids[i], nullptr, 10)));
+        for (int i = 0; i < ids.GetSize(); ++i) order.push_back(ids[i]);
         m_tabOrder = order;
     }
     if (fields.GetSize() >= 3) m_currentPage = std::atoi(fields[2]);
