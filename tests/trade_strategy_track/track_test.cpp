@@ -18,6 +18,7 @@
 #include "kit/xtpreportrow.h"
 #include "qvcommon/qvcommon.h"
 #include "qvreport/datreportctrl.h"
+#include "qvs/qvsapi.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 #include "qvtrade/dealmgr.h"
@@ -858,6 +859,35 @@ TEST_F(StrategyTrack, TheAccountBoxFollowsTheConnection) {
     win32ui::PumpPendingMessages();
     Settle();
     EXPECT_GT(total->GetRecords()->GetCount(), 0) << "queried again";
+}
+
+// The open-interest query asks for the service's trading day as yyyymmdd:
+// the date record holds the local midnight of that day as a time value.
+TEST_F(StrategyTrack, TheOpenInterestQueryAsksForTheTradingDayAsADate) {
+    struct Case {
+        int year, month, day;
+    } cases[] = {{2026, 3, 17}, {2026, 12, 31}, {2027, 1, 4}};
+    for (const Case& c : cases) {
+        std::tm day{};
+        day.tm_year = c.year - 1900;
+        day.tm_mon = c.month - 1;
+        day.tm_mday = c.day;
+        day.tm_isdst = -1;
+        const int ymd = c.year * 10000 + c.month * 100 + c.day;
+        const QVS_TDATE record{static_cast<LONG>(std::mktime(&day)), ymd, 0};
+        ASSERT_TRUE(QVSSetTDate("TrackDateTS", 4, &record));
+        EXPECT_EQ(CViewStrategyTrack::QueryTradeDate("TrackDateTS"), ymd);
+    }
+    // A service with no date record: the server's trading day, else today.
+    QVS_TDATE server{};
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const int today = (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+    const int expected = QVSGetTDate("TrackNoDateTS", -1, &server) && server.Date > 0 ? static_cast<int>(server.Value)
+                                                                                      : today;
+    EXPECT_EQ(CViewStrategyTrack::QueryTradeDate("TrackNoDateTS"), expected);
+    EXPECT_GT(expected, 19000101);
 }
 
 // The row's edit button as the user goes through it: the page opens on a

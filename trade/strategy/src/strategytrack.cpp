@@ -572,6 +572,18 @@ void CViewStrategyTrack::OnQueryStateChanged(BOOL bFinished) {
         m_pTotal->EnableWindow(bFinished);
 }
 
+int CViewStrategyTrack::QueryTradeDate(const CString& tsid) {
+    // The date record's Date is a time value (seconds of the local midnight
+    // of the trading day), not the yyyymmdd number the request takes.
+    QVS_TDATE tdate{};
+    if (!QVSGetTDate(tsid, -1, &tdate) || tdate.Date <= 0)
+        return TodayDate();
+    const std::time_t when = static_cast<std::time_t>(tdate.Date);
+    std::tm local{};
+    localtime_r(&when, &local);
+    return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
 BOOL CViewStrategyTrack::MakeQueryRequests() {
     CDealMgr* mgr = DealMgr();
     const AccInfo* account = GetSelectedAccount();
@@ -586,9 +598,7 @@ BOOL CViewStrategyTrack::MakeQueryRequests() {
     ITSObject* object = mgr->GetTSObject(tsid.IsEmpty() ? nullptr : tsid.GetString());
     if (!object)
         return FALSE;
-    QVS_TDATE tdate{};
-    const int date = QVSGetTDate(tsid, -1, &tdate) && tdate.Date > 0 ? static_cast<int>(tdate.Date) : TodayDate();
-    const VTP_TFX_QUERYOI_INFO info{date, 8, IsTrackedQuery() ? 0 : 1, 0};
+    const VTP_TFX_QUERYOI_INFO info{QueryTradeDate(tsid), 8, IsTrackedQuery() ? 0 : 1, 0};
     ITSRequest* request = nullptr;
     if (!VTPRequest_TFXQueryOI(object, &request, &info) || !request) {
         if (request)
