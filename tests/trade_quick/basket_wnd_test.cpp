@@ -352,6 +352,75 @@ TEST_F(Basket, AKindWithoutAViewGroupShowsNoPages) {
     EXPECT_EQ(w->GetPageCount(), 3);
 }
 
+// Each market kind gives its basket type and view kind code, and the pages'
+// views ask for the kind group's view positions by index: query, fill,
+// basket, order, tracking and pre-order view, nothing for any other index.
+TEST_F(Basket, EachKindGivesItsTypeViewKindAndViewPositions) {
+    struct Kind {
+        int set, type, viewKind;
+    } const kinds[] = {
+        {BUCKET_SET_STOCK, 0, 0}, {BUCKET_SET_FUTOPT, 1, 1}, {BUCKET_SET_EMERGING, 2, 11},
+        {BUCKET_SET_OVERSEAS, 3, 9}, {30, 0, 13}, {-1, 0, 13},
+    };
+    for (const Kind& k : kinds) {
+        EXPECT_EQ(BucketTypeOfSet(k.set), k.type) << k.set;
+        EXPECT_EQ(BucketViewKindOfSet(k.set), k.viewKind) << k.set;
+    }
+    struct Deal {
+        int deal, set;
+    } const deals[] = {
+        {VT_DEAL_STOCK, BUCKET_SET_STOCK},       {VT_DEAL_FUTURE, BUCKET_SET_FUTOPT},
+        {VT_DEAL_OPTION, BUCKET_SET_FUTOPT},     {VT_DEAL_OPTION_COMBO, BUCKET_SET_FUTOPT},
+        {VT_DEAL_FUTURE_COMBO, BUCKET_SET_FUTOPT}, {VT_DEAL_EMERGING, BUCKET_SET_EMERGING},
+        {VT_DEAL_OVERSEAS, BUCKET_SET_OVERSEAS}, {99, -1},
+    };
+    for (const Deal& d : deals)
+        EXPECT_EQ(BucketSetOfDeal(d.deal), d.set) << d.deal;
+
+    CMenuConfig* config = GetMenuConfig();
+    ASSERT_NE(config, nullptr);
+    CDatBucketWnd* w = Open("X");
+    int entries = 0;
+    for (const Kind& k : kinds) {
+        CTradeViewSet* set = config->GetTradeViewSets().FindSet(k.set);
+        if (!set)
+            continue;
+        ++entries;
+        SCOPED_TRACE(k.set);
+        CTradeViewGroup& g = set->m_group;
+        const CTradeViewGroup saved = g;
+        // Distinct positions, so that each index shows which one it reads.
+        g.m_orderView = {k.set, 1};
+        g.m_trackView = {k.set, 2};
+        g.m_queryView = {k.set, 3};
+        g.m_preOrderView = {k.set, 4};
+        g.m_matchView = {k.set, 5};
+        g.m_orderBucket = {k.set, 6};
+        w->SwitchKind(k.set);
+        g = saved;
+        EXPECT_EQ(w->GetGroupKind(), k.viewKind);
+        const int expected[] = {3, 5, 6, 1, 2, 4};
+        for (int index = 0; index < 6; ++index) {
+            std::pair<int, int> out{0, 0};
+            EXPECT_EQ(w->GetViewTarget(out, index), std::make_pair(k.set, expected[index])) << index;
+            EXPECT_EQ(out, std::make_pair(k.set, expected[index])) << index;
+        }
+        for (int index : {-1, 6}) {
+            std::pair<int, int> out{0, 0};
+            EXPECT_EQ(w->GetViewTarget(out, index), std::make_pair(-1, -1)) << index;
+        }
+    }
+    EXPECT_EQ(entries, 4) << "the service's view set has the four kinds";
+    // An order handed over for disposal is the window's to free; an empty
+    // array adds nothing.
+    w->SwitchKind(BUCKET_SET_STOCK);
+    w->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-18), reinterpret_cast<LPARAM>(new COrder(BasketStockOrder("600"))));
+    COrderArray none;
+    EXPECT_EQ(w->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-14), reinterpret_cast<LPARAM>(&none)), 1);
+    EXPECT_EQ(StoredOrders(w, w->GetTab().GetCurSel()), 0);
+    EXPECT_TRUE(boxes.empty());
+}
+
 // The order-entry bar takes its layout and market from the kind's entry of
 // the trade view set.
 TEST_F(Basket, TheTradeBarTakesItsLayoutFromTheKindsEntry) {
