@@ -1021,6 +1021,13 @@ TEST_F(StrategyDeal, TheViewSettingsKeepTheKeepSwitchAndTheLegsOfEachStrategy) {
     EXPECT_EQ(view_->GetLeg(0)->m_strGroupKey, group);
     EXPECT_EQ(view_->GetLeg(1)->m_strGroupKey, group);
     EXPECT_NE(view_->GetLeg(0)->m_strUniqueKey, firstKey);
+
+    // Settings that hold no switch turn it off.
+    CXTPPropExchangeXMLNode bare(TRUE, nullptr, "View-0");
+    ASSERT_TRUE(bare.LoadFromString("<View-0><UserUI/></View-0>"));
+    view_->DoPropExchange(&bare);
+    EXPECT_FALSE(view_->IsKeepLegs());
+    EXPECT_EQ(view_->GetKeepCheck().GetCheck(), BST_UNCHECKED);
 }
 
 TEST_F(StrategyDeal, TheOpenInterestBecomesLegsOfItsTotalVolume) {
