@@ -932,6 +932,26 @@ TEST_F(StrategyDeal, OrderFilesKeepTheLegsAndLeaveOtherOrdersOut) {
     EXPECT_NE(text.str().find("encoding=\"big5\""), std::string::npos) << text.str().substr(0, 80);
     EXPECT_NE(text.str().find("KstOrdersFile"), std::string::npos);
 
+    // A row that holds no order is not written.
+    {
+        CStrategyDealRec* row = view_->GetLeg(0);
+        COrder* order = row->GetOrder();
+        row->SetOrder(nullptr);
+        const CString one = (g_env->home->str() + "/one.xml").c_str();
+        const BOOL saved = view_->SaveOrderFile(one);
+        row->SetOrder(order);
+        ASSERT_TRUE(saved);
+        std::ifstream file(one.GetString());
+        std::stringstream written;
+        written << file.rdbuf();
+        size_t entries = 0;
+        const std::string& xml = written.str();
+        for (size_t at = xml.find("<Order"); at != std::string::npos; at = xml.find("<Order", at + 1))
+            if (xml.compare(at, 7, "<Orders") != 0)
+                ++entries;
+        EXPECT_EQ(entries, 1u) << written.str();
+    }
+
     // Loaded twice: the legs twice, each with a key of its own.
     view_->ClearLegs();
     boxTexts_.clear();
@@ -1021,6 +1041,13 @@ TEST_F(StrategyDeal, TheViewSettingsKeepTheKeepSwitchAndTheLegsOfEachStrategy) {
     EXPECT_EQ(view_->GetLeg(0)->m_strGroupKey, group);
     EXPECT_EQ(view_->GetLeg(1)->m_strGroupKey, group);
     EXPECT_NE(view_->GetLeg(0)->m_strUniqueKey, firstKey);
+
+    // Settings that hold no switch turn it off.
+    CXTPPropExchangeXMLNode bare(TRUE, nullptr, "View-0");
+    ASSERT_TRUE(bare.LoadFromString("<View-0><UserUI/></View-0>"));
+    view_->DoPropExchange(&bare);
+    EXPECT_FALSE(view_->IsKeepLegs());
+    EXPECT_EQ(view_->GetKeepCheck().GetCheck(), BST_UNCHECKED);
 }
 
 TEST_F(StrategyDeal, TheOpenInterestBecomesLegsOfItsTotalVolume) {

@@ -414,7 +414,9 @@ void CViewStrategyDeal::DoPropExchange(CXTPPropExchange* pPX) {
     if (!section.operator->())
         return;
     DWORD keep = IsKeepLegs() ? 1 : 0;
-    PX_DWord(section.operator->(), "KeepOrder", keep);
+    // Settings without the switch leave it off.
+    if (!PX_DWord(section.operator->(), "KeepOrder", keep) && pPX->IsLoading())
+        keep = 0;
     if (pPX->IsLoading())
         SetKeepLegs(keep != 0);
     if (pPX->IsLoading()) {

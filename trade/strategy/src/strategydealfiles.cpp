@@ -161,12 +161,16 @@ int CViewStrategyDeal::ExchangeOrders(CXTPPropExchange* pPX) {
         return 0;
     if (pPX->IsStoring()) {
         section->EmptySection();
-        const int rows = GetLegCount();
+        // One entry per row that holds an order.
+        std::vector<CStrategyDealRec*> rows;
+        for (int i = 0; i < GetLegCount(); ++i)
+            if (CStrategyDealRec* row = GetLeg(i); row && row->GetOrder())
+                rows.push_back(row);
         CXTPPropExchangeEnumeratorPtr entries(section->GetEnumerator("Order"));
-        POSITION pos = entries->GetPosition(static_cast<DWORD>(rows), FALSE);
-        for (int i = 0; i < rows && pos; ++i) {
+        POSITION pos = entries->GetPosition(static_cast<DWORD>(rows.size()), FALSE);
+        for (size_t i = 0; i < rows.size() && pos; ++i) {
             CXTPPropExchangeSection entry(entries->GetNext(pos));
-            if (CStrategyDealRec* row = GetLeg(i); row && row->GetOrder() && entry.operator->()) {
+            if (CStrategyDealRec* row = rows[i]; entry.operator->()) {
                 row->GetOrder()->DoPropExchange(entry);
                 // Which legs make one strategy, beside the order's own values.
                 CString group = row->m_strGroupKey;
