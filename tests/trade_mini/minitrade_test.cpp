@@ -2499,6 +2499,15 @@ TEST_F(MiniTrade, AnActivatedListRowGoesToItsMiniDialog) {
     EXPECT_EQ(FieldText(stock, IDC_VTBAR_SYMBOL), "") << "nothing without the quote service";
     GetMgrVD()->SetConnState(2);
     EXPECT_FALSE(user->GetPane()->ActivateSymbol("NOSUCH.TW", 1));
+    // An index the grid holds is not traded: no order reaches a dialog.
+    ASSERT_TRUE(user->GetPane()->GetPool()->AddPoolStockKey("TSE.TW"));
+    ASSERT_NE(user->GetPane()->GetPoolKey("TSE.TW"), nullptr);
+    EXPECT_FALSE(user->GetPane()->ActivateSymbol("TSE.TW", 1));
+    EXPECT_EQ(FieldText(stock, IDC_VTBAR_SYMBOL), "") << "an index gives no order";
+    // A calendar spread goes as its two months.
+    ASSERT_TRUE(user->GetPane()->GetPool()->AddPoolStockKey("TXFF4/G4.TF"));
+    EXPECT_TRUE(user->GetPane()->ActivateSymbol("TXFF4/G4.TF", 1));
+    win32ui::PumpPendingMessages();
 
     // The user clicks a row of the grid other than the selected one.
     CQuotePaneWnd* pane = user->GetPane();
