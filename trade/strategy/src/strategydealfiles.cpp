@@ -8,6 +8,7 @@
 #include "trade/strategy/strategycard.h"
 #include "trade/strategy/strategylookup.h"
 #include "trade/strategy/strategyrule.h"
+#include "trade/strategy/strategytrack.h"
 #include "win32/menu.h"
 #include "kit/xtppropexchange.h"
 #include "qvcommon/qvcommon.h"
@@ -37,13 +38,6 @@ CString Text(UINT id) {
     CString s;
     s.LoadString(id);
     return s;
-}
-
-int Today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
 }
 
 } // namespace
@@ -274,9 +268,8 @@ BOOL CViewStrategyDeal::MakeQueryRequests() {
     ITSObject* object = mgr->GetTSObject(tsid.IsEmpty() ? nullptr : tsid.GetString());
     if (!object)
         return FALSE;
-    QVS_TDATE tdate{};
-    const int date = QVSGetTDate(tsid, -1, &tdate) && tdate.Date > 0 ? static_cast<int>(tdate.Date) : Today();
-    const VTP_TFX_QUERYOI_INFO info{date, 8, IsTrackedQuery() ? 0 : 1, 0};
+    // The trading day as yyyymmdd, as the tracking view asks for it.
+    const VTP_TFX_QUERYOI_INFO info{CViewStrategyTrack::QueryTradeDate(tsid), 8, IsTrackedQuery() ? 0 : 1, 0};
     ITSRequest* request = nullptr;
     if (!VTPRequest_TFXQueryOI(object, &request, &info) || !request) {
         if (request)
