@@ -770,6 +770,58 @@ TEST_F(UserCenter, TheCompanionsInstallerIsDownloadedThenHandedOver) {
     CCompanionSetupDlg::SetAddressSource(nullptr);
 }
 
+// Starting clears old installers out of the Download folder; the stop button
+// asks first, and only a yes stops the download, closes the dialog and marks
+// that nothing was downloaded.
+TEST_F(UserCenter, TheCompanionsDownloadStopsOnlyWhenTheUserSaysYes) {
+    // Large enough that the download, at its rate, still runs when stopped.
+    HeldFileServer files("/dl/TarvelUS.tgz", 4000000, true);
+    auto& [bytes, held, fetches, server] = files;
+    ASSERT_TRUE(server.Start());
+    s_companionAddress = (server.BaseUrl() + "/dl/TarvelUS.tgz").c_str();
+    CCompanionSetupDlg::SetAddressSource(&CompanionAddress);
+    CCompanionSetupDlg* setup = mgr->GetCompanionSetupDlg();
+    const fs::path folder(win32::NativePath(GetDownloadFolder().GetString()));
+    fs::create_directories(folder);
+    std::ofstream(folder / "old.exe") << "old";
+    std::ofstream(folder / "keep.txt") << "keep";
+    auto click = [&](UINT id) {
+        CWnd* button = setup->GetDlgItem(id);
+        ASSERT_NE(button, nullptr) << id;
+        CRect r;
+        button->GetClientRect(&r);
+        ASSERT_TRUE(sorvik::test::ClickAt(button->GetSafeHwnd(), r.CenterPoint(), false));
+    };
+
+    CCompanionSetupDlg::WriteProgress("NoFile");
+    ASSERT_TRUE(mgr->ShowModelessDialog(setup, kCompanionSetupTemplate));
+    EXPECT_FALSE(setup->GetDlgItem(6658)->IsWindowEnabled());
+    click(6657);
+    ASSERT_TRUE(setup->GetDownloader().IsRunning());
+    EXPECT_STREQ(CCompanionSetupDlg::ReadProgress(), "Download");
+    EXPECT_FALSE(fs::exists(folder / "old.exe")) << "old installers are deleted";
+    EXPECT_TRUE(fs::exists(folder / "keep.txt")) << "other files stay";
+    ASSERT_TRUE(setup->GetDlgItem(6658)->IsWindowEnabled());
+
+    struct Case { int reply; bool stopped; };
+    for (const Case& c : {Case{IDNO, false}, Case{IDYES, true}}) {
+        held = !c.stopped;   // the answer comes, so that stopping does not wait for it
+        asked.clear();
+        answer = c.reply;
+        click(6658);
+        ASSERT_EQ(asked.size(), 1u) << c.reply;
+        EXPECT_EQ(asked[0].text, std::string(CStrUtil::LoadResourceString(37263)));
+        EXPECT_EQ(asked[0].type & (MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2),
+                  static_cast<UINT>(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
+        EXPECT_EQ(setup->GetDownloader().IsRunning(), !c.stopped) << c.reply;
+        win32ui::PumpPendingMessages();
+        EXPECT_EQ(setup->GetSafeHwnd() == nullptr, c.stopped) << c.reply;
+        EXPECT_STREQ(CCompanionSetupDlg::ReadProgress(), c.stopped ? "NoFile" : "Download") << c.reply;
+    }
+    fs::remove(folder / "keep.txt");
+    CCompanionSetupDlg::SetAddressSource(nullptr);
+}
+
 // The companion's package is installed only when it matches the digest
 // published beside it; the set-up dialog is told when the run has ended.
 TEST_F(UserCenter, TheCompanionsPackageIsCheckedThenUnpackedAndRecorded) {
