@@ -125,9 +125,7 @@ BOOL CStrategyPane::Layout(int left, int top, int right, int bottom) {
         int scroll = 0;
         if (parent) {
             parent->ScreenToClient(&now);
-            // A scroll view's position (its bar shows it only while it is needed).
-            auto* view = dynamic_cast<CScrollView*>(parent);
-            scroll = view ? view->GetScrollPosition().y : parent->GetScrollPos(SB_VERT);
+            scroll = parent->GetScrollPos(SB_VERT);
         }
         // Compared in document coordinates; placed in client coordinates.
         CRect document = now;

@@ -8,7 +8,6 @@
 #include "trade/strategy/strategycard.h"
 #include "trade/strategy/strategylookup.h"
 #include "trade/strategy/strategyrule.h"
-#include "trade/strategy/strategytrack.h"
 #include "win32/menu.h"
 #include "kit/xtppropexchange.h"
 #include "qvcommon/qvcommon.h"
@@ -268,8 +267,7 @@ BOOL CViewStrategyDeal::MakeQueryRequests() {
     ITSObject* object = mgr->GetTSObject(tsid.IsEmpty() ? nullptr : tsid.GetString());
     if (!object)
         return FALSE;
-    // The trading day as yyyymmdd, as the tracking view asks for it.
-    const VTP_TFX_QUERYOI_INFO info{CViewStrategyTrack::QueryTradeDate(tsid), 8, IsTrackedQuery() ? 0 : 1, 0};
+    const VTP_TFX_QUERYOI_INFO info{QueryTradeDate(tsid), 8, IsTrackedQuery() ? 0 : 1, 0};
     ITSRequest* request = nullptr;
     if (!VTPRequest_TFXQueryOI(object, &request, &info) || !request) {
         if (request)

@@ -79,13 +79,6 @@ private:
     CCmdTarget* m_target;
 };
 
-int TodayDate() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
-}
-
 BOOL SwapSide(COrder& order) {
     if (order.BS == VT_BS_BUY)
         order.BS = VT_BS_SELL;
@@ -570,18 +563,6 @@ void CViewStrategyTrack::EnableDeal(LPCTSTR lpszTSID, BOOL bEnable) {
 void CViewStrategyTrack::OnQueryStateChanged(BOOL bFinished) {
     if (m_pTotal->m_hWnd)
         m_pTotal->EnableWindow(bFinished);
-}
-
-int CViewStrategyTrack::QueryTradeDate(const CString& tsid) {
-    // The date record's Date is a time value (seconds of the local midnight
-    // of the trading day), not the yyyymmdd number the request takes.
-    QVS_TDATE tdate{};
-    if (!QVSGetTDate(tsid, -1, &tdate) || tdate.Date <= 0)
-        return TodayDate();
-    const std::time_t when = static_cast<std::time_t>(tdate.Date);
-    std::tm local{};
-    localtime_r(&when, &local);
-    return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
 }
 
 BOOL CViewStrategyTrack::MakeQueryRequests() {

@@ -10,12 +10,14 @@
 #include "qvtrade/tradecolor.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "qvtradeview/datviewinterface.h"
+#include "qvs/qvsapi.h"
 #include "trade/connection/itradepage.h"
 #include "win32/afxwin.h"
 #include "win32/dlg.h"
 #include "win32/msgbox.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <cstring>
 
 IMPLEMENT_DYNCREATE(CViewStrategyTitleBase, CViewStrategyBaseFooter)
@@ -764,4 +766,14 @@ void CViewStrategyTitleBase::OnShowWindow(BOOL bShow, UINT nStatus) {
 void CViewStrategyTitleBase::OnDestroy() {
     StopQueryWait();
     CViewStrategyBaseFooter::OnDestroy();
+}
+
+int CViewStrategyTitleBase::QueryTradeDate(const CString& tsid) {
+    QVS_TDATE tdate{};
+    std::time_t when = std::time(nullptr);
+    if (QVSGetTDate(tsid, -1, &tdate) && tdate.Date > 0)
+        when = static_cast<std::time_t>(tdate.Date);
+    std::tm local{};
+    localtime_r(&when, &local);
+    return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
 }

@@ -258,9 +258,6 @@ public:
     BOOL AcceptAccount(const AccInfo* pAccount) override;
     BOOL OnAccountSelected(int nIndex, BOOL bRefresh) override;
     BOOL MakeQueryRequests() override;
-    // The trading date (yyyymmdd) the open-interest query asks for: the
-    // service's published date record (its local midnight), else today.
-    static int QueryTradeDate(const CString& tsid);
     int OnQueryResult(ITSResult* pResult) override;
     void OnQueryStateChanged(BOOL bFinished) override;
     void ClearRows();

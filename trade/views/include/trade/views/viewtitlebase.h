@@ -75,6 +75,10 @@ public:
     virtual BOOL CanRestoreLastAccount() { return TRUE; }
     virtual void OnQueryStateChanged(BOOL bFinished) {}
     virtual BOOL MakeQueryRequests() { return FALSE; }
+    // The trading date (yyyymmdd) a query of the service asks for: its
+    // published date record (a time value of the day's local midnight),
+    // else today.
+    static int QueryTradeDate(const CString& tsid);
     virtual int OnQueryResult(ITSResult* pResult) { return 0; }
     virtual void CancelQueryRequests();
     virtual int AfterQueryResult() { return 0; }
