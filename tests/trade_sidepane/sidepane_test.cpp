@@ -543,6 +543,19 @@ TEST_F(SidePane, StateTextRoundTripsThroughTheRegistry) {
     EXPECT_EQ(dialog.GetTabOrder(), (std::vector<unsigned>{2, 3}));
     EXPECT_EQ(dialog.GetCurrentPage(), 3);
     EXPECT_EQ(Tree().GetPageId(), 3);
+
+    // An empty order (every page) is saved as an empty field and comes back
+    // empty: the current page's id is not taken for the order.
+    dialog.SetTabOrder({});
+    ASSERT_TRUE(dialog.SelectPage(CTarvelPaneDlg::kPageFavorite));
+    ASSERT_TRUE(dialog.SaveState(&reg));
+    EXPECT_STREQ(reg.LoadString("Setting", "szTarvelHelpState", ""), "1::3");
+    dialog.SetTabOrder({0, 4});
+    ASSERT_TRUE(dialog.LoadState(&reg));
+    EXPECT_TRUE(dialog.GetTabOrder().empty());
+    EXPECT_EQ(dialog.GetTabCtrl().GetItemCount(), CTarvelPaneDlg::kPageCount);
+    EXPECT_EQ(dialog.GetCurrentPage(), CTarvelPaneDlg::kPageFavorite);
+    EXPECT_EQ(Tree().GetPageId(), CTarvelPaneDlg::kPageFavorite);
     reg.Delete("Setting", "szTarvelHelpMode");
     reg.Delete("Setting", "szTarvelHelpState");
 }

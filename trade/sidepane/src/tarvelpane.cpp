@@ -624,7 +624,12 @@ BOOL CTarvelPaneDlg::LoadState(CRegConfig* config) {
         return TRUE;
     }
     CStringArray fields;
-    SplitString(state, fields, ':', TRUE);
+    // The text SaveState writes has three fields, the order empty when every
+    // page is offered ("1::2"): read as written, the empty order stays empty
+    // instead of the current page's id being taken for it. Other texts drop
+    // their empty parts.
+    SplitString(state, fields, ':', FALSE);
+    if (fields.GetSize() != 3) SplitString(state, fields, ':', TRUE);
     if (fields.GetSize() >= 1) m_tabsVisible = fields[0].CompareNoCase("1") == 0 ? TRUE : FALSE;
     if (fields.GetSize() >= 2) {
         CUIntArray ids;
