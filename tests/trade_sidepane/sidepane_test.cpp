@@ -560,6 +560,33 @@ TEST_F(SidePane, StateTextRoundTripsThroughTheRegistry) {
     reg.Delete("Setting", "szTarvelHelpState");
 }
 
+// A loaded order rebuilds the tab row, and each tip moves with its page: the
+// help tip over the help tab, no tip left for a page the order drops.
+TEST_F(SidePane, TabTipsFollowTheLoadedOrder) {
+    CRegConfig reg;
+    ASSERT_TRUE(reg.Init("Software\\Velmora\\SidePaneTest\\Frame1"));
+    dialog.ShowWindow(SW_SHOWNA);
+    dialog.ShowTabs(TRUE);
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(dialog.GetToolTip().GetToolCount(), CTarvelPaneDlg::kPageCount);
+    reg.Save("Setting", "szTarvelHelpMode", 1);
+    reg.Save("Setting", "szTarvelHelpState", "1:0,4:4");
+    ASSERT_TRUE(dialog.LoadState(&reg));
+    ASSERT_EQ(dialog.GetTabCtrl().GetItemCount(), 2);
+    EXPECT_EQ(dialog.GetToolTip().GetToolCount(), 2);
+    TOOLINFO list{};
+    list.cbSize = sizeof list;
+    EXPECT_FALSE(dialog.GetToolTip().GetToolInfo(list, &dialog.GetTabCtrl(), CListTreePage::kTabText));
+    TOOLINFO help{};
+    help.cbSize = sizeof help;
+    ASSERT_TRUE(dialog.GetToolTip().GetToolInfo(help, &dialog.GetTabCtrl(), CHelpMenuPage::kTabTip));
+    CRect second;
+    ASSERT_TRUE(dialog.GetTabCtrl().GetItemRect(1, &second));
+    EXPECT_EQ(CRect(help.rect), second);
+    reg.Delete("Setting", "szTarvelHelpMode");
+    reg.Delete("Setting", "szTarvelHelpState");
+}
+
 TEST_F(SidePane, ArrowButtonPointsByTheCollapsedState) {
     EXPECT_EQ(dialog.GetArrowButton().GetDirection(), CPaneArrowButton::kLeft);
     dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CTarvelPaneDlg::kArrowId, BN_CLICKED), 0);

@@ -640,6 +640,9 @@ BOOL CTarvelPaneDlg::LoadState(CRegConfig* config) {
     }
     if (fields.GetSize() >= 3) m_currentPage = std::atoi(fields[2]);
     BuildTabRow();
+    // The tips follow the new row at once: the pane may be shown at the size
+    // it has, with no layout to move them.
+    RefreshTabTips();
     return TRUE;
 }
 
