@@ -583,6 +583,9 @@ TEST_F(SidePane, TabTipsFollowTheLoadedOrder) {
     CRect second;
     ASSERT_TRUE(dialog.GetTabCtrl().GetItemRect(1, &second));
     EXPECT_EQ(CRect(help.rect), second);
+    CString tip;
+    dialog.GetToolTip().GetText(tip, &dialog.GetTabCtrl(), CHelpMenuPage::kTabTip);
+    EXPECT_EQ(std::string(tip.GetString()), Text(CHelpMenuPage::kTabTip));
     reg.Delete("Setting", "szTarvelHelpMode");
     reg.Delete("Setting", "szTarvelHelpState");
 }
