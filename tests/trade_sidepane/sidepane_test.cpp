@@ -346,6 +346,41 @@ TEST_F(SidePane, HelpFolderClosedByTheLeftArrowKeepsItsEntries) {
     EXPECT_EQ(Tree().GetChildItem(category), nullptr);
 }
 
+// The up and down arrows walk the rows as they are shown: down into an open
+// folder and on to the next folder after its last entry; up from a folder
+// into the last entry of the open folder above it, up from a first entry to
+// its folder; at either end the selection stays.
+TEST_F(SidePane, UpAndDownArrowsWalkTheShownRows) {
+    dialog.ShowWindow(SW_SHOWNA);
+    ASSERT_TRUE(dialog.SelectPage(CTarvelPaneDlg::kPageHelp));
+    ASSERT_TRUE(dialog.SetHelpData(0, "<Menu><PopupMenu Text=\"F1\"><MenuItem Text=\"A\" Url=\"http://h/a\" Code=\"1\"/>"
+                                      "<MenuItem Text=\"B\" Url=\"http://h/b\" Code=\"2\"/></PopupMenu>"
+                                      "<PopupMenu Text=\"F2\"><MenuItem Text=\"C\" Url=\"http://h/c\" Code=\"3\"/>"
+                                      "</PopupMenu></Menu>"));
+    HTREEITEM first = Tree().GetRootItem();
+    ASSERT_NE(first, nullptr);
+    Tree().SelectItem(first);
+    win32ui::PumpPendingMessages();
+    auto press = [&](UINT key) {
+        win32ui::SimulateKey(Tree().m_hWnd, key, true);
+        win32ui::SimulateKey(Tree().m_hWnd, key, false);
+        win32ui::PumpPendingMessages();
+        HTREEITEM at = Tree().GetSelectedItem();
+        return at ? std::string(Tree().GetItemText(at).GetString()) : std::string();
+    };
+    EXPECT_EQ(press(VK_UP), "F1") << "a first top-level row stays";
+    press(VK_RIGHT);
+    ASSERT_EQ(tarvelpane::ItemImage(&Tree(), first), 0);
+    const std::vector<std::pair<UINT, std::string>> walk = {
+        {VK_DOWN, "A"}, {VK_DOWN, "B"}, {VK_DOWN, "F2"}, {VK_DOWN, "F2"},
+        {VK_UP, "B"},   {VK_UP, "A"},   {VK_UP, "F1"},
+    };
+    for (const auto& [key, expected] : walk) {
+        EXPECT_EQ(press(key), expected) << (key == VK_UP ? "up" : "down") << " to " << expected;
+        EXPECT_EQ(::GetFocus(), Tree().m_hWnd);
+    }
+}
+
 TEST_F(SidePane, HelpCodeWhileAnotherPageIsCurrentIsDropped) {
     ASSERT_FALSE(dialog.SetTabOrder({0, 4}));
     dialog.SelectPage(CTarvelPaneDlg::kPageHelp);
