@@ -718,6 +718,34 @@ TEST_F(SidePaneManager, WebDocumentsShowThePaneOnlyWithTheHelpMarker) {
     EXPECT_TRUE(pane->IsClosed() || pane->IsHidden());
 }
 
+// The pane's dialog hands the focus on to its tree only when the tree has a
+// selected row and the manager lets the pane take the focus.
+TEST_F(SidePaneManager, FocusGoesToTheTreeOnlyWithASelectionAndWhenAllowed) {
+    manager.OnDocumentChanged("page://a.qvp");
+    manager.SetShown(TRUE);
+    manager.OnDocumentChanged("page://b.qvp");
+    ASSERT_TRUE(manager.IsSidePaneShown());
+    CTarvelPaneDlg& pane_dialog = pane->GetDialog();
+    ASSERT_TRUE(pane_dialog.SelectPage(CTarvelPaneDlg::kPageIndicator));
+    CTarvelPaneTreeCtrl& tree = pane_dialog.GetTree();
+    auto focusDialog = [&] {
+        owner.SetFocus();
+        win32ui::PumpPendingMessages();
+        pane_dialog.SetFocus();
+        win32ui::PumpPendingMessages();
+        return ::GetFocus();
+    };
+    manager.SetFocusAllowed(TRUE);
+    ASSERT_EQ(tree.GetSelectedItem(), nullptr);
+    EXPECT_EQ(focusDialog(), pane_dialog.m_hWnd) << "no selected row";
+    tree.SelectItem(tree.GetRootItem());
+    win32ui::PumpPendingMessages();
+    manager.SetFocusAllowed(FALSE);
+    EXPECT_EQ(focusDialog(), pane_dialog.m_hWnd) << "the manager keeps the focus away";
+    manager.SetFocusAllowed(TRUE);
+    EXPECT_EQ(focusDialog(), tree.m_hWnd);
+}
+
 TEST_F(SidePaneManager, PageDocumentsShareTheUsersChoice) {
     manager.OnDocumentChanged("page://a.qvp");
     EXPECT_EQ(manager.GetDocumentKind(), CTarvelDockingPaneManager::kKindPage);
