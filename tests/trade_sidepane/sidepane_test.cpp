@@ -625,6 +625,38 @@ TEST_F(SidePane, TabTipsFollowTheLoadedOrder) {
     reg.Delete("Setting", "szTarvelHelpState");
 }
 
+// A new tab order on a shown row at its present width: the row keeps to
+// that width (the names go when the tabs would run past its edge, and come
+// back when they fit), with no resize to prompt it.
+TEST_F(SidePane, NewTabOrderKeepsTheRowToItsWidth) {
+    dialog.ShowWindow(SW_SHOWNA);
+    win32ui::PumpPendingMessages();
+    CTabCtrl& tab = dialog.GetTabCtrl();
+    auto lastRight = [&] {
+        CRect last;
+        EXPECT_TRUE(tab.GetItemRect(tab.GetItemCount() - 1, &last));
+        return last.right;
+    };
+    auto firstText = [&] {
+        char text[64] = {};
+        TCITEM item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = sizeof text - 1;
+        tab.GetItem(0, &item);
+        return std::string(text);
+    };
+    CRect row;
+    tab.GetClientRect(&row);
+    ASSERT_FALSE(dialog.SetTabOrder({0, 4}));
+    EXPECT_EQ(firstText(), Text(CSymbolTreePage::kTabText)) << "two tabs keep their names";
+    EXPECT_LE(lastRight(), row.right);
+    ASSERT_FALSE(dialog.SetTabOrder({0, 1, 2, 3}));
+    ASSERT_EQ(tab.GetItemCount(), 4);
+    EXPECT_LE(lastRight(), row.right) << "four named tabs would run past the edge";
+    EXPECT_EQ(firstText(), "");
+}
+
 TEST_F(SidePane, ArrowButtonPointsByTheCollapsedState) {
     EXPECT_EQ(dialog.GetArrowButton().GetDirection(), CPaneArrowButton::kLeft);
     dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CTarvelPaneDlg::kArrowId, BN_CLICKED), 0);

@@ -455,6 +455,11 @@ void CTarvelPaneDlg::BuildTabRow() {
         if (CTarvelPanePage* page = GetPage(id)) page->InsertTab(&m_tab, id);
     }
     m_tab.SendMessage(TCM_SETPADDING, 0, MAKELPARAM(2, 4));
+    // A shown row keeps to its width at once (new tabs come with their
+    // names): the pane may stay at its size, with no layout to fit them.
+    CRect row;
+    m_tab.GetClientRect(&row);
+    if (m_tabsVisible && !row.IsRectEmpty()) FitTabTexts();
     int position = PositionOfPage(m_currentPage);
     if (position < 0) position = 0;
     m_tab.SetCurSel(position);
