@@ -657,6 +657,25 @@ TEST_F(SidePane, NewTabOrderKeepsTheRowToItsWidth) {
     EXPECT_EQ(firstText(), "");
 }
 
+// Resting the mouse on a tab shows that tab's tip (the row may show icons
+// alone, the names then being in the tips).
+TEST_F(SidePane, MouseOnATabShowsItsTip) {
+    owner.ShowWindow(SW_SHOWNA);
+    dialog.ShowWindow(SW_SHOWNA);
+    win32ui::PumpPendingMessages();
+    CTabCtrl& tab = dialog.GetTabCtrl();
+    CToolTipCtrl& tip = dialog.GetToolTip();
+    CRect second;
+    ASSERT_TRUE(tab.GetItemRect(1, &second));
+    win32ui::SimulateMouse(tab.m_hWnd, WM_MOUSEMOVE, second.CenterPoint().x, second.CenterPoint().y);
+    win32ui::SimulateMouse(tab.m_hWnd, WM_MOUSEMOVE, second.CenterPoint().x + 1, second.CenterPoint().y);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return tip.IsWindowVisible() != FALSE; }, 3000));
+    TOOLINFO shown{};
+    shown.cbSize = sizeof shown;
+    ASSERT_TRUE(tip.SendMessage(TTM_GETCURRENTTOOL, 0, reinterpret_cast<LPARAM>(&shown)));
+    EXPECT_EQ(shown.uId, static_cast<UINT_PTR>(CListTreePage::kTabText));
+}
+
 TEST_F(SidePane, ArrowButtonPointsByTheCollapsedState) {
     EXPECT_EQ(dialog.GetArrowButton().GetDirection(), CPaneArrowButton::kLeft);
     dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CTarvelPaneDlg::kArrowId, BN_CLICKED), 0);
