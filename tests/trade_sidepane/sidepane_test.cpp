@@ -899,6 +899,25 @@ TEST_F(SidePaneManager, AutoHiddenPaneSlidesOutAndTheFloatingCommandFloatsIt) {
     EXPECT_TRUE(manager.IsSidePaneShown());
 }
 
+// From an auto-hidden pane (a web page without the help marker), docking
+// and floating bring it up where asked.
+TEST_F(SidePaneManager, AutoHiddenPaneDocksOrFloatsWhenAsked) {
+    for (const bool floating : {false, true}) {
+        manager.DockSidePane();
+        manager.OnDocumentChanged("http://host/page.aspx?a=1");
+        ASSERT_TRUE(pane->IsHidden()) << floating;
+        if (floating)
+            manager.FloatSidePane(CRect(100, 100, 300, 500));
+        else
+            manager.DockSidePane();
+        win32ui::PumpPendingMessages();
+        EXPECT_EQ(pane->IsFloating(), floating);
+        EXPECT_EQ(pane->IsDocked(), !floating);
+        EXPECT_TRUE(manager.IsSidePaneShown()) << floating;
+        manager.HideSidePane();
+    }
+}
+
 TEST_F(SidePaneManager, FloatingPaneIsNotResized) {
     manager.FloatSidePane(CRect(100, 100, 300, 500));
     ASSERT_TRUE(pane->IsFloating());
