@@ -86,6 +86,25 @@ TEST_F(SidePaneFrame, CommandsShowAndHideThePaneWithACheckMark) {
     EXPECT_FALSE(frame->IsHelpPaneShown());
 }
 
+// A web page without the help marker auto-hides the pane, and its script
+// takes the menu away (the pane closes from there); the floating command
+// then brings the pane up floating, as it floated before.
+TEST_F(SidePaneFrame, FloatingCommandAfterAWebPageClosedTheAutoHiddenPane) {
+    ::SendMessage(hFrame, WM_COMMAND, 6255, 0);
+    ASSERT_TRUE(pane->IsFloating());
+    ::SendMessage(hFrame, WM_COMMAND, 6255, 0);
+    ::SendMessage(hFrame, WM_COMMAND, 6256, 0);
+    ASSERT_TRUE(pane->IsDocked());
+    frame->UpdateSidePaneForUrl("http://127.0.0.1/news.aspx?id=5");
+    ASSERT_TRUE(pane->IsHidden());
+    frame->ShowSidePaneForPage(FALSE);
+    ASSERT_TRUE(pane->IsClosed());
+    ::SendMessage(hFrame, WM_COMMAND, 6255, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(pane->IsFloating());
+    EXPECT_EQ(AskState(frame, 6255).checked, 1);
+}
+
 TEST_F(SidePaneFrame, HideButtonCollapsesThePaneThatMayNotClose) {
     ::SendMessage(hFrame, WM_COMMAND, 6256, 0);
     frame->RecalcLayout();

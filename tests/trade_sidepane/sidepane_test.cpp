@@ -970,6 +970,111 @@ TEST_F(SidePaneManager, RestoreWidthKeepsAWiderPaneAndAHiddenPaneIsNotResized) {
     EXPECT_EQ(pane->m_collapsedWidth, 10) << "unchanged from its start";
 }
 
+// The hide button's tip reads "hide" while the pane is shown and "show"
+// while it is auto-hidden; a button the kit has no text for gets no tip.
+// An auto-hidden pane leaves no tab strip: the frame keeps its whole width.
+TEST_F(SidePaneManager, HideButtonTipFollowsThePaneAndAnAutoHiddenPaneTakesNoRoom) {
+    manager.DockSidePane();
+    win32ui::PumpPendingMessages();
+    manager.RecalcFrameLayout();
+    auto* container = dynamic_cast<CTarvelPaneTabbedContainer*>(pane->GetTabbedContainer());
+    ASSERT_NE(container, nullptr);
+    container->Relayout();
+    CXTPDockingPaneCaptionButton* hide = container->FindCaptionButton(XTP_IDS_DOCKINGPANE_AUTOHIDE);
+    ASSERT_NE(hide, nullptr);
+    ASSERT_FALSE(hide->GetRect().IsRectEmpty());
+    const auto tipAt = [&](CPoint at, INT_PTR& hit) {
+        TOOLINFO ti{};
+        ti.cbSize = sizeof ti;
+        hit = container->OnToolHitTest(at, &ti);
+        std::string text = ti.lpszText && ti.lpszText != LPSTR_TEXTCALLBACK ? ti.lpszText : "";
+        if (ti.lpszText && ti.lpszText != LPSTR_TEXTCALLBACK) std::free(ti.lpszText);
+        return text;
+    };
+    INT_PTR hit = 0;
+    EXPECT_EQ(tipAt(hide->GetRect().CenterPoint(), hit), Text(62917));
+    EXPECT_EQ(hit, static_cast<INT_PTR>(XTP_IDS_DOCKINGPANE_AUTOHIDE));
+    EXPECT_FALSE(Text(62917).empty());
+    // A closable pane shows its close button, which has no text here.
+    pane->m_closable = TRUE;
+    container->Relayout();
+    CXTPDockingPaneCaptionButton* close = container->FindCaptionButton(XTP_IDS_DOCKINGPANE_CLOSE);
+    ASSERT_NE(close, nullptr);
+    ASSERT_FALSE(close->GetRect().IsRectEmpty());
+    EXPECT_EQ(tipAt(close->GetRect().CenterPoint(), hit), "");
+    EXPECT_EQ(hit, -1);
+    pane->m_closable = FALSE;
+    container->Relayout();
+
+    CRect client;
+    owner.GetClientRect(&client);
+    manager.OnDocumentChanged("http://host/page.aspx?a=1");   // no help marker: auto-hidden
+    ASSERT_TRUE(pane->IsHidden());
+    manager.RecalcFrameLayout();
+    win32ui::PumpPendingMessages();
+    CXTPDockingPaneAutoHidePanel* panel = manager.GetAutoHidePanel(xtpPaneDockLeft, FALSE);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NE(dynamic_cast<CTarvelPaneAutoHidePanel*>(panel), nullptr);
+    ASSERT_TRUE(panel->GetSafeHwnd());
+    CRect rc;
+    panel->GetWindowRect(&rc);
+    EXPECT_EQ(rc.Width(), 0);
+    EXPECT_FALSE(panel->IsWindowVisible());
+    AFX_SIZEPARENTPARAMS layout{};
+    layout.rect = client;
+    manager.SendMessage(WM_SIZEPARENT, 0, reinterpret_cast<LPARAM>(&layout));
+    panel->SendMessage(WM_SIZEPARENT, 0, reinterpret_cast<LPARAM>(&layout));
+    EXPECT_EQ(CRect(layout.rect), client) << "no strip and no tab row for the auto-hidden pane";
+}
+
+// An auto-hidden pane that the kit slides out (its ShowPane) survives the
+// layout the slide itself asks for; the layout after it, with the window
+// shown, closes it again. The floating command then brings a pane closed
+// from there up floating.
+TEST_F(SidePaneManager, AutoHiddenPaneSlidesOutAndTheFloatingCommandFloatsIt) {
+    manager.FloatSidePane(CRect(100, 100, 300, 500));
+    ASSERT_TRUE(pane->IsFloating());
+    manager.HideSidePane();
+    manager.DockSidePane();
+    ASSERT_TRUE(pane->IsDocked());
+    manager.OnDocumentChanged("http://host/page.aspx?a=1");   // no help marker: auto-hidden
+    ASSERT_TRUE(pane->IsHidden());
+    manager.ShowPane(pane, FALSE);
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(pane->IsHidden());
+    EXPECT_EQ(manager.GetExpandedPane(), nullptr) << "no slid-out window stays";
+    CXTPDockingPaneAutoHidePanel* panel = manager.GetAutoHidePanel(xtpPaneDockLeft, FALSE);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(dynamic_cast<CTarvelPaneAutoHidePanel*>(panel)->HasActiveWindow());
+
+    // The page takes its menu away (closed from auto-hide); the user floats it.
+    manager.HideSidePane();
+    ASSERT_TRUE(pane->IsClosed());
+    manager.FloatSidePane(CRect(100, 100, 300, 500));
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(pane->IsFloating());
+    EXPECT_TRUE(manager.IsSidePaneShown());
+}
+
+// From an auto-hidden pane (a web page without the help marker), docking
+// and floating bring it up where asked.
+TEST_F(SidePaneManager, AutoHiddenPaneDocksOrFloatsWhenAsked) {
+    for (const bool floating : {false, true}) {
+        manager.DockSidePane();
+        manager.OnDocumentChanged("http://host/page.aspx?a=1");
+        ASSERT_TRUE(pane->IsHidden()) << floating;
+        if (floating)
+            manager.FloatSidePane(CRect(100, 100, 300, 500));
+        else
+            manager.DockSidePane();
+        win32ui::PumpPendingMessages();
+        EXPECT_EQ(pane->IsFloating(), floating);
+        EXPECT_EQ(pane->IsDocked(), !floating);
+        EXPECT_TRUE(manager.IsSidePaneShown()) << floating;
+        manager.HideSidePane();
+    }
+}
+
 TEST_F(SidePaneManager, FloatingPaneIsNotResized) {
     manager.FloatSidePane(CRect(100, 100, 300, 500));
     ASSERT_TRUE(pane->IsFloating());

@@ -183,9 +183,16 @@ BOOL CTarvelPaneAutoHidePanel::HasActiveWindow() const { return GetExpandedPane(
 LRESULT CTarvelPaneAutoHidePanel::OnSizeParentZero(WPARAM, LPARAM lParam) {
     auto* lp = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
     if (!lp) return 0;
-    // The slid-out window of an auto-hidden pane closes with every layout.
-    if (HasActiveWindow())
-        if (CXTPDockingPaneManager* manager = GetDockingPaneManager()) manager->CollapseExpanded();
+    // The slid-out window of an auto-hidden pane closes with every layout,
+    // once it shows: the layout that sliding it out asks for runs before its
+    // window is shown, and closing it then would pull the window away from
+    // under the slide.
+    if (CXTPDockingPane* expanded = GetExpandedPane()) {
+        CXTPDockingPaneTabbedContainer* container = expanded->GetTabbedContainer();
+        CWnd* slid = container && container->GetSafeHwnd() ? container->GetParent() : nullptr;
+        if (slid && slid->IsWindowVisible())
+            if (CXTPDockingPaneManager* manager = GetDockingPaneManager()) manager->CollapseExpanded();
+    }
     // Auto-hidden panes leave no tab strip and take no room from the frame.
     CRect r(lp->rect);
     CRect rc;
