@@ -257,6 +257,31 @@ TEST_F(FrameMgrFrames, StrategyStoreIsReadAfterLoginAndSavedAtClose) {
     EXPECT_EQ(read->GetUnit(0)->m_volume, -1);
 }
 
+// A later login reads the file again; the strategies entered since the last
+// read are kept, in the store and in the file.
+TEST_F(FrameMgrFrames, StrategyStoreKeepsWhatWasEnteredWhenALaterLoginReadsItAgain) {
+    const std::filesystem::path data = home_.path() / "Data";
+    std::filesystem::create_directories(data);
+    const CString folder(data.string().c_str());
+    CStrategyHistory* store = mgr_->GetStrategyHistory();
+    ASSERT_NE(store, nullptr);
+    mgr_->ReloadUserStores(folder);
+    ASSERT_EQ(store->GetCount(), 0);
+    auto record = std::make_unique<CStrategyRecord>(20270104, 1500, 800);
+    record->AddUnit("TXO20000A7", 2, 61.5);
+    const CString key = store->Add(std::move(record));
+    ASSERT_FALSE(key.IsEmpty());
+
+    mgr_->ReloadUserStores(folder);
+    const CStrategyRecord* read = store->FindByKey(key);
+    ASSERT_NE(read, nullptr) << "dropped by the second read";
+    ASSERT_EQ(read->GetUnitCount(), 1);
+    EXPECT_EQ(read->GetUnit(0)->m_volume, 2);
+    CStrategyHistory file;
+    ASSERT_TRUE(file.Load(folder));
+    EXPECT_NE(file.FindByKey(key), nullptr);
+}
+
 // The strategy tracking views join the frame manager's list when made and
 // leave it when they go; a change of the history reloads every listed one.
 class CountingTrackView : public CViewStrategyTrack {

@@ -2,6 +2,7 @@
 // damaged files or records that lose nothing more than themselves.
 #include "test_home.h"
 #include "trade/strategy/strategyhistory.h"
+#include "win32/encoding.h"
 #include "win32/files.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,27 @@ TEST_F(StrategyHistory, EmptyStoreAndEscapedValues) {
     ASSERT_TRUE(again.Load(Folder()));
     ASSERT_EQ(again.GetCount(), 1);
     EXPECT_STREQ(again.GetAt(0)->GetUnit(0)->m_productId.GetString(), "A&B'<");
+}
+
+// The simplified edition writes its own encoding line and reads the file back.
+TEST_F(StrategyHistory, TheSimplifiedEditionWritesGb2312) {
+    const UINT saved = win32::GetACP();
+    win32::SetACP(CP_GB2312);
+    CStrategyHistory store;
+    EXPECT_FALSE(store.Load(Folder()));
+    ASSERT_TRUE(store.Save());
+    const std::string empty = Read(File());
+    auto record = std::make_unique<CStrategyRecord>(20270104, 0, 0);
+    record->AddUnit("TXO20000A7", -1, 0);
+    const CString key = store.Add(std::move(record));
+    ASSERT_TRUE(store.Save());
+    CStrategyHistory again;
+    const BOOL read = again.Load(Folder());
+    win32::SetACP(saved);
+    EXPECT_EQ(empty, "<?xml version='1.0' encoding='gb2312' ?>\n<V3Strategys>\n</V3Strategys>");
+    ASSERT_TRUE(read);
+    ASSERT_NE(again.FindByKey(key), nullptr);
+    EXPECT_EQ(again.FindByKey(key)->GetUnit(0)->m_volume, -1);
 }
 
 TEST_F(StrategyHistory, DamagedRecordsDropOnlyThemselves) {

@@ -242,6 +242,10 @@ void CFrameMgr::OnUpdateShowLogViewer(CCmdUI* pCmdUI) { pCmdUI->Enable(IsPrimary
 
 void CFrameMgr::ReloadUserStores(const CString& folder) {
     if (m_pStrategyHistory && !folder.IsEmpty()) {
+        // A later login reads the file anew: what was entered since the last
+        // read goes to that file first, so that the read does not drop it.
+        if (!m_pStrategyHistory->GetPath().IsEmpty())
+            m_pStrategyHistory->Save();
         m_pStrategyHistory->Load(folder);
         NotifyStrategyTrackViews();
     }
