@@ -6,6 +6,9 @@
 #include "resources/ui.h"
 #include "trade/strategy/strategyplchart.h"
 
+#include "qvlog/qvlog.h"
+#include "qvlog/qvlogfile.h"
+#include "qvlog/qvlogmgr.h"
 #include "qvtrade/stockmgr.h"
 #include "quote/vdapi.h"
 #include "test_home.h"
@@ -388,6 +391,10 @@ TEST_F(StrategyAnalysis, NoLegsDrawsAnEmptyChart) {
     dlg.Recalculate(TRUE, TRUE);
     EXPECT_EQ(dlg.GetModel().m_total.GetCount(), 0);
     for (int r : {0, 1, 2, 3, 4, 6}) EXPECT_EQ(stat.GetCell(r, 3), "0") << r;
+    // The underlying's current price is shown without legs too.
+    const CString priceWithoutLegs = stat.GetCell(1, 1);
+    EXPECT_FALSE(priceWithoutLegs.IsEmpty());
+    EXPECT_EQ(std::strtod(priceWithoutLegs.str().c_str(), nullptr), S) << priceWithoutLegs.str();
     CClientDC dc(dlg.GetChart());
     dlg.GetChart()->Draw(&dc, CRect(0, 0, 600, 300));
     EXPECT_TRUE(dlg.GetChart()->GetPlotRect().IsRectEmpty());
@@ -400,6 +407,7 @@ TEST_F(StrategyAnalysis, NoLegsDrawsAnEmptyChart) {
     EXPECT_EQ(dlg.GetModel().GetLegCount(), 0);
     EXPECT_TRUE(dlg.GetSeriesTexts().empty());
     EXPECT_EQ(stat.GetCell(0, 3), "0");
+    EXPECT_EQ(stat.GetCell(1, 1), priceWithoutLegs);
     // An order on no listed contract gives no leg.
     COrder stock;
     stock.StockID = "2330.TW";
@@ -471,6 +479,77 @@ TEST_F(StrategyAnalysis, SeriesColourAndRecalculateMessage) {
     dlg.GetModel().Reset();
     EXPECT_EQ(dlg.SendMessage(kMsgStrategyAnalysis, 0x10000, 0), 1);
     EXPECT_GT(dlg.GetModel().m_total.GetCount(), 0);
+}
+
+// Legs of two months weigh alike in the delta ratio: each leg's record
+// carries its chain's value, and the ratio of the bought and sold deltas at
+// the underlying's price is shown. Every calculation logs its volatility.
+TEST_F(StrategyAnalysis, LegsOfTwoMonthsWeighAlikeInTheDeltaRatio) {
+    CStrategyStatDlg stat(&parent);
+    ASSERT_TRUE(stat.Create(&parent, CRect(620, 0, 900, 300)));
+    CStrategyAnalysisDlg dlg(&parent);
+    ASSERT_TRUE(dlg.Create(&parent, CRect(0, 0, 620, 300)));
+    dlg.SetStatDlg(&stat);
+    CStrikeMonth* chain = CStockMgr2::arrOption.LookupFromTargetID("TXO");
+    ASSERT_NE(chain, nullptr);
+    COptSymbolList* far = chain->GetMonthList(1);
+    ASSERT_NE(far, nullptr);
+    COrder* nearLeg = Leg(true, K, 'B', 100, 1);
+    ASSERT_NE(nearLeg, nullptr);
+    // The far month's call closest to the near strike.
+    CSymbolInfoFutOpt* farInfo = nullptr;
+    for (COptSymbolList::Node* n = far->GetHead(); n; n = n->next)
+        if (n->info->call && (!farInfo || std::fabs(CStockMgr2::Str2Dbl(n->info->strike) - K) <
+                                              std::fabs(CStockMgr2::Str2Dbl(farInfo->strike) - K)))
+            farInfo = n->info;
+    ASSERT_NE(farInfo, nullptr);
+    COrder farLeg;
+    farLeg.DealType = VT_DEAL_OPTION;
+    farLeg.StockID = farInfo->id;
+    farLeg.BS = VT_BS_SELL;
+    farLeg.PT = VT_PT_LIMIT;
+    farLeg.Price = VTPrice::FromDouble(150);
+    farLeg.Vol = 2;
+
+    ASSERT_TRUE(QVLogInit((home.str() + "/Log").c_str(), 0, 0xFFFFFFFFu, FALSE, FALSE, 0));
+    CQVLog* previous = CQvLogMgr::GetLog();
+    CQVLog log;
+    ASSERT_TRUE(log.storage((home.path() / "Log").c_str(), "Analysis", "SA", FALSE, FALSE));
+    CQvLogMgr::Init(&log);
+    ASSERT_EQ(dlg.AddLeg(nearLeg), 1);
+    ASSERT_EQ(dlg.AddLeg(&farLeg), 1);
+    CQvLogMgr::Init(previous);
+    if (dlg.GetDaysMax() < 2) GTEST_SKIP() << "the near month expires today";
+    dlg.SetDays(1);   // a day from now, both legs have a delta
+
+    CStrategyLegModel& m = dlg.GetModel();
+    ASSERT_EQ(m.GetLegCount(), 2);
+    EXPECT_NE(m.GetItems()[0].month, 1);
+    EXPECT_EQ(m.GetItems()[0].month, chain->value);
+    EXPECT_EQ(m.GetItems()[1].month, chain->value);
+    // The point closest to the underlying's price, the first of equal distances.
+    const int target = static_cast<int>(S + 0.5);
+    int at = -1;
+    for (int i = 0; i < m.m_total.GetCount(); ++i)
+        if (at < 0 || std::abs(m.m_total.GetAt(i)->price - target) < std::abs(m.m_total.GetAt(at)->price - target))
+            at = i;
+    ASSERT_GE(at, 0);
+    double plus = 0, minus = 0;
+    for (int l = 0; l < 2; ++l) {
+        const double a = m.GetItems()[static_cast<size_t>(l)].volume * m.GetLeg(l).series->GetAt(at)->greek[0];
+        (a > 0 ? plus : minus) += std::fabs(a);
+    }
+    ASSERT_GT(plus, 0);
+    ASSERT_GT(minus, 0);
+    char want[32];
+    std::snprintf(want, sizeof want, "%.2f", plus / minus);
+    EXPECT_EQ(stat.GetCell(6, 3), want);
+
+    std::string logged;
+    ASSERT_TRUE(qvlog::ReadAllText(log.GetFilePath(), logged)) << log.GetFilePath();
+    QVLogFini();
+    EXPECT_NE(logged.find("\tinfo\tQV Vola2="), std::string::npos) << logged;
+    dlg.SetStatDlg(nullptr);
 }
 
 // The panes' own controls, used as the customer uses them.

@@ -3,6 +3,7 @@
 #include "resources/strings.h"
 
 #include "qvcommon/qvcommon.h"
+#include "qvlog/qvlogmgr.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 #include "qvtrade/stockmgr.h"
@@ -298,7 +299,8 @@ BOOL StrategyItemFromOrder(const COrder& order, Item* item) {
     if (days == QV_MISSING && info->year > 0 && info->month > 0)
         days = static_cast<int>(DayNumber(ThirdWednesday(info->year, info->month)) - DayNumber(Today()));
     item->remainDays = days == QV_MISSING ? 0 : std::max(0, days);
-    item->month = info->month > 0 ? info->month : 1;
+    // The chain's own value, the same for every contract of the chain.
+    item->month = chain->value != 0 ? chain->value : 1;
     if (!futures && StockMgr()) item->dps = StockMgr()->GetOptionDPS(chain->product, info->year, info->month);
     return TRUE;
 }
@@ -1007,14 +1009,18 @@ void CStrategyAnalysisDlg::Recalculate(BOOL redraw, BOOL rebuildList) {
     }
     m_strLastMessage.Empty();
     m_model.Reset();
-    double S = 0;
+    // The reference quote gives the underlying's price (shown in the
+    // statistics with or without legs) and volatility; where the quote layer
+    // does not list it, the option chain's underlying gives the price and the
+    // legs' contracts the volatility.
+    const char* ref = m_model.m_strReference;
     CString priceText;
+    double S = PriceNow(ref, &priceText);
+    if (S <= 0) {
+        CStrikeMonth* chain = CStockMgr2::arrOption.LookupFromTargetID(ref);
+        if (chain) S = PriceNow(chain->underlying, &priceText);
+    }
     if (m_model.GetLegCount() > 0) {
-        // The reference quote gives the underlying's price and volatility;
-        // where the quote layer does not list it, the option chain's
-        // underlying gives the price and the legs' contracts the volatility.
-        const char* ref = m_model.m_strReference;
-        S = PriceNow(ref, &priceText);
         double vol = 0, rate = 0;
         auto readVol = [&](CStockKey* key) {
             if (!key) return;
@@ -1027,13 +1033,15 @@ void CStrategyAnalysisDlg::Recalculate(BOOL redraw, BOOL rebuildList) {
             }
         };
         WithPooledKey(ref, readVol);
-        if (S <= 0) {
-            CStrikeMonth* chain = CStockMgr2::arrOption.LookupFromTargetID(ref);
-            if (chain) S = PriceNow(chain->underlying, &priceText);
-        }
         for (int i = 0; i < m_model.GetLegCount() && (vol <= 0 || rate <= 0); ++i) {
             const COrder* o = m_model.GetLeg(i).order;
             if (o) WithPooledKey(o->StockID.IsEmpty() ? o->ID : o->StockID, readVol);
+        }
+        {
+            // The volatility of each calculation, in the process log.
+            static CQVLog own("CStrategyAnalysisDlg");
+            CQVLog* log = CQvLogMgr::GetLog();
+            (log ? *log : own).Write(QVLOG_INFO, "QV Vola2=%f", vol);
         }
         int days = m_model.m_nDays;
         if (days == 0) days = m_model.SmallestRemainDays();
