@@ -237,18 +237,20 @@ void FormatLimitStatus(CXTPReportRecordItemText* pItem, double T, double L, doub
 
 BOOL IsTrackableSymbol(const CString& symbol) { return CViewStrategyDeal::IsStrategySymbol(symbol); }
 
-BOOL SubscribeLegSymbol(CViewStrategyTrack* pView, const CString& symbol) {
+int SubscribeLegSymbol(CViewStrategyTrack* pView, const CString& symbol) {
     CStockMgr2* pool = StockMgr();
-    if (symbol.IsEmpty() || !pool || !pool->AddPoolStockKey(symbol, 0))
-        return FALSE;
+    if (symbol.IsEmpty() || !pool)
+        return 0;
+    pool->AddPoolStockKey(symbol, 0);
     CStockKey* key = pool->GetPoolStockKey(symbol);
+    const int holders = pool->GetStockKeyRefCount(symbol);
     if (key) {
         key->UpdateDBData(2, "");
         key->AddTickID(21);
     }
     if (pView && pView->GetReport())
         pView->UpdateQuotePrice(symbol, STRATEGYTRACK_COL_PRICE, pView->GetReport());
-    return key != nullptr;
+    return holders;
 }
 
 double GetContractPointValue(const COrder& leg) {
@@ -291,12 +293,13 @@ double CalcStrategyProfitLoss(const CTrackedStrategy& strategy) {
 
 namespace {
 
-// One unit of a record as a leg (without the strategy's own fields).
-void FillLeg(CViewStrategyTrack* pView, const CStrategyUnit& unit, COrder& leg) {
+// One unit of a record as a leg (without the strategy's own fields); whether
+// the leg's symbol was pooled already, so that its price is live.
+BOOL FillLeg(CViewStrategyTrack* pView, const CStrategyUnit& unit, COrder& leg) {
     leg.StockID = unit.m_productId;
     char trade[64] = {};
     leg.ID = VDGetTradeID(unit.m_productId, trade, sizeof trade) && trade[0] ? CString(trade) : unit.m_productId;
-    SubscribeLegSymbol(pView, unit.m_productId);
+    const BOOL live = SubscribeLegSymbol(pView, unit.m_productId) > 1;
     leg.PriceNow = PriceNowOf(unit.m_productId, nullptr);
     leg.DealType = VT_DEAL_FUTURE;
     leg.TT = VT_TT_FUTURE;
@@ -309,6 +312,7 @@ void FillLeg(CViewStrategyTrack* pView, const CStrategyUnit& unit, COrder& leg) 
     leg.Vol = std::llabs(static_cast<long long>(unit.m_volume));
     leg.Price = VTPrice::FromDouble(unit.m_price);
     leg.OrderFlags |= VT_FLAG_STRATEGY;
+    return live;
 }
 
 CActionArgs* Actions(int id, int image) {
@@ -344,16 +348,15 @@ BOOL AddTrackedStrategy(CViewStrategyTrack* pView, const CStrategyRecord& record
                 strategy = std::make_unique<CTrackedStrategy>();
                 strategy->key = record.GetKey();
                 strategy->date = DayStart(record.GetCreateDate());
-                FillLeg(pView, *unit, *strategy);
+                firstSeen = FillLeg(pView, *unit, *strategy);
                 if (CStockMgr2* pool = StockMgr())
                     if (CStockKey* key = pool->GetPoolStockKey(unit->m_productId))
                         strategy->name = key->GetName();
-                firstSeen = !strategy->PriceNow.IsZero();
             } else {
                 COrder leg;
-                FillLeg(pView, *unit, leg);
+                const BOOL live = FillLeg(pView, *unit, leg);
                 strategy->legs.push_back(leg);
-                seen.push_back(!leg.PriceNow.IsZero());
+                seen.push_back(live);
             }
         }
         if (!strategy)
