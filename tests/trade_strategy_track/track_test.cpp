@@ -363,6 +363,23 @@ TEST_F(StrategyTrack, ALegsPriceIsLiveWhenItsSymbolWasPooledAlready) {
     EXPECT_TRUE(Row(0)->GetLegRow(0)->m_bPriceSeen);
 }
 
+// A tree that refuses the row (one in virtual mode) leaves the strategy
+// out: nothing is added, and its legs' quotes are given back.
+TEST_F(StrategyTrack, AStrategyTheTreeRefusesIsFreedWithItsSubscriptions) {
+    const CStrategyRecord* record = history_.FindByKey(futuresKey_);
+    ASSERT_NE(record, nullptr);
+    view_->ClearRows();
+    view_->GetTotalWnd()->ClearRows();
+    const int before = StockMgr()->GetStockKeyRefCount(futures_);
+    view_->GetTree().SetVirtualMode(new CXTPReportRecord, 0);
+    EXPECT_FALSE(AddTrackedStrategy(view_, *record));
+    EXPECT_EQ(StockMgr()->GetStockKeyRefCount(futures_), before);
+    EXPECT_EQ(AnalysisLegs(), 0);
+    view_->GetTree().SetVirtualMode(nullptr, 0);
+    ASSERT_TRUE(view_->Reload());
+    EXPECT_EQ(view_->GetStrategyCount(), 2);
+}
+
 // Quote notifications move the prices for the quote and tick kinds (4 to 6)
 // only; a quote-only or data notification of the same symbol leaves them.
 TEST_F(StrategyTrack, OnlyQuoteAndTickNotificationsMoveThePrices) {

@@ -328,6 +328,7 @@ BOOL AddTrackedStrategy(CViewStrategyTrack* pView, const CStrategyRecord& record
     if (!tree)
         return FALSE;
     std::unique_ptr<CTrackedStrategy> strategy;
+    std::unique_ptr<CTrackDetailRec> row;
     std::vector<BOOL> seen;
     BOOL firstSeen = FALSE;
     // A strategy that is not shown gives its legs' quotes back.
@@ -364,27 +365,35 @@ BOOL AddTrackedStrategy(CViewStrategyTrack* pView, const CStrategyRecord& record
         record.GetLimits(strategy->profitTarget, strategy->lossLimit);
         strategy->profitLoss = CalcStrategyProfitLoss(*strategy);
         CTrackedStrategy* raw = strategy.get();
-        auto* row = new CTrackDetailRec(TRUE, raw, Actions(STRATEGYTRACK_ACTION_EDIT, kImageEdit),
-                                        Actions(STRATEGYTRACK_ACTION_DELETE, kImageDelete),
-                                        Actions(STRATEGYTRACK_ACTION_AGAIN, kImageOrder),
-                                        Actions(STRATEGYTRACK_ACTION_REVERSE, kImageReverse));
-        raw->Row = row;
-        if (!tree->AddRecord2(row, 1, -1)) {
-            row->SetOrder(nullptr);
-            delete row;
+        std::unique_ptr<CActionArgs> edit(Actions(STRATEGYTRACK_ACTION_EDIT, kImageEdit));
+        std::unique_ptr<CActionArgs> remove(Actions(STRATEGYTRACK_ACTION_DELETE, kImageDelete));
+        std::unique_ptr<CActionArgs> again(Actions(STRATEGYTRACK_ACTION_AGAIN, kImageOrder));
+        std::unique_ptr<CActionArgs> reverse(Actions(STRATEGYTRACK_ACTION_REVERSE, kImageReverse));
+        row = std::make_unique<CTrackDetailRec>(TRUE, raw, edit.release(), remove.release(), again.release(),
+                                                reverse.release());
+        raw->Row = row.get();
+        // The tree owns the row from here (it deletes one it refuses; the
+        // row does not own the strategy, which goes below).
+        CTrackDetailRec* added = row.release();
+        if (!tree->AddRecord2(added, 1, -1)) {
             release();
             return FALSE;
         }
         strategy.release();
-        row->m_bPriceSeen = firstSeen;
-        CXTPReportRecords* childs = row->HasChildren() ? row->GetChilds() : nullptr;
+        added->m_bPriceSeen = firstSeen;
+        CXTPReportRecords* childs = added->HasChildren() ? added->GetChilds() : nullptr;
         if (childs && childs->GetCount() == static_cast<int>(seen.size()))
             for (int j = 0; j < childs->GetCount(); ++j)
-                if (CTrackDetailRec* child = row->GetLegRow(j))
+                if (CTrackDetailRec* child = added->GetLegRow(j))
                     child->m_bPriceSeen = seen[static_cast<size_t>(j)];
-        pView->AnalysisAdd(row);
+        pView->AnalysisAdd(added);
         return TRUE;
     } catch (...) {
+        // A row not yet in the tree goes with its buttons' lists; the
+        // strategy it pointed at is freed on its own.
+        if (row)
+            row->SetOrder(nullptr);
+        row.reset();
         release();
         return FALSE;
     }
