@@ -109,6 +109,22 @@ TEST_F(StockManager, ThePoolKeepsAKeyWhileAnyHolderHasIt) {
     EXPECT_FALSE(mgr->DelPoolStockKey("2330.TW"));
 }
 
+TEST_F(StockManager, ThePoolCountsTheHoldersOfASymbol) {
+    EXPECT_EQ(mgr->GetStockKeyRefCount("2330.TW"), 0);
+    EXPECT_EQ(mgr->GetStockKeyRefCount(""), 0);
+    EXPECT_EQ(mgr->GetStockKeyRefCount(nullptr), 0);
+    ASSERT_TRUE(mgr->AddPoolStockKey("2330.TW"));
+    EXPECT_EQ(mgr->GetStockKeyRefCount("2330.TW"), 1);
+    ASSERT_TRUE(mgr->AddPoolStockKey("2330.tw"));
+    EXPECT_EQ(mgr->GetStockKeyRefCount("2330.TW"), 2);
+    EXPECT_FALSE(mgr->AddPoolStockKey("NOPE.XX"));
+    EXPECT_EQ(mgr->GetStockKeyRefCount("NOPE.XX"), 0);
+    mgr->DelPoolStockKey("2330.TW");
+    EXPECT_EQ(mgr->GetStockKeyRefCount("2330.TW"), 1);
+    mgr->DelPoolStockKey("2330.TW");
+    EXPECT_EQ(mgr->GetStockKeyRefCount("2330.TW"), 0);
+}
+
 // The pool is up from Init to Fini: before it, and after Fini, nothing is
 // pooled; Fini lets go of every key; a second Init is harmless.
 TEST_F(StockManager, ThePoolWorksFromInitToFini) {

@@ -327,6 +327,59 @@ TEST_F(StrategyTrack, ALegsQuoteMovesItsRowAndTheStrategysProfitNotTheFirstLegsP
     EXPECT_FALSE(view_->UpdateTreePrices("2330.TW"));
 }
 
+// Subscribing gives the pool's count of the symbol's holders; a row's price
+// counts as live when its symbol was pooled already, and a leg that was not
+// waits for its first quote, which then reaches the analysis.
+TEST_F(StrategyTrack, ALegsPriceIsLiveWhenItsSymbolWasPooledAlready) {
+    EXPECT_EQ(SubscribeLegSymbol(view_, ""), 0);
+    EXPECT_EQ(SubscribeLegSymbol(view_, "NOPE.XX"), 0);
+    const int before = StockMgr()->GetStockKeyRefCount(calls_.high);
+    EXPECT_EQ(SubscribeLegSymbol(view_, calls_.high), before + 1);
+    StockMgr()->DelPoolStockKey(calls_.high);
+
+    // Nothing but the tree holds the strategies' symbols: no price is live yet.
+    view_->GetTotalWnd()->ClearRows();
+    ASSERT_TRUE(view_->Reload());
+    ASSERT_EQ(StockMgr()->GetStockKeyRefCount(calls_.high), 1);
+    ASSERT_EQ(StockMgr()->GetStockKeyRefCount(futures_), 1);
+    EXPECT_FALSE(Row(0)->GetLegRow(0)->m_bPriceSeen);
+    EXPECT_FALSE(Row(1)->m_bPriceSeen);
+
+    // Another holder had the sold call and the futures already.
+    StockMgr()->AddPoolStockKey(calls_.high);
+    StockMgr()->AddPoolStockKey(futures_);
+    view_->GetTotalWnd()->ClearRows();
+    ASSERT_TRUE(view_->Reload());
+    EXPECT_TRUE(Row(0)->GetLegRow(0)->m_bPriceSeen);
+    EXPECT_TRUE(Row(1)->m_bPriceSeen);
+    StockMgr()->DelPoolStockKey(calls_.high);
+    StockMgr()->DelPoolStockKey(futures_);
+
+    // The first quote of a leg not yet live marks it and moves the payoff.
+    view_->GetTotalWnd()->ClearRows();
+    ASSERT_TRUE(view_->Reload());
+    ASSERT_FALSE(Row(0)->GetLegRow(0)->m_bPriceSeen);
+    ASSERT_TRUE(view_->UpdateTreePrices(calls_.high));
+    EXPECT_TRUE(Row(0)->GetLegRow(0)->m_bPriceSeen);
+}
+
+// A tree that refuses the row (one in virtual mode) leaves the strategy
+// out: nothing is added, and its legs' quotes are given back.
+TEST_F(StrategyTrack, AStrategyTheTreeRefusesIsFreedWithItsSubscriptions) {
+    const CStrategyRecord* record = history_.FindByKey(futuresKey_);
+    ASSERT_NE(record, nullptr);
+    view_->ClearRows();
+    view_->GetTotalWnd()->ClearRows();
+    const int before = StockMgr()->GetStockKeyRefCount(futures_);
+    view_->GetTree().SetVirtualMode(new CXTPReportRecord, 0);
+    EXPECT_FALSE(AddTrackedStrategy(view_, *record));
+    EXPECT_EQ(StockMgr()->GetStockKeyRefCount(futures_), before);
+    EXPECT_EQ(AnalysisLegs(), 0);
+    view_->GetTree().SetVirtualMode(nullptr, 0);
+    ASSERT_TRUE(view_->Reload());
+    EXPECT_EQ(view_->GetStrategyCount(), 2);
+}
+
 // Quote notifications move the prices for the quote and tick kinds (4 to 6)
 // only; a quote-only or data notification of the same symbol leaves them.
 TEST_F(StrategyTrack, OnlyQuoteAndTickNotificationsMoveThePrices) {

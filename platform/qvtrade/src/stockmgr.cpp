@@ -213,6 +213,13 @@ BOOL CStockMgr2::DelPoolStockKey(const char* id) {
     return TRUE;
 }
 
+int CStockMgr2::GetStockKeyRefCount(const char* id) const {
+    if (!id || !*id)
+        return 0;
+    const auto it = impl_->holders.find(Upper(impl_->PoolIdOf(id).c_str()));
+    return it == impl_->holders.end() ? 0 : it->second;
+}
+
 BOOL CStockMgr2::GetPriceNow(const char* id, VTPrice* price, CString* text) const {
     CStockKey* key = GetPoolStockKey(id);
     if (!key)

@@ -237,18 +237,20 @@ void FormatLimitStatus(CXTPReportRecordItemText* pItem, double T, double L, doub
 
 BOOL IsTrackableSymbol(const CString& symbol) { return CViewStrategyDeal::IsStrategySymbol(symbol); }
 
-BOOL SubscribeLegSymbol(CViewStrategyTrack* pView, const CString& symbol) {
+int SubscribeLegSymbol(CViewStrategyTrack* pView, const CString& symbol) {
     CStockMgr2* pool = StockMgr();
-    if (symbol.IsEmpty() || !pool || !pool->AddPoolStockKey(symbol, 0))
-        return FALSE;
+    if (symbol.IsEmpty() || !pool)
+        return 0;
+    pool->AddPoolStockKey(symbol, 0);
     CStockKey* key = pool->GetPoolStockKey(symbol);
+    const int holders = pool->GetStockKeyRefCount(symbol);
     if (key) {
         key->UpdateDBData(2, "");
         key->AddTickID(21);
     }
     if (pView && pView->GetReport())
         pView->UpdateQuotePrice(symbol, STRATEGYTRACK_COL_PRICE, pView->GetReport());
-    return key != nullptr;
+    return holders;
 }
 
 double GetContractPointValue(const COrder& leg) {
@@ -291,12 +293,13 @@ double CalcStrategyProfitLoss(const CTrackedStrategy& strategy) {
 
 namespace {
 
-// One unit of a record as a leg (without the strategy's own fields).
-void FillLeg(CViewStrategyTrack* pView, const CStrategyUnit& unit, COrder& leg) {
+// One unit of a record as a leg (without the strategy's own fields); whether
+// the leg's symbol was pooled already, so that its price is live.
+BOOL FillLeg(CViewStrategyTrack* pView, const CStrategyUnit& unit, COrder& leg) {
     leg.StockID = unit.m_productId;
     char trade[64] = {};
     leg.ID = VDGetTradeID(unit.m_productId, trade, sizeof trade) && trade[0] ? CString(trade) : unit.m_productId;
-    SubscribeLegSymbol(pView, unit.m_productId);
+    const BOOL live = SubscribeLegSymbol(pView, unit.m_productId) > 1;
     leg.PriceNow = PriceNowOf(unit.m_productId, nullptr);
     leg.DealType = VT_DEAL_FUTURE;
     leg.TT = VT_TT_FUTURE;
@@ -309,6 +312,7 @@ void FillLeg(CViewStrategyTrack* pView, const CStrategyUnit& unit, COrder& leg) 
     leg.Vol = std::llabs(static_cast<long long>(unit.m_volume));
     leg.Price = VTPrice::FromDouble(unit.m_price);
     leg.OrderFlags |= VT_FLAG_STRATEGY;
+    return live;
 }
 
 CActionArgs* Actions(int id, int image) {
@@ -324,6 +328,7 @@ BOOL AddTrackedStrategy(CViewStrategyTrack* pView, const CStrategyRecord& record
     if (!tree)
         return FALSE;
     std::unique_ptr<CTrackedStrategy> strategy;
+    std::unique_ptr<CTrackDetailRec> row;
     std::vector<BOOL> seen;
     BOOL firstSeen = FALSE;
     // A strategy that is not shown gives its legs' quotes back.
@@ -344,16 +349,15 @@ BOOL AddTrackedStrategy(CViewStrategyTrack* pView, const CStrategyRecord& record
                 strategy = std::make_unique<CTrackedStrategy>();
                 strategy->key = record.GetKey();
                 strategy->date = DayStart(record.GetCreateDate());
-                FillLeg(pView, *unit, *strategy);
+                firstSeen = FillLeg(pView, *unit, *strategy);
                 if (CStockMgr2* pool = StockMgr())
                     if (CStockKey* key = pool->GetPoolStockKey(unit->m_productId))
                         strategy->name = key->GetName();
-                firstSeen = !strategy->PriceNow.IsZero();
             } else {
                 COrder leg;
-                FillLeg(pView, *unit, leg);
+                const BOOL live = FillLeg(pView, *unit, leg);
                 strategy->legs.push_back(leg);
-                seen.push_back(!leg.PriceNow.IsZero());
+                seen.push_back(live);
             }
         }
         if (!strategy)
@@ -361,27 +365,35 @@ BOOL AddTrackedStrategy(CViewStrategyTrack* pView, const CStrategyRecord& record
         record.GetLimits(strategy->profitTarget, strategy->lossLimit);
         strategy->profitLoss = CalcStrategyProfitLoss(*strategy);
         CTrackedStrategy* raw = strategy.get();
-        auto* row = new CTrackDetailRec(TRUE, raw, Actions(STRATEGYTRACK_ACTION_EDIT, kImageEdit),
-                                        Actions(STRATEGYTRACK_ACTION_DELETE, kImageDelete),
-                                        Actions(STRATEGYTRACK_ACTION_AGAIN, kImageOrder),
-                                        Actions(STRATEGYTRACK_ACTION_REVERSE, kImageReverse));
-        raw->Row = row;
-        if (!tree->AddRecord2(row, 1, -1)) {
-            row->SetOrder(nullptr);
-            delete row;
+        std::unique_ptr<CActionArgs> edit(Actions(STRATEGYTRACK_ACTION_EDIT, kImageEdit));
+        std::unique_ptr<CActionArgs> remove(Actions(STRATEGYTRACK_ACTION_DELETE, kImageDelete));
+        std::unique_ptr<CActionArgs> again(Actions(STRATEGYTRACK_ACTION_AGAIN, kImageOrder));
+        std::unique_ptr<CActionArgs> reverse(Actions(STRATEGYTRACK_ACTION_REVERSE, kImageReverse));
+        row = std::make_unique<CTrackDetailRec>(TRUE, raw, edit.release(), remove.release(), again.release(),
+                                                reverse.release());
+        raw->Row = row.get();
+        // The tree owns the row from here (it deletes one it refuses; the
+        // row does not own the strategy, which goes below).
+        CTrackDetailRec* added = row.release();
+        if (!tree->AddRecord2(added, 1, -1)) {
             release();
             return FALSE;
         }
         strategy.release();
-        row->m_bPriceSeen = firstSeen;
-        CXTPReportRecords* childs = row->HasChildren() ? row->GetChilds() : nullptr;
+        added->m_bPriceSeen = firstSeen;
+        CXTPReportRecords* childs = added->HasChildren() ? added->GetChilds() : nullptr;
         if (childs && childs->GetCount() == static_cast<int>(seen.size()))
             for (int j = 0; j < childs->GetCount(); ++j)
-                if (CTrackDetailRec* child = row->GetLegRow(j))
+                if (CTrackDetailRec* child = added->GetLegRow(j))
                     child->m_bPriceSeen = seen[static_cast<size_t>(j)];
-        pView->AnalysisAdd(row);
+        pView->AnalysisAdd(added);
         return TRUE;
     } catch (...) {
+        // A row not yet in the tree goes with its buttons' lists; the
+        // strategy it pointed at is freed on its own.
+        if (row)
+            row->SetOrder(nullptr);
+        row.reset();
         release();
         return FALSE;
     }

@@ -369,11 +369,12 @@ BOOL CStrategyTrackTotal::AddRow(const CTrackedStrategy& position, const CString
     if (!report)
         return FALSE;
     std::unique_ptr<CTrackedStrategy> copy;
+    std::unique_ptr<CStockTradeRec> row;
     try {
         copy = std::make_unique<CTrackedStrategy>(position);
         copy->Row = nullptr;
         const std::int64_t sign = position.BS == VT_BS_SELL ? -1 : 1;
-        auto* row = new CStockTradeRec(FALSE, nullptr, copy.get(), nullptr);
+        row = std::make_unique<CStockTradeRec>(FALSE, nullptr, copy.get(), nullptr);
         row->AddItem(new CReportRecordItemProdID(position.FormatSymbolString(0), ""));
         auto* held = new CXTPReportRecordItemNumber(static_cast<double>(sign * position.strategyVol), "%.0f");
         auto* open = new CXTPReportRecordItemNumber(static_cast<double>(sign * position.Vol), "%.0f");
@@ -390,11 +391,15 @@ BOOL CStrategyTrackTotal::AddRow(const CTrackedStrategy& position, const CString
         if (!priceText.IsEmpty())
             price->SetCaption(priceText);
         row->AddItem(price);
-        copy->Row = row;
-        report->AddRecord(row);
+        copy->Row = row.get();
+        report->AddRecord(row.get());
+        row.release();
         copy.release();
         return TRUE;
     } catch (...) {
+        // The row not yet in the report goes too; it does not own the order.
+        if (row)
+            row->SetOrder(nullptr);
         return FALSE;
     }
 }

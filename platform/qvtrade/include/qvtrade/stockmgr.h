@@ -45,6 +45,9 @@ public:
     BOOL AddPoolStockKey(const char* id, int flag = 0);
     CStockKey* GetPoolStockKey(const char* id) const;
     BOOL DelPoolStockKey(const char* id);
+    // How many holders have a symbol pooled (under any of its names); 0 when
+    // it is not pooled.
+    int GetStockKeyRefCount(const char* id) const;
 
     // The current price of a pooled symbol (the last trade, else the
     // reference) as an exact price and its text; FALSE when there is none.

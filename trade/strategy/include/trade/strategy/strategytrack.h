@@ -117,7 +117,8 @@ public:
     BOOL IsRowChecked() const;
     void SetRowChecked(BOOL bChecked);
     CTrackDetailRec* GetLegRow(int nIndex);
-    // Whether the row's price came from a live quote.
+    // Whether the row's price came from a live quote (its symbol was pooled
+    // already when the row was built, or a quote has come since).
     BOOL m_bPriceSeen = FALSE;
     // Whether the strategy's legs are in the analysis pane.
     BOOL m_bInAnalysis = FALSE;
@@ -132,8 +133,10 @@ void SetProfitLossColors(CXTPReportRecordItem* pItem, double profitTarget, doubl
 void FormatLimitStatus(CXTPReportRecordItemText* pItem, double profitTarget, double lossLimit, double profitLoss);
 // An index option or index futures symbol (the strategy order entry's rule).
 BOOL IsTrackableSymbol(const CString& symbol);
-// Subscribes a symbol in the quote pool; FALSE for an empty symbol or none.
-BOOL SubscribeLegSymbol(CViewStrategyTrack* pView, const CString& symbol);
+// Subscribes a symbol in the quote pool and gives the pool's count of its
+// holders (0 for an empty symbol or one the quote layer does not know); a
+// count above 1 means it was pooled already, so its price is live.
+int SubscribeLegSymbol(CViewStrategyTrack* pView, const CString& symbol);
 // The value of one point of a leg's contract (1.0 when unknown).
 double GetContractPointValue(const COrder& leg);
 double CalcStrategyProfitLoss(const CTrackedStrategy& strategy);
