@@ -935,6 +935,11 @@ TEST_F(UserCenterSimplified, PagesCarryTheEditionsTexts) {
     center->GetVersionPage()->GetDlgItemText(6645, button);
     EXPECT_STREQ(button, "版本检查");
     DialogPicture(center, "usercenter-versions-cn.png");
+    ASSERT_TRUE(center->SelectPage(1));
+    CString notes;
+    center->GetPage(1)->GetDlgItemText(6661, notes);
+    EXPECT_NE(notes.Find("版本: 8.10 ( 20260105 )"), -1) << "the simplified edition's version label";
+    DialogPicture(center, "usercenter-notes-cn.png");
 }
 
 } // namespace
