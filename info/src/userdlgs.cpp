@@ -401,8 +401,9 @@ BOOL CUserUpDlg::BuildModuleList() {
                     app->m_strVersion.GetString(), Text(kStrDate).GetString(), app->m_strInstallDate.GetString());
         // The programs of the family carry the program's own icon.
         const int item = m_list.AddMenuItem(2u, text);
-        if (item >= 0)
-            m_list.SetItemData(item, reinterpret_cast<DWORD_PTR>(app));
+        if (item < 0)
+            continue;
+        m_list.SetItemData(item, reinterpret_cast<DWORD_PTR>(app));
         m_listed.push_back(app);
     }
     m_pPager->SetChild(m_list.GetSafeHwnd());

@@ -444,6 +444,47 @@ TEST_F(UserCenter, RightsDatesAndTicksStayAsTheRightsGiveThem) {
     EXPECT_EQ(rights->GetCategory(), 1) << "no entry chosen";
 }
 
+// Ten listed applications: the page answers the pager's size question with
+// three icon heights an entry, so the list is 30 icon heights tall and the
+// pager scrolls it. Coming back to the page puts the caret at the end of the notes.
+TEST_F(UserCenter, VersionNotesPagerHeightAndCaretOnShowing) {
+    for (UINT id = 1903; id < 1911; ++id) {
+        const std::string key = "M" + std::to_string(id);
+        AddApp(id, key.c_str(), "模組", "2.00", 0, "http://127.0.0.1:9/dl/m.exe");
+    }
+    ASSERT_TRUE(mgr->ShowModelessDialog(center, kUserCenterTemplate));
+    ASSERT_TRUE(center->SelectPage(1));
+    win32ui::PumpPendingMessages();
+    auto* notes = static_cast<CUserUpDlg*>(center->GetPage(1));
+    ASSERT_EQ(notes->GetListedCount(), 10);
+    CWnd* pager = notes->GetDlgItem(6540);
+    ASSERT_NE(pager, nullptr);
+    CWnd* list = pager->GetDlgItem(6659);
+    ASSERT_NE(list, nullptr);
+    CRect listRect, pagerRect;
+    list->GetWindowRect(&listRect);
+    pager->GetClientRect(&pagerRect);
+    EXPECT_EQ(listRect.Height(), 30 * GetSystemMetrics(SM_CYICON));
+    EXPECT_GT(listRect.Height(), pagerRect.Height()) << "more than the pager shows: it pages";
+    DialogPicture(center, "usercenter-notes-ten.png");
+
+    // Its first showing already scrolls the notes to their end.
+    CWnd* box = notes->GetDlgItem(6661);
+    ASSERT_NE(box, nullptr);
+    const int lines = static_cast<int>(box->SendMessage(EM_GETLINECOUNT));
+    const LRESULT first = box->SendMessage(EM_GETFIRSTVISIBLELINE);
+    EXPECT_GT(first, lines / 2) << "the last notes are in view";
+    box->SendMessage(EM_SETSEL, 0, 0);
+    ASSERT_TRUE(center->SelectPage(0));
+    ASSERT_TRUE(center->SelectPage(1));
+    win32ui::PumpPendingMessages();
+    DWORD start = 0, end = 0;
+    box->SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, end) << "nothing selected";
+    EXPECT_EQ(static_cast<int>(end), box->GetWindowTextLength()) << "the caret is at the end";
+    EXPECT_EQ(box->SendMessage(EM_GETFIRSTVISIBLELINE), first) << "the first showing scrolled as far as a later one";
+}
+
 // With the mouse: a click on a tab shows its page, a click on an entry of the
 // rights page's category list lists that category; the version notes' list
 // neither follows the mouse nor takes a click.
@@ -894,6 +935,11 @@ TEST_F(UserCenterSimplified, PagesCarryTheEditionsTexts) {
     center->GetVersionPage()->GetDlgItemText(6645, button);
     EXPECT_STREQ(button, "版本检查");
     DialogPicture(center, "usercenter-versions-cn.png");
+    ASSERT_TRUE(center->SelectPage(1));
+    CString notes;
+    center->GetPage(1)->GetDlgItemText(6661, notes);
+    EXPECT_NE(notes.Find("版本: 8.10 ( 20260105 )"), -1) << "the simplified edition's version label";
+    DialogPicture(center, "usercenter-notes-cn.png");
 }
 
 } // namespace

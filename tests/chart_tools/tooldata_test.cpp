@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace {
@@ -143,6 +144,11 @@ TEST(ToolDataStore, ShortAndOldRecords) {
         {"1:2:8:0:20240605#0#612.5", 1, 8, 20240605, -1},
         {"1:2:8:0:20240605#0#0", 1, 8, 20240605, 0},
         {"1:2:8:0:1#2", 1, 8, 0, 0},
+        // A fourth value is truncated; one out of range (a damaged text) stops at the range's end.
+        {"1:2:8:0:20240605#0#612.5#7.9", 1, 8, 20240605, 7},
+        {"1:2:8:0:20240605#0#612.5#1e30", 1, 8, 20240605, INT_MAX},
+        {"1:2:8:0:20240605#0#612.5#-1e30", 1, 8, 20240605, INT_MIN},
+        {"1:2:8:0:20240605#0#612.5#nan", 1, 8, 20240605, 0},
         {"", 0, 0, 0, 0},
     };
     for (const BadRecord& c : cases) {

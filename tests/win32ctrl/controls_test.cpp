@@ -244,6 +244,35 @@ TEST_F(CtrlTest, EditSelectionLimitsAndStyles) {
     parent.DestroyWindow();
 }
 
+// A box scrolled to its caret before it is first shown (as a page does on
+// WM_SHOWWINDOW) shows that scroll once visible, as a later scroll would.
+TEST_F(CtrlTest, AScrollToTheCaretAskedWhileHiddenHoldsOnceShown) {
+    RecordingParent parent;
+    ASSERT_TRUE(parent.CreateTop());
+    HWND box = ::CreateWindowEx(0, WC_EDIT, "", WS_CHILD | ES_MULTILINE | WS_VSCROLL | WS_BORDER, 10, 10, 200, 80,
+                                parent.GetSafeHwnd(), reinterpret_cast<HMENU>(12), nullptr, nullptr);
+    ASSERT_NE(box, nullptr);
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += "第" + std::to_string(i) + "行\r\n";
+    SetWindowText(box, text.c_str());
+    const int end = GetWindowTextLength(box);
+    SendMessage(box, EM_SETSEL, end, end);
+    SendMessage(box, EM_SCROLLCARET, 0, 0);
+    ShowWindow(box, SW_SHOW);
+    win32ui::PumpPendingMessages();
+    const LRESULT first = SendMessage(box, EM_GETFIRSTVISIBLELINE, 0, 0);
+    EXPECT_GT(first, 30) << "the last lines are in view";
+    SendMessage(box, EM_SCROLLCARET, 0, 0);
+    EXPECT_EQ(SendMessage(box, EM_GETFIRSTVISIBLELINE, 0, 0), first);
+    // A scroll asked while shown is not done again by a later showing.
+    SendMessage(box, EM_LINESCROLL, 0, -first);
+    ShowWindow(box, SW_HIDE);
+    ShowWindow(box, SW_SHOW);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(SendMessage(box, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    parent.DestroyWindow();
+}
+
 TEST_F(CtrlTest, FocusMovesBetweenEditsWithKillAndSetFocus) {
     RecordingParent parent;
     ASSERT_TRUE(parent.CreateTop());

@@ -3,6 +3,7 @@
 
 #include "zirevu/qvcutil.h"
 
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +64,16 @@ size_t FindSection(const std::string& whole, const std::string& key, size_t* rec
     const size_t at = whole.find(head);
     if (at != std::string::npos && records) *records = at + head.size();
     return at;
+}
+
+// A stored value truncated to an integer; one out of the integer range (a
+// damaged or hand-edited text) stops at the range's end, not a number is 0.
+int TruncatedInt(const std::string& text) {
+    const double v = std::atof(text.c_str());
+    if (!(v == v)) return 0;
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(v);
 }
 
 } // namespace
@@ -147,7 +158,7 @@ void CToolDataStore::ParseToolRecord(const CString& record, ToolDrawObject* obj)
                 an.date = static_cast<int>(std::atol(v[0].c_str()));
                 an.timeKey = static_cast<int>(std::atol(v[1].c_str()));
                 an.value = std::atof(v[2].c_str());
-                if (v.size() == 4) an.barIndex = static_cast<int>(std::atof(v[3].c_str()));
+                if (v.size() == 4) an.barIndex = TruncatedInt(v[3]);
                 else an.barIndex = an.value != 0.0 && an.date != 0 ? -1 : 0;
             }
             break;

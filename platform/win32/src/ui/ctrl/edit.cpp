@@ -470,10 +470,45 @@ LRESULT OnGetFirstVisibleLine(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM
     return 0;
 }
 
+// Brings the caret of a box into view when the box is next shown. A box not
+// shown yet has no laid-out view of its own size, so a scroll asked for then
+// (a page that scrolls its text on WM_SHOWWINDOW, before it is visible) would
+// stop short; Windows keeps such a scroll, so the box does it again once shown.
+class CaretOnShow : public QObject {
+public:
+    static constexpr const char* kName = "win32CaretOnShow";
+    explicit CaretOnShow(QWidget* box) : QObject(box) {
+        setObjectName(kName);
+        box->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            if (auto* multi = qobject_cast<QPlainTextEdit*>(watched)) multi->ensureCursorVisible();
+            else if (auto* rich = qobject_cast<QTextEdit*>(watched)) rich->ensureCursorVisible();
+            watched->removeEventFilter(this);
+            setObjectName(QString());
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+void ScrollCaretWhenShown(QWidget* box) {
+    if (box->isVisible()) return;
+    if (box->findChild<QObject*>(CaretOnShow::kName, Qt::FindDirectChildrenOnly)) return;
+    new CaretOnShow(box);
+}
+
 // EM_SCROLLCARET
 LRESULT OnScrollCaret(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
-    if (st->multi) st->multi->ensureCursorVisible();
-    if (st->rich) st->rich->ensureCursorVisible();
+    if (st->multi) {
+        st->multi->ensureCursorVisible();
+        ScrollCaretWhenShown(st->multi);
+    }
+    if (st->rich) {
+        st->rich->ensureCursorVisible();
+        ScrollCaretWhenShown(st->rich);
+    }
     return TRUE;
 }
 
