@@ -62,17 +62,7 @@ BOOL CTarvelPanePage::AddTipOf(CWnd* tab, CToolTipCtrl* tip, int position, UINT 
     CRect rc;
     if (!static_cast<CTabCtrl*>(tab)->GetItemRect(position, &rc)) return FALSE;
     tip->DelTool(tab, tipId);
-    // The tip watches the tab row's mouse itself (TTF_SUBCLASS): the tab row
-    // passes no mouse message on to the tip it is given, and nothing else
-    // relays them, so a tip without it never shows.
-    TOOLINFO ti{};
-    ti.cbSize = sizeof ti;
-    ti.uFlags = TTF_SUBCLASS;
-    ti.hwnd = tab->GetSafeHwnd();
-    ti.uId = tipId;
-    ti.rect = rc;
-    ti.lpszText = reinterpret_cast<LPSTR>(static_cast<UINT_PTR>(tipId));
-    return tip->SendMessage(TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti)) != 0;
+    return tip->AddTool(tab, tipId, &rc, tipId);
 }
 
 BOOL CTarvelPanePage::RemoveTipOf(CWnd* tab, CToolTipCtrl* tip, UINT tipId) {

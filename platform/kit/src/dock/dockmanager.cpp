@@ -504,6 +504,8 @@ void CXTPDockingPaneManager::ExpandPane(CXTPDockingPane* pPane) {
     m_pExpandedPane = pPane;
     c->AddPane(pPane);
     RecalcFrameLayout();
+    // A layout handler may close the slid-out window before it shows.
+    if (m_pAutoHideWnd != w) return;
     w->ShowWindow(SW_SHOWNA);
     w->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     w->SetTimer(kCollapseTimer, 500, nullptr);

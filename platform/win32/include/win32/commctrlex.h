@@ -20,6 +20,9 @@
 #ifndef TCM_SETPADDING
 #define TCM_SETPADDING (TCM_FIRST + 43)
 #endif
+#ifndef TCM_GETTOOLTIPS
+#define TCM_GETTOOLTIPS (TCM_FIRST + 45)
+#endif
 #ifndef TCM_SETTOOLTIPS
 #define TCM_SETTOOLTIPS (TCM_FIRST + 46)
 #endif

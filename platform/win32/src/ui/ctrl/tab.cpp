@@ -77,6 +77,7 @@ struct TabState : ControlState {
     DWORD exStyle = 0;             // TCM_SETEXTENDEDSTYLE
     DWORD buttonStyle = 0;         // TCS_BUTTONS and TCS_FLATBUTTONS at creation
     int padX = -1, padY = -1;      // TCM_SETPADDING (-1: the style's own)
+    HWND tip = nullptr;            // TCM_SETTOOLTIPS: told of the row's mouse
 };
 
 // The bar's style sheet: the padding, and with TCS_BUTTONS the tabs drawn as
@@ -195,6 +196,8 @@ LRESULT TabMessage(TabState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* h
         ApplyTabSheet(st, h);
         return 0;
     }
+    case TCM_SETTOOLTIPS: st->tip = reinterpret_cast<HWND>(wp); return 0;
+    case TCM_GETTOOLTIPS: return reinterpret_cast<LRESULT>(st->tip);
     case TCM_GETEXTENDEDSTYLE: return static_cast<LRESULT>(st->exStyle);
     case TCM_SETEXTENDEDSTYLE: {
         // wParam masks the bits that change (0: all of them).
@@ -342,6 +345,16 @@ LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return made;
     }
     if (st) {
+        // The tooltip the row was given sees the row's mouse, so that the
+        // tools added over its tabs show.
+        if (st->tip && ((msg >= WM_MOUSEFIRST && msg <= WM_MBUTTONDBLCLK) || msg == WM_MOUSELEAVE)) {
+            if (IsWindow(st->tip)) {
+                MSG relay{h, msg, wp, lp, GetTickCount(), {}};
+                SendMessage(st->tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relay));
+            } else {
+                st->tip = nullptr;
+            }
+        }
         bool handled = false;
         LRESULT r = TabMessage(st, h, msg, wp, lp, &handled);
         if (handled) return r;
