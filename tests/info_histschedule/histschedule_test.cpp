@@ -629,4 +629,40 @@ TEST_F(HistDownloads, ThePicturesOfTheWindowAndItsDialogs) {
     }
 }
 
+// Dragging a column border narrower, as the user does on the header, takes
+// every row's button and bar along into their moved cells.
+TEST_F(HistDownloads, AColumnDragTakesTheRowControlsAlong) {
+    CHistScheduleDlg dlg;
+    ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
+    dlg.GetScheduler()->Stop();
+    dlg.ShowWindow(SW_SHOW);
+    win32ui::PumpPendingMessages();
+    CPrgListCtrl& list = dlg.GetList();
+    CHeaderCtrl* header = list.GetHeaderCtrl();
+    ASSERT_TRUE(header);
+    ASSERT_EQ(list.GetRowControlCount(), 2);
+    const int before = list.GetColumnWidth(0);
+    CRect item;
+    ASSERT_TRUE(header->GetItemRect(0, &item));
+    const int x = item.right - 1, y = item.CenterPoint().y;
+    win32ui::SimulateMouse(header->GetSafeHwnd(), WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+    win32ui::SimulateMouse(header->GetSafeHwnd(), WM_MOUSEMOVE, x - 20, y, MK_LBUTTON);
+    win32ui::SimulateMouse(header->GetSafeHwnd(), WM_LBUTTONUP, x - 20, y);
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(list.GetColumnWidth(0), before - 20);
+    for (int row = 0; row < 2; ++row) {
+        CRect cell, bar, button;
+        list.GetSubItemRect(row, 6, LVIR_BOUNDS, cell);
+        list.GetBar(row)->GetWindowRect(&bar);
+        list.ScreenToClient(&bar);
+        EXPECT_EQ(bar.left, cell.left + 1) << row;
+        EXPECT_EQ(bar.right, cell.right - 1) << row;
+        list.GetSubItemRect(row, 5, LVIR_BOUNDS, cell);
+        list.GetButton(row)->GetWindowRect(&button);
+        list.ScreenToClient(&button);
+        EXPECT_EQ(button, cell) << row;
+    }
+    dlg.DestroyWindow();
+}
+
 } // namespace
