@@ -665,4 +665,42 @@ TEST_F(HistDownloads, AColumnDragTakesTheRowControlsAlong) {
     dlg.DestroyWindow();
 }
 
+// The login service's notice that the schedule changed: the scheduler is
+// stopped, read again and started, and the shown window lists the new tree;
+// a late progress notice of a group of the old tree changes nothing.
+TEST_F(HistDownloads, AReloadReadsTheChangedScheduleIntoTheShownWindow) {
+    CHistScheduleDlg dlg;
+    ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
+    dlg.ShowWindow(SW_SHOW);
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(dlg.GetPanel().GetGroupCount(), 3);
+    auto* old = reinterpret_cast<CHistSchGroup*>(dlg.GetList().GetItemData(0));
+    ASSERT_TRUE(old);
+    CQvcPathMgr::SetSystemXmlSource([](LPCSTR, std::string& bytes) {
+        bytes = R"(<Configuration><HistData>
+  <Exch ID="12"><Symbol Type="16" Name="港股">
+    <SchGroup ID="1" Name="日線" Time="15:00-18:00"><TA ID="1" FreqType="8"/></SchGroup>
+    <SchGroup ID="2" Name="分線" Time="16:00-18:00"><TA ID="1" FreqType="2"/></SchGroup>
+    <SchGroup ID="3" Name="籌碼" Time="17:00-18:00"><TA ID="1" FreqType="3"/></SchGroup>
+  </Symbol></Exch>
+</HistData></Configuration>)";
+        return true;
+    });
+    dlg.ReloadScheduler("");
+    EXPECT_TRUE(dlg.GetScheduler()->IsRunning());
+    ASSERT_EQ(dlg.GetPanel().GetGroupCount(), 1);
+    EXPECT_EQ(dlg.GetPanel().GetAt(0)->GetID(), 12u * 40 + 10060);
+    ASSERT_TRUE(dlg.GetCurrentKind());
+    EXPECT_EQ(dlg.GetCurrentKind()->m_nKind, 16);
+    CPrgListCtrl& list = dlg.GetList();
+    ASSERT_EQ(list.GetItemCount(), 3);
+    EXPECT_EQ(list.GetRowControlCount(), 3);
+    EXPECT_EQ(std::string(list.GetItemText(2, 0)), "籌碼");
+    EXPECT_EQ(&Group(*dlg.GetScheduler(), 12, 16, 3), reinterpret_cast<CHistSchGroup*>(list.GetItemData(2)));
+    dlg.SendMessage(WM_HIST_PROGRESS, reinterpret_cast<WPARAM>(old), 1);
+    dlg.SendMessage(WM_HIST_DONE, 1, reinterpret_cast<LPARAM>(old));
+    EXPECT_EQ(std::string(list.GetItemText(0, 0)), "日線");
+    dlg.DestroyWindow();
+}
+
 } // namespace
