@@ -270,6 +270,28 @@ BOOL CPrgListCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     return handled;
 }
 
+LRESULT CPrgListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case LVM_ENSUREVISIBLE:
+    case LVM_SCROLL:
+        break;
+    default:
+        return CSizedListCtrl::WindowProc(message, wParam, lParam);
+    }
+    const HWND self = m_hWnd;
+    const bool watch = self && !m_bars.empty();
+    const int top = watch ? GetTopIndex() : 0;
+    const int left = watch ? ::GetScrollPos(self, SB_HORZ) : 0;
+    const LRESULT result = CSizedListCtrl::WindowProc(message, wParam, lParam);
+    if (watch && ::IsWindow(self) && m_hWnd == self && (GetTopIndex() != top || ::GetScrollPos(self, SB_HORZ) != left))
+        PlaceRowControls();
+    return result;
+}
+
 void CPrgListCtrl::OnSize(UINT nType, int cx, int cy) {
     CSizedListCtrl::OnSize(nType, cx, cy);
     PlaceRowControls();

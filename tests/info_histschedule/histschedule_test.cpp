@@ -703,4 +703,64 @@ TEST_F(HistDownloads, AReloadReadsTheChangedScheduleIntoTheShownWindow) {
     dlg.DestroyWindow();
 }
 
+// A kind with more groups than the list shows: scrolling by the keyboard,
+// the wheel or the scroll bar keeps every shown row's button and bar in that
+// row's cells and hides those of the rows scrolled away.
+TEST_F(HistDownloads, ScrollingTheListKeepsEachRowsControlsInItsCells) {
+    CQvcPathMgr::SetSystemXmlSource([](LPCSTR, std::string& bytes) {
+        bytes = "<Configuration><HistData><Exch ID=\"12\"><Symbol Type=\"16\" Name=\"港股\">";
+        for (int id = 1; id <= 45; ++id)
+            bytes += "<SchGroup ID=\"" + std::to_string(id) + "\" Time=\"15:00-18:00\"><TA ID=\"1\" FreqType=\"8\"/></SchGroup>";
+        bytes += "</Symbol></Exch></HistData></Configuration>";
+        return true;
+    });
+    CHistScheduleDlg dlg;
+    ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
+    dlg.GetScheduler()->Stop();
+    dlg.ShowWindow(SW_SHOW);
+    win32ui::PumpPendingMessages();
+    CPrgListCtrl& list = dlg.GetList();
+    ASSERT_EQ(list.GetItemCount(), 45);
+    ASSERT_LT(list.GetCountPerPage(), 45);
+    auto placed = [&](const char* how) {
+        CRect client;
+        list.GetClientRect(&client);
+        for (int row = 0; row < list.GetItemCount(); ++row) {
+            CRect cell, bar;
+            list.GetSubItemRect(row, 6, LVIR_BOUNDS, cell);
+            CProgressCtrl* b = list.GetBar(row);
+            ASSERT_TRUE(b);
+            const bool shown = row >= list.GetTopIndex() && row < list.GetTopIndex() + list.GetCountPerPage();
+            if (!shown) continue;
+            EXPECT_TRUE(b->IsWindowVisible()) << how << " row " << row;
+            b->GetWindowRect(&bar);
+            list.ScreenToClient(&bar);
+            EXPECT_EQ(bar.top, cell.top + 1) << how << " row " << row;
+            CRect button;
+            list.GetButton(row)->GetWindowRect(&button);
+            list.ScreenToClient(&button);
+            list.GetSubItemRect(row, 5, LVIR_BOUNDS, cell);
+            EXPECT_EQ(button.top, cell.top) << how << " row " << row;
+        }
+        EXPECT_FALSE(list.GetBar(list.GetTopIndex() == 0 ? 44 : 0)->IsWindowVisible()) << how;
+    };
+    list.SetFocus();
+    win32ui::SimulateKey(list.GetSafeHwnd(), VK_END, true);
+    win32ui::SimulateKey(list.GetSafeHwnd(), VK_END, false);
+    win32ui::PumpPendingMessages();
+    ASSERT_GT(list.GetTopIndex(), 0);
+    placed("End");
+    Picture(dlg.GetSafeHwnd(), "hist_schedule_scrolled.png");
+    win32ui::SimulateKey(list.GetSafeHwnd(), VK_HOME, true);
+    win32ui::SimulateKey(list.GetSafeHwnd(), VK_HOME, false);
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(list.GetTopIndex(), 0);
+    placed("Home");
+    list.SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+    win32ui::PumpPendingMessages();
+    ASSERT_GT(list.GetTopIndex(), 0);
+    placed("page down");
+    dlg.DestroyWindow();
+}
+
 } // namespace
