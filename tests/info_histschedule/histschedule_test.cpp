@@ -763,4 +763,81 @@ TEST_F(HistDownloads, ScrollingTheListKeepsEachRowsControlsInItsCells) {
     dlg.DestroyWindow();
 }
 
+// Switching a group's schedule on from its row button's menu: the group's
+// window dialog names the group, refuses a window outside the default one
+// with the range message, and on a valid window stores the policy and the
+// window and shows them in the row.
+TEST_F(HistDownloads, SwitchingOnFromTheMenuSetsTheWindowInTheDefaultOne) {
+    CHistScheduleDlg dlg;
+    ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
+    CHistScheduler& s = *dlg.GetScheduler();
+    s.Stop();
+    dlg.ShowWindow(SW_SHOW);
+    win32ui::PumpPendingMessages();
+    CHistSchGroup& night = Group(s, 4, 6, 2);  // 夜盤, default 22:00-02:00, not scheduled
+    CPrgListCtrl& list = dlg.GetList();
+    ASSERT_EQ(reinterpret_cast<CHistSchGroup*>(list.GetItemData(1)), &night);
+    xtpkit::SetPopupBarResponder([](CXTPPopupBar*) { return static_cast<int>(kCmdHistSwitchOn); });
+    std::vector<std::string> messages;
+    qvSetMessageResponder([&](const QvMessageBox& box) {
+        messages.push_back(box.text);
+        return IDOK;
+    });
+    auto setTime = [](HWND dlgWnd, int id, int hour, int minute) {
+        SYSTEMTIME st{};
+        st.wYear = 2024;
+        st.wMonth = 6;
+        st.wDay = 7;
+        st.wHour = static_cast<WORD>(hour);
+        st.wMinute = static_cast<WORD>(minute);
+        ::SendMessage(::GetDlgItem(dlgWnd, id), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
+    };
+    std::string names, defaults;
+    bool stayedOpen = false;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        if (e.templateId != kHistTimeTemplate) return;
+        char text[128] = {};
+        ::GetDlgItemText(e.hDlg, 6665, text, sizeof text);
+        names = text;
+        ::GetDlgItemText(e.hDlg, 6666, text, sizeof text);
+        defaults = text;
+        setTime(e.hDlg, 6668, 1, 0);
+        setTime(e.hDlg, 6669, 3, 0);
+        win32ui::ClickDlgItem(e.hDlg, IDOK);
+        stayedOpen = ::IsWindowVisible(e.hDlg) != FALSE;
+        setTime(e.hDlg, 6668, 23, 0);
+        setTime(e.hDlg, 6669, 1, 30);
+        win32ui::ClickDlgItem(e.hDlg, IDOK);
+    });
+    CQVIconButton* button = list.GetButton(1);
+    ASSERT_TRUE(button);
+    CRect r;
+    button->GetClientRect(&r);
+    win32ui::SimulateMouse(button->GetSafeHwnd(), WM_LBUTTONDOWN, r.CenterPoint().x, r.CenterPoint().y, MK_LBUTTON);
+    win32ui::SimulateMouse(button->GetSafeHwnd(), WM_LBUTTONUP, r.CenterPoint().x, r.CenterPoint().y);
+    win32ui::PumpPendingMessages();
+    win32ui::SetDialogResponder({});
+    qvSetMessageResponder(nullptr);
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_EQ(names, "期貨交易所 期貨\n夜盤");
+    EXPECT_NE(defaults.find("22:00 - 02:00"), std::string::npos) << defaults;
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], Text(37121));
+    EXPECT_EQ(night.m_policy.load(), 1);
+    EXPECT_EQ(night.m_start.load(), Local(2024, 6, 7, 23, 0));
+    EXPECT_EQ(night.m_length.load(), 150 * 60);
+    CQvcRegMgr reg(KEY_READ);
+    DWORD policy = 0;
+    CString stored;
+    EXPECT_TRUE(reg.GetProfileDword("HistPolicy", "4,6,2", &policy));
+    EXPECT_EQ(policy, 1u);
+    EXPECT_TRUE(reg.GetProfileString("HistSchTime", "4,6,2", stored));
+    EXPECT_EQ(std::string(stored.GetString()), "23:00-01:30");
+    EXPECT_EQ(std::string(list.GetItemText(1, 1)), "23:00 - 01:30");
+    EXPECT_EQ(std::string(list.GetItemText(1, 3)), "2024/06/07 23:00");
+    EXPECT_EQ(std::string(list.GetItemText(1, 4)), Text(37117));
+    dlg.DestroyWindow();
+}
+
 } // namespace
