@@ -751,6 +751,13 @@ TEST_F(HistDownloads, ScrollingTheListKeepsEachRowsControlsInItsCells) {
     ASSERT_GT(list.GetTopIndex(), 0);
     placed("End");
     Picture(dlg.GetSafeHwnd(), "hist_schedule_scrolled.png");
+    {
+        // A nameless group's "GroupID %d" is not cut.
+        CClientDC dc(&list);
+        CFont* old = dc.SelectObject(list.GetFont());
+        EXPECT_GE(list.GetColumnWidth(0), dc.GetTextExtent("GroupID 45").cx + 12);
+        dc.SelectObject(old);
+    }
     win32ui::SimulateKey(list.GetSafeHwnd(), VK_HOME, true);
     win32ui::SimulateKey(list.GetSafeHwnd(), VK_HOME, false);
     win32ui::PumpPendingMessages();
