@@ -270,6 +270,28 @@ BOOL CPrgListCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     return handled;
 }
 
+LRESULT CPrgListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case LVM_ENSUREVISIBLE:
+    case LVM_SCROLL:
+        break;
+    default:
+        return CSizedListCtrl::WindowProc(message, wParam, lParam);
+    }
+    const HWND self = m_hWnd;
+    const bool watch = self && !m_bars.empty();
+    const int top = watch ? GetTopIndex() : 0;
+    const int left = watch ? ::GetScrollPos(self, SB_HORZ) : 0;
+    const LRESULT result = CSizedListCtrl::WindowProc(message, wParam, lParam);
+    if (watch && ::IsWindow(self) && m_hWnd == self && (GetTopIndex() != top || ::GetScrollPos(self, SB_HORZ) != left))
+        PlaceRowControls();
+    return result;
+}
+
 void CPrgListCtrl::OnSize(UINT nType, int cx, int cy) {
     CSizedListCtrl::OnSize(nType, cx, cy);
     PlaceRowControls();
@@ -403,7 +425,8 @@ BOOL CHistScheduleDlg::OnInitDialog() {
     m_list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_FLATSB | LVS_EX_INFOTIP);
     m_list.DisableColumnSizing(false);
     // The date columns are at least as wide as a date and time in the
-    // window's font, so that none is cut.
+    // window's font, so that none is cut; the name column as a nameless
+    // group's "GroupID %d".
     int widths[7];
     std::copy(std::begin(kColumnWidths), std::end(kColumnWidths), widths);
     {
@@ -411,7 +434,9 @@ BOOL CHistScheduleDlg::OnInitDialog() {
         CFont* old = dc.SelectObject(GetFont());
         const int dateWidth = dc.GetTextExtent("0000/00/00 00:00").cx + 12;
         const int windowWidth = dc.GetTextExtent("00:00 - 00:00").cx + 12;
+        const int nameWidth = dc.GetTextExtent("GroupID 00").cx + 12;
         dc.SelectObject(old);
+        widths[0] = std::max(widths[0], nameWidth);
         widths[1] = std::max(widths[1], windowWidth);
         widths[2] = std::max(widths[2], dateWidth);
         widths[3] = std::max(widths[3], dateWidth);

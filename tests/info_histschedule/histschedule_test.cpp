@@ -629,4 +629,222 @@ TEST_F(HistDownloads, ThePicturesOfTheWindowAndItsDialogs) {
     }
 }
 
+// Dragging a column border narrower, as the user does on the header, takes
+// every row's button and bar along into their moved cells.
+TEST_F(HistDownloads, AColumnDragTakesTheRowControlsAlong) {
+    CHistScheduleDlg dlg;
+    ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
+    dlg.GetScheduler()->Stop();
+    dlg.ShowWindow(SW_SHOW);
+    win32ui::PumpPendingMessages();
+    CPrgListCtrl& list = dlg.GetList();
+    CHeaderCtrl* header = list.GetHeaderCtrl();
+    ASSERT_TRUE(header);
+    ASSERT_EQ(list.GetRowControlCount(), 2);
+    const int before = list.GetColumnWidth(0);
+    CRect item;
+    ASSERT_TRUE(header->GetItemRect(0, &item));
+    const int x = item.right - 1, y = item.CenterPoint().y;
+    win32ui::SimulateMouse(header->GetSafeHwnd(), WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+    win32ui::SimulateMouse(header->GetSafeHwnd(), WM_MOUSEMOVE, x - 20, y, MK_LBUTTON);
+    win32ui::SimulateMouse(header->GetSafeHwnd(), WM_LBUTTONUP, x - 20, y);
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(list.GetColumnWidth(0), before - 20);
+    for (int row = 0; row < 2; ++row) {
+        CRect cell, bar, button;
+        list.GetSubItemRect(row, 6, LVIR_BOUNDS, cell);
+        list.GetBar(row)->GetWindowRect(&bar);
+        list.ScreenToClient(&bar);
+        EXPECT_EQ(bar.left, cell.left + 1) << row;
+        EXPECT_EQ(bar.right, cell.right - 1) << row;
+        list.GetSubItemRect(row, 5, LVIR_BOUNDS, cell);
+        list.GetButton(row)->GetWindowRect(&button);
+        list.ScreenToClient(&button);
+        EXPECT_EQ(button, cell) << row;
+    }
+    dlg.DestroyWindow();
+}
+
+// The login service's notice that the schedule changed: the scheduler is
+// stopped, read again and started, and the shown window lists the new tree;
+// a late progress notice of a group of the old tree changes nothing.
+TEST_F(HistDownloads, AReloadReadsTheChangedScheduleIntoTheShownWindow) {
+    CHistScheduleDlg dlg;
+    ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
+    dlg.ShowWindow(SW_SHOW);
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(dlg.GetPanel().GetGroupCount(), 3);
+    auto* old = reinterpret_cast<CHistSchGroup*>(dlg.GetList().GetItemData(0));
+    ASSERT_TRUE(old);
+    CQvcPathMgr::SetSystemXmlSource([](LPCSTR, std::string& bytes) {
+        bytes = R"(<Configuration><HistData>
+  <Exch ID="12"><Symbol Type="16" Name="港股">
+    <SchGroup ID="1" Name="日線" Time="15:00-18:00"><TA ID="1" FreqType="8"/></SchGroup>
+    <SchGroup ID="2" Name="分線" Time="16:00-18:00"><TA ID="1" FreqType="2"/></SchGroup>
+    <SchGroup ID="3" Name="籌碼" Time="17:00-18:00"><TA ID="1" FreqType="3"/></SchGroup>
+  </Symbol></Exch>
+</HistData></Configuration>)";
+        return true;
+    });
+    dlg.ReloadScheduler("");
+    EXPECT_TRUE(dlg.GetScheduler()->IsRunning());
+    ASSERT_EQ(dlg.GetPanel().GetGroupCount(), 1);
+    EXPECT_EQ(dlg.GetPanel().GetAt(0)->GetID(), 12u * 40 + 10060);
+    ASSERT_TRUE(dlg.GetCurrentKind());
+    EXPECT_EQ(dlg.GetCurrentKind()->m_nKind, 16);
+    CPrgListCtrl& list = dlg.GetList();
+    ASSERT_EQ(list.GetItemCount(), 3);
+    EXPECT_EQ(list.GetRowControlCount(), 3);
+    EXPECT_EQ(std::string(list.GetItemText(2, 0)), "籌碼");
+    EXPECT_EQ(&Group(*dlg.GetScheduler(), 12, 16, 3), reinterpret_cast<CHistSchGroup*>(list.GetItemData(2)));
+    dlg.SendMessage(WM_HIST_PROGRESS, reinterpret_cast<WPARAM>(old), 1);
+    dlg.SendMessage(WM_HIST_DONE, 1, reinterpret_cast<LPARAM>(old));
+    EXPECT_EQ(std::string(list.GetItemText(0, 0)), "日線");
+    dlg.DestroyWindow();
+}
+
+// A kind with more groups than the list shows: scrolling by the keyboard,
+// the wheel or the scroll bar keeps every shown row's button and bar in that
+// row's cells and hides those of the rows scrolled away.
+TEST_F(HistDownloads, ScrollingTheListKeepsEachRowsControlsInItsCells) {
+    CQvcPathMgr::SetSystemXmlSource([](LPCSTR, std::string& bytes) {
+        bytes = "<Configuration><HistData><Exch ID=\"12\"><Symbol Type=\"16\" Name=\"港股\">";
+        for (int id = 1; id <= 45; ++id)
+            bytes += "<SchGroup ID=\"" + std::to_string(id) + "\" Time=\"15:00-18:00\"><TA ID=\"1\" FreqType=\"8\"/></SchGroup>";
+        bytes += "</Symbol></Exch></HistData></Configuration>";
+        return true;
+    });
+    CHistScheduleDlg dlg;
+    ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
+    dlg.GetScheduler()->Stop();
+    dlg.ShowWindow(SW_SHOW);
+    win32ui::PumpPendingMessages();
+    CPrgListCtrl& list = dlg.GetList();
+    ASSERT_EQ(list.GetItemCount(), 45);
+    ASSERT_LT(list.GetCountPerPage(), 45);
+    auto placed = [&](const char* how) {
+        CRect client;
+        list.GetClientRect(&client);
+        for (int row = 0; row < list.GetItemCount(); ++row) {
+            CRect cell, bar;
+            list.GetSubItemRect(row, 6, LVIR_BOUNDS, cell);
+            CProgressCtrl* b = list.GetBar(row);
+            ASSERT_TRUE(b);
+            const bool shown = row >= list.GetTopIndex() && row < list.GetTopIndex() + list.GetCountPerPage();
+            if (!shown) continue;
+            EXPECT_TRUE(b->IsWindowVisible()) << how << " row " << row;
+            b->GetWindowRect(&bar);
+            list.ScreenToClient(&bar);
+            EXPECT_EQ(bar.top, cell.top + 1) << how << " row " << row;
+            CRect button;
+            list.GetButton(row)->GetWindowRect(&button);
+            list.ScreenToClient(&button);
+            list.GetSubItemRect(row, 5, LVIR_BOUNDS, cell);
+            EXPECT_EQ(button.top, cell.top) << how << " row " << row;
+        }
+        EXPECT_FALSE(list.GetBar(list.GetTopIndex() == 0 ? 44 : 0)->IsWindowVisible()) << how;
+    };
+    list.SetFocus();
+    win32ui::SimulateKey(list.GetSafeHwnd(), VK_END, true);
+    win32ui::SimulateKey(list.GetSafeHwnd(), VK_END, false);
+    win32ui::PumpPendingMessages();
+    ASSERT_GT(list.GetTopIndex(), 0);
+    placed("End");
+    Picture(dlg.GetSafeHwnd(), "hist_schedule_scrolled.png");
+    {
+        // A nameless group's "GroupID %d" is not cut.
+        CClientDC dc(&list);
+        CFont* old = dc.SelectObject(list.GetFont());
+        EXPECT_GE(list.GetColumnWidth(0), dc.GetTextExtent("GroupID 45").cx + 12);
+        dc.SelectObject(old);
+    }
+    win32ui::SimulateKey(list.GetSafeHwnd(), VK_HOME, true);
+    win32ui::SimulateKey(list.GetSafeHwnd(), VK_HOME, false);
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(list.GetTopIndex(), 0);
+    placed("Home");
+    list.SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+    win32ui::PumpPendingMessages();
+    ASSERT_GT(list.GetTopIndex(), 0);
+    placed("page down");
+    dlg.DestroyWindow();
+}
+
+// Switching a group's schedule on from its row button's menu: the group's
+// window dialog names the group, refuses a window outside the default one
+// with the range message, and on a valid window stores the policy and the
+// window and shows them in the row.
+TEST_F(HistDownloads, SwitchingOnFromTheMenuSetsTheWindowInTheDefaultOne) {
+    CHistScheduleDlg dlg;
+    ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
+    CHistScheduler& s = *dlg.GetScheduler();
+    s.Stop();
+    dlg.ShowWindow(SW_SHOW);
+    win32ui::PumpPendingMessages();
+    CHistSchGroup& night = Group(s, 4, 6, 2);  // 夜盤, default 22:00-02:00, not scheduled
+    CPrgListCtrl& list = dlg.GetList();
+    ASSERT_EQ(reinterpret_cast<CHistSchGroup*>(list.GetItemData(1)), &night);
+    xtpkit::SetPopupBarResponder([](CXTPPopupBar*) { return static_cast<int>(kCmdHistSwitchOn); });
+    std::vector<std::string> messages;
+    qvSetMessageResponder([&](const QvMessageBox& box) {
+        messages.push_back(box.text);
+        return IDOK;
+    });
+    auto setTime = [](HWND dlgWnd, int id, int hour, int minute) {
+        SYSTEMTIME st{};
+        st.wYear = 2024;
+        st.wMonth = 6;
+        st.wDay = 7;
+        st.wHour = static_cast<WORD>(hour);
+        st.wMinute = static_cast<WORD>(minute);
+        ::SendMessage(::GetDlgItem(dlgWnd, id), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
+    };
+    std::string names, defaults;
+    bool stayedOpen = false;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        if (e.templateId != kHistTimeTemplate) return;
+        char text[128] = {};
+        ::GetDlgItemText(e.hDlg, 6665, text, sizeof text);
+        names = text;
+        ::GetDlgItemText(e.hDlg, 6666, text, sizeof text);
+        defaults = text;
+        setTime(e.hDlg, 6668, 1, 0);
+        setTime(e.hDlg, 6669, 3, 0);
+        win32ui::ClickDlgItem(e.hDlg, IDOK);
+        stayedOpen = ::IsWindowVisible(e.hDlg) != FALSE;
+        setTime(e.hDlg, 6668, 23, 0);
+        setTime(e.hDlg, 6669, 1, 30);
+        win32ui::ClickDlgItem(e.hDlg, IDOK);
+    });
+    CQVIconButton* button = list.GetButton(1);
+    ASSERT_TRUE(button);
+    CRect r;
+    button->GetClientRect(&r);
+    win32ui::SimulateMouse(button->GetSafeHwnd(), WM_LBUTTONDOWN, r.CenterPoint().x, r.CenterPoint().y, MK_LBUTTON);
+    win32ui::SimulateMouse(button->GetSafeHwnd(), WM_LBUTTONUP, r.CenterPoint().x, r.CenterPoint().y);
+    win32ui::PumpPendingMessages();
+    win32ui::SetDialogResponder({});
+    qvSetMessageResponder(nullptr);
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_EQ(names, "期貨交易所 期貨\n夜盤");
+    EXPECT_NE(defaults.find("22:00 - 02:00"), std::string::npos) << defaults;
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], Text(37121));
+    EXPECT_EQ(night.m_policy.load(), 1);
+    EXPECT_EQ(night.m_start.load(), Local(2024, 6, 7, 23, 0));
+    EXPECT_EQ(night.m_length.load(), 150 * 60);
+    CQvcRegMgr reg(KEY_READ);
+    DWORD policy = 0;
+    CString stored;
+    EXPECT_TRUE(reg.GetProfileDword("HistPolicy", "4,6,2", &policy));
+    EXPECT_EQ(policy, 1u);
+    EXPECT_TRUE(reg.GetProfileString("HistSchTime", "4,6,2", stored));
+    EXPECT_EQ(std::string(stored.GetString()), "23:00-01:30");
+    EXPECT_EQ(std::string(list.GetItemText(1, 1)), "23:00 - 01:30");
+    EXPECT_EQ(std::string(list.GetItemText(1, 3)), "2024/06/07 23:00");
+    EXPECT_EQ(std::string(list.GetItemText(1, 4)), Text(37117));
+    dlg.DestroyWindow();
+}
+
 } // namespace
