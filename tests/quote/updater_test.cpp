@@ -139,6 +139,60 @@ TEST(QuoteUpdater, PriceLevelsKeepOneRowForEachPriceAndSide) {
     }
 }
 
+// Trades that follow at the price and side of the one before add to the same
+// level row, whatever came between (a trade without a side, the other side
+// at the price, a book): a table of such runs, with a new day that opens at
+// the last day's level and a series made in the middle of a day, each step
+// checked against the rows a plain list of levels gives.
+TEST(QuoteUpdater, RunsAtOnePriceAndSideAddToTheirOwnLevelRow) {
+    struct Step {
+        int32_t price, volume, side;
+        int day = 0;   // 1: a new day starts (its rows cleared) before the trade; 2: the series is made before it
+    };
+    const Step steps[] = {
+        {1000, 1, 0}, {1000, 2, 0, 2}, {1000, 3, 1}, {1000, 4, 1}, {1000, 5, 1}, {1000, 6, 2}, {1000, 7, 2},
+        {1000, 8, 1}, {1005, 9, 1}, {1000, 10, 1}, {1000, 11, 0}, {1000, 12, 1}, {995, 13, 2}, {995, 14, 2},
+        {1000, 15, 2}, {995, 16, 2}, {995, 17, 2, 1}, {995, 18, 2}, {1000, 19, 1}, {995, 20, 1}, {995, 21, 2},
+    };
+    qv::SymbolStatic st;
+    st.id = "2330.TW";
+    qv::SymbolData data(st);
+    data.EnsureTicks(TICK_TRADE);
+    qv::QuoteUpdater up;
+    up.Attach(&data);
+    up.StartDay(20240605);
+    struct Level {
+        int32_t price, volume, side;
+    };
+    std::vector<Level> model;
+    int secs = 9 * 3600, n = 0;
+    for (const Step& s : steps) {
+        if (s.day == 1) {
+            data.Ticks(TICK_PRICE_LEVELS)->Clear();
+            up.StartDay(20240606);
+            model.clear();
+        }
+        if (s.day == 2) data.EnsureTicks(TICK_PRICE_LEVELS);
+        up.ApplyTrade({secs++, s.price, s.volume, s.side, QV_MISSING, QV_MISSING});
+        if (n++ % 3 == 0) up.ApplyBook(qv::BookUpdate{secs, {{s.price, 1, 1}}, {{s.price + 5, 1, 1}}});
+        const qv::TickSeries* levels = data.Ticks(TICK_PRICE_LEVELS);
+        if (!levels) continue;
+        if (s.side != 0) {
+            auto at = std::find_if(model.begin(), model.end(),
+                                   [&](const Level& l) { return l.price == s.price && l.side == s.side; });
+            if (at == model.end()) model.push_back({s.price, s.volume, s.side});
+            else at->volume += s.volume;
+        }
+        ASSERT_EQ(levels->Count(), static_cast<int>(model.size())) << "step " << n;
+        for (int r = 0; r < levels->Count(); ++r) {
+            const Level& l = model[static_cast<size_t>(r)];
+            EXPECT_EQ(levels->RowData(r)[0], l.price) << "step " << n << " row " << r;
+            EXPECT_EQ(levels->RowData(r)[1], l.volume) << "step " << n << " row " << r;
+            EXPECT_EQ(levels->RowData(r)[2], l.side == 1 ? '0' : '1') << "step " << n << " row " << r;
+        }
+    }
+}
+
 // A trade stamps each quote field it changes with the next sequence number,
 // in the order the updater sets them, and leaves the others' stamps alone.
 TEST(QuoteUpdater, ATradeStampsOnlyTheFieldsItChangesInOrder) {

@@ -46,6 +46,8 @@ void QuoteUpdater::StartDay(int tradeDate) {
     volume_ = side1_ = side2_ = priced_ = 0;
     trades_ = 0;
     levelRow_.clear();
+    lastLevelKey_ = -1;
+    lastLevelRow_ = -1;
     std::memset(glyphs_, 0, sizeof glyphs_);
     std::memset(minuteGlyphs_, 0, sizeof minuteGlyphs_);
     minuteClose_ = QV_MISSING;
@@ -151,14 +153,18 @@ void QuoteUpdater::ApplyTrade(const TradeUpdate& t) {
     if (t.side) {
         if (TickSeries* s = series_.levels) {
             int64_t key = static_cast<int64_t>(t.price) * 4 + t.side;
-            const int row = levelRow_.Find(key);
+            int row = key == lastLevelKey_ ? lastLevelRow_ : levelRow_.Find(key);
+            lastLevelKey_ = key;
             if (row < 0) {
                 int32_t* r = s->AppendRow(3);
                 r[0] = t.price;
                 r[1] = t.volume;
                 r[2] = t.side == 1 ? '0' : '1';
-                levelRow_.Insert(key, s->Count() - 1);
+                row = s->Count() - 1;
+                levelRow_.Insert(key, row);
+                lastLevelRow_ = row;
             } else {
+                lastLevelRow_ = row;
                 s->RowData(row)[1] += t.volume;
                 s->Touch();
             }

@@ -122,6 +122,10 @@ private:
     int32_t trades_ = 0;
     int32_t basis_ = QV_MISSING;
     LevelRows levelRow_;
+    // the price level of the last trade (price * 4 + side) and its row:
+    // trades often follow at the same price and side
+    int64_t lastLevelKey_ = -1;
+    int32_t lastLevelRow_ = -1;
     char glyphs_[6] = {0};
     char minuteGlyphs_[6] = {0};
     int32_t minuteClose_ = QV_MISSING;
