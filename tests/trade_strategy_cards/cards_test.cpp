@@ -268,7 +268,7 @@ TEST_F(StrategyCards, EveryReadyMadeRuleHasACardWithItsButtonsInAGrid) {
     EXPECT_EQ(view_->GetTips().GetDelayTime(TTDT_INITIAL), 0);
     EXPECT_EQ(view_->GetTips().GetDelayTime(TTDT_AUTOPOP), 0);
     EXPECT_EQ(view_->HitTestCard(CPoint(240, 10)), 1);
-    EXPECT_EQ(view_->HitTestCard(CPoint(10, 250)), client.Width() / 232);
+    EXPECT_EQ(view_->HitTestCard(CPoint(10, 250)), std::max(1, (client.Width() - 1) / 232));
     view_->Invalidate();
     view_->UpdateWindow();
     Picture(frame_->GetSafeHwnd(), "strategy-cards.png");
@@ -741,7 +741,7 @@ TEST_F(StrategyCards, AClickOnASettingsCardOpensItAndTheKeysThenScrollTheGrid) {
     ASSERT_EQ(view_->GetCard(card)->m_nType, 1);
     CRect client;
     view_->GetClientRect(&client);
-    const int perRow = std::max(1, client.Width() / 232);
+    const int perRow = std::max(1, (client.Width() - 1) / 232);
     int sheets = 0;
     auto act = [&](const win32ui::DialogEvent& e) {
         if (dynamic_cast<C3VPropertySheet*>(e.dialog))
