@@ -268,7 +268,7 @@ TEST_F(StrategyCards, EveryReadyMadeRuleHasACardWithItsButtonsInAGrid) {
     EXPECT_EQ(view_->GetTips().GetDelayTime(TTDT_INITIAL), 0);
     EXPECT_EQ(view_->GetTips().GetDelayTime(TTDT_AUTOPOP), 0);
     EXPECT_EQ(view_->HitTestCard(CPoint(240, 10)), 1);
-    EXPECT_EQ(view_->HitTestCard(CPoint(10, 250)), client.Width() / 232);
+    EXPECT_EQ(view_->HitTestCard(CPoint(10, 250)), std::max(1, (client.Width() - 1) / 232));
     view_->Invalidate();
     view_->UpdateWindow();
     Picture(frame_->GetSafeHwnd(), "strategy-cards.png");
@@ -307,6 +307,39 @@ TEST_F(StrategyCards, KeysScrollTheGridAndIdsPastTheCardsDoNothing) {
     view_->GetCard(0)->m_nIconIndex = -1;
     view_->Invalidate();
     view_->UpdateWindow();   // paints that card without a picture
+}
+
+// A click finds the card drawn under it at any width, also when the width
+// is an exact number of cards (the last of which would touch the edge and
+// so starts the next row); right of a row's last card there is none.
+TEST_F(StrategyCards, AClickFindsTheCardDrawnUnderItAtAnyWidth) {
+    CRect window, client;
+    view_->GetWindowRect(&window);
+    for (const int width : {928, 929, 464, 232, 200}) {
+        for (int pass = 0; pass < 2; ++pass) {
+            view_->GetClientRect(&client);
+            view_->GetWindowRect(&window);
+            view_->SetWindowPos(nullptr, 0, 0, window.Width() + width - client.Width(), window.Height(),
+                                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        view_->GetClientRect(&client);
+        ASSERT_EQ(client.Width(), width);
+        const int scroll = view_->GetScrollPosition().y;
+        int hits = 0;
+        for (int i = 0; i < view_->GetCardCount(); ++i) {
+            const CPoint at = view_->GetCard(i)->GetRect().CenterPoint() - CSize(0, scroll);
+            if (at.y < 0 || at.y >= client.Height())
+                continue;
+            EXPECT_EQ(view_->HitTestCard(at), i) << width << " card " << i;
+            ++hits;
+        }
+        EXPECT_GT(hits, 0) << width;
+        int perRow = 1;
+        while (perRow < view_->GetCardCount() && view_->GetCard(perRow)->GetRect().top == 0)
+            ++perRow;
+        if (perRow * 232 < width)
+            EXPECT_EQ(view_->HitTestCard(CPoint(perRow * 232 + 1, 10)), -1) << width;
+    }
 }
 
 // The buttons are children of the view: they move with the grid when it
@@ -708,7 +741,7 @@ TEST_F(StrategyCards, AClickOnASettingsCardOpensItAndTheKeysThenScrollTheGrid) {
     ASSERT_EQ(view_->GetCard(card)->m_nType, 1);
     CRect client;
     view_->GetClientRect(&client);
-    const int perRow = std::max(1, client.Width() / 232);
+    const int perRow = std::max(1, (client.Width() - 1) / 232);
     int sheets = 0;
     auto act = [&](const win32ui::DialogEvent& e) {
         if (dynamic_cast<C3VPropertySheet*>(e.dialog))
@@ -1172,6 +1205,10 @@ TEST_F(StrategyCards, TheWizardDetailPageHoldsAPriceBelowTheUnderlyingsAndRefill
 
         detail = detailOf(0);
         ASSERT_NE(detail, nullptr);
+        // The list of the other view refilled in its one column.
+        ASSERT_EQ(detail->GetList().GetItemCount(), 6);
+        ASSERT_NE(detail->GetList().GetHeaderCtrl(), nullptr);
+        EXPECT_EQ(detail->GetList().GetHeaderCtrl()->GetItemCount(), 1);
         select(detail, 1);
         detail->GetSpin(2).SetWindowText("");
         boxTexts_.clear();

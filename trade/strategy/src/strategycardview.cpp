@@ -165,7 +165,9 @@ LRESULT CViewStrategy::OnPaintView() {
 int CViewStrategy::HitTestCard(CPoint point) const {
     CRect client;
     GetClientRect(&client);
-    const int perRow = std::max(1, client.Width() / kStrategyCardWidth);
+    // As many to a row as the layout puts there: a card whose right edge
+    // would reach the client's width starts the next row.
+    const int perRow = std::max(1, (client.Width() - 1) / kStrategyCardWidth);
     if (point.x < 0 || point.x >= perRow * kStrategyCardWidth || point.y < 0 || point.y >= client.Height())
         return -1;
     const int row = (point.y + GetScrollPosition().y) / kStrategyCardHeight;
