@@ -1106,3 +1106,87 @@ TEST_F(StrategyTrack, TotalRowsSignAndColourTheVolumesAndTakeOnlyTheirOwnPrices)
     win32ui::PumpPendingMessages();
     StockMgr()->DelPoolStockKey(other);
 }
+
+// The title's commands act on every ticked strategy at once: the send
+// buttons hand all their legs to the order entry in one list, the delete
+// button asks, takes out the ticked ones only and tells the page that the
+// history changed.
+TEST_F(StrategyTrack, TheTitlesCommandsActOnEveryTickedStrategy) {
+    HWND page = page_->GetSafeHwnd();
+    // The list the view posts to the page, taken before the page sees it.
+    auto takeLegs = [page](WPARAM& tab) {
+        MSG msg{};
+        std::vector<COrder> legs;
+        if (::PeekMessage(&msg, page, WM_DATVIEW_STRATEGYORDERS, WM_DATVIEW_STRATEGYORDERS, PM_REMOVE)) {
+            std::unique_ptr<std::vector<COrder>> list(reinterpret_cast<std::vector<COrder>*>(msg.lParam));
+            tab = msg.wParam;
+            if (list)
+                legs = *list;
+        }
+        return legs;
+    };
+    auto refreshPosted = [page] {
+        MSG msg{};
+        const BOOL found = ::PeekMessage(&msg, page, WM_DATVIEW_STRATEGYREFRESH, WM_DATVIEW_STRATEGYREFRESH, PM_REMOVE);
+        return found && msg.wParam == static_cast<WPARAM>(-1) && msg.lParam == 0;
+    };
+    WPARAM tab = 99;
+    view_->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_STRATEGYTRACK_SEND_REVERSED, BN_CLICKED), 0);
+    std::vector<COrder> legs = takeLegs(tab);
+    ASSERT_EQ(legs.size(), 3u) << "both strategies' legs in one list";
+    EXPECT_EQ(tab, 0u) << "the order entry's tab";
+    EXPECT_EQ(legs[0].StockID, calls_.low);
+    EXPECT_EQ(legs[0].BS, VT_BS_SELL);
+    EXPECT_EQ(legs[1].StockID, calls_.high);
+    EXPECT_EQ(legs[1].BS, VT_BS_BUY);
+    EXPECT_EQ(legs[2].StockID, futures_);
+    EXPECT_EQ(legs[2].BS, VT_BS_BUY);
+
+    // Only the ticked futures strategy goes, as it is.
+    CDatReportCtrl& tree = view_->GetTree();
+    CXTPReportColumn* check = tree.GetColumns()->Find(STRATEGYTRACK_COL_CHECK);
+    Row(0)->GetItem(STRATEGYTRACK_COL_CHECK)->SetChecked(FALSE);
+    tree.SendMessageToParent(tree.GetRows()->GetAt(0), Row(0)->GetItem(STRATEGYTRACK_COL_CHECK), check,
+                             XTP_NM_REPORT_CHECKED, nullptr);
+    view_->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_STRATEGYTRACK_SEND, BN_CLICKED), 0);
+    legs = takeLegs(tab);
+    ASSERT_EQ(legs.size(), 1u);
+    EXPECT_EQ(legs[0].StockID, futures_);
+    EXPECT_EQ(legs[0].BS, VT_BS_SELL);
+
+    // Deleting: No keeps everything and tells nobody; Yes takes out the
+    // ticked strategy only.
+    answer_ = IDNO;
+    boxTexts_.clear();
+    view_->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_STRATEGYTRACK_DELETE, BN_CLICKED), 0);
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_EQ(boxTexts_[0], Str(63678).GetString());
+    EXPECT_EQ(view_->GetStrategyCount(), 2);
+    EXPECT_FALSE(refreshPosted());
+    answer_ = IDYES;
+    view_->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_STRATEGYTRACK_DELETE, BN_CLICKED), 0);
+    ASSERT_EQ(view_->GetStrategyCount(), 1);
+    EXPECT_EQ(Row(0)->GetStrategy()->key, spreadKey_);
+    EXPECT_EQ(history_.FindByKey(futuresKey_), nullptr);
+    ASSERT_EQ(history_.GetCount(), 1);
+    EXPECT_EQ(AnalysisLegs(), 0) << "the spread stays unticked";
+    EXPECT_TRUE(refreshPosted());
+}
+
+// Untrackable records side by side all leave the history at a reload, each
+// one checked after the one before it went.
+TEST_F(StrategyTrack, AReloadDropsUntrackableRecordsSideBySide) {
+    for (const char* stock : {"2330.TW", "2317.TW"}) {
+        auto record = std::make_unique<CStrategyRecord>(20261220, 0.0, 0.0);
+        record->AddUnit(stock, 1, 100.0);
+        history_.Add(std::move(record));
+    }
+    auto futures = std::make_unique<CStrategyRecord>(20261221, 0.0, 0.0);
+    futures->AddUnit(futures_, 1, PriceOf(futures_));
+    const CString kept = history_.Add(std::move(futures));
+    ASSERT_EQ(history_.GetCount(), 5);
+    ASSERT_TRUE(view_->Reload());
+    ASSERT_EQ(history_.GetCount(), 3);
+    EXPECT_EQ(history_.GetAt(2)->GetKey(), kept);
+    EXPECT_EQ(view_->GetStrategyCount(), 3);
+}
