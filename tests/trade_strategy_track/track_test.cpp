@@ -42,6 +42,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -172,6 +173,8 @@ protected:
     void SetUp() override {
         auto answer = [this](const auto& e) {
             boxTexts_.push_back(e.text);
+            if (duringBox_)
+                duringBox_();
             return (e.type & MB_YESNO) == MB_YESNO ? answer_ : IDOK;
         };
         boxes_.Install(win32ui::SetMessageBoxResponder, answer);
@@ -243,6 +246,7 @@ protected:
     Calls calls_;
     int answer_ = IDYES;
     std::vector<std::string> boxTexts_;
+    std::function<void()> duringBox_; // runs while a message box is open
     sorvik::test::ScopedResponder<win32ui::MessageBoxResponder> boxes_;
     sorvik::test::ScopedResponder<QvMessageResponder> qvBoxes_;
 };
@@ -1189,4 +1193,51 @@ TEST_F(StrategyTrack, AReloadDropsUntrackableRecordsSideBySide) {
     ASSERT_EQ(history_.GetCount(), 3);
     EXPECT_EQ(history_.GetAt(2)->GetKey(), kept);
     EXPECT_EQ(view_->GetStrategyCount(), 3);
+}
+
+// The history can be read again while a question or the edit page is open
+// (a login reloads every tracking view): the answer then acts on the rebuilt
+// tree, on the strategies the user chose.
+TEST_F(StrategyTrack, AnAnswerGivenAfterTheTreeWasRebuiltActsOnTheChosenStrategies) {
+    duringBox_ = [this] { view_->Reload(); };
+    answer_ = IDYES;
+    ASSERT_TRUE(view_->DeleteStrategy(Row(1)));
+    ASSERT_EQ(view_->GetStrategyCount(), 1);
+    EXPECT_EQ(Row(0)->GetStrategy()->key, spreadKey_);
+    EXPECT_EQ(history_.FindByKey(futuresKey_), nullptr);
+
+    // Command 202 deletes what was ticked when it was asked, though the
+    // rebuilt tree ticks every strategy again.
+    auto futures = std::make_unique<CStrategyRecord>(20261221, 0.0, 0.0);
+    futures->AddUnit(futures_, 1, PriceOf(futures_));
+    const CString added = history_.Add(std::move(futures));
+    ASSERT_TRUE(view_->Reload());
+    ASSERT_EQ(view_->GetStrategyCount(), 2);
+    view_->SetAllChecks(FALSE);
+    view_->FindStrategyRow(added)->SetRowChecked(TRUE);
+    view_->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_STRATEGYTRACK_DELETE, BN_CLICKED), 0);
+    ASSERT_EQ(view_->GetStrategyCount(), 1);
+    EXPECT_EQ(Row(0)->GetStrategy()->key, spreadKey_);
+    EXPECT_EQ(history_.FindByKey(added), nullptr);
+
+    // The edit page: the edit goes to the strategy's rebuilt row and record.
+    duringBox_ = nullptr;
+    win32ui::SetDialogResponder([this](const win32ui::DialogEvent& ev) {
+        auto* sheet = dynamic_cast<CPropertySheet*>(ev.dialog);
+        auto* page = sheet ? dynamic_cast<CStrategyRecordEditSetting*>(sheet->GetActivePage()) : nullptr;
+        if (!page || !page->GetReport()) {
+            win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+            return;
+        }
+        if (auto* rec = dynamic_cast<CStockTradeRec*>(page->GetReport()->GetRows()->GetAt(0)->GetRecord()))
+            page->CommitCell(rec, 2, 3);
+        view_->Reload();
+        win32ui::ClickDlgItem(ev.hDlg, ID_WIZFINISH);
+    });
+    EXPECT_TRUE(view_->EditStrategy(Row(0)));
+    win32ui::SetDialogResponder(nullptr);
+    ASSERT_EQ(view_->GetStrategyCount(), 1);
+    EXPECT_EQ(Number(Row(0), STRATEGYTRACK_COL_VOL), 3);
+    ASSERT_NE(history_.FindByKey(spreadKey_), nullptr);
+    EXPECT_EQ(history_.FindByKey(spreadKey_)->GetUnit(0)->m_volume, 3);
 }
