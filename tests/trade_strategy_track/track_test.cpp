@@ -42,6 +42,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -172,6 +173,8 @@ protected:
     void SetUp() override {
         auto answer = [this](const auto& e) {
             boxTexts_.push_back(e.text);
+            if (duringBox_)
+                duringBox_();
             return (e.type & MB_YESNO) == MB_YESNO ? answer_ : IDOK;
         };
         boxes_.Install(win32ui::SetMessageBoxResponder, answer);
@@ -243,6 +246,7 @@ protected:
     Calls calls_;
     int answer_ = IDYES;
     std::vector<std::string> boxTexts_;
+    std::function<void()> duringBox_; // runs while a message box is open
     sorvik::test::ScopedResponder<win32ui::MessageBoxResponder> boxes_;
     sorvik::test::ScopedResponder<QvMessageResponder> qvBoxes_;
 };
@@ -1105,4 +1109,135 @@ TEST_F(StrategyTrack, TotalRowsSignAndColourTheVolumesAndTakeOnlyTheirOwnPrices)
     total->GetReport()->UpdateWindow();
     win32ui::PumpPendingMessages();
     StockMgr()->DelPoolStockKey(other);
+}
+
+// The title's commands act on every ticked strategy at once: the send
+// buttons hand all their legs to the order entry in one list, the delete
+// button asks, takes out the ticked ones only and tells the page that the
+// history changed.
+TEST_F(StrategyTrack, TheTitlesCommandsActOnEveryTickedStrategy) {
+    HWND page = page_->GetSafeHwnd();
+    // The list the view posts to the page, taken before the page sees it.
+    auto takeLegs = [page](WPARAM& tab) {
+        MSG msg{};
+        std::vector<COrder> legs;
+        if (::PeekMessage(&msg, page, WM_DATVIEW_STRATEGYORDERS, WM_DATVIEW_STRATEGYORDERS, PM_REMOVE)) {
+            std::unique_ptr<std::vector<COrder>> list(reinterpret_cast<std::vector<COrder>*>(msg.lParam));
+            tab = msg.wParam;
+            if (list)
+                legs = *list;
+        }
+        return legs;
+    };
+    auto refreshPosted = [page] {
+        MSG msg{};
+        const BOOL found = ::PeekMessage(&msg, page, WM_DATVIEW_STRATEGYREFRESH, WM_DATVIEW_STRATEGYREFRESH, PM_REMOVE);
+        return found && msg.wParam == static_cast<WPARAM>(-1) && msg.lParam == 0;
+    };
+    WPARAM tab = 99;
+    view_->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_STRATEGYTRACK_SEND_REVERSED, BN_CLICKED), 0);
+    std::vector<COrder> legs = takeLegs(tab);
+    ASSERT_EQ(legs.size(), 3u) << "both strategies' legs in one list";
+    EXPECT_EQ(tab, 0u) << "the order entry's tab";
+    EXPECT_EQ(legs[0].StockID, calls_.low);
+    EXPECT_EQ(legs[0].BS, VT_BS_SELL);
+    EXPECT_EQ(legs[1].StockID, calls_.high);
+    EXPECT_EQ(legs[1].BS, VT_BS_BUY);
+    EXPECT_EQ(legs[2].StockID, futures_);
+    EXPECT_EQ(legs[2].BS, VT_BS_BUY);
+
+    // Only the ticked futures strategy goes, as it is.
+    CDatReportCtrl& tree = view_->GetTree();
+    CXTPReportColumn* check = tree.GetColumns()->Find(STRATEGYTRACK_COL_CHECK);
+    Row(0)->GetItem(STRATEGYTRACK_COL_CHECK)->SetChecked(FALSE);
+    tree.SendMessageToParent(tree.GetRows()->GetAt(0), Row(0)->GetItem(STRATEGYTRACK_COL_CHECK), check,
+                             XTP_NM_REPORT_CHECKED, nullptr);
+    view_->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_STRATEGYTRACK_SEND, BN_CLICKED), 0);
+    legs = takeLegs(tab);
+    ASSERT_EQ(legs.size(), 1u);
+    EXPECT_EQ(legs[0].StockID, futures_);
+    EXPECT_EQ(legs[0].BS, VT_BS_SELL);
+
+    // Deleting: No keeps everything and tells nobody; Yes takes out the
+    // ticked strategy only.
+    answer_ = IDNO;
+    boxTexts_.clear();
+    view_->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_STRATEGYTRACK_DELETE, BN_CLICKED), 0);
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_EQ(boxTexts_[0], Str(63678).GetString());
+    EXPECT_EQ(view_->GetStrategyCount(), 2);
+    EXPECT_FALSE(refreshPosted());
+    answer_ = IDYES;
+    view_->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_STRATEGYTRACK_DELETE, BN_CLICKED), 0);
+    ASSERT_EQ(view_->GetStrategyCount(), 1);
+    EXPECT_EQ(Row(0)->GetStrategy()->key, spreadKey_);
+    EXPECT_EQ(history_.FindByKey(futuresKey_), nullptr);
+    ASSERT_EQ(history_.GetCount(), 1);
+    EXPECT_EQ(AnalysisLegs(), 0) << "the spread stays unticked";
+    EXPECT_TRUE(refreshPosted());
+}
+
+// Untrackable records side by side all leave the history at a reload, each
+// one checked after the one before it went.
+TEST_F(StrategyTrack, AReloadDropsUntrackableRecordsSideBySide) {
+    for (const char* stock : {"2330.TW", "2317.TW"}) {
+        auto record = std::make_unique<CStrategyRecord>(20261220, 0.0, 0.0);
+        record->AddUnit(stock, 1, 100.0);
+        history_.Add(std::move(record));
+    }
+    auto futures = std::make_unique<CStrategyRecord>(20261221, 0.0, 0.0);
+    futures->AddUnit(futures_, 1, PriceOf(futures_));
+    const CString kept = history_.Add(std::move(futures));
+    ASSERT_EQ(history_.GetCount(), 5);
+    ASSERT_TRUE(view_->Reload());
+    ASSERT_EQ(history_.GetCount(), 3);
+    EXPECT_EQ(history_.GetAt(2)->GetKey(), kept);
+    EXPECT_EQ(view_->GetStrategyCount(), 3);
+}
+
+// The history can be read again while a question or the edit page is open
+// (a login reloads every tracking view): the answer then acts on the rebuilt
+// tree, on the strategies the user chose.
+TEST_F(StrategyTrack, AnAnswerGivenAfterTheTreeWasRebuiltActsOnTheChosenStrategies) {
+    duringBox_ = [this] { view_->Reload(); };
+    answer_ = IDYES;
+    ASSERT_TRUE(view_->DeleteStrategy(Row(1)));
+    ASSERT_EQ(view_->GetStrategyCount(), 1);
+    EXPECT_EQ(Row(0)->GetStrategy()->key, spreadKey_);
+    EXPECT_EQ(history_.FindByKey(futuresKey_), nullptr);
+
+    // Command 202 deletes what was ticked when it was asked, though the
+    // rebuilt tree ticks every strategy again.
+    auto futures = std::make_unique<CStrategyRecord>(20261221, 0.0, 0.0);
+    futures->AddUnit(futures_, 1, PriceOf(futures_));
+    const CString added = history_.Add(std::move(futures));
+    ASSERT_TRUE(view_->Reload());
+    ASSERT_EQ(view_->GetStrategyCount(), 2);
+    view_->SetAllChecks(FALSE);
+    view_->FindStrategyRow(added)->SetRowChecked(TRUE);
+    view_->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_STRATEGYTRACK_DELETE, BN_CLICKED), 0);
+    ASSERT_EQ(view_->GetStrategyCount(), 1);
+    EXPECT_EQ(Row(0)->GetStrategy()->key, spreadKey_);
+    EXPECT_EQ(history_.FindByKey(added), nullptr);
+
+    // The edit page: the edit goes to the strategy's rebuilt row and record.
+    duringBox_ = nullptr;
+    win32ui::SetDialogResponder([this](const win32ui::DialogEvent& ev) {
+        auto* sheet = dynamic_cast<CPropertySheet*>(ev.dialog);
+        auto* page = sheet ? dynamic_cast<CStrategyRecordEditSetting*>(sheet->GetActivePage()) : nullptr;
+        if (!page || !page->GetReport()) {
+            win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+            return;
+        }
+        if (auto* rec = dynamic_cast<CStockTradeRec*>(page->GetReport()->GetRows()->GetAt(0)->GetRecord()))
+            page->CommitCell(rec, 2, 3);
+        view_->Reload();
+        win32ui::ClickDlgItem(ev.hDlg, ID_WIZFINISH);
+    });
+    EXPECT_TRUE(view_->EditStrategy(Row(0)));
+    win32ui::SetDialogResponder(nullptr);
+    ASSERT_EQ(view_->GetStrategyCount(), 1);
+    EXPECT_EQ(Number(Row(0), STRATEGYTRACK_COL_VOL), 3);
+    ASSERT_NE(history_.FindByKey(spreadKey_), nullptr);
+    EXPECT_EQ(history_.FindByKey(spreadKey_)->GetUnit(0)->m_volume, 3);
 }

@@ -260,6 +260,13 @@ CTrackDetailRec* CViewStrategyTrack::GetStrategyRow(int nIndex) const {
                                                                   : nullptr;
 }
 
+CTrackDetailRec* CViewStrategyTrack::FindStrategyRow(const CString& key) const {
+    for (int i = 0; i < GetStrategyCount(); ++i)
+        if (CTrackDetailRec* row = GetStrategyRow(i); row && row->GetStrategy() && row->GetStrategy()->key == key)
+            return row;
+    return nullptr;
+}
+
 void CViewStrategyTrack::RefreshTree() {
     if (!m_pReport || !m_pReport->m_hWnd)
         return;
@@ -733,9 +740,13 @@ BOOL CViewStrategyTrack::SendCheckedToOrderEntry(BOOL bReverse) {
 BOOL CViewStrategyTrack::DeleteStrategy(CTrackDetailRec* pRow) {
     if (!pRow || !pRow->GetStrategy())
         return FALSE;
+    const CString key = pRow->GetStrategy()->key;
     if (ShowTopMostMessage(Text(IDS_TRACK_ASK_DELETE), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return FALSE;
-    const BOOL removed = ForgetStrategy(pRow);
+    // The tree may have been rebuilt while the question was open (the
+    // history read again at a login): the strategy's row is looked up anew.
+    pRow = FindStrategyRow(key);
+    const BOOL removed = pRow && ForgetStrategy(pRow);
     if (removed)
         if (CWnd* owner = GetOwner())
             owner->PostMessage(0x564, static_cast<WPARAM>(-1), 0);
@@ -743,11 +754,14 @@ BOOL CViewStrategyTrack::DeleteStrategy(CTrackDetailRec* pRow) {
 }
 
 BOOL CViewStrategyTrack::DeleteCheckedStrategies() {
-    std::vector<CTrackDetailRec*> rows;
+    // The keys of the ticked strategies, last first (empty for a ticked row
+    // without a strategy): the tree may be rebuilt while the question is
+    // open, so the rows are looked up again by their keys after it.
+    std::vector<CString> keys;
     for (int i = GetStrategyCount() - 1; i >= 0; --i)
         if (CTrackDetailRec* row = GetStrategyRow(i); row && row->IsRowChecked())
-            rows.push_back(row);
-    if (rows.empty()) {
+            keys.push_back(row->GetStrategy() ? row->GetStrategy()->key : CString());
+    if (keys.empty()) {
         ShowTopMostMessage(Text(IDS_TRACK_NONE_TICKED), MB_ICONWARNING);
         return FALSE;
     }
@@ -755,11 +769,13 @@ BOOL CViewStrategyTrack::DeleteCheckedStrategies() {
         return FALSE;
     WaitCursor wait(this);
     BOOL all = TRUE;
-    for (CTrackDetailRec* row : rows)
-        if (!ForgetStrategy(row)) {
+    for (const CString& key : keys) {
+        CTrackDetailRec* row = key.IsEmpty() ? nullptr : FindStrategyRow(key);
+        if (!row || !ForgetStrategy(row)) {
             all = FALSE;
             break;
         }
+    }
     if (CWnd* owner = GetOwner())
         owner->PostMessage(0x564, static_cast<WPARAM>(-1), 0);
     return all;
@@ -816,17 +832,23 @@ BOOL CViewStrategyTrack::EditStrategy(CTrackDetailRec* pRow) {
     CSingleDBChecker checker;
     if (!checker.Check(this))
         return FALSE;
+    // The tree may be rebuilt while the page or the question is open (the
+    // history read again at a login): the row is looked up by its key after each.
+    const CString key = s->key;
     BOOL applied = FALSE;
     {
         CPropertySheet sheet(Text(IDS_TRACK_EDIT_TITLE), this);
         CStrategyRecordEditSetting page(kStrategyRecordEditTemplate, *s);
         sheet.AddPage(&page);
         sheet.SetWizardMode();
-        if (sheet.DoModal() == ID_WIZFINISH && ApplyRecordEdit(pRow, page.GetEditedOrder())) {
+        const BOOL finished = sheet.DoModal() == ID_WIZFINISH;
+        pRow = finished ? FindStrategyRow(key) : nullptr;
+        if (pRow && ApplyRecordEdit(pRow, page.GetEditedOrder())) {
             applied = TRUE;
             if (IsAllZero(pRow) &&
                 ShowTopMostMessage(Text(IDS_TRACK_ASK_DELETE_ZERO), MB_YESNO | MB_ICONQUESTION) == IDYES) {
-                if (!ForgetStrategy(pRow))
+                pRow = FindStrategyRow(key);
+                if (!pRow || !ForgetStrategy(pRow))
                     return FALSE;
             } else {
                 RefreshTree();

@@ -233,6 +233,8 @@ public:
     // The tree's rows, the updates of one symbol's quote.
     int GetStrategyCount() const;
     CTrackDetailRec* GetStrategyRow(int nIndex) const;
+    // The parent row of the strategy with the history key (null when none).
+    CTrackDetailRec* FindStrategyRow(const CString& key) const;
     BOOL UpdateTreePrices(const CString& symbol);
     void RefreshTree();
     void RefreshTotal();
