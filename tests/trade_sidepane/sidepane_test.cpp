@@ -1075,6 +1075,22 @@ TEST_F(SidePaneManager, AutoHiddenPaneDocksOrFloatsWhenAsked) {
     }
 }
 
+// A web document without the help marker hides the pane also when it
+// floats (a floating pane cannot auto-hide: it closes); the marker brings it
+// back docked.
+TEST_F(SidePaneManager, AWebDocumentWithoutTheMarkerHidesAFloatingPane) {
+    manager.FloatSidePane(CRect(100, 100, 300, 500));
+    ASSERT_TRUE(pane->IsFloating());
+    ASSERT_TRUE(manager.IsSidePaneShown());
+    manager.OnDocumentChanged("http://host/page.aspx?a=1");
+    EXPECT_FALSE(manager.IsSidePaneShown());
+    CWnd* mini = pane->GetMiniWnd();
+    EXPECT_FALSE(mini && mini->GetSafeHwnd() && mini->IsWindowVisible()) << "no floating window left on screen";
+    manager.OnDocumentChanged("http://host/page.aspx?a=1;TarvelHELP");
+    EXPECT_TRUE(manager.IsSidePaneShown());
+    EXPECT_TRUE(pane->IsDocked());
+}
+
 TEST_F(SidePaneManager, FloatingPaneIsNotResized) {
     manager.FloatSidePane(CRect(100, 100, 300, 500));
     ASSERT_TRUE(pane->IsFloating());

@@ -363,6 +363,8 @@ void CTarvelDockingPaneManager::OnDocumentChanged(const CString& address) {
         if (dialog.GetSafeHwnd()) dialog.ShowWindow(SW_SHOWNA);
         if (!marker) {
             HidePane(pane);
+            // A pane that could not auto-hide (floating) closes instead.
+            if (!IsHiddenOrClosed()) ClosePane(pane);
         } else if (IsHiddenOrClosed()) {
             DockPane(pane, xtpPaneDockLeft, nullptr);
         }
