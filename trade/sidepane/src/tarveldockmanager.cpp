@@ -101,7 +101,8 @@ void CTarvelPaneTabbedContainer::OnCaptionButtonClick(CXTPDockingPaneCaptionButt
         if (auto* mini = dynamic_cast<CTarvelPaneMiniWnd*>(GetParent())) mini->ToggleShown();
         return;
     }
-    if (pane->m_closable) manager->ClosePane(pane);
+    // A pane that may close is hidden (auto-hidden: its strip takes no room).
+    if (pane->m_closable) manager->HidePane(pane);
     XTP_DOCKINGPANE_ACTION action{xtpPaneActionClosing, pane, nullptr, xtpPaneDockLeft, FALSE};
     if (CWnd* site = manager->GetSite())
         site->SendMessage(XTPWM_DOCKINGPANE_NOTIFY, XTP_DPN_ACTION, reinterpret_cast<LPARAM>(&action));
