@@ -105,6 +105,20 @@ TEST_F(SidePaneFrame, FloatingCommandAfterAWebPageClosedTheAutoHiddenPane) {
     EXPECT_EQ(AskState(frame, 6255).checked, 1);
 }
 
+// A floating pane goes away with a web page that has no help marker, and
+// the floating command brings it back floating.
+TEST_F(SidePaneFrame, AWebPageWithoutTheMarkerHidesTheFloatingPane) {
+    ::SendMessage(hFrame, WM_COMMAND, 6255, 0);
+    ASSERT_TRUE(pane->IsFloating());
+    frame->UpdateSidePaneForUrl("http://127.0.0.1/news.aspx?id=5");
+    EXPECT_FALSE(frame->IsHelpPaneShown());
+    EXPECT_EQ(AskState(frame, 6255).checked, 0);
+    ::SendMessage(hFrame, WM_COMMAND, 6255, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(pane->IsFloating());
+    EXPECT_TRUE(frame->IsHelpPaneShown());
+}
+
 TEST_F(SidePaneFrame, HideButtonCollapsesThePaneThatMayNotClose) {
     ::SendMessage(hFrame, WM_COMMAND, 6256, 0);
     frame->RecalcLayout();

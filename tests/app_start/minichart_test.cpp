@@ -450,6 +450,46 @@ TEST_F(FloatingSymbolWindow, WithoutItsChartThePopupHasAnEmptyClient) {
     whole.DestroyWindow();
 }
 
+// The mouse resting on the close button shows its tip, string 63106; the
+// tip goes when the mouse moves on to the chart.
+TEST_F(FloatingSymbolWindow, TheCloseButtonHasItsTip) {
+    ClickMiniRow(0);
+    CMiniChartPopupDlg* popup = mgr->GetFloatingSymbolWindow();
+    ASSERT_TRUE(popup && popup->IsWindowVisible());
+    struct Search {
+        HWND owner;
+        HWND found;
+    } search{popup->GetSafeHwnd(), nullptr};
+    ::EnumWindows(
+        [](HWND w, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            char cls[64] = "";
+            ::GetClassName(w, cls, sizeof(cls));
+            if (std::string(cls) == TOOLTIPS_CLASS && ::GetWindow(w, GW_OWNER) == s->owner) s->found = w;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    const HWND tip = search.found;
+    ASSERT_NE(tip, nullptr) << "the pop-up owns a tip window";
+    ::SendMessage(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 20);
+    const auto visible = [tip] { return (::GetWindowLongPtr(tip, GWL_STYLE) & WS_VISIBLE) != 0; };
+    const CPoint close = popup->GetCloseRect().CenterPoint();
+    win32ui::SimulateMouse(popup->GetSafeHwnd(), WM_MOUSEMOVE, close.x, close.y);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil(visible)) << "the tip shows over the close button";
+    char text[80] = "";
+    TOOLINFO ti{};
+    ti.cbSize = sizeof ti;
+    ti.hwnd = popup->GetSafeHwnd();
+    ti.uId = 1;
+    ti.lpszText = text;
+    ::SendMessage(tip, TTM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(&ti));
+    EXPECT_STREQ(text, CStrUtil::LoadResourceString(63106).GetString());
+    EXPECT_STRNE(text, "");
+    win32ui::SimulateMouse(popup->GetSafeHwnd(), WM_MOUSEMOVE, close.x - 60, close.y + 80);
+    win32ui::PumpPendingMessages();
+    EXPECT_FALSE(visible());
+}
+
 // The mini-trade window asked for without a frame goes to the first main
 // frame: centred over it, shown and hidden in turn.
 TEST_F(FloatingSymbolWindow, MiniTradeWithoutAFrameTakesTheFirstMainFrame) {

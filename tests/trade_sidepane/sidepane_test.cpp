@@ -32,8 +32,16 @@ public:
     std::vector<std::string> pages;
     std::vector<std::string> addresses;
     std::vector<UINT> commands;
+    std::vector<std::pair<int, CXTPDockingPane*>> paneActions;   // the kit's docking notices
 
 protected:
+    LRESULT OnDockingNotify(WPARAM w, LPARAM l) {
+        if (w == XTP_DPN_ACTION && l) {
+            const auto* action = reinterpret_cast<const XTP_DOCKINGPANE_ACTION*>(l);
+            paneActions.emplace_back(static_cast<int>(action->action), action->pPane);
+        }
+        return 0;
+    }
     LRESULT OnSymbol(WPARAM w, LPARAM) {
         symbols.emplace_back(reinterpret_cast<const char*>(w));
         return 1;
@@ -62,6 +70,7 @@ BEGIN_MESSAGE_MAP(RecordingOwner, CWnd)
     ON_MESSAGE(0x602, OnList)
     ON_MESSAGE(0x5F4, OnPage)
     ON_MESSAGE(0x5C8, OnAddress)
+    ON_MESSAGE(XTPWM_DOCKINGPANE_NOTIFY, OnDockingNotify)
 END_MESSAGE_MAP()
 
 std::vector<std::string> ChildTexts(CTreeCtrl& tree, HTREEITEM parent) {
@@ -1073,6 +1082,47 @@ TEST_F(SidePaneManager, AutoHiddenPaneDocksOrFloatsWhenAsked) {
         EXPECT_TRUE(manager.IsSidePaneShown()) << floating;
         manager.HideSidePane();
     }
+}
+
+// The docked container's hide button tells the frame that the pane is
+// closing (action 2, not cancelled): a pane that may not close stays docked
+// (the frame collapses it), a closable one is hidden (auto-hidden) first.
+TEST_F(SidePaneManager, HideButtonHidesAClosablePaneAndTellsTheFrame) {
+    for (const bool closable : {false, true}) {
+        manager.SetClosable(closable ? TRUE : FALSE);
+        manager.DockSidePane();
+        win32ui::PumpPendingMessages();
+        auto* container = dynamic_cast<CTarvelPaneTabbedContainer*>(pane->GetTabbedContainer());
+        ASSERT_NE(container, nullptr) << closable;
+        CXTPDockingPaneCaptionButton hide(XTP_IDS_DOCKINGPANE_AUTOHIDE, container);
+        owner.paneActions.clear();
+        container->OnCaptionButtonClick(&hide);
+        ASSERT_FALSE(owner.paneActions.empty()) << closable;
+        EXPECT_EQ(owner.paneActions.back().first, static_cast<int>(xtpPaneActionClosing)) << closable;
+        EXPECT_EQ(owner.paneActions.back().second, pane) << closable;
+        if (closable)
+            EXPECT_TRUE(pane->IsHidden());
+        else
+            EXPECT_TRUE(pane->IsDocked());
+        manager.HideSidePane();
+    }
+    manager.SetClosable(FALSE);
+}
+
+// A web document without the help marker hides the pane also when it
+// floats (a floating pane cannot auto-hide: it closes); the marker brings it
+// back docked.
+TEST_F(SidePaneManager, AWebDocumentWithoutTheMarkerHidesAFloatingPane) {
+    manager.FloatSidePane(CRect(100, 100, 300, 500));
+    ASSERT_TRUE(pane->IsFloating());
+    ASSERT_TRUE(manager.IsSidePaneShown());
+    manager.OnDocumentChanged("http://host/page.aspx?a=1");
+    EXPECT_FALSE(manager.IsSidePaneShown());
+    CWnd* mini = pane->GetMiniWnd();
+    EXPECT_FALSE(mini && mini->GetSafeHwnd() && mini->IsWindowVisible()) << "no floating window left on screen";
+    manager.OnDocumentChanged("http://host/page.aspx?a=1;TarvelHELP");
+    EXPECT_TRUE(manager.IsSidePaneShown());
+    EXPECT_TRUE(pane->IsDocked());
 }
 
 TEST_F(SidePaneManager, FloatingPaneIsNotResized) {

@@ -101,7 +101,8 @@ void CTarvelPaneTabbedContainer::OnCaptionButtonClick(CXTPDockingPaneCaptionButt
         if (auto* mini = dynamic_cast<CTarvelPaneMiniWnd*>(GetParent())) mini->ToggleShown();
         return;
     }
-    if (pane->m_closable) manager->ClosePane(pane);
+    // A pane that may close is hidden (auto-hidden: its strip takes no room).
+    if (pane->m_closable) manager->HidePane(pane);
     XTP_DOCKINGPANE_ACTION action{xtpPaneActionClosing, pane, nullptr, xtpPaneDockLeft, FALSE};
     if (CWnd* site = manager->GetSite())
         site->SendMessage(XTPWM_DOCKINGPANE_NOTIFY, XTP_DPN_ACTION, reinterpret_cast<LPARAM>(&action));
@@ -363,6 +364,8 @@ void CTarvelDockingPaneManager::OnDocumentChanged(const CString& address) {
         if (dialog.GetSafeHwnd()) dialog.ShowWindow(SW_SHOWNA);
         if (!marker) {
             HidePane(pane);
+            // A pane that could not auto-hide (floating) closes instead.
+            if (!IsHiddenOrClosed()) ClosePane(pane);
         } else if (IsHiddenOrClosed()) {
             DockPane(pane, xtpPaneDockLeft, nullptr);
         }
