@@ -6,6 +6,7 @@
 #include "resources/ui.h"
 #include "trade/strategy/strategyplchart.h"
 
+#include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
 #include "qvlog/qvlogfile.h"
 #include "qvlog/qvlogmgr.h"
@@ -458,9 +459,21 @@ TEST_F(StrategyAnalysis, StepTextsAndOutOfRangeStep) {
     dlg.SetStatDlg(&stat);
     ASSERT_EQ(dlg.AddLeg(Leg(true, K, 'B', 100, 1)), 1);
     const int points = dlg.GetModel().m_total.GetCount();
+    // The range message is shown as a warning box, also while the pane is hidden.
+    std::vector<QvMessageBox> boxes;
+    QvMessageResponder previous = qvSetMessageResponder([&](const QvMessageBox& box) {
+        boxes.push_back(box);
+        return IDOK;
+    });
+    dlg.ShowWindow(SW_HIDE);
     stat.SetStep(25);
     dlg.Recalculate(TRUE, FALSE);
+    qvSetMessageResponder(previous);
     EXPECT_NE(dlg.GetLastMessage().str().find("20"), std::string::npos);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, dlg.GetLastMessage().str());
+    EXPECT_EQ(boxes[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+    EXPECT_NE(boxes[0].text.find('0'), std::string::npos);
     EXPECT_EQ(stat.GetStep(), 3.5) << "the last accepted step is put back";
     EXPECT_EQ(dlg.GetModel().m_total.GetCount(), points) << "no calculation";
     dlg.SetStatDlg(nullptr);

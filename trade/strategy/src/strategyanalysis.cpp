@@ -2,6 +2,7 @@
 #include "trade/strategy/strategyanalysis.h"
 #include "resources/strings.h"
 
+#include "common/base/appwnd.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlogmgr.h"
 #include "qvstock/qvdefs.h"
@@ -1003,7 +1004,7 @@ void CStrategyAnalysisDlg::Recalculate(BOOL redraw, BOOL rebuildList) {
         char buf[256];
         std::snprintf(buf, sizeof buf, CStrUtil::LoadResourceString(IDS_STEP_RANGE).str().c_str(), 0, 20);
         m_strLastMessage = buf;
-        if (m_hWnd && IsWindowVisible()) qvShowMessageStr(m_hWnd, buf);
+        ShowMessageStr(this, buf);
         if (m_pStatDlg) m_pStatDlg->SetStep(m_dLastStep);
         return;
     }
