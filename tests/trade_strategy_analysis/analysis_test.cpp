@@ -566,6 +566,56 @@ TEST_F(StrategyAnalysis, LegsOfTwoMonthsWeighAlikeInTheDeltaRatio) {
 }
 
 // The panes' own controls, used as the customer uses them.
+// A statistics cell too narrow for its text (two break-even prices in a
+// narrow pane) gives the whole text as a tip under the mouse; a cell that
+// fits gives none, and neither does the same cell once the pane is wide.
+TEST_F(StrategyAnalysis, ACutStatisticsCellShowsItsWholeTextAsATip) {
+    parent.MoveWindow(0, 0, 900, 340);
+    CStrategyStatDlg stat(&parent);
+    ASSERT_TRUE(stat.Create(&parent, CRect(620, 0, 900, 300)));
+    stat.SetStep(4.0);
+    CStrategyAnalysisDlg dlg(&parent);
+    ASSERT_TRUE(dlg.Create(&parent, CRect(0, 0, 620, 300)));
+    dlg.SetStatDlg(&stat);
+    ASSERT_EQ(dlg.AddLeg(Leg(true, K, 'B', 100, 2)), 1);
+    ASSERT_EQ(dlg.AddLeg(Leg(false, K, 'B', 90, 2)), 1);
+    const CString breakEvens = stat.GetCell(3, 1);
+    ASSERT_NE(breakEvens.Find(","), -1) << breakEvens.GetString();
+    CToolTipCtrl& tips = stat.GetCellTips();
+    ASSERT_TRUE(tips.GetSafeHwnd());
+    CString text;
+    tips.GetText(text, &stat, CStrategyStatDlg::CellTipId(3, 1));
+    EXPECT_EQ(text, breakEvens);
+    tips.GetText(text, &stat, CStrategyStatDlg::CellTipId(0, 1));
+    EXPECT_TRUE(text.IsEmpty()) << text.GetString();
+    tips.GetText(text, &stat, CStrategyStatDlg::CellTipId(3, 0));
+    EXPECT_TRUE(text.IsEmpty()) << "the label fits";
+
+    // The mouse over the cut cell brings the tip up.
+    parent.ShowWindow(SW_SHOW);
+    win32ui::PumpMessagesUntil([] { return false; }, 50);
+    const CPoint at = stat.CellRect(3, 1).CenterPoint();
+    CPoint screen = at;
+    stat.ClientToScreen(&screen);
+    ::SetCursorPos(screen.x, screen.y);
+    stat.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return tips.IsWindowVisible() != FALSE; }, 3000));
+    const char* folder = std::getenv("SORVIK_PICS");
+    EXPECT_TRUE(win32ui::RenderWindowToPng(
+        parent.GetSafeHwnd(), ((folder ? std::string(folder) : home.str()) + "/strategy-stat-cut.png").c_str()));
+    EXPECT_TRUE(win32ui::RenderWindowToPng(
+        tips.GetSafeHwnd(), ((folder ? std::string(folder) : home.str()) + "/strategy-stat-tip.png").c_str()));
+
+    // Wide enough: no tip.
+    stat.MoveWindow(0, 0, 900, 300);
+    tips.GetText(text, &stat, CStrategyStatDlg::CellTipId(3, 1));
+    EXPECT_TRUE(text.IsEmpty()) << text.GetString();
+    TOOLINFO ti{};
+    ASSERT_TRUE(tips.GetToolInfo(ti, &stat, CStrategyStatDlg::CellTipId(3, 1)));
+    EXPECT_EQ(CRect(ti.rect), stat.CellRect(3, 1)) << "the tool follows the cell";
+    dlg.SetStatDlg(nullptr);
+}
+
 TEST_F(StrategyAnalysis, TheStepEditAndRecalculateButtonOfTheStatisticsPane) {
     sorvik::res::InstallResourceLoaders();   // the panes' templates name their captions
     CStrategyStatDlg stat(&parent);
