@@ -6,6 +6,7 @@
 #include "resources/ui.h"
 #include "trade/strategy/strategyplchart.h"
 
+#include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
 #include "qvlog/qvlogfile.h"
 #include "qvlog/qvlogmgr.h"
@@ -458,9 +459,21 @@ TEST_F(StrategyAnalysis, StepTextsAndOutOfRangeStep) {
     dlg.SetStatDlg(&stat);
     ASSERT_EQ(dlg.AddLeg(Leg(true, K, 'B', 100, 1)), 1);
     const int points = dlg.GetModel().m_total.GetCount();
+    // The range message is shown as a warning box, also while the pane is hidden.
+    std::vector<QvMessageBox> boxes;
+    QvMessageResponder previous = qvSetMessageResponder([&](const QvMessageBox& box) {
+        boxes.push_back(box);
+        return IDOK;
+    });
+    dlg.ShowWindow(SW_HIDE);
     stat.SetStep(25);
     dlg.Recalculate(TRUE, FALSE);
+    qvSetMessageResponder(previous);
     EXPECT_NE(dlg.GetLastMessage().str().find("20"), std::string::npos);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, dlg.GetLastMessage().str());
+    EXPECT_EQ(boxes[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+    EXPECT_NE(boxes[0].text.find('0'), std::string::npos);
     EXPECT_EQ(stat.GetStep(), 3.5) << "the last accepted step is put back";
     EXPECT_EQ(dlg.GetModel().m_total.GetCount(), points) << "no calculation";
     dlg.SetStatDlg(nullptr);
@@ -553,6 +566,56 @@ TEST_F(StrategyAnalysis, LegsOfTwoMonthsWeighAlikeInTheDeltaRatio) {
 }
 
 // The panes' own controls, used as the customer uses them.
+// A statistics cell too narrow for its text (two break-even prices in a
+// narrow pane) gives the whole text as a tip under the mouse; a cell that
+// fits gives none, and neither does the same cell once the pane is wide.
+TEST_F(StrategyAnalysis, ACutStatisticsCellShowsItsWholeTextAsATip) {
+    parent.MoveWindow(0, 0, 900, 340);
+    CStrategyStatDlg stat(&parent);
+    ASSERT_TRUE(stat.Create(&parent, CRect(620, 0, 900, 300)));
+    stat.SetStep(4.0);
+    CStrategyAnalysisDlg dlg(&parent);
+    ASSERT_TRUE(dlg.Create(&parent, CRect(0, 0, 620, 300)));
+    dlg.SetStatDlg(&stat);
+    ASSERT_EQ(dlg.AddLeg(Leg(true, K, 'B', 100, 2)), 1);
+    ASSERT_EQ(dlg.AddLeg(Leg(false, K, 'B', 90, 2)), 1);
+    const CString breakEvens = stat.GetCell(3, 1);
+    ASSERT_NE(breakEvens.Find(","), -1) << breakEvens.GetString();
+    CToolTipCtrl& tips = stat.GetCellTips();
+    ASSERT_TRUE(tips.GetSafeHwnd());
+    CString text;
+    tips.GetText(text, &stat, CStrategyStatDlg::CellTipId(3, 1));
+    EXPECT_EQ(text, breakEvens);
+    tips.GetText(text, &stat, CStrategyStatDlg::CellTipId(0, 1));
+    EXPECT_TRUE(text.IsEmpty()) << text.GetString();
+    tips.GetText(text, &stat, CStrategyStatDlg::CellTipId(3, 0));
+    EXPECT_TRUE(text.IsEmpty()) << "the label fits";
+
+    // The mouse over the cut cell brings the tip up.
+    parent.ShowWindow(SW_SHOW);
+    win32ui::PumpMessagesUntil([] { return false; }, 50);
+    const CPoint at = stat.CellRect(3, 1).CenterPoint();
+    CPoint screen = at;
+    stat.ClientToScreen(&screen);
+    ::SetCursorPos(screen.x, screen.y);
+    stat.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return tips.IsWindowVisible() != FALSE; }, 3000));
+    const char* folder = std::getenv("SORVIK_PICS");
+    EXPECT_TRUE(win32ui::RenderWindowToPng(
+        parent.GetSafeHwnd(), ((folder ? std::string(folder) : home.str()) + "/strategy-stat-cut.png").c_str()));
+    EXPECT_TRUE(win32ui::RenderWindowToPng(
+        tips.GetSafeHwnd(), ((folder ? std::string(folder) : home.str()) + "/strategy-stat-tip.png").c_str()));
+
+    // Wide enough: no tip.
+    stat.MoveWindow(0, 0, 900, 300);
+    tips.GetText(text, &stat, CStrategyStatDlg::CellTipId(3, 1));
+    EXPECT_TRUE(text.IsEmpty()) << text.GetString();
+    TOOLINFO ti{};
+    ASSERT_TRUE(tips.GetToolInfo(ti, &stat, CStrategyStatDlg::CellTipId(3, 1)));
+    EXPECT_EQ(CRect(ti.rect), stat.CellRect(3, 1)) << "the tool follows the cell";
+    dlg.SetStatDlg(nullptr);
+}
+
 TEST_F(StrategyAnalysis, TheStepEditAndRecalculateButtonOfTheStatisticsPane) {
     sorvik::res::InstallResourceLoaders();   // the panes' templates name their captions
     CStrategyStatDlg stat(&parent);

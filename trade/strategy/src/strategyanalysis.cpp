@@ -2,6 +2,7 @@
 #include "trade/strategy/strategyanalysis.h"
 #include "resources/strings.h"
 
+#include "common/base/appwnd.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlogmgr.h"
 #include "qvstock/qvdefs.h"
@@ -315,6 +316,7 @@ CStrategyStatDlg::CStrategyStatDlg(CWnd*) {
 }
 
 CStrategyStatDlg::~CStrategyStatDlg() {
+    if (m_tips.GetSafeHwnd()) m_tips.DestroyWindow();
     if (m_hWnd) DestroyWindow();
 }
 
@@ -344,8 +346,39 @@ BOOL CStrategyStatDlg::Create(CWnd* parent, const RECT& rect) {
     m_pStepEdit->SetRange(5, 200);
     m_pStepEdit->EnsureArrows();
     SetStep(m_dStep);
+    // The list's info tips: one tool per cell, with text only while cut.
+    if (m_tips.Create(this)) {
+        m_tips.SetMaxTipWidth(400);
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kCols; ++c) {
+                const CRect cell = CellRect(r, c);
+                m_tips.AddTool(this, "", &cell, CellTipId(r, c));
+            }
+        m_tips.Activate(TRUE);
+    }
     LayoutControls();
     return TRUE;
+}
+
+// As Draw places the cells: equal columns one pixel in from the left.
+CRect CStrategyStatDlg::CellRect(int row, int col) {
+    if (!m_hWnd) return CRect();
+    CRect client;
+    GetClientRect(&client);
+    const int rowH = RowHeight();
+    const int colW = std::max(1, (client.Width() - 2) / kCols);
+    return CRect(client.left + 1 + col * colW, row * rowH, client.left + 1 + (col + 1) * colW, (row + 1) * rowH);
+}
+
+void CStrategyStatDlg::UpdateCellTip(int row, int col) {
+    if (!m_tips.GetSafeHwnd()) return;
+    const CRect cell = CellRect(row, col);
+    CClientDC dc(this);
+    CFont* old = dc.SelectObject(&m_font);
+    const bool cut = dc.GetTextExtent(m_cells[row][col]).cx > cell.Width() - 6;
+    dc.SelectObject(old);
+    m_tips.SetToolRect(this, CellTipId(row, col), &cell);
+    m_tips.UpdateTipText(cut ? m_cells[row][col].GetString() : "", this, CellTipId(row, col));
 }
 
 int CStrategyStatDlg::RowHeight() {
@@ -437,6 +470,7 @@ CString CStrategyStatDlg::GetCell(int row, int col) const {
 void CStrategyStatDlg::SetCell(int row, int col, const CString& text) {
     if (row < 0 || row >= kRows || col < 0 || col >= kCols) return;
     m_cells[row][col] = text;
+    UpdateCellTip(row, col);
     if (m_hWnd) Invalidate();
 }
 
@@ -461,7 +495,8 @@ void CStrategyStatDlg::Draw(CDC* dc) {
             dc->SetTextColor(c % 2 ? RGB(0, 0, 0) : RGB(0x6E, 0x15, 0x00));
             CRect text = cell;
             text.DeflateRect(3, 0);
-            dc->DrawText(m_cells[r][c], &text, (c % 2 ? DT_RIGHT : DT_LEFT) | DT_VCENTER | DT_SINGLELINE);
+            dc->DrawText(m_cells[r][c], &text,
+                         (c % 2 ? DT_RIGHT : DT_LEFT) | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
             dc->MoveTo(cell.left, cell.bottom - 1);
             dc->LineTo(cell.right, cell.bottom - 1);
             dc->MoveTo(cell.right - 1, cell.top);
@@ -473,7 +508,16 @@ void CStrategyStatDlg::Draw(CDC* dc) {
 }
 
 LRESULT CStrategyStatDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_SIZE) LayoutControls();
+    if (message == WM_SIZE) {
+        LayoutControls();
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kCols; ++c) UpdateCellTip(r, c);
+    }
+    if (message == WM_DESTROY && m_tips.GetSafeHwnd()) m_tips.DestroyWindow();
+    if (m_tips.GetSafeHwnd() && message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) {
+        MSG msg{m_hWnd, message, wParam, lParam, 0, {}};
+        m_tips.RelayEvent(&msg);
+    }
     if (message == WM_COMMAND) {
         const UINT id = LOWORD(wParam);
         const UINT code = HIWORD(wParam);
@@ -1003,7 +1047,7 @@ void CStrategyAnalysisDlg::Recalculate(BOOL redraw, BOOL rebuildList) {
         char buf[256];
         std::snprintf(buf, sizeof buf, CStrUtil::LoadResourceString(IDS_STEP_RANGE).str().c_str(), 0, 20);
         m_strLastMessage = buf;
-        if (m_hWnd && IsWindowVisible()) qvShowMessageStr(m_hWnd, buf);
+        ShowMessageStr(this, buf);
         if (m_pStatDlg) m_pStatDlg->SetStep(m_dLastStep);
         return;
     }

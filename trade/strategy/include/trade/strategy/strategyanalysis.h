@@ -150,6 +150,12 @@ public:
 
     CString GetCell(int row, int col) const;
     void SetCell(int row, int col, const CString& text);
+    // A cell too narrow for its text shows it cut with "..." and gives the
+    // whole text as a tip under the mouse (the tip's tool id is
+    // CellTipId); the tip of a cell that fits is empty.
+    static constexpr UINT_PTR CellTipId(int row, int col) { return 1 + static_cast<UINT_PTR>(row * kCols + col); }
+    CToolTipCtrl& GetCellTips() { return m_tips; }
+    CRect CellRect(int row, int col);
 
     // The step line's controls below the rows: the caption, the step edit
     // (1121) with its arrows, "%" and the recalculate button (759).
@@ -164,6 +170,7 @@ protected:
     void LayoutControls();
     int RowHeight();
     CRect StepEditRect();
+    void UpdateCellTip(int row, int col);
 
 private:
     CWnd* m_pAnalysis = nullptr;
@@ -176,6 +183,7 @@ private:
     std::unique_ptr<CQVSpinBox> m_pStepEdit;
     CButton m_btnRecalc;
     bool m_bSettingStep = false;
+    CToolTipCtrl m_tips;
 };
 
 // The analysis pane: the payoff chart (tab 0) and the value list (tab 1)
