@@ -337,6 +337,22 @@ TEST_P(SidePanePicture, FrameWithThePaneDockedAndFloating) {
     ASSERT_TRUE(win32ui::RenderWindowToPng(frame->m_hWnd, docked.c_str()));
     EXPECT_GT(std::filesystem::file_size(docked), 10000u);
 
+    // Collapsed to its strip, the pane shows the arrow alone, and it expands
+    // to the width it had.
+    CPaneArrowButton& arrow = dialog.GetArrowButton();
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CTarvelPaneDlg::kArrowId, BN_CLICKED), 0);
+    frame->RecalcLayout();
+    win32ui::PumpPendingMessages();
+    CRect strip;
+    arrow.GetWindowRect(&strip);
+    EXPECT_EQ(::WindowFromPoint(strip.CenterPoint()), arrow.m_hWnd);
+    const std::string collapsed = (folder / ("sidepane-collapsed-" + tag + ".png")).string();
+    ASSERT_TRUE(win32ui::RenderWindowToPng(frame->m_hWnd, collapsed.c_str()));
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CTarvelPaneDlg::kArrowId, BN_CLICKED), 0);
+    frame->RecalcLayout();
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(dialog.GetTabCtrl().IsWindowVisible());
+
     // The list browser: the markets, then the special lists opened.
     dialog.SelectPage(CTarvelPaneDlg::kPageList);
     HTREEITEM special = nullptr;

@@ -858,6 +858,43 @@ TEST_F(SidePaneManager, ArrowCollapsesTheDockedPaneAndRestoresItsWidth) {
     EXPECT_EQ(dlg.GetArrowButton().GetDirection(), CPaneArrowButton::kLeft);
 }
 
+// With the tabs shown, the collapsed strip is the arrow alone: the tab row,
+// which has no room left, is hidden rather than left over the arrow, so the
+// arrow is seen and a press on it expands the pane again.
+TEST_F(SidePaneManager, CollapsedStripShowsTheArrowAndItsPressExpands) {
+    manager.SetShown(TRUE);
+    manager.DockSidePane();
+    manager.ShowTabs(TRUE);
+    win32ui::PumpPendingMessages();
+    manager.RecalcFrameLayout();
+    CTarvelPaneDlg& dlg = pane->GetDialog();
+    CPaneArrowButton& arrow = dlg.GetArrowButton();
+    ASSERT_TRUE(dlg.GetTabCtrl().IsWindowVisible());
+    auto press = [&] {
+        CRect r;
+        arrow.GetWindowRect(&r);
+        const CPoint at = r.CenterPoint();
+        EXPECT_EQ(::WindowFromPoint(at), arrow.m_hWnd) << "the arrow is the window under its own middle";
+        win32ui::SimulateScreenMouse(WM_LBUTTONDOWN, at.x, at.y, MK_LBUTTON);
+        win32ui::SimulateScreenMouse(WM_LBUTTONUP, at.x, at.y, 0);
+        win32ui::PumpPendingMessages();
+        manager.RecalcFrameLayout();
+        win32ui::PumpPendingMessages();
+    };
+    press();
+    ASSERT_TRUE(dlg.IsCollapsed());
+    CRect client;
+    dlg.GetClientRect(&client);
+    ASSERT_EQ(client.Width(), CTarvelPaneDlg::kArrowWidth);
+    EXPECT_FALSE(dlg.GetTabCtrl().IsWindowVisible()) << "no tab row over the arrow";
+    EXPECT_FALSE(dlg.GetTree().IsWindowVisible());
+    press();
+    EXPECT_FALSE(dlg.IsCollapsed());
+    EXPECT_EQ(arrow.GetDirection(), CPaneArrowButton::kLeft);
+    EXPECT_TRUE(dlg.GetTabCtrl().IsWindowVisible()) << "the row comes back with the width";
+    EXPECT_TRUE(dlg.GetTree().IsWindowVisible());
+}
+
 // The container's caption buttons: the kit's restore and maximise buttons
 // only where the container shares its strip (never for the side pane
 // alone at the left), and button 9909 when the pane's options ask for it.
@@ -1179,3 +1216,95 @@ TEST_F(SidePane, AnInstalledPaneIsMadeByTheFirstAsk) {
 }
 
 } // namespace
+
+// A double click on a folder's label opens it once: the first press opens
+// it, the double click itself is ignored, so the icon and the open state
+// stay together.
+TEST_F(SidePane, DoubleClickOnAFolderOpensItOnce) {
+    dialog.ShowWindow(SW_SHOWNA);
+    ASSERT_TRUE(dialog.SelectPage(CTarvelPaneDlg::kPageIndicator));
+    HTREEITEM category = Tree().GetRootItem();
+    ASSERT_NE(category, nullptr);
+    CRect label;
+    ASSERT_TRUE(Tree().GetItemRect(category, &label, TRUE));
+    const CPoint at = label.CenterPoint();
+    for (UINT down : {WM_LBUTTONDOWN, WM_RBUTTONDOWN}) {
+        const bool left = down == WM_LBUTTONDOWN;
+        const WPARAM held = left ? MK_LBUTTON : MK_RBUTTON;
+        const UINT up = left ? WM_LBUTTONUP : WM_RBUTTONUP;
+        const UINT dbl = left ? WM_LBUTTONDBLCLK : WM_RBUTTONDBLCLK;
+        const BOOL wasOpen = (Tree().GetItemState(category, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+        win32ui::SimulateMouse(Tree().m_hWnd, down, at.x, at.y, held);
+        win32ui::SimulateMouse(Tree().m_hWnd, up, at.x, at.y, 0);
+        win32ui::SimulateMouse(Tree().m_hWnd, dbl, at.x, at.y, held);
+        win32ui::SimulateMouse(Tree().m_hWnd, up, at.x, at.y, 0);
+        win32ui::PumpPendingMessages();
+        const BOOL open = (Tree().GetItemState(category, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+        EXPECT_NE(open, wasOpen) << (left ? "left" : "right") << " double click toggles once";
+        EXPECT_EQ(tarvelpane::ItemImage(&Tree(), category), open ? 0 : 1) << "the icon follows the state";
+        EXPECT_EQ(Tree().GetChildItem(category) != nullptr, open != FALSE);
+        EXPECT_EQ(Tree().GetSelectedItem(), category);
+    }
+}
+
+// The layout: the arrow strip 10 pixels wide at the right edge, 40 high about
+// the middle (cut to the client area when it is lower); the tab row over the
+// work area from 2 to the strip, from 5 down; the tree below the row's first
+// tab and 5 more, or 5 below the work area's top with the tabs hidden. A
+// press on the arrow collapses the pane and turns the arrow.
+TEST_F(SidePane, LayoutPlacesTheArrowTheTabRowAndTheTree) {
+    owner.ShowWindow(SW_SHOWNA);
+    dialog.ShowWindow(SW_SHOWNA);
+    auto placed = [&](CWnd& child) {
+        CRect r;
+        child.GetWindowRect(&r);
+        dialog.ScreenToClient(&r);
+        return r;
+    };
+    struct Case {
+        int width, height;
+        BOOL tabs;
+        CRect arrow;
+    };
+    const Case cases[] = {
+        {210, 600, TRUE, CRect(200, 280, 210, 320)},
+        {210, 600, FALSE, CRect(200, 280, 210, 320)},
+        {180, 30, TRUE, CRect(170, 0, 180, 30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << (c.tabs ? " tabs" : " help only"));
+        dialog.MoveWindow(0, 0, c.width, c.height);
+        dialog.ShowTabs(c.tabs);
+        win32ui::PumpPendingMessages();
+        CRect client;
+        dialog.GetClientRect(&client);
+        ASSERT_EQ(client.Width(), c.width);
+        EXPECT_EQ(placed(dialog.GetArrowButton()), c.arrow);
+        const CRect tree = placed(Tree());
+        EXPECT_EQ(tree.left, 2);
+        EXPECT_EQ(tree.right, c.width - CTarvelPaneDlg::kArrowWidth);
+        if (c.tabs) {
+            EXPECT_TRUE(dialog.GetTabCtrl().IsWindowVisible());
+            EXPECT_EQ(placed(dialog.GetTabCtrl()), CRect(2, 5, c.width - CTarvelPaneDlg::kArrowWidth, c.height));
+            CRect first;
+            ASSERT_TRUE(dialog.GetTabCtrl().GetItemRect(0, &first));
+            EXPECT_EQ(tree.top, std::min(5 + first.Height() + 5, c.height));
+        } else {
+            EXPECT_FALSE(dialog.GetTabCtrl().IsWindowVisible());
+            EXPECT_TRUE(placed(dialog.GetTabCtrl()).IsRectEmpty());
+            EXPECT_EQ(tree.top, 10);
+        }
+        EXPECT_EQ(tree.bottom, c.height);
+        EXPECT_EQ(Tree().IsWindowVisible() != FALSE, !tree.IsRectEmpty());
+    }
+
+    dialog.MoveWindow(0, 0, 210, 600);
+    win32ui::PumpPendingMessages();
+    ASSERT_FALSE(dialog.IsCollapsed());
+    const CPoint middle = placed(dialog.GetArrowButton()).CenterPoint() - CPoint(200, 280);
+    win32ui::SimulateMouse(dialog.GetArrowButton().m_hWnd, WM_LBUTTONDOWN, middle.x, middle.y, MK_LBUTTON);
+    win32ui::SimulateMouse(dialog.GetArrowButton().m_hWnd, WM_LBUTTONUP, middle.x, middle.y, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(dialog.IsCollapsed());
+    EXPECT_EQ(dialog.GetArrowButton().GetDirection(), CPaneArrowButton::kRight);
+}

@@ -696,6 +696,10 @@ void CTarvelPaneDlg::Layout() {
                 m_tab.MoveWindow(&work);
                 m_tab.ShowWindow(SW_SHOWNA);
                 FitTabTexts();
+            } else {
+                // No room (the pane collapsed to its arrow strip): a row
+                // left at its former size would lie over the arrow.
+                m_tab.ShowWindow(SW_HIDE);
             }
             CRect item;
             tabHeight = m_tab.GetItemCount() > 0 && m_tab.GetItemRect(0, &item) ? item.Height() : 30;
