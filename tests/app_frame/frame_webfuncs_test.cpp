@@ -18,6 +18,7 @@
 #include "kit/xtpreportrecorditem.h"
 #include "qvexcelap/qvexcelap.h"
 #include "qvreport/datreportctrl.h"
+#include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
 #include "simsession/server.h"
 #include "simweb/website.h"
@@ -32,6 +33,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -224,6 +226,45 @@ TEST(CloudStrategyStore, OnlyASuccessfulAnswerChangesTheToken) {
     ASSERT_TRUE(store.ParseURLList());
     EXPECT_EQ(store.GetLogoutURL(), "");
     EXPECT_EQ(store.GetHomeURL(), "");
+}
+
+// A fetch that fails writes its error text to the log at info level and
+// leaves the token and the addresses as they were.
+TEST(CloudStrategyStore, AFailedFetchIsLoggedAndChangesNothing) {
+    sorvik::test::TempHome home;
+    const std::vector<std::string> trusted = web::TrustedHosts();
+    web::SetTrustedHosts({"store.example"});
+    CCloudStrategyStore store;
+    store.SetURLList("Token:http://store.example/t;Home:http://store.example/h?t={0};m;s");
+    store.SetStoreBase("b");
+    ASSERT_TRUE(store.ParseURLList());
+    ASSERT_TRUE(store.TakeLoginAnswer(R"({"Success":true,"Result":{"token":"A","home":"h","logout":"http://o/"}})"));
+    int calls = 0;
+    store.SetFetch([&calls](const CString&, const CString&, CString& error) {
+        ++calls;
+        error = "connection refused";
+        return CString();
+    });
+    const std::filesystem::path logs = home.path() / "Log";
+    ASSERT_TRUE(QVLogInit(logs.string().c_str(), 0, 0xFFFFFFFFu, FALSE, FALSE, 0));
+    const bool taken = store.LoginAt("http://store.example/t", "k");
+    QVLogFini();
+    web::SetTrustedHosts(trusted);
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(store.GetToken(), "A");
+    EXPECT_EQ(store.GetLogoutURL(), "http://o/");
+    EXPECT_EQ(store.GetHomeURL(), "http://store.example/h?t=A");
+    std::string log;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(logs))
+        if (e.is_regular_file()) {
+            std::ifstream f(e.path(), std::ios::binary);
+            log.append(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+        }
+    const size_t at = log.find("Stratora GetJson Fail!!, Error: connection refused");
+    ASSERT_NE(at, std::string::npos) << log;
+    const size_t lineStart = log.rfind('\n', at);
+    EXPECT_NE(log.substr(lineStart == std::string::npos ? 0 : lineStart, at).find("\tinfo\t"), std::string::npos) << log;
 }
 
 class CloudStrategySite : public NewsEmbedSite {
