@@ -1,6 +1,7 @@
 // The login window against simulated session servers on loopback: the
 // primary server stopped (the login goes to the backup), a server answering
 // garbage (a clear error, logged out), the servers it offers, and its picture.
+#include "app/framemgr/framemgr.h"
 #include "app/login/logindlg.h"
 #include "app/managers/mgrqvs.h"
 #include "app/managers/mgrvd.h"
@@ -254,6 +255,48 @@ TEST_F(LoginDialog, TheRefreshAndThenTheComponentCheckFollowTheLogin) {
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.GetLastResult(), QVS_RESULT_OK);
     EXPECT_EQ(shown, (std::vector<UINT>{371, 389, 397}));
+}
+
+// Rights that ended since the reference data were refreshed: Login refreshes
+// them first, with the login window hidden and disabled until the refresh
+// ends, then shown again for the login (here stopped by the host check, as no
+// server is listed).
+TEST_F(LoginDialog, EndedRightsRefreshTheDataFirstWithTheWindowHidden) {
+    ASSERT_EQ(AfxGetApp(), nullptr);
+    CWinApp app("LoginDialogTest");
+    app.SetRegistryKey("Velmora\\LoginDialogTest");
+    CFrameMgr frames;
+    frames.SetRightsExpired(TRUE);
+    app.m_pMainWnd = &frames;
+    GetMgrQvs()->ReloadServerList();
+    ASSERT_NE(GetUserSettingStore(), nullptr);
+    GetUserSettingStore()->DataRefreshDone = 1;
+    CLoginDlg dlg;
+    dlg.m_strUserID = "erin";
+    dlg.m_strPassword = kDialogPassword;
+    std::vector<UINT> shown;
+    bool hiddenDuring = false, disabledDuring = false, shownAfter = false, enabledAfter = false;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        shown.push_back(e.templateId);
+        if (e.dialog == &dlg) {
+            win32ui::ClickDlgItem(e.hDlg, IDOK);
+            win32ui::PumpPendingMessages();
+            shownAfter = ::IsWindowVisible(e.hDlg) != FALSE;
+            enabledAfter = ::IsWindowEnabled(e.hDlg) != FALSE;
+            win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+            return;
+        }
+        hiddenDuring = !::IsWindowVisible(dlg.GetSafeHwnd());
+        disabledDuring = !::IsWindowEnabled(dlg.GetSafeHwnd());
+        win32ui::PumpMessagesUntil([&] { return e.dialog->IsEnded(); }, 10000);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    app.m_pMainWnd = nullptr;
+    EXPECT_EQ(shown, (std::vector<UINT>{371, 389}));
+    EXPECT_TRUE(hiddenDuring);
+    EXPECT_TRUE(disabledDuring);
+    EXPECT_TRUE(shownAfter);
+    EXPECT_TRUE(enabledAfter);
 }
 
 // Servers that answer garbage: a clear error in the status line, logged out,

@@ -292,11 +292,12 @@ void CLoginDlg::OnOK() {
     UpdateData(TRUE);
     m_bStopped = FALSE;
     // Rights that ended since the reference data were refreshed: the data
-    // set is refreshed first.
+    // set is refreshed first, with this window hidden and disabled until the
+    // refresh ends.
     IManagerFrameServices* frameMgr = GetManagerFrameServices();
     CUserSettings* userSettings = GetUserSettingStore();
     if (frameMgr && frameMgr->IsRightsExpired() && userSettings && userSettings->DataRefreshDone) {
-        CLoginRefreshDlg refresh(this, FALSE, FALSE);
+        CLoginRefreshDlg refresh(this, TRUE, TRUE);
         refresh.DoModal();
         if (CWnd* owner = GetOwner() ? GetOwner() : GetMainFrameOfWnd(nullptr)) owner->RedrawWindow();
     }
