@@ -119,6 +119,31 @@ TEST(FloatingSymbolQuoteTable, RowsAndValueWidths) {
     }
 }
 
+// The container makes its pages by their run-time classes, and the mini-trade
+// code asks the pages by theirs: each class is found by its name, makes its
+// own kind of window and counts as the mini-trade window it derives from.
+TEST(FloatingSymbolWindows, MadeByNameAndKindOfTheirBases) {
+    struct Case {
+        const char* name;
+        CRuntimeClass* self;
+        CRuntimeClass* base;
+    } const cases[] = {
+        {"CMiniTarvelTickChartWnd", RUNTIME_CLASS(CMiniTarvelTickChartWnd), RUNTIME_CLASS(CMTTickChartWnd)},
+        {"CMiniTarvelQuoteWnd", RUNTIME_CLASS(CMiniTarvelQuoteWnd), RUNTIME_CLASS(CMTTickQuoteWnd)},
+        {"CMiniTarvelChartWnd", RUNTIME_CLASS(CMiniTarvelChartWnd), RUNTIME_CLASS(CTickPaneWnd)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CRuntimeClass::FromName(c.name), c.self) << c.name;
+        EXPECT_TRUE(c.self->IsDerivedFrom(c.base)) << c.name;
+        std::unique_ptr<CObject> made(CRuntimeClass::CreateObject(c.name));
+        ASSERT_TRUE(made) << c.name;
+        EXPECT_EQ(made->GetRuntimeClass(), c.self) << c.name;
+        EXPECT_TRUE(made->IsKindOf(c.base)) << c.name;
+    }
+    EXPECT_TRUE(RUNTIME_CLASS(CMiniTarvelTickChartWnd)->IsDerivedFrom(RUNTIME_CLASS(CTickChartWnd)));
+    EXPECT_TRUE(RUNTIME_CLASS(CMiniTarvelQuoteWnd)->IsDerivedFrom(RUNTIME_CLASS(CTickQuoteWnd)));
+}
+
 TEST(FloatingSymbolChart, PriceLabelColours) {
     const int none = static_cast<int>(0x80000000u);
     struct Case {

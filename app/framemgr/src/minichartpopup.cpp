@@ -22,8 +22,8 @@
 #include <algorithm>
 #include <array>
 
-IMPLEMENT_DYNCREATE(CMiniTarvelQuoteWnd, CTickQuoteWnd)
-IMPLEMENT_DYNCREATE(CMiniTarvelTickChartWnd, CTickChartWnd)
+IMPLEMENT_DYNCREATE(CMiniTarvelQuoteWnd, CMTTickQuoteWnd)
+IMPLEMENT_DYNCREATE(CMiniTarvelTickChartWnd, CMTTickChartWnd)
 IMPLEMENT_DYNCREATE(CMiniTarvelChartWnd, CTickPaneWnd)
 IMPLEMENT_DYNAMIC(CMiniChartPopupDlg, CDialog)
 IMPLEMENT_DYNCREATE(CMiniTarvelQuoteStrip, CMiniQuoteSearchWnd)
