@@ -393,6 +393,46 @@ TEST_F(FloatingSymbolWindow, F5RefreshesEveryWindowInsideAndEnterKeepsItOpen) {
     EXPECT_TRUE(popup->IsWindowVisible()) << "Enter does not close it";
 }
 
+// The chart's price-axis labels stand on the gradient, without boxes of the
+// window colour (entry 20) behind their texts; the labels are there.
+TEST_F(FloatingSymbolWindow, TheChartsLabelsStandOnTheGradient) {
+    ClickMiniRow(1);
+    CMiniChartPopupDlg* popup = mgr->GetFloatingSymbolWindow();
+    ASSERT_TRUE(popup && popup->IsWindowVisible() && popup->GetChart());
+    RunMarket(60);
+    CColorSet* scheme = popup->GetChart()->GetColorScheme();
+    ASSERT_TRUE(scheme);
+    ASSERT_NE(scheme->GetColor(20), scheme->GetColor(435));
+    CMTTabContainerWnd* box = popup->GetChart()->GetContainer();
+    ASSERT_TRUE(box);
+    auto* chart = dynamic_cast<CMiniTarvelTickChartWnd*>(box->GetSlotWindow(0));
+    ASSERT_TRUE(chart && chart->GetSafeHwnd());
+    CRect client;
+    chart->GetClientRect(&client);
+    ASSERT_GT(client.Width(), 100);
+    CClientDC screen(chart);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height()));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    chart->OnDraw(&dc);
+    // The price labels fill the left column of the chart (left of the axis
+    // and its marks), each in a rising, falling or level colour.
+    const COLORREF window = scheme->GetColor(20);
+    int boxed = 0, labelled = 0;
+    for (int y = 0; y < client.Height(); ++y)
+        for (int x = 0; x < client.Width() / 6; ++x) {
+            const COLORREF c = dc.GetPixel(x, y);
+            if (c == window) ++boxed;
+            for (int entry : {27, 28, 29})
+                if (c == scheme->GetColor(entry)) ++labelled;
+        }
+    dc.SelectObject(old);
+    EXPECT_GT(labelled, 50) << "the price labels are drawn";
+    EXPECT_EQ(boxed, 0) << "no label box of the window colour";
+}
+
 // The quote table paints nothing at all, not even its background, while its
 // pane has no symbol yet; once the pane is ready it paints its gradient.
 TEST_F(FloatingSymbolWindow, TheTablePaintsNothingBeforeItsPaneIsReady) {

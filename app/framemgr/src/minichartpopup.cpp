@@ -134,6 +134,20 @@ void CMiniTarvelTickChartWnd::DrawPriceLabel(CDC* pDC, CStockKey* key, CFontRef*
     DrawCellText(pDC, text, cell.left, cell.top, &column, font, SchemeColor(fg), SchemeColor(box ? box : 20), 0);
 }
 
+void CMiniTarvelTickChartWnd::OnDraw(CDC* pDC) {
+    if (!pDC || !GetSafeHwnd()) return;
+    CRect client;
+    GetClientRect(&client);
+    // The off-screen context the chart paints through (the same one the
+    // base asks for) and the screen both draw text transparently.
+    CDC* mem = GetMemDC(client.Width(), client.Height(), FALSE);
+    const int screenMode = pDC->SetBkMode(TRANSPARENT);
+    const int memMode = mem ? mem->SetBkMode(TRANSPARENT) : 0;
+    CMTTickChartWnd::OnDraw(pDC);
+    if (mem && memMode) mem->SetBkMode(memMode);
+    pDC->SetBkMode(screenMode);
+}
+
 void CMiniTarvelTickChartWnd::OnDataReload() {
     CMTTickChartWnd::OnDataReload();
     if (!GetSafeHwnd()) return;
