@@ -264,6 +264,11 @@ TEST_F(FloatingSymbolWindow, MiniRowOpensTheSymbolBesideTheMiniWindow) {
     // The quote strip over the chart shows the symbol's quote; its name is
     // the caption's.
     ASSERT_TRUE(popup->GetStrip());
+    // The strip (1002) and the container (1001) are made with one style.
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    EXPECT_EQ(popup->GetStrip()->GetDlgCtrlID(), 1002);
+    EXPECT_EQ(popup->GetStrip()->GetStyle() & style, style);
+    EXPECT_EQ(box->GetStyle() & style, style);
     EXPECT_STREQ(popup->GetStrip()->GetSymbolText().GetString(), "OTC.TW");
     const std::vector<int>& drawn = popup->GetStrip()->GetDrawnItems();
     EXPECT_GE(drawn.size(), 3u);

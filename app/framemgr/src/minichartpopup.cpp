@@ -374,6 +374,8 @@ BOOL CMiniChartPopupDlg::CreateQuoteStrip() {
     // The caption above names the symbol: the strip shows its quote only.
     strip->SetHiddenFields({kStripNameField});
     if (!strip->CreateStrip(this, kStripId)) return FALSE;
+    // The style of the chart's container beside it.
+    strip->ModifyStyle(0, WS_CLIPSIBLINGS);
     m_pStrip = std::move(strip);
     return TRUE;
 }
