@@ -119,6 +119,31 @@ TEST(FloatingSymbolQuoteTable, RowsAndValueWidths) {
     }
 }
 
+// The container makes its pages by their run-time classes, and the mini-trade
+// code asks the pages by theirs: each class is found by its name, makes its
+// own kind of window and counts as the mini-trade window it derives from.
+TEST(FloatingSymbolWindows, MadeByNameAndKindOfTheirBases) {
+    struct Case {
+        const char* name;
+        CRuntimeClass* self;
+        CRuntimeClass* base;
+    } const cases[] = {
+        {"CMiniTarvelTickChartWnd", RUNTIME_CLASS(CMiniTarvelTickChartWnd), RUNTIME_CLASS(CMTTickChartWnd)},
+        {"CMiniTarvelQuoteWnd", RUNTIME_CLASS(CMiniTarvelQuoteWnd), RUNTIME_CLASS(CMTTickQuoteWnd)},
+        {"CMiniTarvelChartWnd", RUNTIME_CLASS(CMiniTarvelChartWnd), RUNTIME_CLASS(CTickPaneWnd)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CRuntimeClass::FromName(c.name), c.self) << c.name;
+        EXPECT_TRUE(c.self->IsDerivedFrom(c.base)) << c.name;
+        std::unique_ptr<CObject> made(CRuntimeClass::CreateObject(c.name));
+        ASSERT_TRUE(made) << c.name;
+        EXPECT_EQ(made->GetRuntimeClass(), c.self) << c.name;
+        EXPECT_TRUE(made->IsKindOf(c.base)) << c.name;
+    }
+    EXPECT_TRUE(RUNTIME_CLASS(CMiniTarvelTickChartWnd)->IsDerivedFrom(RUNTIME_CLASS(CTickChartWnd)));
+    EXPECT_TRUE(RUNTIME_CLASS(CMiniTarvelQuoteWnd)->IsDerivedFrom(RUNTIME_CLASS(CTickQuoteWnd)));
+}
+
 TEST(FloatingSymbolChart, PriceLabelColours) {
     const int none = static_cast<int>(0x80000000u);
     struct Case {
@@ -239,6 +264,11 @@ TEST_F(FloatingSymbolWindow, MiniRowOpensTheSymbolBesideTheMiniWindow) {
     // The quote strip over the chart shows the symbol's quote; its name is
     // the caption's.
     ASSERT_TRUE(popup->GetStrip());
+    // The strip (1002) and the container (1001) are made with one style.
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    EXPECT_EQ(popup->GetStrip()->GetDlgCtrlID(), 1002);
+    EXPECT_EQ(popup->GetStrip()->GetStyle() & style, style);
+    EXPECT_EQ(box->GetStyle() & style, style);
     EXPECT_STREQ(popup->GetStrip()->GetSymbolText().GetString(), "OTC.TW");
     const std::vector<int>& drawn = popup->GetStrip()->GetDrawnItems();
     EXPECT_GE(drawn.size(), 3u);
@@ -366,6 +396,46 @@ TEST_F(FloatingSymbolWindow, F5RefreshesEveryWindowInsideAndEnterKeepsItOpen) {
 
     popup->SendMessage(WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(popup->IsWindowVisible()) << "Enter does not close it";
+}
+
+// The chart's price-axis labels stand on the gradient, without boxes of the
+// window colour (entry 20) behind their texts; the labels are there.
+TEST_F(FloatingSymbolWindow, TheChartsLabelsStandOnTheGradient) {
+    ClickMiniRow(1);
+    CMiniChartPopupDlg* popup = mgr->GetFloatingSymbolWindow();
+    ASSERT_TRUE(popup && popup->IsWindowVisible() && popup->GetChart());
+    RunMarket(60);
+    CColorSet* scheme = popup->GetChart()->GetColorScheme();
+    ASSERT_TRUE(scheme);
+    ASSERT_NE(scheme->GetColor(20), scheme->GetColor(435));
+    CMTTabContainerWnd* box = popup->GetChart()->GetContainer();
+    ASSERT_TRUE(box);
+    auto* chart = dynamic_cast<CMiniTarvelTickChartWnd*>(box->GetSlotWindow(0));
+    ASSERT_TRUE(chart && chart->GetSafeHwnd());
+    CRect client;
+    chart->GetClientRect(&client);
+    ASSERT_GT(client.Width(), 100);
+    CClientDC screen(chart);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height()));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    chart->OnDraw(&dc);
+    // The price labels fill the left column of the chart (left of the axis
+    // and its marks), each in a rising, falling or level colour.
+    const COLORREF window = scheme->GetColor(20);
+    int boxed = 0, labelled = 0;
+    for (int y = 0; y < client.Height(); ++y)
+        for (int x = 0; x < client.Width() / 6; ++x) {
+            const COLORREF c = dc.GetPixel(x, y);
+            if (c == window) ++boxed;
+            for (int entry : {27, 28, 29})
+                if (c == scheme->GetColor(entry)) ++labelled;
+        }
+    dc.SelectObject(old);
+    EXPECT_GT(labelled, 50) << "the price labels are drawn";
+    EXPECT_EQ(boxed, 0) << "no label box of the window colour";
 }
 
 // The quote table paints nothing at all, not even its background, while its

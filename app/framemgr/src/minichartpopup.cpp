@@ -22,8 +22,8 @@
 #include <algorithm>
 #include <array>
 
-IMPLEMENT_DYNCREATE(CMiniTarvelQuoteWnd, CTickQuoteWnd)
-IMPLEMENT_DYNCREATE(CMiniTarvelTickChartWnd, CTickChartWnd)
+IMPLEMENT_DYNCREATE(CMiniTarvelQuoteWnd, CMTTickQuoteWnd)
+IMPLEMENT_DYNCREATE(CMiniTarvelTickChartWnd, CMTTickChartWnd)
 IMPLEMENT_DYNCREATE(CMiniTarvelChartWnd, CTickPaneWnd)
 IMPLEMENT_DYNAMIC(CMiniChartPopupDlg, CDialog)
 IMPLEMENT_DYNCREATE(CMiniTarvelQuoteStrip, CMiniQuoteSearchWnd)
@@ -132,6 +132,20 @@ void CMiniTarvelTickChartWnd::DrawPriceLabel(CDC* pDC, CStockKey* key, CFontRef*
         if (shown.IntersectRect(&cell, &column)) pDC->FillSolidRect(&shown, SchemeColor(box));
     }
     DrawCellText(pDC, text, cell.left, cell.top, &column, font, SchemeColor(fg), SchemeColor(box ? box : 20), 0);
+}
+
+void CMiniTarvelTickChartWnd::OnDraw(CDC* pDC) {
+    if (!pDC || !GetSafeHwnd()) return;
+    CRect client;
+    GetClientRect(&client);
+    // The off-screen context the chart paints through (the same one the
+    // base asks for) and the screen both draw text transparently.
+    CDC* mem = GetMemDC(client.Width(), client.Height(), FALSE);
+    const int screenMode = pDC->SetBkMode(TRANSPARENT);
+    const int memMode = mem ? mem->SetBkMode(TRANSPARENT) : 0;
+    CMTTickChartWnd::OnDraw(pDC);
+    if (mem && memMode) mem->SetBkMode(memMode);
+    pDC->SetBkMode(screenMode);
 }
 
 void CMiniTarvelTickChartWnd::OnDataReload() {
@@ -360,6 +374,8 @@ BOOL CMiniChartPopupDlg::CreateQuoteStrip() {
     // The caption above names the symbol: the strip shows its quote only.
     strip->SetHiddenFields({kStripNameField});
     if (!strip->CreateStrip(this, kStripId)) return FALSE;
+    // The style of the chart's container beside it.
+    strip->ModifyStyle(0, WS_CLIPSIBLINGS);
     m_pStrip = std::move(strip);
     return TRUE;
 }

@@ -71,6 +71,9 @@ public:
                                  const CString& down, CString& text, int& textEntry, int& boxEntry);
     // A refresh reloads the series and repaints the chart at once.
     void OnDataReload() override;
+    // The chart's texts (the axes' labels, the notices) are drawn without
+    // background boxes: they stand on the gradient.
+    void OnDraw(CDC* pDC) override;
 
 protected:
     void FillChartBackground(CDC* pDC, const CRect& client, const CRect* plot) override;
