@@ -1194,6 +1194,8 @@ TEST_F(StrategyCards, TheWizardDetailPageChecksThePriceSideOfEachPricedSubChoice
             ASSERT_EQ(detail->GetLaidOutSubChoice(), c.item) << what;
             ASSERT_TRUE(::IsWindowVisible(detail->GetSpin(0).GetSafeHwnd())) << what;
             detail->GetSpin(0).SetWindowText(std::to_string(c.price).c_str());
+            if (&c == &cases[0])
+                Picture(e.hDlg, "strategy-wizard-2-price.png");
             boxTexts_.clear();
             win32ui::ClickDlgItem(e.hDlg, ID_WIZNEXT);
             if (c.message.empty()) {
