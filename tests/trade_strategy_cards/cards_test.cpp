@@ -1151,6 +1151,83 @@ TEST_F(StrategyCards, TheWizardDetailPageChecksItsInputsBeforeGoingOn) {
     EXPECT_EQ(deal_->GetLegCount(), 0) << "cancelled: nothing sent";
 }
 
+// The price side of every sub-choice that asks for a price: "will not fall
+// below" (views 0 and 4) holds a price above the underlying's, "will not rise
+// above" (views 1 and 4) one below it, each with its message formatted with
+// the underlying's price cut to an integer and the focus in 1121; the price
+// itself goes on, and a target price is free on either side.
+TEST_F(StrategyCards, TheWizardDetailPageChecksThePriceSideOfEachPricedSubChoice) {
+    const int card = CardOf("CRule33");
+    ASSERT_GE(card, 0);
+    CRuleBase* rule = view_->GetCard(card)->GetRule();
+    ASSERT_NE(rule, nullptr);
+    ASSERT_NE(rule->GetUnderlyingPrice(), RULE_UNKNOWN_PRICE);
+    const int u = static_cast<int>(rule->GetUnderlyingPrice());
+    auto formatted = [u](UINT id) {
+        CString s;
+        s.Format(Str(id), u);
+        return std::string(s.GetString());
+    };
+    struct Case {
+        int view, item, price;
+        std::string message;  // empty: goes on to the result page
+    } cases[] = {
+        {4, 0, u + 1, formatted(63568)}, {4, 0, u, ""},      {4, 0, u - 500, ""},
+        {4, 1, u - 1, formatted(63663)}, {4, 1, u, ""},      {4, 1, u + 500, ""},
+        {0, 4, u - 500, ""},             {1, 4, u + 500, ""}, {0, 0, u + 1000, ""},
+        {0, 0, u - 1000, ""},            {1, 0, u + 1000, ""},
+    };
+    int checked = 0;
+    auto act = [&](const win32ui::DialogEvent& e) {
+        auto* sheet = dynamic_cast<C3VPropertySheet*>(e.dialog);
+        ASSERT_NE(sheet, nullptr);
+        for (const Case& c : cases) {
+            const std::string what = std::to_string(c.view) + "/" + std::to_string(c.item) + " " + std::to_string(c.price);
+            ASSERT_NE(dynamic_cast<CTrendPropertyPage*>(sheet->GetActivePage()), nullptr) << what;
+            win32ui::ClickDlgItem(sheet->GetActivePage()->GetSafeHwnd(), IDC_3V_VIEW_FIRST + c.view);
+            win32ui::ClickDlgItem(e.hDlg, ID_WIZNEXT);
+            auto* detail = dynamic_cast<CTDetailPropertyPage*>(sheet->GetActivePage());
+            ASSERT_NE(detail, nullptr) << what;
+            for (int i = 0; i < detail->GetList().GetItemCount(); ++i)
+                detail->GetList().SetItemState(i, 0, LVIS_SELECTED);
+            detail->GetList().SetItemState(c.item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            ASSERT_EQ(detail->GetLaidOutSubChoice(), c.item) << what;
+            ASSERT_TRUE(::IsWindowVisible(detail->GetSpin(0).GetSafeHwnd())) << what;
+            detail->GetSpin(0).SetWindowText(std::to_string(c.price).c_str());
+            if (&c == &cases[0])
+                Picture(e.hDlg, "strategy-wizard-2-price.png");
+            boxTexts_.clear();
+            win32ui::ClickDlgItem(e.hDlg, ID_WIZNEXT);
+            if (c.message.empty()) {
+                EXPECT_TRUE(boxTexts_.empty()) << what;
+                ASSERT_NE(dynamic_cast<C3VResultPropertyPage*>(sheet->GetActivePage()), nullptr) << what;
+                EXPECT_EQ(sheet->GetState().GetSubChoice(), c.item) << what;
+                EXPECT_EQ(sheet->GetState().GetInputs().price, c.price) << what;
+                win32ui::ClickDlgItem(e.hDlg, ID_WIZBACK);
+            } else {
+                EXPECT_EQ(sheet->GetActivePage(), detail) << what;
+                ASSERT_EQ(boxTexts_.size(), 1u) << what;
+                EXPECT_EQ(boxTexts_[0], c.message) << what;
+                EXPECT_EQ(::GetFocus(), detail->GetDlgItem(1121)->GetSafeHwnd()) << what;
+            }
+            // The price side holds only Next.
+            ASSERT_EQ(sheet->GetActivePage(), detail) << what;
+            boxTexts_.clear();
+            win32ui::ClickDlgItem(e.hDlg, ID_WIZBACK);
+            EXPECT_TRUE(boxTexts_.empty()) << what;
+            ++checked;
+        }
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    };
+    {
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, act);
+        view_->RunCardCommand(740 + 2 * static_cast<UINT>(card));
+        win32ui::PumpPendingMessages();
+    }
+    EXPECT_EQ(checked, static_cast<int>(std::size(cases)));
+    EXPECT_EQ(deal_->GetLegCount(), 0) << "cancelled: nothing sent";
+}
+
 
 // The detail page's other checks: a price that may not lie below the
 // underlying's (view 1, sub-choice 4) holds Next with its message and the

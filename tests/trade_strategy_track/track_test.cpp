@@ -801,6 +801,32 @@ TEST_F(StrategyTrack, FinishClickedRightAfterTypingKeepsTheLimit) {
     if (sheet.GetSafeHwnd())
         sheet.DestroyWindow();
 }
+// Enter in a limit box with a good value keeps it in the copy without a
+// message, and the key goes on to the sheet, whose Finish ends it.
+TEST_F(StrategyTrack, EnterInALimitBoxWithAGoodValueKeepsItAndFinishes) {
+    for (UINT id : {1121u, 1122u}) {
+        CPropertySheet sheet(Str(63676), view_);
+        CStrategyRecordEditSetting page(kStrategyRecordEditTemplate, *Row(0)->GetStrategy());
+        sheet.AddPage(&page);
+        sheet.SetWizardMode();
+        ASSERT_TRUE(sheet.Create(view_));
+        win32ui::PumpPendingMessages();
+        CWnd* box = page.GetDlgItem(static_cast<int>(id));
+        ASSERT_NE(box, nullptr);
+        boxTexts_.clear();
+        box->SetFocus();
+        box->SetWindowText("4200");
+        ASSERT_TRUE(win32ui::SimulateKey(box->GetSafeHwnd(), VK_RETURN, true));
+        if (sheet.GetSafeHwnd())
+            win32ui::SimulateKey(box->GetSafeHwnd(), VK_RETURN, false);
+        win32ui::PumpPendingMessages();
+        EXPECT_TRUE(boxTexts_.empty()) << id;
+        EXPECT_EQ(id == 1121u ? page.GetEditedOrder().profitTarget : page.GetEditedOrder().lossLimit, 4200) << id;
+        EXPECT_FALSE(sheet.GetSafeHwnd()) << "the key reached the sheet's Finish " << id;
+        if (sheet.GetSafeHwnd())
+            sheet.DestroyWindow();
+    }
+}
 
 TEST_F(StrategyTrack, TheTotalComparesTheStrategiesWithTheOpenInterest) {
     ASSERT_NE(view_->GetSelectedAccount(), nullptr);
