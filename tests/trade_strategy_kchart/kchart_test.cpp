@@ -6,6 +6,7 @@
 
 #include "chart/tadataseries.h"
 #include "chart/taobj.h"
+#include "chart/toolmgr.h"
 #include "chart/toolyvaluewnd.h"
 #include "common/base/appwnd.h"
 #include "common/controls/iconbuttonpictures.h"
@@ -13,6 +14,7 @@
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"
+#include "pages/view/frametools.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 #include "qvtrade/stockmgr.h"
@@ -21,6 +23,7 @@
 #include "resources/ui.h"
 #include "sim/exchange.h"
 #include "test_home.h"
+#include "../trade_reports/test_framepages.h"
 #include "win32/gdi.h"
 #include "win32/wndtest.h"
 #include "sim/quotemarket.h"
@@ -399,6 +402,55 @@ TEST_F(StrategyKChartMarket, TheFrequencyButtonShowsTheArrow) {
     EXPECT_TRUE(chart->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(button->GetSafeHwnd()),
                                    MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
     EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_ARROW));
+    // Elsewhere the window's own cursor, the arrow, whatever was shown before.
+    ::SetCursor(::LoadCursor(nullptr, IDC_CROSS));
+    chart->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(chart->GetSafeHwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_ARROW));
+}
+
+// A main frame with drawing tools, for a chart placed in it.
+class ToolsFrame : public CTestFramePages, public IFrameTools {
+public:
+    CToolMgr* tools = nullptr;
+    CToolMgr* GetToolMgr() const override { return tools; }
+    CControlBar* GetToolOptionBar() const override { return nullptr; }
+    void HideToolOptionBar(BOOL) override {}
+    CControlBar* GetWebBar() const override { return nullptr; }
+    int GetPaneToolbarIconId(UINT) override { return -1; }
+    BOOL UpdatePaneToolbarSplitButton(UINT, UINT) override { return FALSE; }
+};
+
+// With a drawing tool chosen for another chart, clicks, moves and keys on
+// the strategy chart leave the tool where it was: nothing attaches it here.
+TEST_F(StrategyKChartMarket, MouseAndKeysLeaveTheDrawingToolAlone) {
+    CToolMgr tools;
+    ASSERT_TRUE(tools.Create(nullptr));
+    ASSERT_TRUE(tools.SetCurrentTool(CToolMgr::kTrend));
+    auto* frame = new ToolsFrame;
+    frame->tools = &tools;
+    ASSERT_TRUE(frame->Create(nullptr, "main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 700, 400)));
+    {
+        CStrategyKChart inFrame;
+        ASSERT_TRUE(inFrame.Create(frame, CRect(0, 0, 580, 280)));
+        VDPump();
+        const LPARAM at = MAKELPARAM(200, 100);
+        for (UINT msg : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_MOUSEMOVE})
+            inFrame.SendMessage(msg, msg == WM_MOUSEMOVE ? 0 : MK_LBUTTON, at);
+        for (UINT msg : {WM_KEYDOWN, WM_CHAR, WM_KEYUP}) inFrame.SendMessage(msg, VK_SPACE, 1);
+        EXPECT_EQ(tools.GetToolPane(), nullptr);
+        EXPECT_FALSE(tools.IsToolOn(&inFrame));
+        EXPECT_EQ(tools.GetCurrentToolID(), CToolMgr::kTrend);
+    }
+    frame->DestroyWindow();
+}
+
+// Without the index in the quote pool the frequency items change nothing.
+TEST_F(StrategyKChartMarket, WithoutTheIndexTheFrequencyStays) {
+    CStrategyKChart idle;
+    ASSERT_EQ(idle.GetStockKey(), nullptr);
+    idle.OnFrequencyCommand(CStrategyKChart::kFirstFreqCmd + 1);
+    idle.OnFrequencyButton();
+    EXPECT_EQ(idle.GetModeData().GetFreqType(), 8);
 }
 
 // The button's pictures are the first images of bitmaps 9564 (normal) and

@@ -533,6 +533,7 @@ LRESULT CStrategyKChart::OnQuoteNotify(WPARAM wParam, LPARAM lParam, const char*
 }
 
 void CStrategyKChart::OnFrequencyCommand(UINT id) {
+    if (!GetStockKey()) return;
     const int freq = strategykchart::FreqOfCommand(id);
     if (freq <= 0 || freq == GetEffectiveFrequency()) return;
     m_modeData.m_nFreq = freq;
@@ -585,6 +586,8 @@ BOOL CStrategyKChart::BuildFrequencyMenu(CMenu* menu, CMenu** popup) const {
 }
 
 void CStrategyKChart::OnFrequencyButton() {
+    // Without the index in the quote pool the chart has nothing to show.
+    if (!GetStockKey()) return;
     CMenu menu;
     CMenu* popup = nullptr;
     if (!BuildFrequencyMenu(&menu, &popup)) return;
@@ -908,11 +911,18 @@ LRESULT CStrategyKChart::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         const bool over = m_btnFreq.GetSafeHwnd() && m_btnFreq.IsWindowVisible() &&
                           (reinterpret_cast<HWND>(wParam) == m_btnFreq.GetSafeHwnd() ||
                            (::GetCursorPos(&pt) && (m_btnFreq.GetWindowRect(&button), ::PtInRect(&button, pt))));
-        if (!over) break;
+        if (!over) return DefWindowProc(message, wParam, lParam);
         ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
-        CToolPaneBase::WindowProc(message, wParam, lParam);
+        DefWindowProc(message, wParam, lParam);
         return TRUE;
     }
+    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: case WM_RBUTTONUP:
+    case WM_MOUSEMOVE: case WM_KEYDOWN: case WM_KEYUP: case WM_CHAR:
+        // No drawing tool works on this chart: the mouse and the keys get
+        // the window's default handling, so a click here never takes over
+        // the tool the user is drawing with on another chart.
+        return DefWindowProc(message, wParam, lParam);
     case WM_DESTROY:
         OnDestroyChart();
         break;
