@@ -8,6 +8,7 @@
 #include "app/doc/qvdoc.h"
 #include "app/mainframe/lastpagesdlg.h"
 #include "common/base/sysparam.h"
+#include "keyboard.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -134,6 +135,28 @@ TEST_P(LastPagesTest, TheStartOffersThePagesOnlyWhenTheUserAskedForIt) {
     }
     EXPECT_TRUE(frame->IsWindowEnabled());
     g_pSysParam->SetUseLastPage(0);
+}
+
+// The user's own way through the dialog: a click on a row's box unticks
+// that page, Enter answers OK, and only the page still ticked opens.
+TEST_P(LastPagesTest, AClickOnABoxAndEnterReopenTheTickedPageOnly) {
+    Remember(0, "Quotes", "module://4");
+    Remember(1, "Home", "module://5?100");
+    frame->SetStartPagePending(FALSE);
+    CLastPagesDlg* dlg = Offer();
+    ASSERT_NE(dlg, nullptr);
+    CCheckListBox& list = dlg->GetList();
+    ASSERT_EQ(list.GetCount(), 2);
+    CRect row;
+    ASSERT_NE(list.GetItemRect(1, &row), LB_ERR);
+    ASSERT_TRUE(sorvik::test::ClickAt(list.m_hWnd, CPoint(row.left + 9, row.CenterPoint().y), false));
+    EXPECT_EQ(list.GetCheck(1), 0) << "the click on the box unticks the page";
+    EXPECT_EQ(list.GetCheck(0), 1);
+    ASSERT_TRUE(sorvik::test::PressKey(VK_RETURN));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(frame->GetLastPagesDlg(), nullptr) << "Enter answers the dialog";
+    EXPECT_TRUE(frame->IsWindowEnabled());
+    EXPECT_EQ(ActiveUrl(), "module://4");
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, LastPagesTest,

@@ -149,6 +149,55 @@ TEST_F(UserCenter, TheVersionPagesListTheApplicationsTakingPart) {
     EXPECT_EQ(versions->GetList().GetItemCount(), 1) << "its download address went with the reset";
 }
 
+// The user's click on a row of the version list shows that row's record:
+// its address, texts, sizes and share, and the button installs a finished
+// download; a click on the other row offers its download again.
+TEST_F(UserCenter, AClickOnAVersionRowShowsItsRecord) {
+    ::SendMessage(mgrHwnd, WM_COMMAND, 1921, 0);
+    win32ui::PumpPendingMessages();
+    ASSERT_NE(center->GetSafeHwnd(), nullptr);
+    center->SelectPage(2);
+    win32ui::PumpPendingMessages();
+    CUserVerDlg* versions = center->GetVersionPage();
+    ASSERT_NE(versions, nullptr);
+    CSizedListCtrl& list = versions->GetList();
+    ASSERT_EQ(list.GetItemCount(), 2);
+    auto clickRow = [&](int row) {
+        CRect r;
+        ASSERT_TRUE(list.GetItemRect(row, &r, LVIR_BOUNDS));
+        ASSERT_TRUE(sorvik::test::ClickAt(list.GetSafeHwnd(), CPoint(r.left + 20, r.CenterPoint().y), false));
+    };
+    auto text = [&](UINT id) {
+        CString s;
+        versions->GetDlgItemText(id, s);
+        return std::string(s.GetString());
+    };
+    const struct {
+        int row;
+        const char* address;
+        const char* texts;
+        const char* received;
+        const char* total;
+        const char* percent;
+        UINT caption;
+    } rows[] = {
+        {1, "http://127.0.0.1:9/dl/setup820.exe", "SORVIK 8.20 TW", "1000", "4000", "25.00%", 37042},
+        {0, "http://127.0.0.1:9/dl/us.exe", "SVUS 8.20 TW", "0", "0", "0.00%", 37039},
+    };
+    for (const auto& r : rows) {
+        clickRow(r.row);
+        EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), r.row);
+        EXPECT_EQ(text(6648), r.address) << r.row;
+        EXPECT_EQ(text(6650), r.texts) << r.row;
+        EXPECT_EQ(text(6654), r.received) << r.row;
+        EXPECT_EQ(text(6655), r.total) << r.row;
+        EXPECT_EQ(text(6653), r.percent) << r.row;
+        EXPECT_EQ(text(6657), std::string(CStrUtil::LoadResourceString(r.caption))) << r.row;
+        EXPECT_TRUE(versions->GetDlgItem(6657)->IsWindowEnabled()) << r.row;
+        EXPECT_FALSE(versions->GetDlgItem(6658)->IsWindowEnabled()) << r.row;
+    }
+}
+
 // The page grown: every detail value keeps its place beside its label, the
 // version text still starting under the address and the time beside its own
 // label.
