@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace {
@@ -540,7 +541,8 @@ void CHistScheduleDlg::FillTaskPanel() {
         for (int i = 0; i < count && !record; ++i)
             if (exchanges[i].exchId == exch->m_nID) record = &exchanges[i];
         if (!record || !record->name[0]) continue;
-        exch->m_strName = record->name;
+        // The quote service's name field need not end with a null byte.
+        exch->m_strName = CString(record->name, static_cast<int>(strnlen(record->name, sizeof record->name)));
         CXTPTaskPanelGroup* group = m_panel.AddGroup(static_cast<UINT>(exch->m_nID * kGroupIdStep + kGroupIdBase));
         if (!group) continue;
         group->SetCaption(exch->m_strName);
