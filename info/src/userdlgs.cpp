@@ -138,8 +138,12 @@ BOOL CSizedListCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     if (hdr->iButton == 0) {
         m_bAscending = hdr->iItem != m_nSortCol ? true : !m_bAscending;
     } else if (hdr->iButton == 1) {
+        // The direction the header itself holds (its sort mark).
         BOOL asc = TRUE;
-        GetSortedCol(&asc);
+        if (CXTFlatHeaderCtrl* header = GetFlatHeaderCtrl())
+            header->GetSortedCol(&asc);
+        else
+            GetSortedCol(&asc);
         m_bAscending = asc != FALSE;
     } else {
         return CXTListCtrl::OnNotify(wParam, lParam, pResult);

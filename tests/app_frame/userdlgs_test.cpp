@@ -668,6 +668,42 @@ TEST_F(UserCenter, HeaderButtonsAndAListWithoutColumns) {
     bare.DestroyWindow();
 }
 
+// A right-button item click follows the sort mark the header itself shows,
+// also when the mark was set on the header and not through the list.
+TEST_F(UserCenter, RightButtonClickTakesTheHeadersOwnDirection) {
+    ASSERT_TRUE(mgr->ShowModelessDialog(center, kUserCenterTemplate));
+    CSizedListCtrl& list = center->GetVersionPage()->GetList();
+    ASSERT_TRUE(list.SubclassHeader(FALSE));
+    CXTFlatHeaderCtrl* header = list.GetFlatHeaderCtrl();
+    ASSERT_NE(header, nullptr);
+    auto click = [&](int column, int button) {
+        NMHEADER n{};
+        n.hdr.hwndFrom = header->GetSafeHwnd();
+        n.hdr.code = HDN_ITEMCLICK;
+        n.iItem = column;
+        n.iButton = button;
+        LRESULT result = 0;
+        return list.OnNotify(0, reinterpret_cast<LPARAM>(&n), &result);
+    };
+    ASSERT_TRUE(click(1, 0));
+    ASSERT_TRUE(list.IsAscending());
+    struct Case {
+        BOOL headerAscending;
+        bool ascending;
+        const char* first;
+    } cases[] = {{FALSE, false, "Sorvik 美股"}, {TRUE, true, "Sorvik 看盤"}};
+    for (const Case& c : cases) {
+        header->SetSortImage(0, c.headerAscending);
+        EXPECT_TRUE(click(0, 1));
+        EXPECT_EQ(list.IsAscending(), c.ascending);
+        EXPECT_EQ(list.GetSortColumn(), 0);
+        EXPECT_STREQ(list.GetItemText(0, 0), c.first);
+        BOOL shown = !c.headerAscending;
+        EXPECT_EQ(header->GetSortedCol(&shown), 0);
+        EXPECT_EQ(shown, c.headerAscending) << "the mark stays as the header showed it";
+    }
+}
+
 // A downloaded installer runs at exit only with the digest published for its
 // update: without one the user is told it cannot be checked and the program
 // goes on; with bytes that differ it is refused; with the right bytes it is
