@@ -589,6 +589,12 @@ BOOL CHistScheduler::Start() {
 BOOL CHistScheduler::Stop() {
     if (!m_thread.joinable()) return FALSE;
     TickAll(false);
+    // The groups waiting their turn leave the queue: the end of the stopped
+    // download would otherwise start the next one with the connection gone
+    // (and move its day on). The next ticks queue them again once started.
+    const std::vector<CHistSchGroup*> waiting = m_queue.Snapshot();
+    m_queue.Clear();
+    for (CHistSchGroup* group : waiting) PostRowRefresh(group, 0);
     {
         std::lock_guard<std::mutex> lock(m_termMu);
         m_bTerminate = true;

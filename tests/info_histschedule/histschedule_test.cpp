@@ -296,6 +296,35 @@ TEST_F(HistDownloads, ScheduledGroupsRunOneAfterTheOtherInQueueOrder) {
     dlg.DestroyWindow();
 }
 
+TEST_F(HistDownloads, StoppingTheSchedulerStartsNoQueuedGroupAfterTheRunningOne) {
+    CHistScheduleDlg dlg;
+    ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
+    CHistScheduler& s = *dlg.GetScheduler();
+    CHistSchGroup& day = Group(s, 4, 6, 1);
+    CHistSchGroup& hk = Group(s, 12, 16, 1);
+    day.m_policy = 1;
+    hk.m_policy = 1;
+    s.GetQueue().Add(&hk);
+    ASSERT_TRUE(hk.HasWorker());
+    day.Tick(true);
+    ASSERT_TRUE(day.IsQueued());
+    // The connection goes: the running download stops and its end arrives
+    // with the scheduler stopped.
+    ASSERT_TRUE(s.Stop());
+    EXPECT_FALSE(day.IsQueued());
+    ASSERT_TRUE(Pump([&] { return !hk.HasWorker(); }));
+    win32ui::PumpPendingMessages();
+    EXPECT_FALSE(day.HasWorker()) << "a queued group started after the scheduler stopped";
+    EXPECT_EQ(day.m_start.load(), Local(2024, 6, 7, 14, 0)) << "its day stays";
+    // Started again, the next tick queues and runs it.
+    ASSERT_TRUE(s.Start());
+    day.Tick(true);
+    EXPECT_TRUE(day.HasWorker());
+    ASSERT_TRUE(Pump([&] { return !day.HasWorker() && !day.IsQueued(); }));
+    EXPECT_EQ(day.GetLastDuty(), now);
+    dlg.DestroyWindow();
+}
+
 TEST_F(HistDownloads, TheWindowListsKindsAndRunsAGroupByHand) {
     CHistScheduleDlg dlg;
     ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
