@@ -560,6 +560,75 @@ TEST_F(FloatingSymbolWindow, TheCloseButtonHasItsTip) {
     EXPECT_FALSE(visible());
 }
 
+// A symbol with a status mark and a status background whose caption is too
+// long for its room: the text and its background end before the close
+// button, which stays whole; the mark stands at the caption's left.
+TEST_F(FloatingSymbolWindow, ALongCaptionsStatusBackgroundStopsBeforeTheCloseButton) {
+    ClickMiniRow(0);
+    CMiniChartPopupDlg* popup = mgr->GetFloatingSymbolWindow();
+    ASSERT_TRUE(popup && popup->IsWindowVisible() && popup->GetChart() && popup->GetChart()->GetKey());
+    CColorSet* scheme = popup->GetColorScheme();
+    ASSERT_TRUE(scheme);
+    auto* store = const_cast<qv::SymbolData*>(popup->GetChart()->GetKey()->GetData());
+    ASSERT_NE(store, nullptr);
+    const int status = store->Field(5), second = store->Field(12);
+    store->SetField(5, 10);    // a status with a background
+    store->SetField(12, 49);   // and a mark
+    CRect was;
+    popup->GetWindowRect(&was);
+    popup->SetWindowPos(nullptr, 0, 0, 110, was.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CRect client;
+    popup->GetClientRect(&client);
+    CClientDC screen(popup);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height()));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    popup->DrawFrame(&dc, client);
+    const COLORREF back = scheme->GetColor(CLR_STATUS10_BACK);
+    const CRect close = popup->GetCloseRect();
+    ASSERT_GT(close.left, 2 * CMiniChartPopupDlg::kFrame + 3 + 20);
+    int underText = 0, overClose = 0;
+    for (int y = close.top; y < close.bottom; ++y) {
+        for (int x = 2 * CMiniChartPopupDlg::kFrame + 3 + 20; x < close.left; ++x) underText += dc.GetPixel(x, y) == back;
+        for (int x = close.left; x < close.right; ++x) overClose += dc.GetPixel(x, y) == back;
+    }
+    dc.SelectObject(old);
+    EXPECT_GT(underText, 0) << "the caption has its status background";
+    EXPECT_EQ(overClose, 0) << "the background covers the close button";
+    const char* folder = std::getenv("SORVIK_FRAME_PICTURES");
+    const std::string picture =
+        (std::filesystem::path(folder ? folder : home.str()) / "mini-floating-symbol-status.png").string();
+    popup->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_TRUE(win32ui::RenderWindowToPng(popup->GetSafeHwnd(), picture.c_str()));
+    store->SetField(5, status);
+    store->SetField(12, second);
+    popup->SetWindowPos(nullptr, 0, 0, was.Width(), was.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A drag by the caption moves the pop-up and marks it moved by the user; a
+// press in the chart below does not drag.
+TEST_F(FloatingSymbolWindow, DraggingTheCaptionMovesItAndMarksItMoved) {
+    ClickMiniRow(0);
+    CMiniChartPopupDlg* popup = mgr->GetFloatingSymbolWindow();
+    ASSERT_TRUE(popup && popup->IsWindowVisible());
+    popup->m_bMovedByUser = FALSE;
+    CRect before, after;
+    popup->GetWindowRect(&before);
+    const HWND wnd = popup->GetSafeHwnd();
+    const int y = CMiniChartPopupDlg::kFrame + CMiniChartPopupDlg::kCaption / 2;
+    win32ui::SimulateMouse(wnd, WM_LBUTTONDOWN, 30, y, MK_LBUTTON);
+    win32ui::SimulateMouse(wnd, WM_MOUSEMOVE, 60, y + 20, MK_LBUTTON);
+    win32ui::SimulateMouse(wnd, WM_LBUTTONUP, 60, y + 20);
+    win32ui::PumpPendingMessages();
+    popup->GetWindowRect(&after);
+    EXPECT_EQ(after.TopLeft(), before.TopLeft() + CPoint(30, 20));
+    EXPECT_TRUE(popup->m_bMovedByUser);
+    EXPECT_NE(::GetCapture(), wnd);
+    EXPECT_TRUE(popup->IsWindowVisible());
+}
+
 // The mini-trade window asked for without a frame goes to the first main
 // frame: centred over it, shown and hidden in turn.
 TEST_F(FloatingSymbolWindow, MiniTradeWithoutAFrameTakesTheFirstMainFrame) {

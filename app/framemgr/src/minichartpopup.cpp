@@ -711,6 +711,9 @@ void CMiniChartPopupDlg::DrawFrame(CDC* dc, const CRect& client) {
             dc->DrawText(m_strCaption, &extent, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_CALCRECT);
             extent.top = textRect.top;
             extent.bottom = textRect.bottom;
+            // A caption too long for its room ends in an ellipsis before the
+            // close button: its background stops there too.
+            extent.right = std::max(extent.left, std::min(extent.right, textRect.right));
             FillStatusBackground(key, dc, m_pScheme, &extent, &text, key->GetID());
         }
     }

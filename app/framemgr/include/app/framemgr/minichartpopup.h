@@ -209,6 +209,9 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     void OnOK() override {}
     void OnCancel() override;
+    // Paints the frame into `dc`: border, caption band, close button,
+    // status mark and caption text, for the window's client `client`.
+    virtual void DrawFrame(CDC* dc, const CRect& client);
 
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* pDC);
@@ -240,7 +243,6 @@ protected:
 
 private:
     IMiniTarvel* MiniWindow() const;
-    void DrawFrame(CDC* dc, const CRect& client);
     void PlaceChart();
     void InvalidateCaption();
 
