@@ -707,6 +707,23 @@ TEST_F(StrategyCards, TheQuickPickCardBuildsItsStrategyOnOnePageAndSendsItOnFini
             EXPECT_EQ(page->GetView(), 5);
             EXPECT_FALSE(page->GetResult().HasLegs());
             EXPECT_FALSE(::IsWindowEnabled(finish));
+            // The leg list is the page's control 1225, with its two columns,
+            // hidden until there are legs.
+            EXPECT_EQ(page->GetLegList().GetSafeHwnd(), ::GetDlgItem(page->GetSafeHwnd(), IDC_3V_LEGS));
+            EXPECT_FALSE(::IsWindowVisible(page->GetLegList().GetSafeHwnd()));
+            const struct { UINT text; int width; int format; } columns[] = {
+                {IDS_3V_COLUMN_SYMBOL, 150, LVCFMT_LEFT}, {IDS_3V_COLUMN_VOL, 50, LVCFMT_RIGHT}};
+            for (int col = 0; col < 2; ++col) {
+                char text[64] = {};
+                LVCOLUMN lvc{};
+                lvc.mask = LVCF_TEXT | LVCF_FMT;
+                lvc.pszText = text;
+                lvc.cchTextMax = sizeof text;
+                ASSERT_TRUE(page->GetLegList().GetColumn(col, &lvc)) << col;
+                EXPECT_EQ(CString(text), Str(columns[col].text)) << col;
+                EXPECT_EQ(lvc.fmt & LVCFMT_JUSTIFYMASK, columns[col].format) << col;
+                EXPECT_EQ(page->GetLegList().GetColumnWidth(col), columns[col].width) << col;
+            }
             win32ui::ClickDlgItem(page->GetSafeHwnd(), static_cast<int>(IDC_3V_VIEW_FIRST + c.view));
             win32ui::ClickDlgItem(page->GetSafeHwnd(), static_cast<int>(IDC_3V_STYLE_FIRST + c.style));
             EXPECT_EQ(page->GetView(), c.view);

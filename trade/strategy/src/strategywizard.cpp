@@ -130,7 +130,6 @@ BOOL C3VStrategySetting::OnInitDialog() {
         w->ShowWindow(SW_SHOW);
     if (CWnd* w = GetDlgItem(IDC_3V_PICTURE))
         w->ShowWindow(SW_HIDE);
-    m_list.SubclassDlgItem(IDC_3V_LEGS, this);
     m_list.InsertColumn(0, Str(IDS_3V_COLUMN_SYMBOL), LVCFMT_LEFT, 150);
     m_list.InsertColumn(1, Str(IDS_3V_COLUMN_VOL), LVCFMT_RIGHT, 50);
     m_list.ShowWindow(SW_HIDE);
@@ -139,6 +138,11 @@ BOOL C3VStrategySetting::OnInitDialog() {
     if (m_pRule)
         m_pRule->RequestQuotes();
     return TRUE;
+}
+
+void C3VStrategySetting::DoDataExchange(CDataExchange* pDX) {
+    CPropertyPage::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_3V_LEGS, m_list);
 }
 
 BOOL C3VStrategySetting::OnSetActive() {
