@@ -896,6 +896,24 @@ TEST_F(StrategyAnalysis, TheTipFollowsTheMouseAndGoesWhenItLeaves) {
         EXPECT_TRUE(chart->GetTip().IsWindowVisible()) << keys;
     }
 
+    // The cursor moves inside the plot before any mouse message arrives: the
+    // hover timer's check moves the crosshair and the tip with it.
+    const int price = chart->GetTip().GetPrice();
+    const CPoint right = inside + CPoint(20, 0);
+    CPoint rightScreen = right;
+    chart->ClientToScreen(&rightScreen);
+    ::SetCursorPos(rightScreen.x, rightScreen.y);
+    chart->SendMessage(WM_TIMER, 1, 0);
+    EXPECT_EQ(chart->GetCursor(), right);
+    EXPECT_GT(chart->GetTip().GetPrice(), price);
+    EXPECT_TRUE(chart->GetTip().IsWindowVisible());
+    // While the legs change the hover is off, and the check leaves it alone.
+    chart->EnableHover(FALSE);
+    ::SetCursorPos(screen.x, screen.y);
+    chart->SendMessage(WM_TIMER, 1, 0);
+    EXPECT_EQ(chart->GetCursor(), right);
+    chart->EnableHover(TRUE);
+
     // The mouse goes over the statistics pane.
     CPoint away(700, 100);
     parent.ClientToScreen(&away);

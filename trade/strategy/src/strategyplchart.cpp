@@ -457,7 +457,10 @@ LRESULT CStrategyPLChart::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             CPoint at;
             ::GetCursorPos(&at);
             ScreenToClient(&at);
+            // As a mouse move would: outside the plot the tip goes; inside
+            // it follows a cursor that moved with no mouse message.
             if (!m_plot.PtInRect(at)) StopHover();
+            else if (m_bHover && at != m_cursor) HoverAt(at);
             return 0;
         }
         break;
