@@ -20,6 +20,7 @@
 #include "pages/modes/userpanemodedata.h"
 #include "panes/user/userhtmlsink.h"
 #include "panes/user/userhtmlsinkex.h"
+#include "dizi/qvtooltip.h"
 #include "dizi/qvtwostatebtn.h"
 #include "panes/user/userpanesheet.h"
 #include "panes/user/userpanewnd.h"
@@ -632,6 +633,40 @@ TEST_F(UserPane, WarrantPageCollapsesAndExpands)
     EXPECT_EQ(settings->GetCollapse(), 0);
     EXPECT_EQ(sink->GetCollapseButton()->GetCheck(), 0);
     EXPECT_TRUE(sink->GetShortcutBar()->IsWindowVisible());
+}
+
+// The collapse button as its user reaches it: a click folds the page and its
+// tip then offers to open it again; a second click opens it and the tip
+// offers to fold it.
+TEST_F(UserPane, WarrantPageCollapseButtonClickAndItsTip)
+{
+    auto* data = new CUserPaneModeData;
+    CUserPaneWnd* pane = Open(data, "Warrant");
+    ASSERT_TRUE(pane);
+    auto* sink = dynamic_cast<CUserHtmlSinkEx*>(pane->GetSink());
+    ASSERT_TRUE(sink && sink->GetCollapseButton() && sink->GetCollapseTip());
+    CUserPaneModeData* settings = pane->GetUserModeData();
+    ASSERT_TRUE(settings);
+    CQVTwoStateBtn* button = sink->GetCollapseButton();
+    const auto tipText = [&] {
+        CString text;
+        sink->GetCollapseTip()->GetText(text, button, 0);
+        return std::string(text);
+    };
+    EXPECT_EQ(tipText(), std::string(CStrUtil::LoadResourceString(62918)));
+    const struct {
+        int collapse;
+        UINT tip;
+    } steps[] = {{1, 62919}, {0, 62918}};
+    for (const auto& step : steps) {
+        CRect rect;
+        button->GetClientRect(&rect);
+        ASSERT_TRUE(sorvik::test::ClickAt(button->GetSafeHwnd(), rect.CenterPoint(), false));
+        win32ui::PumpPendingMessages();
+        EXPECT_EQ(settings->GetCollapse(), step.collapse);
+        EXPECT_EQ(button->GetCheck(), step.collapse);
+        EXPECT_EQ(tipText(), std::string(CStrUtil::LoadResourceString(step.tip))) << step.collapse;
+    }
 }
 
 // Beside another pane the collapse moves the border: the page shrinks to its

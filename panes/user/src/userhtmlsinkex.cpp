@@ -175,8 +175,8 @@ int CUserHtmlSinkEx::OnCreate(LPCREATESTRUCT lpcs)
     m_pButton->InitBitmap(kCollapseBitmap, CSize(16, 16), colors->GetStyle());
     m_pButton->SetButtonStyle(2, TRUE);
     m_pToolTip = std::make_unique<CQVToolTip>();
-    if (m_pToolTip->Create(this, TTS_ALWAYSTIP))
-        m_pToolTip->AddWindowTool(m_pButton.get(), Text(kStrCollapse));
+    if (!m_pToolTip->Create(this, TTS_ALWAYSTIP) || !m_pToolTip->AddWindowTool(m_pButton.get(), Text(kStrCollapse)))
+        return -1;
     UpdateCollapseButton();
     m_pCtrl->Navigate2("about:blank");
     return 0;

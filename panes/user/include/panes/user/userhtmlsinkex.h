@@ -88,6 +88,7 @@ public:
     CXTPShortcutBar* GetShortcutBar() const { return m_pBar.get(); }
     CXTPTaskPanel* GetListPanel() const { return m_pPanel.get(); }
     CQVTwoStateBtn* GetCollapseButton() const { return m_pButton.get(); }
+    CQVToolTip* GetCollapseTip() const { return m_pToolTip.get(); }
 
     // The "WFilterParam" text after storing `value` for the link key `key`,
     // and the parameter of `key` in such a text.
