@@ -679,6 +679,10 @@ LRESULT CHistScheduleDlg::OnDownloadEnded(WPARAM wParam, LPARAM lParam) {
         group->AdvanceDay();
     }
     group->DeleteWorker();
+    // A group run by hand while it waited in the queue stays there; with its
+    // worker gone the queue moves on (it may be the next to run), or it would
+    // hold every group behind it until its window closed.
+    if (manual && group->IsQueued()) m_pScheduler->GetQueue().Kick();
     const int row = FindRow(group);
     if (row < 0) return 0;
     if (wParam == 1) m_list.SetItemText(row, 2, RowText(*group, 2));

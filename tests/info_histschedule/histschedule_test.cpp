@@ -325,6 +325,30 @@ TEST_F(HistDownloads, StoppingTheSchedulerStartsNoQueuedGroupAfterTheRunningOne)
     dlg.DestroyWindow();
 }
 
+TEST_F(HistDownloads, AQueuedGroupRunByHandLetsTheQueueMoveOnAfterwards) {
+    CHistScheduleDlg dlg;
+    ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
+    CHistScheduler& s = *dlg.GetScheduler();
+    s.Stop();  // the test ticks itself
+    CHistSchGroup& day = Group(s, 4, 6, 1);
+    CHistSchGroup& hk = Group(s, 12, 16, 1);
+    day.m_policy = 1;
+    hk.m_policy = 1;
+    s.GetQueue().Add(&hk);
+    ASSERT_TRUE(hk.HasWorker());
+    day.Tick(true);
+    ASSERT_TRUE(day.IsQueued());
+    // Run by hand while it waits; the scheduled run ahead ends first or
+    // after it, and in either order the queue moves on to it once the
+    // manual run is over.
+    ASSERT_TRUE(day.StartWorker(dlg.GetSafeHwnd(), 1));
+    ASSERT_TRUE(Pump([&] { return !hk.HasWorker() && !hk.IsQueued(); }));
+    ASSERT_TRUE(Pump([&] { return !day.IsQueued(); })) << "the queue stalled behind the group run by hand";
+    ASSERT_TRUE(Pump([&] { return !day.HasWorker(); }));
+    EXPECT_EQ(day.GetLastDuty(), now);
+    dlg.DestroyWindow();
+}
+
 TEST_F(HistDownloads, TheWindowListsKindsAndRunsAGroupByHand) {
     CHistScheduleDlg dlg;
     ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
