@@ -2,6 +2,7 @@
 // listeners and the events they hear, the services by number, the attribute
 // object, where a tracked menu's choice goes, and a plug-in given the
 // interface.
+#include "app/framemgr/cloudstrategystore.h"
 #include "app/framemgr/framemgr.h"
 #include "app/framemgr/plugins.h"
 #include "app/framemgr/tarvelapp.h"
@@ -125,6 +126,13 @@ TEST_F(HostService, SymbolAlertsStartAtLoginAndEndBeforeTheHost) {
     ASSERT_EQ(data->GetUserRecord().size(), 9u);
     EXPECT_EQ(data->GetUserRecord()[1], std::string(GetQvAppId()));
     for (int empty : {0, 3, 6, 7}) EXPECT_TRUE(data->GetUserRecord()[static_cast<size_t>(empty)].empty()) << empty;
+    // The data is given the program's cloud strategy store access; without
+    // the session's store addresses it stays unready and logs in nowhere.
+    auto* store = dynamic_cast<CCloudStrategyStore*>(data->GetStrategyStore());
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(store->IsReady());
+    EXPECT_TRUE(store->GetTemplates().empty());
+    EXPECT_TRUE(store->GetToken().empty());
     EXPECT_TRUE(alerts->GetShowAlertHistDlg());
     EXPECT_EQ(alerts->GetAlertHistHost(), mgr_->GetAlertHistHost());
     ASSERT_NE(mgr_->GetAlertHistHost(), nullptr);
