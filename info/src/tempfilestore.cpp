@@ -4,8 +4,10 @@
 
 #include "qvlog/qvlog.h"
 #include "sqlite/sqlite.h"
+#include "win32/cfile.h"
 #include "win32/files.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -172,6 +174,29 @@ BOOL SaveTempFileToSQLite::EraseFile(const std::string& id) {
         return FALSE;
     }
     return TRUE;
+}
+
+BOOL SaveTempFileToSQLite::LoadFile(const std::string& id, CMemFile& file) {
+    std::string bytes;
+    if (!LoadFile(id, bytes)) return FALSE;
+    file.SetLength(0);
+    file.SeekToBegin();
+    // CFile writes take at most a UINT at a time.
+    for (std::size_t at = 0; at < bytes.size();) {
+        const UINT part = static_cast<UINT>(std::min<std::size_t>(bytes.size() - at, 0x40000000u));
+        if (!file.Write(bytes.data() + at, part)) return FALSE;
+        at += part;
+    }
+    file.SeekToBegin();
+    return TRUE;
+}
+
+BOOL SaveTempFileToSQLite::UpdateFile(const std::string& id, const CMemFile& file) {
+    return UpdateFile(id, file.Data());
+}
+
+BOOL SaveTempFileToSQLite::InsertFile(const std::string& id, const CMemFile& file) {
+    return InsertFile(id, file.Data());
 }
 
 BOOL SaveTempFileToSQLite::ImportFolder() {

@@ -10,6 +10,7 @@
 #include "pages/records/panerecord.h"
 #include "pages/records/pagesetrecord.h"
 #include "sqlite/sqlite.h"
+#include "win32/cfile.h"
 
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
@@ -83,6 +84,47 @@ TEST_F(TempStoreTest, IdsAndContents)
     ASSERT_TRUE(Store().RemoveDatabase());
     EXPECT_FALSE(Store().DatabaseExists());
     EXPECT_FALSE(Store().LoadFile("padded", bytes));
+}
+
+// Contents through memory files: the whole file is stored whatever its
+// position; a load replaces the file's content and rewinds it, and a load
+// that finds nothing leaves the file, and where it stands, alone.
+TEST_F(TempStoreTest, MemoryFilesCarryContentsInAndOut)
+{
+    const std::string id = "C:\\P\\Config\\m.qap";
+    CMemFile out;
+    ASSERT_TRUE(out.Write("<Page/>", 7));
+    ASSERT_EQ(out.GetPosition(), 7u);
+    ASSERT_TRUE(Store().InsertFile(id, out));
+    EXPECT_EQ(out.Data(), "<Page/>");
+    EXPECT_EQ(out.GetPosition(), 7u) << "the file keeps where it stands";
+
+    CMemFile in;
+    ASSERT_TRUE(in.Write("older and longer", 16));
+    in.Seek(3, CFile::begin);
+    EXPECT_FALSE(Store().LoadFile("never stored", in));
+    EXPECT_EQ(in.Data(), "older and longer");
+    EXPECT_EQ(in.GetPosition(), 3u);
+    ASSERT_TRUE(Store().LoadFile(id, in));
+    EXPECT_EQ(in.Data(), "<Page/>") << "the old content is gone, not overwritten in part";
+    EXPECT_EQ(in.GetPosition(), 0u);
+    char head[6] = {};
+    EXPECT_EQ(in.Read(head, 5), 5u);
+    EXPECT_STREQ(head, "<Page");
+
+    out.SetLength(0);
+    out.SeekToBegin();
+    ASSERT_TRUE(out.Write("<Page N=\"2\"/>", 13));
+    out.SeekToBegin();
+    ASSERT_TRUE(Store().UpdateFile(id, out));
+    ASSERT_TRUE(Store().LoadFile(id, in));
+    EXPECT_EQ(in.Data(), "<Page N=\"2\"/>");
+
+    // An empty file stores the empty content, which loads as nothing.
+    CMemFile empty;
+    ASSERT_TRUE(Store().UpdateFile(id, empty));
+    EXPECT_FALSE(Store().LoadFile(id, in));
+    EXPECT_EQ(in.Data(), "<Page N=\"2\"/>");
 }
 
 TEST_F(TempStoreTest, ContentsAreKeptAsEncodedText)

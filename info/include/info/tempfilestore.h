@@ -23,6 +23,8 @@
 #include <memory>
 #include <string>
 
+class CMemFile;
+
 namespace sqlite {
 class Database;
 }
@@ -56,6 +58,15 @@ public:
     BOOL Store(const std::string& id, const std::string& bytes);
     // Deletes every row of the id (exact match).
     BOOL EraseFile(const std::string& id);
+
+    // The same through a memory file. A load that finds content empties the
+    // file, writes the content into it and puts its position at the start; one
+    // that finds nothing leaves the file as it was. Update and insert store
+    // the file's whole content whatever its position, and the file keeps its
+    // content and position.
+    BOOL LoadFile(const std::string& id, CMemFile& file);
+    BOOL UpdateFile(const std::string& id, const CMemFile& file);
+    BOOL InsertFile(const std::string& id, const CMemFile& file);
 
     // Stores every plain file of the folder under its full path (read
     // whole); TRUE.
