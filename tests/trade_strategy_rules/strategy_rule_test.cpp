@@ -847,6 +847,67 @@ TEST_F(RulesOnTheSim, RulesAtTheEdgesOfTheStrikes) {
 }
 
 
+// The nearest-pair rules need the contract that follows the nearest one: a
+// lone call nearest to S at the top of the list leaves them nothing.
+TEST_F(RulesOnTheSim, TheNearestPairRulesFailWhenTheNearestContractIsTheLast) {
+    const VTPrice s = PriceNow("2330.TW");
+    auto strike = [&](int offset) { return VTPrice::FromMicros(s.Micros() + offset * VTPrice::kScale).Text(); };
+    auto made = std::make_unique<CStrikeMonth>();
+    made->product = "ZZO";
+    made->aliases.push_back("2330.TW");
+    auto list = MonthList({strike(-30), strike(-20), strike(-10)}, 2027, 1);
+    list->Insert(Contract(strike(4), true, 2027, 1));   // nearest to S, and nothing after it
+    made->AddMonthList(std::move(list));
+    CStockMgr2::arrOption.Add(std::move(made));
+    for (const char* name : {"CRule24", "CRule20", "CRule30"}) {
+        std::unique_ptr<CRuleBase> rule = MakeRule(name);
+        rule->SetSymbols("2330.TW", "TX00.TF", "TX01.TF");
+        EXPECT_FALSE(rule->Build(0)) << name;
+        EXPECT_EQ(rule->GetPack().GetCount(), 0) << name;
+    }
+}
+
+// The futures leg comes from the mini index futures' chain: without the
+// chain, or without a contract of the month asked for, neither the pack nor
+// the candidates are made.
+TEST_F(CatalogueOnTheSim, TheFuturesRulesNeedTheFuturesOfTheirMonth) {
+    const CStrikeMonth* listed = CStockMgr2::arrFutures.LookupFromTargetID(kStrategyRuleFuturesTarget);
+    ASSERT_NE(listed, nullptr);
+    ASSERT_GT(listed->GetFuturesCount(), 0);
+    const CString firstId = listed->GetFutures(0)->id;
+    struct Case { int futuresMonths; int month; bool made; };
+    const Case cases[] = {{1, 0, true}, {1, 1, false}, {0, 0, false}, {-1, 0, false}};   // -1: no chain
+    for (const Case& c : cases) {
+        CStockMgr2::arrFutures.RemoveAll();
+        if (c.futuresMonths >= 0) {
+            auto chain = std::make_unique<CStrikeMonth>();
+            chain->product = "MTX";
+            chain->aliases.push_back(kStrategyRuleFuturesTarget);
+            for (int m = 0; m < c.futuresMonths; ++m) {
+                auto futures = std::make_unique<CSymbolInfoFutOpt>();
+                futures->id = firstId;
+                futures->symbolType = 6;
+                chain->AddFutures(std::move(futures));
+            }
+            CStockMgr2::arrFutures.Add(std::move(chain));
+        }
+        for (const char* name : {"CRule010", "CRule110"}) {
+            std::unique_ptr<CRuleBase> rule = MakeRule(name);
+            rule->SetSymbols("2330.TW", "TX00.TF", "TX01.TF");
+            const std::string at = std::string(name) + " futures months " + std::to_string(c.futuresMonths) +
+                                   ", month " + std::to_string(c.month);
+            EXPECT_EQ(rule->Build(c.month) != FALSE, c.made) << at;
+            CStrategyPackVector packs;
+            EXPECT_EQ(rule->ListCandidates(0, &packs, c.month) != FALSE, c.made) << at;
+            EXPECT_EQ(packs.GetSize() > 0, c.made) << at;
+            if (c.made) {
+                EXPECT_EQ(rule->GetPack().GetLeg(0)->id, firstId) << at << ": the futures leg first";
+                EXPECT_EQ(packs.GetPack(0)->GetLeg(0)->id, firstId) << at;
+            }
+        }
+    }
+}
+
 // ---- the setting's leg builder and view catalogue ------------------------------------------
 
 TEST_F(RulesOnTheSim, TheBuilderResolvesEachTemplateAroundTheAtTheMoneyStrike) {
