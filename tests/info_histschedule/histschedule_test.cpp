@@ -900,4 +900,73 @@ TEST_F(HistDownloads, SwitchingOnFromTheMenuSetsTheWindowInTheDefaultOne) {
     dlg.DestroyWindow();
 }
 
+
+// A click on the kind already shown leaves its rows and their bars as they
+// are. In a kind of more than fifty groups only the buttons of rows 0 to 49
+// open the group menu: the others' commands lie past the window's range.
+TEST_F(HistDownloads, TheShownKindStaysAndOnlyTheFirstFiftyRowButtonsOpenTheMenu) {
+    CQvcPathMgr::SetSystemXmlSource([](LPCSTR, std::string& bytes) {
+        bytes = "<Configuration><HistData><Exch ID=\"12\"><Symbol Type=\"16\" Name=\"港股\">";
+        for (int id = 1; id <= 52; ++id)
+            bytes += "<SchGroup ID=\"" + std::to_string(id) + "\" Time=\"15:00-18:00\"><TA ID=\"1\" FreqType=\"8\"/></SchGroup>";
+        bytes += "</Symbol></Exch></HistData></Configuration>";
+        return true;
+    });
+    CHistScheduleDlg dlg;
+    ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
+    dlg.GetScheduler()->Stop();
+    dlg.ShowWindow(SW_SHOW);
+    win32ui::PumpPendingMessages();
+    CPrgListCtrl& list = dlg.GetList();
+    ASSERT_EQ(list.GetItemCount(), 52);
+    ASSERT_EQ(list.GetRowControlCount(), 52);
+
+    // The shown kind's link, clicked as the user does.
+    list.SetProgress(3, 10, 1);
+    list.SetProgress(3, 7, 0);
+    CProgressCtrl* bar = list.GetBar(3);
+    CHistSymbol* shown = dlg.GetCurrentKind();
+    CScheduleTaskPanel& panel = dlg.GetPanel();
+    CXTPTaskPanelGroup* hongKong = panel.FindGroup(12 * 40 + 10060);
+    ASSERT_TRUE(hongKong && hongKong->IsExpanded() && hongKong->GetItemCount() == 1);
+    panel.Reposition();
+    const CPoint at = hongKong->GetAt(0)->GetHitTestRect().CenterPoint();
+    win32ui::SimulateMouse(panel.GetSafeHwnd(), WM_LBUTTONDOWN, at.x, at.y, MK_LBUTTON);
+    win32ui::SimulateMouse(panel.GetSafeHwnd(), WM_LBUTTONUP, at.x, at.y);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(dlg.GetCurrentKind(), shown);
+    EXPECT_EQ(list.GetItemCount(), 52);
+    EXPECT_EQ(list.GetBar(3), bar) << "the rows' controls are not made again";
+    EXPECT_EQ(bar->GetPos(), 7);
+
+    // The last rows, scrolled into view by the keyboard.
+    int menus = 0;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar*) {
+        ++menus;
+        return 0;
+    });
+    list.SetFocus();
+    win32ui::SimulateKey(list.GetSafeHwnd(), VK_END, true);
+    win32ui::SimulateKey(list.GetSafeHwnd(), VK_END, false);
+    win32ui::PumpPendingMessages();
+    ASSERT_GT(list.GetTopIndex(), 0);
+    auto press = [&](int row) {
+        CQVIconButton* button = list.GetButton(row);
+        if (!button) return;
+        ASSERT_TRUE(button->IsWindowVisible()) << row;
+        CRect r;
+        button->GetClientRect(&r);
+        win32ui::SimulateMouse(button->GetSafeHwnd(), WM_LBUTTONDOWN, r.CenterPoint().x, r.CenterPoint().y, MK_LBUTTON);
+        win32ui::SimulateMouse(button->GetSafeHwnd(), WM_LBUTTONUP, r.CenterPoint().x, r.CenterPoint().y);
+        win32ui::PumpPendingMessages();
+    };
+    press(49);
+    EXPECT_EQ(menus, 1) << "row 49's button (6899) opens the menu";
+    press(50);
+    press(51);
+    EXPECT_EQ(menus, 1) << "rows 50 and 51 are past 6899";
+    xtpkit::SetPopupBarResponder(nullptr);
+    dlg.DestroyWindow();
+}
+
 } // namespace
