@@ -11,6 +11,7 @@
 #include "app/managers/qvcmgr.h"
 #include "main_frame_fixture.h"
 #include "pane_test_env.h"
+#include "pages/view/paneservices.h"
 #include "qvminiapp/miniwnd.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
@@ -19,6 +20,8 @@
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <algorithm>
 #include <cstdio>
@@ -396,6 +399,47 @@ TEST_F(FloatingSymbolWindow, F5RefreshesEveryWindowInsideAndEnterKeepsItOpen) {
 
     popup->SendMessage(WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(popup->IsWindowVisible()) << "Enter does not close it";
+}
+
+// Without a colour scheme the pane paints nothing of its own: the shared
+// off-screen picture (another window's) does not reach the screen. With
+// the scheme it paints its gradient.
+TEST_F(FloatingSymbolWindow, WithoutASchemeThePanePaintsNothing) {
+    CMiniChartPopupDlg popup(mgr);
+    ASSERT_TRUE(popup.Create(mgr));
+    CMiniTarvelChartWnd* pane = popup.GetChart();
+    ASSERT_TRUE(pane && pane->GetColorScheme() == nullptr);
+    popup.SetWindowPos(&CWnd::wndTopMost, 100, 100, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    // The container would cover the pane's own painting.
+    ASSERT_TRUE(pane->GetContainer());
+    pane->GetContainer()->ShowWindow(SW_HIDE);
+    CRect client;
+    pane->GetClientRect(&client);
+    ASSERT_GT(client.Width(), 4);
+    ASSERT_GT(client.Height(), 4);
+    const COLORREF foreign = RGB(1, 2, 3);
+    const auto centre = [&] {
+        const std::string png = (std::filesystem::path(home.str()) / "mini-pane-scheme.png").string();
+        pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        if (!win32ui::RenderWindowToPng(pane->GetSafeHwnd(), png.c_str())) return QColor();
+        const QImage image(QString::fromStdString(png));
+        return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
+    };
+    CDC* shared = GetSharedMemDC(client.Width(), client.Height());
+    ASSERT_TRUE(shared);
+    shared->FillSolidRect(&client, foreign);
+    const QColor bare = centre();
+    ASSERT_TRUE(bare.isValid());
+    EXPECT_FALSE(bare.red() == 1 && bare.green() == 2 && bare.blue() == 3) << "another window's picture copied";
+    popup.SetColorScheme(main->GetColorSet());
+    ASSERT_TRUE(pane->GetColorScheme());
+    shared = GetSharedMemDC(client.Width(), client.Height());
+    ASSERT_TRUE(shared);
+    shared->FillSolidRect(&client, foreign);
+    const QColor painted = centre();
+    ASSERT_TRUE(painted.isValid());
+    EXPECT_FALSE(painted.red() == 1 && painted.green() == 2 && painted.blue() == 3) << "the gradient is painted";
+    popup.DestroyWindow();
 }
 
 // The chart's price-axis labels stand on the gradient, without boxes of the

@@ -227,6 +227,7 @@ int CMiniTarvelQuoteWnd::FitPairColumns(int width, int* widths) {
 
 BEGIN_MESSAGE_MAP(CMiniTarvelChartWnd, CTickPaneWnd)
     ON_WM_CREATE()
+    ON_WM_PAINT()
     ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
@@ -284,6 +285,16 @@ void CMiniTarvelChartWnd::DrawBackground(CDC* pDC) {
     GetClientRect(&client);
     if (!m_pScheme) return;
     CDrawFunc::DrawGradientFill(pDC, client, m_pScheme->GetColor(435), m_pScheme->GetColor(436), 0);
+}
+
+void CMiniTarvelChartWnd::OnPaint() {
+    if (m_pScheme) {
+        CTickPaneWnd::OnPaint();
+        return;
+    }
+    // Without a scheme the pane paints nothing: the off-screen picture it
+    // would copy is another window's.
+    CPaintDC paint(this);
 }
 
 void CMiniTarvelChartWnd::SetColorScheme(CColorSet* scheme) {

@@ -122,6 +122,8 @@ public:
     static constexpr int kChartTabText = 39051;
 
     int OnCreate(LPCREATESTRUCT lpcs);
+    // The gradient through the off-screen picture; nothing without a scheme.
+    void OnPaint();
     void OnContextMenu(CWnd* pWnd, CPoint point);
 
 protected:
