@@ -4,6 +4,7 @@
 // login-failure and companion set-up dialogs.
 #include "info/installedapps.h"
 #include "app/managers/mgrqvs.h"
+#include "app/framemgr/companionbridge.h"
 #include "app/managers/qvcmgr.h"
 #include "frame_fixture.h"
 #include "info/userdlgs.h"
@@ -951,7 +952,10 @@ TEST_F(UserCenter, TheCompanionsDownloadStopsOnlyWhenTheUserSaysYes) {
 // The companion's package is installed only when it matches the digest
 // published beside it; the set-up dialog is told when the run has ended.
 TEST_F(UserCenter, TheCompanionsPackageIsCheckedThenUnpackedAndRecorded) {
-    const std::string good = package::Pack({{"bin/sorvikus", "#!companion", false, true}, {"res/a.txt", "a", false}});
+    // The companion's stand-in writes down the action it was started with.
+    const std::string good = package::Pack(
+        {{"bin/sorvikus", "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.args\"\n", false, true},
+         {"res/a.txt", "a", false}});
     sim::HttpServer server;
     server.Handle("/dl/TarvelUS.tgz.sha256", [&](const sim::HttpRequest&) {
         return sim::HttpResponse::Text(200, package::Sha256Hex(good) + "\n");
@@ -968,6 +972,11 @@ TEST_F(UserCenter, TheCompanionsPackageIsCheckedThenUnpackedAndRecorded) {
     };
     CCompanionSetupDlg::SetAddressSource(&SetupAddress);
     CCompanionSetupDlg* setup = mgr->GetCompanionSetupDlg();
+    if (!mgr->GetCompanion())
+        mgr->CreateCompanionBridge();   // as the frame manager's start makes it
+    auto* bridge = dynamic_cast<CTarvelUSNamedPipeMgr*>(mgr->GetCompanion());
+    ASSERT_NE(bridge, nullptr);
+    bridge->SetEnabled(TRUE);   // as after a trading login
     // A package whose bytes differ from the published digest, then the right one.
     for (const std::string& packed : {good + " ", good}) {
         std::ofstream(file, std::ios::binary) << packed;
@@ -992,6 +1001,14 @@ TEST_F(UserCenter, TheCompanionsPackageIsCheckedThenUnpackedAndRecorded) {
             EXPECT_TRUE(asked.empty());
         }
     }
+    // ... and opens the companion's first page: the companion, not running
+    // yet, is started with that page as its action.
+    const fs::path args = installed / "bin" / "sorvikus.args";
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return fs::exists(args); }, 20000));
+    std::string action;
+    std::getline(std::ifstream(args), action);
+    EXPECT_NE(action.find("\"Action\":\"openpage?01\""), std::string::npos) << action;
+    bridge->SetEnabled(FALSE);
     EXPECT_EQ(fullPath(), (installed / "bin" / "sorvikus").string());
     EXPECT_TRUE(CQvcUtil::IsFileExe((installed / "bin" / "sorvikus").string().c_str()));
     EXPECT_TRUE(fs::exists(installed / "res" / "a.txt"));

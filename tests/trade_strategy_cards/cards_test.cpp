@@ -682,6 +682,60 @@ TEST_F(StrategyCards, ALookupRowShowsALegTradedTwiceTwice) {
     ASSERT_TRUE(shown);
 }
 
+// The rule's own recommendation among the candidates opens selected, and the
+// list paints it red on yellow; the rows around it alternate white and blue.
+TEST_F(StrategyCards, TheLookupOpensOnTheRecommendedCandidateAndPaintsIt) {
+    int marked = 0;
+    for (const char* name : {"CRule20", "CRule13", "CRule00", "CRule11"}) {
+        const int card = CardOf(name);
+        ASSERT_GE(card, 0) << name;
+        auto act = [&](const win32ui::DialogEvent& e) {
+            auto* dlg = dynamic_cast<CStrategyLookupDlg*>(e.dialog);
+            ASSERT_NE(dlg, nullptr);
+            CLookListCtrl& list = dlg->GetList();
+            int recommended = -1, selected = -1;
+            for (int r = 0; r < list.GetItemCount(); ++r) {
+                if (dlg->GetRowPack(r)->m_bRecommend) {
+                    EXPECT_EQ(recommended, -1) << name << ": one candidate at most is the recommendation";
+                    recommended = r;
+                }
+                if (list.GetItemState(r, LVIS_SELECTED) & LVIS_SELECTED) {
+                    EXPECT_EQ(selected, -1) << name;
+                    selected = r;
+                }
+            }
+            EXPECT_EQ(selected, recommended < 0 ? 0 : recommended) << name;
+            if (recommended < 0) {
+                win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+                return;
+            }
+            ++marked;
+            EXPECT_TRUE(list.GetItemState(recommended, LVIS_FOCUSED) & LVIS_FOCUSED) << name;
+            // The colours the list gives each row as it draws it.
+            for (int r : {recommended, recommended == 0 ? 1 : recommended - 1}) {
+                if (r >= list.GetItemCount())
+                    continue;
+                NMLVCUSTOMDRAW cd{};
+                cd.nmcd.hdr.hwndFrom = list.GetSafeHwnd();
+                cd.nmcd.hdr.idFrom = IDC_STRATEGYLOOKUP_LIST;
+                cd.nmcd.hdr.code = NM_CUSTOMDRAW;
+                cd.nmcd.dwDrawStage = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
+                cd.nmcd.dwItemSpec = static_cast<DWORD_PTR>(r);
+                ::SendMessage(e.hDlg, WM_NOTIFY, IDC_STRATEGYLOOKUP_LIST, reinterpret_cast<LPARAM>(&cd));
+                COLORREF text = 0, back = 0;
+                CLookListCtrl::RowColors(r == recommended, r, &text, &back);
+                EXPECT_EQ(cd.clrText, text) << name << " row " << r;
+                EXPECT_EQ(cd.clrTextBk, back) << name << " row " << r;
+            }
+            list.SetItemState(recommended, 0, LVIS_SELECTED);
+            Picture(e.hDlg, (std::string("strategy-lookup-recommended-") + name + ".png").c_str());
+            win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+        };
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, act);
+        Press(741 + 2 * static_cast<UINT>(card));
+    }
+    EXPECT_GT(marked, 0) << "some rule's recommendation is among its candidates";
+}
 
 TEST_F(StrategyCards, TheQuickPickCardBuildsItsStrategyOnOnePageAndSendsItOnFinish) {
     const int card = CardOf("CRule34");
