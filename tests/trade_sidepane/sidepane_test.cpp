@@ -407,6 +407,45 @@ TEST_F(SidePane, HelpCodeWhileAnotherPageIsCurrentIsDropped) {
     EXPECT_TRUE(owner.addresses.empty()) << "a selection by code opens nothing";
 }
 
+// A refresh fills the shown page again, except the indicator and help pages;
+// in help-only mode it reaches no page with the pane's orders. A help menu
+// for a row that offers no help tab makes the help page current and nothing
+// more.
+TEST_F(SidePane, HelpRefreshAndMenuFollowTheShownPage) {
+    struct Case {
+        int page;
+        bool refilled;
+    };
+    for (const Case& c : {Case{CTarvelPaneDlg::kPageSymbol, true}, Case{CTarvelPaneDlg::kPageList, true},
+                          Case{CTarvelPaneDlg::kPageIndicator, false}, Case{CTarvelPaneDlg::kPageFavorite, true},
+                          Case{CTarvelPaneDlg::kPageHelp, false}}) {
+        SCOPED_TRACE(c.page);
+        dialog.SelectPage(c.page);
+        Tree().DeleteAllItems();
+        Tree().InsertItem("stale");
+        Tree().SetPageId(-1);
+        EXPECT_TRUE(dialog.SetHelpData(2, ""));
+        EXPECT_EQ(Tree().GetPageId(), c.page);
+        EXPECT_EQ(Find(Tree(), nullptr, "stale") == nullptr, c.refilled);
+    }
+
+    ASSERT_FALSE(dialog.SetTabOrder({0, 1, 2, 3}));
+    ASSERT_TRUE(dialog.SelectPage(CTarvelPaneDlg::kPageList));
+    const std::vector<std::string> lists = ChildTexts(Tree(), nullptr);
+    EXPECT_TRUE(dialog.SetHelpData(0, "<Menu><MenuItem Text=\"A\" Url=\"http://h/a\" Code=\"1\"/></Menu>"));
+    EXPECT_EQ(dialog.GetCurrentPage(), CTarvelPaneDlg::kPageHelp);
+    EXPECT_EQ(dialog.GetTabCtrl().GetCurSel(), 1);
+    EXPECT_EQ(ChildTexts(Tree(), nullptr), lists) << "the shown list tree is left as it is";
+
+    ASSERT_FALSE(dialog.SetTabOrder({0, 4}));
+    dialog.ShowTabs(FALSE);
+    ASSERT_TRUE(dialog.SelectPage(CTarvelPaneDlg::kPageHelp));
+    ASSERT_TRUE(dialog.SetHelpData(0, "<Menu><MenuItem Text=\"A\" Url=\"http://h/a\" Code=\"1\"/></Menu>"));
+    EXPECT_TRUE(dialog.SetHelpData(2, ""));
+    EXPECT_EQ(ChildTexts(Tree(), nullptr), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(Tree().GetPageId(), CTarvelPaneDlg::kPageHelp);
+}
+
 TEST_F(SidePane, IndicatorPageListsTheCatalogueAndPostsCommands) {
     ASSERT_TRUE(dialog.SelectPage(CTarvelPaneDlg::kPageIndicator));
     const std::vector<std::string> top = ChildTexts(Tree(), nullptr);
