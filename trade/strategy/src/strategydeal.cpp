@@ -94,10 +94,8 @@ constexpr int kLeft = DT_LEFT | DT_VCENTER;
 constexpr int kCentre = DT_CENTER | DT_VCENTER;
 constexpr int kRight = DT_RIGHT | DT_VCENTER;
 
-// The check column's header shows its caption alone: the grid's picture 0
-// is an empty one, which would take the room of the caption.
 const SorvikFieldReport kColumns[STRATEGYDEAL_COL_COUNT] = {
-    {RUNTIME_CLASS(CDatRepColCheck), STRATEGYDEAL_COL_CHECK, 38120, 36, XTP_REPORT_NOICON, 1, kLeft, 1, 1, 0},
+    {RUNTIME_CLASS(CDatRepColCheck), STRATEGYDEAL_COL_CHECK, 38120, 36, 0, 1, kLeft, 1, 1, 0},
     {RUNTIME_CLASS(CDatReportCol), STRATEGYDEAL_COL_ACTION, 38130, 38, -1, 0, kCentre, 0, 1, 0},
     {RUNTIME_CLASS(CDatRepColBS), STRATEGYDEAL_COL_SIDE, 38122, 100, -1, 1, kLeft, 1, 1, 0},
     {RUNTIME_CLASS(CDatReportCol), STRATEGYDEAL_COL_SYMBOL, 38123, 180, -1, 1, kLeft, 0, 1, 0},
@@ -267,6 +265,10 @@ int CViewStrategyDeal::OnCreate(LPCREATESTRUCT lpcs) {
     m_pReport->AllowEdit(TRUE);
     m_pReport->EditOnClick(TRUE);
     CXTPReportColumns* columns = m_pReport->GetColumns();
+    // The report pictures have none for the check column's header (picture 0
+    // is empty): drawn, it only pushed the caption out of the narrow column.
+    if (CXTPReportColumn* check = columns->Find(STRATEGYDEAL_COL_CHECK))
+        check->SetIconID(XTP_REPORT_NOICON);
     // The volume and price lists also take a typed value (a volume in digits
     // only); the price list steps by each leg's own tick table.
     if (auto* vol = dynamic_cast<CDatReportCol*>(columns->Find(STRATEGYDEAL_COL_VOL))) {
