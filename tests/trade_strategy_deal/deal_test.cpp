@@ -19,6 +19,7 @@
 #include "common/base/qvcpathmgr.h"
 #include "kit/xtppropexchange.h"
 #include "kit/xtpreportcolumn.h"
+#include "kit/xtpreportpaintmanager.h"
 #include "kit/xtpreportrow.h"
 #include "qvcommon/qvcommon.h"
 #include "qvreport/qvreport.h"
@@ -810,6 +811,29 @@ TEST_F(StrategyDeal, TheCommandButtonsAreKitButtonsWithAFocusMark) {
     const char* folder = std::getenv("SORVIK_PICS");
     const std::string path = (folder ? std::string(folder) : g_env->home->str()) + "/strategy-deal-buttons.png";
     EXPECT_TRUE(win32ui::RenderWindowToPng(frame_->GetSafeHwnd(), path.c_str()));
+}
+
+TEST_F(StrategyDeal, EveryColumnCaptionFitsItsColumn) {
+    CDatReportCtrl& grid = view_->GetGrid();
+    CXTPReportColumns* columns = grid.GetColumns();
+    ASSERT_EQ(columns->GetCount(), STRATEGYDEAL_COL_COUNT);
+    const int widths[STRATEGYDEAL_COL_COUNT] = {36, 38, 100, 180, 64, 64, 110, 204, 60, 60};
+    CClientDC dc(&grid);
+    CFont* old = dc.SelectObject(grid.GetPaintManager()->GetCaptionFont());
+    for (int i = 0; i < STRATEGYDEAL_COL_COUNT; ++i) {
+        CXTPReportColumn* column = columns->Find(i);
+        ASSERT_NE(column, nullptr);
+        SCOPED_TRACE(column->GetCaption().GetString());
+        EXPECT_FALSE(column->GetCaption().IsEmpty());
+        EXPECT_EQ(column->GetWidth(), widths[i]);
+        // The header keeps 5 pixels on either side and one for its line; a
+        // picture takes its width and 4 more.
+        int room = column->GetWidth() - 11;
+        if (column->GetIconID() != XTP_REPORT_NOICON && grid.GetIcon(column->GetIconID()))
+            room -= grid.GetIconSize().cx + 4;
+        EXPECT_LE(dc.GetTextExtent(column->GetCaption()).cx, room);
+    }
+    dc.SelectObject(old);
 }
 
 // ---- pickers, order files and the open interest ------------------------------------------

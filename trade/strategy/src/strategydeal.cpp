@@ -265,6 +265,10 @@ int CViewStrategyDeal::OnCreate(LPCREATESTRUCT lpcs) {
     m_pReport->AllowEdit(TRUE);
     m_pReport->EditOnClick(TRUE);
     CXTPReportColumns* columns = m_pReport->GetColumns();
+    // The report pictures have none for the check column's header (picture 0
+    // is empty): drawn, it only pushed the caption out of the narrow column.
+    if (CXTPReportColumn* check = columns->Find(STRATEGYDEAL_COL_CHECK))
+        check->SetIconID(XTP_REPORT_NOICON);
     // The volume and price lists also take a typed value (a volume in digits
     // only); the price list steps by each leg's own tick table.
     if (auto* vol = dynamic_cast<CDatReportCol*>(columns->Find(STRATEGYDEAL_COL_VOL))) {
