@@ -756,17 +756,24 @@ TEST_F(HistDownloads, AReloadReadsTheChangedScheduleIntoTheShownWindow) {
     dlg.DestroyWindow();
 }
 
-// A kind with more groups than the list shows: scrolling by the keyboard,
-// the wheel or the scroll bar keeps every shown row's button and bar in that
-// row's cells and hides those of the rows scrolled away.
-TEST_F(HistDownloads, ScrollingTheListKeepsEachRowsControlsInItsCells) {
+// A schedule of one kind (Hong Kong stocks) with `count` groups, 15:00-18:00.
+void ServeGroupsOfOneKind(int count) {
+    static int served = 0;
+    served = count;
     CQvcPathMgr::SetSystemXmlSource([](LPCSTR, std::string& bytes) {
         bytes = "<Configuration><HistData><Exch ID=\"12\"><Symbol Type=\"16\" Name=\"港股\">";
-        for (int id = 1; id <= 45; ++id)
+        for (int id = 1; id <= served; ++id)
             bytes += "<SchGroup ID=\"" + std::to_string(id) + "\" Time=\"15:00-18:00\"><TA ID=\"1\" FreqType=\"8\"/></SchGroup>";
         bytes += "</Symbol></Exch></HistData></Configuration>";
         return true;
     });
+}
+
+// A kind with more groups than the list shows: scrolling by the keyboard,
+// the wheel or the scroll bar keeps every shown row's button and bar in that
+// row's cells and hides those of the rows scrolled away.
+TEST_F(HistDownloads, ScrollingTheListKeepsEachRowsControlsInItsCells) {
+    ServeGroupsOfOneKind(45);
     CHistScheduleDlg dlg;
     ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
     dlg.GetScheduler()->Stop();
@@ -905,13 +912,7 @@ TEST_F(HistDownloads, SwitchingOnFromTheMenuSetsTheWindowInTheDefaultOne) {
 // are. In a kind of more than fifty groups only the buttons of rows 0 to 49
 // open the group menu: the others' commands lie past the window's range.
 TEST_F(HistDownloads, TheShownKindStaysAndOnlyTheFirstFiftyRowButtonsOpenTheMenu) {
-    CQvcPathMgr::SetSystemXmlSource([](LPCSTR, std::string& bytes) {
-        bytes = "<Configuration><HistData><Exch ID=\"12\"><Symbol Type=\"16\" Name=\"港股\">";
-        for (int id = 1; id <= 52; ++id)
-            bytes += "<SchGroup ID=\"" + std::to_string(id) + "\" Time=\"15:00-18:00\"><TA ID=\"1\" FreqType=\"8\"/></SchGroup>";
-        bytes += "</Symbol></Exch></HistData></Configuration>";
-        return true;
-    });
+    ServeGroupsOfOneKind(52);
     CHistScheduleDlg dlg;
     ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
     dlg.GetScheduler()->Stop();
