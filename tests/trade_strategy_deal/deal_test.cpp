@@ -591,7 +591,7 @@ TEST_F(StrategyDeal, OnlyIndexOptionsAndFuturesBecomeLegs) {
 }
 
 TEST_F(StrategyDeal, OrdersFromTheTrackingViewShareAGroupPerOrder) {
-    auto* orders = new std::vector<COrder>(2);
+    auto* orders = new std::vector<COrder>(3);
     COrder& combo = (*orders)[0];
     combo.DealType = VT_DEAL_OPTION_COMBO;
     combo.StockID = calls_.low->id;
@@ -604,10 +604,19 @@ TEST_F(StrategyDeal, OrdersFromTheTrackingViewShareAGroupPerOrder) {
     fut.StockID = "TX00.TF";
     fut.BS = VT_BS_SELL;
     fut.Vol = 3;
+    // A further leg of the futures strategy (a strategy of more legs than
+    // one order holds, as the tracking view sends it).
+    COrder& more = (*orders)[2];
+    more.DealType = VT_DEAL_OPTION;
+    more.StockID = calls_.high->id;
+    more.BS = VT_BS_BUY;
+    more.Vol = 1;
+    more.OrderFlags |= kStrategyOrderContinues;
     SendSpread();
     ASSERT_EQ(view_->GetLegCount(), 2);
     page_->SendMessage(WM_DATVIEW_STRATEGYORDERS, 1, reinterpret_cast<LPARAM>(orders));
-    ASSERT_EQ(view_->GetLegCount(), 5);
+    ASSERT_EQ(view_->GetLegCount(), 6);
+    EXPECT_EQ(view_->GetLeg(4)->m_strGroupKey, view_->GetLeg(5)->m_strGroupKey);
     EXPECT_FALSE(view_->GetLeg(0)->CheckItem()->IsChecked()) << "the legs there before are unticked";
     EXPECT_EQ(view_->GetLeg(2)->m_strGroupKey, view_->GetLeg(3)->m_strGroupKey);
     EXPECT_NE(view_->GetLeg(2)->m_strGroupKey, view_->GetLeg(4)->m_strGroupKey);
@@ -622,8 +631,9 @@ TEST_F(StrategyDeal, OrdersFromTheTrackingViewShareAGroupPerOrder) {
     ASSERT_EQ(history_.GetCount(), 2);
     EXPECT_EQ(history_.GetAt(0)->GetUnitCount(), 2);
     EXPECT_EQ(history_.GetAt(0)->GetUnit(1)->m_volume, -2);
-    EXPECT_EQ(history_.GetAt(1)->GetUnitCount(), 1);
+    EXPECT_EQ(history_.GetAt(1)->GetUnitCount(), 2);
     EXPECT_EQ(history_.GetAt(1)->GetUnit(0)->m_volume, -3);
+    EXPECT_EQ(history_.GetAt(1)->GetUnit(1)->m_volume, 1);
 
     // The ticked legs go after the question.
     boxTexts_.clear();

@@ -878,9 +878,10 @@ TEST_F(StrategyTrack, HeldPositionsMeetTheStrategiesOfTheirSymbolAndSide) {
     ASSERT_EQ(orders.size(), 2u);
     for (const auto& o : orders)
         ASSERT_TRUE(books.AddFill(o.orderNo, 1, o.side == "B" ? "10" : "5").ok());
-    // Sending kept each sent leg as a strategy (the order entry groups the
-    // legs it is given one order to a group): four records now.
-    ASSERT_EQ(history_.GetCount(), 4);
+    // Sending kept the sent spread as one strategy (its legs came as one
+    // strategy): three records now.
+    ASSERT_EQ(history_.GetCount(), 3);
+    EXPECT_EQ(history_.GetAt(2)->GetUnitCount(), 2);
     page_->GetTab().SetCurSel(1);
     page_->OnActivateTab();
     win32ui::PumpPendingMessages();
@@ -1171,6 +1172,11 @@ TEST_F(StrategyTrack, TheTitlesCommandsActOnEveryTickedStrategy) {
     EXPECT_EQ(legs[1].BS, VT_BS_BUY);
     EXPECT_EQ(legs[2].StockID, futures_);
     EXPECT_EQ(legs[2].BS, VT_BS_BUY);
+    // A strategy's later legs go on with its first, so that the order entry
+    // keeps them as one strategy.
+    EXPECT_FALSE(legs[0].OrderFlags & kStrategyOrderContinues);
+    EXPECT_TRUE(legs[1].OrderFlags & kStrategyOrderContinues);
+    EXPECT_FALSE(legs[2].OrderFlags & kStrategyOrderContinues);
 
     // Only the ticked futures strategy goes, as it is.
     CDatReportCtrl& tree = view_->GetTree();

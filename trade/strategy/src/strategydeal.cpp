@@ -29,6 +29,7 @@
 #include "trade/strategy/strategyanalysis.h"
 #include "trade/strategy/strategyhistory.h"
 #include "trade/strategy/strategykchart.h"
+#include "trade/views/tradeviewmsgs.h"
 #include "trade/views/viewtrade.h"
 #include "win32/afxwin.h"
 #include "win32/menu.h"
@@ -712,8 +713,11 @@ BOOL CViewStrategyDeal::AddOrders(const std::vector<COrder>* pOrders, BOOL bClea
         ClearLegs();
     else if (bUncheckAll)
         CheckAllLegs(FALSE);
+    CString group;
     for (const COrder& order : *pOrders) {
-        const CString group = MakeGuidKey();
+        // Each order is a strategy, or goes on with the one before it.
+        if (group.IsEmpty() || !(order.OrderFlags & kStrategyOrderContinues))
+            group = MakeGuidKey();
         auto take = [&](const CString& symbol, char side, int deal, std::int64_t volume) {
             if (symbol.IsEmpty() || !IsStrategySymbol(symbol))
                 return;

@@ -22,6 +22,7 @@
 #include "trade/strategy/strategyanalysis.h"
 #include "trade/strategy/strategyhistory.h"
 #include "trade/strategy/strategykchart.h"
+#include "trade/views/tradeviewmsgs.h"
 #include "win32/afxwin.h"
 #include "win32/msgbox.h"
 #include "zirevu/dbchecker.h"
@@ -96,6 +97,9 @@ BOOL AppendLegs(const CTrackedStrategy& strategy, BOOL bReverse, std::vector<COr
     legs.insert(legs.end(), strategy.legs.begin(), strategy.legs.end());
     for (COrder& leg : legs) {
         leg.Row = nullptr;
+        // The legs after the first go with it, as one strategy.
+        if (&leg != &legs.front())
+            leg.OrderFlags |= kStrategyOrderContinues;
         if (bReverse && !SwapSide(leg))
             return FALSE;
     }

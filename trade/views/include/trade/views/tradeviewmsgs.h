@@ -8,7 +8,10 @@
 //          (group id - 500), lParam a COrder or 0)
 //   0x560  tab wParam, CStrategyPackVector
 //   0x562  tab wParam, CObject* or null
-//   0x563  tab wParam, std::vector<COrder>*
+//   0x563  tab wParam, std::vector<COrder>*: each order a strategy of its
+//          own, except one marked kStrategyOrderContinues, which belongs to
+//          the strategy of the order before it (a strategy of more legs
+//          than one order holds)
 //   0x564  CObject* or null
 //   0x5C3  select tab lParam
 #include "win32/types.h"
@@ -20,3 +23,8 @@ inline constexpr UINT WM_DATVIEW_STRATEGYOBJECT = 0x562;
 inline constexpr UINT WM_DATVIEW_STRATEGYORDERS = 0x563;
 inline constexpr UINT WM_DATVIEW_STRATEGYREFRESH = 0x564;
 inline constexpr UINT WM_DATVIEW_SELECTTAB = 0x5C3;
+
+// In the orders of 0x563 (COrder::OrderFlags): the order continues the
+// strategy of the order before it. No order flag of the trade library uses
+// this bit; it means nothing outside the message.
+inline constexpr int kStrategyOrderContinues = 0x40000000;
