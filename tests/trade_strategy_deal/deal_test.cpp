@@ -728,6 +728,64 @@ TEST_F(StrategyDeal, MarketLegsTakeNoRod) {
     EXPECT_FALSE(Leg(0)->Price.IsZero());
 }
 
+// The price-kind menu of button 753: "limit all" keeps the price the customer
+// typed on a limit leg (it only returns its order type to ROD) and gives a
+// market leg the current price; "market all" puts every leg at market.
+TEST_F(StrategyDeal, ThePriceMenuKeepsTypedLimitPrices) {
+    SendSpread();
+    ASSERT_FALSE(Leg(0)->PriceNow.IsZero());
+    CStrategyDealRec* row = view_->GetLeg(0);
+    const double typed = row->GetTableValue(-3, 1, 0, Leg(0)->PriceNow.ToDouble());
+    ASSERT_GT(typed, 0.0);
+    CString text;
+    text.Format("%g", typed);
+    row->PriceItem()->OnEditChanged(nullptr, text);
+    Notify(0, STRATEGYDEAL_COL_PRICE, XTP_NM_REPORT_VALUECHANGED);
+    ASSERT_EQ(Leg(0)->Price.ToDouble(), typed);
+    Leg(0)->Cond = VT_COND_FOK;
+    view_->SetLegPriceKind(view_->GetLeg(1), TRUE);
+    ASSERT_EQ(Leg(1)->PT, VT_PT_MARKET);
+
+    std::vector<std::string> texts;
+    UINT choice = IDC_STRATEGYDEAL_LIMIT_ALL;
+    struct MenuGone {
+        ~MenuGone() { win32ui::SetPopupMenuResponder(nullptr); }
+    } menuGone;
+    win32ui::SetPopupMenuResponder([&](HMENU m) -> UINT {
+        texts.clear();
+        for (int i = 0; i < ::GetMenuItemCount(m); ++i) {
+            char buf[64] = {};
+            ::GetMenuString(m, static_cast<UINT>(i), buf, sizeof(buf), MF_BYPOSITION);
+            texts.emplace_back(buf);
+        }
+        return choice;
+    });
+    Press(IDC_STRATEGYDEAL_PRICE_MENU);
+    CString limitAll, marketAll, rod, ioc, fok;
+    limitAll.LoadString(37494);
+    marketAll.LoadString(37495);
+    rod.LoadString(37279);
+    ioc.LoadString(37283);
+    fok.LoadString(37282);
+    const std::vector<std::string> expected = {limitAll.GetString(), marketAll.GetString(), "", rod.GetString(),
+                                               ioc.GetString(), fok.GetString()};
+    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(Leg(0)->PT, VT_PT_LIMIT);
+    EXPECT_EQ(Leg(0)->Price.ToDouble(), typed) << "the typed limit price stays";
+    EXPECT_EQ(view_->GetLeg(0)->PriceItem()->GetValue(), typed);
+    EXPECT_EQ(Leg(0)->Cond, VT_COND_ROD);
+    EXPECT_EQ(Leg(1)->PT, VT_PT_LIMIT);
+    EXPECT_EQ(Leg(1)->Price, Leg(1)->PriceNow) << "a market leg takes the current price";
+    EXPECT_EQ(Leg(1)->Cond, VT_COND_ROD);
+
+    choice = IDC_STRATEGYDEAL_MARKET_ALL;
+    Press(IDC_STRATEGYDEAL_PRICE_MENU);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(Leg(i)->PT, VT_PT_MARKET) << i;
+        EXPECT_EQ(Leg(i)->Cond, VT_COND_IOC) << i;
+    }
+}
+
 TEST_F(StrategyDeal, StrikesShiftUntilALegReachesTheEdge) {
     SendSpread();
     const CString before = Leg(0)->StockID;

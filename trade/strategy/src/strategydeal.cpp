@@ -807,6 +807,17 @@ BOOL CViewStrategyDeal::SetAllPriceKind(BOOL bMarket) {
             continue;
         const int before = order->PT;
         const char cond = order->Cond;
+        if (!bMarket && order->PT == VT_PT_LIMIT && !order->Price.IsZero()) {
+            // A limit leg keeps the price it has (the customer may have
+            // typed it); only its order type returns to ROD.
+            if (order->Cond != VT_COND_ROD) {
+                order->Cond = VT_COND_ROD;
+                if (CDatRecItemCombo* cell = row->CondItem())
+                    cell->SetSelItemData(VT_COND_ROD);
+                changed = TRUE;
+            }
+            continue;
+        }
         SetLegPriceKind(row, bMarket);
         if (before != order->PT || cond != order->Cond)
             changed = TRUE;
