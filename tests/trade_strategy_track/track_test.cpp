@@ -1273,3 +1273,44 @@ TEST_F(StrategyTrack, AnAnswerGivenAfterTheTreeWasRebuiltActsOnTheChosenStrategi
     ASSERT_NE(history_.FindByKey(spreadKey_), nullptr);
     EXPECT_EQ(history_.FindByKey(spreadKey_)->GetUnit(0)->m_volume, 3);
 }
+
+// The total window's own controls, used as a trader uses them: a click on its
+// query button queries the open interest, and choosing the account in its box
+// with the keyboard remembers the account and queries again.
+TEST_F(StrategyTrack, TheTotalWindowsQueryButtonAndAccountBoxReachTheView) {
+    CStrategyTrackTotal* totalWnd = view_->GetTotalWnd();
+    CDatReportCtrl* total = totalWnd->GetReport();
+    ASSERT_NE(total, nullptr);
+    ASSERT_TRUE(totalWnd->ClearRows());
+    totalWnd->Repopulate();
+    ASSERT_EQ(total->GetRecords()->GetCount(), 0);
+
+    CButton& query = totalWnd->GetQueryButton();
+    ASSERT_TRUE(query.IsWindowVisible());
+    CRect r;
+    query.GetWindowRect(&r);
+    win32ui::SimulateScreenMouse(WM_LBUTTONDOWN, r.CenterPoint().x, r.CenterPoint().y, MK_LBUTTON);
+    win32ui::PumpPendingMessages();
+    win32ui::SimulateScreenMouse(WM_LBUTTONUP, r.CenterPoint().x, r.CenterPoint().y);
+    win32ui::PumpPendingMessages();
+    Settle();
+    EXPECT_EQ(total->GetRecords()->GetCount(), 3) << "the click queried the open interest";
+
+    auto* box = static_cast<CComboBox*>(totalWnd->GetDlgItem(kTradeViewAccountId));
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->GetCount(), 1);
+    box->SetCurSel(-1);
+    CDealMgr::strAccLastTradeIDFutOpt = "";
+    ASSERT_TRUE(totalWnd->ClearRows());
+    totalWnd->Repopulate();
+    box->SetFocus();
+    win32ui::SimulateKey(box->GetSafeHwnd(), VK_DOWN, true);
+    win32ui::SimulateKey(box->GetSafeHwnd(), VK_DOWN, false);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(box->GetCurSel(), 0);
+    EXPECT_EQ(CDealMgr::strAccLastTradeIDFutOpt, kFutAccount) << "the choice reached the view";
+    Settle();
+    win32ui::PumpPendingMessages();
+    Settle();
+    EXPECT_EQ(total->GetRecords()->GetCount(), 3) << "queried again for the chosen account";
+}
