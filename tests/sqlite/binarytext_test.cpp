@@ -68,6 +68,11 @@ TEST(SqliteBinaryText, AClosedDatabaseFailsEveryCall) {
     EXPECT_FALSE(db.Prepare("SELECT 1").IsValid());
     EXPECT_FALSE(db.Execute("SELECT ?", 1));
     EXPECT_FALSE(db.Query("SELECT ?", 1).IsValid());
+    // The connection's own reads and settings answer without a connection.
+    EXPECT_FALSE(db.SetBusyTimeout(60000));
+    EXPECT_FALSE(db.InTransaction());
+    EXPECT_EQ(db.LastInsertRowId(), 0);
+    EXPECT_EQ(db.Changes(), 0);
     db.Close();   // closing a closed database is nothing
 }
 
