@@ -494,6 +494,35 @@ TEST_F(UserCenter, RightsDatesAndTicksStayAsTheRightsGiveThem) {
     EXPECT_EQ(rights->GetCategory(), 1) << "no entry chosen";
 }
 
+// At the page's real size (the tab's room, larger than its template) the
+// login's right summary under the list stays clear of the grown list and
+// inside the page, so its text is seen whole.
+TEST_F(UserCenter, TheRightsSummaryStaysBelowTheGrownList) {
+    ASSERT_TRUE(QVSSetLoginInfo(3, "期貨、選擇權即時報價，至 2026/12/31 止"));
+    ASSERT_TRUE(mgr->ShowModelessDialog(center, kUserCenterTemplate));
+    auto* rights = static_cast<CUserAuthDlg*>(center->GetPage(0));
+    rights->Refresh();
+    win32ui::PumpPendingMessages();
+    auto rect = [&](UINT id) {
+        CRect r;
+        rights->GetDlgItem(id)->GetWindowRect(&r);
+        rights->ScreenToClient(&r);
+        return r;
+    };
+    CRect page;
+    rights->GetClientRect(&page);
+    const CRect list = rect(6640), summary = rect(6642);
+    char shown[256] = {};
+    rights->GetDlgItemText(6642, shown, sizeof shown);
+    EXPECT_STREQ(shown, "期貨、選擇權即時報價，至 2026/12/31 止");
+    EXPECT_LE(list.bottom, summary.top) << "the list grows down to the summary, not over it";
+    EXPECT_LE(summary.bottom, page.bottom);
+    EXPECT_EQ(summary.left, list.left);
+    EXPECT_EQ(summary.right, list.right) << "the summary takes the list's width";
+    DialogPicture(center, "usercenter-rights-summary.png");
+    QVSSetLoginInfo(3, "");
+}
+
 // Ten listed applications: the page answers the pager's size question with
 // three icon heights an entry, so the list is 30 icon heights tall and the
 // pager scrolls it. Coming back to the page puts the caret at the end of the notes.
