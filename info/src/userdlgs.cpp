@@ -204,7 +204,9 @@ BOOL CUserAuthDlg::OnInitDialog() {
     CUserForm::OnInitDialog();
     m_list.SubclassDlgItem(IDC_AUTH_LIST, this);
     SetResize(IDC_AUTH_LIST, XT_RESIZE(0), XT_RESIZE(0), XT_RESIZE(1), XT_RESIZE(1));
-    SetResize(IDC_AUTH_INFO, XT_RESIZE(0), XT_RESIZE(0), XT_RESIZE(1), XT_RESIZE(0));
+    // The summary under the list keeps its height and takes the width; it
+    // moves down with the list's bottom, so the grown list never covers it.
+    SetResize(IDC_AUTH_INFO, XT_RESIZE(0), XT_RESIZE(1), XT_RESIZE(1), XT_RESIZE(1));
     // The pager takes the place of the placeholder and holds the category list.
     CRect place(7, 7, 71, 140);
     if (CWnd* holder = GetDlgItem(IDC_AUTH_CATEGORIES)) {

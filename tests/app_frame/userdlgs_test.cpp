@@ -12,6 +12,9 @@
 #include "kit/xttabctrl.h"
 #include "httpd/http_server.h"
 #include "package/package.h"
+#include "qvstock/qvdefs.h"
+#include "quote/vdapi.h"
+#include "sim/quotemarket.h"
 #include "win32/commctrlex.h"
 #include "win32/files.h"
 #include "win32/registry.h"
@@ -492,6 +495,100 @@ TEST_F(UserCenter, RightsDatesAndTicksStayAsTheRightsGiveThem) {
     EXPECT_EQ(rights->GetCategory(), 1);
     rights->SendMessage(XTWM_MENULISTBOX_NOTIFY, static_cast<WPARAM>(-1), 6641);
     EXPECT_EQ(rights->GetCategory(), 1) << "no entry chosen";
+}
+
+// The rights list of the quote service's exchanges and news providers: an
+// exchange with a right is ticked by its on flag and shows its validity and
+// note; one without a right is listed unticked with nothing more; a provider
+// matches its right ignoring case and shows no note.
+TEST_F(UserCenter, TheRightsListTicksOnlyWhatTheRightsGive) {
+    sim::SetQuoteExchange(20240605, 20240605);
+    ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+    ASSERT_TRUE(VDInitData("", "test", "TW"));
+    void* block = nullptr;
+    int exchCount = 0;
+    ASSERT_TRUE(VDGetExch(&block, &exchCount, 1));
+    ASSERT_GE(exchCount, 2);
+    const auto* exch = static_cast<const QVExchRecord*>(block);
+    const CString firstName = exch[0].name, secondName = exch[1].name, firstId = std::to_string(exch[0].exchId).c_str();
+    VDFree(block);
+    block = nullptr;
+    int newsCount = 0;
+    CString newsId;
+    if (VDGetNewsProviderInfos(&block, &newsCount) && block && newsCount > 0) {
+        newsId = CDownloadFileHeader::GetField(static_cast<const QVNewsProvider*>(block)[0].code,
+                                               sizeof static_cast<const QVNewsProvider*>(block)[0].code);
+        newsId.MakeLower();
+    }
+    if (block) VDFree(block);
+    CString xml;
+    xml.Format("<Result><Data Code=\"0\"><ExchAuth><Exch ID=\"%s\" StartDate=\"202401011530\" "
+               "EndDate=\"20991231\" Valid=\"Y\" Substitute=\"\" ExchTitle=\"即時報價\" RealExch=\"1\"/>"
+               "</ExchAuth><NewsAuth><News ID=\"%s\" StartDate=\"20240101\" EndDate=\"20250630\" Valid=\"N\" "
+               "Substitute=\"\" ExchTitle=\"不顯示\" RealExch=\"\"/></NewsAuth></Data></Result>",
+               firstId.GetString(), newsId.IsEmpty() ? "none" : newsId.GetString());
+    ASSERT_TRUE(QVSDefaultLogin(xml));
+    QVSSetUserInfo(0, "1");
+    ASSERT_TRUE(mgr->ShowModelessDialog(center, kUserCenterTemplate));
+    auto* rights = static_cast<CUserAuthDlg*>(center->GetPage(0));
+    rights->SelectCategory(0);
+    CSizedListCtrl& list = rights->GetList();
+    ASSERT_EQ(list.GetItemCount(), exchCount);
+    EXPECT_EQ(list.GetItemText(0, 0), "");
+    EXPECT_EQ(list.GetItemText(0, 1), firstName);
+    EXPECT_TRUE(list.GetCheck(0));
+    EXPECT_EQ(list.GetItemText(0, 2), "2024/01/01 15:30");
+    EXPECT_EQ(list.GetItemText(0, 3), "2099/12/31 00:00");
+    EXPECT_EQ(list.GetItemText(0, 4), "即時報價");
+    EXPECT_EQ(list.GetItemText(1, 1), secondName);
+    EXPECT_FALSE(list.GetCheck(1)) << "no right, no tick";
+    for (int col = 2; col < 5; ++col) EXPECT_EQ(list.GetItemText(1, col), "") << col;
+    list.SetCheck(1, TRUE);
+    EXPECT_FALSE(list.GetCheck(1)) << "the user cannot tick a listed right";
+    DialogPicture(center, "usercenter-rights-listed.png");
+    EXPECT_GT(newsCount, 0) << "the quote service names its news providers";
+    if (newsCount > 0) {
+        rights->SendMessage(XTWM_MENULISTBOX_NOTIFY, 1, 6641);
+        ASSERT_EQ(list.GetItemCount(), newsCount);
+        EXPECT_FALSE(list.GetCheck(0)) << "the right is off";
+        EXPECT_EQ(list.GetItemText(0, 2), "2024/01/01 00:00") << "matched ignoring case";
+        EXPECT_EQ(list.GetItemText(0, 3), "2025/06/30 00:00");
+        EXPECT_EQ(list.GetItemText(0, 4), "") << "no note for a news provider";
+        rights->SelectCategory(0);
+    }
+    QVSDefaultLogin("<Result><Data Code=\"0\"/></Result>");
+    QVSSetUserInfo(0, "1");
+    rights->Refresh();
+    VDFini();
+}
+
+// At the page's real size (the tab's room, larger than its template) the
+// login's right summary under the list stays clear of the grown list and
+// inside the page, so its text is seen whole.
+TEST_F(UserCenter, TheRightsSummaryStaysBelowTheGrownList) {
+    ASSERT_TRUE(QVSSetLoginInfo(3, "期貨、選擇權即時報價，至 2026/12/31 止"));
+    ASSERT_TRUE(mgr->ShowModelessDialog(center, kUserCenterTemplate));
+    auto* rights = static_cast<CUserAuthDlg*>(center->GetPage(0));
+    rights->Refresh();
+    win32ui::PumpPendingMessages();
+    auto rect = [&](UINT id) {
+        CRect r;
+        rights->GetDlgItem(id)->GetWindowRect(&r);
+        rights->ScreenToClient(&r);
+        return r;
+    };
+    CRect page;
+    rights->GetClientRect(&page);
+    const CRect list = rect(6640), summary = rect(6642);
+    char shown[256] = {};
+    rights->GetDlgItemText(6642, shown, sizeof shown);
+    EXPECT_STREQ(shown, "期貨、選擇權即時報價，至 2026/12/31 止");
+    EXPECT_LE(list.bottom, summary.top) << "the list grows down to the summary, not over it";
+    EXPECT_LE(summary.bottom, page.bottom);
+    EXPECT_EQ(summary.left, list.left);
+    EXPECT_EQ(summary.right, list.right) << "the summary takes the list's width";
+    DialogPicture(center, "usercenter-rights-summary.png");
+    QVSSetLoginInfo(3, "");
 }
 
 // Ten listed applications: the page answers the pager's size question with
