@@ -521,6 +521,20 @@ TEST_F(SymbolWebTest, ShellCommandsOpenTheBaseInfoAndIndustryPagesOfTheSymbol) {
     EXPECT_TRUE(asked.empty()) << asked[0].text;
 }
 
+// The frame's own command 2 opens its text as a page document of the frame.
+TEST_F(SymbolWebTest, AFrameShellCommandOpensItsTextAsAPageDocument) {
+    const std::string url = "http://" + host + "/SORVIKWeb/tick/tickpage.aspx?kind=45&symbol=2330.TW";
+    CShellCmd cmd;
+    cmd.m_nAction = SHELLCMD_ACTION_RUN;
+    cmd.m_nTarget = SHELLCMD_TARGET_FRAME;
+    cmd.m_nCommand = SHELLCMD_OPEN_PAGE;
+    cmd.m_symbol = url.c_str();
+    EXPECT_TRUE(CShellActionTable::GetInstance().Dispatch(&cmd, frame));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(ActiveUrl(), url);
+    EXPECT_TRUE(asked.empty()) << asked[0].text;
+}
+
 // The tick and K-line shell commands open the frame's first and second
 // symbol pages, so the user's own first page is taken when one is set.
 TEST_F(SymbolWebTest, ShellCommandsOpenTheFramesFirstAndSecondSymbolPages) {

@@ -222,6 +222,19 @@ TEST_F(UserPane, PageWindowNavigatesAndKeepsTheWarrantParameter)
     EXPECT_EQ(std::string(data->GetFilterParam()), "x");
     sink->GetParamsForPage(page, none, none, out);
     EXPECT_EQ(std::string(out), "x");
+    // an empty value keeps the stored one, and a new page window of the same
+    // pane fetches it
+    CString empty;
+    sink->SetParamsFromPage(page, empty, none);
+    EXPECT_EQ(std::string(data->GetFilterParam()), "x");
+    {
+        CUserHtmlSink second;
+        ASSERT_TRUE(second.Create(nullptr, "", WS_CHILD, CRect(0, 0, 0, 0), pane, CUserHtmlSink::kControlId + 1));
+        CString fetched = "kept";
+        second.GetParamsForPage(page, none, none, fetched);
+        EXPECT_EQ(std::string(fetched), "x");
+        second.DestroyWindow();
+    }
     CString other = "Other";
     out = "kept";
     sink->GetParamsForPage(other, none, none, out);
