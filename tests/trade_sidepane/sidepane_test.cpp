@@ -1026,6 +1026,36 @@ TEST_F(SidePaneManager, ClickedTabIsRecordedForTheDocumentKind) {
     EXPECT_EQ(manager.GetCurrentPageOfKind(CTarvelDockingPaneManager::kKindPage), -1) << "page documents keep theirs";
 }
 
+// A page document gets back the tab last clicked in a page document, after a
+// web document showed its help page; the first page document leaves the
+// current page as it is and starts the record at the first tab.
+TEST_F(SidePaneManager, PageDocumentsGetTheirLastTabBackAfterAWebDocument) {
+    manager.OnDocumentChanged("page://a.qvp");
+    EXPECT_EQ(manager.GetCurrentPageOfKind(CTarvelDockingPaneManager::kKindPage), CTarvelPaneDlg::kPageSymbol);
+    manager.SetShown(TRUE);
+    manager.OnDocumentChanged("page://a.qvp");
+    manager.ShowTabs(TRUE);
+    win32ui::PumpPendingMessages();
+    CTarvelPaneDlg& dlg = pane->GetDialog();
+    CTabCtrl& tabs = dlg.GetTabCtrl();
+    ASSERT_EQ(tabs.GetItemCount(), 4);
+    CRect r;
+    ASSERT_TRUE(tabs.GetItemRect(2, &r));
+    win32ui::SimulateMouse(tabs.m_hWnd, WM_LBUTTONDOWN, r.CenterPoint().x, r.CenterPoint().y, MK_LBUTTON);
+    win32ui::SimulateMouse(tabs.m_hWnd, WM_LBUTTONUP, r.CenterPoint().x, r.CenterPoint().y, 0);
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(dlg.GetCurrentPage(), CTarvelPaneDlg::kPageIndicator);
+    EXPECT_EQ(manager.GetCurrentPageOfKind(CTarvelDockingPaneManager::kKindPage), CTarvelPaneDlg::kPageIndicator);
+
+    manager.OnDocumentChanged("http://host/page.aspx?a=1;TarvelHELP");
+    EXPECT_EQ(dlg.GetCurrentPage(), CTarvelPaneDlg::kPageHelp);
+    manager.OnDocumentChanged("page://b.qvp");
+    EXPECT_EQ(dlg.GetCurrentPage(), CTarvelPaneDlg::kPageIndicator);
+    EXPECT_EQ(dlg.GetTabOrder(), (std::vector<unsigned>{0, 1, 2, 3}));
+    EXPECT_EQ(dlg.GetTree().GetPageId(), CTarvelPaneDlg::kPageIndicator);
+    EXPECT_TRUE(manager.IsSidePaneShown()) << "the choice to show it holds for page documents";
+}
+
 // RestoreWidth widens a docked pane narrower than its expanded width and
 // leaves a wider one as it is; an auto-hidden pane is not resized.
 TEST_F(SidePaneManager, RestoreWidthKeepsAWiderPaneAndAHiddenPaneIsNotResized) {
