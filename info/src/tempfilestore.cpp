@@ -60,9 +60,10 @@ BOOL SaveTempFileToSQLite::RemoveDatabase() {
     m_db.reset();
     const std::string path = DatabasePath();
     if (path.empty()) return FALSE;
+    // A file that is not there cannot be deleted either.
     std::error_code ec;
-    std::filesystem::remove(path, ec);
-    return ec ? FALSE : TRUE;
+    const bool removed = std::filesystem::remove(path, ec);
+    return removed && !ec ? TRUE : FALSE;
 }
 
 // A fresh connection before every operation by id (busy time-out 60 s). The

@@ -83,6 +83,7 @@ TEST_F(TempStoreTest, IdsAndContents)
     // What start-up does: the database is gone and every load fails.
     ASSERT_TRUE(Store().RemoveDatabase());
     EXPECT_FALSE(Store().DatabaseExists());
+    EXPECT_FALSE(Store().RemoveDatabase()) << "a file that is gone cannot be deleted";
     EXPECT_FALSE(Store().LoadFile("padded", bytes));
 }
 

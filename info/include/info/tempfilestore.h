@@ -43,7 +43,7 @@ public:
     std::string DatabasePath() const;
     BOOL DatabaseExists() const;
     // Closes the connection and deletes the database file; FALSE when the
-    // file is there and cannot be deleted.
+    // file cannot be deleted (or is not there).
     BOOL RemoveDatabase();
 
     // The content stored under the id (blanks around a stored id do not
