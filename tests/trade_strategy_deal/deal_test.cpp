@@ -661,6 +661,42 @@ TEST_F(StrategyDeal, TheRowButtonDeletesItsLegAfterTheQuestion) {
     EXPECT_EQ(view_->GetAnalysisPane()->GetModel().GetLegCount(), 1);
 }
 
+// A leg keeps its delete button when its cells are built again: after a
+// strike shift, and for a leg taken from a kept order.
+TEST_F(StrategyDeal, ShiftedAndKeptLegsKeepTheirDeleteButton) {
+    SendSpread();
+    ASSERT_EQ(view_->GetLegCount(), 2);
+    COrder kept = *Leg(1);
+    kept.Row = nullptr;
+    ASSERT_TRUE(view_->ShiftStrikes(TRUE));
+    ASSERT_TRUE(view_->AddLegOrder(kept, "group"));
+    ASSERT_EQ(view_->GetLegCount(), 3);
+    CDatReportCtrl& grid = view_->GetGrid();
+    if (const char* folder = std::getenv("SORVIK_PICS")) {
+        grid.Populate();
+        EXPECT_TRUE(win32ui::RenderWindowToPng(frame_->GetSafeHwnd(), (std::string(folder) + "/strategy-deal-rebuilt.png").c_str()));
+    }
+    for (int n = 3; n > 0; --n) {
+        auto* button = dynamic_cast<CDatRecItemButton*>(view_->GetLeg(0)->GetItem(STRATEGYDEAL_COL_ACTION));
+        ASSERT_NE(button, nullptr) << n;
+        ASSERT_NE(button->GetActions()->Find(DAT_ACTION_DELETE), nullptr) << n;
+        // The button of the first row, as the customer presses it.
+        grid.Populate();
+        grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        CXTPReportRow* r = grid.GetRows()->GetAt(0);
+        ASSERT_NE(r, nullptr);
+        const CPoint pt = r->GetItemRect(r->GetRecord()->GetItem(STRATEGYDEAL_COL_ACTION)).CenterPoint();
+        boxTexts_.clear();
+        grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        win32ui::PumpPendingMessages();
+        ASSERT_EQ(boxTexts_.size(), 1u) << n;
+        EXPECT_EQ(boxTexts_[0], Str(37463).GetString());
+        EXPECT_EQ(view_->GetLegCount(), n - 1);
+    }
+    EXPECT_EQ(view_->GetAnalysisPane()->GetModel().GetLegCount(), 0);
+}
+
 // Space ticks the focused leg in or out of the analysis (once, not again by
 // the grid), the check column's header clears and ticks every leg in turn,
 // and Delete takes the focused leg away without a question.

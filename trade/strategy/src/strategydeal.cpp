@@ -192,10 +192,18 @@ CStrategyDealRec::CStrategyDealRec(CActionArgs* pActions, COrder* pOrder)
 }
 
 void CStrategyDealRec::BuildItems(int nDecimals, const CString& name) {
+    // The row's action list goes to its button cell the first time; cells
+    // built again (another contract, a kept order's values) get the same
+    // delete button anew, so the leg keeps its button.
+    CActionArgs* actions = TakeActions();
+    if (!actions) {
+        actions = new CActionArgs;
+        actions->Add(DAT_ACTION_DELETE, DAT_IMAGE_DELETE);
+    }
     RemoveAll();
     const COrder& o = *GetOrder();
     AddItem(new CDatRecItemCheck(IsChecked(), ""));
-    AddItem(new CDatRecItemButton(TakeActions()));
+    AddItem(new CDatRecItemButton(actions));
     AddItem(new CDatRecItemCombo(static_cast<DWORD_PTR>(static_cast<unsigned char>(o.BS))));
     // The symbol with the button that picks another contract for the leg.
     AddItem(new CDatRecItemSymbolSearch(kStrategyDealPickAction, o.FormatSymbolString(0), name));
