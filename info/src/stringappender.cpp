@@ -13,14 +13,17 @@ int CStringAppender::Append(const char* text) {
     if (!text)
         return 1;
     const std::size_t n = std::strlen(text);
-    if (n > static_cast<std::size_t>(INT_MAX - 1 - m_length - m_blockSize))
+    // Worked out in 64 bits: with a very large block the sum would not fit an int.
+    const long long room = static_cast<long long>(INT_MAX) - 1 - m_length - m_blockSize;
+    if (room < 0 || n > static_cast<unsigned long long>(room))
         return 0;  // the text would not fit in a string at all
     const int size = static_cast<int>(n);
     if (m_capacity < m_length + size + 1) {
         // The text written so far: the buffer's, or the target's own when no
         // buffer is held (after a Release the next piece goes after it).
         const int length = m_buffer ? m_length : static_cast<int>(std::strlen(m_target.GetString()));
-        if (n > static_cast<std::size_t>(INT_MAX - 1 - length - m_blockSize))
+        const long long left = static_cast<long long>(INT_MAX) - 1 - length - m_blockSize;
+        if (left < 0 || n > static_cast<unsigned long long>(left))
             return 0;
         Release();
         // The smallest multiple of the block above what the text will hold.

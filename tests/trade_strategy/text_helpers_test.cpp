@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -112,6 +113,19 @@ TEST(StringAppender, APieceAfterAReleaseGoesAfterTheText) {
     }
     EXPECT_EQ(kept.GetLength(), 1100);
     EXPECT_EQ(std::string(kept.GetString()).substr(995, 10), "kkkkkmmmmm");
+}
+
+TEST(StringAppender, ATextThatCannotFitIsRefusedAndTheTargetKept) {
+    // Block sizes so large that the grown buffer would pass the largest string.
+    for (const int block : {INT_MAX, INT_MAX - 1, INT_MAX - 4}) {
+        CString target("2330:");
+        CStringAppender out(target, block);
+        EXPECT_EQ(out.Append("1,2;"), 0) << block;
+        EXPECT_EQ(out.GetCapacity(), 0) << block;
+        EXPECT_TRUE(out.GetText().IsEmpty()) << block;
+        out.Release();
+        EXPECT_STREQ(target.GetString(), "2330:") << block;
+    }
 }
 
 } // namespace
