@@ -589,6 +589,32 @@ TEST_F(SidePane, HelpCodeWhileTheTreeIsEmptyWaitsForTheNextActivation) {
     EXPECT_TRUE(owner.addresses.empty()) << "the page's own selection opens nothing";
 }
 
+// The same menu sent again while another page fills the tree puts the menu
+// back in the tree (the help tab is selected without being filled); the code
+// that follows selects its entry.
+TEST_F(SidePane, TheSameHelpMenuWhileAnotherPageShowsFillsTheTreeAgain) {
+    const CString menu = "<Menu><MenuItem Text=\"A\" Url=\"http://h/a\" Code=\"1\"/>"
+                         "<MenuItem Text=\"B\" Url=\"http://h/b\" Code=\"2\"/></Menu>\n";
+    ASSERT_TRUE(dialog.SelectPage(CTarvelPaneDlg::kPageHelp));
+    ASSERT_TRUE(dialog.SetHelpData(0, menu));
+    dialog.SelectPage(CTarvelPaneDlg::kPageIndicator);
+    ASSERT_EQ(ChildTexts(Tree(), nullptr).size(), 5u);
+    EXPECT_TRUE(dialog.SetHelpData(0, menu));
+    EXPECT_EQ(dialog.GetCurrentPage(), CTarvelPaneDlg::kPageHelp);
+    EXPECT_EQ(ChildTexts(Tree(), nullptr), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(Tree().GetPageId(), CTarvelPaneDlg::kPageHelp) << "the tree is marked as the help page's";
+    EXPECT_TRUE(dialog.SetHelpData(1, "2"));
+    ASSERT_NE(Tree().GetSelectedItem(), nullptr);
+    EXPECT_STREQ(Tree().GetItemText(Tree().GetSelectedItem()), "B");
+    EXPECT_TRUE(owner.addresses.empty());
+    Choose(Find(Tree(), nullptr, "A"));
+    EXPECT_EQ(owner.addresses, std::vector<std::string>{"http://h/a"});
+    // Sent once more while the help menu shows, the tree and its selection stay.
+    HTREEITEM shown = Tree().GetSelectedItem();
+    EXPECT_TRUE(dialog.SetHelpData(0, menu));
+    EXPECT_EQ(Tree().GetSelectedItem(), shown);
+}
+
 TEST_F(SidePane, HelpCodeBeforeAnyMenuIsDropped) {
     ASSERT_TRUE(dialog.SelectPage(CTarvelPaneDlg::kPageHelp));
     EXPECT_FALSE(dialog.SetHelpData(1, "5"));
