@@ -10,6 +10,7 @@
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "win32/afxwin.h"
+#include "win32/wndtest.h"
 #include "zirevu/regconfig.h"
 
 #include <gtest/gtest.h>
@@ -609,6 +610,11 @@ TEST_F(SidePane, TheSameHelpMenuWhileAnotherPageShowsFillsTheTreeAgain) {
     EXPECT_TRUE(owner.addresses.empty());
     Choose(Find(Tree(), nullptr, "A"));
     EXPECT_EQ(owner.addresses, std::vector<std::string>{"http://h/a"});
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        std::filesystem::create_directories(dir);
+        win32ui::PumpPendingMessages();
+        EXPECT_TRUE(win32ui::RenderWindowToPng(dialog.GetSafeHwnd(), (std::string(dir) + "/sidepane-help.png").c_str()));
+    }
     // Sent once more while the help menu shows, the tree and its selection stay.
     HTREEITEM shown = Tree().GetSelectedItem();
     EXPECT_TRUE(dialog.SetHelpData(0, menu));
