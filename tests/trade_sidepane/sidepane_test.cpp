@@ -10,6 +10,7 @@
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "win32/afxwin.h"
+#include "win32/wndtest.h"
 #include "zirevu/regconfig.h"
 
 #include <gtest/gtest.h>
@@ -587,6 +588,37 @@ TEST_F(SidePane, HelpCodeWhileTheTreeIsEmptyWaitsForTheNextActivation) {
     Tree().GetItemImage(Tree().GetParentItem(selected), normal, chosen);
     EXPECT_EQ(normal, 0) << "its folder is open";
     EXPECT_TRUE(owner.addresses.empty()) << "the page's own selection opens nothing";
+}
+
+// The same menu sent again while another page fills the tree puts the menu
+// back in the tree (the help tab is selected without being filled); the code
+// that follows selects its entry.
+TEST_F(SidePane, TheSameHelpMenuWhileAnotherPageShowsFillsTheTreeAgain) {
+    const CString menu = "<Menu><MenuItem Text=\"A\" Url=\"http://h/a\" Code=\"1\"/>"
+                         "<MenuItem Text=\"B\" Url=\"http://h/b\" Code=\"2\"/></Menu>\n";
+    ASSERT_TRUE(dialog.SelectPage(CTarvelPaneDlg::kPageHelp));
+    ASSERT_TRUE(dialog.SetHelpData(0, menu));
+    dialog.SelectPage(CTarvelPaneDlg::kPageIndicator);
+    ASSERT_EQ(ChildTexts(Tree(), nullptr).size(), 5u);
+    EXPECT_TRUE(dialog.SetHelpData(0, menu));
+    EXPECT_EQ(dialog.GetCurrentPage(), CTarvelPaneDlg::kPageHelp);
+    EXPECT_EQ(ChildTexts(Tree(), nullptr), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(Tree().GetPageId(), CTarvelPaneDlg::kPageHelp) << "the tree is marked as the help page's";
+    EXPECT_TRUE(dialog.SetHelpData(1, "2"));
+    ASSERT_NE(Tree().GetSelectedItem(), nullptr);
+    EXPECT_STREQ(Tree().GetItemText(Tree().GetSelectedItem()), "B");
+    EXPECT_TRUE(owner.addresses.empty());
+    Choose(Find(Tree(), nullptr, "A"));
+    EXPECT_EQ(owner.addresses, std::vector<std::string>{"http://h/a"});
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        std::filesystem::create_directories(dir);
+        win32ui::PumpPendingMessages();
+        EXPECT_TRUE(win32ui::RenderWindowToPng(dialog.GetSafeHwnd(), (std::string(dir) + "/sidepane-help.png").c_str()));
+    }
+    // Sent once more while the help menu shows, the tree and its selection stay.
+    HTREEITEM shown = Tree().GetSelectedItem();
+    EXPECT_TRUE(dialog.SetHelpData(0, menu));
+    EXPECT_EQ(Tree().GetSelectedItem(), shown);
 }
 
 TEST_F(SidePane, HelpCodeBeforeAnyMenuIsDropped) {

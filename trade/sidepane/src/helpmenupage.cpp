@@ -36,6 +36,19 @@ BOOL Attribute(const msxml::IXMLDOMElementPtr& element, const char* name, CStrin
     return element->getAttribute(name, &out) == S_OK;
 }
 
+// Whether the side pane's tree holds the help menu: it is empty or filled by
+// another page after the pane selected the help tab without filling it.
+bool TreeLacksMenu(CTreeCtrl* tree) {
+    if (tree->GetCount() == 0) return true;
+    auto* pane = dynamic_cast<CTarvelPaneTreeCtrl*>(tree);
+    return pane && pane->GetPageId() != CTarvelPaneDlg::kPageHelp;
+}
+
+// The side pane's tree is about to hold the help menu.
+void ClaimTree(CTreeCtrl* tree) {
+    if (auto* pane = dynamic_cast<CTarvelPaneTreeCtrl*>(tree)) pane->SetPageId(CTarvelPaneDlg::kPageHelp);
+}
+
 } // namespace
 
 int CHelpMenuPage::ParseCode(const CString& text) {
@@ -181,8 +194,11 @@ BOOL CHelpMenuPage::SetData(int kind, const CString& text) {
     if (!m_tree) return TRUE;
     switch (kind) {
     case 0: {
-        if (text.CompareNoCase(m_menuText) != 0) {
-            m_menuText = TrimmedWithLineFeed(text);
+        const BOOL differs = text.CompareNoCase(m_menuText) != 0;
+        if (differs || TreeLacksMenu(m_tree)) {
+            // The same menu is built again when the tree does not show it.
+            if (differs) m_menuText = TrimmedWithLineFeed(text);
+            ClaimTree(m_tree);
             const BOOL result = Rebuild();
             if (!result && m_tree->GetCount() > 0) {
                 m_tree->SelectItem(nullptr);
