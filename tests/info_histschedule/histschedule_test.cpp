@@ -223,6 +223,15 @@ protected:
         HistSchedule::TearDown();
     }
     static bool Pump(const std::function<bool()>& done) { return win32ui::PumpMessagesUntil(done, 60000) != FALSE; }
+    // The window started, its scheduler stopped (the test ticks itself) and
+    // shown.
+    static bool ShowStopped(CHistScheduleDlg& dlg) {
+        if (!dlg.StartScheduler(nullptr, "")) return false;
+        dlg.GetScheduler()->Stop();
+        dlg.ShowWindow(SW_SHOW);
+        win32ui::PumpPendingMessages();
+        return true;
+    }
 };
 
 // The scheduler starts with the quote connection, in the background: its
@@ -502,10 +511,7 @@ TEST_F(HistDownloads, TheCloseCommandHidesTheWindow) {
 // row; its items are enabled for the group of that row.
 TEST_F(HistDownloads, TheGroupMenuOpensFromTheRowButtonAndARightClick) {
     CHistScheduleDlg dlg;
-    ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
-    dlg.GetScheduler()->Stop();
-    dlg.ShowWindow(SW_SHOW);
-    win32ui::PumpPendingMessages();
+    ASSERT_TRUE(ShowStopped(dlg));
     CPrgListCtrl& list = dlg.GetList();
     ASSERT_EQ(list.GetItemCount(), 2);
     auto* night = reinterpret_cast<CHistSchGroup*>(list.GetItemData(1));
@@ -550,10 +556,7 @@ TEST_F(HistDownloads, TheGroupMenuOpensFromTheRowButtonAndARightClick) {
 // shows its selected kind; a kind's link shows that kind.
 TEST_F(HistDownloads, TaskPanelClicksShowTheirKinds) {
     CHistScheduleDlg dlg;
-    ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
-    dlg.GetScheduler()->Stop();
-    dlg.ShowWindow(SW_SHOW);
-    win32ui::PumpPendingMessages();
+    ASSERT_TRUE(ShowStopped(dlg));
     CScheduleTaskPanel& panel = dlg.GetPanel();
     ASSERT_EQ(panel.GetGroupCount(), 3);
     ASSERT_TRUE(dlg.GetCurrentKind());
@@ -588,11 +591,8 @@ TEST_F(HistDownloads, TaskPanelClicksShowTheirKinds) {
 // become the policies, and the list shows the new windows.
 TEST_F(HistDownloads, TheBatchDialogRefusesAnEmptyRangeAndSetsTheTickedGroups) {
     CHistScheduleDlg dlg;
-    ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
+    ASSERT_TRUE(ShowStopped(dlg));
     CHistScheduler& s = *dlg.GetScheduler();
-    s.Stop();
-    dlg.ShowWindow(SW_SHOW);
-    win32ui::PumpPendingMessages();
     ASSERT_TRUE(dlg.GetCurrentKind());
     ASSERT_EQ(dlg.GetCurrentKind()->m_nKind, 6);
     CHistSchGroup& day = Group(s, 4, 6, 1);    // Default="1", 14:00-20:00
@@ -686,10 +686,7 @@ TEST_F(HistDownloads, ThePicturesOfTheWindowAndItsDialogs) {
 // every row's button and bar along into their moved cells.
 TEST_F(HistDownloads, AColumnDragTakesTheRowControlsAlong) {
     CHistScheduleDlg dlg;
-    ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
-    dlg.GetScheduler()->Stop();
-    dlg.ShowWindow(SW_SHOW);
-    win32ui::PumpPendingMessages();
+    ASSERT_TRUE(ShowStopped(dlg));
     CPrgListCtrl& list = dlg.GetList();
     CHeaderCtrl* header = list.GetHeaderCtrl();
     ASSERT_TRUE(header);
@@ -775,10 +772,7 @@ void ServeGroupsOfOneKind(int count) {
 TEST_F(HistDownloads, ScrollingTheListKeepsEachRowsControlsInItsCells) {
     ServeGroupsOfOneKind(45);
     CHistScheduleDlg dlg;
-    ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
-    dlg.GetScheduler()->Stop();
-    dlg.ShowWindow(SW_SHOW);
-    win32ui::PumpPendingMessages();
+    ASSERT_TRUE(ShowStopped(dlg));
     CPrgListCtrl& list = dlg.GetList();
     ASSERT_EQ(list.GetItemCount(), 45);
     ASSERT_LT(list.GetCountPerPage(), 45);
@@ -836,11 +830,8 @@ TEST_F(HistDownloads, ScrollingTheListKeepsEachRowsControlsInItsCells) {
 // window and shows them in the row.
 TEST_F(HistDownloads, SwitchingOnFromTheMenuSetsTheWindowInTheDefaultOne) {
     CHistScheduleDlg dlg;
-    ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
+    ASSERT_TRUE(ShowStopped(dlg));
     CHistScheduler& s = *dlg.GetScheduler();
-    s.Stop();
-    dlg.ShowWindow(SW_SHOW);
-    win32ui::PumpPendingMessages();
     CHistSchGroup& night = Group(s, 4, 6, 2);  // 夜盤, default 22:00-02:00, not scheduled
     CPrgListCtrl& list = dlg.GetList();
     ASSERT_EQ(reinterpret_cast<CHistSchGroup*>(list.GetItemData(1)), &night);
@@ -914,10 +905,7 @@ TEST_F(HistDownloads, SwitchingOnFromTheMenuSetsTheWindowInTheDefaultOne) {
 TEST_F(HistDownloads, TheShownKindStaysAndOnlyTheFirstFiftyRowButtonsOpenTheMenu) {
     ServeGroupsOfOneKind(52);
     CHistScheduleDlg dlg;
-    ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
-    dlg.GetScheduler()->Stop();
-    dlg.ShowWindow(SW_SHOW);
-    win32ui::PumpPendingMessages();
+    ASSERT_TRUE(ShowStopped(dlg));
     CPrgListCtrl& list = dlg.GetList();
     ASSERT_EQ(list.GetItemCount(), 52);
     ASSERT_EQ(list.GetRowControlCount(), 52);
