@@ -469,6 +469,9 @@ CString CStrategyStatDlg::GetCell(int row, int col) const {
 
 void CStrategyStatDlg::SetCell(int row, int col, const CString& text) {
     if (row < 0 || row >= kRows || col < 0 || col >= kCols) return;
+    // Every calculation sets every cell again: one that keeps its text keeps
+    // its tip and needs no measuring or repaint.
+    if (m_cells[row][col] == text) return;
     m_cells[row][col] = text;
     UpdateCellTip(row, col);
     if (m_hWnd) Invalidate();
