@@ -902,7 +902,15 @@ TEST_F(UserCenter, CompanionSetupNeedsAnAddressAndStopsWhileItsInstallerRuns) {
     EXPECT_EQ(setup->GetSafeHwnd(), nullptr);
     // Kind 1 (a time) changes nothing; the set-up state stays.
     ASSERT_TRUE(mgr->ShowModelessDialog(setup, kCompanionSetupTemplate));
+    setup->SendMessage(WM_DOWNLOAD_PROGRESS, 2, 1000);
+    setup->SendMessage(WM_DOWNLOAD_PROGRESS, 3, 250);
+    CString percent;
+    setup->GetDlgItem(6653)->GetWindowText(percent);
+    EXPECT_STREQ(percent, "25.00%");
     setup->SendMessage(WM_DOWNLOAD_PROGRESS, 1, 12345);
+    setup->GetDlgItem(6653)->GetWindowText(percent);
+    EXPECT_STREQ(percent, "25.00%") << "a time leaves the percentage";
+    EXPECT_EQ(setup->GetDlgItem(6656)->SendMessage(PBM_GETPOS), 250) << "and the bar";
     EXPECT_STREQ(CCompanionSetupDlg::ReadProgress(), "Setup");
     CCompanionSetupDlg::SetAddressSource(nullptr);
 }
