@@ -1033,8 +1033,9 @@ TEST_F(StrategyCards, TheQuickPickTakesTheSecondMonthWhenTheFirstIsAboutToExpire
 
 
 // The mouse resting on a view button or on the recompute button of the
-// one-page setting shows that button's name as its tip, and the hinted
-// style's caption is drawn in red.
+// one-page setting shows that button's name as its tip, resting on the
+// strategy's picture shows the strategy's name, and the hinted style's
+// caption is drawn in red.
 TEST_F(StrategyCards, TheQuickPickShowsATipOverItsButtonsAndTheHintInRed) {
     const int card = CardOf("CRule34");
     ASSERT_GE(card, 0);
@@ -1065,6 +1066,23 @@ TEST_F(StrategyCards, TheQuickPickShowsATipOverItsButtonsAndTheHintInRed) {
             tips.GetText(tip, button);
             EXPECT_EQ(tip, text);
         }
+        // With a strategy shown, its picture's tip is the strategy's name.
+        win32ui::ClickDlgItem(page->GetSafeHwnd(), static_cast<int>(IDC_3V_VIEW_FIRST + 3));
+        ASSERT_TRUE(page->GetResult().HasLegs());
+        CWnd* picture = page->GetDlgItem(IDC_3V_PICTURE);
+        ASSERT_NE(picture, nullptr);
+        ASSERT_TRUE(::IsWindowVisible(picture->GetSafeHwnd()));
+        tips.Pop();
+        win32ui::PumpPendingMessages();
+        picture->PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(20, 20));
+        for (int i = 0; i < 300 && !tips.IsWindowVisible(); ++i) {
+            ::Sleep(5);
+            win32ui::PumpPendingMessages();
+        }
+        EXPECT_TRUE(tips.IsWindowVisible()) << "the tip shows over the picture";
+        CString tip;
+        tips.GetText(tip, picture);
+        EXPECT_EQ(tip, Str(static_cast<UINT>(page->GetResult().nameId)));
         tips.Pop();
         // The hinted style (1184) asks its colour of the page: red text.
         CWnd* hinted = page->GetDlgItem(static_cast<int>(IDC_3V_STYLE_FIRST + 1));
