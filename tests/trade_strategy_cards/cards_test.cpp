@@ -1032,6 +1032,82 @@ TEST_F(StrategyCards, TheQuickPickTakesTheSecondMonthWhenTheFirstIsAboutToExpire
 }
 
 
+// The mouse resting on a view button or on the recompute button of the
+// one-page setting shows that button's name as its tip, resting on the
+// strategy's picture shows the strategy's name, and the hinted style's
+// caption is drawn in red.
+TEST_F(StrategyCards, TheQuickPickShowsATipOverItsButtonsAndTheHintInRed) {
+    const int card = CardOf("CRule34");
+    ASSERT_GE(card, 0);
+    StyleHintRows hints({{"TXO", "0", "1"}});
+    ASSERT_TRUE(hints.Held(true));
+    bool checked = false;
+    auto act = [&](const win32ui::DialogEvent& e) {
+        auto* sheet = dynamic_cast<C3VPropertySheet*>(e.dialog);
+        ASSERT_NE(sheet, nullptr);
+        auto* page = dynamic_cast<C3VStrategySetting*>(sheet->GetActivePage());
+        ASSERT_NE(page, nullptr);
+        CToolTipCtrl& tips = page->GetTips();
+        for (UINT id : {static_cast<UINT>(IDC_3V_VIEW_FIRST), static_cast<UINT>(IDC_3V_VIEW_FIRST + 4),
+                        static_cast<UINT>(IDC_3V_RECALC)}) {
+            SCOPED_TRACE(id);
+            CWnd* button = page->GetDlgItem(static_cast<int>(id));
+            ASSERT_NE(button, nullptr);
+            tips.Pop();
+            win32ui::PumpPendingMessages();
+            button->PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+            for (int i = 0; i < 300 && !tips.IsWindowVisible(); ++i) {
+                ::Sleep(5);
+                win32ui::PumpPendingMessages();
+            }
+            EXPECT_TRUE(tips.IsWindowVisible()) << "the tip shows over the button";
+            CString text, tip;
+            button->GetWindowText(text);
+            tips.GetText(tip, button);
+            EXPECT_EQ(tip, text);
+        }
+        // With a strategy shown, its picture's tip is the strategy's name.
+        win32ui::ClickDlgItem(page->GetSafeHwnd(), static_cast<int>(IDC_3V_VIEW_FIRST + 3));
+        ASSERT_TRUE(page->GetResult().HasLegs());
+        CWnd* picture = page->GetDlgItem(IDC_3V_PICTURE);
+        ASSERT_NE(picture, nullptr);
+        ASSERT_TRUE(::IsWindowVisible(picture->GetSafeHwnd()));
+        tips.Pop();
+        win32ui::PumpPendingMessages();
+        picture->PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(20, 20));
+        for (int i = 0; i < 300 && !tips.IsWindowVisible(); ++i) {
+            ::Sleep(5);
+            win32ui::PumpPendingMessages();
+        }
+        EXPECT_TRUE(tips.IsWindowVisible()) << "the tip shows over the picture";
+        CString tip;
+        tips.GetText(tip, picture);
+        EXPECT_EQ(tip, Str(static_cast<UINT>(page->GetResult().nameId)));
+        tips.Pop();
+        // The hinted style (1184) asks its colour of the page: red text.
+        CWnd* hinted = page->GetDlgItem(static_cast<int>(IDC_3V_STYLE_FIRST + 1));
+        CWnd* other = page->GetDlgItem(static_cast<int>(IDC_3V_STYLE_FIRST));
+        ASSERT_NE(hinted, nullptr);
+        ASSERT_NE(other, nullptr);
+        for (CWnd* w : {hinted, other}) {
+            CClientDC dc(w);
+            dc.SetTextColor(RGB(0, 0, 0));
+            page->SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
+                              reinterpret_cast<LPARAM>(w->GetSafeHwnd()));
+            EXPECT_EQ(dc.GetTextColor() == RGB(255, 0, 0), w == hinted) << w->GetDlgCtrlID();
+        }
+        checked = true;
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    };
+    {
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, act);
+        view_->RunCardCommand(740 + 2 * static_cast<UINT>(card));
+        win32ui::PumpPendingMessages();
+    }
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(deal_->GetLegCount(), 0) << "cancelled: nothing sent";
+}
+
 TEST_F(StrategyCards, TheWizardCardTakesAViewItsDetailAndSendsTheResultOnFinish) {
     const int card = CardOf("CRule33");
     ASSERT_GE(card, 0);
