@@ -1634,6 +1634,53 @@ TEST_F(StrategyCards, TheOrderEntrysStrategyButtonPicksACardOfTheCardView) {
     EXPECT_EQ(FutBooks(), booksBefore_);
 }
 
+// A setting's card picked with the order entry's strategy button runs its
+// setting: Finish brings its strategy in, Cancel brings nothing.
+TEST_F(StrategyCards, TheOrderEntrysStrategyButtonRunsASettingsCard) {
+    CWnd* button = deal_->GetDlgItem(static_cast<int>(kStrategyButtonFirstId));
+    ASSERT_NE(button, nullptr);
+    const int card = CardOf("CRule34");
+    ASSERT_GE(card, 0);
+    ASSERT_EQ(view_->GetCard(card)->m_nType, 1);
+    page_->GetTab().SetCurSel(0);
+    page_->OnActivateTab();
+    win32ui::PumpPendingMessages();
+    for (bool finish : {true, false}) {
+        SCOPED_TRACE(finish);
+        deal_->ClearLegs();
+        std::vector<std::string> built;
+        int sheets = 0;
+        auto act = [&](const win32ui::DialogEvent& e) {
+            auto* sheet = dynamic_cast<C3VPropertySheet*>(e.dialog);
+            ASSERT_NE(sheet, nullptr);
+            auto* setting = dynamic_cast<C3VStrategySetting*>(sheet->GetActivePage());
+            ASSERT_NE(setting, nullptr);
+            ++sheets;
+            win32ui::ClickDlgItem(setting->GetSafeHwnd(), static_cast<int>(IDC_3V_VIEW_FIRST + 1));
+            win32ui::ClickDlgItem(setting->GetSafeHwnd(), static_cast<int>(IDC_3V_STYLE_FIRST));
+            ASSERT_TRUE(setting->GetResult().HasLegs());
+            built = PackLegs(*setting->GetResult().pack);
+            win32ui::ClickDlgItem(e.hDlg, finish ? ID_WIZFINISH : IDCANCEL);
+        };
+        auto menu = [&](HMENU) -> UINT { return static_cast<UINT>(card + 1); };
+        {
+            win32ui::SetPopupMenuResponder(menu);
+            sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, act);
+            deal_->SendMessage(WM_COMMAND, MAKEWPARAM(kStrategyButtonFirstId, BN_CLICKED),
+                               reinterpret_cast<LPARAM>(button->GetSafeHwnd()));
+            win32ui::PumpPendingMessages();
+            win32ui::SetPopupMenuResponder(nullptr);
+        }
+        EXPECT_EQ(sheets, 1);
+        ASSERT_FALSE(built.empty());
+        if (finish)
+            EXPECT_EQ(Legs(), built);
+        else
+            EXPECT_TRUE(Legs().empty()) << "cancelled: nothing brought in";
+    }
+    EXPECT_EQ(FutBooks(), booksBefore_);
+}
+
 TEST(StrategyLookupRows, RecommendedRedOnYellowOthersAlternate) {
     struct Case { BOOL recommended; int row; COLORREF text, back; };
     const Case cases[] = {
