@@ -206,6 +206,16 @@ TEST_F(OptionButtonsTest, PressingARowButtonKeepsTheRowsContracts) {
     Mouse(WM_LBUTTONUP, CPoint(put.rc.right + 40, put.rc.top + 1));
     EXPECT_FALSE(pane->IsPressedButton());
     EXPECT_EQ(s->GetCallProdID(), callBefore);
+    // Its id routed down to the page's active pane as the frame passes on a
+    // command it does not take (another window's command: the side pane's
+    // indicator groups post 100 and 200 to the main frame) presses nothing.
+    const CString putBefore = s->GetPutProdID();
+    ASSERT_NE(putBefore, CString(pane->GetContract(top + 3, FALSE)->szSymbolID));
+    for (UINT id : {static_cast<UINT>(put.nID), 100u, 200u}) {
+        pane->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr);
+        EXPECT_EQ(s->GetCallProdID(), callBefore) << id;
+        EXPECT_EQ(s->GetPutProdID(), putBefore) << id;
+    }
     // Pressed and released on it: the row's call and put are kept.
     Mouse(WM_LBUTTONDOWN, put.rc.CenterPoint());
     Mouse(WM_LBUTTONUP, put.rc.CenterPoint());

@@ -394,6 +394,12 @@ void COptionPaneWnd::OnRowButton(UINT id)
 {
     if (!m_pRowSet || id < 100 || id > 299)
         return;
+    // A press comes as the command this pane sends itself; the same ids
+    // routed down from the frame are other windows' commands (the side
+    // pane's indicator groups 100 and 200 among them).
+    const MSG* msg = GetCurrentMessage();
+    if (!msg || msg->message != WM_COMMAND || msg->hwnd != m_hWnd)
+        return;
     const BOOL callButton = id < 200;
     const int row = ButtonDataRow(static_cast<int>(id));
     if (row < 0)
