@@ -449,6 +449,37 @@ std::vector<UINT> FoundIds(CXTPPopupBar* popup, const std::vector<UINT>& wanted)
 
 bool Has(const std::vector<UINT>& ids, UINT id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
+// A field is added from the header's menu only: the same ids routed down to
+// the page's active pane, as the frame passes on a command it does not take
+// (the side pane's indicator groups post 100 and 200 to the main frame),
+// leave the user's set as it was.
+TEST_F(QuoteCmd, FieldsAreAddedFromTheHeaderMenuNotByCommandsRoutedDownTheFrame) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    RODIvuviRer* titles = mgr->GetTitleMgr();
+    ASSERT_EQ(FieldList(titles), kFieldList);
+    CQuoteGridWnd* grid = pane->GetGrid(0);
+    RECT header{};
+    ASSERT_TRUE(grid->GetColumnRect(3, &header));
+    auto rightClickHeader = [&](UINT choice) {
+        xtpkit::SetPopupBarResponder([choice](CXTPPopupBar*) { return static_cast<int>(choice); });
+        CPoint screen((header.left + header.right) / 2, 3);
+        grid->ClientToScreen(&screen);
+        grid->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(grid->m_hWnd), MAKELPARAM(screen.x, screen.y));
+        xtpkit::SetPopupBarResponder(nullptr);
+    };
+    for (UINT id : {100u, 200u, 253u}) {
+        pane->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr);
+        EXPECT_EQ(FieldList(titles), kFieldList) << id;
+    }
+    // Chosen in the header's menu: the K bar after column 3.
+    rightClickHeader(253);
+    EXPECT_EQ(FieldList(titles), "1,2,48,78,253,79,52,49,50,8,9");
+    // A header menu closed without a choice keeps nothing for later commands.
+    rightClickHeader(0);
+    pane->OnCmdMsg(200, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(FieldList(titles), "1,2,48,78,253,79,52,49,50,8,9");
+}
+
 TEST_F(QuoteCmd, RightClicksOfferTheSymbolMenuThePaneMenuAndTheHeaderMenu) {
     ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
     CQuoteGridWnd* grid = pane->GetGrid(0);
@@ -489,10 +520,21 @@ TEST_F(QuoteCmd, RightClicksOfferTheSymbolMenuThePaneMenuAndTheHeaderMenu) {
     // A header cell: removing the column and the fields to insert.
     RECT header{};
     ASSERT_TRUE(grid->GetColumnRect(3, &header));
+    int headerColumn = -1;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        ids = FoundIds(popup, wanted);
+        headerColumn = pane->GetHeaderColumn();
+        return 0;
+    });
     rightClick(CPoint((header.left + header.right) / 2, 3));
     EXPECT_TRUE(Has(ids, 8155));
     EXPECT_TRUE(Has(ids, 253)) << "a field of a field group";
-    EXPECT_EQ(pane->GetHeaderColumn(), 3);
+    EXPECT_EQ(headerColumn, 3);
+    EXPECT_EQ(pane->GetHeaderColumn(), -1) << "forgotten once the menu closed";
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        ids = FoundIds(popup, wanted);
+        return 0;
+    });
 
     // Another window asks for a listed symbol's menu at a point.
     ids.clear();

@@ -126,7 +126,9 @@ void CQuotePaneWnd::OnAddField(UINT id) {
     CQuoteModeData* data = GetQuoteModeData();
     RODIvuviRer* titles = g_pStockMgr ? g_pStockMgr->GetTitleMgr() : nullptr;
     CQVTitle* title = data && titles ? titles->GetTitle(data->GetTitleListID(), FALSE) : nullptr;
-    if (!title) return;
+    // Fields are added from the header's menu only: the same ids routed down
+    // from the frame while no header was clicked are other windows' commands.
+    if (!title || m_nHeaderCol < 0) return;
     CSingleDBChecker gate;
     if (!gate.Check(this)) return;
     ChangeColumnSet(InsertFieldText(title->GetFieldList(), m_nHeaderCol, static_cast<int>(id)));
@@ -302,6 +304,7 @@ void CQuotePaneWnd::OnContextMenu(CWnd* pWnd, CPoint point) {
     m_bMenuOpen = false;
     m_menuDisabled.clear();
     RunMenuCommand(chosen);
+    if (::IsWindow(self)) m_nHeaderCol = -1;
 }
 
 // ---- view commands ----------------------------------------------------------------------
