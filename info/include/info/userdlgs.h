@@ -143,7 +143,6 @@ private:
     std::unique_ptr<CXTPagerCtrl> m_pPager;
     CAppMenuListBox m_list;
     std::vector<const CInstalledApp*> m_listed;
-    std::vector<HICON> m_icons;
 };
 
 // The update downloads: the applications with a download, the details and
