@@ -923,6 +923,66 @@ TEST_F(StrategyAnalysis, TheTipFollowsTheMouseAndGoesWhenItLeaves) {
     dlg.SetStatDlg(nullptr);
 }
 
+// A new calculation empties the series: the tip that showed their values
+// goes at once, with the crosshair and the hover timer, even with the mouse
+// at rest over the plot; the next move shows the new values.
+TEST_F(StrategyAnalysis, TheTipGoesWhenTheChartLosesItsData) {
+    CStrategyAnalysisDlg dlg(&parent);
+    ASSERT_TRUE(dlg.Create(&parent, CRect(0, 0, 620, 300)));
+    COrder* leg = Leg(true, K, 'B', 120, 1);
+    ASSERT_EQ(dlg.AddLeg(leg), 1);
+    parent.ShowWindow(SW_SHOW);
+    win32ui::PumpMessagesUntil([] { return false; }, 50);
+    CStrategyPLChart* chart = dlg.GetChart();
+    const CPoint inside = chart->GetPlotRect().CenterPoint();
+    CPoint screen = inside;
+    chart->ClientToScreen(&screen);
+    ::SetCursorPos(screen.x, screen.y);
+
+    struct Change {
+        const char* name;
+        void (*run)(CStrategyAnalysisDlg&, COrder*);
+    };
+    const Change changes[] = {
+        {"recalculate", [](CStrategyAnalysisDlg& d, COrder*) { d.Recalculate(TRUE, FALSE); }},
+        {"leg re-read", [](CStrategyAnalysisDlg& d, COrder* o) {
+             o->Price = VTPrice::FromDouble(150);
+             d.UpdateLeg(o);
+         }},
+        {"recalculate button", [](CStrategyAnalysisDlg& d, COrder*) { d.SendMessage(kMsgStrategyAnalysis, 0x10000, 0); }},
+    };
+    for (const Change& change : changes) {
+        chart->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
+        ASSERT_TRUE(chart->GetTip().IsWindowVisible()) << change.name;
+        change.run(dlg, leg);
+        EXPECT_FALSE(chart->GetTip().IsWindowVisible()) << change.name;
+        EXPECT_EQ(chart->GetCursor(), CPoint(-1, -1)) << change.name;
+        // The timer is gone too: its tick no longer brings the tip back.
+        chart->SendMessage(WM_TIMER, 1, 0);
+        EXPECT_FALSE(chart->GetTip().IsWindowVisible()) << change.name;
+        win32ui::PumpMessagesUntil([] { return false; }, 30);
+        // Brought back by a mouse move the window system makes up, it names
+        // the point drawn under the cursor, never one of the old places.
+        if (chart->GetTip().IsWindowVisible()) {
+            CStrategySeries& total = dlg.GetModel().m_total;
+            int nearest = 0;
+            for (int i = 1; i < total.GetCount(); ++i)
+                if (std::abs(total.GetAt(i)->xy[0][0] - inside.x) < std::abs(total.GetAt(nearest)->xy[0][0] - inside.x))
+                    nearest = i;
+            EXPECT_EQ(chart->GetTip().GetPrice(), total.GetAt(nearest)->price) << change.name;
+        }
+    }
+    // The next move shows the values of the new calculation.
+    chart->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
+    ASSERT_TRUE(chart->GetTip().IsWindowVisible());
+    const CStrategyPoint* p = PointAt(dlg.GetModel().m_total, chart->GetTip().GetPrice());
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(chart->GetTip().GetRows().size(), 2u);   // the total and the leg
+    char value[64];
+    std::snprintf(value, sizeof value, ",%.4f,", p->value);
+    EXPECT_NE(chart->GetTip().GetRows()[0].str().find(value), std::string::npos) << chart->GetTip().GetRows()[0].str();
+}
+
 // After a click on the value list, the arrow, page, Home and End keys move
 // its selection, keep the row's price and keep the row in view.
 TEST_F(StrategyAnalysis, TheKeysMoveTheValueListSelection) {

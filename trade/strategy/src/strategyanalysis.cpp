@@ -1056,6 +1056,7 @@ void CStrategyAnalysisDlg::Recalculate(BOOL redraw, BOOL rebuildList) {
     }
     m_strLastMessage.Empty();
     m_model.Reset();
+    m_pChart->OnDataCleared();
     // The reference quote gives the underlying's price (shown in the
     // statistics with or without legs) and volatility; where the quote layer
     // does not list it, the option chain's underlying gives the price and the

@@ -250,6 +250,7 @@ void CStrategyPLChart::DrawSeries(CDC* dc, CStrategySeries& series, double scale
 void CStrategyPLChart::Draw(CDC* dc, const CRect& client) {
     dc->FillSolidRect(&client, kBack);
     m_plot.SetRectEmpty();
+    m_bDrawn = false;
     if (!m_pModel || m_pModel->GetLegCount() == 0) return;
     MakeFont(m_font, 12);
     CFont* oldFont = dc->SelectObject(&m_font);
@@ -329,6 +330,9 @@ void CStrategyPLChart::Draw(CDC* dc, const CRect& client) {
     if (choice <= 1) DrawSeries(dc, m_pModel->m_total, M);
     for (int i = m_pModel->GetLegCount() - 1; i >= 0; --i)
         if (choice == 0 || choice == i + 2) DrawSeries(dc, *m_pModel->GetLeg(i).series, M);
+    m_bDrawn = true;
+    m_nDrawnKind = kind;
+    m_nDrawnChoice = choice;
 
     if (m_plot.PtInRect(m_cursor)) {
         dc->SelectObject(&crossPen);
@@ -370,7 +374,19 @@ void CStrategyPLChart::StopHover() {
     if (m_hWnd) Invalidate();
 }
 
+bool CStrategyPLChart::IsDrawn() const {
+    return m_bDrawn && m_pModel && m_nDrawnKind == std::clamp(m_pModel->m_nValueKind, 0, 5) &&
+           m_nDrawnChoice == m_pModel->m_nSeriesChoice;
+}
+
+void CStrategyPLChart::OnDataCleared() {
+    m_bDrawn = false;
+    if (m_nTimer || (m_tip.GetSafeHwnd() && m_tip.IsWindowVisible()) || m_cursor != CPoint(-1, -1)) StopHover();
+}
+
 BOOL CStrategyPLChart::HoverAt(CPoint client) {
+    // The points are found where they were drawn: new ones are drawn first.
+    if (!IsDrawn() && m_hWnd && IsWindowVisible()) UpdateWindow();
     if (!m_pModel || m_pModel->GetLegCount() == 0 || m_plot.IsRectEmpty() || !m_plot.PtInRect(client)) {
         StopHover();
         return FALSE;
@@ -386,7 +402,7 @@ BOOL CStrategyPLChart::HoverAt(CPoint client) {
             best = i;
         }
     }
-    if (best < 0) return FALSE;
+    if (best < 0 || !IsDrawn()) return FALSE;
     if (m_hWnd && !m_nTimer) {
         SetFocus();
         m_nTimer = SetTimer(kHoverTimer, kHoverMs, nullptr);
@@ -454,6 +470,8 @@ LRESULT CStrategyPLChart::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_TIMER:
         if (wParam == kHoverTimer) {
+            // A tick already queued when the hover stopped changes nothing.
+            if (!m_nTimer) return 0;
             CPoint at;
             ::GetCursorPos(&at);
             ScreenToClient(&at);

@@ -75,6 +75,10 @@ public:
     BOOL HoverAt(CPoint client);
     CStrategyChartTip& GetTip() { return m_tip; }
     const CPoint& GetCursor() const { return m_cursor; }
+    // The model's series were emptied for a new calculation: a tip that is
+    // up names values that are gone, so it goes (with the crosshair and the
+    // hover timer) until the mouse moves again.
+    void OnDataCleared();
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -91,6 +95,12 @@ private:
     CRect m_plot;
     CFont m_font;
     double m_dPixelsPerPoint = 0;
+    // The points hold where the last paint drew them, for this value kind
+    // and series choice.
+    bool m_bDrawn = false;
+    int m_nDrawnKind = 0;
+    int m_nDrawnChoice = 0;
+    bool IsDrawn() const;
 };
 
 // The value list: one row per price point of the chosen series, texts made
