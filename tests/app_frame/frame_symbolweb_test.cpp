@@ -59,11 +59,13 @@ public:
         if (start >= 0 && end >= 0 && replace) xml = xml.Left(start) + group + xml.Mid(end + 6);
         if (const int urlsEnd = xml.Find("</Urls>"); urlsEnd >= 0 && !urls.IsEmpty())
             xml = xml.Left(urlsEnd) + urls + xml.Mid(urlsEnd);
+        if (!swapFrom.IsEmpty()) xml.Replace(swapFrom, swapTo);
         return doc.LoadString(xml);
     }
     bool replace = false;
     CString group;
     CString urls;   // typed address items added to the list
+    CString swapFrom, swapTo;   // a text of the XML replaced by another
 };
 
 // A menu item whose enabled state the frame sets.
@@ -518,6 +520,31 @@ TEST_F(SymbolWebTest, ShellCommandsOpenTheBaseInfoAndIndustryPagesOfTheSymbol) {
         win32ui::PumpPendingMessages();
         EXPECT_EQ(ActiveUrl(), c.acts ? "http://" + host + c.path : before);
     }
+    EXPECT_TRUE(asked.empty()) << asked[0].text;
+}
+
+std::vector<std::string> g_browserOpened;
+void RecordBrowserPage(const CString& url, const CString&, const CString&) { g_browserOpened.push_back(url.GetString()); }
+
+// A typed address that the frame sends to the program's browser window (an
+// "ohttp" address) is run all the same, and the command counts as acted.
+TEST_F(SymbolWebTest, AShellCommandWhosePageGoesToTheBrowserWindowHasActed) {
+    services.swapFrom = "Url=\"http://[SORVIK.HTMLSERVER]/SORVIKWeb/tick/tickpage.aspx?kind=45";
+    services.swapTo = "Url=\"ohttp://[SORVIK.HTMLSERVER]/SORVIKWeb/tick/tickpage.aspx?kind=45";
+    ASSERT_TRUE(GetMenuConfig()->Load());
+    g_browserOpened.clear();
+    SetBrowserOpener(&RecordBrowserPage);
+    const std::string before = ActiveUrl();
+    CShellCmd cmd;
+    ASSERT_TRUE(ParseShellCmd("x,industry,2330.TW", cmd));
+    const bool acted = CShellActionTable::GetInstance().Dispatch(&cmd, frame);
+    SetBrowserOpener(nullptr);
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(acted);
+    ASSERT_EQ(g_browserOpened.size(), 1u);
+    EXPECT_NE(g_browserOpened[0].find("/SORVIKWeb/tick/tickpage.aspx?kind=45&symbol=2330.TW"), std::string::npos)
+        << g_browserOpened[0];
+    EXPECT_EQ(ActiveUrl(), before) << "no page document of the frame";
     EXPECT_TRUE(asked.empty()) << asked[0].text;
 }
 

@@ -44,8 +44,13 @@ CString Expand(const CString& url, const CString& symbol) {
     return app ? app->ExpandUrlMacros(url, symbol) : url;
 }
 
+// Runs the address in the frame. Once it runs, the command has acted, also
+// when the frame sends it to the program's browser window (for which the
+// frame's ExecuteUrl answers FALSE) or reports a page that does not open.
 bool RunUrl(CMainFrame* frame, const CString& url) {
-    return !url.IsEmpty() && frame->ExecuteUrl(url, 0);
+    if (url.IsEmpty()) return false;
+    frame->ExecuteUrl(url, 0);
+    return true;
 }
 
 // Target 2 acts on a symbol: a frame and a text that can be a symbol id.
