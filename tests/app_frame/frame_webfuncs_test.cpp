@@ -702,6 +702,52 @@ TEST(EnvTestRows, ColourByPosition) {
     for (int i = 0; i < 15; ++i) EXPECT_EQ(CEnvTestingRecord::RowColor(i), expected[i]) << i;
 }
 
+// The colour belongs to the row's place in the report, not to the record:
+// sorted by the item's text, the records move and take the colours of their
+// new rows.
+class EnvTestSorted : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        SetPrimaryConnState(0);
+    }
+};
+
+TEST_F(EnvTestSorted, SortingRecoloursTheRowsByPosition) {
+    bool open = false, moved = false;
+    std::vector<std::pair<COLORREF, COLORREF>> colours;  // painted, expected for the row
+    sorvik::test::ScopedResponder<win32ui::DialogResponder> answer(
+        win32ui::SetDialogResponder, [&](const win32ui::DialogEvent& e) {
+            auto* dlg = dynamic_cast<CEnvTestingDlg*>(CWnd::FromHandlePermanent(e.hDlg));
+            CDatReportCtrl* report = dlg ? dlg->GetReport() : nullptr;
+            if (report) {
+                open = true;
+                report->GetColumns()->GetSortOrder()->Add(report->GetColumns()->GetAt(0), TRUE);
+                report->Populate();
+                CXTPReportRows* rows = report->GetRows();
+                for (int i = 0; i < rows->GetCount(); ++i) {
+                    CXTPReportRow* row = rows->GetAt(i);
+                    CXTPReportRecord* record = row->GetRecord();
+                    if (record != report->GetRecords()->GetAt(i)) moved = true;
+                    XTP_REPORTRECORDITEM_DRAWARGS args;
+                    args.pControl = report;
+                    args.pRow = row;
+                    args.pItem = record->GetItem(0);
+                    XTP_REPORTRECORDITEM_METRICS metrics;
+                    record->GetItemMetrics(&args, &metrics);
+                    colours.emplace_back(metrics.clrBackground, CEnvTestingRecord::RowColor(i));
+                }
+            }
+            win32ui::ClickDlgItem(e.hDlg, IDOK);
+        });
+    QVSSetConnState(0);
+    frame->OnCmdMsg(CMainFrame::kCmdEnvTestReport, CN_COMMAND, nullptr, nullptr);
+    ASSERT_TRUE(open);
+    ASSERT_EQ(colours.size(), static_cast<size_t>(CEnvTestingDlg::kRowCount));
+    EXPECT_TRUE(moved) << "sorting by the item's text reorders the rows";
+    for (size_t i = 0; i < colours.size(); ++i) EXPECT_EQ(colours[i].first, colours[i].second) << i;
+}
+
 TEST(EnvTestRows, OperatingSystemNames) {
     struct Case {
         DWORD major, minor, platform;
