@@ -473,6 +473,32 @@ TEST_F(HistDownloads, StoppingTheSchedulerStopsTheDownloadAndKeepsTheLastOne) {
 }
 
 // A download started by hand after the connection went (the scheduler is
+
+// The scheduler's tick starts nothing for an exchange on its days off
+// (Saturday, Sunday) nor on its holiday (Monday 10 June), even with the
+// group's window open; on the next valid day the same tick queues it.
+TEST_F(HistDownloads, NoDownloadStartsOnDaysOffOrHolidays) {
+    CHistScheduleDlg dlg;
+    ASSERT_TRUE(ShowStopped(dlg));
+    CHistScheduler& s = *dlg.GetScheduler();
+    CHistSchGroup& g = Group(s, 4, 6, 1);
+    g.m_policy = 1;
+    struct Case {
+        int day;
+        bool starts;
+    } cases[] = {{8, false}, {9, false}, {10, false}, {11, true}};
+    for (const Case& c : cases) {
+        now = Local(2024, 6, c.day, 15, 0);
+        g.m_start = Local(2024, 6, c.day, 14, 0);
+        g.m_length = 6 * 3600;
+        s.TickAll(true);
+        EXPECT_EQ(g.IsQueued() || g.HasWorker(), c.starts) << "June " << c.day;
+        EXPECT_EQ(g.m_start.load(), Local(2024, 6, c.day, 14, 0)) << "June " << c.day;
+    }
+    ASSERT_TRUE(Pump([&] { return !g.HasWorker() && !g.IsQueued(); }));
+    EXPECT_EQ(g.GetLastDuty(), Local(2024, 6, 11, 15, 0));
+    dlg.DestroyWindow();
+}
 // stopped) is stopped when the window goes, before its tree is freed.
 TEST_F(HistDownloads, ClosingTheWindowStopsADownloadStartedByHand) {
     auto dlg = std::make_unique<CHistScheduleDlg>();
