@@ -545,6 +545,24 @@ TEST_F(UserCenter, TheRightsListTicksOnlyWhatTheRightsGive) {
     for (int col = 2; col < 5; ++col) EXPECT_EQ(list.GetItemText(1, col), "") << col;
     list.SetCheck(1, TRUE);
     EXPECT_FALSE(list.GetCheck(1)) << "the user cannot tick a listed right";
+    // Sorting by a click on the name's header moves each row whole: the
+    // tick, dates and note stay with their exchange.
+    CHeaderCtrl* header = list.GetHeaderCtrl();
+    ASSERT_NE(header, nullptr);
+    CRect nameHeader;
+    ASSERT_TRUE(header->GetItemRect(1, &nameHeader));
+    for (int clicks = 0; clicks < 2; ++clicks) {
+        ASSERT_TRUE(sorvik::test::ClickAt(header->GetSafeHwnd(), nameHeader.CenterPoint(), false));
+        EXPECT_EQ(list.GetSortColumn(), 1);
+        EXPECT_EQ(list.IsAscending(), clicks == 0);
+        ASSERT_EQ(list.GetItemCount(), exchCount);
+        for (int row = 0; row < exchCount; ++row) {
+            const bool first = list.GetItemText(row, 1) == firstName;
+            EXPECT_EQ(list.GetCheck(row) != FALSE, first) << clicks << " " << list.GetItemText(row, 1).GetString();
+            EXPECT_EQ(list.GetItemText(row, 2), first ? "2024/01/01 15:30" : "") << clicks << " " << row;
+            EXPECT_EQ(list.GetItemText(row, 4), first ? "即時報價" : "") << clicks << " " << row;
+        }
+    }
     DialogPicture(center, "usercenter-rights-listed.png");
     EXPECT_GT(newsCount, 0) << "the quote service names its news providers";
     if (newsCount > 0) {
