@@ -192,6 +192,13 @@ protected:
         view_->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button->GetSafeHwnd()));
         win32ui::PumpPendingMessages();
     }
+    // Card `card`'s first button pressed, `answer` answering the dialogs it
+    // opens.
+    void RunCardAnswered(int card, win32ui::DialogResponder answer) {
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, std::move(answer));
+        view_->RunCardCommand(740 + 2 * static_cast<UINT>(card));
+        win32ui::PumpPendingMessages();
+    }
     // The order entry's legs as "<side><symbol>".
     std::vector<std::string> Legs() const {
         std::vector<std::string> out;
@@ -789,11 +796,7 @@ TEST_F(StrategyCards, TheQuickPickCardBuildsItsStrategyOnOnePageAndSendsItOnFini
             Picture(e.hDlg, c.view == 1 ? "strategy-quickpick.png" : "strategy-quickpick-2.png");
             win32ui::ClickDlgItem(e.hDlg, c.finish ? ID_WIZFINISH : IDCANCEL);
         };
-        {
-            sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, act);
-            view_->RunCardCommand(740 + 2 * static_cast<UINT>(card));
-            win32ui::PumpPendingMessages();
-        }
+        RunCardAnswered(card, act);
         ASSERT_TRUE(shown);
         if (c.finish)
             EXPECT_EQ(Legs(), built);
@@ -944,11 +947,7 @@ TEST_F(StrategyCards, TheQuickPickMarksTheRecommendedStyleAndRebuildsOnlyWhenAsk
         checked = true;
         win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
     };
-    {
-        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, act);
-        view_->RunCardCommand(740 + 2 * static_cast<UINT>(card));
-        win32ui::PumpPendingMessages();
-    }
+    RunCardAnswered(card, act);
     rule->SetSymbols(target, month0, month1);
     EXPECT_TRUE(checked);
     EXPECT_EQ(deal_->GetLegCount(), 0) << "cancelled: nothing sent";
@@ -1021,11 +1020,7 @@ TEST_F(StrategyCards, TheQuickPickTakesTheSecondMonthWhenTheFirstIsAboutToExpire
         checked = true;
         win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
     };
-    {
-        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, act);
-        view_->RunCardCommand(740 + 2 * static_cast<UINT>(card));
-        win32ui::PumpPendingMessages();
-    }
+    RunCardAnswered(card, act);
     store->SetField(FID_DAYS_LEFT, keptDays);
     EXPECT_TRUE(checked);
     EXPECT_EQ(deal_->GetLegCount(), 0) << "cancelled: nothing sent";
@@ -1099,11 +1094,7 @@ TEST_F(StrategyCards, TheQuickPickShowsATipOverItsButtonsAndTheHintInRed) {
         checked = true;
         win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
     };
-    {
-        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, act);
-        view_->RunCardCommand(740 + 2 * static_cast<UINT>(card));
-        win32ui::PumpPendingMessages();
-    }
+    RunCardAnswered(card, act);
     EXPECT_TRUE(checked);
     EXPECT_EQ(deal_->GetLegCount(), 0) << "cancelled: nothing sent";
 }
@@ -1164,11 +1155,7 @@ TEST_F(StrategyCards, TheWizardCardTakesAViewItsDetailAndSendsTheResultOnFinish)
         ++steps;
         win32ui::ClickDlgItem(e.hDlg, ID_WIZFINISH);
     };
-    {
-        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, act);
-        view_->RunCardCommand(740 + 2 * static_cast<UINT>(card));
-        win32ui::PumpPendingMessages();
-    }
+    RunCardAnswered(card, act);
     ASSERT_EQ(steps, 1);
     EXPECT_EQ(Legs(), built);
 
@@ -1186,11 +1173,7 @@ TEST_F(StrategyCards, TheWizardCardTakesAViewItsDetailAndSendsTheResultOnFinish)
         EXPECT_NE(dynamic_cast<CTrendPropertyPage*>(sheet->GetActivePage()), nullptr);
         win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
     };
-    {
-        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, sideways);
-        view_->RunCardCommand(740 + 2 * static_cast<UINT>(card));
-        win32ui::PumpPendingMessages();
-    }
+    RunCardAnswered(card, sideways);
     EXPECT_TRUE(skipped);
     EXPECT_EQ(deal_->GetLegCount(), 0) << "cancelled: nothing sent";
     EXPECT_EQ(FutBooks(), booksBefore_);
@@ -1289,11 +1272,7 @@ TEST_F(StrategyCards, TheWizardDetailPageChecksItsInputsBeforeGoingOn) {
         }
         win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
     };
-    {
-        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, act);
-        view_->RunCardCommand(740 + 2 * static_cast<UINT>(card));
-        win32ui::PumpPendingMessages();
-    }
+    RunCardAnswered(card, act);
     EXPECT_EQ(checked, 4);
     EXPECT_EQ(deal_->GetLegCount(), 0) << "cancelled: nothing sent";
 }
@@ -1366,11 +1345,7 @@ TEST_F(StrategyCards, TheWizardDetailPageChecksThePriceSideOfEachPricedSubChoice
         }
         win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
     };
-    {
-        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, act);
-        view_->RunCardCommand(740 + 2 * static_cast<UINT>(card));
-        win32ui::PumpPendingMessages();
-    }
+    RunCardAnswered(card, act);
     EXPECT_EQ(checked, static_cast<int>(std::size(cases)));
     EXPECT_EQ(deal_->GetLegCount(), 0) << "cancelled: nothing sent";
 }
@@ -1446,11 +1421,7 @@ TEST_F(StrategyCards, TheWizardDetailPageHoldsAPriceBelowTheUnderlyingsAndRefill
         ++steps;
         win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
     };
-    {
-        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, act);
-        view_->RunCardCommand(740 + 2 * static_cast<UINT>(card));
-        win32ui::PumpPendingMessages();
-    }
+    RunCardAnswered(card, act);
     EXPECT_EQ(steps, 1);
     EXPECT_EQ(deal_->GetLegCount(), 0) << "cancelled: nothing sent";
 }
@@ -1520,11 +1491,7 @@ TEST_F(StrategyCards, TheWizardResultPageMarksTheRecommendedStyleOnce) {
         checked = true;
         win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
     };
-    {
-        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, act);
-        view_->RunCardCommand(740 + 2 * static_cast<UINT>(card));
-        win32ui::PumpPendingMessages();
-    }
+    RunCardAnswered(card, act);
     EXPECT_TRUE(checked);
     EXPECT_EQ(deal_->GetLegCount(), 0) << "cancelled: nothing sent";
 }
@@ -1587,11 +1554,7 @@ TEST_F(StrategyCards, TheWizardResultPageWithoutAStyleOffersNoFinish) {
         checked = true;
         win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
     };
-    {
-        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, act);
-        view_->RunCardCommand(740 + 2 * static_cast<UINT>(card));
-        win32ui::PumpPendingMessages();
-    }
+    RunCardAnswered(card, act);
     EXPECT_TRUE(checked);
     EXPECT_EQ(deal_->GetLegCount(), 0) << "cancelled: nothing sent";
 }
