@@ -780,7 +780,15 @@ TEST_F(StrategyAnalysis, PictureOfThePayoffChart) {
     const std::string path = (folder ? std::string(folder) : home.str()) + "/strategy-payoff.png";
     EXPECT_TRUE(win32ui::RenderWindowToPng(parent.GetSafeHwnd(), path.c_str()));
     // The value list tab, opened by a click on its tab.
-    dlg.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(120, dlg.GetBarHeight() + 10));
+    // A click on the empty strip beyond the tabs changes nothing.
+    dlg.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(600, dlg.GetBarHeight() + 10));
+    EXPECT_EQ(dlg.GetTab(), 0);
+    int x = 2;
+    for (; x < 300 && dlg.GetTab() == 0; x += 4)
+        dlg.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(x, dlg.GetBarHeight() + 10));
+    EXPECT_EQ(dlg.GetTab(), 1);
+    EXPECT_LT(x, 200) << "the second tab follows the first";
+    dlg.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(600, dlg.GetBarHeight() + 10));
     EXPECT_EQ(dlg.GetTab(), 1);
     win32ui::PumpMessagesUntil([] { return false; }, 50);
     const std::string list = (folder ? std::string(folder) : home.str()) + "/strategy-values.png";

@@ -838,9 +838,12 @@ LRESULT CStrategyAnalysisDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
             CClientDC dc(this);
             CFont* old = m_font.GetSafeHandle() ? dc.SelectObject(&m_font) : nullptr;
             const int w0 = dc.GetTextExtent(CStrUtil::LoadResourceString(37349)).cx + 16;
+            const int w1 = dc.GetTextExtent(CStrUtil::LoadResourceString(37350)).cx + 16;
             if (old) dc.SelectObject(old);
+            // As the tabs are drawn: the gap between them and the strip
+            // beyond the second one are no tab.
             if (at.x >= 2 && at.x < 2 + w0) SelectTab(0);
-            else if (at.x >= 2 + w0) SelectTab(1);
+            else if (at.x >= 4 + w0 && at.x < 4 + w0 + w1) SelectTab(1);
             return 0;
         }
         // A click on a row of the value list selects it (its price is kept);
