@@ -765,6 +765,8 @@ TEST_F(StrategyAnalysis, LegColoursAreNeverGivenBack) {
 }
 
 TEST_F(StrategyAnalysis, PictureOfThePayoffChart) {
+    // The pictures show the captions the panes' templates give, as the user sees them.
+    sorvik::res::InstallResourceLoaders();
     parent.MoveWindow(0, 0, 900, 340);
     CStrategyStatDlg stat(&parent);
     ASSERT_TRUE(stat.Create(&parent, CRect(620, 0, 900, 340)));
