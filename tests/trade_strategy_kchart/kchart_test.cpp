@@ -31,7 +31,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -362,6 +364,40 @@ TEST_F(StrategyKChartMarket, OtherNotificationsChangeNothing) {
     EXPECT_EQ(chart->SendMessage(CStrategyKChart::kQuoteNotifyMsg, 7, reinterpret_cast<LPARAM>(key->GetID().GetString())), 0);
     EXPECT_EQ(chart->OnQuoteNotify(VDS_TICK, reinterpret_cast<LPARAM>("2330.TW"), "2330.TW"), 0);
     EXPECT_EQ(chart->GetBars(), before);
+}
+
+// The stock manager hands the chart every symbol's notifications: only a
+// record about the index reloads and repaints it.
+TEST_F(StrategyKChartMarket, NotificationsAboutOtherSymbolsLeaveTheChartAlone) {
+    Open(8);
+    CStockKey* key = chart->GetStockKey();
+    ASSERT_NE(key, nullptr);
+    auto record = [](const char* symbol, int16_t at20) {
+        VDSSymbolRecord rec{};
+        std::snprintf(rec.symbol, sizeof rec.symbol, "%s", symbol);
+        std::memcpy(reinterpret_cast<char*>(&rec) + VDS_OFS_KIND16, &at20, sizeof at20);
+        return rec;
+    };
+    const int16_t barKind = static_cast<int16_t>(CStockKey::beta_From(chart->GetEffectiveFrequency(), FALSE));
+    struct Case { int kind; int16_t at20; const char* what; };
+    for (const Case& c : {Case{VDS_QUOTE, 0, "quote"}, Case{VDS_TICK_RELOAD, 1, "tick reload"},
+                          Case{VDS_DB_DATA, 0, "stored data"}, Case{VDS_BAR_DATA, barKind, "bar data"}}) {
+        chart->UpdateWindow();
+        ASSERT_FALSE(chart->GetUpdateRect(nullptr, FALSE));
+        VDSSymbolRecord other = record("2330.TW", c.at20);
+        EXPECT_EQ(chart->SendMessage(CStrategyKChart::kQuoteNotifyMsg, c.kind, reinterpret_cast<LPARAM>(&other)), 0);
+        EXPECT_FALSE(chart->GetUpdateRect(nullptr, FALSE)) << c.what << " of another symbol";
+    }
+    // The index's own quote repaints the whole chart.
+    chart->UpdateWindow();
+    VDSSymbolRecord own = record(key->GetID().GetString(), 0);
+    chart->SendMessage(CStrategyKChart::kQuoteNotifyMsg, VDS_QUOTE, reinterpret_cast<LPARAM>(&own));
+    RECT dirty{};
+    EXPECT_TRUE(chart->GetUpdateRect(&dirty, FALSE));
+    RECT client;
+    chart->GetClientRect(&client);
+    EXPECT_TRUE(EqualRect(&dirty, &client));
+    chart->UpdateWindow();
 }
 
 // What a menu or bar item of the frequency commands is told.

@@ -419,6 +419,15 @@ LRESULT CStrategyKChart::OnQuoteNotify(WPARAM wParam, LPARAM lParam, const char*
         return v;
     };
     const int kind = IsMinuteFreq() ? 51 : 1;
+    // The stock manager hands every window each symbol's notifications: a
+    // record about another symbol (the option legs of the views) leaves the
+    // chart as it is.
+    switch (wParam) {
+    case VDS_QUOTE: case VDS_TICK_RELOAD: case VDS_DB_DATA: case VDS_BAR_DATA:
+        if (data && !namesKey()) return 0;
+        break;
+    default: break;
+    }
     switch (wParam) {
     case VDS_SYMBOL_TABLE:
     case VDS_EXCH_SYMBOL_CHANGE:
