@@ -588,6 +588,15 @@ BOOL CHistScheduler::Start() {
 
 BOOL CHistScheduler::Stop() {
     if (!m_thread.joinable()) return FALSE;
+    // The scheduler's thread ends first, so that no tick of its own starts a
+    // group after the stop tick has passed it. A tick in progress ends
+    // within a worker's stop time at most; no thread is ever killed.
+    {
+        std::lock_guard<std::mutex> lock(m_termMu);
+        m_bTerminate = true;
+    }
+    m_termCv.notify_all();
+    m_thread.join();
     TickAll(false);
     // The groups waiting their turn leave the queue: the end of the stopped
     // download would otherwise start the next one with the connection gone
@@ -595,14 +604,6 @@ BOOL CHistScheduler::Stop() {
     const std::vector<CHistSchGroup*> waiting = m_queue.Snapshot();
     m_queue.Clear();
     for (CHistSchGroup* group : waiting) PostRowRefresh(group, 0);
-    {
-        std::lock_guard<std::mutex> lock(m_termMu);
-        m_bTerminate = true;
-    }
-    m_termCv.notify_all();
-    // A tick in progress ends within a worker's stop time at most; no
-    // thread is ever killed.
-    m_thread.join();
     return TRUE;
 }
 
