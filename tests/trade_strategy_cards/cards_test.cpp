@@ -1043,19 +1043,23 @@ TEST_F(StrategyCards, TheQuickPickShowsATipOverItsButtonsAndTheHintInRed) {
         auto* page = dynamic_cast<C3VStrategySetting*>(sheet->GetActivePage());
         ASSERT_NE(page, nullptr);
         CToolTipCtrl& tips = page->GetTips();
+        // The mouse rests on `w` at `at`: whether the tip comes up.
+        auto tipShowsOver = [&](CWnd* w, CPoint at) {
+            tips.Pop();
+            win32ui::PumpPendingMessages();
+            w->PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+            for (int i = 0; i < 300 && !tips.IsWindowVisible(); ++i) {
+                ::Sleep(5);
+                win32ui::PumpPendingMessages();
+            }
+            return tips.IsWindowVisible() != FALSE;
+        };
         for (UINT id : {static_cast<UINT>(IDC_3V_VIEW_FIRST), static_cast<UINT>(IDC_3V_VIEW_FIRST + 4),
                         static_cast<UINT>(IDC_3V_RECALC)}) {
             SCOPED_TRACE(id);
             CWnd* button = page->GetDlgItem(static_cast<int>(id));
             ASSERT_NE(button, nullptr);
-            tips.Pop();
-            win32ui::PumpPendingMessages();
-            button->PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
-            for (int i = 0; i < 300 && !tips.IsWindowVisible(); ++i) {
-                ::Sleep(5);
-                win32ui::PumpPendingMessages();
-            }
-            EXPECT_TRUE(tips.IsWindowVisible()) << "the tip shows over the button";
+            EXPECT_TRUE(tipShowsOver(button, CPoint(10, 10))) << "the tip shows over the button";
             CString text, tip;
             button->GetWindowText(text);
             tips.GetText(tip, button);
@@ -1067,14 +1071,7 @@ TEST_F(StrategyCards, TheQuickPickShowsATipOverItsButtonsAndTheHintInRed) {
         CWnd* picture = page->GetDlgItem(IDC_3V_PICTURE);
         ASSERT_NE(picture, nullptr);
         ASSERT_TRUE(::IsWindowVisible(picture->GetSafeHwnd()));
-        tips.Pop();
-        win32ui::PumpPendingMessages();
-        picture->PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(20, 20));
-        for (int i = 0; i < 300 && !tips.IsWindowVisible(); ++i) {
-            ::Sleep(5);
-            win32ui::PumpPendingMessages();
-        }
-        EXPECT_TRUE(tips.IsWindowVisible()) << "the tip shows over the picture";
+        EXPECT_TRUE(tipShowsOver(picture, CPoint(20, 20))) << "the tip shows over the picture";
         CString tip;
         tips.GetText(tip, picture);
         EXPECT_EQ(tip, Str(static_cast<UINT>(page->GetResult().nameId)));
