@@ -740,21 +740,25 @@ TEST_F(UserCenter, ColumnHeaderClicksSortUpThenDownAndUpAgainOnAnotherColumn) {
     EXPECT_EQ(list.GetSortColumn(), 1);
 }
 
+// A header item click with `button` on `column`, as the list's header sends
+// it; whether the list handled it.
+BOOL HeaderItemClick(CSizedListCtrl& list, int column, int button) {
+    NMHEADER n{};
+    n.hdr.hwndFrom = list.GetHeaderCtrl() ? list.GetHeaderCtrl()->GetSafeHwnd() : nullptr;
+    n.hdr.code = HDN_ITEMCLICK;
+    n.iItem = column;
+    n.iButton = button;
+    LRESULT result = 0;
+    return list.OnNotify(0, reinterpret_cast<LPARAM>(&n), &result);
+}
+
 // A right-button item click takes the direction the header shows; another
 // button is not the list's; columns from no caption still get the list's
 // look and sizing.
 TEST_F(UserCenter, HeaderButtonsAndAListWithoutColumns) {
     ASSERT_TRUE(mgr->ShowModelessDialog(center, kUserCenterTemplate));
     CSizedListCtrl& list = center->GetVersionPage()->GetList();
-    auto click = [&](int column, int button) {
-        NMHEADER n{};
-        n.hdr.hwndFrom = list.GetHeaderCtrl() ? list.GetHeaderCtrl()->GetSafeHwnd() : nullptr;
-        n.hdr.code = HDN_ITEMCLICK;
-        n.iItem = column;
-        n.iButton = button;
-        LRESULT result = 0;
-        return list.OnNotify(0, reinterpret_cast<LPARAM>(&n), &result);
-    };
+    auto click = [&](int column, int button) { return HeaderItemClick(list, column, button); };
     EXPECT_TRUE(click(1, 0));
     EXPECT_TRUE(click(1, 0));
     ASSERT_FALSE(list.IsAscending());
@@ -792,15 +796,8 @@ TEST_F(UserCenter, RightButtonClickTakesTheHeadersOwnDirection) {
     ASSERT_TRUE(list.SubclassHeader(FALSE));
     CXTFlatHeaderCtrl* header = list.GetFlatHeaderCtrl();
     ASSERT_NE(header, nullptr);
-    auto click = [&](int column, int button) {
-        NMHEADER n{};
-        n.hdr.hwndFrom = header->GetSafeHwnd();
-        n.hdr.code = HDN_ITEMCLICK;
-        n.iItem = column;
-        n.iButton = button;
-        LRESULT result = 0;
-        return list.OnNotify(0, reinterpret_cast<LPARAM>(&n), &result);
-    };
+    ASSERT_EQ(list.GetHeaderCtrl()->GetSafeHwnd(), header->GetSafeHwnd());
+    auto click = [&](int column, int button) { return HeaderItemClick(list, column, button); };
     ASSERT_TRUE(click(1, 0));
     ASSERT_TRUE(list.IsAscending());
     struct Case {
